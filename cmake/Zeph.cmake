@@ -1,0 +1,63 @@
+# Build helpers shared by every folder.
+#
+#   zeph_library(<name> [DEPS targets...] [PRIVATE_DEPS targets...])
+#       One static library per folder, made of every .cpp below the folder.
+#       Headers sit beside the sources and are included from the project root
+#       ("core/HashedString.h"). Creates zeph_<name> and the alias zeph::<name>.
+#
+#   zeph_test(<folder> [DEPS targets...])
+#       One GoogleTest program per folder of tests/, every .cpp in it,
+#       each test case registered with CTest.
+#
+#   zeph_benchmark(<name> SOURCES files... [DEPS targets...])
+#       One Google Benchmark program; a short smoke run is registered with
+#       CTest (label "bench") so a broken benchmark fails the test run.
+
+add_library(zeph_build_flags INTERFACE)
+target_compile_options(zeph_build_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(ZEPH_WERROR)
+  target_compile_options(zeph_build_flags INTERFACE -Werror)
+endif()
+if(ZEPH_SANITIZE)
+  target_compile_options(zeph_build_flags INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(zeph_build_flags INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(zeph_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(zeph_${name} STATIC ${sources})
+  target_include_directories(zeph_${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(zeph_${name} PUBLIC ${ARG_DEPS} zeph_build_flags PRIVATE ${ARG_PRIVATE_DEPS})
+  add_library(zeph::${name} ALIAS zeph_${name})
+endfunction()
+
+function(zeph_test folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(target zeph_tests_${folder})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main zeph_build_flags)
+  target_compile_definitions(${target} PRIVATE ZEPH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${target}
+    TEST_PREFIX "${folder}."
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS "${folder}" ENVIRONMENT "ZEPH_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/data/Resources")
+endfunction()
+
+function(zeph_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  set(target zeph_bench_${name})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} benchmark::benchmark zeph_build_flags)
+  target_compile_definitions(${target} PRIVATE ZEPH_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(ZEPH_BUILD_TESTS AND NOT ZEPH_SANITIZE)
+    add_test(NAME bench.${name}
+             COMMAND ${target} --benchmark_min_time=0.01 --benchmark_repetitions=1)
+    set_tests_properties(bench.${name} PROPERTIES LABELS bench
+      ENVIRONMENT "ZEPH_RESOURCES_DIR=${PROJECT_SOURCE_DIR}/data/Resources")
+  endif()
+endfunction()
+
+include(GoogleTest OPTIONAL)

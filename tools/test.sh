@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with warnings as errors and runs
+# every test through CTest; then does the same under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Exits non-zero when any build or test fails.
+#   --no-sanitize   skip the sanitizer pass (quicker local runs)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+sanitize=1
+for arg in "$@"; do
+  case "$arg" in
+    --no-sanitize) sanitize=0 ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
+
+bash "$root/tools/install-deps.sh"
+
+run_pass() {
+  local dir="$1"; shift
+  cmake -S "$root" -B "$dir" -G Ninja -DZEPH_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+}
+
+echo "== build and test (RelWithDebInfo)"
+run_pass "$root/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+if [ "$sanitize" -eq 1 ]; then
+  echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF
+fi
