@@ -61,3 +61,15 @@ function(zeph_benchmark name)
 endfunction()
 
 include(GoogleTest OPTIONAL)
+
+#   zeph_benchmarks(<area> [DEPS targets...])
+#       One benchmark program per .cpp in the calling folder of bench/,
+#       named zeph_bench_<area>_<file stem>.
+function(zeph_benchmarks area)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(stem ${source} NAME_WE)
+    zeph_benchmark(${area}_${stem} SOURCES ${source} DEPS ${ARG_DEPS})
+  endforeach()
+endfunction()
