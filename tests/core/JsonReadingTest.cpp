@@ -251,3 +251,26 @@ TEST(JsonReading, UntypedObjectsKeepDocumentOrderAndTheLastOfARepeatedName) {
 }
 
 } // namespace
+
+namespace reading {
+struct Link {
+    int value = 0;
+    std::shared_ptr<Link> next;
+};
+ZEPH_JSON_RECORD(Link, value, next)
+} // namespace reading
+
+namespace {
+
+TEST(JsonWriting, AValueThatRefersToItselfFailsInsteadOfOverflowingTheStack) {
+    const VuUnityJsonSerializer serializer;
+    auto loop = std::make_shared<reading::Link>();
+    loop->next = loop;
+    EXPECT_THROW(serializer.Serialize(loop), JsonException);
+    loop->next.reset();
+    auto chain = std::make_shared<reading::Link>();
+    chain->next = std::make_shared<reading::Link>();
+    EXPECT_EQ(serializer.Serialize(chain), R"({"value":0,"next":{"value":0,"next":null}})");
+}
+
+} // namespace
