@@ -234,3 +234,43 @@ TEST(JsonReading, RuntimeTypeFormUsesTheRegisteredReader) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(JsonReading, UntypedObjectsKeepDocumentOrderAndTheLastOfARepeatedName) {
+    const VuUnityJsonSerializer serializer;
+    EXPECT_EQ(serializer.Serialize(serializer.Deserialize(R"({"b":1,"a":2,"b":3})")), R"({"b":3,"a":2})");
+    std::string big = "{";
+    for (int i = 0; i < 200000; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    big += ",\"k7\":-7}";
+    const JsonValue tree = serializer.Deserialize(big);
+    ASSERT_EQ(tree.size(), 200000u);
+    EXPECT_EQ(tree.begin().key(), "k0");
+    EXPECT_EQ(tree["k7"], -7);
+    EXPECT_EQ(tree["k199999"], 199999);
+}
+
+} // namespace
+
+namespace reading {
+struct Link {
+    int value = 0;
+    std::shared_ptr<Link> next;
+};
+ZEPH_JSON_RECORD(Link, value, next)
+} // namespace reading
+
+namespace {
+
+TEST(JsonWriting, AValueThatRefersToItselfFailsInsteadOfOverflowingTheStack) {
+    const VuUnityJsonSerializer serializer;
+    auto loop = std::make_shared<reading::Link>();
+    loop->next = loop;
+    EXPECT_THROW(serializer.Serialize(loop), JsonException);
+    loop->next.reset();
+    auto chain = std::make_shared<reading::Link>();
+    chain->next = std::make_shared<reading::Link>();
+    EXPECT_EQ(serializer.Serialize(chain), R"({"value":0,"next":{"value":0,"next":null}})");
+}
+
+} // namespace
