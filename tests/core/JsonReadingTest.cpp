@@ -146,10 +146,15 @@ TEST(JsonReading, NumbersConvertToTheMembersTypeOrFail) {
     EXPECT_EQ(serializer.Deserialize<HashedString>("42").AsString(), "42");
     EXPECT_FALSE(serializer.Deserialize<HashedString>("null").HasText());
 
-    const char* failures[] = {"3.5", "2147483648", "\"abc\"", "null", "true", "[1]", "{}", "1e400"};
+    EXPECT_EQ(serializer.Deserialize<int>("2.5"), 2) << "halves round to even";
+    EXPECT_EQ(serializer.Deserialize<int>("3.5"), 4);
+    EXPECT_EQ(serializer.Deserialize<int>("-0.6"), -1);
+    EXPECT_TRUE(serializer.Deserialize<bool>("1"));
+    EXPECT_FALSE(serializer.Deserialize<bool>("0"));
+    const char* failures[] = {"2147483647.6", "2147483648", "\"abc\"", "null", "true", "[1]", "{}", "1e400"};
     for (const char* text : failures) EXPECT_THROW(serializer.Deserialize<int>(text), JsonException) << text;
     EXPECT_THROW(serializer.Deserialize<std::uint8_t>("-1"), JsonException);
-    EXPECT_THROW(serializer.Deserialize<bool>("1"), JsonException);
+    EXPECT_THROW(serializer.Deserialize<bool>("\"yes\""), JsonException);
     EXPECT_THROW(serializer.Deserialize<double>("\"inf\""), JsonException);
 }
 
