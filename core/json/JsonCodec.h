@@ -671,7 +671,11 @@ template <class J, class T> void Read(const J& node, T& out) {
         std::size_t index = 0;
         for (const auto& item : node) {
             try {
-                if constexpr (SequenceLike<T>) {
+                if constexpr (std::same_as<typename T::value_type, bool>) {
+                    bool element = false;                       // std::vector<bool> has no element references
+                    Read(item, element);
+                    out.push_back(element);
+                } else if constexpr (SequenceLike<T>) {
                     Read(item, out.emplace_back());
                 } else {
                     typename T::value_type element{};
