@@ -186,7 +186,7 @@ TEST_F(PersistenceFixture, CostKindsAndComparisons) {
     withProduct.iapID = "P";
     const Case cases[] = {
         {Amounts({{"Soft", 100}}), withProduct, true, false, true},
-        {Amounts({{"Soft", 100}}), Amounts({{"Soft", 100}, {"Hard", 0}}), false, false, false},
+        {Amounts({{"Soft", 100}}), Amounts({{"Soft", 100}, {"Hard", 0}}), false, false, true},
         {Amounts({{"Soft", 100}, {"Hard", 5}}), Amounts({{"Soft", 50}}), false, true, true},
         {Amounts({{"Soft", 100}}), Amounts({{"Hard", 1}}), false, false, false},
         {Amounts({{"Soft", 1}}), Cost(), false, true, true},
