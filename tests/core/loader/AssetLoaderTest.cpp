@@ -18,6 +18,7 @@
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
+#include "core/reflection/TypeRegistry.h"
 #include "engine/SceneObject.h"
 #include "engine/TextAsset.h"
 #include "engine/Time.h"
@@ -30,7 +31,16 @@ struct CardRecord {
     int power = 0;
 };
 ZEPH_JSON_RECORD(CardRecord, name, power)
+struct BaseSettings {
+    virtual ~BaseSettings() = default;
+    int level = 1;
+};
+struct DerivedSettings : BaseSettings {};
 }  // namespace coreloader_test
+
+ZEPH_REGISTER_TYPE(coreloader_test::BaseSettings, "Tests.BaseSettings");
+ZEPH_REGISTER_TYPE(coreloader_test::DerivedSettings, "Tests.DerivedSettings",
+                   Hexling::Core::Bases<coreloader_test::BaseSettings>{});
 
 using namespace Hexling::Core;
 using coreloader_test::CardRecord;
@@ -84,6 +94,15 @@ TEST_F(AssetFrontDoor, WithoutALoaderTheTypedFallbackIsGiven) {
     EXPECT_EQ(got->name, "first") << "the first option of a kind wins";
     // A fallback of another type does not count.
     EXPECT_EQ(VuAssetLoader::LoadJsonData<CardRecord>("x", {MakeFallbackOption(5)}), nullptr);
+}
+
+TEST_F(AssetFrontDoor, ABaseTypeFallbackCountsOnlyForTheUntypedForm) {
+    using coreloader_test::BaseSettings;
+    using coreloader_test::DerivedSettings;
+    const AssetLoadOptions options{MakeFallbackOption(BaseSettings{})};
+    EXPECT_EQ(VuAssetLoader::GetFallback<DerivedSettings>(options), nullptr);
+    EXPECT_TRUE(VuAssetLoader::GetFallback(AssetType::Of<DerivedSettings>(), options));
+    EXPECT_FALSE(VuAssetLoader::GetFallback(AssetType::Of<CardRecord>(), options));
 }
 
 TEST_F(AssetFrontDoor, AsyncWithoutALoaderCallsBackAtOnceOrDoesNothing) {
