@@ -22,15 +22,12 @@ Engine::Routine VuABManager::LoadModule(LoadModuleContext& context) {
         context.errorMessage = std::string("Could not load ") + STATIC_DATA_PATH;
         co_return;
     }
-    std::map<HashedString, VuABTestData> table;
-    for (const auto& test : *tests) {
-        if (!table.emplace(test.testID, test).second) {
-            context.isSuccessful = false;
-            context.errorMessage = "Duplicate A/B test id " + test.testID.ToString();
-            co_return;
-        }
+    std::string error;
+    if (!SetTests(*tests, &error)) {
+        context.isSuccessful = false;
+        context.errorMessage = error;
+        co_return;
     }
-    m_abTests = std::move(table);
     auto saveSystem = VuSaveSystem::instance();
     if (!saveSystem) {
         context.isSuccessful = false;
@@ -49,6 +46,18 @@ void VuABManager::Save(Serialization::VuSavingContext& context) {
 
 void VuABManager::Load(Serialization::VuLoadingContext& context) {
     m_assignedGroups = context.LoadObject(SAVE_KEY_ASSIGNED_GROUPS, std::map<HashedString, std::string>{});
+}
+
+bool VuABManager::SetTests(const std::vector<VuABTestData>& tests, std::string* error) {
+    std::map<HashedString, VuABTestData> table;
+    for (const auto& test : tests) {
+        if (!table.emplace(test.testID, test).second) {
+            if (error) *error = "Duplicate A/B test id " + test.testID.ToString();
+            return false;
+        }
+    }
+    m_abTests = std::move(table);
+    return true;
 }
 
 std::optional<std::string> VuABManager::ResolveABGroup(const HashedString& testID) {

@@ -44,6 +44,8 @@ public:
     void Load(Serialization::VuLoadingContext& context) override;
 
     std::optional<std::string> ResolveABGroup(const HashedString& testID);   // the player's group, or none
+    // Builds the test table from records; false (table unchanged) when a test id repeats.
+    bool SetTests(const std::vector<VuABTestData>& tests, std::string* error = nullptr);
 
     const std::map<HashedString, VuABTestData>& abTests() const { return m_abTests; }
     const std::map<HashedString, std::string>& assignedGroups() const { return m_assignedGroups; }
