@@ -97,6 +97,11 @@ struct ResolverCase {
     const char* message;
 };
 
+void PrintTo(const ResolverCase& c, std::ostream* out) {
+    *out << "formats " << c.localFormat << "/" << c.cloudFormat << " devices '" << c.localDevice << "'/'" << c.cloudDevice
+         << "' numbers " << c.localNumber << "/" << c.cloudNumber;
+}
+
 class ResolverTest : public PersistenceFixture, public ::testing::WithParamInterface<ResolverCase> {};
 
 VuLoadingContext Copy(std::uint32_t format, const char* device, std::int32_t number) {

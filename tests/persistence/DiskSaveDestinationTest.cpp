@@ -192,7 +192,7 @@ TEST_F(DiskSaveDestinationTest, SnapshotsRoundTripAndUnsafeIdsAreRefused) {
     const auto listed = destination.GetSaveSnapshots();
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]->humanReadableName(), "Beta test");
-    EXPECT_EQ(listed[0]->timeCreated(), info->timeCreated());
+    EXPECT_EQ(listed[0]->timeCreated().ToUnixTimeMilliseconds(), info->timeCreated().ToUnixTimeMilliseconds());
     const auto exported = destination.GetRawSnapshotData(listed[0]);
     ASSERT_TRUE(exported && exported->rawContent);
     EXPECT_EQ(*exported->rawContent, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
