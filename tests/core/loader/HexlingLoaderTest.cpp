@@ -354,3 +354,37 @@ TEST_F(HexlingLoaderTest, VerboseLoggingNamesSkippedAndTimedModules) {
 }
 
 }  // namespace
+
+namespace {
+
+// A module whose routine waits as the engine would run it: scaled seconds, then a nested routine.
+class WaitingModule : public ILoadableModule {
+public:
+    int startFrame = -1, afterSeconds = -1, afterNested = -1;
+    Engine::Routine LoadModule(LoadModuleContext& context) override { return Load(context); }
+
+private:
+    static Engine::Routine Nested(int frames) {
+        for (int i = 0; i < frames; ++i) co_yield nullptr;
+    }
+    Engine::Routine Load(LoadModuleContext& context) {
+        startFrame = Engine::Time::frameCount();
+        co_yield Engine::WaitForSeconds(0.5f);
+        afterSeconds = Engine::Time::frameCount();
+        co_yield Nested(10);
+        afterNested = Engine::Time::frameCount();
+        context.isSuccessful = true;
+    }
+};
+
+TEST_F(HexlingLoaderTest, AModulesOwnWaitsArePassedThrough) {
+    HexlingLoader* loader = MakeLoader();
+    auto module = std::make_shared<WaitingModule>();
+    loader->Register(module, 0);
+    ASSERT_TRUE(RunUntilComplete(*loader));
+    EXPECT_GE(module->afterSeconds - module->startFrame, 29) << "half a second at 60 frames per second";
+    EXPECT_GE(module->afterNested - module->afterSeconds, 10) << "the nested routine ran to its end first";
+    EXPECT_EQ(loader->loadablesSucceeded(), 1);
+}
+
+}  // namespace
