@@ -57,7 +57,7 @@ TEST_F(ShippedDataTest, TuningTableFillsFromTheShippedFile) {
     EXPECT_EQ(table->GetDouble("energyRechargeMinutes"), 6.0);
     EXPECT_EQ(table->GetFloat("combatSpeedMultiplier"), 0.0f);
     EXPECT_TRUE(table->GetBool("allowCombatSimulationPanic"));
-    EXPECT_EQ(table->GetStringList("rarityTutorialCards").value_or(std::vector<std::string>{}).size(), 3u);
+    EXPECT_EQ(table->GetStringList("rarityTutorialCards").value_or(std::vector<std::string>{}).size(), 5u);
     EXPECT_EQ(table->GetList<double>("recentlyPulledModifiers"), (std::vector<double>{0.0, 0.5}));
     EXPECT_EQ(table->GetList<float>("gameplaySpeeds").value_or(std::vector<float>{}).size(), 3u);
     EXPECT_EQ(table->GetList<Hexling::Core::VuReward>("initialItems").value_or(std::vector<Hexling::Core::VuReward>{}).size(), 1u);
