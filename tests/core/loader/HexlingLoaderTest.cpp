@@ -334,3 +334,57 @@ TEST_F(HexlingLoaderTest, ConfiguredModulesRegisterThroughTheStartHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HexlingLoaderTest, VerboseLoggingNamesSkippedAndTimedModules) {
+    coreloader_test::CoreLogRecorder log;
+    HexlingLoader* loader = MakeLoader();
+    loader->verboseLogging = true;
+    auto modules = RegisterAll(*loader, {{.id = 0, .frames = 2}});
+    ASSERT_TRUE(RunUntilComplete(*loader));
+    EXPECT_TRUE(log.HasInfo("[HexlingLoader] Module `<b>Fake<0></b>` finished within <b>"));
+
+    // The same module registered again is skipped by the pass it starts.
+    loader->Register(modules[0], 1);
+    ASSERT_TRUE(RunUntil([&] { return !loader->isLoading(); }));
+    EXPECT_TRUE(log.HasInfo("Skipping the loader \""));
+    EXPECT_TRUE(log.HasInfo("Fake<0>\" because it has already been loaded"));
+    EXPECT_EQ(journal.starts.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A module whose routine waits as the engine would run it: scaled seconds, then a nested routine.
+class WaitingModule : public ILoadableModule {
+public:
+    int startFrame = -1, afterSeconds = -1, afterNested = -1;
+    Engine::Routine LoadModule(LoadModuleContext& context) override { return Load(context); }
+
+private:
+    static Engine::Routine Nested(int frames) {
+        for (int i = 0; i < frames; ++i) co_yield nullptr;
+    }
+    Engine::Routine Load(LoadModuleContext& context) {
+        startFrame = Engine::Time::frameCount();
+        co_yield Engine::WaitForSeconds(0.5f);
+        afterSeconds = Engine::Time::frameCount();
+        co_yield Nested(10);
+        afterNested = Engine::Time::frameCount();
+        context.isSuccessful = true;
+    }
+};
+
+TEST_F(HexlingLoaderTest, AModulesOwnWaitsArePassedThrough) {
+    HexlingLoader* loader = MakeLoader();
+    auto module = std::make_shared<WaitingModule>();
+    loader->Register(module, 0);
+    ASSERT_TRUE(RunUntilComplete(*loader));
+    EXPECT_GE(module->afterSeconds - module->startFrame, 29) << "half a second at 60 frames per second";
+    EXPECT_GE(module->afterNested - module->afterSeconds, 10) << "the nested routine ran to its end first";
+    EXPECT_EQ(loader->loadablesSucceeded(), 1);
+}
+
+}  // namespace
