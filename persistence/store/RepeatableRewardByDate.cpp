@@ -28,12 +28,19 @@ RepeatableRewardByDate::RepeatableRewardByDate(const Store::VuPurchaseItem& item
             if (reward.GetMetaData<bool>(VuReward::METADATA_REPEATABLE, true)) Content->push_back(reward);
         }
     }
-    ExpireDate = DateTime::Now().AddDays(item.Scope).Date();
+    // Shop data decides the scope: a value that is not a number counts as 0, and one
+    // that runs past the calendar ends on its first or last day instead of throwing.
+    const double scope = std::isfinite(item.Scope) ? item.Scope : 0.0;
+    try {
+        ExpireDate = DateTime::Now().AddDays(scope).Date();
+    } catch (const std::exception&) {
+        ExpireDate = scope > 0 ? DateTime::MaxValue().Date() : DateTime::MinValue();
+    }
     if (item.RewardBehaviour != Store::VuPurchaseRewardBehaviour::RepeatableByDate) {
         VuLogger::LogWarning(
             "RepeatableRewardByDate(VuPurchaseItem) : the provided purchase item's reward behaviour is not set to RepeatableByDate");
     }
-    if (item.Scope <= 0) {
+    if (!(item.Scope > 0)) {
         char scope[64];
         std::snprintf(scope, sizeof scope, "%.1f", item.Scope);
         VuLogger::LogWarning(std::string("RepeatableRewardByDate(VuPurchaseItem) : the provided purchase item's scope is set to ") +

@@ -89,14 +89,14 @@ public:
             ImposeFailed(amount, "Can not add negative currency during impose event");
             return false;
         }
-        return Write(key, Get(key) + amount);
+        return Write(key, ClampedSum(Get(key), amount));
     }
     bool ImposeAddNegativeCurrency(const TLookup& key, double amount) override {
         if (!(amount <= 0)) {
             ImposeFailed(amount, "Can not add positive currency during a negative impose event");
             return false;
         }
-        return Write(key, Get(key) + amount);
+        return Write(key, ClampedSum(Get(key), amount));
     }
 
     // The (key, amount) pairs in insertion order.
@@ -166,6 +166,13 @@ protected:
     }
 
 private:
+    // A finite amount whose sum overflows the double range lands on the bound it ran into.
+    double ClampedSum(double balance, double amount) const {
+        const double sum = balance + amount;
+        if (std::isfinite(sum) || !std::isfinite(amount) || !std::isfinite(balance)) return sum;
+        return sum > 0 ? m_maximumValue : m_minimumValue;
+    }
+
     void ImposeFailed(double amount, const char* reason) {
         CheckAlive();
         Hexling::Core::VuEvents::DispatchEvent(CURRENCY_CHANGE_IMPOSE_FAILED, amount, std::string(reason));
@@ -228,6 +235,11 @@ struct Codec<W, std::enable_if_t<Hexling::Core::Store::WalletType<W>>> {
             for (auto it = currencies->begin(); it != currencies->end(); ++it) {
                 double amount = 0;
                 Json::Read(it.value(), amount);
+                if (!std::isfinite(amount)) {   // "NaN"/"Infinity" texts in a save would poison later writes
+                    Hexling::Core::Serialization::Log::Error("[VuWallet] Skipped the saved currency `" + it.key() +
+                                                             "`: not a finite number");
+                    continue;
+                }
                 base.RestoreBalance(KeyFromText<typename W::KeyType>(it.key()), amount);
             }
         }

@@ -4,10 +4,13 @@
 // rewards that share their metadata with the stored record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/VuTextTools.h"
 #include "core/events/VuEvents.h"
 #include "persistence/serialization/VuLoadingContext.h"
 #include "persistence/serialization/VuSavingContext.h"
@@ -40,6 +43,36 @@ TEST_F(PersistenceFixture, FirstWriteOfZeroCreatesTheKeyAndReportsNoChange) {
     EXPECT_TRUE(wallet.ContainsCurrency("gems"));
     EXPECT_EQ(deltas, std::vector<double>{0});
     VuEvents::RemoveListener(listener);
+}
+
+TEST_F(PersistenceFixture, ImposeThatOverflowsLandsOnTheBound) {
+    VuWallet<std::string> wallet;
+    const double max = std::numeric_limits<double>::max();
+    wallet.Set("gems", max);
+    EXPECT_TRUE(wallet.ImposeAddPositiveCurrency("gems", max));
+    EXPECT_EQ(wallet.Get("gems"), max);
+    wallet.Set("debt", -max);
+    EXPECT_TRUE(wallet.ImposeAddNegativeCurrency("debt", -max));
+    EXPECT_EQ(wallet.Get("debt"), std::numeric_limits<double>::lowest());
+}
+
+TEST_F(PersistenceFixture, SavedBalancesThatAreNotNumbersAreSkipped) {
+    VuWallet<std::string> wallet;
+    VuTextTools::jsonSerializer->Populate(R"({"__currencies":{"gems":5,"bad":"NaN","worse":"Infinity"},"dispatchesEvents":false})",
+                                          wallet);
+    EXPECT_EQ(wallet.Get("gems"), 5);
+    EXPECT_FALSE(wallet.ContainsCurrency("bad"));
+    EXPECT_FALSE(wallet.ContainsCurrency("worse"));
+    EXPECT_EQ(CountLogs("not a finite number"), 2);
+}
+
+TEST_F(PersistenceFixture, RepeatableRewardWithABadScopeDoesNotThrow) {
+    for (double scope : {std::nan(""), 1e300, -1e300}) {
+        VuPurchaseItem item;
+        item.RewardBehaviour = VuPurchaseRewardBehaviour::RepeatableByDate;
+        item.Scope = scope;
+        EXPECT_NO_THROW(RepeatableRewardByDate reward(item)) << scope;
+    }
 }
 
 TEST_F(PersistenceFixture, ListenerThatDisposesTheWalletStopsTheCallbacks) {
