@@ -10,6 +10,7 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "core/math/Randomizers.h"
 #include "persistence/serialization/VuLoadingContext.h"
+#include "persistence/serialization/VuSaveSystem.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "rules/tuning/VuStaticVariablesModule.h"
@@ -34,6 +35,7 @@ protected:
     void TearDown() override {
         VuStaticVariables::Dump();
         VuGachaponSystem::Dump();
+        Hexling::Core::Serialization::VuSaveSystem::Dump();
         loader->Dispose();
         loader.reset();
         Hexling::Core::VuAssetLoader::ClearRegistriesForTests();
@@ -72,6 +74,12 @@ TEST_F(ShippedDataTest, MissingTuningFileLeavesAnEmptyTable) {
 
 TEST_F(ShippedDataTest, GachaponEngineLoadsItsSettingsPoolsAndCollections) {
     const auto system = VuGachaponSystem::Create();
+    Hexling::Core::LoadModuleContext context;
+    Engine::Routine load = system->LoadModule(context);
+    while (load.MoveNext()) {
+    }
+    EXPECT_TRUE(context.isSuccessful);
+    EXPECT_TRUE(system->randomizer);  // the settings ask for a system randomizer
     EXPECT_EQ(system->settings()->persistentHistorySize, 10);
     EXPECT_EQ(system->settings()->randomizerSource, GachaponSystemSettings::RandomizerSource::system);
     const auto pool = system->GetGachaponPool(HashedString("box_basic"));
