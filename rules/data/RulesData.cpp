@@ -1,10 +1,20 @@
 #include "rules/data/RulesData.h"
 
+#include "core/json/JsonCodec.h"
+
 #include "core/IJsonSerializer.h"
 #include "core/VuLogger.h"
 #include "core/assets/VuAssetLoader.h"
 
 namespace Pemble::Core::RulesData {
+
+const nlohmann::json* Member(const nlohmann::json& object, std::string_view name) {
+    if (!object.is_object()) return nullptr;
+    if (auto it = object.find(std::string(name)); it != object.end()) return &*it;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (Hexling::Core::Json::EqualsIgnoreCase(it.key(), name)) return &*it;
+    return nullptr;
+}
 
 using List = std::vector<nlohmann::json>;
 

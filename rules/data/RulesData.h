@@ -16,6 +16,10 @@
 
 namespace Pemble::Core::RulesData {
 
+// A member of a JSON object by its exact name, then ignoring case (the serializer's
+// rule); null when absent or when `object` is not an object.
+const nlohmann::json* Member(const nlohmann::json& object, std::string_view name);
+
 // Whether the asset loader has a JSON data loader that accepts this path.
 bool HasJsonDataLoader(std::string_view path);
 

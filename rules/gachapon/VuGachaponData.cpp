@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "rules/data/RulesData.h"
 #include "core/VuLogger.h"
 #include "core/json/JsonCodec.h"
 #include "rules/gachapon/GachaponSystemSettings.h"
@@ -18,20 +19,7 @@ using Json = nlohmann::json;
 
 namespace {
 
-// A member by its exact name, then ignoring case; null when absent.
-const Json* Member(const Json& object, std::string_view name) {
-    if (!object.is_object()) return nullptr;
-    if (auto it = object.find(std::string(name)); it != object.end()) return &*it;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const std::string& key = it.key();
-        if (key.size() == name.size() &&
-            std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            return &*it;
-    }
-    return nullptr;
-}
+using Pemble::Core::RulesData::Member;
 
 double NumberOr(const Json* node, double fallback) {
     if (!node || node->is_null()) return fallback;

@@ -1,5 +1,7 @@
 #include "rules/time/SOTimeRestrictionGroup.h"
 
+#include "rules/data/RulesData.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -16,19 +18,7 @@ namespace {
 
 constexpr const char* kCategory = "Time";
 
-const Json* Member(const Json& object, std::string_view name) {
-    if (!object.is_object()) return nullptr;
-    if (auto it = object.find(std::string(name)); it != object.end()) return &*it;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const std::string& key = it.key();
-        if (key.size() == name.size() &&
-            std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            return &*it;
-    }
-    return nullptr;
-}
+using Pemble::Core::RulesData::Member;
 
 template <class T>
 void ReadMember(const Json& object, std::string_view name, T& out) {
