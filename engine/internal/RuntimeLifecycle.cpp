@@ -80,6 +80,11 @@ void Lifecycle::Compact(State& s, ListKind kind) {
     if (s.walkDepth[kind] != 0 || list.holes == 0) return;
     // Compact only when holes are a good share, so removals stay cheap.
     if (list.holes * 4 < list.items.size()) return;
+    CloseHoles(s, kind);
+}
+
+void Lifecycle::CloseHoles(State& s, ListKind kind) {
+    auto& list = s.lists[kind];
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         Behaviour* b = list.items[i];
@@ -123,17 +128,7 @@ void Lifecycle::WalkList(State& s, ListKind kind) {
         }
     }
     --s.walkDepth[kind];
-    if (s.walkDepth[kind] == 0 && list.holes > 0) {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < list.items.size(); ++i) {
-            Behaviour* b = list.items[i];
-            if (b == nullptr) continue;
-            b->m_listIndex[kind] = static_cast<std::int32_t>(out);
-            list.items[out++] = b;
-        }
-        list.items.resize(out);
-        list.holes = 0;
-    }
+    if (s.walkDepth[kind] == 0 && list.holes > 0) CloseHoles(s, kind);
 }
 
 void Lifecycle::RunPendingStarts(State& s) {

@@ -209,6 +209,7 @@ struct Lifecycle {
     static void AddToLists(State& s, Behaviour& b);
     static void RemoveFromLists(State& s, Behaviour& b);
     static void Compact(State& s, ListKind kind);
+    static void CloseHoles(State& s, ListKind kind);      // drops the holes of a list not being walked
     static void MarkSubtree(State& s, SceneObject& o);
     static void RunDestroyHooks(State& s, SceneObject& o);
     static void DestroyComponentNow(State& s, Component& c);
