@@ -11,7 +11,14 @@
 #include "core/VuTextTools.h"
 #include "core/loader/HexlingLoader.h"
 #include "engine/TextAsset.h"
+#include "core/reflection/TypeRegistry.h"
 #include "engine/Time.h"
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityResourceAssetLoader, "Hexling.Unity.VuUnityResourceAssetLoader",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::ILoadableModuleWithSettings,
+                                        Hexling::Core::IAssetLoader, Hexling::Core::IJsonDataLoader,
+                                        Hexling::Core::IDisposable>{});
+ZEPH_TYPE_ANCHOR(VuUnityResourceAssetLoader);
 
 namespace Hexling::Unity {
 

@@ -4,6 +4,10 @@
 #include <unordered_map>
 
 #include "core/VuLogger.h"
+#include "core/reflection/TypeRegistry.h"
+#include "core/reflection/VuInstanceImporter.h"
+
+ZEPH_LINK_TYPE(VuPlayerPrefsIDProvider);
 
 namespace Hexling::Core {
 
@@ -37,7 +41,7 @@ const std::vector<std::shared_ptr<IIDProvider>>& HexlingID::idProviders() {
         s.providers.emplace();
         try {
             if (s.builder) *s.providers = s.builder();
-            else s.providers->push_back(std::make_shared<Hexling::Unity::VuPlayerPrefsIDProvider>());
+            else *s.providers = VuInstanceImporter::defaultActivator().ImportAll<IIDProvider>("Hexling.Core.HexlingID");
         } catch (const std::exception& e) {
             VuLogger::LogException(e);
             s.providers->clear();
