@@ -192,7 +192,7 @@ TEST(SkillTables, BaseSkillsCounterpartsAndAllSkills) {
 }
 
 TEST_F(CatalogueTest, SkillColourIsTheLastThresholdReached) {
-    TuningOverrides::Set("skillColourThresholds",
+    CardTest::Tuning::Set("skillColourThresholds",
                          R"([{"intensity":1,"colorCode":"#FF0000"},{"intensity":3,"colorCode":"#00FF00"}])");
     Load();
     const CardColor red{1, 0, 0, 1}, green{0, 1, 0, 1};

@@ -19,8 +19,8 @@ class FormulasTest : public CardTest::CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        TuningOverrides::Set("teamCardsRequired", 3);
-        TuningOverrides::Set("powerAlgorithm", "disenchantCost");
+        CardTest::Tuning::Set("teamCardsRequired", 3);
+        CardTest::Tuning::Set("powerAlgorithm", "disenchantCost");
         // Four upgrade levels per fusion level (maxUpgradeLevel 3), stride 5.
         auto c1 = Card("c1", "KIT", 1, "common", 4);
         auto c12 = Card("c1-2", "KIT", 2, "common", 4);

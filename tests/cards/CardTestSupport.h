@@ -9,13 +9,14 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "cards/CardTuningOverrides.h"
+#include "rules/tuning/VuStaticVariables.h"
 #include "cards/CharacterManager.h"
 #include "core/VuLogger.h"
 
@@ -124,13 +125,38 @@ inline nlohmann::ordered_json Card(const std::string& id, const char* team, int 
             {"nameLocalizationKey", "name_" + id}};
 }
 
+// Tuning values for one test: every Set rebuilds the tuning table with all values so far.
+class Tuning {
+public:
+    static void Set(const std::string& key, const nlohmann::json& value) {
+        Values()[key] = value.is_string() ? value.get<std::string>() : value.dump();
+        Rebuild();
+    }
+    static void Clear() {
+        Values().clear();
+        Rebuild();
+    }
+
+private:
+    static std::map<std::string, std::string>& Values() {
+        static std::map<std::string, std::string> values;
+        return values;
+    }
+    static void Rebuild() {
+        using Pemble::Core::VuStaticVariables;
+        VuStaticVariables::Dump();
+        auto table = VuStaticVariables::Create();
+        for (const auto& [key, text] : Values()) table->AddPair(key, text);
+    }
+};
+
 // Base fixture: a catalogue over a temporary folder; tests write files, then call Load().
 class CatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { Zeph::TuningOverrides::Clear(); }
+    void SetUp() override { Tuning::Clear(); }
     void TearDown() override {
         manager.reset();
-        Zeph::TuningOverrides::Clear();
+        Tuning::Clear();
     }
 
     // Writes the card catalogue naming every record of `records` in one data-set file.

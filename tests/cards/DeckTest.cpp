@@ -161,21 +161,21 @@ TEST_F(DeckTest, DeckEditsAndPredefinedDecks) {
 
 TEST_F(DeckTest, PowerEstimateFollowsTheTunedAlgorithm) {
     const SimplifiedCardInfo reference{"A", 1};
-    TuningOverrides::Set("powerAlgorithm", "disenchantCost");
+    CardTest::Tuning::Set("powerAlgorithm", "disenchantCost");
     EXPECT_EQ(reference.estimatedPowerLevel(), 5);
     EXPECT_EQ((SimplifiedCardInfo{"A", 7}).estimatedPowerLevel(), 0);
     EXPECT_EQ((SimplifiedCardInfo{"ghost", 0}).estimatedPowerLevel(), 0);
 
-    TuningOverrides::Set("powerAlgorithm", "default");
+    CardTest::Tuning::Set("powerAlgorithm", "default");
     LogCapture log;
     EXPECT_EQ(reference.estimatedPowerLevel(), 5);
     EXPECT_TRUE(log.WarningContains("Unknown card power algorithm \"default\""));
 
     // (H x h + A x a x (T - s) + skills) / 10 with h 6, a 3, s 1 and no skills.
-    TuningOverrides::Set("powerAlgorithm", "vitalityAndSkills");
-    TuningOverrides::Set("deckPowerBaseHealth", 10);
-    TuningOverrides::Set("deckPowerBaseAttack", 5);
-    TuningOverrides::Set("deckPowerBaseTurns", 4);
+    CardTest::Tuning::Set("powerAlgorithm", "vitalityAndSkills");
+    CardTest::Tuning::Set("deckPowerBaseHealth", 10);
+    CardTest::Tuning::Set("deckPowerBaseAttack", 5);
+    CardTest::Tuning::Set("deckPowerBaseTurns", 4);
     EXPECT_EQ(reference.estimatedPowerLevel(), (10 * 6 + 5 * 3 * (4 - 1)) / 10);
 }
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <set>
 
 #include "cards/CardInstance.h"
 #include "cards/ParagonData.h"
 #include "core/HexlingConstants.h"
+#include "rules/tuning/VuStaticVariables.h"
 #include "tests/cards/CardTestSupport.h"
 
 using namespace Zeph;
@@ -21,9 +23,32 @@ std::string ResourcesFolder() {
     return std::string(ZEPH_SOURCE_DIR) + "/data/Resources";
 }
 
+// The shipped tuning table when it exists, else the card model's own keys with their
+// shipped values.
+void CreateTuningTable() {
+    using Pemble::Core::VuStaticVariables;
+    VuStaticVariables::Dump();
+    auto table = VuStaticVariables::Create();
+    std::ifstream file(ResourcesFolder() + "/StaticData/StaticVariables.json");
+    if (file) {
+        for (const auto& pair : nlohmann::json::parse(file)) table->AddPair(pair.at("key"), pair.at("value"));
+        return;
+    }
+    const std::pair<const char*, const char*> keys[] = {
+        {"powerAlgorithm", "vitalityAndSkills"}, {"deckPowerBaseHealth", "10"}, {"deckPowerBaseAttack", "6"},
+        {"deckPowerBaseTurns", "8"}, {"teamCardsRequired", "3"}, {"fallbackAvatar", "avatar_tabby"},
+        {"skillColourThresholds",
+         R"([{"intensity":1,"colorCode":"#FFFFFF"},{"intensity":3,"colorCode":"#7CFC00"},{"intensity":5,"colorCode":"#1E90FF"},{"intensity":8,"colorCode":"#FF8C00"}])"},
+        {"proficiencyExperience", "[50,100,200,350,550,800,1100,1500]"},
+    };
+    for (const auto& [key, value] : keys) table->AddPair(key, value);
+}
+
 class ShippedDataTest : public ::testing::Test {
 protected:
+    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
     void SetUp() override {
+        CreateTuningTable();
         manager = std::make_unique<CharacterManager>();
         manager->LoadAll(CharacterManager::FolderSource(ResourcesFolder()));
         loadErrors = log.errors;
@@ -102,6 +127,18 @@ TEST_F(ShippedDataTest, FusionChainsAreCompleteAndPricedThroughout) {
             }
         }
     }
+}
+
+TEST_F(ShippedDataTest, TunedEstimatesAndColoursWork) {
+    for (const auto& card : cards) {
+        if (!card->isPlayerUsable) continue;
+        for (int u = 0; u <= card->maxUpgradeLevel(); ++u) {
+            EXPECT_GT((SimplifiedCardInfo{card->id, u}).estimatedPowerLevel(), 0) << card->id << " " << u;
+        }
+    }
+    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+    EXPECT_FALSE(manager->skillColourThresholds().empty());
+    EXPECT_FALSE(manager->GetSkillColor(nullptr, 3) == CardColor::white());
 }
 
 TEST_F(ShippedDataTest, ContentCoversEveryTeamRaritySkillAndParagon) {

@@ -13,7 +13,7 @@ class SkillPowerTest : public CardTest::CatalogueTest {
 protected:
     void SetUp() override {
         CatalogueTest::SetUp();
-        TuningOverrides::Set("deckPowerBaseTurns", 10);
+        CardTest::Tuning::Set("deckPowerBaseTurns", 10);
         resources.Write("StaticData/SkillData",
                         {{"Scratch", {{"rawPowerContribution", 3}, {"teamAttackContribution", 2}}},
                          {"Inspire", {{"rawPowerContribution", 3}}},
