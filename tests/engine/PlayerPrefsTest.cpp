@@ -25,6 +25,15 @@ TEST_F(Prefs, ValuesSurviveARestartOfTheRuntime) {
     EXPECT_EQ(Engine::PlayerPrefs::filePath(), env().preferencesFolder() / "playerprefs.json");
 }
 
+TEST_F(Prefs, PausingTheApplicationWritesThem) {
+    Engine::PlayerPrefs::SetInt("coins", 5);
+    EXPECT_FALSE(std::filesystem::exists(Engine::PlayerPrefs::filePath()));
+    runtime().SetApplicationPause(true);
+    auto json = Engine::ParseJson(Engine::FileUtil::ReadFile(Engine::PlayerPrefs::filePath()).value_or(""));
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["coins"], 5);
+}
+
 TEST_F(Prefs, ReadingAsAnotherTypeGivesTheFallback) {
     Engine::PlayerPrefs::SetString("k", "12");
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("k", -1), -1);
@@ -91,6 +100,18 @@ TEST_F(AppFacts, DefaultsAndSettings) {
     EXPECT_EQ(Engine::PlatformName(Engine::Application::platform()), "iOS");
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
     EXPECT_EQ(Engine::Application::internetReachability(), Engine::NetworkReachability::NotReachable);
+}
+
+TEST_F(AppFacts, ScreenIsAPortraitPhoneUntilSet) {
+    EXPECT_EQ(Engine::Screen::width(), 1080);
+    EXPECT_EQ(Engine::Screen::height(), 1920);
+    EXPECT_EQ(Engine::Screen::safeArea(), (Engine::Rect{0, 0, 1080, 1920}));
+    Engine::Screen::SetResolution(1170, 2532);
+    Engine::Screen::SetSafeArea({0, 102, 1170, 2328});
+    EXPECT_EQ(Engine::Screen::height(), 2532);
+    EXPECT_FLOAT_EQ(Engine::Screen::safeArea().y, 102.0f);
+    Engine::Screen::SetSleepTimeout(Engine::Screen::NeverSleep);
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), Engine::Screen::NeverSleep);
 }
 
 TEST_F(AppFacts, QuitDuringAFrameIsDeliveredAtItsEnd) {

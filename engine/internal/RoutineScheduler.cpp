@@ -1,13 +1,28 @@
-#include "engine/RoutineScheduler.h"
+// The routine scheduler.
+//
+//   Start / Stop     starting (runs to the first wait), stopping by handle or owner
+//   Walk / Ready     the three resume stages and which waits each one ends
+//   Resume           one step, with exceptions contained and logged with the name
+//   ApplyYield       turning a yielded value into a wait (nested routines start here)
+//   Finish           ending: handles, nested routines, waiters resumed at once
+#include "engine/internal/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/SceneObject.h"
 
 namespace Engine {
+
+namespace {
+// A negative or non-finite wait waits one frame instead of forever.
+double SafeSeconds(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+}
+} // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
@@ -187,8 +202,8 @@ bool RoutineScheduler::ApplyYield(Entry& e) {
     e.yieldStage = static_cast<int>(s.stage);
     switch (y.kind()) {
     case YieldInstruction::Kind::NextFrame: e.wait = Wait::NextFrame; return true;
-    case YieldInstruction::Kind::Seconds: e.wait = Wait::Seconds; e.until = s.time + y.seconds(); return true;
-    case YieldInstruction::Kind::RealtimeSeconds: e.wait = Wait::Realtime; e.until = s.realtime + y.seconds(); return true;
+    case YieldInstruction::Kind::Seconds: e.wait = Wait::Seconds; e.until = s.time + SafeSeconds(y.seconds()); return true;
+    case YieldInstruction::Kind::RealtimeSeconds: e.wait = Wait::Realtime; e.until = s.realtime + SafeSeconds(y.seconds()); return true;
     case YieldInstruction::Kind::FixedStep: e.wait = Wait::FixedStep; return true;
     case YieldInstruction::Kind::EndOfFrame: e.wait = Wait::EndOfFrame; return true;
     case YieldInstruction::Kind::Until:
