@@ -11,6 +11,7 @@
 #include "core/TextFormat.h"
 #include "core/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "engine/Gui.h"
 #include "engine/Log.h"
 
@@ -36,6 +37,7 @@ HexlingLoader::Hooks& HexlingLoader::hooks() {
 
 void HexlingLoader::Register(const std::shared_ptr<ILoadableModule>& module, int priority) {
     if (!module) return;
+    if (auto* plain = dynamic_cast<Hexling::Core::VuPlainModuleBase*>(module.get())) plain->RememberSharedOwner(module);
     ModuleEntry entry;
     entry.module = module.get();
     entry.owner = module;
