@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/Composition.h"
 #include "app/LaunchScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
                                  " does not exist; the game runs without its data");
         }
+        Zeph::ComposeServices();
         Zeph::RegisterLaunchScene();
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         const auto stop = [] { return g_stopRequested.load(); };

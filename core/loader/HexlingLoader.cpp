@@ -262,7 +262,8 @@ void HexlingLoader::OnGUI() {
 
 void HexlingLoader::Awake() {
     VuSingletonBehaviour<HexlingLoader>::Awake();
-    if (Get() == this && hooks().awake) hooks().awake(*this);
+    m_wasRegisteredInstance = Get() == this;
+    if (m_wasRegisteredInstance && hooks().awake) hooks().awake(*this);
 }
 
 void HexlingLoader::Start() { StartCoroutine(StartRoutine(), "HexlingLoader.Start"); }
@@ -278,8 +279,11 @@ void HexlingLoader::OnApplicationPause(bool paused) {
 }
 
 void HexlingLoader::OnDestroy() {
-    if (Get() == this && hooks().destroy) hooks().destroy(*this);
+    // A destroyed object already reads as none through Get(), so the registered
+    // instance is recognised by the flag its wake-up set.
+    const bool wasRegistered = m_wasRegisteredInstance;
     VuSingletonBehaviour<HexlingLoader>::OnDestroy();
+    if (wasRegistered && hooks().destroy) hooks().destroy(*this);
 }
 
 }  // namespace Hexling::Unity
