@@ -1,0 +1,12 @@
+#pragma once
+// Events the card model raises on the event bus: "paragonHealthChanged",
+// "paragonTeamReputationChanged" and the statistic raise "INCREMENT_STAT" (stat name, amount).
+
+#include <string>
+
+namespace Zeph::CardEvents {
+
+void Dispatch(const std::string& eventName);                  // no parameters
+void IncrementStat(const std::string& statName, double amount);  // "INCREMENT_STAT" with name and 64-bit amount
+
+}  // namespace Zeph::CardEvents

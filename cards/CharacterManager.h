@@ -1,0 +1,209 @@
+#pragma once
+// CharacterManager: the catalogue of the game's static card world: card definitions,
+// paragons, skills, combat animation entries, card teams and their team skills, upgrade and
+// retire tables, card sets, player avatars and banned words. It reads every static data file
+// once while the game starts and answers lookups by identifier for every other subsystem; it
+// also carries the card formulas (prices, retire values, deck power, the standard order).
+//
+// A plain module with one instance for the whole run. Tables are read-only after loading,
+// except two on-demand fills: card records are converted from their data-set file the first
+// time an id is asked for, and paragon definitions are built the first time a paragon id is.
+// A file that is missing or does not parse is logged naming the file and leaves its table
+// empty; a malformed or repeated record is logged and skipped, the rest of the file still
+// loads. Loading always reports success. Results are shared objects callers must not change.
+// Main thread only: the on-demand fills are unsynchronised.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cards/CardData.h"
+#include "cards/CardEnums.h"
+#include "cards/CombatAnimInfo.h"
+#include "cards/ParagonData.h"
+#include "cards/SimplifiedCardInfo.h"
+#include "cards/SkillData.h"
+#include "cards/TeamSkillData.h"
+#include "core/HashedString.h"
+#include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "engine/Routine.h"
+
+namespace Zeph {
+
+class CardInstance;
+class ParagonInstance;
+
+// An RGBA colour with channels from 0 to 1.
+struct CardColor {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    static CardColor white() { return {}; }
+    // Parses "#RGB", "#RRGGBB" or "#RRGGBBAA" (the '#' optional); none for anything else.
+    static std::optional<CardColor> FromHtml(std::string_view code);
+    friend bool operator==(const CardColor&, const CardColor&) = default;
+};
+
+// A colour threshold of skill intensities (tuning value "skillColourThresholds").
+struct SkillColourThreshold {
+    int intensity = 0;
+    std::string colorCode;  // HTML colour text, "#RRGGBB" or "#RRGGBBAA"
+    CardColor color() const { return CardColor::FromHtml(colorCode).value_or(CardColor::white()); }  // white when unreadable
+};
+
+class CharacterManager : public Hexling::Core::VuNonBehaviourSingletonModule<CharacterManager> {
+public:
+    // Module description.
+    static constexpr const char* MODULE_NAME = "Character Manager";
+    static constexpr const char* MODULE_GUID = "72cbaa9a-904b-4892-ba54-c3d380d52255";
+    static constexpr const char* MODULE_DESCRIPTION = "Keeps data associated to cards and paragons";
+
+    static constexpr const char* CARD_CATALOGUE_ASSET_PATH = "StaticData/CardDataCatalogue";
+    static constexpr const char* PARAGON_ASSET_PATH = "StaticData/ParagonData";
+    static constexpr const char* CAMPAIGN_PARAGON_ASSET_PATH = "StaticData/CampaignParagonData";
+    static constexpr const char* AVATAR_ASSET_PATH = "StaticData/PlayerAvatars";
+    static constexpr const char* SKILL_ASSET_PATH = "StaticData/SkillData";
+    static constexpr const char* COMBAT_ANIM_IDS_ASSET_PATH = "StaticData/CombatAnimIDs";
+    static constexpr const char* TEAM_ASSET_PATH = "StaticData/TeamData";
+    static constexpr const char* UPGRADE_ASSET_PATH = "StaticData/UpgradeData";
+    static constexpr const char* TEAM_SKILL_ASSET_PATH = "StaticData/TeamSkillData";
+    static constexpr const char* CARD_SETS_ASSET_PATH = "StaticData/CardSets";
+    static constexpr const char* RETIREMENT_ASSET_PATH = "StaticData/RetirementData";
+    static constexpr const char* BANNED_WORDS_ASSET_PATH = "StaticData/BannedWords";
+    static constexpr const char* TUTORIAL_CONTENT_HQ_KEY = "HQCardsDialogue";
+    static const Hexling::Core::HashedString TUTORIAL_CONTENT_HQ;
+
+    // Reads one static data file by path (no extension) as an order-keeping JSON document;
+    // none when it is missing or does not parse (the source logs why, naming the file).
+    using JsonSource = std::function<std::optional<nlohmann::ordered_json>(const std::string& path)>;
+    // A source over a resources folder: "<folder>/<path>.json", at most 16 MiB per file.
+    static JsonSource FolderSource(std::string resourcesFolder);
+
+    // The source the module loads from: the asset loader's JSON front door.
+    static JsonSource AssetLoaderSource();
+
+    CharacterManager();
+    ~CharacterManager() override;
+
+    // Module: loads every table through the asset loader in its first step; always succeeds.
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
+    // Loads every table in order through the source, replacing what was loaded before.
+    void LoadAll(const JsonSource& source);
+
+    // ---- Cards --------------------------------------------------------------------------
+    CardDataPtr GetCardData(const std::string& id);                   // none for an unknown id
+    const std::vector<std::string>& cardIDs() const { return m_cardIDs; }  // catalogue order
+    std::vector<CardDataPtr> DebugGetAllCardData();                   // empty in production builds
+    CardDataPtr GetNextCardData(const CardDataPtr& definition);       // one fusion level up
+    CardDataPtr GetPreviousCardData(const CardDataPtr& definition);   // one fusion level down
+    static std::string GetCardBaseID(std::string_view id);            // text before the first '-'
+    static bool DoCardsHaveSameBaseData(const CardData& a, const CardData& b);
+    static bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b);
+    bool IsCardUsableInPVP(const SimplifiedCardInfo& reference);      // logs a warning when not
+    static Rarity GetHighestRarityFromList(const std::vector<std::shared_ptr<CardInstance>>& cards);
+    const CardSetData* GetCardSetData(const std::string& id) const;
+
+    // ---- Paragons -----------------------------------------------------------------------
+    ParagonDataPtr GetParagonData(const std::optional<std::string>& id);  // built on first request
+    std::vector<ParagonDataPtr> GetAllPlayerParagonData();            // player file order
+
+    // ---- Skills -------------------------------------------------------------------------
+    std::shared_ptr<const SkillData> GetSkillData(Skills id) const;   // logs for a skill without definition
+    std::vector<std::shared_ptr<const SkillData>> GetSkillDatas() const;
+    SkillTarget GetSkillTarget(Skills id) const;
+    SkillDuration GetSkillDuration(Skills id) const;
+    CombatPhase GetSkillActivation(Skills id) const;
+    static Skills GetBaseSkill(Skills id);
+    static std::vector<Skills> GetSkillCounterparts(Skills id);
+    static bool IsSkillAll(Skills id);
+    CardColor GetSkillColor(const SkillData* skillData, int intensity) const;
+
+    // ---- Teams and team skills ----------------------------------------------------------
+    const TeamData* GetTeamData(CardTeam team) const;
+    const TeamData* GetTeamData(const std::string& name) const;
+    bool IsTeamHidden(const std::string& name) const;
+    const std::map<std::string, TeamData>& GetAllTeamData() const { return m_teamData; }
+    std::vector<TeamSkill> GetTeamSkill(int reputation, CardTeam team) const;
+    std::vector<TeamSkill> GetTeamSkillsAtLevel(int level, CardTeam team) const;
+    int AmountOfTeamSkill(CardTeam team) const;
+    const TeamSkillData* GetTeamSkillData(CardTeam team) const;
+
+    // ---- Animations, avatars, words -----------------------------------------------------
+    const CombatAnimInfo* GetAnimInfo(CombatAnimID id) const;
+    std::vector<const PlayerAvatar*> GetAllPlayerAvatars() const;     // file order
+    std::vector<const PlayerAvatar*> GetAllUsableAvatars() const;     // by the profile's level and cards
+    bool IsWordBanned(std::string_view word) const;
+    bool ContainsBannedWords(std::string_view text) const;
+
+    // ---- Formulas -----------------------------------------------------------------------
+    int GetUpgradeValue(Rarity rarity, int upgradeLevel, int fuseLevel) const;
+    int GetCostToUpgrade(const CardInstance* cardToUpgrade, int desiredUpgradeLevel, int desiredFusionLevel);
+    int GetDisenchantValue(const CardInstance& cardInstance) const;
+    int GetDisenchantValue(Rarity rarity, int upgradeLevel, int fuseLevel) const;
+    int GetDeckPowerLevel(const ParagonInstance* paragonInstance, const std::vector<std::shared_ptr<CardInstance>>& cards);
+    int GetDeckPowerLevel(const ParagonInstance* paragonInstance, const std::vector<SimplifiedCardInfo>& cards);
+    int GetDeckPowerLevel(const std::vector<std::shared_ptr<CardInstance>>& cards) const;
+    int GetDeckPowerLevel(const std::vector<SimplifiedCardInfo>& cards) const;
+    int GetDeckPowerFromParagon(const ParagonInstance* paragonInstance, const std::vector<SimplifiedCardInfo>& cards);
+    std::map<CardTeam, int> CountUniqueCardsForEachTeam(const std::vector<SimplifiedCardInfo>& cards);
+    int GetDeckPowerFromTeamSkill(CardTeam team, int minimumLevel, int maximumLevel) const;
+    // The standard order: team name, rarity, card name, fusion level, upgrade level; stable.
+    std::vector<std::shared_ptr<CardInstance>> PerformStandardSortingToCards(
+        const std::vector<std::shared_ptr<CardInstance>>& cards) const;
+    int PerformStandardSortingToCards(const CardInstance& lhs, const CardInstance& rhs) const;
+
+    // ---- Loaded tables, read-only -------------------------------------------------------
+    const std::map<Rarity, UpgradeData>& upgradeDatas() const { return m_upgradeDatas; }
+    const std::map<Rarity, RetireData>& retirementData() const { return m_retirementData; }
+    const std::vector<SkillColourThreshold>& skillColourThresholds() const { return m_skillColourThresholds; }
+    const std::map<CardTeam, TeamSkillData>& teamSkillData() const { return m_teamSkillData; }
+    const std::vector<std::string>& playerParagonIDs() const { return m_playerParagonOrder; }
+    const std::vector<std::string>& campaignParagonIDs() const { return m_campaignParagonOrder; }
+
+private:
+    struct CardCatalogue;
+
+    void LoadCardCatalogue(const JsonSource& source);
+    void LoadSkills(const JsonSource& source);
+    void LoadCombatAnims(const JsonSource& source);
+    void LoadUpgrades(const JsonSource& source);
+    void LoadParagons(const JsonSource& source, const char* path,
+                      std::unordered_map<Hexling::Core::HashedString, ParagonOverrideData>& into,
+                      std::vector<std::string>& order);
+    void LoadTeams(const JsonSource& source);
+    void LoadTeamSkills(const JsonSource& source);
+    void LoadAvatars(const JsonSource& source);
+    void LoadCardSets(const JsonSource& source);
+    void LoadSkillColours();
+    void LoadRetirement(const JsonSource& source);
+    void LoadBannedWords(const JsonSource& source);
+
+    std::unique_ptr<CardCatalogue> m_cards;
+    std::vector<std::string> m_cardIDs;
+    std::map<Skills, std::shared_ptr<const SkillData>> m_skillDatas;
+    std::map<CombatAnimID, CombatAnimInfo> m_combatAnimInfos;
+    std::map<Rarity, UpgradeData> m_upgradeDatas;
+    std::unordered_map<Hexling::Core::HashedString, ParagonOverrideData> m_playerParagonOverrides;
+    std::unordered_map<Hexling::Core::HashedString, ParagonOverrideData> m_campaignParagonOverrides;
+    std::vector<std::string> m_playerParagonOrder;
+    std::vector<std::string> m_campaignParagonOrder;
+    std::unordered_map<Hexling::Core::HashedString, ParagonDataPtr> m_paragonData;
+    std::map<std::string, TeamData> m_teamData;
+    std::map<CardTeam, TeamSkillData> m_teamSkillData;
+    std::vector<PlayerAvatar> m_playerAvatars;  // file order; ids unique
+    std::unordered_map<Hexling::Core::HashedString, CardSetData> m_cardSetDatas;
+    std::vector<SkillColourThreshold> m_skillColourThresholds;
+    std::map<Rarity, RetireData> m_retirementData;
+    std::unordered_set<Hexling::Core::HashedString> m_bannedWords;
+};
+
+ZEPH_JSON_RECORD(SkillColourThreshold, intensity, colorCode)
+
+}  // namespace Zeph
