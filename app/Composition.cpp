@@ -13,6 +13,7 @@ ZEPH_LINK_TYPE(VuStaticVariablesModule);
 ZEPH_LINK_TYPE(VuStatManagerModule);
 ZEPH_LINK_TYPE(VuGachaponSystem);
 ZEPH_LINK_TYPE(VuABManager);
+ZEPH_LINK_TYPE(CharacterManager);
 
 namespace Zeph {
 

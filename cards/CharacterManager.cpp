@@ -9,6 +9,8 @@
 
 #include "cards/CharacterManager.h"
 
+#include "core/reflection/TypeRegistry.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
@@ -21,6 +23,10 @@
 #include "core/HexlingConstants.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/VuLogger.h"
+
+ZEPH_REGISTER_TYPE(Zeph::CharacterManager, "Zeph.CharacterManager",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
+ZEPH_TYPE_ANCHOR(CharacterManager);
 
 namespace Zeph {
 
