@@ -158,13 +158,13 @@ std::string Exponential(Digits d, int fraction, char e, int minExpDigits, bool p
     return s + ed;
 }
 
-// General form: fixed when the exponent is in [-5, precision), else scientific.
+// General form: fixed when the exponent is in [-4, precision), else scientific.
 std::string General(Digits d, int precision, char e) {
     if (precision > 0) RoundToSignificant(d, precision);
     if (d.IsZero()) return "0";
     const int exp10 = d.exponent - 1;
     const int limit = precision > 0 ? precision : 15;
-    if (exp10 >= -5 && exp10 < limit) {
+    if (exp10 > -5 && exp10 < limit) {
         const int fraction = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
         return Fixed(d, fraction, false);
     }

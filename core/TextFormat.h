@@ -64,7 +64,13 @@ public:
     FormatArg(E v) : FormatArg(static_cast<std::underlying_type_t<E>>(v)) {}
     template <class T>
         requires(detail::HasFormattedToString<T> && !std::is_arithmetic_v<T>)
-    FormatArg(const T& v) : m_value(Printer([s = v](std::string_view f) { return std::string(s.ToString(f)); })) {}
+    FormatArg(const T& v)
+        : m_value(Printer([s = v](std::string_view f) {
+              if constexpr (detail::HasToString<T>) {
+                  if (f.empty()) return std::string(s.ToString());
+              }
+              return std::string(s.ToString(f));
+          })) {}
     template <class T>
         requires(detail::HasToString<T> && !detail::HasFormattedToString<T> && !std::is_arithmetic_v<T>)
     FormatArg(const T& v) : m_value(std::string(v.ToString())) {}
