@@ -52,7 +52,20 @@ public:
     static constexpr std::uint32_t StringToUInt(std::string_view text) noexcept {
         if (text.empty()) return 0;
         std::uint32_t hash = 5381;
-        Utf16::ForEachUnit(text, [&hash](char16_t unit) { hash = hash * 33u + unit; });
+        std::size_t i = 0;
+        // ASCII runs, eight bytes at a time: the eight products are independent, so the
+        // serial multiply chain is one step per eight characters (same result, mod 2^32).
+        constexpr std::uint32_t p1 = 33u, p2 = p1 * 33u, p3 = p2 * 33u, p4 = p3 * 33u, p5 = p4 * 33u,
+                                p6 = p5 * 33u, p7 = p6 * 33u, p8 = p7 * 33u;
+        const std::size_t n = text.size();
+        while (i + 8 <= n) {
+            const auto b = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(text[i + k])); };
+            const std::uint32_t c0 = b(0), c1 = b(1), c2 = b(2), c3 = b(3), c4 = b(4), c5 = b(5), c6 = b(6), c7 = b(7);
+            if (((c0 | c1 | c2 | c3 | c4 | c5 | c6 | c7) & 0x80u) != 0) break;
+            hash = hash * p8 + (c0 * p7 + c1 * p6) + (c2 * p5 + c3 * p4) + (c4 * p3 + c5 * p2) + (c6 * p1 + c7);
+            i += 8;
+        }
+        Utf16::ForEachUnit(text.substr(i), [&hash](char16_t unit) { hash = hash * 33u + unit; });
         return hash;
     }
 

@@ -30,39 +30,52 @@
 
 namespace Hexling::Core {
 
-// A filtered view that re-evaluates its predicate on every walk (std::views::filter caches).
+// A filtered view that re-evaluates its predicate on every walk (std::views::filter caches
+// its first match). Forward and common, so it works with range-for, std::distance and
+// container constructors.
 template <std::ranges::view V, class Pred>
+    requires std::ranges::forward_range<V> && std::ranges::common_range<V>
 class LazyFilterView : public std::ranges::view_interface<LazyFilterView<V, Pred>> {
 public:
     LazyFilterView(V base, Pred pred) : m_base(std::move(base)), m_pred(std::move(pred)) {}
 
     class Iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
         using value_type = std::ranges::range_value_t<V>;
         using difference_type = std::ptrdiff_t;
+        using reference = std::ranges::range_reference_t<V>;
+        using pointer = void;
+
         Iterator() = default;
         Iterator(LazyFilterView* parent, std::ranges::iterator_t<V> current) : m_parent(parent), m_current(current) {
             Satisfy();
         }
-        decltype(auto) operator*() const { return *m_current; }
+        reference operator*() const { return *m_current; }
         Iterator& operator++() {
             ++m_current;
             Satisfy();
             return *this;
         }
-        void operator++(int) { ++*this; }
-        bool operator==(std::default_sentinel_t) const { return m_current == std::ranges::end(m_parent->m_base); }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return m_current == other.m_current; }
 
     private:
         void Satisfy() {
-            while (m_current != std::ranges::end(m_parent->m_base) && !m_parent->m_pred(*m_current)) ++m_current;
+            const auto end = std::ranges::end(m_parent->m_base);
+            while (m_current != end && !m_parent->m_pred(*m_current)) ++m_current;
         }
         LazyFilterView* m_parent = nullptr;
         std::ranges::iterator_t<V> m_current{};
     };
 
     Iterator begin() { return Iterator(this, std::ranges::begin(m_base)); }
-    std::default_sentinel_t end() { return {}; }
+    Iterator end() { return Iterator(this, std::ranges::end(m_base)); }
 
 private:
     V m_base;

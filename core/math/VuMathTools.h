@@ -60,6 +60,7 @@ public:
 
     // Takes the options in order, asks each one's weight, picks one (copied out).
     template <std::ranges::input_range Options, class WeightFn>
+        requires std::invocable<WeightFn&, const std::ranges::range_value_t<Options>&>
     static std::optional<std::ranges::range_value_t<Options>> GetRandom(const Options& options, WeightFn getWeightForItem,
                                                                         IRandomizer* randomizer = nullptr) {
         std::vector<std::ranges::range_value_t<Options>> items(std::ranges::begin(options), std::ranges::end(options));

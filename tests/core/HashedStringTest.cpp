@@ -124,3 +124,38 @@ TEST(HashedStringTest, OptionalAbsentEqualsOnlyAbsent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HashedStringTest, BlockHashingMatchesUnitByUnitHashing) {
+    const std::string pieces[] = {"a", "Z9_", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\xBA", "\xFF", "long_ascii_run_"};
+    std::uint32_t state = 12345;
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        const int parts = round % 12;
+        for (int p = 0; p < parts; ++p) {
+            state = state * 1103515245u + 12345u;
+            text += pieces[(state >> 16) % 7];
+        }
+        std::uint32_t expected = text.empty() ? 0u : 5381u;
+        if (!text.empty())
+            for (char16_t unit : Hexling::Core::Utf16::ToUtf16(text)) expected = expected * 33u + unit;
+        EXPECT_EQ(HashedString::StringToUInt(text), expected) << text;
+    }
+}
+
+TEST(Utf16Test, ConvertsAndCountsCodeUnits) {
+    using namespace Hexling::Core;
+    EXPECT_EQ(Utf16::Length("abc"), 3u);
+    EXPECT_EQ(Utf16::Length("\xF0\x9F\x98\x80"), 2u);
+    EXPECT_EQ(Utf16::ToUtf16("\xC3\xA9\xF0\x9F\x98\x80"), (std::u16string{u'\xE9', u'\xD83D', u'\xDE00'}));
+    EXPECT_EQ(Utf16::ToUtf8(u"\xE9\xD83D\xDE00"), "\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf16::ToUtf8(std::u16string(1, u'\xD83D')), "\xEF\xBF\xBD");  // lone surrogate
+    EXPECT_EQ(Utf16::ToUtf16("\xFF" "a"), (std::u16string{u'\xFFFD', u'a'}));
+    EXPECT_EQ(Utf16::ToUtf16("\xE2\x82" "a"), (std::u16string{u'\xFFFD', u'a'}));  // cut sequence
+    EXPECT_EQ(Utf16::ToUtf16("\xED\xA0\x80"), (std::u16string{u'\xFFFD', u'\xFFFD', u'\xFFFD'}));  // encoded surrogate
+    EXPECT_EQ(Utf16::Substring("ab\xF0\x9F\x98\x80" "cd", 1, 3), "b\xF0\x9F\x98\x80");
+    EXPECT_EQ(Utf16::Substring("abc", 5), "");
+}
+
+}  // namespace

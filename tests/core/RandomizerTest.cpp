@@ -1,0 +1,153 @@
+#include "core/math/Randomizers.h"
+#include "core/math/VuRandomizer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using namespace Hexling::Core::Math;
+
+namespace {
+
+// A RandomizerBase whose Next() plays a script.
+class ScriptedBase : public RandomizerBase {
+public:
+    explicit ScriptedBase(std::vector<std::int32_t> script) : m_script(std::move(script)) {}
+    std::int32_t Next() override { return m_script.at(m_pos++ % m_script.size()); }
+
+private:
+    std::vector<std::int32_t> m_script;
+    std::size_t m_pos = 0;
+};
+
+// A system randomizer whose Next() plays a script (to pin NextLong's halves).
+class ScriptedSystem : public VuSystemRandomizer {
+public:
+    explicit ScriptedSystem(std::vector<std::int32_t> script) : VuSystemRandomizer(1), m_script(std::move(script)) {}
+    std::int32_t Next() override { return m_script.at(m_pos++ % m_script.size()); }
+
+private:
+    std::vector<std::int32_t> m_script;
+    std::size_t m_pos = 0;
+};
+
+TEST(RandomizerBaseTest, NextDoubleCoversBothEnds) {
+    EXPECT_EQ(ScriptedBase({-1}).NextDouble(), 1.0);
+    EXPECT_EQ(ScriptedBase({0}).NextDouble(), 0.0);
+    EXPECT_EQ(ScriptedBase({-2147483647 - 1}).NextDouble(), 2147483648.0 / 4294967295.0);
+}
+
+TEST(RandomizerBaseTest, IntegerRangeIsMinPlusUnsignedModulo) {
+    EXPECT_EQ(ScriptedBase({7}).Range(5, 8), 6);
+    EXPECT_EQ(ScriptedBase({-1}).Range(5, 8), 5);
+    EXPECT_EQ(ScriptedBase({7}).Range(-2147483647 - 1, 2147483647), -2147483647 - 1 + 7);
+    // Empty and reversed ranges give min instead of dividing by zero.
+    EXPECT_EQ(ScriptedBase({7}).Range(4, 4), 4);
+    EXPECT_EQ(ScriptedBase({7}).Range(9, 4), 9);
+}
+
+TEST(RandomizerBaseTest, NextLongHalvesFollowEachImplementation) {
+    EXPECT_EQ(ScriptedBase({1, 2}).NextLong(), 8589934593LL);   // first low, second high
+    EXPECT_EQ(ScriptedSystem({1, 2}).NextLong(), 4294967298LL); // first high, second low
+}
+
+TEST(SystemRandomizerTest, SameSeedReplaysAndRangesStayInBounds) {
+    VuSystemRandomizer a(1234), b(1234), c(99);
+    bool differs = false;
+    for (int i = 0; i < 1000; ++i) {
+        const auto x = a.Next();
+        EXPECT_EQ(x, b.Next());
+        differs |= x != c.Next();
+        const double d = a.NextDouble();
+        EXPECT_EQ(d, b.NextDouble());
+        EXPECT_GE(d, 0.0);
+        EXPECT_LT(d, 1.0);
+        const auto r = a.Range(3, 9);
+        EXPECT_EQ(r, b.Range(3, 9));
+        EXPECT_GE(r, 3);
+        EXPECT_LT(r, 9);
+        EXPECT_NE(a.Next(), 2147483647);
+        b.Next();
+    }
+    EXPECT_TRUE(differs);
+}
+
+TEST(SystemRandomizerTest, IntegerRangeTruncatesTowardZero) {
+    // Range(-3, 3): values in (-1, 0) and [0, 1) both truncate to 0, so 0 comes out twice as often.
+    VuSystemRandomizer rng(7);
+    std::map<int, int> counts;
+    const int draws = 60000;
+    for (int i = 0; i < draws; ++i) ++counts[rng.Range(-3, 3)];
+    EXPECT_EQ(counts.count(3), 0u);
+    EXPECT_NEAR(counts[0] / double(draws), 2.0 / 6.0, 0.02);
+    EXPECT_NEAR(counts[1] / double(draws), 1.0 / 6.0, 0.02);
+    EXPECT_NEAR(counts[-2] / double(draws), 1.0 / 6.0, 0.02);
+    EXPECT_LT(counts[-3], draws / 1000);
+}
+
+TEST(FixedResultRandomizerTest, FreshOneReturnsOnesAndRangesGiveMax) {
+    VuFixedResultRandomizer fixed;
+    EXPECT_EQ(fixed.Next(), 1);
+    EXPECT_EQ(fixed.NextLong(), 1);
+    EXPECT_EQ(fixed.NextDouble(), 1.0);
+    EXPECT_EQ(fixed.Range(2, 4), 4);
+    EXPECT_EQ(fixed.Range(2.0, 4.0), 4.0);
+    EXPECT_EQ(fixed.Range(2.0f, 4.0f), 4.0f);
+    fixed.valueDouble = 0.5;
+    EXPECT_EQ(fixed.Range(0, 5), 2);
+}
+
+TEST(CycledResultRandomizerTest, AdvancesBeforeReading) {
+    VuCycledResultRandomizer cycled;
+    cycled.valueInt = {10, 20, 30};
+    EXPECT_EQ(cycled.Next(), 20);
+    EXPECT_EQ(cycled.Next(), 30);
+    EXPECT_EQ(cycled.Next(), 10);
+    EXPECT_EQ(cycled.Next(), 20);
+    cycled.valueDouble = {0.0, 0.5};
+    EXPECT_EQ(cycled.Range(0, 10), 5);  // position 1
+    EXPECT_EQ(cycled.Range(0, 10), 0);  // position 0
+    EXPECT_EQ(cycled.NextLong(), 1);
+    cycled.valueLong.clear();
+    EXPECT_THROW(cycled.NextLong(), std::out_of_range);
+}
+
+TEST(CryptoRandomizerTest, DrawsVaryAndStayInRange) {
+    VuCryptoRandomizer crypto;
+    std::map<std::int32_t, int> seen;
+    for (int i = 0; i < 64; ++i) ++seen[crypto.Next()];
+    EXPECT_GT(seen.size(), 60u);
+    for (int i = 0; i < 200; ++i) {
+        const auto r = crypto.Range(10, 13);
+        EXPECT_GE(r, 10);
+        EXPECT_LT(r, 13);
+    }
+}
+
+TEST(VuRandomizerTest, ForwardsToTheActiveRandomizerFromTheNextCall) {
+    auto fixed = std::make_shared<VuFixedResultRandomizer>();
+    fixed->valueInt = 77;
+    {
+        ScopedRandomizer scope(fixed);
+        EXPECT_EQ(VuRandomizer::Next(), 77);
+        EXPECT_EQ(VuRandomizer::Range(0, 10), 10);
+        fixed->valueInt = 5;
+        EXPECT_EQ(VuRandomizer::Next(), 5);
+    }
+    EXPECT_NE(VuRandomizer::activeRandomizer(), fixed);
+}
+
+TEST(VuRandomizerTest, SeedReplaysTheActiveSequence) {
+    const auto previous = VuRandomizer::activeRandomizer();
+    VuRandomizer::Seed(42);
+    std::vector<std::int32_t> first;
+    for (int i = 0; i < 16; ++i) first.push_back(VuRandomizer::Range(0, 1000));
+    VuRandomizer::Seed(42);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(VuRandomizer::Range(0, 1000), first[static_cast<std::size_t>(i)]);
+    VuRandomizer::SetActiveRandomizer(previous);
+}
+
+}  // namespace
