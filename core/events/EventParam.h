@@ -21,6 +21,14 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
+
+#include "core/Guid.h"
+#include "core/IJsonSerializer.h"
+#include "core/VuTextTools.h"
+#include "core/json/JsonCodec.h"
+#include "core/time/DateTime.h"
+#include "core/time/TimeSpan.h"
 
 namespace Hexling::Core {
 
@@ -35,6 +43,7 @@ template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
 // read as a T.
 template <class T>
 bool ReadJsonParameter(const std::string& text, T& out, bool& installed, std::string& error);
+template <class T> constexpr bool JsonReadable();
 
 bool ParseInvariantDouble(std::string_view text, double& out);
 bool ParseInvariantInteger(std::string_view text, std::int64_t& out);
@@ -86,14 +95,43 @@ private:
 
 // ---- implementation of the templates ----
 
+namespace detail {
+template <class T> struct IsVector : std::false_type {};
+template <class U, class A> struct IsVector<std::vector<U, A>> : std::true_type {};
+
+// Types the JSON reader can fill; others never come from a text.
 template <class T>
-bool detail::ReadJsonParameter(const std::string& text, T& out, bool& installed, std::string& error) {
-    (void)text;
-    (void)out;
-    (void)error;
-    installed = false;
-    return false;
+constexpr bool JsonReadable() {
+    if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+                  std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan> || std::is_same_v<T, Guid> ||
+                  Json::IsTree<T>::value || Json::Record<T> || Json::HasCustomCodec<T> || Json::PolymorphicRecord<T>)
+        return true;
+    else if constexpr (IsOptional<T>::value) return JsonReadable<typename T::value_type>();
+    else if constexpr (IsVector<T>::value) return JsonReadable<typename T::value_type>();
+    else return false;
 }
+
+template <class T>
+bool ReadJsonParameter(const std::string& text, T& out, bool& installed, std::string& error) {
+    const auto serializer = VuTextTools::jsonSerializer;
+    installed = serializer != nullptr;
+    if (!installed) return false;
+    if constexpr (JsonReadable<T>()) {
+        try {
+            out = serializer->Deserialize<T>(text);
+            return true;
+        } catch (const std::exception& e) {
+            error = e.what();
+            return false;
+        }
+    } else {
+        (void)text;
+        (void)out;
+        error = "Invalid cast from 'String' to '" + ShortTypeName(typeid(T)) + "'";
+        return false;
+    }
+}
+}  // namespace detail
 
 template <class T>
 void EventParam::Assign(T&& value) {
