@@ -42,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Guid.h"
+#include "core/HashedString.h"
 #include "core/json/JsonException.h"
 #include "core/json/JsonWriter.h"
 #include "core/time/DateTime.h"
@@ -241,8 +242,18 @@ struct PropertyMember {
 template <class C, class M>
 constexpr FieldMember<C, M> Field(std::string_view name, M C::*ptr) { return {name, ptr}; }
 
+// Property("kind", &Cost::kind) is written only; Property("value", &T::Get, &T::Set) is also read.
+template <class C, class R>
+constexpr PropertyMember<C, R (C::*)() const, std::nullptr_t> Property(std::string_view name, R (C::*get)() const) {
+    return {name, get, nullptr};
+}
+template <class C, class R, class Set>
+constexpr PropertyMember<C, R (C::*)() const, Set> Property(std::string_view name, R (C::*get)() const, Set set) {
+    return {name, get, set};
+}
+// With free callables: PropertyOf<Cost>("kind", [](const Cost& c) { ... }, [](Cost& c, Kind k) { ... }).
 template <class C, class Get, class Set = std::nullptr_t>
-constexpr PropertyMember<C, Get, Set> Property(std::string_view name, Get get, Set set = nullptr) {
+constexpr PropertyMember<C, Get, Set> PropertyOf(std::string_view name, Get get, Set set = nullptr) {
     return {name, get, set};
 }
 
@@ -263,40 +274,31 @@ template <class T> void WriteRecord(JsonWriter& w, const T& value) {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
+// Walks the record's members: each takes the JSON member of exactly its
+// name, else the first whose name matches ignoring case; JSON members that
+// match nothing are never looked at.
 template <class T, class J>
 struct RecordReader {
-    using Members = std::remove_cvref_t<decltype(MembersOf<T>())>;
-    static constexpr std::size_t N = std::tuple_size_v<Members>;
-
-    template <std::size_t I> static void ReadAt(const J& node, T& obj) {
-        std::get<I>(MembersOf<T>()).ReadInto(node, obj);
-    }
-    template <std::size_t... I> static constexpr auto MakeReaders(std::index_sequence<I...>) {
-        return std::array<void (*)(const J&, T&), N>{&ReadAt<I>...};
-    }
-    template <std::size_t... I> static auto MakeNames(std::index_sequence<I...>) {
-        return std::array<std::string_view, N>{std::get<I>(MembersOf<T>()).name...};
-    }
-    static int Find(std::string_view key) {
-        static const auto names = MakeNames(std::make_index_sequence<N>{});
-        for (std::size_t i = 0; i < N; ++i)
-            if (names[i] == key) return static_cast<int>(i);
-        for (std::size_t i = 0; i < N; ++i)
-            if (EqualsIgnoreCase(names[i], key)) return static_cast<int>(i);
-        return -1;
-    }
-    static void Fill(const J& node, T& obj) {
-        static constexpr auto readers = MakeReaders(std::make_index_sequence<N>{});
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const int index = Find(it.key());
-            if (index < 0) continue;
+    template <class Member> static void ReadMember(const J& node, const Member& member, T& obj) {
+        if constexpr (!Member::readable) {
+            return;
+        } else {
+            auto it = node.find(member.name);
+            if (it == node.end()) {
+                for (auto candidate = node.begin(); candidate != node.end(); ++candidate)
+                    if (EqualsIgnoreCase(candidate.key(), member.name)) { it = candidate; break; }
+                if (it == node.end()) return;
+            }
             try {
-                readers[static_cast<std::size_t>(index)](it.value(), obj);
+                member.ReadInto(it.value(), obj);
             } catch (JsonException& e) {
                 e.PrependMember(it.key());
                 throw;
             }
         }
+    }
+    static void Fill(const J& node, T& obj) {
+        std::apply([&](const auto&... member) { (ReadMember(node, member, obj), ...); }, MembersOf<T>());
     }
 };
 
@@ -349,6 +351,25 @@ template <class K> K KeyFromText(const std::string& text) {
     else if constexpr (std::same_as<K, TimeSpan>) return ParseTimeSpanText(text);
     else static_assert(sizeof(K) == 0, "unsupported dictionary key type");
 }
+
+// ---------------------------------------------------------------------------
+// Hashed strings: a JSON string of the text; as a dictionary key, the text
+// ---------------------------------------------------------------------------
+
+template <>
+struct Codec<HashedString> {
+    static void Write(JsonWriter& w, const HashedString& value) {
+        if (value.HasText()) w.String(value.AsString());
+        else w.Null();
+    }
+    template <class J> static void Read(const J& node, HashedString& out) {
+        if (node.is_null()) out = HashedString(std::nullopt);
+        else if (node.is_string()) out = HashedString(node.template get_ref<const typename J::string_t&>());
+        else out = HashedString(ScalarText(node));
+    }
+    static std::string KeyText(const HashedString& key) { return key.AsString(); }
+    static HashedString KeyFromText(const std::string& text) { return HashedString(text); }
+};
 
 // ---------------------------------------------------------------------------
 // Writing
