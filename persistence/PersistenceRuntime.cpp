@@ -1,11 +1,12 @@
 #include "persistence/PersistenceRuntime.h"
 
 #include "core/HexlingConstants.h"
+#include "core/VuTextTools.h"
 #include "persistence/serialization/ISavableSystem.h"
 
 namespace Hexling::Core::Serialization::PersistenceRuntime {
 
-const Hexling::Core::IJsonSerializer* JsonSerializer() { return nullptr; }
+const Hexling::Core::IJsonSerializer* JsonSerializer() { return Hexling::Core::VuTextTools::jsonSerializer.get(); }
 
 std::string DeviceIdentifier() { return {}; }
 

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/json/JsonRecord.h"
+
 #include "persistence/liveops/VuCrossPromotion.h"
 
 namespace Hexling::Core::LiveOps {
@@ -39,6 +41,8 @@ public:
     bool HasDashboardCommand(std::string_view command) const;
     // Adds the command to commandsToAcknowledge unless it is there; true when added.
     bool RequestAcknowledgement(std::string_view command);
+
+    ZEPH_JSON_FIELDS(LiveOpsStatement, dashboardCommands, userGroups, crossPromotions, extraGameData)
 };
 
 } // namespace Hexling::Core::LiveOps

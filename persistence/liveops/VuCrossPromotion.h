@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/collections/VuNullable.h"
+#include "core/json/JsonRecord.h"
 #include "core/time/DateTime.h"
 #include "persistence/economy/VuReward.h"
 
@@ -13,8 +15,10 @@ namespace Hexling::Core::LiveOps {
 struct VuCrossPromotion {
     std::uint32_t guid = 0;
     std::string target;                                     // the receiving game's backend title identifier
-    std::optional<Hexling::Core::DateTime> expiration;      // when it ends, when it ends at all
+    Hexling::Core::VuNullable<Hexling::Core::DateTime> expiration;   // when it ends, when it ends at all
     std::vector<Hexling::Core::VuReward> rewards;
 };
+
+ZEPH_JSON_RECORD(VuCrossPromotion, guid, target, expiration, rewards)
 
 } // namespace Hexling::Core::LiveOps

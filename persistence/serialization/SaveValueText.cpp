@@ -45,7 +45,7 @@ std::string NormaliseDecimal(std::string_view text) {
     return normal;
 }
 
-bool ParseNamedSpecial(std::string_view text, double& value) {
+bool ParseNamedValue(std::string_view text, double& value) {
     auto equalsIgnoreCase = [](std::string_view a, std::string_view b) {
         return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -72,8 +72,8 @@ template <typename T>
 T ParseFloating(std::string_view original, const char* what) {
     const std::string normal = NormaliseDecimal(Trim(original));
     std::string_view text = normal;
-    double special = 0;
-    if (ParseNamedSpecial(text, special)) return static_cast<T>(special);
+    double named = 0;
+    if (ParseNamedValue(text, named)) return static_cast<T>(named);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) Fail(original, what);
     T value{};
@@ -113,8 +113,8 @@ std::string FormatRoundTripDouble(double value) {
 
 std::optional<double> TryParseInvariantDouble(std::string_view original) {
     std::string_view text = Trim(original);
-    double special = 0;
-    if (ParseNamedSpecial(text, special)) return special;
+    double named = 0;
+    if (ParseNamedValue(text, named)) return named;
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     if (text.empty()) return std::nullopt;
     double value = 0;

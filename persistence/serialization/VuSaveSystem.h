@@ -125,8 +125,11 @@ public:
     CallbackId AddLoadCompleted(LoadCompletedCallback callback);         // runs at the end of every load
     void RemoveLoadCompleted(CallbackId id);
 
-protected:
+    // The first half of a save: every system writes into the live database and
+    // the meta keys are stamped; none when saving is refused or a system failed.
     virtual std::shared_ptr<VuSavingContext> CollectAndPopulateSavingContext();
+
+protected:
     virtual void PerformLoadWithDatabase(LoadMethod loadMethod, VuSaveDatabasePtr database);
     virtual VuSaveDatabasePtr UnwrapDatabase(const std::optional<VuSaveContainer>& container, SaveContainerType containerType);
     virtual void OnPreprocessSaveContext(VuSavingContext& context);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zeph {
+
+// The options of the game's executable.
+struct CommandLine {
+    bool headless = false;
+    std::optional<int> frames;                 // run this many frames, then exit 0
+    std::filesystem::path dataDir;             // the persistent-data folder; empty: the per-user default
+    std::filesystem::path logFile;             // also write the log here
+    bool help = false;
+
+    // Parse argv; on a bad option returns nothing and sets error.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+} // namespace Zeph

@@ -1,0 +1,24 @@
+#include "persistence/serialization/VuSaveSystemPersistentTable.h"
+
+#include "persistence/serialization/VuLoadingContext.h"
+#include "persistence/serialization/VuSaveSystem.h"
+#include "persistence/serialization/VuSavingContext.h"
+
+namespace Hexling::Core::Serialization {
+
+std::shared_ptr<VuSaveSystemPersistentTable> VuSaveSystemPersistentTable::Create(std::string settingsTableSaveKey) {
+    auto table = std::make_shared<VuSaveSystemPersistentTable>(std::move(settingsTableSaveKey));
+    if (const auto saveSystem = VuSaveSystem::instance()) {
+        saveSystem->RegisterSystem(table);
+        if (const auto& context = saveSystem->lastLoadingContext()) table->Load(*context);
+    }
+    return table;
+}
+
+void VuSaveSystemPersistentTable::Save(VuSavingContext& context) { context.SaveObject(settingsTableSaveKey, ToJson()); }
+
+void VuSaveSystemPersistentTable::Load(VuLoadingContext& context) {
+    m_table = FromJson(context.LoadObject<nlohmann::json>(settingsTableSaveKey, nlohmann::json::object()));
+}
+
+} // namespace Hexling::Core::Serialization

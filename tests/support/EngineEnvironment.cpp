@@ -1,0 +1,61 @@
+#include "tests/support/EngineEnvironment.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "engine/WallClock.h"
+
+namespace TestSupport {
+
+namespace {
+
+std::filesystem::path MakeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zeph-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    return pattern;
+}
+
+} // namespace
+
+EngineEnvironment::EngineEnvironment(std::function<void(Engine::RuntimeOptions&)> configure)
+    : m_configure(std::move(configure)), m_root(MakeTempFolder()), m_logs(std::make_unique<Engine::LogCapture>()) {
+    Engine::WallClock::SetUtcNow(kDefaultUtcNow);
+    Engine::WallClock::SetLocalOffset(0);
+    StartRuntime();
+}
+
+EngineEnvironment::~EngineEnvironment() {
+    m_runtime.reset();
+    Engine::WallClock::UseRealClock();
+    m_logs.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_root, ec);
+}
+
+void EngineEnvironment::StartRuntime() {
+    Engine::RuntimeOptions options;
+    options.clock = Engine::ClockMode::Simulated;
+    options.simulatedFrameTime = 1.0f / 60.0f;
+    options.persistentDataPath = persistentDataPath();
+    options.temporaryCachePath = temporaryCachePath();
+    options.preferencesFolder = preferencesFolder();
+    if (const char* resources = std::getenv("ZEPH_RESOURCES_DIR"); resources != nullptr) options.resourcesFolder = resources;
+    if (m_configure) m_configure(options);
+    m_runtime = std::make_unique<Engine::Runtime>(options);
+}
+
+void EngineEnvironment::RestartRuntime() {
+    m_runtime.reset();
+    StartRuntime();
+}
+
+void EngineEnvironment::SetUtcNow(std::int64_t ticks) { Engine::WallClock::SetUtcNow(ticks); }
+
+void EngineEnvironment::AdvanceWallClock(double seconds) { Engine::WallClock::AdvanceSeconds(seconds); }
+
+void EngineEnvironment::SetLocalOffsetHours(double hours) {
+    Engine::WallClock::SetLocalOffset(static_cast<std::int64_t>(hours * static_cast<double>(Engine::WallClock::TicksPerHour)));
+}
+
+} // namespace TestSupport

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/EngineEnvironment.h"
+
+namespace TestSupport {
+
+// GoogleTest fixture around EngineEnvironment. Override Configure to change
+// the runtime's options. When a test fails its captured log is printed.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    virtual void Configure(Engine::RuntimeOptions&) {}
+
+    EngineEnvironment& env() { return *m_env; }
+    Engine::Runtime& runtime() { return m_env->runtime(); }
+    Engine::LogCapture& logs() { return m_env->logs(); }
+
+    void Step(float seconds = 1.0f / 60.0f) { m_env->Step(seconds); }
+    void RunFrames(int frames, float seconds = 1.0f / 60.0f) { m_env->RunFrames(frames, seconds); }
+    void RunFor(float seconds, float frame = 1.0f / 60.0f) { m_env->RunFor(seconds, frame); }
+    bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 10000) { return m_env->RunUntil(predicate, maxFrames); }
+    void AdvanceWallClock(double seconds) { m_env->AdvanceWallClock(seconds); }
+    void RestartRuntime() { m_env->RestartRuntime(); }
+
+private:
+    std::unique_ptr<EngineEnvironment> m_env;
+};
+
+} // namespace TestSupport
