@@ -43,6 +43,7 @@
 
 #include "core/Guid.h"
 #include "core/HashedString.h"
+#include "core/Version.h"
 #include "core/json/JsonException.h"
 #include "core/json/JsonWriter.h"
 #include "core/time/DateTime.h"
@@ -273,6 +274,7 @@ template <class T> void WriteRecord(JsonWriter& w, const T& value) {
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+template <class I, class J> void ReadInteger(const J& node, I& out);
 
 // Walks the record's members: each takes the JSON member of exactly its
 // name, else the first whose name matches ignoring case; JSON members that
@@ -369,6 +371,31 @@ struct Codec<HashedString> {
     }
     static std::string KeyText(const HashedString& key) { return key.AsString(); }
     static HashedString KeyFromText(const std::string& text) { return HashedString(text); }
+};
+
+// Versions: an object with the packed number as its one member "version".
+template <>
+struct Codec<Version> {
+    static void Write(JsonWriter& w, const Version& value) {
+        w.BeginObject();
+        w.Key("version");
+        w.UInt(value.version);
+        w.EndObject();
+    }
+    template <class J> static void Read(const J& node, Version& out) {
+        if (node.is_null()) return;
+        if (!node.is_object()) ThrowUnexpectedToken(TokenKind(node), "Version", "an object");
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (!EqualsIgnoreCase(it.key(), "version")) continue;
+            try {
+                ReadInteger(it.value(), out.version);
+            } catch (JsonException& e) {
+                e.PrependMember(it.key());
+                throw;
+            }
+            if (it.key() == "version") break;
+        }
+    }
 };
 
 // ---------------------------------------------------------------------------
