@@ -1,0 +1,138 @@
+#include "combat/CombatServices.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "cards/CardTuning.h"
+#include "cards/CharacterManager.h"
+#include "cards/CombatAnimInfo.h"
+#include "cards/EnumText.h"
+#include "core/events/VuEvents.h"
+
+namespace Zeph::CombatServices {
+
+using Hexling::Core::EventParam;
+using Hexling::Core::VuEvents;
+
+// --- catalogue ------------------------------------------------------------------------------
+
+const SkillData* GetSkillData(Skills skill) {
+    if (skill == Skills::none) return nullptr;
+    CharacterManager* catalogue = CharacterManager::GetAsIs();
+    return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
+}
+
+SkillTarget GetSkillTarget(Skills skill) {
+    const SkillData* data = GetSkillData(skill);
+    return data ? data->target : SkillTarget::None;
+}
+
+CombatPhase GetSkillActivation(Skills skill) {
+    const SkillData* data = GetSkillData(skill);
+    return data ? data->activationPhase : CombatPhase::Setup;
+}
+
+Skills GetBaseSkill(Skills skill) { return CharacterManager::GetBaseSkill(skill); }
+
+const CombatAnimInfo* GetAnimInfo(CombatAnimID id) {
+    CharacterManager* catalogue = CharacterManager::GetAsIs();
+    return catalogue ? catalogue->GetAnimInfo(id) : nullptr;
+}
+
+std::string AnimName(const CombatAnimInfo* info) { return info ? info->animName : std::string(); }
+int AnimActionId(const CombatAnimInfo* info) { return info ? static_cast<int>(info->animActionID) : 0; }
+bool IsDamageReaction(const CombatAnimInfo* info) { return info && info->isDamageReaction; }
+
+std::string GetCardBaseID(const std::string& cardId) { return CharacterManager::GetCardBaseID(cardId); }
+
+bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b) {
+    return CharacterManager::DoCardsHaveSameBaseData(std::string_view(a), std::string_view(b));
+}
+
+std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team) {
+    if (team == CardTeam::None) return {};
+    CharacterManager* catalogue = CharacterManager::GetAsIs();
+    return catalogue ? catalogue->GetTeamSkill(level, team) : std::vector<TeamSkill>{};
+}
+
+// --- names ------------------------------------------------------------------------------------
+
+namespace {
+template <typename E>
+const char* CachedName(E value) {
+    static std::map<int, std::string> names;
+    const int key = static_cast<int>(value);
+    auto it = names.find(key);
+    if (it == names.end()) it = names.emplace(key, EnumName(value)).first;
+    return it->second.c_str();
+}
+}  // namespace
+
+const char* SkillName(Skills skill) { return CachedName(skill); }
+const char* TeamName(CardTeam team) { return CachedName(team); }
+const char* RarityName(Rarity rarity) { return CachedName(rarity); }
+const char* PhaseName(CombatPhase phase) { return CachedName(phase); }
+const char* TargetName(SkillTarget target) { return CachedName(target); }
+const char* PlayerTeamName(PlayerTeam team) { return CachedName(team); }
+
+// --- tuning ------------------------------------------------------------------------------------
+
+int TuningInt(const char* key) { return CardTuning::GetInt(key); }
+
+float TuningFloat(const char* key) {
+    const auto value = CardTuning::GetJson(key);
+    if (value && value->is_number()) return value->get<float>();
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+// --- event bus and statistics ------------------------------------------------------------------
+
+bool HasListeners(std::string_view eventName) {
+    return VuEvents::supportsEventHistory() || VuEvents::ListenerCount(std::string(eventName)) > 0;
+}
+
+void Dispatch(const std::string& eventName) {
+    if (HasListeners(eventName)) VuEvents::DispatchEvent(eventName, std::vector<EventParam>{});
+}
+
+void Dispatch(const std::string& eventName, const std::string& argument) {
+    if (HasListeners(eventName)) VuEvents::DispatchEvent(eventName, std::vector<EventParam>{EventParam(argument)});
+}
+
+void DispatchNamed(const char* eventName, const std::vector<NamedValue>& pairs) {
+    const std::string name(eventName);
+    if (!HasListeners(name)) return;
+    std::vector<EventParam> arguments;
+    arguments.reserve(pairs.size() * 2);
+    for (const auto& pair : pairs) {
+        arguments.emplace_back(std::string(pair.name));
+        switch (pair.kind) {
+            case NamedValue::Kind::Int: arguments.emplace_back(static_cast<int>(pair.number)); break;
+            case NamedValue::Kind::Double: arguments.emplace_back(pair.number); break;
+            case NamedValue::Kind::Bool: arguments.emplace_back(pair.number != 0); break;
+            case NamedValue::Kind::Text: arguments.emplace_back(pair.text); break;
+            case NamedValue::Kind::Skill: arguments.emplace_back(static_cast<Skills>(static_cast<int>(pair.number))); break;
+            case NamedValue::Kind::Team: arguments.emplace_back(static_cast<CardTeam>(static_cast<int>(pair.number))); break;
+            case NamedValue::Kind::Side: arguments.emplace_back(static_cast<PlayerTeam>(static_cast<int>(pair.number))); break;
+        }
+    }
+    const std::vector<EventParam>& keysAndValues = arguments;  // the vector overload, not the variadic one
+    VuEvents::DispatchEventWithNamedParameters(name, keysAndValues);
+}
+
+void RaiseStatEvent(const std::string& statName, double amount) {
+    static const std::string kIncrementStat = "INCREMENT_STAT";
+    if (HasListeners(kIncrementStat))
+        VuEvents::DispatchEvent(kIncrementStat, std::vector<EventParam>{EventParam(statName), EventParam(amount)});
+}
+
+void IncrementStat(const std::string& statName, double amount) { RaiseStatEvent(statName, amount); }
+
+void SetStat(const std::string&, double) {}
+
+void BeginStatSession(const char*, bool) {}
+
+void EndStatSession(const char*) {}
+
+}  // namespace Zeph::CombatServices
