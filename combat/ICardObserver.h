@@ -28,7 +28,6 @@ enum class AnimHint : int {
     Cleansed = 9,
 };
 
-const char* ToString(AnimHint hint);
 
 class ICardObserver {
 public:

@@ -285,8 +285,13 @@ void PlayerInstance::OnDied(CardInstance& card) {
 void PlayerInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
+    // Observers are dropped before the reset: at disposal the presentation may already be
+    // gone, and a reset would call into it.
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards})
-        for (const auto& card : *list) card->ResetCard();
+        for (const auto& card : *list) {
+            card->RemoveAllObservers();
+            card->ResetCard();
+        }
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards}) {
         for (const auto& card : *list) card->Dispose();
         list->clear();
