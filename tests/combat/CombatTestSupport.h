@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -220,6 +221,10 @@ protected:
         return battle->GetModifier(Hexling::Core::HashedString(kind), card.guid());
     }
 
+    // Observers owned by the fixture outlive every battle of the test.
+    RecordingObserver& NewObserver() { return observers.emplace_back(); }
+
+    std::deque<RecordingObserver> observers;
     std::unique_ptr<CombatInstance> battle;
     int frame = 1;
     float sceneTime = 0.0f;

@@ -155,7 +155,7 @@ TEST_F(SkillTableTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
                          Skills::FirstStrike, Skills::Adapt, Skills::RandomPoison, Skills::RandomBurn}) {
         SCOPED_TRACE(EnumName(skill));
         CastRecorder casts;
-        RecordingObserver obs;
+        RecordingObserver& obs = NewObserver();
         Scene s = Build({skill, 2, 0, nullptr, nullptr});
         battle->RegisterCombatObserver(&obs);
         RunBeforeCombat();
