@@ -335,7 +335,9 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto instance = std::make_shared<AttackSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomPlayerCard(nullptr, nullptr, false, false, 0, team, nullptr);
-            co_yield (pick && pick->summoningSickness() < 1 && pick->health() > 0) ? one(instance, pick, K::damage) : nullptr;
+            CombatEventPtr event;
+            if ((pick && pick->summoningSickness() < 1 && pick->health() > 0)) event = one(instance, pick, K::damage);
+            co_yield event;
             break;
         }
         case Skills::BoostAll:
@@ -347,7 +349,9 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto instance = std::make_shared<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false, false, nullptr);
-            co_yield pick ? one(instance, pick, K::icebeam) : nullptr;
+            CombatEventPtr event;
+            if (pick) event = one(instance, pick, K::icebeam);
+            co_yield event;
             break;
         }
         case Skills::Heal: {
@@ -405,21 +409,27 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             if (opposing)
                 for (const auto& card : opposing->fieldCards())
                     if (card->summoningSickness() <= 1 && card->HasCastableSkill()) targets.push_back(card->guid());
-            co_yield targets.empty() ? nullptr : many(instance, std::move(targets), K::silence);
+            CombatEventPtr event;
+            if (!(targets.empty())) event = many(instance, std::move(targets), K::silence);
+            co_yield event;
             break;
         }
         case Skills::Cleanse: {
             auto instance = std::make_shared<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomPlayerCard(nullptr, nullptr, false, true, 99, team, nullptr);
-            co_yield pick ? one(instance, pick, K::clease) : nullptr;
+            CombatEventPtr event;
+            if (pick) event = one(instance, pick, K::clease);
+            co_yield event;
             break;
         }
         case Skills::Disenchant: {
             auto instance = std::make_shared<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard(true, false, 1, 0, team, false, false, nullptr);
-            co_yield pick ? one(instance, pick, K::disenchant) : nullptr;
+            CombatEventPtr event;
+            if (pick) event = one(instance, pick, K::disenchant);
+            co_yield event;
             break;
         }
         case Skills::Inspire: {
@@ -429,7 +439,9 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             static const std::vector<Skills> unstackable{Skills::Rage};
             const HashedString selfGuid = paragon.guid;
             auto pick = RandomPlayerCard(&cannotStack, &unstackable, false, false, 99, team, &selfGuid);
-            co_yield pick ? one(instance, pick, K::inspire) : nullptr;
+            CombatEventPtr event;
+            if (pick) event = one(instance, pick, K::inspire);
+            co_yield event;
             break;
         }
         case Skills::Declaw: {
@@ -451,7 +463,9 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             std::vector<HashedString> targets;
             if (opposing)
                 for (const auto& card : opposing->fieldCards()) targets.push_back(card->guid());
-            co_yield targets.empty() ? nullptr : many(instance, std::move(targets), K::damage);
+            CombatEventPtr event;
+            if (!(targets.empty())) event = many(instance, std::move(targets), K::damage);
+            co_yield event;
             break;
         }
         default:
