@@ -113,8 +113,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
             if (slime && target.health() >= 1) {
                 auto instance = std::make_shared<SpecialSkill>();
                 instance->Initialize(*slime, &target);
-                Pemble::Core::VuTargetedModifier mod(ModifierKinds::damage, guid(),
-                                                     Pemble::Core::VuModifier::FromFlat(-slime->skillIntesity));
+                const auto mod = combat.MakeModifier(ModifierKinds::damage, guid(), -slime->skillIntesity);
                 instance->AddTargetModifier(mod);
                 combat.AddModifierToGroup(mod);
                 attacker.AddSkillsCastedOnMe(instance, combat);
@@ -142,17 +141,15 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                         case Skills::Poison: {
                             auto instance = std::make_shared<SpecialSkill>();
                             instance->Initialize(s, this);
-                            instance->AddTargetModifier(Pemble::Core::VuTargetedModifier(
-                                ModifierKinds::poison, guid(), Pemble::Core::VuModifier::FromFlat(s.skillIntesity)));
+                            instance->AddTargetModifier(combat.MakeModifier(ModifierKinds::poison, guid(), s.skillIntesity));
                             target.AddSkillsCastedOnMe(instance, combat);
                             break;
                         }
                         case Skills::Slime: {
                             auto instance = std::make_shared<SpecialSkill>();
                             instance->Initialize(s, this);
-                            instance->AddTargetModifier(Pemble::Core::VuTargetedModifier(
-                                ModifierKinds::slime, HashedString(guid().AsString()),
-                                Pemble::Core::VuModifier::FromFlat(s.skillIntesity)));
+                            instance->AddTargetModifier(
+                                combat.MakeModifier(ModifierKinds::slime, HashedString(guid().AsString()), s.skillIntesity));
                             target.AddSkillsCastedOnMe(instance, combat);
                             break;
                         }

@@ -93,7 +93,7 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
         case Skills::Challenge: {
             if (S == Skills::Inspire) {
                 NotifyObservers([](ICardObserver& o) { o.HasSkill(Skills::Inspire, true); });
-                VuLogger::Debug("ADDED INSPIRE");
+                if (CombatServices::DebugEnabled()) VuLogger::Debug("ADDED INSPIRE");
             }
             const CombatCardInstance* caster = instance->selfCardInstance;
             for (const auto& e : skillsOnMe) {
@@ -109,7 +109,7 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
         case Skills::ForcefieldAll:
         case Skills::ForcefieldSelf: {
             AddModifier(combat, *instance, ModifierKinds::forceField, guid(), instance->intensity);
-            VuLogger::Debug("FORCEFIELD " + std::to_string(combat.GetModifier(ModifierKinds::forceField, guid())));
+            if (CombatServices::DebugEnabled()) VuLogger::Debug("FORCEFIELD " + std::to_string(combat.GetModifier(ModifierKinds::forceField, guid())));
             AddStatusIcon(*instance);
             break;
         }
@@ -263,7 +263,7 @@ void CombatCardInstance::RemoveStartOfTurnSkills(CombatInstance& combat) {
 void CombatCardInstance::RemoveEndOfTurnSkills(CombatInstance& combat) {
     std::vector<SkillInstancePtr> collected;
     for (const auto& e : skillsOnMe) {
-        if (e->skillId() == Skills::Leadership) VuLogger::Debug("LEADERSHIP");
+        if (e->skillId() == Skills::Leadership && CombatServices::DebugEnabled()) VuLogger::Debug("LEADERSHIP");
         if (DurationOf(*e) == SkillDuration::EndOfTurn) {
             e->Remove(combat);
             collected.push_back(e);

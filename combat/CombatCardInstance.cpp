@@ -102,6 +102,7 @@ void CombatCardInstance::ReduceSummoningSickness(CombatInstance& combat) {
 }
 
 void CombatCardInstance::RefreshAllCooldown() {
+    if (cardObservers().empty()) return;  // only observers are told; nothing else changes
     // Each slot skill is reported against its own cooldown entry (its cast key, or the bare
     // name for the double attack), so one skill's cooldown never shows on another.
     ForEachSlotSkill([&](int index, const CardSkill& skill) {
@@ -257,7 +258,7 @@ std::vector<HashedString> CombatCardInstance::GetGUIDEnumerator(const std::vecto
 
 void CombatCardInstance::AddModifier(CombatInstance& combat, SkillInstance& owner, const HashedString& kind,
                                      const HashedString& target, double flat) {
-    Pemble::Core::VuTargetedModifier mod(kind, target, Pemble::Core::VuModifier::FromFlat(flat));
+    const auto mod = combat.MakeModifier(kind, target, flat);
     combat.AddModifierToGroup(mod);
     owner.AddTargetModifier(mod);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -38,20 +39,20 @@ public:
 
     ActionInfo() = default;
     ActionInfo(std::string actionAnim, std::string actionEvent, bool reaction, ActionFunc action,
-               ValidateFunc validate, std::string debugName)
+               ValidateFunc validate, std::string_view debugName)
         : actionFunc(std::move(action)),
           actionAnim(std::move(actionAnim)),
           actionEvent(std::move(actionEvent)),
           reaction(reaction),
           validate(std::move(validate)),
-          debugName(std::move(debugName)) {}
+          debugName(debugName) {}
 
     ActionFunc actionFunc;    // performs the effect; may return a follow-up
     std::string actionAnim;   // animation whose timing the effect waits for; empty: no wait
     std::string actionEvent;  // animation event name, seconds as text, or empty (the start)
     bool reaction = false;    // timing of the hit card's reaction inside an attack animation
     ValidateFunc validate;    // last-moment check before the animations start
-    std::string debugName;    // diagnostics label
+    std::string_view debugName;  // diagnostics label (a literal)
 
     std::string callStack() const { return "(RECORD_STACK not defined)"; }
 };

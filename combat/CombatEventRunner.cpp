@@ -88,7 +88,7 @@ void CombatInstance::UpdateCombat(float deltaTime) {
                 if (!animation) continue;
                 debugBeforeAnimsStarted = StaggerAnimations(event->actionInfo.get(), *animation, mSecondsUntilAction,
                                                             currentSequence, sequenceStart, sequenceDuration,
-                                                            event->actionInfo ? event->actionInfo->debugName : std::string());
+                                                            event->actionInfo ? event->actionInfo->debugName : std::string_view());
             }
             if (mSecondsUntilAction < 0) mSecondsUntilAction = sequenceStart + sequenceDuration;
         } else {
@@ -169,7 +169,7 @@ void CombatInstance::RunAction() {
 
 float CombatInstance::StaggerAnimations(ActionInfo* actionInfo, CombatAnimation& animation, float& secondsUntilAction,
                                         int& currSequenceIndex, float& startTime, float& entireSequenceDuration,
-                                        const std::string&) {
+                                        std::string_view) {
     const int s = animation.AnimSequenceIndex();
     float delay = startTime;
     if (s > currSequenceIndex) {
@@ -311,7 +311,7 @@ Generator<CombatEventPtr> CombatInstance::PerformFieldCardEvents(CombatCardPtr a
             CombatEventPtr event = skills.Current();
             co_yield event;
             if (event && std::holds_alternative<Skills>(event->context))
-                VuLogger::DebugFormat("Combat", "Card {0} cast skill {1}",
+                if (CombatServices::DebugEnabled()) VuLogger::DebugFormat("Combat", "Card {0} cast skill {1}",
                                       attacker->data() ? attacker->data()->id : std::string(),
                                       CombatServices::SkillName(std::get<Skills>(event->context)));
         }

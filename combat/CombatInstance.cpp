@@ -87,6 +87,16 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     m_homeTeam->combatType = m_combatInfo.combatType;
     m_awayTeam->combatType = m_combatInfo.combatType;
 
+    m_teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
+    m_maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
+    m_deathDuration = CombatServices::TuningFloat("deathDuration");
+    m_homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
+    m_awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"), 0.0f};
+    m_homeTeam->targetWeight = CombatServices::TuningInt("targetWeight");
+    m_awayTeam->targetWeight = m_homeTeam->targetWeight;
+    m_homeTeam->teamCardsRequired = m_teamCardsRequired;
+    m_awayTeam->teamCardsRequired = m_teamCardsRequired;
+
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
@@ -247,7 +257,7 @@ void CombatInstance::UpdateWaitingForCard() {
     RefreshPlayers();
     if (!currentPlayer) return;
     if (currentPlayer->handCards().empty()) {
-        VuLogger::Log("Skipping turn because player is out of cards");
+        if (!VuLogger::onLog().Empty()) VuLogger::Log("Skipping turn because player is out of cards");
         setPhase(CombatPhase::BeforeCombat);
         return;
     }
@@ -256,11 +266,7 @@ void CombatInstance::UpdateWaitingForCard() {
         auto card = currentPlayer->ai->PlayCard(currentPlayer->handCards(), currentPlayer->fieldCards(),
                                                 opposingPlayer->fieldCards());
         if (card) {
-            const bool home = m_turn == PlayerTeam::HomeTeam;
-            const WorldPosition position{
-                CombatServices::TuningFloat(home ? "playerOffscreenHandX" : "opponentOffscreenHandX"),
-                CombatServices::TuningFloat(home ? "playerOffscreenHandY" : "opponentOffscreenHandY"), 0.0f};
-            PlayCardToField(m_turn, card, position);
+            PlayCardToField(m_turn, card, m_turn == PlayerTeam::HomeTeam ? m_homeHandPosition : m_awayHandPosition);
         }
     }
 }
@@ -284,7 +290,7 @@ void CombatInstance::UpdateBeforeCombat(float deltaTime) {
             m_timesNothingChanged = 0;
         } else if (currentPlayer->handCards().empty() && opposingPlayer->handCards().empty()) {
             ++m_timesNothingChanged;
-            if (m_timesNothingChanged >= CombatServices::TuningInt("maxTimesCombatHasNoChange")) {
+            if (m_timesNothingChanged >= m_maxTimesNoChange) {
                 setPhase(CombatPhase::GameTied);
                 m_timesNothingChanged = 0;
                 return;
@@ -348,7 +354,7 @@ void CombatInstance::UpdateAfterCombat() {
             }
             if (anyDied) {
                 mSubState = SubState::DOT_WaitForDeathAnim;
-                mPhaseTimer = CombatServices::TuningFloat("deathDuration");
+                mPhaseTimer = m_deathDuration;
             } else {
                 mSubState = SubState::DOT_FinishUp;
             }
@@ -416,7 +422,7 @@ void CombatInstance::SetupBeforeCombatPhase() {
         }
         for (std::size_t lane = 0; lane + 1 < field.size(); ++lane)
             if (field[lane]->AdaptContainsTeam(T)) ++count;
-        if (count >= CombatServices::TuningInt("teamCardsRequired") && T != CardTeam::None && currentPlayer->paragon())
+        if (count >= m_teamCardsRequired && T != CardTeam::None && currentPlayer->paragon())
             streams.push_back(ParagonTeamSkills::TeamSkillEvent(*currentPlayer->paragon(), field, *this));
     }
     // The paragon has no skills of its own in battle, so its own stream is empty.
@@ -568,6 +574,16 @@ void CombatInstance::CheckForPoisonBurn() {
 
 double CombatInstance::GetModifier(const HashedString& modifierType, const HashedString& guid) const {
     return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
+}
+
+Pemble::Core::VuTargetedModifier CombatInstance::MakeModifier(const HashedString& kind, const HashedString& target,
+                                                              double flat) {
+    Hexling::Core::Guid::Bytes bytes{};
+    const std::uint64_t id = ++m_modifierCounter;
+    for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(15 - i)] = static_cast<std::uint8_t>(id >> (8 * i));
+    bytes[0] = 0xc0;  // marks battle-local identities
+    return Pemble::Core::VuTargetedModifier(kind, target, Pemble::Core::VuModifier::FromFlat(flat),
+                                            Hexling::Core::Guid(bytes), std::nullopt);
 }
 
 void CombatInstance::AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier) {

@@ -108,6 +108,7 @@ public:
     int round() const { return m_round; }
     SubState subState() const { return mSubState; }
     int timesNothingChanged() const { return m_timesNothingChanged; }
+    int teamCardsRequired() const { return m_teamCardsRequired; }  // tuning value, read at construction
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
     int RandomRange(int min, int max) const;  // uniform in [min, max), min when max <= min
 
@@ -127,7 +128,7 @@ public:
     void UpdateCombat(float deltaTime);
     float StaggerAnimations(ActionInfo* actionInfo, CombatAnimation& animation, float& secondsUntilAction,
                             int& currSequenceIndex, float& startTime, float& entireSequenceDuration,
-                            const std::string& debugStr);
+                            std::string_view debugStr);
     static float CalcSecondsUntilAction(const std::vector<CombatAnimationPtr>& animationsDuringExecution,
                                         const ActionInfo& actionInfo, int currentlyActiveSequence);
     Generator<CombatEventPtr> PerformFieldCardEvents(CombatCardPtr currentPlayerCard, CombatCardPtr opposingPlayerCard,
@@ -137,6 +138,10 @@ public:
 
     // --- modifiers ---------------------------------------------------------------------
     double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const;
+    // A flat targeted modifier with an identity unique within this battle (a counter, so
+    // making one costs no strong-random draw and a battle replays exactly).
+    Pemble::Core::VuTargetedModifier MakeModifier(const Hexling::Core::HashedString& kind,
+                                                  const Hexling::Core::HashedString& target, double flat);
     void AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
     void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
     void RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTargetedModifier>& targetModifiers);
@@ -236,6 +241,13 @@ private:
     int m_timesNothingChanged = 0;
     std::shared_ptr<Hexling::Core::Math::IRandomizer> m_randomizer;
     bool m_disposed = false;
+    std::uint64_t m_modifierCounter = 0;
+    // Tuning values read once per battle (the tuning table does not change during one).
+    int m_teamCardsRequired = 0;
+    int m_maxTimesNoChange = 0;
+    float m_deathDuration = 0;
+    WorldPosition m_homeHandPosition{};
+    WorldPosition m_awayHandPosition{};
 };
 
 }  // namespace Zeph

@@ -3,11 +3,13 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 
 #include "cards/CardTuning.h"
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/EnumText.h"
+#include "core/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 
 namespace Zeph::CombatServices {
@@ -76,6 +78,8 @@ const char* PhaseName(CombatPhase phase) { return CachedName(phase); }
 const char* TargetName(SkillTarget target) { return CachedName(target); }
 const char* PlayerTeamName(PlayerTeam team) { return CachedName(team); }
 
+bool DebugEnabled() { return !Hexling::Core::HexlingConstants::isProductionBuild; }
+
 // --- tuning ------------------------------------------------------------------------------------
 
 int TuningInt(const char* key) { return CardTuning::GetInt(key); }
@@ -88,20 +92,34 @@ float TuningFloat(const char* key) {
 
 // --- event bus and statistics ------------------------------------------------------------------
 
+namespace {
+// The few event names the battle sends, kept as strings once so a dispatch without
+// listeners costs no allocation.
+const std::string& Interned(std::string_view name) {
+    static std::vector<std::unique_ptr<std::string>> names;
+    for (const auto& n : names)
+        if (*n == name) return *n;
+    names.push_back(std::make_unique<std::string>(name));
+    return *names.back();
+}
+}  // namespace
+
 bool HasListeners(std::string_view eventName) {
-    return VuEvents::supportsEventHistory() || VuEvents::ListenerCount(std::string(eventName)) > 0;
+    return VuEvents::supportsEventHistory() || VuEvents::ListenerCount(Interned(eventName)) > 0;
 }
 
-void Dispatch(const std::string& eventName) {
-    if (HasListeners(eventName)) VuEvents::DispatchEvent(eventName, std::vector<EventParam>{});
+void Dispatch(std::string_view eventName) {
+    const std::string& name = Interned(eventName);
+    if (HasListeners(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{});
 }
 
-void Dispatch(const std::string& eventName, const std::string& argument) {
-    if (HasListeners(eventName)) VuEvents::DispatchEvent(eventName, std::vector<EventParam>{EventParam(argument)});
+void Dispatch(std::string_view eventName, const std::string& argument) {
+    const std::string& name = Interned(eventName);
+    if (HasListeners(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{EventParam(argument)});
 }
 
-void DispatchNamed(const char* eventName, const std::vector<NamedValue>& pairs) {
-    const std::string name(eventName);
+void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
+    const std::string& name = Interned(eventName);
     if (!HasListeners(name)) return;
     std::vector<EventParam> arguments;
     arguments.reserve(pairs.size() * 2);

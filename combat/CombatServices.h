@@ -4,6 +4,7 @@
 // event bus and statistics. Keeping these calls in one place keeps the battle code about
 // the battle, and keeps the event texts in one spot each.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,21 +43,25 @@ const char* PhaseName(CombatPhase phase);
 const char* TargetName(SkillTarget target);
 const char* PlayerTeamName(PlayerTeam team);
 
+// Whether debug log lines are written (not in production builds); lets callers skip
+// building their text.
+bool DebugEnabled();
+
 // --- tuning ---------------------------------------------------------------------------
 int TuningInt(const char* key);
 float TuningFloat(const char* key);
 
 // --- event bus and statistics ---------------------------------------------------------
 bool HasListeners(std::string_view eventName);      // whether dispatching would reach anyone
-void Dispatch(const std::string& eventName);        // no parameters
-void Dispatch(const std::string& eventName, const std::string& argument);  // one positional text
+void Dispatch(std::string_view eventName);          // no parameters
+void Dispatch(std::string_view eventName, const std::string& argument);  // one positional text
 struct NamedValue {
     const char* name;
     enum class Kind { Int, Double, Bool, Text, Skill, Team, Side } kind;
     double number = 0;
     std::string text;
 };
-void DispatchNamed(const char* eventName, const std::vector<NamedValue>& pairs);
+void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs);
 void RaiseStatEvent(const std::string& statName, double amount);   // "INCREMENT_STAT"
 void IncrementStat(const std::string& statName, double amount);    // straight to the stat manager
 void SetStat(const std::string& statName, double value);

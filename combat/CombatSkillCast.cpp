@@ -79,7 +79,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
                                                    const CardSkill& skill, int skillIndex, const HashedString& kind) {
     instance->Initialize(skill, &paragon);
     const auto targets = instance->AddSkillToTarget(*this, true);
-    if (targets.empty()) VuLogger::Debug("No Targets for Team Skill");
+    if (targets.empty() && CombatServices::DebugEnabled()) VuLogger::Debug("No Targets for Team Skill");
     std::vector<HashedString> guids;
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
@@ -104,10 +104,10 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
             PerformSkillAction(*raw, instance, kind);
             return nullptr;
         },
-        [this, caster, skill](CombatEvent& e) {
+        [this, skill](CombatEvent& e) {
             auto& list = e.targets;
             for (std::size_t i = 0; i < list.size();) {
-                if (isTargetAlive(list[i]) || !isTargetAlive(caster)) {
+                if (isTargetAlive(list[i]) || !isTargetAlive(e.caster)) {
                     ++i;
                     continue;
                 }
@@ -137,14 +137,14 @@ void CombatInstance::PerformSkillAction(CombatEvent& combatEvent, const SkillIns
                                         const HashedString& kind) {
     const Skills skill = instance->skillId();
     const bool forcefield = skill == Skills::Forcefield || skill == Skills::ForcefieldSelf || skill == Skills::ForcefieldAll;
-    const auto targets = combatEvent.targets;
-    for (const auto& guid : targets) {
-        CombatCardPtr card = FindTargetWithGuid(guid);
+    // Indexed walk: the targets do not change while the event is performed.
+    for (std::size_t i = 0; i < combatEvent.targets.size(); ++i) {
+        CombatCardPtr card = FindTargetWithGuid(combatEvent.targets[i]);
         if (!card) continue;
         if (!forcefield) {
-            Pemble::Core::VuTargetedModifier mod(kind, card->guid(), Pemble::Core::VuModifier::FromFlat(instance->intensity));
+            auto mod = MakeModifier(kind, card->guid(), instance->intensity);
             AddModifierToGroup(mod);
-            instance->AddTargetModifier(mod);
+            instance->targettedMods.push_back(std::move(mod));
         }
         card->AddSkillsCastedOnMe(instance, *this);
         const bool audible = (instance->selfCardInstance && instance->selfCardInstance->summoningSickness() < 1) ||

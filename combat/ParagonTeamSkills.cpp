@@ -126,7 +126,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
     const std::vector<CardTeam> usedTeams;
     const int total = side.GetTotalUniqueCardsIfCardPlayed(*C, &usedTeams, 0);
     const int A = C->GetCardSkillIntensity(Skills::Adapt);
-    const int R = CombatServices::TuningInt("teamCardsRequired");
+    const int R = combat.teamCardsRequired();
 
     bool ownRan = false;
     if (total >= R) {

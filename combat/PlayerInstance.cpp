@@ -136,8 +136,7 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& card, const WorldPosit
     m_allCardsPlayed.push_back(card);
     hasPlayedCard = true;
 
-    const int weight = CombatServices::TuningInt("targetWeight");
-    randomWeights.assign(m_fieldCards.size(), weight);
+    randomWeights.assign(m_fieldCards.size(), targetWeight);
 
     const std::string id = card->data() ? card->data()->id : std::string();
     bool unique = true;
@@ -360,9 +359,9 @@ int PlayerInstance::GetTotalUniqueCardsIfCardPlayed(const CardInstance& card, co
 
 CardTeam PlayerInstance::LastTeamAttackTeam(CardTeam team) const {
     for (auto it = lastCardTeamAttackUsed.rbegin(); it != lastCardTeamAttackUsed.rend(); ++it) {
-        VuLogger::Debug("Combat", CombatServices::TeamName(*it));
+        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(*it));
         if (*it != team && *it != CardTeam::None) {
-            VuLogger::Debug("Combat", std::string("Accepted: ") + CombatServices::TeamName(*it));
+            if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", std::string("Accepted: ") + CombatServices::TeamName(*it));
             return *it;
         }
     }
@@ -386,7 +385,7 @@ std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlaye
     for (const auto& other : m_fieldCards)
         if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return result;
 
-    const int R = CombatServices::TuningInt("teamCardsRequired");
+    const int R = teamCardsRequired;
     const CardTeam T = card.data() ? card.data()->team : CardTeam::None;
     const int u = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 0);
     const int A = card.GetCardSkillIntensity(Skills::Adapt);
@@ -438,7 +437,7 @@ int PlayerInstance::GetFieldAdaptValue(CardTeam team) const {
         if (!card->data() || card->data()->team == team) continue;
         const int intensity = card->GetSkillIntensity(Skills::Adapt);
         if (intensity < 0) continue;
-        VuLogger::Debug("Combat", card->data()->id + " " + std::to_string(intensity));
+        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", card->data()->id + " " + std::to_string(intensity));
         sum += intensity;
     }
     return sum;
@@ -458,7 +457,7 @@ CardTeam PlayerInstance::GetHighestTeamCounter(const std::vector<CardTeam>& used
     std::ptrdiff_t bestIndex = -1;
     for (const auto& [team, count] : uniqueTeamCards) {
         if (std::find(usedCardTeam.begin(), usedCardTeam.end(), team) != usedCardTeam.end()) continue;
-        VuLogger::Debug("Combat", CombatServices::TeamName(team));
+        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(team));
         auto it = std::find(teamsPlayed.begin(), teamsPlayed.end(), team);
         const std::ptrdiff_t index = it == teamsPlayed.end() ? -1 : it - teamsPlayed.begin();
         if (index > bestIndex) {

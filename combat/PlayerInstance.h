@@ -112,6 +112,8 @@ public:
     CombatCardPtr currentCardPlayed;
     std::vector<CardTeam> lastCardTeamAttackUsed;
     CombatType combatType{};  // the battle's type, for the defeated-card statistics
+    int targetWeight = 0;       // tuning "targetWeight", set by the battle
+    int teamCardsRequired = 0;  // tuning "teamCardsRequired", set by the battle
 
 private:
     int Range(int lo, int hi);

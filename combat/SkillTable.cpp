@@ -47,7 +47,7 @@ CombatEventPtr CombatInstance::MakeSelfBuffEvent(const CardSkill& skill, int ski
             if (raw->targets.empty()) return nullptr;
             CombatCardPtr card = FindTargetWithGuid(raw->targets.front());
             if (!card) return nullptr;
-            Pemble::Core::VuTargetedModifier mod(K::damage, card->guid(), Pemble::Core::VuModifier::FromFlat(amount));
+            const auto mod = MakeModifier(K::damage, card->guid(), amount);
             AddModifierToGroup(mod);
             instance->AddTargetModifier(mod);
             if (instance->selfCardInstance) instance->selfCardInstance->AddSkillsCastedOnMe(instance, *this);
@@ -328,7 +328,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         case Skills::Scratch:
         case Skills::ScratchAll:
         case Skills::HealAll:
-            VuLogger::Debug("Scratch Opposing Cards: " + std::to_string(opposingCount));
+            if (CombatServices::DebugEnabled()) VuLogger::Debug("Scratch Opposing Cards: " + std::to_string(opposingCount));
             co_yield byKind(std::make_shared<DefenseSkill>(), K::health);
             break;
         case Skills::Boost: {
@@ -342,7 +342,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         }
         case Skills::BoostAll:
         case Skills::Leadership:
-            VuLogger::Debug("Boost/Leadership Own Field Cards: " + std::to_string(current ? current->fieldCards().size() : 0));
+            if (CombatServices::DebugEnabled()) VuLogger::Debug("Boost/Leadership Own Field Cards: " + std::to_string(current ? current->fieldCards().size() : 0));
             co_yield byKind(std::make_shared<AttackSkill>(), K::damage);
             break;
         case Skills::Freeze: {
