@@ -1,22 +1,13 @@
 #include "cards/CardEvents.h"
 
+#include "core/events/VuEvents.h"
+
 namespace Zeph::CardEvents {
 
-namespace {
-Hook& CurrentHook() {
-    static Hook hook;
-    return hook;
-}
-}  // namespace
-
-void SetHook(Hook hook) { CurrentHook() = std::move(hook); }
-
-void Dispatch(const std::string& eventName) {
-    if (CurrentHook()) CurrentHook()(eventName, {}, 0.0);
-}
+void Dispatch(const std::string& eventName) { Hexling::Core::VuEvents::DispatchEvent(eventName, std::vector<Hexling::Core::EventParam>{}); }
 
 void IncrementStat(const std::string& statName, double amount) {
-    if (CurrentHook()) CurrentHook()("INCREMENT_STAT", statName, amount);
+    Hexling::Core::VuEvents::DispatchEvent("INCREMENT_STAT", statName, amount);
 }
 
 }  // namespace Zeph::CardEvents

@@ -37,7 +37,7 @@ CardInstance::CardInstance(const CardInstance& other) : CardInstance(other.m_dat
 CardInstance::CardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int level)
     : CardInstance(CardDataPtr(), side, level) {
     if (!paragon) return;
-    auto* catalogue = CharacterManager::GetAsIs();
+    auto catalogue = CharacterManager::GetAsIs();
     ParagonDataPtr definition = catalogue ? catalogue->GetParagonData(paragon->id) : nullptr;
     m_data = definition ? CardDataPtr(definition) : CardDataPtr(paragon);
 }
@@ -113,7 +113,7 @@ bool CardInstance::canBeUpgraded() const {
 
 bool CardInstance::canBeFused() const {
     if (canBeUpgraded()) return false;
-    auto* catalogue = CharacterManager::GetAsIs();
+    auto catalogue = CharacterManager::GetAsIs();
     return catalogue && m_data && catalogue->GetNextCardData(m_data) != nullptr;
 }
 
@@ -142,7 +142,7 @@ std::shared_ptr<const SkillData> CardInstance::GetSkillData(int skillNumber) con
     if (skillNumber < 0 || skillNumber > 2) return std::make_shared<const SkillData>();
     const auto skill = GetCardSkill(skillNumber);
     if (skill.skillID == Skills::none) return nullptr;
-    auto* catalogue = CharacterManager::GetAsIs();
+    auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetSkillData(skill.skillID) : nullptr;
 }
 

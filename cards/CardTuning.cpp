@@ -1,45 +1,45 @@
 #include "cards/CardTuning.h"
 
-#include <limits>
-
-#include "cards/CardTuningOverrides.h"
+#include "core/VuLogger.h"
+#include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph::CardTuning {
 
+using Pemble::Core::VuStaticVariables;
+
 namespace {
-constexpr int kMissingInt = -842150451;  // the tuning table's neutral integer
+// The tuning table, or none (logged) before it has been created.
+std::shared_ptr<VuStaticVariables> Table(const char* key) {
+    auto table = VuStaticVariables::instance();
+    if (!table) {
+        Hexling::Core::VuLogger::LogErrorFormat("Character", "[CharacterManager] No tuning table to read \"{0}\" from", key);
+    }
+    return table;
 }
+}  // namespace
 
 int GetInt(const char* key) {
-    if (auto value = TuningOverrides::Find(key)) {
-        if (value->is_number_integer()) return value->get<int>();
-        if (value->is_string()) {
-            try {
-                return std::stoi(value->get<std::string>());
-            } catch (const std::exception&) {
-                return kMissingInt;
-            }
-        }
-    }
-    return kMissingInt;
+    auto table = Table(key);
+    return table ? table->GetInt(key) : VuStaticVariables::DEFAULT_INT;
 }
 
 std::string GetString(const char* key) {
-    if (auto value = TuningOverrides::Find(key)) {
-        if (value->is_string()) return value->get<std::string>();
-        return value->dump();
-    }
-    return {};
+    auto table = Table(key);
+    if (!table) return {};
+    return table->GetString(key).value_or(std::string());
 }
 
 std::optional<nlohmann::json> GetJson(const char* key) {
-    if (auto value = TuningOverrides::Find(key)) {
-        if (!value->is_string()) return *value;
-        auto parsed = nlohmann::json::parse(value->get<std::string>(), nullptr, false);
-        if (parsed.is_discarded()) return std::nullopt;
-        return parsed;
+    auto table = Table(key);
+    if (!table) return std::nullopt;
+    auto text = table->GetString(key);
+    if (!text) return std::nullopt;
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded()) {
+        Hexling::Core::VuLogger::LogErrorFormat("Character", "[CharacterManager] The tuning value \"{0}\" is not valid JSON", key);
+        return std::nullopt;
     }
-    return std::nullopt;
+    return parsed;
 }
 
 }  // namespace Zeph::CardTuning

@@ -10,7 +10,6 @@
 #include "cards/CharacterManager.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "cards/CardModelSeams.h"
 #include "cards/CardTuning.h"
 #include "core/HexlingConstants.h"
+#include "core/assets/VuAssetLoader.h"
 #include "core/VuLogger.h"
 
 namespace Zeph {
@@ -35,8 +35,6 @@ namespace {
 constexpr const char* kCategory = "Character";
 constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
 constexpr std::size_t kMaxDepth = 64;
-
-CharacterManager* g_instance = nullptr;
 
 std::string Lower(std::string_view text) {
     std::string lowered(text);
@@ -107,22 +105,33 @@ struct CharacterManager::CardCatalogue {
     std::unordered_map<std::string, CardDataPtr> built;        // converted records (none: malformed)
 };
 
-CharacterManager::CharacterManager() : m_cards(std::make_unique<CardCatalogue>()) {
-    assert(!g_instance && "one CharacterManager at a time");
-    g_instance = this;
+CharacterManager::CharacterManager() : m_cards(std::make_unique<CardCatalogue>()) {}
+
+CharacterManager::~CharacterManager() = default;
+
+Engine::Routine CharacterManager::LoadModule(Hexling::Core::LoadModuleContext& context) {
+    LoadAll(AssetLoaderSource());
+    context.isSuccessful = true;
+    co_return;
 }
 
-CharacterManager::~CharacterManager() {
-    if (g_instance == this) g_instance = nullptr;
+CharacterManager::JsonSource CharacterManager::AssetLoaderSource() {
+    return [](const std::string& path) -> std::optional<nlohmann::ordered_json> {
+        std::shared_ptr<nlohmann::ordered_json> document;
+        try {
+            document = Hexling::Core::VuAssetLoader::LoadJsonData<nlohmann::ordered_json>(path);
+        } catch (const std::exception& failure) {
+            VuLogger::LogErrorFormat(kCategory, "[CharacterManager] Unable to load the static data file \"{0}\": {1}", path,
+                                     std::string(failure.what()));
+            return std::nullopt;
+        }
+        if (!document || document->is_null()) {
+            VuLogger::LogErrorFormat(kCategory, "[CharacterManager] Unable to load the static data file \"{0}\"", path);
+            return std::nullopt;
+        }
+        return *document;
+    };
 }
-
-CharacterManager& CharacterManager::Get() {
-    assert(g_instance && "CharacterManager does not exist");
-    return *g_instance;
-}
-
-CharacterManager* CharacterManager::GetAsIs() { return g_instance; }
-bool CharacterManager::Exists() { return g_instance != nullptr; }
 
 CharacterManager::JsonSource CharacterManager::FolderSource(std::string resourcesFolder) {
     return [folder = std::move(resourcesFolder)](const std::string& path) -> std::optional<nlohmann::ordered_json> {

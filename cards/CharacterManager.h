@@ -34,6 +34,8 @@
 #include "cards/SkillData.h"
 #include "cards/TeamSkillData.h"
 #include "core/HashedString.h"
+#include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "engine/Routine.h"
 
 namespace Zeph {
 
@@ -55,8 +57,13 @@ struct CardColor {
     friend bool operator==(const CardColor&, const CardColor&) = default;
 };
 
-class CharacterManager {
+class CharacterManager : public Hexling::Core::VuNonBehaviourSingletonModule<CharacterManager> {
 public:
+    // Module description.
+    static constexpr const char* MODULE_NAME = "Character Manager";
+    static constexpr const char* MODULE_GUID = "72cbaa9a-904b-4892-ba54-c3d380d52255";
+    static constexpr const char* MODULE_DESCRIPTION = "Keeps data associated to cards and paragons";
+
     static constexpr const char* CARD_CATALOGUE_ASSET_PATH = "StaticData/CardDataCatalogue";
     static constexpr const char* PARAGON_ASSET_PATH = "StaticData/ParagonData";
     static constexpr const char* CAMPAIGN_PARAGON_ASSET_PATH = "StaticData/CampaignParagonData";
@@ -78,17 +85,14 @@ public:
     // A source over a resources folder: "<folder>/<path>.json", at most 16 MiB per file.
     static JsonSource FolderSource(std::string resourcesFolder);
 
+    // The source the module loads from: the asset loader's JSON front door.
+    static JsonSource AssetLoaderSource();
+
     CharacterManager();
-    ~CharacterManager();
-    CharacterManager(const CharacterManager&) = delete;
-    CharacterManager& operator=(const CharacterManager&) = delete;
+    ~CharacterManager() override;
 
-    // The one instance; Get() asserts that it exists. Installed by the constructor, removed
-    // by the destructor.
-    static CharacterManager& Get();
-    static CharacterManager* GetAsIs();
-    static bool Exists();
-
+    // Module: loads every table through the asset loader in its first step; always succeeds.
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
     // Loads every table in order through the source, replacing what was loaded before.
     void LoadAll(const JsonSource& source);
 

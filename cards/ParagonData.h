@@ -148,7 +148,7 @@ ZEPH_JSON_RECORD(TeamProficiencyData, initialLevel, experienceCurveOffset, maxim
 inline auto ZephJsonMembers(const ParagonSkinData*) {
     namespace J = Hexling::Core::Json;
     return std::make_tuple(
-        J::Property<ParagonSkinData>("paragonID", [](const ParagonSkinData& s) { return s.paragonID.AsString(); },
+        J::PropertyOf<ParagonSkinData>("paragonID", [](const ParagonSkinData& s) { return s.paragonID.AsString(); },
                     [](ParagonSkinData& s, std::string text) { s.paragonID = Hexling::Core::HashedString(text); }),
         J::Field("paragonImageAssetBundleID", &ParagonSkinData::paragonImageAssetBundleID),
         J::Field("paragonRankAssetBundleID", &ParagonSkinData::paragonRankAssetBundleID),

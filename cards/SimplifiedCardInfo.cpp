@@ -13,7 +13,7 @@ namespace Zeph {
 using Hexling::Core::VuLogger;
 
 std::shared_ptr<CardInstance> SimplifiedCardInfo::Deserialize(PlayerTeam side) const {
-    auto* catalogue = CharacterManager::GetAsIs();
+    auto catalogue = CharacterManager::GetAsIs();
     CardDataPtr definition = catalogue ? catalogue->GetCardData(id) : nullptr;
     if (!definition) {
         VuLogger::LogErrorFormat(VuLogger::Uncategorized, "Unable to deserialize card \"{0}\" because no CardData was found", id);
@@ -30,7 +30,7 @@ std::shared_ptr<CardInstance> SimplifiedCardInfo::Deserialize(PlayerTeam side) c
 }
 
 int SimplifiedCardInfo::CalculatePowerLevel(CardPowerAlgorithm algorithm) const {
-    auto* catalogue = CharacterManager::GetAsIs();
+    auto catalogue = CharacterManager::GetAsIs();
     CardDataPtr definition = catalogue ? catalogue->GetCardData(id) : nullptr;
 
     if (algorithm == CardPowerAlgorithm::default_) {

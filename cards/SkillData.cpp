@@ -41,7 +41,7 @@ int SkillData::AdjustTeamContribution(int skillIntensity, int, int, int, int bas
 
 void CardSkill::CalculateSkillPowerContribution(int& rawContribution, int summoningSickness, int attack) const {
     rawContribution = 0;
-    auto* catalogue = CharacterManager::GetAsIs();
+    auto catalogue = CharacterManager::GetAsIs();
     if (!catalogue) return;
     auto definition = catalogue->GetSkillData(skillID);
     if (!definition) return;

@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
-#include <openssl/rand.h>
 
 #include <cstdlib>
 
@@ -154,11 +153,8 @@ void CaptureStack(LogEntry& entry, const std::source_location& where) {
 void VuLogger::Emit(LogType type, std::string_view category, LogMessage message, const Where& where,
                     std::optional<HashedString> tag, std::any payload) {
     LogEntry entry;
-    if (RAND_bytes(entry.guid.data(), static_cast<int>(entry.guid.size())) == 1) {
-        entry.guid[6] = static_cast<std::uint8_t>((entry.guid[6] & 0x0F) | 0x40);
-        entry.guid[8] = static_cast<std::uint8_t>((entry.guid[8] & 0x3F) | 0x80);
-    }
-    entry.logTime = std::chrono::system_clock::now();
+    entry.guid = Guid::NewGuid();
+    entry.logTime = DateTime::Now();
     if (useStackTraces.load(std::memory_order_relaxed)) CaptureStack(entry, where);
     entry.category = category.empty() ? std::string(Uncategorized) : std::string(category);
     entry.message = std::move(message).take();

@@ -10,9 +10,7 @@
 // Trap: until a sink is installed (the engine logger, at start-up), entries vanish.
 
 #include <any>
-#include <array>
 #include <atomic>
-#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <exception>
@@ -26,8 +24,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/Guid.h"
 #include "core/HashedString.h"
 #include "core/TextFormat.h"
+#include "core/time/DateTime.h"
 
 namespace Hexling::Core {
 
@@ -38,14 +38,14 @@ struct LogEntry {
     LogType logType = LogType::Info;
     std::string category;                        // "Uncategorized" when none was given
     std::optional<std::string> message;          // text form of the logged object; absent for an absent message
-    std::array<std::uint8_t, 16> guid{};         // a fresh random identifier per entry
+    Guid guid;                                   // a fresh random identifier per entry
     std::optional<HashedString> richLogTag;      // tag of a rich entry
     std::any richLogPayload;                     // payload of a rich entry
     std::optional<std::string> callingType;      // calling class (stack capture only)
     int line = 0;                                // calling line (stack capture only)
     std::string file;                            // calling file (stack capture only)
     std::string stackTrace;                      // one "Type:Function (at file:line)" line per frame (stack capture only)
-    std::chrono::system_clock::time_point logTime;  // when the entry was built
+    DateTime logTime;                            // when the entry was built (local clock)
 };
 
 // The text form of a logged object: a text, a number, anything with ToString(), an

@@ -198,10 +198,10 @@ std::string VuTextTools::ToConstName(std::string_view name) {
 
 namespace {
 template <class Range>
-std::string JoinPath(const Range& pieces) {
+std::string JoinPath(const Range& parts) {
     std::string path;
-    for (const auto& piece : pieces) {
-        const std::string_view p(piece);
+    for (const auto& part : parts) {
+        const std::string_view p(part);
         if (p.empty()) continue;
         if (path.empty() || p.front() == '/') {
             path.assign(p);
@@ -214,7 +214,7 @@ std::string JoinPath(const Range& pieces) {
 }
 }  // namespace
 
-std::string VuTextTools::BuildPath(std::initializer_list<std::string_view> pieces) { return JoinPath(pieces); }
-std::string VuTextTools::BuildPath(const std::vector<std::string>& pieces) { return JoinPath(pieces); }
+std::string VuTextTools::BuildPath(std::initializer_list<std::string_view> parts) { return JoinPath(parts); }
+std::string VuTextTools::BuildPath(const std::vector<std::string>& parts) { return JoinPath(parts); }
 
 }  // namespace Hexling::Core

@@ -58,9 +58,9 @@ public:
     // Upper-case, then " " -> "__", "-" -> "___", "/" -> "_1_", "\" -> "_2_", "%" -> "_3_",
     // "$" -> "_4_", "<" -> "_5_", ">" -> "_7_".
     static std::string ToConstName(std::string_view name);
-    // Joins pieces with "/"; an absolute piece restarts the path; empty pieces are skipped.
-    static std::string BuildPath(std::initializer_list<std::string_view> pieces);
-    static std::string BuildPath(const std::vector<std::string>& pieces);
+    // Joins parts with "/"; an absolute part restarts the path; empty parts are skipped.
+    static std::string BuildPath(std::initializer_list<std::string_view> parts);
+    static std::string BuildPath(const std::vector<std::string>& parts);
 
 private:
     static std::optional<std::int64_t> ParseEnumValue(std::string_view text,

@@ -141,6 +141,8 @@ void Runtime::Step(float unscaledDeltaSeconds) {
     // Fixed steps due by the new scaled time.
     s.stage = FrameStage::FixedStep;
     constexpr double kEpsilon = 1e-6;
+    // Start runs before a behaviour's first callback of any kind, fixed steps included.
+    if (s.fixedDeltaTime > 0.0 && s.fixedTime + s.fixedDeltaTime <= s.time + kEpsilon) Lifecycle::RunPendingStarts(s);
     while (s.fixedDeltaTime > 0.0 && s.fixedTime + s.fixedDeltaTime <= s.time + kEpsilon) {
         s.fixedTime += s.fixedDeltaTime;
         ++s.fixedStepCount;

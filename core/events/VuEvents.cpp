@@ -142,24 +142,25 @@ void ReportCallbackFailure(std::exception_ptr failure) {
 }
 
 // Runs one container's callbacks: with the bag, without, one-time with, one-time without.
-// Each callback is copied before it runs, so a callback may add callbacks to its own
-// container. The first failure ends this container's invocation; the one-time slots are
+// Each slot is read when its turn comes (callbacks added to a later slot run in this pass;
+// those added to the slot being walked do not). Each callback is copied before it runs, so
+// a callback may add callbacks to its own container. The first failure ends this container's invocation; the one-time slots are
 // emptied whatever happened.
 void InvokeContainer(RegisteredEventContainer& c, const EventParamsInfo& value) {
     try {
-        for (std::size_t i = 0; i < c.eventWithMessage.size() && c.listenerAlive(); ++i) {
+        for (std::size_t i = 0, n = c.eventWithMessage.size(); i < n && i < c.eventWithMessage.size() && c.listenerAlive(); ++i) {
             auto callback = c.eventWithMessage[i];
             if (callback) callback(value);
         }
-        for (std::size_t i = 0; i < c.eventWithoutMessage.size() && c.listenerAlive(); ++i) {
+        for (std::size_t i = 0, n = c.eventWithoutMessage.size(); i < n && i < c.eventWithoutMessage.size() && c.listenerAlive(); ++i) {
             auto callback = c.eventWithoutMessage[i];
             if (callback) callback();
         }
-        for (std::size_t i = 0; i < c.oneTimeEventWithMessage.size() && c.listenerAlive(); ++i) {
+        for (std::size_t i = 0, n = c.oneTimeEventWithMessage.size(); i < n && i < c.oneTimeEventWithMessage.size() && c.listenerAlive(); ++i) {
             auto callback = c.oneTimeEventWithMessage[i];
             if (callback) callback(value);
         }
-        for (std::size_t i = 0; i < c.oneTimeEventWithoutMessage.size() && c.listenerAlive(); ++i) {
+        for (std::size_t i = 0, n = c.oneTimeEventWithoutMessage.size(); i < n && i < c.oneTimeEventWithoutMessage.size() && c.listenerAlive(); ++i) {
             auto callback = c.oneTimeEventWithoutMessage[i];
             if (callback) callback();
         }
@@ -214,6 +215,10 @@ void VuEvents::DispatchEvents(const std::vector<std::string>* eventNames, const 
 }
 
 void VuEvents::DispatchEventWithNamedParameters(const std::string& eventName, const std::vector<EventParam>& keysAndValues) {
+    DispatchNamed(eventName, keysAndValues);
+}
+
+void VuEvents::DispatchNamed(const std::string& eventName, const std::vector<EventParam>& keysAndValues) {
     EventParamsInfo::NamedTable named;
     for (std::size_t k = 0; k + 1 < keysAndValues.size(); k += 2) named.Set(keysAndValues[k].ToString(), keysAndValues[k + 1]);
     DispatchEpi(EventParamsInfo(eventName, std::move(named)));

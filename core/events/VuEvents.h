@@ -54,11 +54,12 @@ public:
     // Alternating names and values: ("testID", "t1", "groupID", 3); a trailing odd element is ignored.
     static void DispatchEventWithNamedParameters(const std::string& eventName, const std::vector<EventParam>& keysAndValues);
     template <class... A>
+        requires(!(std::is_same_v<std::remove_cvref_t<A>, std::vector<EventParam>> || ...))
     static void DispatchEventWithNamedParameters(const std::string& eventName, A&&... keysAndValues) {
         std::vector<EventParam> arguments;
         arguments.reserve(sizeof...(A));
         (arguments.emplace_back(std::forward<A>(keysAndValues)), ...);
-        DispatchEventWithNamedParameters(eventName, arguments);
+        DispatchNamed(eventName, arguments);
     }
 
     static const EventHistory& GetEventHistory();            // oldest first
@@ -75,6 +76,7 @@ public:
 
 private:
     static void DispatchEpi(const EventParamsInfo& value);
+    static void DispatchNamed(const std::string& eventName, const std::vector<EventParam>& keysAndValues);
 };
 
 }  // namespace Hexling::Core

@@ -45,8 +45,9 @@ public:
     static void RemoveIDChangedListener(const HashedString& name, ListenerId id);
     static void RemoveAllIDChangedListeners();
 
-    // The ordered provider list, built on first use. The default builder makes the one
-    // player-preferences provider; SetProviderBuilder replaces it (before first use).
+    // The ordered provider list, built on first use from every provider class that lets
+    // HexlingID create it (the player-preferences provider); SetProviderBuilder replaces the
+    // builder and forgets the list.
     static const std::vector<std::shared_ptr<IIDProvider>>& idProviders();
     static void SetProviderBuilder(std::function<std::vector<std::shared_ptr<IIDProvider>>()> builder);
     static VuNonPersistentIDProvider& nonPersistentIDProvider();

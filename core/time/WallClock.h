@@ -6,8 +6,9 @@
 
 namespace Hexling::Core::WallClock {
 
-// The wall clock behind DateTime::UtcNow and DateTime::Now: UTC ticks since
-// 0001-01-01 and the device's local offset from UTC.
+// The wall clock behind DateTime: the engine's injectable clock (tests set
+// and advance it through Engine::WallClock). UTC ticks since 0001-01-01 and
+// the current offset of local time from UTC.
 std::int64_t UtcTicks();
 TimeSpan LocalOffset();
 

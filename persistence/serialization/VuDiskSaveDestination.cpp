@@ -79,7 +79,7 @@ std::string UtcStamp() {
 
 VuDiskSaveDestination::RoutineStarter& VuDiskSaveDestination::routineStarter() {
     static RoutineStarter starter = [](Engine::Routine routine) -> Engine::RoutineHandle {
-        auto* loader = Hexling::Core::HexlingLoader::GetAsIs();
+        auto* loader = Hexling::Unity::HexlingLoader::GetAsIs();
         if (!loader) return {};
         return loader->StartCoroutine(std::move(routine));
     };

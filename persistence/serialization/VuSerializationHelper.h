@@ -106,9 +106,12 @@ public:
 private:
     template <typename Context, typename Delegate, typename Owner, typename Method>
     static Delegate Bind(Owner* owner, Method method) {
-        if constexpr (std::is_invocable_r_v<void, Method, Owner*, Context&> &&
-                      std::is_void_v<std::invoke_result_t<Method, Owner*, Context&>>) {
-            return [owner, method](Context& context) { std::invoke(method, owner, context); };
+        if constexpr (std::is_invocable_v<Method, Owner*, Context&>) {
+            if constexpr (std::is_void_v<std::invoke_result_t<Method, Owner*, Context&>>) {
+                return [owner, method](Context& context) { std::invoke(method, owner, context); };
+            } else {
+                return {};
+            }
         } else {
             return {};
         }

@@ -5,8 +5,6 @@
 #include <charconv>
 #include <functional>
 
-#include <nlohmann/json.hpp>
-
 namespace Pemble::Core {
 
 namespace {
@@ -27,25 +25,6 @@ std::string InvariantNumber(double value) {
     auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (error != std::errc()) return "NaN";
     return std::string(buffer.data(), end);
-}
-
-// Reads a member by its exact name, then ignoring case.
-const nlohmann::json* FindMember(const nlohmann::json& json, const char* name) {
-    if (auto it = json.find(name); it != json.end()) return &*it;
-    std::string wanted(name);
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        const std::string& key = it.key();
-        if (key.size() == wanted.size() &&
-            std::equal(key.begin(), key.end(), wanted.begin(), [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            return &*it;
-    }
-    return nullptr;
-}
-
-void ReadNumber(const nlohmann::json& json, const char* name, double& out) {
-    if (const auto* member = FindMember(json, name); member && member->is_number()) out = member->get<double>();
 }
 
 }  // namespace
@@ -94,23 +73,6 @@ std::size_t VuModifier::GetHashCode() const {
                              std::hash<std::int32_t>()(static_cast<std::int32_t>(flags))})
         seed ^= part + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
     return seed;
-}
-
-void to_json(nlohmann::json& json, const VuModifier& modifier) {
-    json = nlohmann::json::object();
-    json["flat"] = modifier.flat;
-    json["percentIncrementing"] = modifier.percentIncrementing;
-    json["percentCompounding"] = modifier.percentCompounding;
-    json["flags"] = static_cast<std::int32_t>(modifier.flags);
-}
-
-void from_json(const nlohmann::json& json, VuModifier& modifier) {
-    if (!json.is_object()) return;
-    ReadNumber(json, "flat", modifier.flat);
-    ReadNumber(json, "percentIncrementing", modifier.percentIncrementing);
-    ReadNumber(json, "percentCompounding", modifier.percentCompounding);
-    if (const auto* member = FindMember(json, "flags"); member && member->is_number_integer())
-        modifier.flags = static_cast<VuModifier::BitFlags>(member->get<std::int32_t>());
 }
 
 }  // namespace Pemble::Core

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "core/json/JsonRecord.h"
 
 namespace Pemble::Core {
 
@@ -73,8 +73,7 @@ constexpr VuModifier::BitFlags operator&(VuModifier::BitFlags a, VuModifier::Bit
 
 // JSON form: exactly "flat", "percentIncrementing", "percentCompounding" and "flags" (a number).
 // Missing members keep the identity's values; other members are ignored.
-void to_json(nlohmann::json& json, const VuModifier& modifier);
-void from_json(const nlohmann::json& json, VuModifier& modifier);
+ZEPH_JSON_RECORD(VuModifier, flat, percentIncrementing, percentCompounding, flags)
 
 }  // namespace Pemble::Core
 

@@ -6,10 +6,9 @@
 
 #include <optional>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "core/Guid.h"
 #include "core/HashedString.h"
+#include "core/json/JsonRecord.h"
 #include "rules/modifiers/VuModifier.h"
 
 namespace Pemble::Core {
@@ -21,7 +20,7 @@ struct VuTargetedModifier {
     Hexling::Core::Guid guid;                    // identity for removal; not part of the JSON form
     std::optional<Hexling::Core::HashedString> origin;  // who caused it; none when not given
 
-    VuTargetedModifier() = default;
+    VuTargetedModifier();  // untargeted identity with a fresh GUID (what a read from JSON starts from)
     // A new entry with a fresh random GUID and no origin.
     VuTargetedModifier(Hexling::Core::HashedString kind, Hexling::Core::HashedString target, VuModifier strength);
     VuTargetedModifier(Hexling::Core::HashedString kind, Hexling::Core::HashedString target, VuModifier strength,
@@ -31,8 +30,7 @@ struct VuTargetedModifier {
 };
 
 // JSON form: "kind", "target", "strength" and "origin" (null when none); the GUID is not written
-// and a read entry receives a fresh one.
-void to_json(nlohmann::json& json, const VuTargetedModifier& modifier);
-void from_json(const nlohmann::json& json, VuTargetedModifier& modifier);
+// and a read entry keeps the fresh one it was created with.
+ZEPH_JSON_RECORD(VuTargetedModifier, kind, target, strength, origin)
 
 }  // namespace Pemble::Core

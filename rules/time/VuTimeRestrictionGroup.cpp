@@ -113,6 +113,13 @@ DateTime VuTimeRestrictionGroup::GetNextValidTime(DateTime time) {
     DateTime candidate = noEarlierThanRestriction ? noEarlierThanRestriction->GetNextValidTime(time) : DateTime::None();
     if (!validTimeRestrictions || validTimeRestrictions->empty()) return candidate;
     const DateTime from = candidate.IsNone() ? time : LaterOf(candidate, time);
+    // The lower bound's own time is a valid time only when a window accepts it there; otherwise
+    // the earliest window opening after it is the answer (and none when no window opens).
+    bool acceptedAtFrom = false;
+    for (const auto& window : *validTimeRestrictions) {
+        if (window && window->CanUseItem(from)) acceptedAtFrom = true;
+    }
+    if (!acceptedAtFrom || (noLaterThanRestriction && !noLaterThanRestriction->CanUseItem(from))) candidate = DateTime::None();
     for (const auto& window : *validTimeRestrictions) {
         if (!window) continue;
         const DateTime next = window->GetNextValidTime(from);

@@ -15,8 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "core/json/JsonRecord.h"
 #include "rules/time/TimeRestrictions.h"
 
 namespace Hexling::Core::Time {
@@ -84,7 +83,6 @@ private:
 };
 
 // JSON form of the saved state: "eventStartTimeKind" (a number) and "eventStartTime" (a date).
-void to_json(nlohmann::json& json, const VuTimeRestrictionGroup::StateData& state);
-void from_json(const nlohmann::json& json, VuTimeRestrictionGroup::StateData& state);
+ZEPH_JSON_RECORD(VuTimeRestrictionGroup::StateData, eventStartTimeKind, eventStartTime)
 
 }  // namespace Hexling::Core::Time

@@ -128,14 +128,14 @@ TEST(HashedStringTest, OptionalAbsentEqualsOnlyAbsent) {
 namespace {
 
 TEST(HashedStringTest, BlockHashingMatchesUnitByUnitHashing) {
-    const std::string pieces[] = {"a", "Z9_", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\xBA", "\xFF", "long_ascii_run_"};
+    const std::string fragments[] = {"a", "Z9_", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\xBA", "\xFF", "long_ascii_run_"};
     std::uint32_t state = 12345;
     for (int round = 0; round < 500; ++round) {
         std::string text;
         const int parts = round % 12;
         for (int p = 0; p < parts; ++p) {
             state = state * 1103515245u + 12345u;
-            text += pieces[(state >> 16) % 7];
+            text += fragments[(state >> 16) % 7];
         }
         std::uint32_t expected = text.empty() ? 0u : 5381u;
         if (!text.empty())

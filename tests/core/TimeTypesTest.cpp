@@ -9,6 +9,9 @@
 #include "core/Guid.h"
 #include "core/time/DateTime.h"
 #include "core/time/TimeSpan.h"
+#include "core/IJsonSerializer.h"
+#include "core/json/VuUnityJsonSerializer.h"
+#include "engine/WallClock.h"
 
 using namespace Hexling::Core;
 
@@ -144,6 +147,58 @@ TEST(Guid, NewGuidsAreRandomVersionFourAndTheSourceIsReplaceable) {
     EXPECT_EQ(Guid::NewGuid().ToString(), "abababab-abab-4bab-abab-abababababab");
     Guid::SetRandomSource({});
     EXPECT_NE(Guid::NewGuid().ToString(), "abababab-abab-4bab-abab-abababababab");
+}
+
+} // namespace
+
+namespace {
+
+// Local times depend on the wall clock's offset; the fixture fixes it and
+// restores the real clock afterwards.
+class LocalClock : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::WallClock::SetUtcNow(DateTime(2024, 6, 1, 12, 0, 0).Ticks());
+        Engine::WallClock::SetLocalOffset(2 * TimeSpan::TicksPerHour);
+    }
+    void TearDown() override { Engine::WallClock::UseRealClock(); }
+    const Hexling::Unity::VuUnityJsonSerializer serializer;
+};
+
+TEST_F(LocalClock, NowComesFromTheEngineClock) {
+    EXPECT_EQ(DateTime::UtcNow(), DateTime(2024, 6, 1, 12, 0, 0));
+    EXPECT_EQ(DateTime::UtcNow().Kind(), DateTimeKind::Utc);
+    EXPECT_EQ(DateTime::Now(), DateTime(2024, 6, 1, 14, 0, 0));
+    EXPECT_EQ(DateTime::Now().Kind(), DateTimeKind::Local);
+    EXPECT_EQ(DateTime::Today(), DateTime(2024, 6, 1));
+    Engine::WallClock::Advance(TimeSpan::TicksPerDay);
+    EXPECT_EQ(DateTime::UtcNow(), DateTime(2024, 6, 2, 12, 0, 0));
+}
+
+TEST_F(LocalClock, KindConversionsUseTheLocalOffset) {
+    const DateTime local(2024, 1, 1, 10, 0, 0, 0, DateTimeKind::Local);
+    EXPECT_EQ(local.ToUniversalTime(), DateTime(2024, 1, 1, 8, 0, 0));
+    EXPECT_EQ(local.ToUniversalTime().ToLocalTime(), local);
+    EXPECT_EQ(DateTime(2024, 1, 1, 8, 0, 0, 0).ToUniversalTime(), DateTime(2024, 1, 1, 6, 0, 0)) << "unspecified counts as local";
+    EXPECT_EQ(local.ToString(), "2024-01-01T10:00:00.0000000+02:00");
+    EXPECT_EQ(DateTime::Parse(local.ToString()), local);
+    EXPECT_EQ(DateTime::Parse(local.ToString()).Kind(), DateTimeKind::Local);
+}
+
+TEST_F(LocalClock, LocalAndUnspecifiedDatesCarryTheOffsetInJson) {
+    const DateTime utc(1970, 1, 2, 0, 0, 0, 0, DateTimeKind::Utc);
+    const DateTime local = utc.ToLocalTime();
+    EXPECT_EQ(serializer.Serialize(utc), "\"\\/Date(86400000)\\/\"");
+    EXPECT_EQ(serializer.Serialize(local), "\"\\/Date(86400000+0200)\\/\"");
+    EXPECT_EQ(serializer.Serialize(DateTime::SpecifyKind(local, DateTimeKind::Unspecified)), "\"\\/Date(86400000+0200)\\/\"");
+    const auto back = serializer.Deserialize<DateTime>(serializer.Serialize(local));
+    EXPECT_EQ(back, local);
+    EXPECT_EQ(back.Kind(), DateTimeKind::Local);
+    // "None" written as a local time clamps at the first instant instead of going negative.
+    EXPECT_EQ(serializer.Serialize(DateTime::None()), "\"\\/Date(-62135596800000+0200)\\/\"");
+    Engine::WallClock::SetLocalOffset(-(5 * TimeSpan::TicksPerHour + 30 * TimeSpan::TicksPerMinute));
+    EXPECT_EQ(serializer.Serialize(DateTime(utc.Ticks() - 5 * TimeSpan::TicksPerHour - 30 * TimeSpan::TicksPerMinute, DateTimeKind::Local)),
+              "\"\\/Date(86400000-0530)\\/\"");
 }
 
 } // namespace

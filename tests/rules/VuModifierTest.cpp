@@ -1,7 +1,6 @@
 #include "rules/modifiers/VuModifier.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <vector>
 
@@ -28,6 +27,8 @@ struct FlagCase {
     const char* name;
     VuModifier lhs, rhs, expected;
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
 
 class VuModifierFlags : public ::testing::TestWithParam<FlagCase> {};
 
@@ -78,17 +79,4 @@ TEST(VuModifier, InverseEqualityHashAndText) {
     EXPECT_NE(m, VuModifier(2, 0.5, 4));
     EXPECT_EQ(std::hash<VuModifier>()(VuModifier(0.0, 1, 1)), std::hash<VuModifier>()(VuModifier(-0.0, 1, 1)));
     EXPECT_EQ(m.ToString(), "[Mod flat=2 inc=0.5 cmp=4 flags=1024]");
-}
-
-TEST(VuModifier, JsonHoldsExactlyFourMembers) {
-    const VuModifier m(1.5, 0.25, 3, Flags::MinIncrementalValue);
-    const nlohmann::json json = m;
-    EXPECT_EQ(json.size(), 4u);
-    EXPECT_EQ(json.dump(), R"({"flags":2,"flat":1.5,"percentCompounding":3.0,"percentIncrementing":0.25})");
-    EXPECT_EQ(json.get<VuModifier>(), m);
-
-    // Member names fall back to a case-insensitive match; unknown members are skipped,
-    // missing ones keep the identity's values.
-    const auto read = nlohmann::json::parse(R"({"FLAT": 2, "extra": true})").get<VuModifier>();
-    EXPECT_EQ(read, VuModifier(2, 0, 1));
 }

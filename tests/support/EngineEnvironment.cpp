@@ -18,7 +18,7 @@ std::filesystem::path MakeTempFolder() {
 
 } // namespace
 
-EngineEnvironment::EngineEnvironment(std::function<void(Engine::RuntimeOptions&)> configure)
+EngineEnvironment::EngineEnvironment(Configure configure)
     : m_configure(std::move(configure)), m_root(MakeTempFolder()), m_logs(std::make_unique<Engine::LogCapture>()) {
     Engine::WallClock::SetUtcNow(kDefaultUtcNow);
     Engine::WallClock::SetLocalOffset(0);
@@ -41,7 +41,7 @@ void EngineEnvironment::StartRuntime() {
     options.temporaryCachePath = temporaryCachePath();
     options.preferencesFolder = preferencesFolder();
     if (const char* resources = std::getenv("ZEPH_RESOURCES_DIR"); resources != nullptr) options.resourcesFolder = resources;
-    if (m_configure) m_configure(options);
+    if (m_configure) m_configure(options, *this);
     m_runtime = std::make_unique<Engine::Runtime>(options);
 }
 

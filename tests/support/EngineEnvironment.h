@@ -20,7 +20,8 @@ public:
     // 2025-01-15T12:00:00Z in 100-nanosecond ticks since 0001-01-01.
     static constexpr std::int64_t kDefaultUtcNow = 638'725'392'000'000'000;
 
-    explicit EngineEnvironment(std::function<void(Engine::RuntimeOptions&)> configure = {});
+    using Configure = std::function<void(Engine::RuntimeOptions&, const EngineEnvironment&)>;
+    explicit EngineEnvironment(Configure configure = {});
     ~EngineEnvironment();
     EngineEnvironment(const EngineEnvironment&) = delete;
     EngineEnvironment& operator=(const EngineEnvironment&) = delete;
@@ -49,7 +50,7 @@ public:
 private:
     void StartRuntime();
 
-    std::function<void(Engine::RuntimeOptions&)> m_configure;
+    Configure m_configure;
     std::filesystem::path m_root;
     std::unique_ptr<Engine::LogCapture> m_logs;
     std::unique_ptr<Engine::Runtime> m_runtime;

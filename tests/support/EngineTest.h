@@ -14,7 +14,8 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    virtual void Configure(Engine::RuntimeOptions&) {}
+    // Change the runtime's options before it starts (the environment's folders exist already).
+    virtual void Configure(Engine::RuntimeOptions&, const EngineEnvironment&) {}
 
     EngineEnvironment& env() { return *m_env; }
     Engine::Runtime& runtime() { return m_env->runtime(); }

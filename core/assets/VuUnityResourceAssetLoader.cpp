@@ -1,0 +1,247 @@
+// The resources-folder loader.
+//
+// Sections: module start and disposal, asset loads, JSON loads, the worker thread, the
+// result pump.
+
+#include "core/assets/VuUnityResourceAssetLoader.h"
+
+#include <chrono>
+
+#include "core/VuLogger.h"
+#include "core/VuTextTools.h"
+#include "core/loader/HexlingLoader.h"
+#include "engine/TextAsset.h"
+#include "core/reflection/TypeRegistry.h"
+#include "engine/Time.h"
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityResourceAssetLoader, "Hexling.Unity.VuUnityResourceAssetLoader",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::ILoadableModuleWithSettings,
+                                        Hexling::Core::IAssetLoader, Hexling::Core::IJsonDataLoader,
+                                        Hexling::Core::IDisposable>{});
+ZEPH_TYPE_ANCHOR(VuUnityResourceAssetLoader);
+
+namespace Hexling::Unity {
+
+using Hexling::Core::VuAssetLoader;
+using Hexling::Core::VuLogger;
+using Hexling::Core::VuTextTools;
+
+namespace {
+constexpr float kPumpInterval = 0.1f;
+constexpr auto kWorkerSleep = std::chrono::milliseconds(10);
+}  // namespace
+
+// ---- module start and disposal ----
+
+VuUnityResourceAssetLoader::VuUnityResourceAssetLoader() = default;
+
+VuUnityResourceAssetLoader::~VuUnityResourceAssetLoader() {
+    m_alive.reset();
+    StopWorker();
+}
+
+Engine::Routine VuUnityResourceAssetLoader::LoadModule(Hexling::Core::LoadModuleContext& context) {
+    if (!VuAssetLoader::HoldsAssetLoader(this)) {
+        // Registered weakly: the registry entry lapses when this object is destroyed.
+        VuAssetLoader::RegisterAssetLoader(std::shared_ptr<IAssetLoader>(m_registration, static_cast<IAssetLoader*>(this)));
+        VuAssetLoader::RegisterJsonDataLoader(
+            std::shared_ptr<IJsonDataLoader>(m_registration, static_cast<IJsonDataLoader*>(this)));
+    }
+    if (!m_alive) m_alive = std::make_shared<bool>(true);
+    m_pump = StartCoroutine(ResultPump(m_alive));
+    if (!jsonThread.joinable()) {
+        helperThreadAlive.store(true, std::memory_order_seq_cst);
+        jsonThread = std::thread([this] { WorkerLoop(); });
+    }
+    context.isSuccessful = true;
+    co_return;
+}
+
+void VuUnityResourceAssetLoader::Dispose() {
+    VuNonBehaviourSingletonModule<VuUnityResourceAssetLoader>::Dispose();
+    m_alive.reset();  // the pump and pending text loads see this and stop
+    if (auto* loader = HexlingLoader::Get(); loader && m_pump) loader->StopCoroutine(m_pump);
+    m_pump = {};
+    StopWorker();
+}
+
+void VuUnityResourceAssetLoader::StopWorker() {
+    if (jsonThread.joinable()) {
+        helperThreadAlive.store(false, std::memory_order_seq_cst);
+        jsonThread.join();
+    }
+    std::lock_guard guard(jsonQueueMutex);
+    pendingJsonTasks.clear();
+    completedJsonTasks.clear();
+}
+
+bool VuUnityResourceAssetLoader::workerRunning() const {
+    return jsonThread.joinable() && helperThreadAlive.load(std::memory_order_seq_cst);
+}
+
+int VuUnityResourceAssetLoader::pendingTaskCount() const {
+    std::lock_guard guard(jsonQueueMutex);
+    return static_cast<int>(pendingJsonTasks.size());
+}
+
+int VuUnityResourceAssetLoader::completedTaskCount() const {
+    std::lock_guard guard(jsonQueueMutex);
+    return static_cast<int>(completedJsonTasks.size());
+}
+
+// ---- asset loads ----
+
+bool VuUnityResourceAssetLoader::CanLoadAsset(std::string_view, const AssetType& type, const AssetLoadOptions&) {
+    return type.isEngineAsset || type.isText;
+}
+
+Hexling::Core::AssetObject VuUnityResourceAssetLoader::LoadAsset(std::string_view path, const AssetType& type,
+                                                                 const AssetLoadOptions& options) {
+    try {
+        if (!type.loadResource) return {};  // plain text: the resources folder gives none
+        return type.loadResource(path);
+    } catch (const std::exception& e) {
+        VuLogger::LogException(e);
+        return VuAssetLoader::GetFallback(type, options);
+    }
+}
+
+void VuUnityResourceAssetLoader::LoadAssetAsync(std::string_view path, const AssetType& type, UntypedLoadCallback callback,
+                                                const AssetLoadOptions& options) {
+    if (!HexlingLoader::Get()) {
+        // No scene object to run the load on: answer synchronously so the callback still comes once.
+        auto result = LoadAsset(path, type, options);
+        if (callback) callback(std::move(result));
+        return;
+    }
+    StartCoroutine(LoadAssetAsyncCoroutine(std::string(path), type, std::move(callback), options));
+}
+
+Engine::Routine VuUnityResourceAssetLoader::LoadAssetAsyncCoroutine(std::string path, const AssetType& type,
+                                                                    UntypedLoadCallback callback, AssetLoadOptions options) {
+    (void)options;  // the asynchronous form does not use the fallback
+    if (!type.loadResourceAsync) {
+        if (callback) callback(AssetObject{});
+        co_return;
+    }
+    AssetObject loaded;
+    co_yield type.loadResourceAsync(path, [&loaded](AssetObject result) { loaded = std::move(result); });
+    if (callback) callback(std::move(loaded));
+}
+
+// ---- JSON loads ----
+
+bool VuUnityResourceAssetLoader::CanLoadJson(std::string_view, const AssetType&, const AssetLoadOptions&) {
+    return VuTextTools::jsonSerializer != nullptr;
+}
+
+Hexling::Core::AssetObject VuUnityResourceAssetLoader::LoadJsonData(std::string_view path, const AssetType& type,
+                                                                    const AssetLoadOptions& options) {
+    try {
+        const auto serializer = VuTextTools::jsonSerializer;
+        if (!serializer) {
+            VuLogger::LogError("[VuUnityAssetLoader] There is no IJsonSerializer provided in VuTextTools.");
+            return VuAssetLoader::GetFallback(type, options);
+        }
+        auto text = LoadAsset(path, AssetType::Of<Engine::TextAsset>(), options).As<Engine::TextAsset>();
+        if (!text || text->text().empty() || !type.readJson) return VuAssetLoader::GetFallback(type, options);
+        return type.readJson(*serializer, text->text());
+    } catch (const std::exception& e) {
+        VuLogger::LogException(e);
+        return VuAssetLoader::GetFallback(type, options);
+    }
+}
+
+void VuUnityResourceAssetLoader::LoadJsonDataAsync(std::string_view path, const AssetType& type,
+                                                   UntypedLoadCallback callback, const AssetLoadOptions& options) {
+    if (!workerRunning()) {
+        auto result = LoadJsonData(path, type, options);
+        if (callback) callback(std::move(result));
+        return;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    const AssetType* requested = &type;
+    LoadAssetAsync(
+        path, AssetType::Of<Engine::TextAsset>(),
+        [this, alive, requested, callback = std::move(callback), options](AssetObject loaded) mutable {
+            if (alive.expired()) return;  // disposed meanwhile: results are dropped
+            auto text = loaded.As<Engine::TextAsset>();
+            std::optional<std::string> source;
+            if (text) source = text->text();
+            ParseJsonDataAsync(source, *requested, std::move(callback), options);
+        },
+        options);
+}
+
+void VuUnityResourceAssetLoader::ParseJsonDataAsync(const std::optional<std::string>& jsonSource, const AssetType& type,
+                                                    UntypedLoadCallback callback, const AssetLoadOptions& options) {
+    AssetObject fallback = VuAssetLoader::GetFallback(type, options);
+    if (!jsonSource || jsonSource->empty()) {
+        if (callback) callback(std::move(fallback));
+        return;
+    }
+    std::lock_guard guard(jsonQueueMutex);
+    m_workerSerializer = VuTextTools::jsonSerializer;  // handed over under the lock, read by the worker
+    pendingJsonTasks.push_back(DeserializeJsonTask{*jsonSource, std::move(callback), &type, {}, std::move(fallback)});
+}
+
+// ---- the worker thread ----
+
+void VuUnityResourceAssetLoader::WorkerLoop() {
+    while (helperThreadAlive.load(std::memory_order_seq_cst)) {
+        std::optional<DeserializeJsonTask> task;
+        std::shared_ptr<const Hexling::Core::IJsonSerializer> serializer;
+        {
+            std::lock_guard guard(jsonQueueMutex);
+            serializer = m_workerSerializer;
+            if (serializer && !pendingJsonTasks.empty()) {
+                task = std::move(pendingJsonTasks.front());
+                pendingJsonTasks.pop_front();
+            }
+        }
+        if (task) {
+            try {
+                task->result = task->deserializeType->readJson ? task->deserializeType->readJson(*serializer, task->jsonSource)
+                                                               : task->fallback;
+            } catch (...) {
+                task->result = task->fallback;  // malformed JSON: the fallback, silently
+            }
+            std::lock_guard guard(jsonQueueMutex);
+            completedJsonTasks.push_back(std::move(*task));
+        }
+        std::this_thread::sleep_for(kWorkerSleep);
+    }
+}
+
+// ---- the result pump ----
+
+Engine::Routine VuUnityResourceAssetLoader::ResultPump(std::weak_ptr<bool> alive) {
+    for (;;) {
+        if (alive.expired()) co_return;
+        std::optional<DeserializeJsonTask> task;
+        {
+            std::lock_guard guard(jsonQueueMutex);
+            if (!completedJsonTasks.empty()) {
+                task = std::move(completedJsonTasks.front());
+                completedJsonTasks.pop_front();
+            }
+        }
+        if (task && task->callback) {
+            try {
+                task->callback(std::move(task->result));
+            } catch (const std::exception& e) {
+                VuLogger::LogException(e);
+            }
+        }
+        task.reset();
+        // 0.1 s of scaled time; while the time scale is 0, 0.1 s of real time.
+        const float scaledStart = Engine::Time::time();
+        const float realStart = Engine::Time::realtimeSinceStartup();
+        co_yield Engine::WaitUntil([scaledStart, realStart] {
+            if (Engine::Time::time() - scaledStart >= kPumpInterval) return true;
+            return Engine::Time::timeScale() == 0.0f && Engine::Time::realtimeSinceStartup() - realStart >= kPumpInterval;
+        });
+    }
+}
+
+}  // namespace Hexling::Unity

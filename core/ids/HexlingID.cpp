@@ -1,0 +1,134 @@
+#include "core/ids/HexlingID.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "core/VuLogger.h"
+#include "core/reflection/TypeRegistry.h"
+#include "core/reflection/VuInstanceImporter.h"
+
+ZEPH_LINK_TYPE(VuPlayerPrefsIDProvider);
+
+namespace Hexling::Core {
+
+namespace {
+
+struct Listener {
+    HexlingID::ListenerId id;
+    HexlingID::IDChangedCallback callback;
+};
+
+struct State {
+    std::optional<std::vector<std::shared_ptr<IIDProvider>>> providers;
+    std::function<std::vector<std::shared_ptr<IIDProvider>>()> builder;
+    VuNonPersistentIDProvider session;
+    std::unordered_map<HashedString, std::vector<Listener>, HashedStringHasher> listeners;
+    HexlingID::ListenerId nextId = 1;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool NonEmpty(const std::optional<std::string>& value) { return value && !value->empty(); }
+
+}  // namespace
+
+const std::vector<std::shared_ptr<IIDProvider>>& HexlingID::idProviders() {
+    State& s = state();
+    if (!s.providers) {
+        s.providers.emplace();
+        try {
+            if (s.builder) *s.providers = s.builder();
+            else *s.providers = VuInstanceImporter::defaultActivator().ImportAll<IIDProvider>("Hexling.Core.HexlingID");
+        } catch (const std::exception& e) {
+            VuLogger::LogException(e);
+            s.providers->clear();
+        }
+    }
+    return *s.providers;
+}
+
+void HexlingID::SetProviderBuilder(std::function<std::vector<std::shared_ptr<IIDProvider>>()> builder) {
+    state().builder = std::move(builder);
+    state().providers.reset();
+}
+
+VuNonPersistentIDProvider& HexlingID::nonPersistentIDProvider() { return state().session; }
+
+std::optional<std::string> HexlingID::GetID(const HashedString& name, bool createWhenMissing) {
+    for (const auto& provider : idProviders()) {
+        if (!provider) continue;
+        if (auto value = provider->GetID(name); NonEmpty(value)) return value;
+    }
+    return createWhenMissing ? CreateID(name) : std::nullopt;
+}
+
+std::optional<std::string> HexlingID::CreateID(const HashedString& name) {
+    for (const auto& provider : idProviders()) {
+        if (!provider || !provider->supportsIDCreation()) continue;
+        if (auto value = provider->CreateID(name); NonEmpty(value)) {
+            Notify(name, value);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+bool HexlingID::SetID(const HashedString& name, const std::optional<std::string>& value) {
+    for (const auto& provider : idProviders()) {
+        if (!provider || !provider->supportsIDAssigning()) continue;
+        if (provider->SetID(name, value)) {
+            Notify(name, value);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> HexlingID::sessionID() {
+    auto& provider = state().session;
+    if (auto value = provider.GetID(COMMON_ID_SESSION); NonEmpty(value)) return value;
+    if (!provider.supportsIDCreation()) return std::nullopt;
+    auto created = provider.CreateID(COMMON_ID_SESSION);
+    if (NonEmpty(created)) Notify(COMMON_ID_SESSION, created);
+    return created;
+}
+
+void HexlingID::setSessionID(const std::optional<std::string>& value) {
+    state().session.SetID(COMMON_ID_SESSION, value);
+    Notify(COMMON_ID_SESSION, value);
+}
+
+HexlingID::ListenerId HexlingID::RegisterIDChangedListener(const HashedString& name, IDChangedCallback callback) {
+    const ListenerId id = state().nextId++;
+    state().listeners[name].push_back(Listener{id, std::move(callback)});
+    return id;
+}
+
+void HexlingID::RemoveIDChangedListener(const HashedString& name, ListenerId id) {
+    auto it = state().listeners.find(name);
+    if (it == state().listeners.end()) return;
+    std::erase_if(it->second, [id](const Listener& l) { return l.id == id; });
+}
+
+void HexlingID::RemoveAllIDChangedListeners() { state().listeners.clear(); }
+
+void HexlingID::Notify(const HashedString& name, const std::optional<std::string>& value) {
+    auto it = state().listeners.find(name);
+    if (it == state().listeners.end()) return;
+    const auto callbacks = it->second;  // a callback may add or remove listeners
+    for (const auto& listener : callbacks)
+        if (listener.callback) listener.callback(name.AsString(), value);
+}
+
+void HexlingID::ResetForTests() {
+    State& s = state();
+    s.providers.reset();
+    s.builder = nullptr;
+    s.session.Clear();
+    s.listeners.clear();
+}
+
+}  // namespace Hexling::Core

@@ -1,0 +1,77 @@
+#include "core/locks/MultiLock.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "tests/core/loader/CoreLogRecorder.h"
+
+using namespace Hexling::Core;
+
+namespace {
+
+TEST(MultiLock, CountsAKeyOnce) {
+    MultiLock lock;
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_TRUE(lock.GetLockNames().empty());
+    EXPECT_TRUE(lock.Lock("saveInProgress"));
+    EXPECT_FALSE(lock.Lock("saveInProgress"));
+    EXPECT_TRUE(lock.Unlock("saveInProgress"));
+    EXPECT_FALSE(lock.IsLocked());
+}
+
+TEST(MultiLock, UnlockTellsWhetherTheLockBecameFree) {
+    MultiLock lock;
+    NamedLock a("a"), b("b");
+    lock.Lock(a);
+    lock.Lock(b);
+    EXPECT_FALSE(lock.Unlock(a));
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_TRUE(lock.Unlock(b));
+}
+
+TEST(MultiLock, UnlockingAKeyNotHeldLogsAndKeepsTheOthers) {
+    coreloader_test::CoreLogRecorder log;
+    MultiLock lock;
+    NamedLock a("a"), c("c");
+    lock.Lock(a);
+    EXPECT_FALSE(lock.Unlock(c));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_EQ(log.errors[0], "Unable to remove lock `[Lock:c]` since it's not in the lock list");
+    EXPECT_TRUE(lock.IsLocked());
+}
+
+TEST(MultiLock, NamedLocksAreKeysByIdentityAndCopiesShareIt) {
+    MultiLock lock;
+    NamedLock first("save"), second("save");
+    EXPECT_TRUE(lock.Lock(first));
+    EXPECT_TRUE(lock.Lock(second));
+    EXPECT_EQ(lock.GetLockNames(), (std::vector<std::string>{"[Lock:save]", "[Lock:save]"}));
+    NamedLock copy = first;
+    EXPECT_FALSE(lock.Unlock(copy));
+    EXPECT_TRUE(lock.Unlock(second));
+}
+
+TEST(MultiLock, ConcurrentLockAndUnlockNeverLoseOrDuplicateAKey) {
+    MultiLock lock;
+    constexpr int kThreads = 8, kRounds = 2000;
+    std::vector<NamedLock> keys;
+    for (int i = 0; i < kThreads; ++i) keys.emplace_back("k" + std::to_string(i));
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < kRounds; ++r) {
+                if (!lock.Lock(keys[t])) ++failures;
+                lock.Unlock(keys[t]);
+            }
+            lock.Lock(keys[t]);
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(lock.GetLockNames().size(), static_cast<std::size_t>(kThreads));
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "engine/Engine.h"
+#include "tests/engine/Recorder.h"
+#include "tests/support/EngineTest.h"
+
+using ::testing::ElementsAre;
+using EngineTests::Recorder;
+
+namespace {
+
+class Lifecycle : public TestSupport::EngineTest {
+protected:
+    std::vector<std::string> journal;
+};
+
+// A behaviour whose journal comes in through its constructor, so Awake is seen.
+class Journaled : public Recorder {
+public:
+    Journaled(std::vector<std::string>& j, std::string l) { Configure(j, std::move(l)); }
+};
+
+TEST_F(Lifecycle, AddToActiveObjectWakesEnablesAndStartsBeforeFirstUpdate) {
+    auto* o = Engine::SceneObject::Create("A");
+    o->AddComponent<Journaled>(journal, "a");
+    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable"));
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"));
+}
+
+TEST_F(Lifecycle, DeactivateAndReactivateRunDisableAndEnableButNeverAwakeOrStartTwice) {
+    auto* o = Engine::SceneObject::Create("A");
+    o->AddComponent<Journaled>(journal, "a");
+    Step();
+    journal.clear();
+
+    o->SetActive(false);
+    Step();
+    o->SetActive(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a:OnDisable", "a:OnEnable", "a:Update", "a:LateUpdate"));
+}
+
+TEST_F(Lifecycle, ComponentAddedToInactiveObjectWakesOnFirstActivation) {
+    auto* parent = Engine::SceneObject::Create("P");
+    auto* child = Engine::SceneObject::Create("C", parent);
+    parent->SetActive(false);
+    child->AddComponent<Journaled>(journal, "c");
+    Step();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    parent->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("c:Awake", "c:OnEnable"));
+    Step();
+    EXPECT_THAT(journal, ElementsAre("c:Awake", "c:OnEnable", "c:Start", "c:Update", "c:LateUpdate"));
+}
+
+TEST_F(Lifecycle, DisabledBehaviourWakesButStartsOnlyOnceEnabled) {
+    auto* o = Engine::SceneObject::Create("A");
+    // Disabled before its object wakes it: build it inside a template.
+    Engine::Prototypes::Register("Tests/Disabled", [&](Engine::SceneObject& root) {
+        root.AddComponent<Journaled>(journal, "a")->SetEnabled(false);
+    });
+    auto* built = Engine::Prototypes::Instantiate("Tests/Disabled", o);
+    ASSERT_NE(built, nullptr);
+    RunFrames(2);
+    EXPECT_THAT(journal, ElementsAre("a:Awake"));
+    built->GetComponent<Journaled>()->SetEnabled(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate"));
+}
+
+TEST_F(Lifecycle, DestroyRunsDisableAndDestroyAtEndOfFrameChildrenFirst) {
+    auto* parent = Engine::SceneObject::Create("P");
+    auto* child = Engine::SceneObject::Create("C", parent);
+    parent->AddComponent<Journaled>(journal, "p");
+    child->AddComponent<Journaled>(journal, "c");
+    Step();
+    journal.clear();
+
+    Engine::Ref<Engine::SceneObject> parentRef(parent), childRef(child);
+    Engine::Object::Destroy(parent);
+    // Handles read empty at once; hooks wait for the end of the frame.
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(journal.empty());
+
+    Step();
+    EXPECT_THAT(journal, ElementsAre("c:OnDisable", "c:OnDestroy", "p:OnDisable", "p:OnDestroy"));
+    EXPECT_EQ(runtime().liveObjectCount(), 0);
+}
+
+TEST_F(Lifecycle, DestroyedObjectGetsNoMoreCallbacksInTheSameFrame) {
+    struct Killer : Engine::Behaviour {
+        Engine::Ref<Engine::SceneObject> victim;
+        void Update() override { Engine::Object::Destroy(victim.Get()); }
+    };
+    auto* killerObject = Engine::SceneObject::Create("Killer");
+    auto* victim = Engine::SceneObject::Create("Victim");
+    killerObject->AddComponent<Killer>()->victim = victim;
+    victim->AddComponent<Journaled>(journal, "v");
+    Step();
+    EXPECT_THAT(journal, ElementsAre("v:Awake", "v:OnEnable", "v:Start", "v:OnDisable", "v:OnDestroy"));
+}
+
+TEST_F(Lifecycle, DestroyImmediateRunsHooksAtOnce) {
+    auto* o = Engine::SceneObject::Create("A");
+    o->AddComponent<Journaled>(journal, "a");
+    Engine::Object::DestroyImmediate(o);
+    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"));
+    EXPECT_EQ(runtime().liveObjectCount(), 0);
+}
+
+TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {
+    auto* o = Engine::SceneObject::Create("A");
+    auto* r = o->AddComponent<Journaled>(journal, "a");
+    Step();
+    journal.clear();
+    Engine::Object::Destroy(r);
+    EXPECT_EQ(o->GetComponent<Journaled>(), nullptr);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a:OnDisable", "a:OnDestroy"));
+    EXPECT_EQ(runtime().liveObjectCount(), 1);
+}
+
+TEST_F(Lifecycle, TemplateTreeWakesOnlyOnceCompleteSoAwakeSeesSiblingsAndChildren) {
+    struct Looker : Engine::Behaviour {
+        bool sawChild = false;
+        void Awake() override { sawChild = sceneObject()->FindChild("Child/Leaf") != nullptr; }
+    };
+    Engine::Prototypes::Register("UI/Panel", [](Engine::SceneObject& root) {
+        root.AddComponent<Looker>();
+        auto* child = Engine::SceneObject::Create("Child", &root);
+        Engine::SceneObject::Create("Leaf", child);
+    });
+    auto* panel = Engine::Resources::Load<Engine::Prototype>("UI/Panel")->Instantiate();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name(), "Panel");
+    EXPECT_TRUE(panel->GetComponent<Looker>()->sawChild);
+}
+
+TEST_F(Lifecycle, FocusPauseAndQuitReachEveryLiveBehaviour) {
+    Engine::SceneObject::Create("A")->AddComponent<Journaled>(journal, "a");
+    auto* off = Engine::SceneObject::Create("B");
+    off->AddComponent<Journaled>(journal, "b");
+    off->SetActive(false);
+    journal.clear();
+    runtime().SetApplicationFocus(false);
+    runtime().SetApplicationPause(true);
+    runtime().Quit();
+    EXPECT_THAT(journal, ElementsAre("a:Unfocus", "a:Pause", "a:Quit"));
+}
+
+TEST_F(Lifecycle, ExceptionInAHookIsLoggedAndOthersStillRun) {
+    struct Thrower : Engine::Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    Engine::SceneObject::Create("Bad")->AddComponent<Thrower>();
+    auto* good = Engine::SceneObject::Create("Good");
+    good->AddComponent<Journaled>(journal, "g");
+    Step();
+    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Exception, "boom"));
+    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Exception, "\"Bad\""));
+    EXPECT_THAT(journal, ::testing::Contains("g:Update"));
+}
+
+TEST_F(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Engine::Behaviour {
+        std::vector<std::string>* journal = nullptr;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            Engine::SceneObject::Create("New")->AddComponent<Journaled>(*journal, "n");
+        }
+    };
+    auto* s = Engine::SceneObject::Create("S")->AddComponent<Spawner>();
+    s->journal = &journal;
+    Step();
+    EXPECT_THAT(journal, ElementsAre("n:Awake", "n:OnEnable"));
+    Step();
+    EXPECT_THAT(journal, ElementsAre("n:Awake", "n:OnEnable", "n:Start", "n:Update", "n:LateUpdate"));
+}
+
+TEST_F(Lifecycle, RefReadsEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
+    auto* a = Engine::SceneObject::Create("A");
+    Engine::Ref<Engine::SceneObject> ref(a);
+    const int id = a->instanceId();
+    Engine::Object::DestroyImmediate(a);
+    auto* b = Engine::SceneObject::Create("B");
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(ref.Get(), nullptr);
+    EXPECT_NE(b->instanceId(), id);
+    Engine::Ref<Engine::Object> base = Engine::Ref<Engine::SceneObject>(b);
+    EXPECT_EQ(Engine::RefCast<Engine::SceneObject>(base).Get(), b);
+}
+
+TEST_F(Lifecycle, FindByPathSeesActiveObjectsOnly) {
+    auto* canvas = Engine::SceneObject::Create("Canvas");
+    auto* popups = Engine::SceneObject::Create("Popups", canvas);
+    auto* popup = Engine::SceneObject::Create("ui_simple_okay_popup", popups);
+    auto* ok = Engine::SceneObject::Create("OkButton", popup);
+    EXPECT_EQ(Engine::SceneObject::Find("Canvas/Popups/ui_simple_okay_popup/OkButton"), ok);
+    EXPECT_EQ(ok->path(), "Canvas/Popups/ui_simple_okay_popup/OkButton");
+    popup->SetActive(false);
+    EXPECT_EQ(Engine::SceneObject::Find("Canvas/Popups/ui_simple_okay_popup/OkButton"), nullptr);
+    EXPECT_EQ(canvas->FindChild("Popups/ui_simple_okay_popup/OkButton"), ok);
+}
+
+TEST_F(Lifecycle, ReparentingUnderInactiveParentDisables) {
+    auto* inactive = Engine::SceneObject::Create("Off");
+    inactive->SetActive(false);
+    auto* o = Engine::SceneObject::Create("A");
+    o->AddComponent<Journaled>(journal, "a");
+    journal.clear();
+    o->SetParent(inactive);
+    EXPECT_THAT(journal, ElementsAre("a:OnDisable"));
+    EXPECT_FALSE(o->activeInHierarchy());
+    o->SetParent(nullptr);
+    EXPECT_THAT(journal, ElementsAre("a:OnDisable", "a:OnEnable"));
+}
+
+TEST_F(Lifecycle, RectTransformReplacesTheTransformKeepingPlacement) {
+    auto* o = Engine::SceneObject::Create("A");
+    o->transform()->localPosition = {3, 4, 0};
+    auto* rect = o->AddComponent<Engine::RectTransform>();
+    EXPECT_EQ(o->transform(), rect);
+    EXPECT_EQ(rect->localPosition, Engine::Vector3(3, 4, 0));
+    EXPECT_EQ(o->GetComponents<Engine::Transform>().size(), 1u);
+}
+
+TEST_F(Lifecycle, WorldPositionFollowsParentsTranslationAndScale) {
+    auto* parent = Engine::SceneObject::Create("P");
+    parent->transform()->localPosition = {10, 0, 0};
+    parent->transform()->localScale = {2, 2, 1};
+    auto* child = Engine::SceneObject::Create("C", parent);
+    child->transform()->localPosition = {1, 1, 0};
+    EXPECT_EQ(child->transform()->position(), Engine::Vector3(12, 2, 0));
+    child->SetParent(nullptr, true);
+    EXPECT_EQ(child->transform()->localPosition, Engine::Vector3(12, 2, 0));
+}
+
+} // namespace

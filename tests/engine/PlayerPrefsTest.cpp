@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Engine.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+class Prefs : public TestSupport::EngineTest {};
+
+TEST_F(Prefs, ValuesSurviveARestartOfTheRuntime) {
+    Engine::PlayerPrefs::SetInt("launches", 7);
+    Engine::PlayerPrefs::SetFloat("volume", 0.25f);
+    Engine::PlayerPrefs::SetFloat("whole", 2.0f);
+    Engine::PlayerPrefs::SetString("selectedLanguage", "fr");
+    Engine::PlayerPrefs::SetString("deleted", "x");
+    Engine::PlayerPrefs::DeleteKey("deleted");
+    RestartRuntime();
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("launches"), 7);
+    EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("volume"), 0.25f);
+    EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("whole"), 2.0f);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("selectedLanguage"), "fr");
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("deleted"));
+    EXPECT_EQ(Engine::PlayerPrefs::filePath(), env().preferencesFolder() / "playerprefs.json");
+}
+
+TEST_F(Prefs, ReadingAsAnotherTypeGivesTheFallback) {
+    Engine::PlayerPrefs::SetString("k", "12");
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("k", -1), -1);
+    EXPECT_FLOAT_EQ(Engine::PlayerPrefs::GetFloat("k", 1.5f), 1.5f);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("missing", "none"), "none");
+    Engine::PlayerPrefs::SetInt("k", 3);   // a new type replaces the old
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("k"), 3);
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("k", "gone"), "gone");
+}
+
+TEST_F(Prefs, UnreadableFileIsKeptAsideAndTheGameStartsEmpty) {
+    Engine::PlayerPrefs::SetInt("a", 1);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    {
+        std::ofstream out(env().preferencesFolder() / "playerprefs.json", std::ios::trunc);
+        out << "{ \"a\": 1, broken";
+    }
+    RestartRuntime();
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Error, "[PlayerPrefs]"));
+    int kept = 0;
+    for (auto& entry : std::filesystem::directory_iterator(env().preferencesFolder())) {
+        if (entry.path().filename().string().rfind("playerprefs.json.unreadable-", 0) == 0) ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(Prefs, SaveReplacesTheFileWholeAndLeavesNoTemporaryFiles) {
+    for (int i = 0; i < 5; ++i) {
+        Engine::PlayerPrefs::SetInt("i", i);
+        ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    }
+    int files = 0;
+    for (auto& entry : std::filesystem::directory_iterator(env().preferencesFolder())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    auto json = Engine::ParseJson(*Engine::FileUtil::ReadFile(Engine::PlayerPrefs::filePath()));
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["i"], 4);
+}
+
+TEST_F(Prefs, DeviceIdentifierIsGeneratedOnceAndKept) {
+    const auto id = Engine::SystemInfo::deviceUniqueIdentifier();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(Engine::SystemInfo::deviceUniqueIdentifier(), id);
+    RestartRuntime();
+    EXPECT_EQ(Engine::SystemInfo::deviceUniqueIdentifier(), id);
+}
+
+class AppFacts : public TestSupport::EngineTest {};
+
+TEST_F(AppFacts, DefaultsAndSettings) {
+    EXPECT_EQ(Engine::Application::platform(), Engine::RuntimePlatform::Android);
+    EXPECT_EQ(Engine::PlatformName(Engine::Application::platform()), "Android");
+    EXPECT_FALSE(Engine::Application::isEditor());
+    EXPECT_FALSE(Engine::Application::version().empty());
+    EXPECT_EQ(Engine::Application::persistentDataPath(), env().persistentDataPath());
+    EXPECT_TRUE(std::filesystem::is_directory(Engine::Application::persistentDataPath()));
+    EXPECT_EQ(Engine::Application::temporaryCachePath(), env().temporaryCachePath());
+    Engine::Application::SetPlatform(Engine::RuntimePlatform::IPhonePlayer);
+    EXPECT_EQ(Engine::PlatformName(Engine::Application::platform()), "iOS");
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+    EXPECT_EQ(Engine::Application::internetReachability(), Engine::NetworkReachability::NotReachable);
+}
+
+TEST_F(AppFacts, QuitDuringAFrameIsDeliveredAtItsEnd) {
+    struct Quitter : Engine::Behaviour {
+        int quits = 0;
+        bool quitSeenDuringUpdate = false;
+        void Update() override {
+            Engine::Application::Quit();
+            quitSeenDuringUpdate = quits > 0;
+        }
+        void OnApplicationQuit() override { ++quits; }
+    };
+    auto* q = Engine::SceneObject::Create("Q")->AddComponent<Quitter>();
+    Step();
+    EXPECT_FALSE(q->quitSeenDuringUpdate);
+    EXPECT_EQ(q->quits, 1);
+    EXPECT_TRUE(Engine::Application::isQuitting());
+    EXPECT_EQ(runtime().RunRealTime(), 0);   // the loop ends at once after a quit
+}
+
+} // namespace

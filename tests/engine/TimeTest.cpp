@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+class StepCounter : public Engine::Behaviour {
+public:
+    int fixedSteps = 0;
+    std::vector<int> perFrame;
+    void FixedUpdate() override {
+        ++fixedSteps;
+        EXPECT_FLOAT_EQ(Engine::Time::deltaTime(), 0.02f);
+    }
+    void Update() override {
+        perFrame.push_back(fixedSteps - last);
+        last = fixedSteps;
+    }
+
+private:
+    int last = 0;
+};
+
+struct FixedCase {
+    float frameTime;
+    std::vector<int> expectedPerFrame;   // fixed steps run in each of the first frames
+};
+
+class FixedSteps : public TestSupport::EngineTest, public ::testing::WithParamInterface<FixedCase> {};
+
+TEST_P(FixedSteps, RunsEveryStepDueByTheFrameTime) {
+    const auto& param = GetParam();
+    auto* counter = Engine::SceneObject::Create("Counter")->AddComponent<StepCounter>();
+    RunFrames(static_cast<int>(param.expectedPerFrame.size()), param.frameTime);
+    EXPECT_EQ(counter->perFrame, param.expectedPerFrame);
+    // Over many frames the count matches the elapsed scaled time.
+    RunFrames(100, param.frameTime);
+    const double elapsed = static_cast<double>(param.frameTime) * (100.0 + static_cast<double>(param.expectedPerFrame.size()));
+    EXPECT_NEAR(counter->fixedSteps, elapsed / 0.02, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, FixedSteps,
+                         ::testing::Values(FixedCase{0.016f, {0, 1, 1, 1, 1, 0, 1}},
+                                           FixedCase{0.05f, {2, 3, 2, 3}},
+                                           FixedCase{0.2f, {10, 10, 10}}));
+
+class Clocks : public TestSupport::EngineTest {};
+
+TEST_F(Clocks, TimeScaleScalesTimeButNotUnscaledOrRealTime) {
+    Engine::Time::SetTimeScale(0.5f);
+    RunFrames(10, 0.1f);
+    EXPECT_NEAR(Engine::Time::time(), 0.5f, 1e-4f);
+    EXPECT_NEAR(Engine::Time::unscaledTime(), 1.0f, 1e-4f);
+    EXPECT_NEAR(Engine::Time::realtimeSinceStartup(), 1.0f, 1e-4f);
+    EXPECT_NEAR(Engine::Time::deltaTime(), 0.05f, 1e-6f);
+    EXPECT_NEAR(Engine::Time::unscaledDeltaTime(), 0.1f, 1e-6f);
+    EXPECT_EQ(Engine::Time::frameCount(), 10);
+}
+
+TEST_F(Clocks, ZeroTimeScaleStopsFixedSteps) {
+    auto* counter = Engine::SceneObject::Create("Counter")->AddComponent<StepCounter>();
+    Engine::Time::SetTimeScale(0.0f);
+    RunFrames(10, 0.1f);
+    EXPECT_EQ(counter->fixedSteps, 0);
+    EXPECT_FLOAT_EQ(Engine::Time::time(), 0.0f);
+}
+
+TEST_F(Clocks, LongFrameIsCappedForScaledTime) {
+    auto* counter = Engine::SceneObject::Create("Counter")->AddComponent<StepCounter>();
+    Step(5.0f);
+    EXPECT_NEAR(Engine::Time::deltaTime(), 1.0f / 3.0f, 1e-4f);
+    EXPECT_EQ(counter->fixedSteps, 16);
+    EXPECT_NEAR(Engine::Time::unscaledDeltaTime(), 5.0f, 1e-4f);
+}
+
+TEST_F(Clocks, RunUntilStopsWhenThePredicateHoldsOrAtTheLimit) {
+    EXPECT_TRUE(RunUntil([] { return Engine::Time::frameCount() >= 5; }));
+    EXPECT_EQ(Engine::Time::frameCount(), 5);
+    EXPECT_FALSE(RunUntil([] { return false; }, 3));
+    EXPECT_EQ(Engine::Time::frameCount(), 8);
+}
+
+class WallClockTest : public TestSupport::EngineTest {};
+
+TEST_F(WallClockTest, FixtureClockIsSimulatedAndMovesOnlyWhenAdvanced) {
+    using Engine::WallClock;
+    EXPECT_TRUE(WallClock::isSimulated());
+    EXPECT_EQ(WallClock::UtcNowTicks(), TestSupport::EngineEnvironment::kDefaultUtcNow);
+    RunFrames(30);
+    EXPECT_EQ(WallClock::UtcNowTicks(), TestSupport::EngineEnvironment::kDefaultUtcNow);
+    AdvanceWallClock(90.0);
+    EXPECT_EQ(WallClock::UtcNowTicks(), TestSupport::EngineEnvironment::kDefaultUtcNow + 90 * WallClock::TicksPerSecond);
+    env().SetLocalOffsetHours(-5.0);
+    EXPECT_EQ(WallClock::LocalNowTicks() - WallClock::UtcNowTicks(), -5 * WallClock::TicksPerHour);
+}
+
+TEST(WallClockReal, RealClockIsCloseToTheSystemClock) {
+    using Engine::WallClock;
+    WallClock::UseRealClock();
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(static_cast<double>(WallClock::ToUnixMilliseconds(WallClock::UtcNowTicks())), static_cast<double>(now), 1000.0);
+    EXPECT_EQ(WallClock::FromUnixMilliseconds(0), WallClock::UnixEpochTicks);
+    EXPECT_FALSE(WallClock::isSimulated());
+}
+
+} // namespace
