@@ -14,7 +14,13 @@
 #include "persistence/serialization/VuLoadingContext.h"
 #include "persistence/serialization/VuSaveSystem.h"
 #include "persistence/serialization/VuSavingContext.h"
+#include "core/reflection/TypeRegistry.h"
 #include "rules/data/RulesData.h"
+
+ZEPH_REGISTER_TYPE(Pemble::Unity::Gachapon::VuGachaponSystem, "Pemble.Unity.Gachapon.VuGachaponSystem",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable,
+                                        Hexling::Core::Serialization::ISavableSystem>{});
+ZEPH_TYPE_ANCHOR(VuGachaponSystem);
 
 namespace Pemble::Unity::Gachapon {
 
@@ -81,6 +87,7 @@ void VuGachaponSystem::SetData(std::vector<VuGachaponPool> pools, std::vector<Vu
 }
 
 bool VuGachaponSystem::LoadMissingData() {
+    if (m_gachaPools && (m_gachaCollections || m_rawCollections)) return true;
     if (!Pemble::Core::RulesData::HasJsonDataLoader(settings()->gachaponPoolsPath)) {
         VuLogger::LogError(kCategory, "Could not initialize because VuAssetLoader does not have a JSON data loader setup");
         return false;

@@ -12,11 +12,16 @@
 
 #include "core/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/unity/VuUnityImporter.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "persistence/serialization/VuLoadingContext.h"
 #include "persistence/serialization/VuSaveSystem.h"
 #include "persistence/serialization/VuSavingContext.h"
+
+ZEPH_REGISTER_COMPONENT(Pemble::Unity::VuContinuousTimeTracker, "Pemble.Unity.VuContinuousTimeTracker",
+                        Hexling::Core::Bases<Hexling::Core::ILoadableModule>{});
+ZEPH_TYPE_ANCHOR(VuContinuousTimeTracker);
 
 namespace Pemble::Unity {
 

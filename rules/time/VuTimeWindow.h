@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "core/json/JsonRecord.h"
 #include "core/time/DateTime.h"
 #include "core/time/TimeSpan.h"
 
@@ -35,5 +36,8 @@ struct VuTimeWindow {
     // A copy of rhs (its values replace all of this one's); none when rhs is none.
     std::shared_ptr<VuTimeWindow> MergeWith(const VuTimeWindow* rhs) const;
 };
+
+// JSON: the members by these names; dates in the serializer's date form, absent ones null.
+ZEPH_JSON_RECORD(VuTimeWindow, id, isUsable, startDate, endDate, duration, period)
 
 }  // namespace Hexling::Core

@@ -8,7 +8,11 @@
 #include <memory>
 #include <optional>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/WallClock.h"
+#include "tests/rules/RulesTestSupport.h"
 
 using namespace Hexling::Core::Time;
 using Hexling::Core::DateTime;
@@ -296,4 +300,24 @@ TEST(UnityTimeValues, TextRoundTripAndInvalidTextReadsEmpty) {
     EXPECT_TRUE(readDate.m_isEncodingValid);
     EXPECT_EQ(static_cast<DateTime>(readDate), kSaturday);
     EXPECT_EQ(readDate.m_previewLabel, "Saturday, 04 January 2020 00:00:00");
+}
+
+TEST(VuTimeWindowTest, JsonRecordsOfTheShopData) {
+    RulesTest::ScopedSerializer serializer;
+    const auto& json = *Hexling::Core::VuTextTools::jsonSerializer;
+    const auto lacking = json.Deserialize<VuTimeWindow>(R"({"id": "x", "startDate": null, "period": 0})");
+    EXPECT_FALSE(lacking.isUsable);
+    EXPECT_FALSE(lacking.IsActive(DateTime(2020, 1, 1)));
+
+    std::ifstream file(std::string(ZEPH_SOURCE_DIR) + "/data/Resources/StaticData/TimeWindows.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto windows = json.Deserialize<std::vector<VuTimeWindow>>(text);
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].id, "weekend_offer");
+    ASSERT_TRUE(windows[0].startDate.has_value());
+    EXPECT_TRUE(windows[0].IsActive(DateTime(2026, 1, 4, 12, 0, 0)));
+    EXPECT_FALSE(windows[0].IsActive(DateTime(2026, 1, 7)));
+    EXPECT_FALSE(windows[0].endDate.has_value());
+    EXPECT_TRUE(windows[1].IsActive(DateTime(2027, 1, 14)));
+    EXPECT_FALSE(windows[1].IsActive(DateTime(2027, 1, 15)));
 }
