@@ -9,7 +9,8 @@ const char* CommandLine::Usage() {
            "  --headless        no window; frames run as fast as possible\n"
            "  --frames N        run N frames, then exit 0\n"
            "  --data-dir DIR    the persistent-data folder (default: a per-user folder)\n"
-           "  --log-file FILE   also write the log to FILE\n";
+           "  --log-file FILE   also write the log to FILE\n"
+           "  --resources-dir DIR  the game data folder (default: found beside the program)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -43,6 +44,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const auto* v = value("--log-file");
             if (v == nullptr) return std::nullopt;
             options.logFile = *v;
+        } else if (arg == "--resources-dir") {
+            const auto* v = value("--resources-dir");
+            if (v == nullptr) return std::nullopt;
+            options.resourcesDir = *v;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {

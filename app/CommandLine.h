@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<int> frames;                 // run this many frames, then exit 0
     std::filesystem::path dataDir;             // the persistent-data folder; empty: the per-user default
     std::filesystem::path logFile;             // also write the log here
+    std::filesystem::path resourcesDir;        // the resources folder; empty: discovered
     bool help = false;
 
     // Parse argv; on a bad option returns nothing and sets error.

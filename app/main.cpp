@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/LaunchScene.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -44,11 +45,12 @@ int main(int argc, char** argv) {
     // run of N frames covers N / fps seconds of game time however fast it goes.
     runtimeOptions.clock = options->headless ? Engine::ClockMode::Simulated : Engine::ClockMode::RealTime;
     runtimeOptions.persistentDataPath = options->dataDir;
+    runtimeOptions.resourcesFolder = options->resourcesDir;
     int exitCode = 0;
     {
         Engine::Runtime runtime(runtimeOptions);
         Engine::Log::Info("[Zephyra] Starting, version " + Engine::Application::version() + ", data in " +
-                          Engine::Application::persistentDataPath().string());
+                          Engine::Application::persistentDataPath().string() + ", resources in " + Engine::Resources::folder().string());
         Zeph::RegisterLaunchScene();
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         const auto stop = [] { return g_stopRequested.load(); };

@@ -121,37 +121,37 @@ std::string FractionPart(const Digits& d, int count) {
     return s;
 }
 
-std::string Group(const std::string& integer) {
+std::string Group(const std::string& integer, const NumberCulture& nc) {
     std::string out;
     const std::size_t n = integer.size();
     for (std::size_t i = 0; i < n; ++i) {
         out.push_back(integer[i]);
         const std::size_t rest = n - 1 - i;
-        if (rest > 0 && rest % 3 == 0) out.push_back(',');
+        if (rest > 0 && rest % 3 == 0) out += nc.groupSeparator;
     }
     return out;
 }
 
-std::string Fixed(Digits d, int fraction, bool grouped) {
+std::string Fixed(Digits d, int fraction, bool grouped, const NumberCulture& nc) {
     RoundToFraction(d, fraction);
-    std::string s = d.IsZero() || !d.negative ? "" : "-";
-    s += grouped ? Group(IntegerPart(d)) : IntegerPart(d);
-    if (fraction > 0) s += "." + FractionPart(d, fraction);
+    std::string s = d.IsZero() || !d.negative ? "" : nc.negativeSign;
+    s += grouped ? Group(IntegerPart(d), nc) : IntegerPart(d);
+    if (fraction > 0) s += nc.decimalSeparator + FractionPart(d, fraction);
     return s;
 }
 
-std::string Exponential(Digits d, int fraction, char e, int minExpDigits, bool plus) {
+std::string Exponential(Digits d, int fraction, char e, int minExpDigits, bool plus, const NumberCulture& nc) {
     RoundToSignificant(d, fraction + 1);
-    std::string s = d.IsZero() || !d.negative ? "" : "-";
+    std::string s = d.IsZero() || !d.negative ? "" : nc.negativeSign;
     const int exp10 = d.IsZero() ? 0 : d.exponent - 1;
     s.push_back(d.IsZero() ? '0' : d.digits[0]);
     if (fraction > 0) {
-        s.push_back('.');
+        s += nc.decimalSeparator;
         for (int i = 1; i <= fraction; ++i)
             s.push_back(static_cast<std::size_t>(i) < d.digits.size() ? d.digits[static_cast<std::size_t>(i)] : '0');
     }
     s.push_back(e);
-    if (exp10 < 0) s.push_back('-');
+    if (exp10 < 0) s += nc.negativeSign;
     else if (plus) s.push_back('+');
     std::string ed = std::to_string(std::abs(exp10));
     if (static_cast<int>(ed.size()) < minExpDigits) ed.insert(0, static_cast<std::size_t>(minExpDigits) - ed.size(), '0');
@@ -159,17 +159,17 @@ std::string Exponential(Digits d, int fraction, char e, int minExpDigits, bool p
 }
 
 // General form: fixed when the exponent is in [-4, precision), else scientific.
-std::string General(Digits d, int precision, char e) {
+std::string General(Digits d, int precision, char e, const NumberCulture& nc) {
     if (precision > 0) RoundToSignificant(d, precision);
     if (d.IsZero()) return "0";
     const int exp10 = d.exponent - 1;
     const int limit = precision > 0 ? precision : 15;
     if (exp10 > -5 && exp10 < limit) {
         const int fraction = std::max(0, static_cast<int>(d.digits.size()) - d.exponent);
-        return Fixed(d, fraction, false);
+        return Fixed(d, fraction, false, nc);
     }
     const int fraction = static_cast<int>(d.digits.size()) - 1;
-    return Exponential(d, fraction, e, 2, true);
+    return Exponential(d, fraction, e, 2, true, nc);
 }
 
 bool ParseStandard(std::string_view format, char& kind, int& precision) {
@@ -189,35 +189,36 @@ bool ParseStandard(std::string_view format, char& kind, int& precision) {
     return true;
 }
 
-std::string Custom(Digits d, std::string_view format);
+std::string Custom(Digits d, std::string_view format, const NumberCulture& nc);
 
 // Formats a decimal digit string; `isInteger` enables D and X; `exactBits` carries the
 // integer's two's-complement bits for X.
-std::string FormatDigits(const Digits& source, std::string_view format, bool isInteger, std::uint64_t exactBits) {
+std::string FormatDigits(const Digits& source, std::string_view format, bool isInteger, std::uint64_t exactBits,
+                         const NumberCulture& nc) {
     char kind = 0;
     int precision = -1;
     if (isInteger && (format.empty() || format == "G" || format == "g" || format == "R" || format == "r"))
-        return Fixed(source, 0, false);
-    if (format.empty()) return General(source, 0, 'E');
-    if (!ParseStandard(format, kind, precision)) return Custom(source, format);
+        return Fixed(source, 0, false, nc);
+    if (format.empty()) return General(source, 0, 'E', nc);
+    if (!ParseStandard(format, kind, precision)) return Custom(source, format, nc);
     const bool upper = kind >= 'A' && kind <= 'Z';
     switch (upper ? kind : static_cast<char>(kind - 32)) {
-        case 'F': return Fixed(source, precision < 0 ? 2 : precision, false);
-        case 'N': return Fixed(source, precision < 0 ? 2 : precision, true);
+        case 'F': return Fixed(source, precision < 0 ? 2 : precision, false, nc);
+        case 'N': return Fixed(source, precision < 0 ? 2 : precision, true, nc);
         case 'P': {
             Digits d = source;
             if (!d.IsZero()) d.exponent += 2;
-            return Fixed(d, precision < 0 ? 2 : precision, true) + " %";
+            return Fixed(d, precision < 0 ? 2 : precision, true, nc) + " " + nc.percentSymbol;
         }
-        case 'E': return Exponential(source, precision < 0 ? 6 : precision, upper ? 'E' : 'e', 3, true);
+        case 'E': return Exponential(source, precision < 0 ? 6 : precision, upper ? 'E' : 'e', 3, true, nc);
         case 'G':
-            return General(source, precision <= 0 ? 0 : precision, upper ? 'E' : 'e');
-        case 'R': return General(source, 0, 'E');
+            return General(source, precision <= 0 ? 0 : precision, upper ? 'E' : 'e', nc);
+        case 'R': return General(source, 0, 'E', nc);
         case 'D': {
             if (!isInteger) throw FormatException("Invalid format for this kind of number.");
             std::string s = IntegerPart(source);
             if (precision > 0 && static_cast<int>(s.size()) < precision) s.insert(0, static_cast<std::size_t>(precision) - s.size(), '0');
-            return (source.negative && !source.IsZero() ? "-" : "") + s;
+            return (source.negative && !source.IsZero() ? nc.negativeSign : std::string()) + s;
         }
         case 'X': {
             if (!isInteger) throw FormatException("Invalid format for this kind of number.");
@@ -234,7 +235,7 @@ std::string FormatDigits(const Digits& source, std::string_view format, bool isI
             return s;
         }
         default:
-            return Custom(source, format);
+            return Custom(source, format, nc);
     }
 }
 
@@ -263,7 +264,7 @@ std::vector<std::string> SplitSections(std::string_view format) {
     return sections;
 }
 
-std::string Custom(Digits d, std::string_view format) {
+std::string Custom(Digits d, std::string_view format, const NumberCulture& nc) {
     const std::vector<std::string> sections = SplitSections(format);
     std::string_view section = sections[0];
     bool printSign = true;
@@ -317,7 +318,7 @@ std::string Custom(Digits d, std::string_view format) {
     while (static_cast<int>(fraction.size()) > fracMin && fraction.back() == '0') fraction.pop_back();
 
     std::string out;
-    if (printSign && d.negative && !d.IsZero()) out.push_back('-');
+    if (printSign && d.negative && !d.IsZero()) out += nc.negativeSign;
     const int n = static_cast<int>(integer.size());
     int placeholder = 0, fracIndex = 0;
     seenPoint = false;
@@ -325,7 +326,7 @@ std::string Custom(Digits d, std::string_view format) {
     auto emitDigit = [&](int index) {  // index from the left of `integer`
         out.push_back(integer[static_cast<std::size_t>(index)]);
         const int rest = n - 1 - index;
-        if (grouping && rest > 0 && rest % 3 == 0) out.push_back(',');
+        if (grouping && rest > 0 && rest % 3 == 0) out += nc.groupSeparator;
     };
     for (std::size_t i = 0; i < section.size(); ++i) {
         const char c = section[i];
@@ -354,9 +355,11 @@ std::string Custom(Digits d, std::string_view format) {
             seenPoint = true;
             if (placeholder == 0)
                 for (int k = 0; k < n; ++k) emitDigit(k);
-            if (!fraction.empty()) out.push_back('.');
+            if (!fraction.empty()) out += nc.decimalSeparator;
         } else if (c == ',') {
             // grouping and scaling were settled in the analysis
+        } else if (c == '%') {
+            out += nc.percentSymbol;
         } else {
             out.push_back(c);
         }
@@ -366,45 +369,51 @@ std::string Custom(Digits d, std::string_view format) {
 
 }  // namespace
 
-std::string FormatNumber(double value, std::string_view format) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    const bool shortest = format.empty() || format == "R" || format == "r" || format == "G" || format == "g";
-    return FormatDigits(FromFloating(value, shortest ? 0 : 15), format, false, 0);
+const NumberCulture& NumberCulture::Invariant() {
+    static const NumberCulture invariant;
+    return invariant;
 }
 
-std::string FormatNumber(float value, std::string_view format) {
-    if (std::isnan(value)) return "NaN";
-    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+std::string FormatNumber(double value, std::string_view format, const NumberCulture& culture) {
+    if (std::isnan(value)) return culture.nanSymbol;
+    if (std::isinf(value)) return value > 0 ? culture.positiveInfinitySymbol : culture.negativeInfinitySymbol;
     const bool shortest = format.empty() || format == "R" || format == "r" || format == "G" || format == "g";
-    return FormatDigits(FromFloating(value, shortest ? 0 : 7), format, false, 0);
+    return FormatDigits(FromFloating(value, shortest ? 0 : 15), format, false, 0, culture);
 }
 
-std::string FormatNumber(std::int64_t value, std::string_view format) {
+std::string FormatNumber(float value, std::string_view format, const NumberCulture& culture) {
+    if (std::isnan(value)) return culture.nanSymbol;
+    if (std::isinf(value)) return value > 0 ? culture.positiveInfinitySymbol : culture.negativeInfinitySymbol;
+    const bool shortest = format.empty() || format == "R" || format == "r" || format == "G" || format == "g";
+    return FormatDigits(FromFloating(value, shortest ? 0 : 7), format, false, 0, culture);
+}
+
+std::string FormatNumber(std::int64_t value, std::string_view format, const NumberCulture& culture) {
     const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    return FormatDigits(FromInteger(magnitude, value < 0), format, true, static_cast<std::uint64_t>(value));
+    return FormatDigits(FromInteger(magnitude, value < 0), format, true, static_cast<std::uint64_t>(value), culture);
 }
 
-std::string FormatNumber(std::uint64_t value, std::string_view format) {
-    return FormatDigits(FromInteger(value, false), format, true, value);
+std::string FormatNumber(std::uint64_t value, std::string_view format, const NumberCulture& culture) {
+    return FormatDigits(FromInteger(value, false), format, true, value, culture);
 }
 
-std::string FormatArg::Format(std::string_view format) const {
+std::string FormatArg::Format(std::string_view format, const NumberCulture& culture) const {
     struct Visitor {
         std::string_view format;
+        const NumberCulture& culture;
         std::string operator()(std::monostate) const { return {}; }
         std::string operator()(bool v) const { return v ? "True" : "False"; }
-        std::string operator()(std::int64_t v) const { return FormatNumber(v, format); }
-        std::string operator()(std::uint64_t v) const { return FormatNumber(v, format); }
-        std::string operator()(float v) const { return FormatNumber(v, format); }
-        std::string operator()(double v) const { return FormatNumber(v, format); }
+        std::string operator()(std::int64_t v) const { return FormatNumber(v, format, culture); }
+        std::string operator()(std::uint64_t v) const { return FormatNumber(v, format, culture); }
+        std::string operator()(float v) const { return FormatNumber(v, format, culture); }
+        std::string operator()(double v) const { return FormatNumber(v, format, culture); }
         std::string operator()(const std::string& v) const { return v; }
         std::string operator()(const Printer& p) const { return p ? p(format) : std::string(); }
     };
-    return std::visit(Visitor{format}, m_value);
+    return std::visit(Visitor{format, culture}, m_value);
 }
 
-std::string FormatText(std::string_view pattern, std::span<const FormatArg> args) {
+std::string FormatText(std::string_view pattern, std::span<const FormatArg> args, const NumberCulture& culture) {
     std::string out;
     out.reserve(pattern.size() + 16 * args.size());
     const std::size_t n = pattern.size();
@@ -468,7 +477,7 @@ std::string FormatText(std::string_view pattern, std::span<const FormatArg> args
         if (i >= n || pattern[i] != '}') fail();
         ++i;
         if (index >= args.size()) throw FormatException("Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
-        std::string text = args[index].Format(format);
+        std::string text = args[index].Format(format, culture);
         const std::size_t units = Utf16::Length(text);
         if (static_cast<std::size_t>(width) > units) {
             const std::string pad(static_cast<std::size_t>(width) - units, ' ');

@@ -4,7 +4,8 @@
 // formats (standard "F2", "N0", "D3", "X8", "P1", "E3", "G", "R" and custom "0.00",
 // "#,##0.#", "0%"). This is the one formatting helper for log lines and display texts.
 //
-// Numbers are invariant: dot decimal point, comma grouping. Fractional numbers are
+// Numbers are invariant (dot decimal point, comma grouping) unless a display culture is
+// passed (FormatWithCulture, FormatNumber's last argument). Fractional numbers are
 // rounded half away from zero on their 15 (double) or 7 (float) significant digits;
 // without a format they print in shortest round-trip form. A pattern that names a
 // missing argument or is malformed throws FormatException.
@@ -25,6 +26,21 @@ namespace Hexling::Core {
 class FormatException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The symbols numbers are written with. Invariant() (dot, comma, "-", "%", "NaN",
+// "Infinity") is the default and the only form for stored or sent numbers; display texts
+// may pass the player's culture.
+struct NumberCulture {
+    std::string decimalSeparator = ".";
+    std::string groupSeparator = ",";
+    std::string negativeSign = "-";
+    std::string percentSymbol = "%";
+    std::string nanSymbol = "NaN";
+    std::string positiveInfinitySymbol = "Infinity";
+    std::string negativeInfinitySymbol = "-Infinity";
+
+    static const NumberCulture& Invariant();
 };
 
 namespace detail {
@@ -75,14 +91,15 @@ public:
         requires(detail::HasToString<T> && !detail::HasFormattedToString<T> && !std::is_arithmetic_v<T>)
     FormatArg(const T& v) : m_value(std::string(v.ToString())) {}
 
-    std::string Format(std::string_view format) const;                // this argument's text under a format
+    std::string Format(std::string_view format, const NumberCulture& culture = NumberCulture::Invariant()) const;  // this argument's text
 
 private:
     std::variant<std::monostate, bool, std::int64_t, std::uint64_t, float, double, std::string, Printer> m_value;
 };
 
 // Fills a composite pattern from the arguments.
-std::string FormatText(std::string_view pattern, std::span<const FormatArg> args);
+std::string FormatText(std::string_view pattern, std::span<const FormatArg> args,
+                       const NumberCulture& culture = NumberCulture::Invariant());
 
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
@@ -90,10 +107,17 @@ std::string Format(std::string_view pattern, const Args&... args) {
     return FormatText(pattern, std::span<const FormatArg>(list, sizeof...(Args)));
 }
 
+// The same with a display culture for the numbers.
+template <class... Args>
+std::string FormatWithCulture(const NumberCulture& culture, std::string_view pattern, const Args&... args) {
+    const FormatArg list[] = {FormatArg(args)..., FormatArg()};
+    return FormatText(pattern, std::span<const FormatArg>(list, sizeof...(Args)), culture);
+}
+
 // Number formatting with a standard or custom format text (empty: the default form).
-std::string FormatNumber(double value, std::string_view format);
-std::string FormatNumber(float value, std::string_view format);
-std::string FormatNumber(std::int64_t value, std::string_view format);
-std::string FormatNumber(std::uint64_t value, std::string_view format);
+std::string FormatNumber(double value, std::string_view format, const NumberCulture& culture = NumberCulture::Invariant());
+std::string FormatNumber(float value, std::string_view format, const NumberCulture& culture = NumberCulture::Invariant());
+std::string FormatNumber(std::int64_t value, std::string_view format, const NumberCulture& culture = NumberCulture::Invariant());
+std::string FormatNumber(std::uint64_t value, std::string_view format, const NumberCulture& culture = NumberCulture::Invariant());
 
 }  // namespace Hexling::Core

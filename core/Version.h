@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,6 +84,13 @@ public:
 
     std::uint32_t version = 0;  // the packed number (its JSON member is "version")
 };
+
+// Ordering an optional version is a programming error when either side may be absent, so
+// it does not compile; compare the present values. Equality of optionals stays available.
+bool operator<(const std::optional<Version>&, const std::optional<Version>&) = delete;
+bool operator<=(const std::optional<Version>&, const std::optional<Version>&) = delete;
+bool operator>(const std::optional<Version>&, const std::optional<Version>&) = delete;
+bool operator>=(const std::optional<Version>&, const std::optional<Version>&) = delete;
 
 }  // namespace Hexling::Core
 

@@ -48,6 +48,14 @@ NetworkReachability Application::internetReachability() {
 void Application::SetInternetReachability(NetworkReachability reachability) { CurrentState().reachability = reachability; }
 int Application::targetFrameRate() { auto* s = CurrentStateOrNull(); return s ? s->targetFrameRate : 60; }
 void Application::SetTargetFrameRate(int fps) { CurrentState().targetFrameRate = fps; }
+bool Application::runInBackground() { auto* s = CurrentStateOrNull(); return s && s->runInBackground; }
+void Application::SetRunInBackground(bool run) { CurrentState().runInBackground = run; }
+ThreadPriority Application::backgroundLoadingPriority() {
+    auto* s = CurrentStateOrNull();
+    return s ? s->backgroundLoadingPriority : ThreadPriority::BelowNormal;
+}
+void Application::SetBackgroundLoadingPriority(ThreadPriority priority) { CurrentState().backgroundLoadingPriority = priority; }
+
 void Application::Quit() {
     if (auto* runtime = Runtime::Current()) runtime->Quit();
 }

@@ -7,6 +7,7 @@ namespace Engine {
 
 enum class RuntimePlatform { Android, IPhonePlayer, OSXPlayer, WindowsPlayer, LinuxPlayer, WebGLPlayer, OSXEditor, WindowsEditor, LinuxEditor };
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class ThreadPriority { Low, BelowNormal, Normal, High };
 
 // Platform names as the build system spells them: "Android", "iOS", "macOS", "Windows", "Linux", "WebGL".
 std::string PlatformName(RuntimePlatform platform);
@@ -27,6 +28,10 @@ public:
     static void SetInternetReachability(NetworkReachability reachability);
     static int targetFrameRate();                           // frames per second of the real-time loop; <= 0: as fast as possible
     static void SetTargetFrameRate(int fps);
+    static bool runInBackground();                          // keep running frames while unfocused (default false)
+    static void SetRunInBackground(bool run);
+    static ThreadPriority backgroundLoadingPriority();      // default BelowNormal; recorded for the loaders
+    static void SetBackgroundLoadingPriority(ThreadPriority priority);
     static void Quit();                                     // quit notifications at the end of this frame, then the loop stops
     static bool isQuitting();
 };

@@ -21,6 +21,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/Signal.h"
 #include "engine/TextAsset.h"
 #include "engine/Time.h"

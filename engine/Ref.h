@@ -20,7 +20,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {                                                   // empty for a null or destroyed object
-        if (object != nullptr && !object->destroyed()) {
+        if (object != nullptr && !static_cast<const Object*>(object)->destroyed()) {
             m_index = object->slotIndex();
             m_generation = object->slotGeneration();
         }
@@ -34,6 +34,17 @@ public:
         if (m_index >= slots.size()) return nullptr;
         const auto& slot = slots[m_index];
         if (slot.generation != m_generation || slot.destroyed || slot.object == nullptr) return nullptr;
+        return static_cast<T*>(slot.object);
+    }
+    // The object while its memory lives, even after Destroy marked it: until the
+    // end of the frame for Destroy. For code that must read a dying object in
+    // the frame it was destroyed (a closing dialog's result); prefer Get().
+    T* GetIncludingDestroyed() const {
+        if (m_generation == 0) return nullptr;
+        auto& slots = detail::ObjectSlots();
+        if (m_index >= slots.size()) return nullptr;
+        const auto& slot = slots[m_index];
+        if (slot.generation != m_generation || slot.object == nullptr) return nullptr;
         return static_cast<T*>(slot.object);
     }
     T* operator->() const { return Get(); }

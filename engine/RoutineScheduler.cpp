@@ -1,6 +1,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
@@ -8,6 +9,13 @@
 #include "engine/SceneObject.h"
 
 namespace Engine {
+
+namespace {
+// A negative or non-finite wait waits one frame instead of forever.
+double SafeSeconds(float seconds) {
+    return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+}
+} // namespace
 
 RoutineScheduler::~RoutineScheduler() {
     StopAll();
@@ -187,8 +195,8 @@ bool RoutineScheduler::ApplyYield(Entry& e) {
     e.yieldStage = static_cast<int>(s.stage);
     switch (y.kind()) {
     case YieldInstruction::Kind::NextFrame: e.wait = Wait::NextFrame; return true;
-    case YieldInstruction::Kind::Seconds: e.wait = Wait::Seconds; e.until = s.time + y.seconds(); return true;
-    case YieldInstruction::Kind::RealtimeSeconds: e.wait = Wait::Realtime; e.until = s.realtime + y.seconds(); return true;
+    case YieldInstruction::Kind::Seconds: e.wait = Wait::Seconds; e.until = s.time + SafeSeconds(y.seconds()); return true;
+    case YieldInstruction::Kind::RealtimeSeconds: e.wait = Wait::Realtime; e.until = s.realtime + SafeSeconds(y.seconds()); return true;
     case YieldInstruction::Kind::FixedStep: e.wait = Wait::FixedStep; return true;
     case YieldInstruction::Kind::EndOfFrame: e.wait = Wait::EndOfFrame; return true;
     case YieldInstruction::Kind::Until:

@@ -181,6 +181,9 @@ void Lifecycle::OnAttached(State& s, Component& component) {
     if (component.sceneObject()->activeInHierarchy()) BecameActive(s, *b);
 }
 
+// Any hook may free the object it runs on (DestroyImmediate), so after each
+// hook the code checks through a slot reference before touching it again.
+
 void Lifecycle::BecameActive(State& s, Behaviour& b) {
     if (b.destroyed()) return;
     if (!b.m_awoken) {
@@ -189,16 +192,18 @@ void Lifecycle::BecameActive(State& s, Behaviour& b) {
             return;
         }
         b.m_awoken = true;
+        const SlotRef self = SlotRef::Of(b);
         CallHook(b, "Awake", [&] { b.Awake(); });
-        if (b.destroyed() || !b.sceneObject()->activeInHierarchy()) return;
+        if (self.Resolve() == nullptr || b.destroyed() || !b.sceneObject()->activeInHierarchy()) return;
     }
     if (b.m_enabled && !b.m_enableDelivered) Enable(s, b);
 }
 
 void Lifecycle::Enable(State& s, Behaviour& b) {
     b.m_enableDelivered = true;
+    const SlotRef self = SlotRef::Of(b);
     CallHook(b, "OnEnable", [&] { b.OnEnable(); });
-    if (b.destroyed() || !b.m_enableDelivered) return;
+    if (self.Resolve() == nullptr || b.destroyed() || !b.m_enableDelivered) return;
     AddToLists(s, b);
     if (!b.m_started && !b.m_startQueued) {
         b.m_startQueued = true;
@@ -227,6 +232,7 @@ void Lifecycle::SetBehaviourEnabled(State& s, Behaviour& b, bool enabled) {
 void Lifecycle::SetActiveInHierarchy(State& s, SceneObject& o, bool active) {
     if (o.m_activeInHierarchy == active) return;
     o.m_activeInHierarchy = active;
+    const SlotRef self = SlotRef::Of(o);
     if (!active) {
         // Routines stop when their object goes inactive.
         for (auto& c : o.components()) {
@@ -241,8 +247,11 @@ void Lifecycle::SetActiveInHierarchy(State& s, SceneObject& o, bool active) {
         } else {
             Disable(s, *b);
         }
+        if (self.Resolve() == nullptr) return;
     }
-    for (auto& ref : ChildSnapshot(o)) {
+    auto children = ChildSnapshot(o);
+    for (auto& ref : children) {
+        if (self.Resolve() == nullptr) return;
         if (SceneObject* child = ref.Get()) SetActiveInHierarchy(s, *child, o.m_activeInHierarchy && child->m_activeSelf);
     }
 }
@@ -307,11 +316,13 @@ void Lifecycle::Destroy(State& s, Object& object, bool immediate) {
 
 void Lifecycle::RunDestroyHooks(State& s, SceneObject& o) {
     // Children first (snapshot, since hooks may change the tree).
+    const SlotRef self = SlotRef::Of(o);
     std::vector<SlotRef> children;
     for (auto& c : o.children()) children.push_back(SlotRef::Of(*c));
     for (auto& ref : children) {
         if (auto* child = static_cast<SceneObject*>(ref.Resolve())) RunDestroyHooks(s, *child);
     }
+    if (self.Resolve() == nullptr) return;
     std::vector<SlotRef> components;
     for (auto& c : o.components()) components.push_back(SlotRef::Of(*c));
     for (auto& ref : components) {
@@ -356,6 +367,7 @@ void Lifecycle::DestroyComponentNow(State& s, Component& c) {
     const SlotRef self = SlotRef::Of(c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         Disable(s, *b);
+        if (self.Resolve() == nullptr) return;
         if (b->m_awoken) {
             b->m_awoken = false;
             CallHook(*b, "OnDestroy", [&] { b->OnDestroy(); });

@@ -21,6 +21,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Gui.h"
 #include "engine/Json.h"
+#include "engine/Math.h"
 #include "engine/Prototype.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Runtime.h"
@@ -77,6 +78,14 @@ struct GuiState {
     GuiMatrix matrix;
     int depth = 0;
     bool inPass = false;
+};
+
+struct ScreenState {
+    int width = 1080;
+    int height = 1920;
+    float dpi = 420.0f;
+    Rect safeArea{0.0f, 0.0f, 1080.0f, 1920.0f};
+    int sleepTimeout = -2;   // Screen::SystemSetting
 };
 
 struct PrefsValue {
@@ -151,6 +160,9 @@ struct Runtime::State {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     int targetFrameRate = 60;
     bool focused = true;
+    bool runInBackground = false;
+    ThreadPriority backgroundLoadingPriority = ThreadPriority::BelowNormal;
+    ScreenState screen;
     bool paused = false;
     bool quitRequested = false;
     bool quitDelivered = false;

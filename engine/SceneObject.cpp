@@ -160,7 +160,10 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         scene->roots.push_back(std::move(owned));
     }
     if (worldPositionStays) m_transform->SetPosition(world);
-    if (parent != nullptr && parent->destroyed() && !destroyed()) Lifecycle::MarkSubtree(s, *this);
+    if (parent != nullptr && parent->destroyed() && !destroyed()) {
+        Lifecycle::MarkSubtree(s, *this);
+        return;
+    }
     Lifecycle::RecomputeActive(s, *this);
 }
 
@@ -212,8 +215,9 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
         c->MarkDestroyed();
         return c;
     }
+    const Ref<Component> ref(c);
     Lifecycle::OnAttached(s, *c);
-    return c;
+    return ref.GetIncludingDestroyed();   // null when a hook of its own freed it
 }
 
 } // namespace Engine

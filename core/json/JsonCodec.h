@@ -468,8 +468,11 @@ template <class T> void Write(JsonWriter& w, const T& value) {
 // Reading
 // ---------------------------------------------------------------------------
 
-template <class I> bool FitsInteger(double d) {
-    if (!std::isfinite(d) || std::trunc(d) != d) return false;
+// Fractional numbers read into integers round to the nearest, halves to even
+// (2.5 reads 2, 3.5 reads 4), as the stored data's writers converted them.
+template <class I> bool FitsInteger(double& d) {
+    if (!std::isfinite(d)) return false;
+    d = std::nearbyint(d);
     const double low = static_cast<double>(std::numeric_limits<I>::min());
     const double highExclusive = std::ldexp(1.0, std::numeric_limits<I>::digits);
     return d >= low && d < highExclusive;
@@ -485,7 +488,7 @@ template <class I, class J> void ReadInteger(const J& node, I& out) {
         if (!std::in_range<I>(v)) ThrowConversion(std::to_string(v), TypeNameOf<I>());
         out = static_cast<I>(v);
     } else if (node.is_number_float()) {
-        const double d = node.template get<double>();
+        double d = node.template get<double>();
         if (!FitsInteger<I>(d))
             ThrowConversion(ScalarText(node), TypeNameOf<I>());
         out = static_cast<I>(d);
@@ -545,6 +548,7 @@ template <class J, class T> void Read(const J& node, T& out) {
         ReadRecordMembers(node, out);
     } else if constexpr (std::same_as<T, bool>) {
         if (node.is_boolean()) out = node.template get<bool>();
+        else if (node.is_number()) out = node.template get<double>() != 0.0;
         else if (node.is_string()) {
             const auto& text = node.template get_ref<const typename J::string_t&>();
             if (EqualsIgnoreCase(text, "true")) out = true;
@@ -667,7 +671,11 @@ template <class J, class T> void Read(const J& node, T& out) {
         std::size_t index = 0;
         for (const auto& item : node) {
             try {
-                if constexpr (SequenceLike<T>) {
+                if constexpr (std::same_as<typename T::value_type, bool>) {
+                    bool element = false;                       // std::vector<bool> has no element references
+                    Read(item, element);
+                    out.push_back(element);
+                } else if constexpr (SequenceLike<T>) {
                     Read(item, out.emplace_back());
                 } else {
                     typename T::value_type element{};

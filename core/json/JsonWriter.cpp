@@ -2,11 +2,21 @@
 
 #include <charconv>
 
+#include "core/json/JsonException.h"
 #include "core/json/JsonNumberFormat.h"
 
 namespace Hexling::Core {
 
-JsonWriter::JsonWriter(JsonLayout layout) : m_layout(layout) { m_out.reserve(256); }
+JsonWriter::JsonWriter(JsonLayout layout, std::size_t maxDepth) : m_layout(layout), m_maxDepth(maxDepth) { m_out.reserve(256); }
+
+void JsonWriter::Open(char bracket) {
+    if (m_counts.size() >= m_maxDepth)
+        throw JsonException("Self referencing loop detected or nesting deeper than " + std::to_string(m_maxDepth) +
+                            " levels while writing JSON.");
+    BeforeValue();
+    m_out.push_back(bracket);
+    m_counts.push_back(0);
+}
 
 void JsonWriter::Newline(std::size_t depth) {
     m_out.push_back('\n');
@@ -71,11 +81,7 @@ void JsonWriter::RawValue(std::string_view jsonText) {
     m_out.append(jsonText);
 }
 
-void JsonWriter::BeginObject() {
-    BeforeValue();
-    m_out.push_back('{');
-    m_counts.push_back(0);
-}
+void JsonWriter::BeginObject() { Open('{'); }
 
 void JsonWriter::Key(std::string_view name) {
     BeforeValue();
@@ -92,11 +98,7 @@ void JsonWriter::EndObject() {
     m_out.push_back('}');
 }
 
-void JsonWriter::BeginArray() {
-    BeforeValue();
-    m_out.push_back('[');
-    m_counts.push_back(0);
-}
+void JsonWriter::BeginArray() { Open('['); }
 
 void JsonWriter::EndArray() {
     const bool hadElements = !m_counts.empty() && m_counts.back() > 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +24,9 @@ enum class JsonLayout { Compact, Indented };
 // the codecs always emit balanced pairs.
 class JsonWriter {
 public:
-    explicit JsonWriter(JsonLayout layout = JsonLayout::Compact);
+    // Nesting deeper than maxDepth throws JsonException: it is how a value that
+    // refers to itself (a shared_ptr cycle) fails instead of overflowing the stack.
+    explicit JsonWriter(JsonLayout layout = JsonLayout::Compact, std::size_t maxDepth = 128);
 
     void Null();
     void Bool(bool value);
@@ -51,12 +54,14 @@ public:
 private:
     template <class J> void WriteTree(const J& value);
     void BeforeValue();
+    void Open(char bracket);
     void Newline(std::size_t depth);
     void AppendEscaped(std::string_view text);
 
     std::string m_out;
     std::vector<std::uint32_t> m_counts;                // values written per open container
     JsonLayout m_layout;
+    std::size_t m_maxDepth;
     bool m_afterKey = false;
 };
 

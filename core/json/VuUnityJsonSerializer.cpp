@@ -8,7 +8,7 @@ namespace Hexling::Unity {
 using namespace Hexling::Core;
 
 std::string VuUnityJsonSerializer::SerializeWith(const std::function<void(JsonWriter&)>& write, bool indented) const {
-    JsonWriter writer(indented ? JsonLayout::Indented : JsonLayout::Compact);
+    JsonWriter writer(indented ? JsonLayout::Indented : JsonLayout::Compact, m_limits.maxDepth);
     write(writer);
     return writer.Take();
 }

@@ -92,8 +92,13 @@ std::optional<TimeSpan> TimeSpan::TryParse(std::string_view text) {
         if (hours > 23 || minutes > 59 || seconds > 59) return std::nullopt;
     }
     if (days > 10'675'199) return std::nullopt;
-    std::int64_t ticks = days * TicksPerDay + hours * TicksPerHour + minutes * TicksPerMinute + seconds * TicksPerSecond + fraction;
-    return TimeSpan(negative ? -ticks : ticks);
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(days) * TicksPerDay + static_cast<std::uint64_t>(hours) * TicksPerHour +
+                                    static_cast<std::uint64_t>(minutes) * TicksPerMinute +
+                                    static_cast<std::uint64_t>(seconds) * TicksPerSecond + static_cast<std::uint64_t>(fraction);
+    constexpr std::uint64_t maxMagnitude = static_cast<std::uint64_t>(INT64_MAX);
+    if (magnitude > maxMagnitude + (negative ? 1u : 0u)) return std::nullopt;
+    if (negative) return TimeSpan(static_cast<std::int64_t>(~magnitude + 1u));
+    return TimeSpan(static_cast<std::int64_t>(magnitude));
 }
 
 TimeSpan TimeSpan::Parse(std::string_view text) {

@@ -146,10 +146,15 @@ TEST(JsonReading, NumbersConvertToTheMembersTypeOrFail) {
     EXPECT_EQ(serializer.Deserialize<HashedString>("42").AsString(), "42");
     EXPECT_FALSE(serializer.Deserialize<HashedString>("null").HasText());
 
-    const char* failures[] = {"3.5", "2147483648", "\"abc\"", "null", "true", "[1]", "{}", "1e400"};
+    EXPECT_EQ(serializer.Deserialize<int>("2.5"), 2) << "halves round to even";
+    EXPECT_EQ(serializer.Deserialize<int>("3.5"), 4);
+    EXPECT_EQ(serializer.Deserialize<int>("-0.6"), -1);
+    EXPECT_TRUE(serializer.Deserialize<bool>("1"));
+    EXPECT_FALSE(serializer.Deserialize<bool>("0"));
+    const char* failures[] = {"2147483647.6", "2147483648", "\"abc\"", "null", "true", "[1]", "{}", "1e400"};
     for (const char* text : failures) EXPECT_THROW(serializer.Deserialize<int>(text), JsonException) << text;
     EXPECT_THROW(serializer.Deserialize<std::uint8_t>("-1"), JsonException);
-    EXPECT_THROW(serializer.Deserialize<bool>("1"), JsonException);
+    EXPECT_THROW(serializer.Deserialize<bool>("\"yes\""), JsonException);
     EXPECT_THROW(serializer.Deserialize<double>("\"inf\""), JsonException);
 }
 
@@ -231,6 +236,46 @@ TEST(JsonReading, RuntimeTypeFormUsesTheRegisteredReader) {
     EXPECT_EQ(static_cast<reading::Stats*>(object.get())->count, 11);
     const TypeInfo& noReader = RegisterType<reading::Computed>("Zeph.Tests.Computed");
     EXPECT_THROW(serializer.Deserialize("{}", noReader), JsonException);
+}
+
+} // namespace
+
+namespace {
+
+TEST(JsonReading, UntypedObjectsKeepDocumentOrderAndTheLastOfARepeatedName) {
+    const VuUnityJsonSerializer serializer;
+    EXPECT_EQ(serializer.Serialize(serializer.Deserialize(R"({"b":1,"a":2,"b":3})")), R"({"b":3,"a":2})");
+    std::string big = "{";
+    for (int i = 0; i < 200000; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    big += ",\"k7\":-7}";
+    const JsonValue tree = serializer.Deserialize(big);
+    ASSERT_EQ(tree.size(), 200000u);
+    EXPECT_EQ(tree.begin().key(), "k0");
+    EXPECT_EQ(tree["k7"], -7);
+    EXPECT_EQ(tree["k199999"], 199999);
+}
+
+} // namespace
+
+namespace reading {
+struct Link {
+    int value = 0;
+    std::shared_ptr<Link> next;
+};
+ZEPH_JSON_RECORD(Link, value, next)
+} // namespace reading
+
+namespace {
+
+TEST(JsonWriting, AValueThatRefersToItselfFailsInsteadOfOverflowingTheStack) {
+    const VuUnityJsonSerializer serializer;
+    auto loop = std::make_shared<reading::Link>();
+    loop->next = loop;
+    EXPECT_THROW(serializer.Serialize(loop), JsonException);
+    loop->next.reset();
+    auto chain = std::make_shared<reading::Link>();
+    chain->next = std::make_shared<reading::Link>();
+    EXPECT_EQ(serializer.Serialize(chain), R"({"value":0,"next":{"value":0,"next":null}})");
 }
 
 } // namespace

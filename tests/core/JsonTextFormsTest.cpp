@@ -12,6 +12,11 @@
 
 #include "core/IJsonSerializer.h"
 #include "core/json/VuUnityJsonSerializer.h"
+#include "core/unity/EngineJson.h"
+#include <deque>
+#include <list>
+#include <set>
+#include <unordered_map>
 
 using namespace Hexling::Core;
 using Hexling::Unity::VuUnityJsonSerializer;
@@ -187,6 +192,26 @@ TEST(JsonTextForms, UntypedTreesKeepMemberOrderAndUseTheSameNumberForms) {
     EXPECT_EQ(serializer.Serialize(tree), R"({"z":1,"a":[1.0,0.1,"x",null,true],"m":{"k":-2}})");
     EXPECT_TRUE(tree["z"].is_number_integer());
     EXPECT_TRUE(tree["a"][0].is_number_float());
+}
+
+} // namespace
+
+namespace {
+
+TEST(JsonTextForms, ContainersAndEngineValues) {
+    EXPECT_EQ(serializer.Serialize(std::vector<bool>{true, false}), "[true,false]");
+    EXPECT_EQ(serializer.Deserialize<std::vector<bool>>("[false,true]"), (std::vector<bool>{false, true}));
+    EXPECT_EQ(serializer.Serialize(std::set<int>{3, 1}), "[1,3]");
+    EXPECT_EQ(serializer.Serialize(std::deque<std::string>{"a"}), "[\"a\"]");
+    EXPECT_EQ(serializer.Serialize(std::list<double>{1.0}), "[1.0]");
+    EXPECT_EQ(serializer.Serialize(std::pair<std::string, int>{"k", 1}), R"({"Key":"k","Value":1})");
+    EXPECT_EQ(serializer.Serialize(std::unordered_map<std::string, std::vector<int>>{{"a", {1}}}), R"({"a":[1]})");
+    EXPECT_EQ(serializer.Serialize(Engine::Vector2(1.5f, -2.0f)), R"({"x":1.5,"y":-2.0})");
+    EXPECT_EQ(serializer.Serialize(Engine::Color::red()), R"({"r":1.0,"g":0.0,"b":0.0,"a":1.0})");
+    const auto v = serializer.Deserialize<Engine::Vector3>(R"({"x":1,"Y":2.5})");
+    EXPECT_EQ(v.x, 1.0f);
+    EXPECT_EQ(v.y, 2.5f);
+    EXPECT_EQ(v.z, 0.0f);
 }
 
 } // namespace

@@ -79,3 +79,19 @@ TEST(TextFormatTest, MalformedPatternsThrow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextFormatTest, DisplayCultureChangesSymbolsButNotLiterals) {
+    NumberCulture german;
+    german.decimalSeparator = ",";
+    german.groupSeparator = ".";
+    EXPECT_EQ(FormatNumber(1234.5, "N2", german), "1.234,50");
+    EXPECT_EQ(FormatNumber(-0.5, "0.0", german), "-0,5");
+    EXPECT_EQ(FormatNumber(1234.5, "#,##0.0 'a.b,c'", german), "1.234,5 a.b,c");
+    EXPECT_EQ(FormatNumber(0.25, "P0", german), "25 %");
+    EXPECT_EQ(FormatWithCulture(german, "{0:0.00} / {1}", 2.5, 7), "2,50 / 7");
+    EXPECT_EQ(Format("{0:0.00}", 2.5), "2.50");  // invariant stays the default
+}
+
+}  // namespace

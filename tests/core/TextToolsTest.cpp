@@ -109,3 +109,16 @@ TEST_F(ParseEnumTest, UnknownTextLogsAndGivesFallback) {
 }
 
 }  // namespace
+
+namespace {
+
+enum class Flags : std::int32_t { None = 0, Red = 1, Blue = 2, Green = 4 };
+ZEPH_JSON_ENUM(Flags, None, Red, Blue, Green)
+
+TEST_F(ParseEnumTest, CommaJoinedNamesCombine) {
+    EXPECT_EQ(VuTextTools::ParseEnum<Flags>("red, GREEN"), static_cast<Flags>(5));
+    EXPECT_EQ(VuTextTools::ParseEnum<Flags>("red,,green", Flags::Blue), Flags::Blue);
+    EXPECT_EQ(failures.size(), 1u);
+}
+
+}  // namespace

@@ -107,7 +107,7 @@ TEST(TimeSpan, TextFormAndParsing) {
     EXPECT_EQ(TimeSpan::Parse("1:02:03"), TimeSpan(1, 2, 3));
     EXPECT_EQ(TimeSpan::Parse("3"), TimeSpan(3, 0, 0, 0));
     EXPECT_EQ(TimeSpan::Parse("00:00:00.5"), TimeSpan(5'000'000));
-    const char* bad[] = {"", "1:2", "24:00:00", "00:60:00", "00:00:60", "1.2.3", "abc", "00:00:00.12345678"};
+    const char* bad[] = {"", "1:2", "24:00:00", "00:60:00", "00:00:60", "1.2.3", "abc", "00:00:00.12345678", "-10675199.02:48:05.4775809", "10675199.02:48:05.4775808"};
     for (const char* text : bad) EXPECT_FALSE(TimeSpan::TryParse(text)) << text;
 }
 

@@ -100,6 +100,11 @@ TEST(VersionTest, MaskDropsTheBuild) {
     EXPECT_EQ(Version("2.5.2").AsUInt(), 33882624u);
 }
 
+template <class T>
+concept Orderable = requires(const T& a) { a < a; };
+static_assert(Orderable<Version>);
+static_assert(!Orderable<std::optional<Version>>, "absent versions must not be ordered");
+
 TEST(VersionTest, EqualityOfOptionalVersions) {
     const std::optional<Version> none;
     EXPECT_TRUE(none == std::optional<Version>{});

@@ -13,6 +13,8 @@
 
 using namespace Hexling::Core;
 
+ZEPH_LINK_TYPE(CoreRegistryTestTypes);
+
 namespace unityimport {
 
 struct IObserver {

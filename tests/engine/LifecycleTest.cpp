@@ -198,6 +198,17 @@ TEST_F(Lifecycle, RefReadsEmptyAfterDestroyAndSlotReuseDoesNotRevive) {
     EXPECT_EQ(Engine::RefCast<Engine::SceneObject>(base).Get(), b);
 }
 
+TEST_F(Lifecycle, ADyingObjectCanStillBeReadUntilTheEndOfTheFrameOnRequest) {
+    auto* o = Engine::SceneObject::Create("Dialog");
+    Engine::Ref<Engine::SceneObject> ref(o);
+    Engine::Object::Destroy(o);
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_EQ(ref.GetIncludingDestroyed(), o);
+    EXPECT_EQ(Engine::Ref<Engine::SceneObject>(o).GetIncludingDestroyed(), nullptr);   // no new handles to the dead
+    Step();
+    EXPECT_EQ(ref.GetIncludingDestroyed(), nullptr);
+}
+
 TEST_F(Lifecycle, FindByPathSeesActiveObjectsOnly) {
     auto* canvas = Engine::SceneObject::Create("Canvas");
     auto* popups = Engine::SceneObject::Create("Popups", canvas);

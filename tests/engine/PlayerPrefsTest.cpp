@@ -93,6 +93,18 @@ TEST_F(AppFacts, DefaultsAndSettings) {
     EXPECT_EQ(Engine::Application::internetReachability(), Engine::NetworkReachability::NotReachable);
 }
 
+TEST_F(AppFacts, ScreenIsAPortraitPhoneUntilSet) {
+    EXPECT_EQ(Engine::Screen::width(), 1080);
+    EXPECT_EQ(Engine::Screen::height(), 1920);
+    EXPECT_EQ(Engine::Screen::safeArea(), (Engine::Rect{0, 0, 1080, 1920}));
+    Engine::Screen::SetResolution(1170, 2532);
+    Engine::Screen::SetSafeArea({0, 102, 1170, 2328});
+    EXPECT_EQ(Engine::Screen::height(), 2532);
+    EXPECT_FLOAT_EQ(Engine::Screen::safeArea().y, 102.0f);
+    Engine::Screen::SetSleepTimeout(Engine::Screen::NeverSleep);
+    EXPECT_EQ(Engine::Screen::sleepTimeout(), Engine::Screen::NeverSleep);
+}
+
 TEST_F(AppFacts, QuitDuringAFrameIsDeliveredAtItsEnd) {
     struct Quitter : Engine::Behaviour {
         int quits = 0;

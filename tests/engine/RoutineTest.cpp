@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -101,7 +102,10 @@ TEST_P(ScaledWaits, ScaledWaitFollowsTimeScaleWhileRealtimeWaitDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScale, ScaledWaits,
-                         ::testing::Values(SecondsCase{1.0f, 1.0f}, SecondsCase{0.5f, 2.0f}, SecondsCase{0.0f, -1.0f}));
+                         ::testing::Values(SecondsCase{1.0f, 1.0f}, SecondsCase{0.5f, 2.0f}, SecondsCase{0.0f, -1.0f}),
+                         [](const ::testing::TestParamInfo<SecondsCase>& info) {
+                             return "Scale" + std::to_string(static_cast<int>(info.param.timeScale * 100)) + "Percent";
+                         });
 
 TEST_F(Routines, StoppedWhenItsObjectIsDeactivatedButNotWhenTheBehaviourIsDisabled) {
     int ticks = 0;
@@ -275,6 +279,17 @@ TEST_F(Routines, EnumeratorStepsAndPassesOnWhatTheInnerRoutineYielded) {
     EXPECT_NEAR(doneAt, 0.52f, 0.011f);   // the first fixed step after the frame at 0.5 s
     EXPECT_TRUE(failed);
     EXPECT_EQ(logs().Count(Engine::LogLevel::Exception), 0u);
+}
+
+TEST_F(Routines, NegativeOrNotANumberWaitsLastOneFrame) {
+    int resumedAt = -1;
+    host->StartCoroutine([](int& at) -> Routine {
+        co_yield Engine::WaitForSeconds(-3.0f);
+        co_yield Engine::WaitForSecondsRealtime(std::numeric_limits<float>::quiet_NaN());
+        at = Engine::Time::frameCount();
+    }(resumedAt));
+    RunFrames(3);
+    EXPECT_EQ(resumedAt, 2);
 }
 
 TEST_F(Routines, PlainEnumeratorReportsEachYield) {

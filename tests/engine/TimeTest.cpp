@@ -43,7 +43,10 @@ TEST_P(FixedSteps, RunsEveryStepDueByTheFrameTime) {
 INSTANTIATE_TEST_SUITE_P(FrameTimes, FixedSteps,
                          ::testing::Values(FixedCase{0.016f, {0, 1, 1, 1, 1, 0, 1}},
                                            FixedCase{0.05f, {2, 3, 2, 3}},
-                                           FixedCase{0.2f, {10, 10, 10}}));
+                                           FixedCase{0.2f, {10, 10, 10}}),
+                         [](const ::testing::TestParamInfo<FixedCase>& info) {
+                             return "Frame" + std::to_string(static_cast<int>(info.param.frameTime * 1000 + 0.5f)) + "ms";
+                         });
 
 class Clocks : public TestSupport::EngineTest {};
 
