@@ -104,7 +104,12 @@ DateTime ParseDateTimeText(const std::string& text) {
         constexpr std::int64_t minMs = -DateTime::UnixEpochTicks / TimeSpan::TicksPerMillisecond;
         if (*ms < minMs || *ms > maxMs) throw JsonException("Date text out of range: " + text);
         const DateTime utc(DateTime::UnixEpochTicks + *ms * TimeSpan::TicksPerMillisecond, DateTimeKind::Utc);
-        return hasOffset ? utc.ToLocalTime() : utc;
+        if (!hasOffset) return utc;
+        // The writer clamps local times before the first UTC instant to it; read
+        // that instant back as "none" so an absent date survives a round trip
+        // in time zones east of UTC.
+        if (utc.Ticks() == 0) return DateTime(0, DateTimeKind::Local);
+        return utc.ToLocalTime();
     }
     if (auto parsed = DateTime::TryParse(view)) return *parsed;
     throw JsonException("Could not convert string to DateTime: " + text + ".");

@@ -17,6 +17,8 @@
 //   }
 // Records reached through a base pointer put ZEPH_JSON_VIRTUAL() in every class
 // of the hierarchy so the object's own type decides what is written and read.
+// No type names are written, so reading into an empty pointer creates the
+// pointer's declared type; fill an existing object to keep its own type.
 
 #include <array>
 #include <string_view>

@@ -196,6 +196,8 @@ TEST_F(LocalClock, LocalAndUnspecifiedDatesCarryTheOffsetInJson) {
     EXPECT_EQ(back.Kind(), DateTimeKind::Local);
     // "None" written as a local time clamps at the first instant instead of going negative.
     EXPECT_EQ(serializer.Serialize(DateTime::None()), "\"\\/Date(-62135596800000+0200)\\/\"");
+    EXPECT_TRUE(serializer.Deserialize<DateTime>(serializer.Serialize(DateTime::None())).IsNone());
+    EXPECT_TRUE(serializer.Deserialize<DateTime>(serializer.Serialize(DateTime(0, DateTimeKind::Utc))).IsNone());
     Engine::WallClock::SetLocalOffset(-(5 * TimeSpan::TicksPerHour + 30 * TimeSpan::TicksPerMinute));
     EXPECT_EQ(serializer.Serialize(DateTime(utc.Ticks() - 5 * TimeSpan::TicksPerHour - 30 * TimeSpan::TicksPerMinute, DateTimeKind::Local)),
               "\"\\/Date(86400000-0530)\\/\"");
