@@ -1,5 +1,7 @@
 #include "app/LaunchScene.h"
 
+#include "core/loader/HexlingLoader.h"
+#include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 
@@ -7,7 +9,11 @@ namespace Zeph {
 
 void RegisterLaunchScene() {
     Engine::SceneManager::RegisterScene(std::string(kLaunchSceneName), [](Engine::Scene) {
-        // The launch scene is empty for now: it runs frames until the game quits.
+        // The module loader brings every service up; its object outlives scene changes,
+        // since code without a scene object of its own runs its routines on it.
+        auto* loaderObject = Engine::SceneObject::Create("HexlingLoader");
+        loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
+        loaderObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
     });
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 
 #ifndef ZEPH_ENGINE_VERSION
 #define ZEPH_ENGINE_VERSION "0.0.0"

@@ -1,6 +1,6 @@
 #include "engine/Behaviour.h"
 
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/SceneObject.h"
 
 namespace Engine {

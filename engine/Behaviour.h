@@ -36,6 +36,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    // The base Update, LateUpdate, FixedUpdate and OnGUI do nothing and take the
+    // behaviour off that callback's list, so only overriders cost a call per
+    // frame. An override must not call the base version.
     virtual void Update();                                      // per-frame callback
     virtual void LateUpdate();                                  // after routines have resumed
     virtual void FixedUpdate();                                 // once per fixed step

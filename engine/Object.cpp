@@ -1,7 +1,7 @@
 #include "engine/Object.h"
 
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 
 namespace Engine {
 

@@ -6,7 +6,7 @@
 #include "engine/FileUtil.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/WallClock.h"
 
 namespace Engine {

@@ -1,7 +1,7 @@
 #include "engine/Prototype.h"
 
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/SceneObject.h"
 
 namespace Engine {

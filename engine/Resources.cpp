@@ -5,7 +5,7 @@
 
 #include "engine/FileUtil.h"
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 
 #ifndef ZEPH_ENGINE_SOURCE_RESOURCES
 #define ZEPH_ENGINE_SOURCE_RESOURCES ""

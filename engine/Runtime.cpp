@@ -11,7 +11,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/SceneObject.h"
 
 namespace Engine {
@@ -77,6 +77,7 @@ Runtime::Runtime(RuntimeOptions options) : m_state(std::make_unique<State>(*this
 }
 
 Runtime::~Runtime() {
+    m_state->stage = FrameStage::Idle;   // destroyed while unwinding out of a frame: still clean up
     Shutdown();
     m_state->routines.StopAll();
     g_current = nullptr;
@@ -252,6 +253,8 @@ void Runtime::SetApplicationFocus(bool hasFocus) {
 void Runtime::SetApplicationPause(bool paused) {
     m_state->paused = paused;
     Lifecycle::ForEachLiveBehaviour(*m_state, [paused](Behaviour& b) { Lifecycle::CallPause(b, paused); });
+    // A paused mobile application may be killed without a quit notification.
+    if (paused) SavePlayerPrefs(*m_state);
 }
 
 void Runtime::Quit() {

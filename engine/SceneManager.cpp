@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 

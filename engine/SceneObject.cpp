@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/Transform.h"
 
 namespace Engine {

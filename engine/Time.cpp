@@ -1,6 +1,6 @@
 #include "engine/Time.h"
 
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 
 namespace Engine {
 

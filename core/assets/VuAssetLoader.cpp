@@ -6,6 +6,8 @@
 #include <cxxabi.h>
 
 #include "core/events/EventParam.h"
+#include "core/reflection/TypeInfo.h"
+#include "core/reflection/TypeRegistry.h"
 
 namespace Hexling::Core {
 
@@ -66,7 +68,11 @@ AssetUri AssetUri::Parse(std::string_view text) {
 AssetObject VuAssetLoader::GetFallback(const AssetType& type, const AssetLoadOptions& options) {
     for (const auto& option : options) {
         auto* fallback = dynamic_cast<const IFallbackLoadOption*>(option.get());
-        if (fallback && fallback->fallbackType() == type.type) return fallback->fallbackObject();
+        if (!fallback) continue;
+        if (fallback->fallbackType() == type.type) return fallback->fallbackObject();
+        // A fallback of a base of the requested type counts too (for registered types).
+        if (const TypeInfo* requested = TypeRegistry::Instance().Find(type.type); requested && requested->IsA(fallback->fallbackType()))
+            return fallback->fallbackObject();
     }
     return {};
 }

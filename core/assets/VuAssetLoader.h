@@ -105,7 +105,8 @@ public:
             if (auto match = std::dynamic_pointer_cast<const FallbackLoadOption<T>>(option)) return match->fallback;
         return nullptr;
     }
-    // The untyped form loaders use: the first fallback option whose type is `type`.
+    // The untyped form loaders use: the first fallback option whose type is `type` or, for
+    // types in the type registry, a base of it.
     static AssetObject GetFallback(const AssetType& type, const AssetLoadOptions& options);
 
     // Appends the object to each registry of a role it implements, unless that registry

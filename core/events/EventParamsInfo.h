@@ -87,6 +87,10 @@ public:
     // Typed reads with a fallback (see EventParam::TryGet for the conversions).
     template <class T> T GetParameter(int index, T fallback) const;
     template <class T> T GetParameter(std::string_view name, T fallback) const;
+    std::string GetParameter(int index, const char* fallback) const { return GetParameter<std::string>(index, fallback); }
+    std::string GetParameter(std::string_view name, const char* fallback) const {
+        return GetParameter<std::string>(name, fallback);
+    }
 
 private:
     static void ReportConversionFailure(const std::string& what, const std::string& reason);

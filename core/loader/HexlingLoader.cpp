@@ -85,8 +85,9 @@ Engine::Routine HexlingLoader::StartRoutine() {
     m_loadablesSucceeded = 0;
     m_loadablesFailed = 0;
     co_yield LoadModules().Named("HexlingLoader.LoadModules");
-    VuLogger::Log("[HexlingLoader] Primary load pass complete (" + std::to_string(m_loadablesSucceeded) + " succeeded, " +
-                  std::to_string(m_loadablesFailed) + " failed); dispatching " + LOADING_COMPLETE);
+    // Straight to the engine console: this line marks the end of start-up in every run's log.
+    Engine::Log::Info("[HexlingLoader] Primary load pass complete (" + std::to_string(m_loadablesSucceeded) + " succeeded, " +
+                      std::to_string(m_loadablesFailed) + " failed); dispatching " + LOADING_COMPLETE);
     Hexling::Core::VuEvents::DispatchEvent(LOADING_COMPLETE, std::vector<Hexling::Core::EventParam>{});
 }
 

@@ -47,17 +47,19 @@ public:
     }
     // Makes `module` (already the instance, e.g. created by type name) owned by the slot.
     static void Adopt(const std::shared_ptr<T>& module) {
-        if (module && module.get() == s_raw) s_owned = module;
+        if (module && module.get() == raw()) s_owned = module;
     }
     static std::shared_ptr<T> Get() { return GetAsIs(); }   // the instance or null
     static std::shared_ptr<T> GetAsIs() {
-        if (!s_raw) return nullptr;
-        if (s_owned.get() == s_raw) return s_owned;
-        return std::shared_ptr<T>(std::shared_ptr<T>(), s_raw);  // not owned by the slot
+        T* instance = raw();
+        if (!instance) return nullptr;
+        if (s_owned.get() == instance) return s_owned;
+        return std::shared_ptr<T>(std::shared_ptr<T>(), instance);  // not owned by the slot
     }
-    static bool Exists() { return s_raw != nullptr; }
+    static bool Exists() { return s_self != nullptr; }
     static void Dump() {
-        T* instance = std::exchange(s_raw, nullptr);
+        T* instance = raw();
+        s_self = nullptr;
         auto owned = std::exchange(s_owned, nullptr);
         if (instance) instance->ResetData();
         VuSingletonUtility::ReleaseLater(std::move(owned));
@@ -70,17 +72,19 @@ public:
 
 protected:
     VuNonBehaviourSingletonModule() {
-        s_raw = static_cast<T*>(this);
+        s_self = this;
         // The earlier instance is no longer the slot's; keep it alive until the next flush.
-        if (s_owned && s_owned.get() != s_raw) VuSingletonUtility::ReleaseLater(std::exchange(s_owned, nullptr));
+        if (s_owned) VuSingletonUtility::ReleaseLater(std::exchange(s_owned, nullptr));
         VuSingletonUtility::RegisterSingleton(m_registration);
     }
     ~VuNonBehaviourSingletonModule() override {
-        if (s_raw == static_cast<T*>(this)) s_raw = nullptr;
+        if (s_self == this) s_self = nullptr;
     }
 
 private:
-    static inline T* s_raw = nullptr;
+    // The instance as its base: converted to T only once the object is complete.
+    static T* raw() { return static_cast<T*>(s_self); }
+    static inline VuNonBehaviourSingletonModule* s_self = nullptr;
     static inline std::shared_ptr<T> s_owned;
 };
 

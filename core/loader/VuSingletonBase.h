@@ -29,17 +29,18 @@ public:
         return created;
     }
     static std::shared_ptr<TSelf> GetOrConstruct() {         // the instance; made with the default constructor when none
-        if (!s_raw) return Create();
+        if (!s_self) return Create();
         return instance();
     }
     static std::shared_ptr<TSelf> instance() {               // the instance or null
-        if (!s_raw) return nullptr;
-        if (s_owned.get() == s_raw) return s_owned;
-        return std::shared_ptr<TSelf>(std::shared_ptr<TSelf>(), s_raw);  // not owned by the slot
+        if (!s_self) return nullptr;
+        TSelf* raw = static_cast<TSelf*>(s_self);
+        if (s_owned.get() == raw) return s_owned;
+        return std::shared_ptr<TSelf>(std::shared_ptr<TSelf>(), raw);  // not owned by the slot
     }
-    static bool exists() { return s_raw != nullptr; }
+    static bool exists() { return s_self != nullptr; }
     static void Dump() {                                      // forgets the instance
-        s_raw = nullptr;
+        s_self = nullptr;
         VuSingletonUtility::ReleaseLater(std::exchange(s_owned, nullptr));
     }
 
@@ -50,18 +51,18 @@ public:
 
 protected:
     VuSingletonBase() {
-        if (s_raw && s_raw != static_cast<TSelf*>(this)) throw SingletonAlreadyExistsException(typeid(TSelf));
-        s_raw = static_cast<TSelf*>(this);
+        if (s_self && s_self != this) throw SingletonAlreadyExistsException(typeid(TSelf));
+        s_self = this;
         VuSingletonUtility::RegisterSingleton(m_registration);
     }
     ~VuSingletonBase() override {
-        if (s_raw == static_cast<TSelf*>(this)) s_raw = nullptr;
+        if (s_self == this) s_self = nullptr;
     }
 
 private:
     // The registry's weak view of this object; it expires when the object is destroyed.
     std::shared_ptr<IDisposable> m_registration{static_cast<IDisposable*>(this), [](IDisposable*) {}};
-    static inline TSelf* s_raw = nullptr;
+    static inline VuSingletonBase* s_self = nullptr;  // converted to TSelf only once complete
     static inline std::shared_ptr<TSelf> s_owned;
 };
 

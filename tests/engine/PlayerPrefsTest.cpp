@@ -25,6 +25,15 @@ TEST_F(Prefs, ValuesSurviveARestartOfTheRuntime) {
     EXPECT_EQ(Engine::PlayerPrefs::filePath(), env().preferencesFolder() / "playerprefs.json");
 }
 
+TEST_F(Prefs, PausingTheApplicationWritesThem) {
+    Engine::PlayerPrefs::SetInt("coins", 5);
+    EXPECT_FALSE(std::filesystem::exists(Engine::PlayerPrefs::filePath()));
+    runtime().SetApplicationPause(true);
+    auto json = Engine::ParseJson(Engine::FileUtil::ReadFile(Engine::PlayerPrefs::filePath()).value_or(""));
+    ASSERT_TRUE(json);
+    EXPECT_EQ((*json)["coins"], 5);
+}
+
 TEST_F(Prefs, ReadingAsAnotherTypeGivesTheFallback) {
     Engine::PlayerPrefs::SetString("k", "12");
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("k", -1), -1);

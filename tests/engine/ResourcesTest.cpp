@@ -25,7 +25,7 @@ void from_json(const nlohmann::json& j, AdlSettings& s) { s.rate = j.at("rate").
 
 class ResourcesFolder : public TestSupport::EngineTest {
 protected:
-    void Configure(Engine::RuntimeOptions& options, const TestSupport::EngineEnvironment& e) override {
+    void ConfigureWith(Engine::RuntimeOptions& options, const TestSupport::EngineEnvironment& e) override {
         options.resourcesFolder = e.root() / "Resources";
     }
     void SetUp() override {

@@ -5,7 +5,7 @@
 namespace TestSupport {
 
 void EngineTest::SetUp() {
-    m_env = std::make_unique<EngineEnvironment>([this](Engine::RuntimeOptions& options, const EngineEnvironment& e) { Configure(options, e); });
+    m_env = std::make_unique<EngineEnvironment>([this](Engine::RuntimeOptions& options, const EngineEnvironment& e) { ConfigureWith(options, e); });
 }
 
 void EngineTest::TearDown() {

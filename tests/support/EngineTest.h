@@ -14,8 +14,10 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Change the runtime's options before it starts (the environment's folders exist already).
-    virtual void Configure(Engine::RuntimeOptions&, const EngineEnvironment&) {}
+    // Change the runtime's options before it starts. env() is not set yet here;
+    // ConfigureWith also gets the environment (its temporary folders exist).
+    virtual void Configure(Engine::RuntimeOptions&) {}
+    virtual void ConfigureWith(Engine::RuntimeOptions& options, const EngineEnvironment&) { Configure(options); }
 
     EngineEnvironment& env() { return *m_env; }
     Engine::Runtime& runtime() { return m_env->runtime(); }

@@ -334,3 +334,23 @@ TEST_F(HexlingLoaderTest, ConfiguredModulesRegisterThroughTheStartHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HexlingLoaderTest, VerboseLoggingNamesSkippedAndTimedModules) {
+    coreloader_test::CoreLogRecorder log;
+    HexlingLoader* loader = MakeLoader();
+    loader->verboseLogging = true;
+    auto modules = RegisterAll(*loader, {{.id = 0, .frames = 2}});
+    ASSERT_TRUE(RunUntilComplete(*loader));
+    EXPECT_TRUE(log.HasInfo("[HexlingLoader] Module `<b>Fake<0></b>` finished within <b>"));
+
+    // The same module registered again is skipped by the pass it starts.
+    loader->Register(modules[0], 1);
+    ASSERT_TRUE(RunUntil([&] { return !loader->isLoading(); }));
+    EXPECT_TRUE(log.HasInfo("Skipping the loader \""));
+    EXPECT_TRUE(log.HasInfo("Fake<0>\" because it has already been loaded"));
+    EXPECT_EQ(journal.starts.size(), 1u);
+}
+
+}  // namespace

@@ -10,7 +10,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 

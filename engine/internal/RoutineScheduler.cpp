@@ -1,11 +1,18 @@
-#include "engine/RoutineScheduler.h"
+// The routine scheduler.
+//
+//   Start / Stop     starting (runs to the first wait), stopping by handle or owner
+//   Walk / Ready     the three resume stages and which waits each one ends
+//   Resume           one step, with exceptions contained and logged with the name
+//   ApplyYield       turning a yielded value into a wait (nested routines start here)
+//   Finish           ending: handles, nested routines, waiters resumed at once
+#include "engine/internal/RoutineScheduler.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
-#include "engine/RuntimeState.h"
+#include "engine/internal/RuntimeState.h"
 #include "engine/SceneObject.h"
 
 namespace Engine {

@@ -23,7 +23,7 @@
 #include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Prototype.h"
-#include "engine/RoutineScheduler.h"
+#include "engine/internal/RoutineScheduler.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 
