@@ -1,7 +1,7 @@
 #pragma once
 // Markup tags that VuTextFormatter replaces inside localized texts.
 
-#include "core/text/VuCulture.h"
+#include "core/text/DisplayCulture.h"
 
 #include <map>
 #include <memory>
@@ -21,7 +21,7 @@ public:
 
     virtual ~ITextTag() = default;
     virtual std::string Identifier() const = 0;                  // name inside the brackets
-    virtual void SetCulture(const VuCulture* culture) = 0;       // number-formatting culture; none = current
+    virtual void SetCulture(const NumberCulture* culture) = 0;       // number-formatting culture; none = current
     virtual bool IsSelfEnclosing() const = 0;                    // stands alone, no closing tag
     virtual PropertyMap& Properties() = 0;                       // key -> value (a key may have no value)
     virtual std::string Process(const std::string& input) = 0;   // the replacement text

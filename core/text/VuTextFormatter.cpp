@@ -150,7 +150,7 @@ std::vector<std::shared_ptr<ITextTag>> VuTextFormatter::textTags() const {
     return tags;
 }
 
-void VuTextFormatter::SetCulture(const VuCulture* culture) {
+void VuTextFormatter::SetCulture(const NumberCulture* culture) {
     if (culture) m_culture = *culture;
     else m_culture.reset();
 }

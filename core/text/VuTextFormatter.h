@@ -33,8 +33,8 @@ public:
     std::unique_ptr<ITextTag> GetTag(const std::string& identifier) const; // a fresh clone with the culture, or none
     std::vector<std::shared_ptr<ITextTag>> textTags() const;
 
-    const VuCulture* Culture() const { return m_culture ? &*m_culture : nullptr; }
-    void SetCulture(const VuCulture* culture);                   // none = the process's current culture
+    const NumberCulture* Culture() const { return m_culture ? &*m_culture : nullptr; }
+    void SetCulture(const NumberCulture* culture);                   // none = the process's current culture
 
 private:
     struct TagNode;
@@ -44,7 +44,7 @@ private:
 
     std::map<std::string, std::shared_ptr<ITextTag>> m_tags;
     std::vector<std::string> m_unusedStringBuilders;
-    std::optional<VuCulture> m_culture;
+    std::optional<NumberCulture> m_culture;
 };
 
 } // namespace Hexling::Core

@@ -67,7 +67,7 @@ std::string VuNumberTextTag::Process(const std::string&) {
     if (!value) return "?";
 
     const bool noformat = HasProperty("noformat");
-    const VuCulture& fmtCulture = noformat ? VuCulture::Invariant() : culture();
+    const NumberCulture& fmtCulture = noformat ? NumberCulture::Invariant() : culture();
     std::string pattern(1, noformat ? 'F' : 'N');
     if (const std::string* prec = Property("prec")) pattern += *prec;
     else pattern += '0';
@@ -80,7 +80,11 @@ std::string VuNumberTextTag::Process(const std::string&) {
     if (HasProperty("abs")) v = std::fabs(v);
     if (HasProperty("floor")) v = std::floor(v);
     if (HasProperty("ceil")) v = std::ceil(v);
-    return VuNumberFormat::Format(v, pattern, fmtCulture);
+    try {
+        return FormatNumber(v, pattern, fmtCulture);
+    } catch (const FormatException&) {
+        return FormatNumber(v, std::string_view(), fmtCulture);   // a malformed pattern: the default form
+    }
 }
 
 std::unique_ptr<ITextTag> VuNumberTextTag::Clone() const { return CloneAs(*this); }

@@ -10,11 +10,11 @@ template <class Interface>
 class VuTextTagBase : public Interface {
 public:
     using PropertyMap = ITextTag::PropertyMap;
-    void SetCulture(const VuCulture* culture) override { m_culture = culture; }
+    void SetCulture(const NumberCulture* culture) override { m_culture = culture; }
     PropertyMap& Properties() override { return m_properties; }
 
 protected:
-    const VuCulture& culture() const { return m_culture ? *m_culture : VuCulture::Current(); }
+    const NumberCulture& culture() const { return m_culture ? *m_culture : CurrentDisplayCulture(); }
     // The value of a key that has one; none for a missing key or a bare key.
     const std::string* Property(const std::string& key) const {
         auto it = m_properties.find(key);
@@ -28,7 +28,7 @@ protected:
         return copy;
     }
 
-    const VuCulture* m_culture = nullptr;
+    const NumberCulture* m_culture = nullptr;
     PropertyMap m_properties;
 };
 

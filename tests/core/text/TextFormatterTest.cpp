@@ -20,7 +20,7 @@ protected:
         formatter.RegisterTag(std::make_shared<VuRandomTag>());
         formatter.RegisterTag(std::make_shared<VuUppercaseTextTag>());
         formatter.RegisterTag(std::make_shared<VuLowercaseTextTag>());
-        formatter.SetCulture(&VuCulture::Invariant());
+        formatter.SetCulture(&NumberCulture::Invariant());
     }
 
     VuTextFormatter formatter;
@@ -54,7 +54,9 @@ TEST_F(TextFormatterTest, NumberTagFormatsAndTransforms) {
 
 TEST_F(TextFormatterTest, NumberTagUsesTheFormatterCulture) {
     (*numbers)["gold"] = 12345.6;
-    VuCulture german{"de", ",", "."};
+    NumberCulture german;
+    german.decimalSeparator = ",";
+    german.groupSeparator = ".";
     formatter.SetCulture(&german);
     EXPECT_EQ(formatter.Format("<number key=gold prec=2>"), "12.345,60");
     EXPECT_EQ(formatter.Format("<number key=gold noformat prec=1>"), "12345.6"); // noformat is invariant
