@@ -134,3 +134,7 @@ bool VuInventory::RemoveItem(const VuInventoryItem& item, const ItemComparator& 
 void VuInventory::ClearContents() { m_items.clear(); }
 
 } // namespace Hexling::Core
+
+ZEPH_REGISTER_TYPE(Hexling::Core::VuInventoryItem, "Hexling.Core.VuInventoryItem");
+ZEPH_REGISTER_TYPE(Hexling::Core::VuInventory, "Hexling.Core.VuInventory",
+                   Hexling::Core::Bases<Hexling::Core::Serialization::ISavableSystem>{}, Hexling::Core::NoFactory{});

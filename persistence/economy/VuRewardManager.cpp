@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
 #include "persistence/serialization/SaveValueText.h"
 
 namespace Hexling::Core {
@@ -111,3 +112,5 @@ void VuRewardManager::OnGiveReward(const EventParamsInfo& parameters) {
 }
 
 } // namespace Hexling::Core
+
+ZEPH_REGISTER_TYPE(Hexling::Core::VuRewardManager, "Hexling.Core.VuRewardManager", Hexling::Core::NoFactory{});

@@ -13,6 +13,7 @@
 #include "core/VuTextTools.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
+#include "core/reflection/TypeRegistry.h"
 #include "engine/Application.h"
 #include "persistence/PersistenceLog.h"
 #include "persistence/security/VuCryptography.h"
@@ -430,3 +431,6 @@ void VuDiskSaveDestination::AddRawSnapshotData(const std::optional<VuSaveSnapsho
 }
 
 } // namespace Hexling::Unity::Serialization
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::Serialization::VuDiskSaveDestination, "Hexling.Unity.Serialization.VuDiskSaveDestination",
+                   Hexling::Core::Bases<Hexling::Core::Serialization::ISaveDestination>{});

@@ -30,7 +30,7 @@ std::string_view ToString(SaveResolution resolution) {
 }
 
 SaveResolution VuSaveResolver::ResolveSaves(VuLoadingContext& local, VuLoadingContext& cloud) {
-    // Keep copies of the two contexts (they share the databases) for whoever inspects the last resolution.
+    // Keep copies of the two contexts (they share the databases) for whoever reads the last resolution.
     localSaveContext = std::make_shared<VuLoadingContext>(local);
     cloudSaveContext = std::make_shared<VuLoadingContext>(cloud);
     resolution = SaveResolution::useLocal;

@@ -16,6 +16,7 @@
 #include "core/Guid.h"
 #include "core/HexlingConstants.h"
 #include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
 #include "persistence/PersistenceLog.h"
 #include "persistence/PersistenceRuntime.h"
 #include "persistence/liveops/LiveOpsStatement.h"
@@ -558,3 +559,7 @@ void VuSaveSystem::UnlockBoth(const NamedLock& key) {
 }
 
 } // namespace Hexling::Core::Serialization
+
+ZEPH_REGISTER_TYPE(Hexling::Core::Serialization::ISavableSystem, "Hexling.Core.Serialization.ISavableSystem");
+ZEPH_REGISTER_TYPE(Hexling::Core::Serialization::ISaveDestination, "Hexling.Core.Serialization.ISaveDestination");
+ZEPH_REGISTER_TYPE(Hexling::Core::Serialization::VuSaveSystem, "Hexling.Core.Serialization.VuSaveSystem", Hexling::Core::NoFactory{});

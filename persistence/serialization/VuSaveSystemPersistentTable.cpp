@@ -2,6 +2,7 @@
 
 #include "persistence/serialization/VuLoadingContext.h"
 #include "persistence/serialization/VuSaveSystem.h"
+#include "core/reflection/TypeRegistry.h"
 #include "persistence/serialization/VuSavingContext.h"
 
 namespace Hexling::Core::Serialization {
@@ -22,3 +23,6 @@ void VuSaveSystemPersistentTable::Load(VuLoadingContext& context) {
 }
 
 } // namespace Hexling::Core::Serialization
+
+ZEPH_REGISTER_TYPE(Hexling::Core::Serialization::VuSaveSystemPersistentTable, "Hexling.Core.Serialization.VuSaveSystemPersistentTable",
+                   Hexling::Core::Bases<Hexling::Core::Serialization::ISavableSystem>{}, Hexling::Core::NoFactory{});

@@ -335,6 +335,32 @@ TEST_F(SaveSystemTest, ARegisteredSystemThatIsGoneIsSkipped) {
     EXPECT_EQ(local->saves, 1);
 }
 
+TEST_F(SaveSystemTest, AGroupedDestinationGetsGroupTextsAndLoadsThemFlat) {
+    struct Grouped : ISaveDestination {
+        SaveContainerType saveContainerType() const override { return SaveContainerType::Groups; }
+        void Save(const VuSaveContainer& container) override { groups = container.groups; }
+        std::optional<VuSaveContainer> Load() override { return VuSaveContainer{nullptr, groups}; }
+        void ClearSaveData() override {}
+        std::shared_ptr<VuGroupedSave> groups;
+    };
+    auto grouped = std::make_shared<Grouped>();
+    saveSystem->cloudSaveSource = grouped;
+    saveSystem->saveGroupFactory().RegisterSaveKey("test:value", "progress");
+    saveSystem->Load();
+    system->value = 9;
+    saveSystem->Save();
+    ASSERT_TRUE(grouped->groups);
+    ASSERT_EQ(grouped->groups->size(), 2u);
+    EXPECT_EQ(grouped->groups->at("progress"), "{\n  \"test:value\": \"9\"\n}");
+    EXPECT_NE(grouped->groups->at("bulk-save-data").find("\"saveNumber\": \"1\""), std::string::npos);
+
+    local->stored.reset();
+    system->value = 0;
+    saveSystem->Load(VuSaveSystem::LoadMethod::PreferCloudSave);
+    EXPECT_EQ(system->value, 9);
+    EXPECT_EQ(saveSystem->lastSaveNumber, 1);
+}
+
 TEST_F(SaveSystemTest, ClearSaveDataCallsOnlyTheChosenDestinations) {
     saveSystem->ClearSaveData(true, false);
     EXPECT_EQ(local->clears, 1);
