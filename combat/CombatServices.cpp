@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
-#include "cards/CardTuning.h"
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/EnumText.h"
 #include "core/HexlingConstants.h"
 #include "core/events/VuEvents.h"
+#include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph::CombatServices {
 
@@ -21,7 +21,7 @@ using Hexling::Core::VuEvents;
 
 const SkillData* GetSkillData(Skills skill) {
     if (skill == Skills::none) return nullptr;
-    CharacterManager* catalogue = CharacterManager::GetAsIs();
+    const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
 }
 
@@ -38,7 +38,7 @@ CombatPhase GetSkillActivation(Skills skill) {
 Skills GetBaseSkill(Skills skill) { return CharacterManager::GetBaseSkill(skill); }
 
 const CombatAnimInfo* GetAnimInfo(CombatAnimID id) {
-    CharacterManager* catalogue = CharacterManager::GetAsIs();
+    const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetAnimInfo(id) : nullptr;
 }
 
@@ -54,7 +54,7 @@ bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b) {
 
 std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team) {
     if (team == CardTeam::None) return {};
-    CharacterManager* catalogue = CharacterManager::GetAsIs();
+    const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetTeamSkill(level, team) : std::vector<TeamSkill>{};
 }
 
@@ -82,12 +82,16 @@ bool DebugEnabled() { return !Hexling::Core::HexlingConstants::isProductionBuild
 
 // --- tuning ------------------------------------------------------------------------------------
 
-int TuningInt(const char* key) { return CardTuning::GetInt(key); }
+using Pemble::Core::VuStaticVariables;
+
+int TuningInt(const char* key) {
+    const auto table = VuStaticVariables::instance();
+    return table ? table->GetInt(key) : VuStaticVariables::DEFAULT_INT;
+}
 
 float TuningFloat(const char* key) {
-    const auto value = CardTuning::GetJson(key);
-    if (value && value->is_number()) return value->get<float>();
-    return std::numeric_limits<float>::quiet_NaN();
+    const auto table = VuStaticVariables::instance();
+    return table ? table->GetFloat(key) : VuStaticVariables::DEFAULT_FLOAT;
 }
 
 // --- event bus and statistics ------------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cards/CardTuningOverrides.h"
+#include "rules/tuning/VuStaticVariables.h"
 #include "cards/CharacterManager.h"
 #include "combat/CombatInstance.h"
 #include "core/math/Randomizers.h"
@@ -67,11 +67,12 @@ struct Setup {
 
     Setup() {
         catalogue.LoadAll(CharacterManager::FolderSource(ResourcesFolder()));
-        for (const auto& [key, value] : std::vector<std::pair<std::string, nlohmann::json>>{
-                 {"startingHandSize", 3}, {"teamCardsRequired", 3}, {"maxTimesCombatHasNoChange", 5},
-                 {"deathDuration", 0.5}, {"targetWeight", 1}, {"playerOffscreenHandX", 0.0},
-                 {"playerOffscreenHandY", 0.0}, {"opponentOffscreenHandX", 0.0}, {"opponentOffscreenHandY", 0.0}})
-            TuningOverrides::Set(key, value);
+        auto tuning = Pemble::Core::VuStaticVariables::GetOrConstruct();
+        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"startingHandSize", "3"}, {"teamCardsRequired", "3"}, {"maxTimesCombatHasNoChange", "5"},
+                 {"deathDuration", "0.5"}, {"targetWeight", "1"}, {"playerOffscreenHandX", "0"},
+                 {"playerOffscreenHandY", "0"}, {"opponentOffscreenHandX", "0"}, {"opponentOffscreenHandY", "0"}})
+            tuning->AddPair(key, value);
         auto paragons = catalogue.GetAllPlayerParagonData();
         info.playerParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, paragons.at(0), 5, 0);
         info.opponentParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, paragons.at(1 % paragons.size()), 5, 0);

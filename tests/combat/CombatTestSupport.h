@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "cards/CardTuningOverrides.h"
+#include "rules/tuning/VuStaticVariables.h"
 #include "cards/CharacterManager.h"
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
@@ -31,8 +31,8 @@ inline std::string ResourcesFolder() {
 
 // The catalogue of the shipped static data, loaded once for the whole test program.
 inline CharacterManager& Catalogue() {
-    static std::unique_ptr<CharacterManager> manager = [] {
-        auto m = std::make_unique<CharacterManager>();
+    static std::shared_ptr<CharacterManager> manager = [] {
+        auto m = CharacterManager::Create();
         m->LoadAll(CharacterManager::FolderSource(ResourcesFolder()));
         return m;
     }();
@@ -148,7 +148,9 @@ class CombatFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Catalogue();
-        TuningOverrides::Clear();
+        tuning().clear();
+        Pemble::Core::VuStaticVariables::Dump();
+        Pemble::Core::VuStaticVariables::Create();
         SetTuning("startingHandSize", 0);
         SetTuning("teamCardsRequired", 3);
         SetTuning("maxTimesCombatHasNoChange", 5);
@@ -166,9 +168,24 @@ protected:
         battle.reset();
         CombatClock::SetFrameCountSource(nullptr);
         CombatClock::SetSceneTimeSource(nullptr);
-        TuningOverrides::Clear();
+        Pemble::Core::VuStaticVariables::Dump();
     }
-    static void SetTuning(const std::string& key, nlohmann::json value) { TuningOverrides::Set(key, std::move(value)); }
+    // Replaces or adds a tuning value (authored as text, like the data file).
+    static void SetTuning(const std::string& key, const nlohmann::json& value) {
+        auto table = Pemble::Core::VuStaticVariables::instance();
+        std::vector<std::pair<std::string, std::string>> kept;
+        kept.emplace_back(key, value.dump());
+        for (const auto& [k, v] : tuning())
+            if (k != key) kept.emplace_back(k, v);
+        tuning() = kept;
+        Pemble::Core::VuStaticVariables::Dump();
+        table = Pemble::Core::VuStaticVariables::Create();
+        for (const auto& [k, v] : kept) table->AddPair(k, v);
+    }
+    static std::vector<std::pair<std::string, std::string>>& tuning() {
+        static std::vector<std::pair<std::string, std::string>> values;
+        return values;
+    }
 
     // A battle between two fixed-order decks; the home side moves first unless told.
     CombatInstance& MakeBattle(const std::vector<std::shared_ptr<CardData>>& home,
