@@ -10,6 +10,7 @@
 #include "cards/EnumText.h"
 #include "core/HexlingConstants.h"
 #include "core/events/VuEvents.h"
+#include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph::CombatServices {
@@ -149,12 +150,21 @@ void RaiseStatEvent(const std::string& statName, double amount) {
         VuEvents::DispatchEvent(kIncrementStat, std::vector<EventParam>{EventParam(statName), EventParam(amount)});
 }
 
-void IncrementStat(const std::string& statName, double amount) { RaiseStatEvent(statName, amount); }
+// The stat manager is made by its module at start-up; without one there is nothing to count.
+void IncrementStat(const std::string& statName, double amount) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->IncrementStat(statName, amount);
+}
 
-void SetStat(const std::string&, double) {}
+void SetStat(const std::string& statName, double value) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue(statName, value);
+}
 
-void BeginStatSession(const char*, bool) {}
+void BeginStatSession(const char* sessionName, bool persistent) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->BeginSession(sessionName, persistent);
+}
 
-void EndStatSession(const char*) {}
+void EndStatSession(const char* sessionName) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->EndSession(sessionName);
+}
 
 }  // namespace Zeph::CombatServices

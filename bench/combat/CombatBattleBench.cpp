@@ -67,12 +67,14 @@ struct Setup {
 
     Setup() {
         catalogue.LoadAll(CharacterManager::FolderSource(ResourcesFolder()));
+        // The shipped tuning table.
         auto tuning = Pemble::Core::VuStaticVariables::GetOrConstruct();
-        for (const auto& [key, value] : std::vector<std::pair<std::string, std::string>>{
-                 {"startingHandSize", "3"}, {"teamCardsRequired", "3"}, {"maxTimesCombatHasNoChange", "5"},
-                 {"deathDuration", "0.5"}, {"targetWeight", "1"}, {"playerOffscreenHandX", "0"},
-                 {"playerOffscreenHandY", "0"}, {"opponentOffscreenHandX", "0"}, {"opponentOffscreenHandY", "0"}})
-            tuning->AddPair(key, value);
+        std::ifstream file(ResourcesFolder() + "/StaticData/StaticVariables.json");
+        const auto pairs = nlohmann::json::parse(file, nullptr, false);
+        if (pairs.is_array())
+            for (const auto& pair : pairs)
+                if (pair.contains("key") && pair.contains("value") && pair["value"].is_string())
+                    tuning->AddPair(pair["key"].get<std::string>(), pair["value"].get<std::string>());
         auto paragons = catalogue.GetAllPlayerParagonData();
         info.playerParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, paragons.at(0), 5, 0);
         info.opponentParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, paragons.at(1 % paragons.size()), 5, 0);

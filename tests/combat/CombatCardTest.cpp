@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "combat/ModifierKinds.h"
+#include "rules/stats/VuStatManager.h"
+#include "tests/support/EngineEnvironment.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/CombatTestSupport.h"
 
@@ -11,21 +13,6 @@ namespace CombatTest {
 namespace {
 
 using ::testing::ElementsAre;
-
-// Collects "INCREMENT_STAT" events as "name=amount".
-class StatRecorder : public Hexling::Core::IEventListener {
-public:
-    StatRecorder() {
-        Hexling::Core::VuEvents::RegisterEventListener(
-            "INCREMENT_STAT", *this, Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo epi) {
-                stats.push_back(epi.GetParameter<std::string>(0, "") + "=" +
-                                std::to_string(static_cast<int>(epi.GetParameter<double>(1, 0.0))));
-            }));
-    }
-    ~StatRecorder() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-    bool Has(const std::string& line) const { return std::find(stats.begin(), stats.end(), line) != stats.end(); }
-    std::vector<std::string> stats;
-};
 
 class CombatCardTest : public CombatFixture {
 protected:
@@ -84,22 +71,25 @@ TEST_F(CombatCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
 }
 
 TEST_F(CombatCardTest, SkillDamageStatisticsCountFromTheHomePlayersView) {
-    StatRecorder rec;
+    TestSupport::EngineEnvironment engine;  // the stat manager saves through the engine
+    auto stats = Pemble::Core::VuStatManager::GetOrConstruct();
+    stats->BeginSession("Combat", false);
+    auto stat = [&](const char* name) { return stats->GetStat("Combat", name, 0.0); };
     const SkillData& scratch = *Catalogue().GetSkillData(Skills::Scratch);
     const SkillData& heal = *Catalogue().GetSkillData(Skills::Heal);
     auto away = Card(PlayerTeam::AwayTeam, 3, 1);
     away->ApplyDamage(DamageEvent::FromSkill(5, scratch));
-    EXPECT_TRUE(rec.Has("DamageDealtWithSkills=3"));
-    EXPECT_TRUE(rec.Has("DamageDealtWithSkill_Scratch=3"));
+    EXPECT_EQ(stat("DamageDealtWithSkills"), 3);
+    EXPECT_EQ(stat("DamageDealtWithSkill_Scratch"), 3);
 
-    rec.stats.clear();
     auto home = Card(PlayerTeam::HomeTeam, 10, 1);
     home->ApplyDamage(DamageEvent::FromSkill(5, scratch));  // own card hit: nothing
     home->ApplyDamage(DamageEvent::FromCard(1));             // card hit: nothing
-    EXPECT_TRUE(rec.stats.empty());
+    EXPECT_EQ(stat("DamageDealtWithSkills"), 3);
     home->ApplyDamage(DamageEvent::FromSkill(-4, heal));     // 4 of 10 -> 8: restores 4
-    EXPECT_TRUE(rec.Has("HealthRestoredWithSkills=4"));
-    EXPECT_TRUE(rec.Has("HealthRestoredWithSkill_Heal=4"));
+    EXPECT_EQ(stat("HealthRestoredWithSkills"), 4);
+    EXPECT_EQ(stat("HealthRestoredWithSkill_Heal"), 4);
+    stats->Dispose();
 }
 
 TEST_F(CombatCardTest, ResetRestoresNumbersAndDropsEffectsObserversAndMarks) {
