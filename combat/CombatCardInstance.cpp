@@ -29,6 +29,9 @@ CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definitio
     m_summoningSickness = baseSummoningSickness();
 }
 
+CombatCardInstance::CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel)
+    : CardInstance(paragon, side, upgradeLevel) {}
+
 CombatCardInstance::~CombatCardInstance() = default;
 
 void CombatCardInstance::StampHealth() {

@@ -77,6 +77,7 @@ public:
     explicit CombatCardInstance(const CardInstance& ownedCard);  // new identity; numbers 0 until reset
     CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side);
     CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side, int upgradeLevel);
+    CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel);  // no reset
     ~CombatCardInstance() override;
 
     // --- battle values (plain accessors, no notification) -------------------------------

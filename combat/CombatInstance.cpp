@@ -558,6 +558,9 @@ void CombatInstance::RemoveAllObservers() {
     m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
     if (currentPhaseCombatEvents.valid())
         currentPhaseCombatEvents = RemoveAnimationsFromCombatEvents(std::move(currentPhaseCombatEvents));
+    // The event being run loses its animations too: nobody plays them any more, and a
+    // skipped battle runs within one frame, so waiting for them would never end.
+    if (m_currentEvent) m_currentEvent->animationsDuringExecution.clear();
 }
 
 void CombatInstance::CheckForPoisonBurn() {

@@ -233,7 +233,7 @@ TEST_F(PhaseMachineTest, CleanupWaitsForTheLockUntilObserversAreRemoved) {
 
 TEST_F(PhaseMachineTest, SkippedBattleRunsToAnOutcomeInOneLoop) {
     RecordingObserver& obs = NewObserver();
-    obs.animationDurations = {0.5f};
+    obs.animationDurations = {5.0f};  // long enough to be mid-animation when skipping
     std::vector<std::shared_ptr<CardData>> home, away;
     for (int i = 0; i < 6; ++i) {
         home.push_back(MakeCard("h" + std::to_string(i) + "-1", CardTeam::KIT, 6, 3));
@@ -243,13 +243,17 @@ TEST_F(PhaseMachineTest, SkippedBattleRunsToAnOutcomeInOneLoop) {
     battle->awayTeam()->ai = std::make_shared<StandardAI>();
     battle->RegisterCombatObserver(&obs);
     battle->homeTeam()->ai = std::make_shared<StandardAI>();
-    Run([&] { return battle->round() >= 2; });
+    ASSERT_TRUE(Run([&] {
+        return battle->round() >= 2 && battle->subState() == CombatInstance::SubState::Combat_WaitForAnimsToFinish;
+    }, 20000));
     battle->RemoveAllObservers();
     battle->isBattleSkipped = true;
     EXPECT_EQ(obs.calls.back(), "disposed");
     const std::size_t seen = obs.calls.size();
-    const CombatPhase outcome = battle->RunToOutcome(0.1f);
+    // The scene clock stands still from here on: a skipped battle runs within one frame.
+    const CombatPhase outcome = battle->RunToOutcome(0.1f, 200000);
     EXPECT_TRUE(CombatInstance::IsOutcome(outcome));
+    EXPECT_NE(outcome, CombatPhase::NoContest);
     EXPECT_EQ(obs.calls.size(), seen);
 }
 
