@@ -451,7 +451,8 @@ void CombatInstance::SetupCombatPhase() {
 
 // --- controller --------------------------------------------------------------------------------------
 
-bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& worldPos) {
+bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardInstance, const WorldPosition& worldPos) {
+    const CombatCardPtr card = cardInstance;  // the caller's reference may be a hand entry
     if (team != m_turn || m_phase != CombatPhase::WaitingForCard || !card) return false;
     RefreshPlayers();
     if (!currentPlayer) return false;

@@ -125,7 +125,9 @@ CombatCardPtr PlayerInstance::DrawCardFromDeck() {
     return card;
 }
 
-bool PlayerInstance::PlayCardToField(const CombatCardPtr& card, const WorldPosition&) {
+bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const WorldPosition&) {
+    // Hold the card: the caller's reference may be the hand's own entry, erased below.
+    const CombatCardPtr card = cardInstance;
     if (!card) return false;
     const CardTeam team = card->data() ? card->data()->team : CardTeam::None;
     if (std::find(teamsPlayed.begin(), teamsPlayed.end(), team) == teamsPlayed.end()) teamsPlayed.push_back(team);
