@@ -272,6 +272,8 @@ void CombatInstance::UpdateWaitingForCard() {
 }
 
 void CombatInstance::UpdateBeforeCombat(float deltaTime) {
+    if (!currentPlayer || !opposingPlayer) RefreshPlayers();
+    if (!currentPlayer || !opposingPlayer) return;  // a turn of neither side (logged by the lookup)
     PushTeamSkillPreviews(false);
     const bool exhausted = mSubState == SubState::Combat_GoToNextPhaseAfterAnims;
     if (exhausted) {
@@ -330,6 +332,8 @@ void CombatInstance::FinishWith(CombatPhase outcome) {
 }
 
 void CombatInstance::UpdateAfterCombat() {
+    if (!currentPlayer || !opposingPlayer) RefreshPlayers();
+    if (!currentPlayer || !opposingPlayer) return;
     doCoolDowns = false;
     m_homeTeam->hasPlayedCard = false;
     m_awayTeam->hasPlayedCard = false;
