@@ -121,8 +121,8 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
 
             if (dealt) {
                 // Inspire growth.
-                const auto effects = skillsOnMe;
-                for (const auto& e : effects) {
+                for (std::size_t i = 0; i < skillsOnMe.size(); ++i) {
+                    const SkillInstancePtr e = skillsOnMe[i];
                     if (e->skillId() != Skills::Inspire) continue;
                     AddModifier(combat, *e, ModifierKinds::damage, guid(), e->intensity);
                     RecomputeAttack(combat);
@@ -243,8 +243,8 @@ void CombatCardInstance::AttackParagon(ParagonInstance& paragon, CombatInstance&
     const int damage = attack();
     paragon.DealDamage(damage);
     if (damage < 1) return;
-    const auto effects = skillsOnMe;
-    for (const auto& e : effects) {
+    for (std::size_t i = 0; i < skillsOnMe.size(); ++i) {
+        const SkillInstancePtr e = skillsOnMe[i];
         if (e->skillId() != Skills::Inspire) continue;
         AddModifier(combat, *e, ModifierKinds::damage, guid(), e->intensity);
         RecomputeAttack(combat);

@@ -294,8 +294,8 @@ void CombatCardInstance::ReapplyNeedsApplication() {
 
 bool CombatCardInstance::TakeDamageOverTime() {
     const int previous = health();
-    const auto effects = skillsOnMe;
-    for (const auto& e : effects) {
+    for (std::size_t i = 0; i < skillsOnMe.size(); ++i) {
+        const SkillInstancePtr e = skillsOnMe[i];
         const Skills id = e->skillId();
         if (id != Skills::Poison && id != Skills::Burn && id != Skills::RandomPoison && id != Skills::RandomBurn) continue;
         const SkillData* D = CombatServices::GetSkillData(id);
