@@ -1,6 +1,8 @@
 #include "cards/CardModelSeams.h"
 
 #include "cards/CardInstance.h"
+#include "core/VuTextTools.h"
+#include "core/localization/ILocalizer.h"
 
 namespace Zeph {
 
@@ -46,7 +48,9 @@ std::vector<int> CardModelSeams::ProficiencyExperienceCurve() {
 }
 
 std::string CardModelSeams::Translate(const std::string& key) {
-    return g_localizer ? g_localizer->Translate(key) : key;
+    if (g_localizer) return g_localizer->Translate(key);
+    if (const auto& localizer = Hexling::Core::VuTextTools::localizer) return localizer->Translate(key);
+    return key;
 }
 
 int CardModelSeams::CompareText(std::string_view lhs, std::string_view rhs) {

@@ -7,7 +7,7 @@
 // Each owner installs its implementation once at start-up with the matching `Set...` call and
 // removes it (passing nullptr) when it goes away. The card model holds plain pointers and
 // never owns them. While nothing is installed the card model answers as documented on each
-// interface: no battle, no bonuses, an empty level-0 profile, untranslated keys.
+// interface: no battle, no bonuses, an empty level-0 profile, the system localizer.
 // Main thread only.
 
 #include <memory>
@@ -52,9 +52,9 @@ public:
     virtual std::vector<int> proficiencyExperience() const = 0;                       // the shared experience curve
 };
 
-// Translation and culture-aware comparison of the current language.
-// Implemented by the localizer. Without one: keys are returned as they are and compared
-// ordinally.
+// Translation and culture-aware comparison of the current language, for the standard card
+// order. Without one: texts are translated by the system localizer (VuTextTools::localizer)
+// when there is one, else left as keys, and compared ordinally.
 class ICardTextLocalizer {
 public:
     virtual ~ICardTextLocalizer() = default;

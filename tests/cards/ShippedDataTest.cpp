@@ -10,6 +10,8 @@
 #include "cards/CardInstance.h"
 #include "cards/ParagonData.h"
 #include "core/HexlingConstants.h"
+#include "core/VuTextTools.h"
+#include "core/json/VuUnityJsonSerializer.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/cards/CardTestSupport.h"
 
@@ -46,8 +48,12 @@ void CreateTuningTable() {
 
 class ShippedDataTest : public ::testing::Test {
 protected:
-    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
+    void TearDown() override {
+        Pemble::Core::VuStaticVariables::Dump();
+        Hexling::Core::VuTextTools::jsonSerializer.reset();
+    }
     void SetUp() override {
+        Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
         CreateTuningTable();
         manager = std::make_unique<CharacterManager>();
         manager->LoadAll(CharacterManager::FolderSource(ResourcesFolder()));
@@ -199,6 +205,36 @@ TEST_F(ShippedDataTest, ContentCoversEveryTeamRaritySkillAndParagon) {
             EXPECT_NE(manager->GetCardData(avatar->id), nullptr) << avatar->id;
         }
     }
+}
+
+TEST_F(ShippedDataTest, TuningValuesNameShippedCardsAndParagons) {
+    using Pemble::Core::VuStaticVariables;
+    auto table = VuStaticVariables::instance();
+    ASSERT_NE(table, nullptr);
+    for (const char* key : {"initialCards", "initialDeck"}) {
+        SCOPED_TRACE(key);
+        auto text = table->GetString(key);
+        ASSERT_TRUE(text.has_value());
+        std::vector<SerializedCardsInfo> stacks;
+        Hexling::Core::Json::Read(nlohmann::json::parse(*text), stacks);
+        EXPECT_FALSE(stacks.empty());
+        for (const auto& stack : stacks) {
+            EXPECT_GE(stack.count, 1);
+            EXPECT_TRUE(manager->IsCardUsableInPVP(stack.simplifiedCard)) << stack.simplifiedCard.id;
+        }
+    }
+    EXPECT_NE(manager->GetParagonData(table->GetString("startParagon")), nullptr);
+    for (const char* key : {"givenParagons", "eventParagonIDs", "preloadedTutorialParagons"}) {
+        auto ids = table->GetStringList(key);
+        ASSERT_TRUE(ids.has_value()) << key;
+        for (const auto& id : *ids) EXPECT_NE(manager->GetParagonData(id), nullptr) << key << " " << id;
+    }
+    for (const auto& id : table->GetStringList("rarityTutorialCards").value_or(std::vector<std::string>{})) {
+        EXPECT_NE(manager->GetCardData(id), nullptr) << id;
+    }
+    const auto fallback = table->GetString("fallbackAvatar").value_or("");
+    const auto avatars = manager->GetAllPlayerAvatars();
+    EXPECT_TRUE(std::any_of(avatars.begin(), avatars.end(), [&](const PlayerAvatar* a) { return a->id == fallback; }));
 }
 
 }  // namespace
