@@ -5,12 +5,12 @@
 namespace Zeph {
 
 const char* CommandLine::Usage() {
-    return "usage: zephyra [--headless] [--frames N] [--data-dir DIR] [--log-file FILE]\n"
-           "  --headless        no window; frames run as fast as possible\n"
-           "  --frames N        run N frames, then exit 0\n"
-           "  --data-dir DIR    the persistent-data folder (default: a per-user folder)\n"
-           "  --log-file FILE   also write the log to FILE\n"
-           "  --resources-dir DIR  the game data folder (default: found beside the program)\n";
+    return "usage: zephyra [--headless] [--frames N] [--data-dir DIR] [--log-file FILE] [--resources-dir DIR]\n"
+           "  --headless            no window; frames run as fast as possible\n"
+           "  --frames N            run N frames, then exit 0\n"
+           "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"
+           "  --log-file FILE       also write the log to FILE\n"
+           "  --resources-dir DIR   the game data folder (default: found beside the program)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <cstdint>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/Composition.h"
 #include "app/LaunchScene.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
         Engine::Runtime runtime(runtimeOptions);
         Engine::Log::Info("[Zephyra] Starting, version " + Engine::Application::version() + ", data in " +
                           Engine::Application::persistentDataPath().string() + ", resources in " + Engine::Resources::folder().string());
+        if (std::error_code ec; !std::filesystem::is_directory(Engine::Resources::folder(), ec)) {
+            Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
+                                 " does not exist; the game runs without its data");
+        }
+        Zeph::ComposeServices();
         Zeph::RegisterLaunchScene();
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         const auto stop = [] { return g_stopRequested.load(); };

@@ -84,6 +84,13 @@ bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes,
         fs::remove(temp, ec);
         return false;
     }
+    // Make the rename itself durable.
+    const auto folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

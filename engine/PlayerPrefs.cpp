@@ -26,7 +26,7 @@ void LoadPlayerPrefs(Runtime::State& s) {
     std::optional<nlohmann::json> json;
     if (text) json = ParseJson(*text, JsonLimits{kMaxPrefsBytes, 8}, &error);
     if (!json || !json->is_object()) {
-        // Keep the unreadable file for inspection instead of overwriting it.
+        // Keep the unreadable file aside instead of overwriting it.
         auto aside = path;
         aside += ".unreadable-" + std::to_string(WallClock::ToUnixMilliseconds(WallClock::UtcNowTicks()));
         std::filesystem::rename(path, aside, ec);

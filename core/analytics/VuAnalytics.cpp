@@ -85,7 +85,7 @@ AnalyticResult RevenueTransactionRequest::DeliverToDestination(IAnalyticDestinat
 HistoricalEntry RevenueTransactionRequest::FillHistoryDetails(HistoricalEntry entry, DebugFlags flags) const {
     entry.apiRequest = "LogRevenueTransaction";
     if (HasFlag(flags, DebugFlags::CollectRequests)) {
-        entry.requestTarget = revenueEvent.unmodifiedProductMasterID;
+        entry.requestTarget = revenueEvent.unmodifiedProductMasterID.value_or("");
         entry.requestBody = VuTextTools::jsonSerializer ? VuTextTools::jsonSerializer->Serialize(revenueEvent, true)
                                                         : std::string();
     }

@@ -25,8 +25,8 @@ void EventNamedParameters::Set(std::string name, EventParam value) {
 // ---- construction ----
 
 EventParamsInfo::EventParamsInfo(std::string eventName)
-    : m_guid(Guid::NewGuid()), m_timestamp(DateTime::Now()), m_formattedEventName(eventName),
-      m_unformattedEventName(std::move(eventName)) {}
+    : m_guid(Guid::NewGuid()), m_timestamp(DateTime::Now()),
+      m_names(std::make_shared<const Names>(Names{eventName, std::move(eventName)})) {}
 
 EventParamsInfo::EventParamsInfo(std::string eventName, UnnamedList unnamed) : EventParamsInfo(std::move(eventName)) {
     m_unnamed = std::make_shared<UnnamedList>(std::move(unnamed));
@@ -62,7 +62,7 @@ EventParamsInfo EventParamsInfo::ParseEventString(std::string_view eventString) 
         start = ampersand + 1;
     }
     EventParamsInfo result(std::string(name), std::move(unnamed), std::move(named));
-    result.m_unformattedEventName = std::string(eventString);
+    result.m_names = std::make_shared<const Names>(Names{std::string(name), std::string(eventString)});
     return result;
 }
 

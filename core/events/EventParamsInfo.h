@@ -64,8 +64,8 @@ public:
 
     const Guid& guid() const noexcept { return m_guid; }
     const DateTime& timestamp() const noexcept { return m_timestamp; }
-    const std::optional<std::string>& formattedEventName() const noexcept { return m_formattedEventName; }
-    const std::optional<std::string>& unformattedEventName() const noexcept { return m_unformattedEventName; }
+    const std::optional<std::string>& formattedEventName() const noexcept { return m_names ? m_names->formatted : kNoName; }
+    const std::optional<std::string>& unformattedEventName() const noexcept { return m_names ? m_names->unformatted : kNoName; }
 
     const EventParam* Get(int index) const;              // null when out of range or no list
     const EventParam* Get(std::string_view name) const;  // null when absent
@@ -98,8 +98,13 @@ private:
 
     Guid m_guid{};
     DateTime m_timestamp{};
-    std::optional<std::string> m_formattedEventName;
-    std::optional<std::string> m_unformattedEventName;
+    // The two names never change once made: copies of the bag share them.
+    struct Names {
+        std::optional<std::string> formatted;
+        std::optional<std::string> unformatted;
+    };
+    static inline const std::optional<std::string> kNoName;
+    std::shared_ptr<const Names> m_names;
     std::shared_ptr<UnnamedList> m_unnamed;
     std::shared_ptr<NamedTable> m_named;
 };

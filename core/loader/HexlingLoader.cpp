@@ -11,6 +11,7 @@
 #include "core/TextFormat.h"
 #include "core/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "engine/Gui.h"
 #include "engine/Log.h"
 
@@ -36,6 +37,7 @@ HexlingLoader::Hooks& HexlingLoader::hooks() {
 
 void HexlingLoader::Register(const std::shared_ptr<ILoadableModule>& module, int priority) {
     if (!module) return;
+    if (auto* plain = dynamic_cast<Hexling::Core::VuPlainModuleBase*>(module.get())) plain->RememberSharedOwner(module);
     ModuleEntry entry;
     entry.module = module.get();
     entry.owner = module;
@@ -260,7 +262,8 @@ void HexlingLoader::OnGUI() {
 
 void HexlingLoader::Awake() {
     VuSingletonBehaviour<HexlingLoader>::Awake();
-    if (Get() == this && hooks().awake) hooks().awake(*this);
+    m_wasRegisteredInstance = Get() == this;
+    if (m_wasRegisteredInstance && hooks().awake) hooks().awake(*this);
 }
 
 void HexlingLoader::Start() { StartCoroutine(StartRoutine(), "HexlingLoader.Start"); }
@@ -276,8 +279,11 @@ void HexlingLoader::OnApplicationPause(bool paused) {
 }
 
 void HexlingLoader::OnDestroy() {
-    if (Get() == this && hooks().destroy) hooks().destroy(*this);
+    // A destroyed object already reads as none through Get(), so the registered
+    // instance is recognised by the flag its wake-up set.
+    const bool wasRegistered = m_wasRegisteredInstance;
     VuSingletonBehaviour<HexlingLoader>::OnDestroy();
+    if (wasRegistered && hooks().destroy) hooks().destroy(*this);
 }
 
 }  // namespace Hexling::Unity

@@ -103,6 +103,7 @@ private:
     bool StartNext();                 // false when the head waits for an empty running list
     void LogError(const std::exception& error, const std::string& routine) const;
 
+    bool m_wasRegisteredInstance = false;   // this loader became the singleton when it woke
     bool m_isLoading = false;
     bool m_hasCompletedPrimaryLoad = false;
     int m_loadablesSucceeded = 0;

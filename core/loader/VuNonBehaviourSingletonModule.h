@@ -30,9 +30,14 @@ public:
     virtual void OnEditorAwake() {}   // run when an editor-time accessor creates the instance
     // Calls the named convention operation ("ResetData", "OnEditorAwake") when the object has it.
     static void InvokeFunction(VuPlainModuleBase* instance, std::string_view name);
+    // Remembers a shared owner (the loader calls it when it registers the module), so the
+    // accessors hand out owning pointers also for modules the slot does not own.
+    void RememberSharedOwner(const std::shared_ptr<void>& owner) { m_sharedOwner = owner; }
+    std::shared_ptr<void> sharedOwner() const { return m_sharedOwner.lock(); }
 
 protected:
     VuPlainModuleBase() = default;
+    std::weak_ptr<void> m_sharedOwner;
     std::shared_ptr<IDisposable> m_registration{static_cast<IDisposable*>(this), [](IDisposable*) {}};
 };
 
@@ -54,7 +59,9 @@ public:
         T* instance = raw();
         if (!instance) return nullptr;
         if (s_owned.get() == instance) return s_owned;
-        return std::shared_ptr<T>(std::shared_ptr<T>(), instance);  // not owned by the slot
+        if (auto owner = static_cast<VuPlainModuleBase*>(instance)->sharedOwner())
+            return std::shared_ptr<T>(owner, instance);
+        return std::shared_ptr<T>(std::shared_ptr<T>(), instance);  // owned elsewhere, not shared
     }
     static bool Exists() { return s_self != nullptr; }
     static void Dump() {

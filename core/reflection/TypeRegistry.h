@@ -175,4 +175,4 @@ template <class T> const TypeInfo* TypeOf() { return TypeRegistry::Instance().Fi
     const int zephTypeAnchor_##Token = 0
 #define ZEPH_LINK_TYPE(Token) \
     extern const int zephTypeAnchor_##Token; \
-    [[maybe_unused]] static const int* const zephTypeLink_##Token = &zephTypeAnchor_##Token
+    [[maybe_unused, gnu::used]] static const int* const zephTypeLink_##Token = &zephTypeAnchor_##Token

@@ -3,41 +3,41 @@
 // decimals. Lives in the core because the analytics fan-out reports it; the
 // store module fills it.
 
-#include "core/Decimal.h"
-#include "core/json/DecimalCodec.h"
 #include "core/json/JsonRecord.h"
+#include "core/store/VuDecimal.h"
 #include "core/time/DateTime.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace Hexling::Core::Store {
 
+// One store transaction as reported for revenue analytics. Prices are exact decimals.
 struct VuRevenueEvent {
-    enum class Kind { Unknown = 0, Purchase = 1, Restore = 2 };
+    enum class Kind : std::int32_t { Unknown = 0, Purchase = 1, Restore = 2 };
 
-    std::string productMasterID;
-    std::string unmodifiedProductMasterID;
-    std::string productStoreID;
-    std::string rawReceiptSource;
-    std::string transactionID;
-    std::string discountGroupID;
+    std::optional<std::string> productMasterID;
+    std::optional<std::string> unmodifiedProductMasterID;
+    std::optional<std::string> productStoreID;
+    std::optional<std::string> rawReceiptSource;
+    std::optional<std::string> transactionID;
+    std::optional<std::string> discountGroupID;
     Kind kind = Kind::Unknown;
-    std::optional<DateTime> purchaseDate;
-    Decimal referencePrice;
-    Decimal metaLocalizedPrice;
-    std::string metaLocalizedPriceString;
-    std::string metaLocalizedTitle;
-    std::string metaLocalizedDescription;
-    std::string metaISOCurrencyCode;
-    std::string receiptPayload;
-    std::string androidReceiptJson;
-    std::string androidReceiptSignature;
+    std::optional<Hexling::Core::DateTime> purchaseDate;
+    VuDecimal referencePrice;
+    VuDecimal metaLocalizedPrice;
+    std::optional<std::string> metaLocalizedPriceString;
+    std::optional<std::string> metaLocalizedTitle;
+    std::optional<std::string> metaLocalizedDescription;
+    std::optional<std::string> metaISOCurrencyCode;
+    std::optional<std::string> receiptPayload;
+    std::optional<std::string> androidReceiptJson;
+    std::optional<std::string> androidReceiptSignature;
 };
-
-ZEPH_JSON_RECORD(VuRevenueEvent, productMasterID, unmodifiedProductMasterID, productStoreID, rawReceiptSource,
-                 transactionID, discountGroupID, kind, purchaseDate, referencePrice, metaLocalizedPrice,
-                 metaLocalizedPriceString, metaLocalizedTitle, metaLocalizedDescription, metaISOCurrencyCode,
-                 receiptPayload, androidReceiptJson, androidReceiptSignature)
+ZEPH_JSON_RECORD(VuRevenueEvent, productMasterID, unmodifiedProductMasterID, productStoreID, rawReceiptSource, transactionID,
+                 discountGroupID, kind, purchaseDate, referencePrice, metaLocalizedPrice, metaLocalizedPriceString,
+                 metaLocalizedTitle, metaLocalizedDescription, metaISOCurrencyCode, receiptPayload, androidReceiptJson,
+                 androidReceiptSignature)
 
 } // namespace Hexling::Core::Store

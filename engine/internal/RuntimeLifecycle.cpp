@@ -79,7 +79,7 @@ void Lifecycle::Compact(State& s, ListKind kind) {
     auto& list = s.lists[kind];
     if (s.walkDepth[kind] != 0 || list.holes == 0) return;
     // Compact only when holes are a good share, so removals stay cheap.
-    if (list.holes * 4 < list.items.size() && s.stage != FrameStage::Idle) return;
+    if (list.holes * 4 < list.items.size()) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         Behaviour* b = list.items[i];

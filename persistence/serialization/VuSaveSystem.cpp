@@ -381,17 +381,27 @@ void VuSaveSystem::HandleSaveResolution(SaveResolution resolution, bool allowRec
             auto pending = std::make_shared<PendingChoice>();
             m_pendingChoice = pending;
             std::weak_ptr<int> alive = m_alive;
-            saveResolver->AskUserToPickSave(*localContext, *cloudContext,
-                [this, alive, pending, localContext, cloudContext](SaveResolution answer) {
-                    if (alive.expired()) return;  // the save system was disposed meanwhile
-                    if (pending->answered) {
-                        Log::Error("[VuSaveSystem] The save choice was answered more than once; the later answer is ignored");
-                        return;
-                    }
+            auto answerOnce = [this, alive, pending, localContext, cloudContext](SaveResolution answer) {
+                if (alive.expired()) return;  // the save system was disposed meanwhile
+                if (pending->answered) {
+                    Log::Error("[VuSaveSystem] The save choice was answered more than once; the later answer is ignored");
+                    return;
+                }
+                pending->answered = true;
+                if (m_pendingChoice == pending) m_pendingChoice.reset();
+                RunLoadStep([&] { HandleSaveResolution(answer, false, localContext, cloudContext); });
+            };
+            try {
+                saveResolver->AskUserToPickSave(*localContext, *cloudContext, answerOnce);
+            } catch (const std::exception& failure) {
+                // A resolver that cannot ask must not leave the load suspended for ever.
+                Log::Exception(failure);
+                if (!pending->answered) {
                     pending->answered = true;
                     if (m_pendingChoice == pending) m_pendingChoice.reset();
-                    RunLoadStep([&] { HandleSaveResolution(answer, false, localContext, cloudContext); });
-                });
+                    PerformLoadWithDatabase(m_currentLoadMethod, nullptr);
+                }
+            }
             return;
         }
         Log::Error("[VuSaveSystem] Trying to resolve the save file to use however the ISaveResolver has chosen \"askUser\" "

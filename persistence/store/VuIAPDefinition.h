@@ -13,19 +13,12 @@
 #include "core/HashedString.h"
 #include "core/json/JsonRecord.h"
 #include "core/time/DateTime.h"
-#include "persistence/store/VuDecimal.h"
+#include "core/store/VuDecimal.h"
+#include "core/store/VuRevenueEvent.h"
+#include "core/store/VuStoreUtility.h"
 #include "persistence/store/VuPurchaseItem.h"
 
 namespace Hexling::Core::Store {
-
-struct VuStoreUtility {
-    static constexpr const char* IOS_APPSTORE = "iOS:AppStore";
-    static constexpr const char* ANDROID_GOOGLEPLAY = "Android:GooglePlay";
-    static constexpr const char* WEB_KONGREGATE = "Web:Kongregate";
-    static constexpr const char* DESKTOP_STEAM = "Desktop:Steam";
-    // The running platform's store; set at start-up ("iOS:AppStore" or "Android:GooglePlay"), none elsewhere.
-    static inline std::optional<std::string> currentStoreName;
-};
 
 class VuIAPDefinition {
 public:
@@ -59,33 +52,6 @@ public:
     std::vector<Hexling::Core::HashedString> currencyCodes;   // ISO codes of the prices the group applies to
 };
 ZEPH_JSON_RECORD(VuIAPDiscountGroup, id, currencyCodes)
-
-// One store transaction as reported for revenue analytics. Prices are exact decimals.
-struct VuRevenueEvent {
-    enum class Kind : std::int32_t { Unknown = 0, Purchase = 1, Restore = 2 };
-
-    std::optional<std::string> productMasterID;
-    std::optional<std::string> unmodifiedProductMasterID;
-    std::optional<std::string> productStoreID;
-    std::optional<std::string> rawReceiptSource;
-    std::optional<std::string> transactionID;
-    std::optional<std::string> discountGroupID;
-    Kind kind = Kind::Unknown;
-    std::optional<Hexling::Core::DateTime> purchaseDate;
-    VuDecimal referencePrice;
-    VuDecimal metaLocalizedPrice;
-    std::optional<std::string> metaLocalizedPriceString;
-    std::optional<std::string> metaLocalizedTitle;
-    std::optional<std::string> metaLocalizedDescription;
-    std::optional<std::string> metaISOCurrencyCode;
-    std::optional<std::string> receiptPayload;
-    std::optional<std::string> androidReceiptJson;
-    std::optional<std::string> androidReceiptSignature;
-};
-ZEPH_JSON_RECORD(VuRevenueEvent, productMasterID, unmodifiedProductMasterID, productStoreID, rawReceiptSource, transactionID,
-                 discountGroupID, kind, purchaseDate, referencePrice, metaLocalizedPrice, metaLocalizedPriceString,
-                 metaLocalizedTitle, metaLocalizedDescription, metaISOCurrencyCode, receiptPayload, androidReceiptJson,
-                 androidReceiptSignature)
 
 // The context of one in-app purchase; the store module keeps its JSON form in
 // the player preference "iapStore:revenuePurchaseContext" across a restart.

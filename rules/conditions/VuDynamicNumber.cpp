@@ -50,7 +50,7 @@ void VuDynamicNumber::RegisterNumberType(std::int32_t id, std::string fullTypeNa
 
 std::string VuDynamicNumber::RegisteredTypeName(std::int32_t id) {
     const auto it = Registry().find(id);
-    return it == Registry().end() ? std::string() : it->second.typeName;
+    return it == Registry().end() || !it->second.factory ? std::string() : it->second.typeName;
 }
 
 std::unique_ptr<VuDynamicNumber> VuDynamicNumber::InstantiateDynamicNumber(std::int32_t id) {

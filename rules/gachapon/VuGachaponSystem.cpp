@@ -33,6 +33,16 @@ namespace {
 
 constexpr const char* kCategory = "Gachapon";
 
+class SaveForwarder : public Hexling::Core::Serialization::ISavableSystem {
+public:
+    explicit SaveForwarder(VuGachaponSystem& system) : m_system(system) {}
+    void Save(Hexling::Core::Serialization::VuSavingContext& context) override { m_system.Save(context); }
+    void Load(Hexling::Core::Serialization::VuLoadingContext& context) override { m_system.Load(context); }
+
+private:
+    VuGachaponSystem& m_system;
+};
+
 std::map<std::string, VuGachaponSystem::PullerFactory>& PullerTypes() {
     static std::map<std::string, VuGachaponSystem::PullerFactory> types = [] {
         std::map<std::string, VuGachaponSystem::PullerFactory> m;
@@ -173,8 +183,12 @@ std::shared_ptr<IRandomizer> VuGachaponSystem::MakeRandomizer(GachaponSystemSett
 Engine::Routine VuGachaponSystem::LoadModule(Hexling::Core::LoadModuleContext& context) {
     LoadMissingData();
     randomizer = MakeRandomizer(settings()->randomizerSource);
-    if (auto self = GetAsIs(); self && self.get() == this)
-        Hexling::Core::Serialization::VuSaveSystem::GetOrConstruct()->RegisterSystem(self);
+    // The save system holds savable systems weakly; whoever owns this module, the forwarding
+    // registration lives exactly as long as it does.
+    if (!m_saveRegistration) {
+        m_saveRegistration = std::make_shared<SaveForwarder>(*this);
+        Hexling::Core::Serialization::VuSaveSystem::GetOrConstruct()->RegisterSystem(m_saveRegistration);
+    }
     context.isSuccessful = true;
     co_return;
 }

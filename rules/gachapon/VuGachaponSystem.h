@@ -100,6 +100,7 @@ private:
     std::optional<std::unordered_set<Hexling::Core::Guid>> m_pulledFiniteGUIDs;
     std::optional<History> m_persistentEntryHistory;
     std::optional<History> m_nonPersistentEntryHistory;
+    std::shared_ptr<Hexling::Core::Serialization::ISavableSystem> m_saveRegistration;  // forwards to this
 };
 
 }  // namespace Pemble::Unity::Gachapon

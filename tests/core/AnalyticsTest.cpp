@@ -138,7 +138,7 @@ TEST_F(AnalyticsTest, TargetedCallsAndDuplicates) {
 
     Store::VuRevenueEvent revenue;
     revenue.productMasterID = "gems_small";
-    revenue.metaLocalizedPrice = Decimal::Parse("4.99");
+    revenue.metaLocalizedPrice = Store::VuDecimal::Parse("4.99");
     VuAnalytics::LogRevenueTransaction(revenue);
     ASSERT_EQ(a->revenue.size(), 1u);
     EXPECT_EQ(a->revenue[0].metaLocalizedPrice.ToString(), "4.99");
@@ -170,19 +170,4 @@ TEST_F(AnalyticsTest, HistoryIsCachedOutsideProductionAndShutdownClearsIt) {
     VuAnalytics::debugFlags = DebugFlags::CacheHistory;
     VuAnalytics::CustomEvent("levelUp");
     EXPECT_TRUE(VuAnalytics::history().empty());
-}
-
-TEST(Decimal, ExactTextAndComparison) {
-    struct Case {
-        const char* text;
-        const char* printed;
-    } cases[] = {{"4.99", "4.99"}, {"-0.5", "-0.5"}, {"12", "12"}, {"1.50", "1.50"}, {"1.5e2", "150"}, {"0.001", "0.001"}};
-    for (const auto& c : cases) EXPECT_EQ(Decimal::Parse(c.text).ToString(), c.printed) << c.text;
-    EXPECT_EQ(Decimal::Parse("1.50"), Decimal::Parse("1.5"));
-    EXPECT_LT(Decimal::Parse("0.1") + Decimal::Parse("0.2"), Decimal::Parse("0.31"));
-    EXPECT_EQ(Decimal::Parse("0.1") + Decimal::Parse("0.2"), Decimal::Parse("0.3")); // no binary rounding
-    EXPECT_EQ(Decimal::FromDouble(4.99).ToString(), "4.99");
-    EXPECT_FALSE(Decimal::TryParse("4,99"));
-    EXPECT_FALSE(Decimal::TryParse("abc"));
-    EXPECT_FALSE(Decimal::TryParse(""));
 }

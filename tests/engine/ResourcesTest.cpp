@@ -199,3 +199,27 @@ TEST(JsonTest, ParseWithinLimits) {
 }
 
 } // namespace
+
+namespace {
+
+class FixtureResources : public TestSupport::EngineTest {};
+
+TEST_F(FixtureResources, WrittenResourcesAreLoadableAtOnce) {
+    WriteResource("StaticData/StaticVariables.json", R"([{"key": "a", "value": "1"}])");
+    auto first = Engine::Resources::Load<nlohmann::json>("StaticData/StaticVariables");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->size(), 1u);
+    first.reset();
+    WriteResource("StaticData/StaticVariables.json", R"([{"key": "a", "value": "1"}, {"key": "b", "value": "2"}])");
+    EXPECT_EQ(Engine::Resources::Load<nlohmann::json>("StaticData/StaticVariables")->size(), 2u);
+    EXPECT_EQ(Engine::Resources::folder(), env().root() / "Resources");
+}
+
+TEST_F(FixtureResources, RunUntilDoneWaitsForARoutine) {
+    auto handle = runtime().StartRoutine([]() -> Engine::Routine { co_yield Engine::WaitForSeconds(1.0f); }());
+    EXPECT_TRUE(RunUntilDone(handle));
+    EXPECT_NEAR(Engine::Time::time(), 1.0f, 0.02f);
+    EXPECT_FALSE(RunUntilDone(runtime().StartRoutine([]() -> Engine::Routine { for (;;) co_yield nullptr; }()), 5));
+}
+
+} // namespace

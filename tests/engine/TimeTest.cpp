@@ -108,3 +108,52 @@ TEST(WallClockReal, RealClockIsCloseToTheSystemClock) {
 }
 
 } // namespace
+
+namespace {
+
+class Loops : public TestSupport::EngineTest {};
+
+TEST_F(Loops, HeadlessRunsTheFramesAtTheTargetRateWithoutSleeping) {
+    Engine::Application::SetTargetFrameRate(30);
+    EXPECT_EQ(runtime().RunHeadless(15), 0);
+    EXPECT_EQ(Engine::Time::frameCount(), 15);
+    EXPECT_NEAR(Engine::Time::unscaledTime(), 0.5f, 1e-4f);
+    int stopAt = Engine::Time::frameCount() + 3;
+    runtime().RunHeadless(100, [&] { return Engine::Time::frameCount() >= stopAt; });
+    EXPECT_EQ(Engine::Time::frameCount(), stopAt);
+}
+
+TEST_F(Loops, StageHooksRunInTheirStageUntilTheTokenGoes) {
+    std::vector<std::string> order;
+    struct Probe : Engine::Behaviour {
+        std::vector<std::string>* order = nullptr;
+        void Update() override { order->push_back("Update"); }
+    };
+    Engine::SceneObject::Create("P")->AddComponent<Probe>()->order = &order;
+    auto input = runtime().AddStageHook(Engine::FrameStage::Input, [&] { order.push_back("Input"); });
+    auto draw = runtime().AddStageHook(Engine::FrameStage::Draw, [&] { order.push_back("Draw"); });
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"Input", "Update", "Draw"}));
+    input.Unsubscribe();
+    order.clear();
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"Update", "Draw"}));
+}
+
+TEST(SignalTest, ListenerRemovedDuringAnEmitIsNotCalledAfterwards) {
+    Engine::Signal<int> signal;
+    std::vector<int> calls;
+    Engine::Subscription second;
+    auto first = signal.Connect([&](int v) {
+        calls.push_back(v);
+        second.Unsubscribe();
+    });
+    second = signal.Connect([&](int v) { calls.push_back(v * 10); });
+    signal.Emit(1);
+    signal.Emit(2);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    first.Unsubscribe();
+    EXPECT_EQ(signal.listenerCount(), 0u);
+}
+
+} // namespace

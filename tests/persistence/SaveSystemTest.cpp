@@ -2,6 +2,8 @@
 // irrecoverable state, resolution paths and live-ops commands.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "persistence/liveops/LiveOpsStatement.h"
@@ -224,6 +226,29 @@ TEST_F(SaveSystemTest, FallbackFromTheDiskFileKeepsTheFailedFileAside) {
     EXPECT_EQ(Hexling::Unity::Serialization::VuDiskSaveDestination::DecodeSave(*VuFileOperations::ReadAll(savePath, 1 << 20))
                   ->Find("test:value")->get<std::string>(),
               "0");
+}
+
+TEST_F(SaveSystemTest, AnUnreadableLocalFileWithNoOtherCopyIsAVisibleFallback) {
+    auto disk = std::make_shared<Hexling::Unity::Serialization::VuDiskSaveDestination>();
+    disk->validateSave = false;
+    saveSystem->localSaveSource = disk;
+    const std::string path = Hexling::Unity::Serialization::VuDiskSaveDestination::GetSavePath();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path) << "definitely not a save";
+
+    saveSystem->Load();
+    EXPECT_TRUE(saveSystem->isOnFallbackSave());
+    EXPECT_EQ(completions, 1);
+    bool keptAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        keptAside = keptAside || entry.path().filename().string().rfind("vulmar-save.vlm.unreadable-", 0) == 0;
+    }
+    EXPECT_TRUE(keptAside);
+
+    cloud->stored = DatabaseWith(4, 100, "b", 3);  // with a readable cloud copy the state is real again
+    saveSystem->Load();
+    EXPECT_EQ(system->value, 3);
+    EXPECT_FALSE(saveSystem->isOnFallbackSave());
 }
 
 TEST_F(SaveSystemTest, WithoutAResolverTheLargerSaveNumberWins) {

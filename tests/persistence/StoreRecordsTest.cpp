@@ -11,7 +11,7 @@
 #include "persistence/serialization/VuSavingContext.h"
 #include "persistence/store/Cost.h"
 #include "persistence/store/RepeatableRewardByDate.h"
-#include "persistence/store/VuDecimal.h"
+#include "core/store/VuDecimal.h"
 #include "persistence/store/VuEnumWallet.h"
 #include "persistence/store/VuIAPDefinition.h"
 #include "persistence/store/VuPurchaseItem.h"

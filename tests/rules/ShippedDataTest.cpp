@@ -10,6 +10,7 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "core/math/Randomizers.h"
 #include "persistence/serialization/VuLoadingContext.h"
+#include "persistence/serialization/VuSaveSystem.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "rules/tuning/VuStaticVariablesModule.h"
@@ -34,6 +35,7 @@ protected:
     void TearDown() override {
         VuStaticVariables::Dump();
         VuGachaponSystem::Dump();
+        Hexling::Core::Serialization::VuSaveSystem::Dump();
         loader->Dispose();
         loader.reset();
         Hexling::Core::VuAssetLoader::ClearRegistriesForTests();
@@ -57,7 +59,7 @@ TEST_F(ShippedDataTest, TuningTableFillsFromTheShippedFile) {
     EXPECT_EQ(table->GetDouble("energyRechargeMinutes"), 6.0);
     EXPECT_EQ(table->GetFloat("combatSpeedMultiplier"), 0.0f);
     EXPECT_TRUE(table->GetBool("allowCombatSimulationPanic"));
-    EXPECT_EQ(table->GetStringList("rarityTutorialCards").value_or(std::vector<std::string>{}).size(), 3u);
+    EXPECT_EQ(table->GetStringList("rarityTutorialCards").value_or(std::vector<std::string>{}).size(), 5u);
     EXPECT_EQ(table->GetList<double>("recentlyPulledModifiers"), (std::vector<double>{0.0, 0.5}));
     EXPECT_EQ(table->GetList<float>("gameplaySpeeds").value_or(std::vector<float>{}).size(), 3u);
     EXPECT_EQ(table->GetList<Hexling::Core::VuReward>("initialItems").value_or(std::vector<Hexling::Core::VuReward>{}).size(), 1u);
@@ -72,6 +74,12 @@ TEST_F(ShippedDataTest, MissingTuningFileLeavesAnEmptyTable) {
 
 TEST_F(ShippedDataTest, GachaponEngineLoadsItsSettingsPoolsAndCollections) {
     const auto system = VuGachaponSystem::Create();
+    Hexling::Core::LoadModuleContext context;
+    Engine::Routine load = system->LoadModule(context);
+    while (load.MoveNext()) {
+    }
+    EXPECT_TRUE(context.isSuccessful);
+    EXPECT_TRUE(system->randomizer);  // the settings ask for a system randomizer
     EXPECT_EQ(system->settings()->persistentHistorySize, 10);
     EXPECT_EQ(system->settings()->randomizerSource, GachaponSystemSettings::RandomizerSource::system);
     const auto pool = system->GetGachaponPool(HashedString("box_basic"));

@@ -1,9 +1,11 @@
 #include "tests/support/EngineEnvironment.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
+#include "engine/Resources.h"
 #include "engine/WallClock.h"
 
 namespace TestSupport {
@@ -48,6 +50,27 @@ void EngineEnvironment::StartRuntime() {
 void EngineEnvironment::RestartRuntime() {
     m_runtime.reset();
     StartRuntime();
+}
+
+std::filesystem::path EngineEnvironment::UseTemporaryResources() {
+    const auto folder = m_root / "Resources";
+    std::filesystem::create_directories(folder);
+    Engine::Resources::SetFolder(folder);
+    return folder;
+}
+
+void EngineEnvironment::WriteResource(const std::string& relativePath, const std::string& contents) {
+    const auto folder = m_root / "Resources";
+    if (Engine::Resources::folder() != folder) UseTemporaryResources();
+    const auto path = folder / relativePath;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+    // A file written after a load must not be hidden by the cache.
+    Engine::Resources::UnloadUnusedAssets();
+}
+
+bool EngineEnvironment::RunUntilDone(const Engine::RoutineHandle& routine, int maxFrames) {
+    return m_runtime->RunUntil([&] { return !routine.isRunning(); }, maxFrames);
 }
 
 void EngineEnvironment::SetUtcNow(std::int64_t ticks) { Engine::WallClock::SetUtcNow(ticks); }

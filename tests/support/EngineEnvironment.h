@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Runtime.h"
@@ -37,6 +38,12 @@ public:
     void SetUtcNow(std::int64_t ticks);
     void AdvanceWallClock(double seconds);                 // move the simulated wall clock
     void SetLocalOffsetHours(double hours);
+
+    // Point the resources folder at an empty temporary folder of this test and
+    // write files into it (paths with their extension: "StaticData/Cards.json").
+    std::filesystem::path UseTemporaryResources();
+    void WriteResource(const std::string& relativePath, const std::string& contents);
+    bool RunUntilDone(const Engine::RoutineHandle& routine, int maxFrames = 10000);   // true when it ended within the limit
 
     // Shut the runtime down (quit, save preferences, destroy everything) and
     // start a new one on the same folders, as a restart of the game would.

@@ -29,6 +29,8 @@ protected:
     bool RunUntil(const std::function<bool()>& predicate, int maxFrames = 10000) { return m_env->RunUntil(predicate, maxFrames); }
     void AdvanceWallClock(double seconds) { m_env->AdvanceWallClock(seconds); }
     void RestartRuntime() { m_env->RestartRuntime(); }
+    void WriteResource(const std::string& relativePath, const std::string& contents) { m_env->WriteResource(relativePath, contents); }
+    bool RunUntilDone(const Engine::RoutineHandle& routine, int maxFrames = 10000) { return m_env->RunUntilDone(routine, maxFrames); }
 
 private:
     std::unique_ptr<EngineEnvironment> m_env;

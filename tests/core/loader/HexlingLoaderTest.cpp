@@ -22,7 +22,7 @@ using Hexling::Unity::HexlingLoader;
 namespace {
 
 // What a fake module does when loaded.
-struct ModuleSpec {
+struct ModulePlan {
     int id = 0;
     int priority = 0;
     int frames = 0;                          // frames its routine runs before ending
@@ -56,11 +56,11 @@ struct Journal {
 
 class FakeModuleBase : public ILoadableModule, public ILoadableModuleWithSettings {
 public:
-    FakeModuleBase(ModuleSpec spec, Journal& journal) : m_spec(std::move(spec)), m_journal(journal) {}
-    bool blockNewModulesUntilDone() const override { return m_spec.block; }
-    bool waitForNoModulesBeforeStarting() const override { return m_spec.wait; }
+    FakeModuleBase(ModulePlan plan, Journal& journal) : m_plan(std::move(plan)), m_journal(journal) {}
+    bool blockNewModulesUntilDone() const override { return m_plan.block; }
+    bool waitForNoModulesBeforeStarting() const override { return m_plan.wait; }
     Engine::Routine LoadModule(LoadModuleContext& context) override {
-        if (m_spec.throwOnLoad) throw std::runtime_error("cannot start");
+        if (m_plan.throwOnLoad) throw std::runtime_error("cannot start");
         return Run(context);
     }
     int loadCalls = 0;
@@ -68,16 +68,16 @@ public:
 private:
     Engine::Routine Run(LoadModuleContext& context) {
         ++loadCalls;
-        m_journal.starts.emplace_back(m_spec.id, Engine::Time::frameCount());
-        for (int step = 1; step <= m_spec.frames + 1; ++step) {
-            if (step == m_spec.throwOnStep) throw std::runtime_error("step failed");
-            if (step <= m_spec.frames) co_yield nullptr;
+        m_journal.starts.emplace_back(m_plan.id, Engine::Time::frameCount());
+        for (int step = 1; step <= m_plan.frames + 1; ++step) {
+            if (step == m_plan.throwOnStep) throw std::runtime_error("step failed");
+            if (step <= m_plan.frames) co_yield nullptr;
         }
-        context.isSuccessful = m_spec.succeed;
-        context.errorMessage = m_spec.error;
-        m_journal.ends.emplace_back(m_spec.id, Engine::Time::frameCount());
+        context.isSuccessful = m_plan.succeed;
+        context.errorMessage = m_plan.error;
+        m_journal.ends.emplace_back(m_plan.id, Engine::Time::frameCount());
     }
-    ModuleSpec m_spec;
+    ModulePlan m_plan;
     Journal& m_journal;
 };
 
@@ -87,17 +87,17 @@ public:
     using FakeModuleBase::FakeModuleBase;
 };
 
-std::shared_ptr<FakeModuleBase> MakeFake(const ModuleSpec& spec, Journal& journal) {
-    switch (spec.id) {
-        case 0: return std::make_shared<Fake<0>>(spec, journal);
-        case 1: return std::make_shared<Fake<1>>(spec, journal);
-        case 2: return std::make_shared<Fake<2>>(spec, journal);
-        case 3: return std::make_shared<Fake<3>>(spec, journal);
-        case 4: return std::make_shared<Fake<4>>(spec, journal);
-        case 5: return std::make_shared<Fake<5>>(spec, journal);
-        case 6: return std::make_shared<Fake<6>>(spec, journal);
-        case 7: return std::make_shared<Fake<7>>(spec, journal);
-        default: return std::make_shared<Fake<8>>(spec, journal);
+std::shared_ptr<FakeModuleBase> MakeFake(const ModulePlan& plan, Journal& journal) {
+    switch (plan.id) {
+        case 0: return std::make_shared<Fake<0>>(plan, journal);
+        case 1: return std::make_shared<Fake<1>>(plan, journal);
+        case 2: return std::make_shared<Fake<2>>(plan, journal);
+        case 3: return std::make_shared<Fake<3>>(plan, journal);
+        case 4: return std::make_shared<Fake<4>>(plan, journal);
+        case 5: return std::make_shared<Fake<5>>(plan, journal);
+        case 6: return std::make_shared<Fake<6>>(plan, journal);
+        case 7: return std::make_shared<Fake<7>>(plan, journal);
+        default: return std::make_shared<Fake<8>>(plan, journal);
     }
 }
 
@@ -123,11 +123,11 @@ protected:
         loader->maxParallelLoadables = maxParallel;
         return loader;
     }
-    std::vector<std::shared_ptr<FakeModuleBase>> RegisterAll(HexlingLoader& loader, const std::vector<ModuleSpec>& specs) {
+    std::vector<std::shared_ptr<FakeModuleBase>> RegisterAll(HexlingLoader& loader, const std::vector<ModulePlan>& plans) {
         std::vector<std::shared_ptr<FakeModuleBase>> modules;
-        for (const auto& spec : specs) {
-            modules.push_back(MakeFake(spec, journal));
-            loader.Register(modules.back(), spec.priority);
+        for (const auto& plan : plans) {
+            modules.push_back(MakeFake(plan, journal));
+            loader.Register(modules.back(), plan.priority);
         }
         return modules;
     }
@@ -143,7 +143,7 @@ protected:
 
 struct Scenario {
     const char* name;
-    std::vector<ModuleSpec> modules;
+    std::vector<ModulePlan> modules;
     int maxParallel;
     std::vector<int> startOrder;
     int succeeded;
@@ -351,6 +351,40 @@ TEST_F(HexlingLoaderTest, VerboseLoggingNamesSkippedAndTimedModules) {
     EXPECT_TRUE(log.HasInfo("Skipping the loader \""));
     EXPECT_TRUE(log.HasInfo("Fake<0>\" because it has already been loaded"));
     EXPECT_EQ(journal.starts.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A module whose routine waits as the engine would run it: scaled seconds, then a nested routine.
+class WaitingModule : public ILoadableModule {
+public:
+    int startFrame = -1, afterSeconds = -1, afterNested = -1;
+    Engine::Routine LoadModule(LoadModuleContext& context) override { return Load(context); }
+
+private:
+    static Engine::Routine Nested(int frames) {
+        for (int i = 0; i < frames; ++i) co_yield nullptr;
+    }
+    Engine::Routine Load(LoadModuleContext& context) {
+        startFrame = Engine::Time::frameCount();
+        co_yield Engine::WaitForSeconds(0.5f);
+        afterSeconds = Engine::Time::frameCount();
+        co_yield Nested(10);
+        afterNested = Engine::Time::frameCount();
+        context.isSuccessful = true;
+    }
+};
+
+TEST_F(HexlingLoaderTest, AModulesOwnWaitsArePassedThrough) {
+    HexlingLoader* loader = MakeLoader();
+    auto module = std::make_shared<WaitingModule>();
+    loader->Register(module, 0);
+    ASSERT_TRUE(RunUntilComplete(*loader));
+    EXPECT_GE(module->afterSeconds - module->startFrame, 29) << "half a second at 60 frames per second";
+    EXPECT_GE(module->afterNested - module->afterSeconds, 10) << "the nested routine ran to its end first";
+    EXPECT_EQ(loader->loadablesSucceeded(), 1);
 }
 
 }  // namespace

@@ -125,6 +125,19 @@ TEST_F(SingletonTest, APlainModuleSilentlyReplacesTheEarlierInstance) {
     EXPECT_FALSE(PlainService::Exists());
 }
 
+TEST_F(SingletonTest, APlainModuleHeldByTheLoaderIsHandedOutOwned) {
+    auto* loader = Engine::SceneObject::Create("HexlingLoader")->AddComponent<HexlingLoader>();
+    std::weak_ptr<PlainService> weak;
+    {
+        auto made = std::make_shared<PlainService>();  // as a factory creating by type name does
+        weak = made;
+        loader->Register(made, 0);
+    }
+    auto got = PlainService::Get();
+    EXPECT_EQ(got.use_count(), weak.use_count()) << "the accessor shares the loader's ownership";
+    EXPECT_FALSE(weak.expired());
+}
+
 TEST_F(SingletonTest, APlainModuleRunsRoutinesOnTheLoaderOnly) {
     int frames = 0;
     EXPECT_FALSE(PlainService::StartCoroutine(CountFrames(frames)).IsValid());

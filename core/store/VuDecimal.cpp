@@ -1,4 +1,4 @@
-#include "persistence/store/VuDecimal.h"
+#include "core/store/VuDecimal.h"
 
 #include <cstdlib>
 #include <limits>
