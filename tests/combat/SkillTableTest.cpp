@@ -176,6 +176,24 @@ TEST_F(SkillTableTest, BulletproofIsNotRecastWhileItHolds) {
     EXPECT_EQ(s.Mod("bulletProof", s.caster), 2);
 }
 
+TEST_F(SkillTableTest, ReadyTestComesBeforeTheAnnouncementButATargetSearchAfterIt) {
+    CastRecorder casts;
+    Scene s = Build({Skills::Freeze, 1, 3, nullptr, nullptr});
+    s.caster->skillCooldown["Freeze0"] = 2;  // not ready
+    RunBeforeCombat();
+    EXPECT_EQ(casts.count, 0);
+    EXPECT_FALSE(s.foe->IsFrozen(*battle));
+
+    CastRecorder boosts;
+    MakeBattle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Boost, 2, 0, CardTeam::Pirates)})},
+               {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
+    auto caster = Place(*battle->homeTeam());
+    Place(*battle->awayTeam());
+    RunBeforeCombat();
+    EXPECT_EQ(boosts.count, 1);  // announced, though no card of the skill's team could take it
+    EXPECT_EQ(caster->attack(), 2);
+}
+
 TEST_F(SkillTableTest, SkillInTheThirdSlotBehindEmptySlotsIsCast) {
     MakeBattle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::none), Skill(Skills::none), Skill(Skills::Scratch, 3)})},
                {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
