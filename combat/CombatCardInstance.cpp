@@ -105,7 +105,8 @@ void CombatCardInstance::ReduceSummoningSickness(CombatInstance& combat) {
 }
 
 void CombatCardInstance::RefreshAllCooldown() {
-    if (cardObservers().empty()) return;  // only observers are told; nothing else changes
+    // Only observers are told, and only of existing entries; nothing else changes.
+    if (cardObservers().empty() || skillCooldown.empty()) return;
     // Each slot skill is reported against its own cooldown entry (its cast key, or the bare
     // name for the double attack), so one skill's cooldown never shows on another.
     ForEachSlotSkill([&](int index, const CardSkill& skill) {

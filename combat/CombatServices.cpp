@@ -62,13 +62,16 @@ std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team) {
 // --- names ------------------------------------------------------------------------------------
 
 namespace {
+// Member names by value, made once per value (the battle asks for them in every frame).
 template <typename E>
 const char* CachedName(E value) {
-    static std::map<int, std::string> names;
+    static std::vector<std::unique_ptr<std::string>> names;
     const int key = static_cast<int>(value);
-    auto it = names.find(key);
-    if (it == names.end()) it = names.emplace(key, EnumName(value)).first;
-    return it->second.c_str();
+    if (key < 0 || key > 4096) return "";
+    if (static_cast<std::size_t>(key) >= names.size()) names.resize(static_cast<std::size_t>(key) + 1);
+    auto& slot = names[static_cast<std::size_t>(key)];
+    if (!slot) slot = std::make_unique<std::string>(EnumName(value));
+    return slot->c_str();
 }
 }  // namespace
 
