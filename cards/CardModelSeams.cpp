@@ -1,6 +1,7 @@
 #include "cards/CardModelSeams.h"
 
 #include "cards/CardInstance.h"
+#include "cards/CardTuning.h"
 #include "core/VuTextTools.h"
 #include "core/localization/ILocalizer.h"
 
@@ -44,7 +45,14 @@ int CardModelSeams::ParagonLevel(const std::string& paragonID) {
 }
 
 std::vector<int> CardModelSeams::ProficiencyExperienceCurve() {
-    return g_profile ? g_profile->proficiencyExperience() : std::vector<int>{};
+    if (g_profile) return g_profile->proficiencyExperience();
+    std::vector<int> curve;
+    if (auto list = CardTuning::GetJson("proficiencyExperience"); list && list->is_array()) {
+        for (const auto& entry : *list) {
+            if (entry.is_number_integer()) curve.push_back(entry.get<int>());
+        }
+    }
+    return curve;
 }
 
 std::string CardModelSeams::Translate(const std::string& key) {

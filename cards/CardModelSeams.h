@@ -40,7 +40,8 @@ public:
 };
 
 // What the card model reads of the player profile. Implemented by the profile.
-// Without one: player level 0, no owned cards, no proficiency experience, paragon level 1.
+// Without one: player level 0, no owned cards, no proficiency experience, paragon level 1,
+// and the experience curve read from the tuning value "proficiencyExperience".
 class ICardModelProfile {
 public:
     virtual ~ICardModelProfile() = default;

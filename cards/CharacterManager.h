@@ -42,12 +42,6 @@ namespace Zeph {
 class CardInstance;
 class ParagonInstance;
 
-// A colour threshold of skill intensities (tuning value "skillColourThresholds").
-struct SkillColourThreshold {
-    int intensity = 0;
-    std::string colorCode;  // HTML colour text, "#RRGGBB" or "#RRGGBBAA"
-};
-
 // An RGBA colour with channels from 0 to 1.
 struct CardColor {
     float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
@@ -55,6 +49,13 @@ struct CardColor {
     // Parses "#RGB", "#RRGGBB" or "#RRGGBBAA" (the '#' optional); none for anything else.
     static std::optional<CardColor> FromHtml(std::string_view code);
     friend bool operator==(const CardColor&, const CardColor&) = default;
+};
+
+// A colour threshold of skill intensities (tuning value "skillColourThresholds").
+struct SkillColourThreshold {
+    int intensity = 0;
+    std::string colorCode;  // HTML colour text, "#RRGGBB" or "#RRGGBBAA"
+    CardColor color() const { return CardColor::FromHtml(colorCode).value_or(CardColor::white()); }  // white when unreadable
 };
 
 class CharacterManager : public Hexling::Core::VuNonBehaviourSingletonModule<CharacterManager> {
