@@ -1,0 +1,128 @@
+// Whole battles between two 20-card decks of the shipped cards, run to an outcome with no
+// observers (the skipped-battle path): battles per second on one core and heap allocations
+// per battle, counted by replacing the global allocation functions in this program.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+
+#include <nlohmann/json.hpp>
+
+#include "rules/tuning/VuStaticVariables.h"
+#include "cards/CharacterManager.h"
+#include "combat/CombatInstance.h"
+#include "core/math/Randomizers.h"
+
+namespace {
+std::atomic<std::size_t> g_allocations{0};
+}  // namespace
+
+// The replacements below pair malloc with free by design.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Zeph;
+
+std::string ResourcesFolder() {
+    const char* env = std::getenv("ZEPH_RESOURCES_DIR");
+    return env ? std::string(env) : std::string(ZEPH_SOURCE_DIR) + "/data/Resources";
+}
+
+std::vector<std::string> SampleIds(const std::vector<std::string>& prefixes, std::size_t count) {
+    std::ifstream file(ResourcesFolder() + "/StaticData/CardDataCatalogue.json");
+    const auto doc = nlohmann::ordered_json::parse(file, nullptr, false);
+    std::vector<std::string> ids;
+    if (doc.is_discarded()) return ids;
+    for (auto it = doc["catalogue"].begin(); it != doc["catalogue"].end() && ids.size() < count; ++it)
+        for (const auto& p : prefixes)
+            if (it.key().rfind(p, 0) == 0) {
+                ids.push_back(it.key());
+                break;
+            }
+    return ids;
+}
+
+struct Setup {
+    CharacterManager catalogue;
+    CombatInfo info;
+
+    Setup() {
+        catalogue.LoadAll(CharacterManager::FolderSource(ResourcesFolder()));
+        // The shipped tuning table.
+        auto tuning = Pemble::Core::VuStaticVariables::GetOrConstruct();
+        std::ifstream file(ResourcesFolder() + "/StaticData/StaticVariables.json");
+        const auto pairs = nlohmann::json::parse(file, nullptr, false);
+        if (pairs.is_array())
+            for (const auto& pair : pairs)
+                if (pair.contains("key") && pair.contains("value") && pair["value"].is_string())
+                    tuning->AddPair(pair["key"].get<std::string>(), pair["value"].get<std::string>());
+        auto paragons = catalogue.GetAllPlayerParagonData();
+        info.playerParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, paragons.at(0), 5, 0);
+        info.opponentParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, paragons.at(1 % paragons.size()), 5, 0);
+        info.playerDeck = Deck(PlayerTeam::HomeTeam, SampleIds({"kit", "pir"}, 20));
+        info.opponentDeck = Deck(PlayerTeam::AwayTeam, SampleIds({"med", "str"}, 20));
+        info.combatType = CombatType::PVE;
+    }
+    std::shared_ptr<DeckInstance> Deck(PlayerTeam side, const std::vector<std::string>& ids) {
+        auto deck = std::make_shared<DeckInstance>();
+        for (const auto& id : ids)
+            if (auto data = catalogue.GetCardData(id)) deck->cards.push_back(std::make_shared<CardInstance>(data, side, 0));
+        return deck;
+    }
+};
+
+Setup& Shared() {
+    static Setup setup;
+    return setup;
+}
+
+void BM_SkippedBattle(benchmark::State& state) {
+    Setup& setup = Shared();
+    auto homeAI = std::make_shared<StandardAI>();
+    auto awayAI = std::make_shared<StandardAI>();
+    std::uint64_t seed = 1;
+    std::size_t allocations = 0, rounds = 0, battles = 0, decided = 0;
+    for (auto _ : state) {
+        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+        {
+            CombatInstance battle(setup.info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed++));
+            battle.homeTeam()->ai = homeAI;
+            battle.awayTeam()->ai = awayAI;
+            battle.isBattleSkipped = true;
+            const CombatPhase outcome = battle.RunToOutcome(0.1f);
+            benchmark::DoNotOptimize(outcome);
+            rounds += static_cast<std::size_t>(battle.round());
+            if (outcome == CombatPhase::HomeTeamWon || outcome == CombatPhase::AwayTeamWon) ++decided;
+        }
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++battles;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(battles));
+    state.counters["allocs/battle"] = static_cast<double>(allocations) / static_cast<double>(battles);
+    state.counters["rounds/battle"] = static_cast<double>(rounds) / static_cast<double>(battles);
+    state.counters["decided"] = static_cast<double>(decided) / static_cast<double>(battles);
+}
+BENCHMARK(BM_SkippedBattle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

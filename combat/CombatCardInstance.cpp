@@ -1,0 +1,278 @@
+// The battle card's state, stat changes, notifications, queries and cooldowns. Attacking
+// lives in CombatCardAttack.cpp, status effects in CombatCardEffects.cpp.
+
+#include "combat/CombatCardInstance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/CombatClock.h"
+#include "combat/CombatInstance.h"
+#include "combat/CombatServices.h"
+#include "combat/ModifierKinds.h"
+#include "core/VuLogger.h"
+
+namespace Zeph {
+
+using Hexling::Core::HashedString;
+using Hexling::Core::VuLogger;
+
+CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard) {}
+
+CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side)
+    : CardInstance(std::move(definition), side) {}
+
+CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side, int upgradeLevel)
+    : CardInstance(std::move(definition), side, upgradeLevel) {
+    m_dealtDamageThisRound = false;
+    ResetCard();
+    m_summoningSickness = baseSummoningSickness();
+}
+
+CombatCardInstance::CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel)
+    : CardInstance(paragon, side, upgradeLevel) {}
+
+CombatCardInstance::~CombatCardInstance() = default;
+
+void CombatCardInstance::StampHealth() {
+    const int frame = CombatClock::FrameCount();
+    if (m_previousHealthSetFrame != frame) {
+        m_previousHealthSetFrame = frame;
+        m_healthLastTick = m_health;
+    }
+}
+
+void CombatCardInstance::StampAttack() {
+    const int frame = CombatClock::FrameCount();
+    if (m_previousAttackSetFrame != frame) {
+        m_previousAttackSetFrame = frame;
+        m_attackLastTick = m_attack;
+    }
+}
+
+void CombatCardInstance::setAttack(int value) {
+    if (value == m_attack) return;
+    StampAttack();
+    const int previous = m_attack;
+    m_attack = std::max(value, 0);
+    NotifyObservers([&](ICardObserver& o) { o.OnAttackChanged(*this, m_attackLastTick, previous); });
+}
+
+void CombatCardInstance::setSilenced(bool value) {
+    m_silenced = value;
+    NotifyObservers([&](ICardObserver& o) { o.OnSilencedStatusChanged(*this, value); });
+}
+
+void CombatCardInstance::ApplyDamage(const DamageEvent& damageEvent) {
+    const int previous = m_health;
+    const int maximum = maxHealth();
+    const int next = std::clamp(previous - damageEvent.desiredDamage, 0, std::max(maximum, 0));
+    if (next == previous || next > maximum) return;
+    StampHealth();
+    m_health = next;
+    NotifyObservers([&](ICardObserver& o) { o.OnHealthChanged(*this, previous, m_healthLastTick, damageEvent.damageType); });
+    if (m_health <= 0) NotifyObservers([&](ICardObserver& o) { o.OnDied(*this); });
+
+    if (damageEvent.damageSource != DamageSource::skill) return;
+    const int change = std::abs(previous - next);
+    const bool named = damageEvent.skillSource != Skills::none;
+    if (team() == PlayerTeam::AwayTeam && damageEvent.desiredDamage >= 1) {
+        VuLogger::DebugFormat("Combat", "Player dealt {0} from a skill", change);
+        CombatServices::IncrementStat("DamageDealtWithSkills", change);
+        if (named)
+            CombatServices::IncrementStat(std::string("DamageDealtWithSkill_") + CombatServices::SkillName(damageEvent.skillSource), change);
+    } else if (team() == PlayerTeam::HomeTeam && damageEvent.desiredDamage < 0) {
+        VuLogger::DebugFormat("Combat", "Player healed {0} from a skill", change);
+        CombatServices::IncrementStat("HealthRestoredWithSkills", change);
+        if (named)
+            CombatServices::IncrementStat(std::string("HealthRestoredWithSkill_") + CombatServices::SkillName(damageEvent.skillSource), change);
+    }
+}
+
+void CombatCardInstance::ResetCard() {
+    ApplyDamage(DamageEvent::FromSystemEvent(-maxHealth(), DamageType::Initialized));
+    setAttack(baseAttack());
+    skillsOnMe.clear();
+    RemoveAllObservers();
+    skillsToBeReapplied.Clear();
+    if (data()) m_summoningSickness = baseSummoningSickness();
+}
+
+void CombatCardInstance::ReduceSummoningSickness(CombatInstance& combat) {
+    if (combat.GetModifier(ModifierKinds::icebeam, guid()) > 0) return;
+    m_summoningSickness = std::max(m_summoningSickness - 1, 0);
+    NotifyObservers([&](ICardObserver& o) { o.OnSummoningSicknessChanged(*this); });
+}
+
+void CombatCardInstance::RefreshAllCooldown() {
+    // Only observers are told, and only of existing entries; nothing else changes.
+    if (cardObservers().empty() || skillCooldown.empty()) return;
+    // Each slot skill is reported against its own cooldown entry (its cast key, or the bare
+    // name for the double attack), so one skill's cooldown never shows on another.
+    ForEachSlotSkill([&](int index, const CardSkill& skill) {
+        const std::string key = skill.skillID == Skills::DoubleAttack
+                                    ? std::string(CombatServices::SkillName(skill.skillID))
+                                    : std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(index);
+        if (const int* rounds = skillCooldown.Find(key)) {
+            const int value = *rounds;
+            NotifyObservers([&](ICardObserver& o) { o.OnSkillCooldownChanged(skill.skillID, value, true); });
+        }
+    });
+}
+
+void CombatCardInstance::SkillCooldownChanged(Skills skill, int cooldown, bool endOfTurn) {
+    NotifyObservers([&](ICardObserver& o) { o.OnSkillCooldownChanged(skill, cooldown, endOfTurn); });
+}
+
+void CombatCardInstance::RefreshCooldownUI(Skills, int) {}
+
+void CombatCardInstance::RemoveCard(CombatInstance& combat) {
+    for (auto& effect : skillsOnMe) effect->Remove(combat);
+    adaptTeam.clear();
+}
+
+void CombatCardInstance::Dispose() {
+    adaptTeam.clear();
+    for (auto& effect : skillsOnMe) effect->Dispose();
+    skillsOnMe.clear();
+    for (auto& cast : mySkills) cast->Dispose();
+    mySkills.clear();
+    skillCooldown.Clear();
+    skillsToBeReapplied.Clear();
+}
+
+// --- queries -------------------------------------------------------------------------
+
+bool CombatCardInstance::HasSkill() const {
+    bool found = false;
+    ForEachSlotSkill([&](int, const CardSkill&) { found = true; });
+    return found;
+}
+
+bool CombatCardInstance::HasCastableSkill() const {
+    bool found = false;
+    ForEachSlotSkill([&](int, const CardSkill& skill) {
+        const SkillData* def = CombatServices::GetSkillData(skill.skillID);
+        if (def && def->type != SkillType::Passive && def->type != SkillType::Reaction) found = true;
+    });
+    return found;
+}
+
+bool CombatCardInstance::HasAnyOfTheseSkills(const std::vector<Skills>& skills) const {
+    bool found = false;
+    ForEachSlotSkill([&](int, const CardSkill& skill) {
+        if (std::find(skills.begin(), skills.end(), skill.skillID) != skills.end()) found = true;
+    });
+    return found;
+}
+
+int CombatCardInstance::GetSkillIntensity(Skills skill) const {
+    int intensity = -1;
+    ForEachSlotSkill([&](int, const CardSkill& s) {
+        if (s.skillID == skill) intensity = s.skillIntesity;
+    });
+    return intensity;
+}
+
+std::optional<CardSkill> CombatCardInstance::FindSkill(Skills skill) const {
+    for (int i = 0; i < 3; ++i) {
+        const CardSkill s = GetCardSkill(i);
+        if (s.skillID != Skills::none && s.skillID == skill) return s;
+    }
+    return std::nullopt;
+}
+
+double CombatCardInstance::GetCounterAttackValue(CombatInstance&) const {
+    double value = 0;
+    ForEachSlotSkill([&](int, const CardSkill& s) {
+        if (s.skillID == Skills::Counterattack) value = s.skillIntesity;
+    });
+    return value;
+}
+
+int CombatCardInstance::GetCurrentTimer() const { return data() ? baseSummoningSickness() : 0; }
+
+bool CombatCardInstance::HasSkillOnMe(Skills skill) const {
+    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [&](const SkillInstancePtr& e) { return e->skillId() == skill; });
+}
+
+bool CombatCardInstance::HasSkillOnMe(const std::vector<Skills>& skills) const {
+    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [&](const SkillInstancePtr& e) {
+        return std::find(skills.begin(), skills.end(), e->skillId()) != skills.end();
+    });
+}
+
+bool CombatCardInstance::hasDebuff() const {
+    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [](const SkillInstancePtr& e) {
+        return (e->skillData && e->skillData->type == SkillType::Debuff) || e->skillId() == Skills::Poison;
+    });
+}
+
+bool CombatCardInstance::HasBuffs(CombatInstance&) const {
+    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [](const SkillInstancePtr& e) {
+        return (e->skillData && e->skillData->type == SkillType::Buff) || e->skillId() == Skills::Rage;
+    });
+}
+
+bool CombatCardInstance::IsFrozen(CombatInstance& combat) const {
+    return combat.GetModifier(ModifierKinds::icebeam, guid()) > 0;
+}
+
+bool CombatCardInstance::HasStealth(CombatInstance& combat) const {
+    return combat.GetModifier(ModifierKinds::invisible, guid()) > 0;
+}
+
+bool CombatCardInstance::CheckIfDuplicateInspire(const CombatCardInstance* casterCard) const {
+    for (const auto& e : skillsOnMe)
+        if (e->skillId() == Skills::Inspire && e->selfCardInstance == casterCard) return false;
+    return true;
+}
+
+bool CombatCardInstance::CheckIfDuplicateInspire(const ParagonInstance* casterParagon) const {
+    for (const auto& e : skillsOnMe)
+        if (e->skillId() == Skills::Inspire && e->selfParagonInstance == casterParagon) return false;
+    return true;
+}
+
+bool CombatCardInstance::AdaptContainsTeam(CardTeam team) const {
+    return std::find(adaptTeam.begin(), adaptTeam.end(), team) != adaptTeam.end();
+}
+
+bool CombatCardInstance::AddAdaptTeam(CardTeam team) {
+    const auto adapt = FindSkill(Skills::Adapt);
+    const int limit = adapt ? adapt->skillIntesity : 0;
+    if (static_cast<int>(adaptTeam.size()) >= limit) return false;
+    if (!data() || data()->team == CardTeam::None || team == data()->team) return false;
+    adaptTeam.push_back(team);
+    return true;
+}
+
+CardTeam CombatCardInstance::GetAdaptTeamFromList(const std::vector<CardTeam>& teams) const {
+    for (CardTeam t : teams)
+        if (AdaptContainsTeam(t)) return t;
+    return CardTeam::None;
+}
+
+std::vector<HashedString> CombatCardInstance::GetGUIDEnumerator(const std::vector<std::shared_ptr<CombatCardInstance>>& cards) {
+    std::vector<HashedString> guids;
+    guids.reserve(cards.size());
+    for (const auto& c : cards) guids.push_back(c->guid());
+    return guids;
+}
+
+void CombatCardInstance::AddModifier(CombatInstance& combat, SkillInstance& owner, const HashedString& kind,
+                                     const HashedString& target, double flat) {
+    const auto mod = combat.MakeModifier(kind, target, flat);
+    combat.AddModifierToGroup(mod);
+    owner.AddTargetModifier(mod);
+}
+
+void CombatCardInstance::RecomputeAttack(CombatInstance& combat) {
+    setAttack(baseAttack() + static_cast<int>(std::trunc(combat.GetModifier(ModifierKinds::damage, guid()))));
+}
+
+void CombatCardInstance::RecomputeSilence(CombatInstance& combat) {
+    setSilenced(combat.GetModifier(ModifierKinds::silence, guid()) > 0);
+}
+
+}  // namespace Zeph

@@ -1,0 +1,215 @@
+#pragma once
+
+// A card taking part in one battle. It derives from the owned card, which answers every
+// number from the definition, and adds what changes while the battle runs: health and attack
+// with their values at the start of the frame, summoning sickness, silence, stealth, the
+// status effects lying on it, the skill instances it cast, cooldowns, re-application marks,
+// per-round flags and its lane number. Owned by its battle side; read and changed by the
+// battle, skill resolution and the paragon; watched through `ICardObserver`.
+//
+// Much of the card's state lives as targeted modifiers in the battle's modifier group, keyed
+// by the card's guid; the queries that take a `CombatInstance&` read it there.
+//
+// The card's own skills are walked over all three slots, skipping empty ones, so a skill
+// behind an empty slot is still found and cast.
+//
+// Trap: health and attack writes through the plain accessors do not notify; only
+// `ApplyDamage` and `setAttack` do.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/CardInstance.h"
+#include "combat/CombatEvent.h"
+#include "combat/Generator.h"
+#include "combat/ICardObserver.h"
+#include "combat/SkillInstance.h"
+
+namespace Zeph {
+
+class CombatInstance;
+class ParagonInstance;
+
+// A small map that keeps insertion order (cooldowns and re-application marks are walked in
+// the order their keys were first written).
+template <typename V>
+class OrderedTable {
+public:
+    using Entry = std::pair<std::string, V>;
+    V* Find(const std::string& key) {
+        for (auto& e : m_entries)
+            if (e.first == key) return &e.second;
+        return nullptr;
+    }
+    const V* Find(const std::string& key) const { return const_cast<OrderedTable*>(this)->Find(key); }
+    V& operator[](const std::string& key) {
+        if (V* v = Find(key)) return *v;
+        m_entries.emplace_back(key, V{});
+        return m_entries.back().second;
+    }
+    bool Contains(const std::string& key) const { return Find(key) != nullptr; }
+    void Clear() { m_entries.clear(); }
+    bool empty() const { return m_entries.empty(); }
+    std::size_t size() const { return m_entries.size(); }
+    auto begin() { return m_entries.begin(); }
+    auto end() { return m_entries.end(); }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+class CombatCardInstance : public CardInstance {
+public:
+    static constexpr const char* Card_Cast_Skill = "cardCastSkill";
+    static constexpr const char* SKILL_ID = "skillID";
+    static constexpr const char* SKILL_INTENSITY = "skillIntensity";
+    static constexpr const char* SKILL_COOLDOWN = "skillCooldown";
+    static constexpr const char* PLAYER_TEAM = "playerTeam";
+
+    using CalcCombatSimulationSortOrderFunc = std::function<int(CombatAnimID)>;
+
+    explicit CombatCardInstance(const CardInstance& ownedCard);  // new identity; numbers 0 until reset
+    CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side);
+    CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side, int upgradeLevel);
+    CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel);  // no reset
+    ~CombatCardInstance() override;
+
+    // --- battle values (plain accessors, no notification) -------------------------------
+    int health() const override { return m_health; }
+    void setHealth(int value) override { m_health = value; }
+    int healthLastTick() const override { return m_healthLastTick; }
+    void setHealthLastTick(int value) override { m_healthLastTick = value; }
+    int attack() const override { return m_attack; }
+    void setAttack(int value) override;  // notifying write; never stores below 0
+    int attackLastTick() const override { return m_attackLastTick; }
+    void setAttackLastTick(int value) override { m_attackLastTick = value; }
+    int summoningSickness() const override { return m_summoningSickness; }
+    void setSummoningSickness(int value) override { m_summoningSickness = value; }
+
+    bool silenced() const { return m_silenced; }
+    void setSilenced(bool value);  // notifies on every write
+    bool dealtDamageThisRound() const { return m_dealtDamageThisRound; }
+    void setDealtDamageThisRound(bool value) { m_dealtDamageThisRound = value; }
+
+    // --- stat changes ------------------------------------------------------------------
+    void ApplyDamage(const DamageEvent& damageEvent);       // health change with notifications and stats
+    void ResetCard();                                       // full health, base attack, no effects or observers
+    void ReduceSummoningSickness(CombatInstance& combat);   // one step, unless frozen
+    void RefreshAllCooldown();                              // reports each slot skill's own cooldown entry
+    void SkillCooldownChanged(Skills skill, int cooldown, bool endOfTurn);
+    void RefreshCooldownUI(Skills skill, int cooldown);     // does nothing
+    void RemoveCard(CombatInstance& combat);                // takes every effect's modifiers out
+    void Dispose();
+
+    // --- queries -----------------------------------------------------------------------
+    bool HasSkill() const;                                  // any slot names a skill
+    using CardInstance::HasSkill;
+    bool HasCastableSkill() const;                          // a slot skill that is not Passive or Reaction
+    bool HasAnyOfTheseSkills(const std::vector<Skills>& skills) const;
+    int GetSkillIntensity(Skills skill) const;              // last slot with it; -1 when none
+    std::optional<CardSkill> FindSkill(Skills skill) const; // first slot with it
+    double GetCounterAttackValue(CombatInstance& combat) const;
+    int GetCurrentTimer() const;
+    bool HasSkillOnMe(Skills skill) const;
+    bool HasSkillOnMe(const std::vector<Skills>& skills) const;
+    bool hasDebuff() const;
+    bool HasBuffs(CombatInstance& combat) const;
+    bool IsFrozen(CombatInstance& combat) const;
+    bool HasStealth(CombatInstance& combat) const;
+    bool CheckIfDuplicateInspire(const CombatCardInstance* casterCard) const;
+    bool CheckIfDuplicateInspire(const ParagonInstance* casterParagon) const;
+    bool AdaptContainsTeam(CardTeam team) const;
+    bool AddAdaptTeam(CardTeam team);
+    CardTeam GetAdaptTeamFromList(const std::vector<CardTeam>& teams) const;
+    static std::vector<Hexling::Core::HashedString> GetGUIDEnumerator(
+        const std::vector<std::shared_ptr<CombatCardInstance>>& cards);
+    static const char* boolText(bool value) { return value ? "true" : "false"; }
+
+    // Calls fn(slotIndex, cardSkill) for every non-empty skill slot in slot order.
+    template <typename Fn>
+    void ForEachSlotSkill(Fn&& fn) const {
+        for (int i = 0; i < 3; ++i) {
+            const CardSkill skill = GetCardSkill(i);
+            if (skill.skillID != Skills::none) fn(i, skill);
+        }
+    }
+
+    // --- attack and damage -------------------------------------------------------------
+    int CanCardAttack(CombatInstance& combat);                                 // 0, 1 or 2
+    ActionInfoPtr AttackCard(CombatCardInstance& card, CombatInstance& combat); // first follow-up or none
+    bool ReceiveDamage(int damage, double pierceValue, CombatInstance& combat); // true when health was hit
+    void ReceiveCounterAttack(double damage, CombatInstance& combat);
+    void AttackParagon(ParagonInstance& paragon, CombatInstance& combat);
+    static void ReboxActionInfoFunctions(std::vector<ActionInfoPtr>& nextActionInfos);
+    static std::string FixAnimPrefix(const std::string& animName, PlayerTeam cardTeam);
+    std::vector<CombatReactionPair> CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat);
+    static std::vector<CombatReactionPair> CombatSimulation(
+        CombatCardInstance& attacker, CombatCardInstance& targetCard, int targetHealth, double targetBulletProof,
+        double targetForceField, bool targetIsSilenced, bool targetIsFrozen, bool targetIsPoisoned,
+        bool targetHasCounterAttacked, double attackerPierceValue, const CalcCombatSimulationSortOrderFunc& orderFunc);
+    static void AddSimpleAttackIfNoAttackAlready(std::vector<CombatReactionPair>& reactionPairs);
+    static int CalcCombatSimulationSortOrder(CombatAnimID combatAnimID);
+
+    // --- status effects ----------------------------------------------------------------
+    void AddSkillsCastedOnMe(const SkillInstancePtr& instance, CombatInstance& combat);
+    void ActivateInstantSkills(const SkillInstancePtr& instance, CombatInstance& combat);
+    void RemoveSkillsAndFX(const std::vector<SkillInstancePtr>& skillsToRemove, AnimHint hint);
+    void AddStatusIcon(const SkillInstance& instance);
+    void RemoveStatusIcon(const SkillInstance& instance);
+    void RemoveStartOfTurnSkills(CombatInstance& combat);
+    void RemoveEndOfTurnSkills(CombatInstance& combat);
+    void ReapplySkill(const std::string& skill);
+    void ReapplyNeedsApplication();
+    bool TakeDamageOverTime();                                 // true when the card died of it
+    void ReduceInvisibilityCounter(CombatInstance& combat);
+    void ApplyDisenchant(CombatInstance& combat);
+    void AddMySkillsCasted(const SkillInstancePtr& instance);
+    Generator<CombatEventPtr> CreateSkillEvents(CombatInstance& combat);  // this phase's own casts
+
+    // --- fields ------------------------------------------------------------------------
+    std::vector<CardTeam> adaptTeam;
+    std::vector<SkillInstancePtr> skillsOnMe;
+    std::vector<SkillInstancePtr> mySkills;
+    OrderedTable<int> skillCooldown;
+    OrderedTable<bool> skillsToBeReapplied;
+    bool hasChallenged = false;
+    bool hasCounterAttacked = false;
+    int invisibilityCounter = 0;
+    int directCardNumber = -1;
+
+private:
+    void StampHealth();
+    void StampAttack();
+    void RecomputeAttack(CombatInstance& combat);   // attack = base + trunc("damage")
+    void RecomputeSilence(CombatInstance& combat);  // silenced = "silence" > 0
+    SkillInstancePtr ShieldEffect() const;          // last effect whose base skill is Forcefield
+    void AddModifier(CombatInstance& combat, SkillInstance& owner, const Hexling::Core::HashedString& kind,
+                     const Hexling::Core::HashedString& target, double flat);
+    // Walks by index: an observer may register another one while it is told.
+    template <typename Fn>
+    void NotifyObservers(Fn&& fn) {
+        const auto& observers = cardObservers();
+        for (std::size_t i = 0; i < observers.size(); ++i)
+            if (ICardObserver* observer = observers[i]) fn(*observer);
+    }
+
+    int m_attack = 0;
+    int m_previousHealthSetFrame = 0;
+    int m_previousAttackSetFrame = 0;
+    int m_health = 0;
+    int m_healthLastTick = 0;
+    int m_attackLastTick = 0;
+    int m_summoningSickness = 0;
+    bool m_dealtDamageThisRound = false;
+    bool m_silenced = false;
+};
+
+using CombatCardPtr = std::shared_ptr<CombatCardInstance>;
+
+}  // namespace Zeph

@@ -1,0 +1,7 @@
+#include "combat/CombatInfo.h"
+
+namespace Zeph {
+
+const char* ToString(CombatType type) { return type == CombatType::PVP ? "PVP" : "PVE"; }
+
+}  // namespace Zeph

@@ -1,0 +1,253 @@
+#pragma once
+
+// One automatic battle between the home side (the player) and the away side (the opponent).
+//
+// The battle scene owns it, advances it once per frame with `Update(dt)` until the phase is
+// an outcome, and disposes it. The battle owns both sides, the modifier group that holds
+// every status effect and buff, the cleanup lock and the running phase's event stream. The
+// presentation only watches through `ICombatObserver`, delays the flow by the durations it
+// reports (animations attached to events, the landing delay of a played card, the cleanup
+// lock), and plays the card for a side without an AI with `PlayCardToField`.
+//
+// Every random draw goes through the randomizer the battle was built with (by default the
+// active randomizer), so a battle replays exactly from a seed, with or without observers.
+// With no observers every event runs in the frame it starts and a battle runs to its end in
+// a plain loop of `Update` calls with a positive step (see `RunToOutcome`).
+//
+// Trap: `Update(0)` never runs a pending action; step with a positive time.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/CharacterManager.h"
+#include "combat/CombatAI.h"
+#include "combat/CombatCardInstance.h"
+#include "combat/CombatEvent.h"
+#include "combat/CombatInfo.h"
+#include "combat/Generator.h"
+#include "combat/ICombatObserver.h"
+#include "combat/PlayerInstance.h"
+#include "combat/SkillInstance.h"
+#include "core/HashedString.h"
+#include "core/events/VuEvents.h"
+#include "core/locks/MultiLock.h"
+#include "rules/modifiers/VuModifierGroup.h"
+
+namespace Hexling::Core::Math {
+class IRandomizer;
+}
+
+namespace Zeph {
+
+class CombatInstance final : public ICombatController, public Hexling::Core::IEventListener {
+public:
+    enum class SubState : int {
+        Invalid = 0,
+        Combat_ProcessCombatEventAndGenerateReactions = 1,
+        Combat_ValidateAndTriggerAnims = 2,
+        Combat_WaitForAnimsToFinish = 3,
+        Combat_WaitForActionToRun = 4,
+        Combat_NextEvent = 5,
+        Combat_GoToNextPhaseAfterAnims = 6,
+        DOT_PerformDOT = 7,
+        DOT_WaitForDeathAnim = 8,
+        DOT_FinishUp = 9,
+    };
+
+    static constexpr const char* STAT_SESSION_COMBAT = "Combat";
+    static constexpr const char* STAT_SESSION_PVE = "PVE";
+    static constexpr const char* STAT_SESSION_PVP = "PVP";
+    static constexpr const char* CARD_COMBAT_CAST_SKILL = "cardCombatCastSkill";
+    static constexpr const char* EVENT_MOVE_CARD_TO_TOP_DECK = "moveCardToTopDeck";
+    static constexpr int MAX_ROUNDS_ALLOWED = 256;
+    static constexpr const char* PARAM_CARD_ID = "id";
+    static constexpr const char* PARAM_CARD_IDS = "ids";
+
+    // The most recently constructed battle (cleared when that battle is destroyed).
+    static CombatInstance* lastCombatInstance;
+
+    // Builds a battle; draws come from the given randomizer, or the active one when none.
+    explicit CombatInstance(const CombatInfo& combatInfo,
+                            std::shared_ptr<Hexling::Core::Math::IRandomizer> randomizer = nullptr);
+    // Lets the card model ask whether a battle is live (done by every constructor).
+    static void InstallLiveBattleProbe();
+    ~CombatInstance() override;
+    CombatInstance(const CombatInstance&) = delete;
+    CombatInstance& operator=(const CombatInstance&) = delete;
+
+    // --- per frame ---------------------------------------------------------------------
+    void Update(float deltaTime);   // one frame of the battle
+    // Steps the battle until an outcome (or maxFrames); returns the final phase.
+    CombatPhase RunToOutcome(float stepSeconds = 0.1f, int maxFrames = 1000000);
+    static bool IsOutcome(CombatPhase phase);
+
+    // --- controller --------------------------------------------------------------------
+    CombatPhase phase() const override { return m_phase; }
+    void setPhase(CombatPhase value);
+    Hexling::Core::MultiLock& cleanupLock() override { return *m_cleanupLock; }
+    void setCleanupLock(std::shared_ptr<Hexling::Core::MultiLock> lock) { m_cleanupLock = std::move(lock); }
+    bool isAutoCompleting() const override { return isBattleSkipped; }
+    bool PlayCardToField(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& worldPos) override;
+    void SkipTurn() override;
+    void ForfeitMatch(PlayerTeam team) override;
+    std::vector<CombatEventPtr> GetCombatEventsForPhase(CombatPhase phase) override;
+
+    // --- sides and state ---------------------------------------------------------------
+    PlayerTeam turn() const { return m_turn; }
+    void setTurn(PlayerTeam value) { m_turn = value; }
+    PlayerInstance* homeTeam() const { return m_homeTeam.get(); }
+    PlayerInstance* awayTeam() const { return m_awayTeam.get(); }
+    PlayerInstance* currentTurnPlayer() const;
+    PlayerInstance* GetCurrentPlayerInstance() const;
+    PlayerInstance* GetOpposingPlayerInstance() const;
+    CombatInfo combatInfo() const { return m_combatInfo; }
+    void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
+    Pemble::Core::VuModifierGroup& modifiers() { return m_modifiers; }
+    int round() const { return m_round; }
+    SubState subState() const { return mSubState; }
+    int timesNothingChanged() const { return m_timesNothingChanged; }
+    int teamCardsRequired() const { return m_teamCardsRequired; }  // tuning value, read at construction
+    Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
+    int RandomRange(int min, int max) const;  // uniform in [min, max), min when max <= min
+
+    void CurrentPlayerDrawCard();
+    void OpposingPlayerDrawCard();
+
+    // --- observers ---------------------------------------------------------------------
+    void RegisterCombatObserver(ICombatObserver* observer);
+    void RemoveCombatObserver(ICombatObserver* observer);
+    void RemoveAllObservers();   // for a skipped battle
+    const std::vector<ICombatObserver*>& combatObservers() const { return m_combatObservers; }
+
+    void Dispose();
+    void CheckForPoisonBurn();
+
+    // --- event runner ------------------------------------------------------------------
+    void UpdateCombat(float deltaTime);
+    float StaggerAnimations(ActionInfo* actionInfo, CombatAnimation& animation, float& secondsUntilAction,
+                            int& currSequenceIndex, float& startTime, float& entireSequenceDuration,
+                            std::string_view debugStr);
+    static float CalcSecondsUntilAction(const std::vector<CombatAnimationPtr>& animationsDuringExecution,
+                                        const ActionInfo& actionInfo, int currentlyActiveSequence);
+    Generator<CombatEventPtr> PerformFieldCardEvents(CombatCardPtr currentPlayerCard, CombatCardPtr opposingPlayerCard,
+                                                     int indexOnField);
+    static Generator<CombatEventPtr> RemoveAnimationsFromCombatEvents(Generator<CombatEventPtr> combatEvents);
+    const CombatEventPtr& currentEvent() const { return m_currentEvent; }
+
+    // --- modifiers ---------------------------------------------------------------------
+    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const;
+    // A flat targeted modifier with an identity unique within this battle (a counter, so
+    // making one costs no strong-random draw and a battle replays exactly).
+    Pemble::Core::VuTargetedModifier MakeModifier(const Hexling::Core::HashedString& kind,
+                                                  const Hexling::Core::HashedString& target, double flat);
+    void AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
+    void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
+    void RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTargetedModifier>& targetModifiers);
+
+    // --- casting and targeting ---------------------------------------------------------
+    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, CombatCardInstance* casterCard, int skillIndex);
+    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, ParagonInstance* casterParagon, int skillIndex);
+    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, CombatCardInstance& cardInstance,
+                                       const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
+    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, ParagonInstance& paragonInstance,
+                                       const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
+    CombatEventPtr CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
+                                    const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
+                                    std::vector<Hexling::Core::HashedString> targets);
+    void PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& skillInstance,
+                            const Hexling::Core::HashedString& kind);
+    CombatCardPtr RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int summoningSickness, int attackRequired,
+                                     CardTeam team, bool requireCastableSkills, bool isParagonSkill,
+                                     const std::vector<CombatCardPtr>* unuseableCards);
+    CombatCardPtr RandomPlayerCard(const std::vector<Skills>* skillsOnMeCannotStack,
+                                   const std::vector<Skills>* unstackablePassiveSkills, bool requireDamaged,
+                                   bool requireDebuff, int summoningSickness, CardTeam team,
+                                   const Hexling::Core::HashedString* selfGUID);
+    CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
+    bool isTargetAlive(const Hexling::Core::HashedString& target) const;
+    void ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi);
+    bool isCurrentPlayerFieldTargettable(CardTeam team, int summoningSickness, bool isFrozen);
+    std::vector<Hexling::Core::HashedString> ListOfStealthedCards(const std::vector<CombatCardPtr>& fieldCard);
+    bool opposingCardsHasBuffs();
+    bool opposingCardsHasHealth();
+    bool isOpposingPlayerFieldSummoningSicknessTargettable(int summoningSickness);
+    bool isOpposingPlayerFieldFrozenTargettable(bool isFrozen);
+
+    // --- fields ------------------------------------------------------------------------
+    int directCard = 0;              // lane of the field card whose events are running
+    bool isBattleSkipped = false;    // set by the battle scene when the player skips
+    bool doCoolDowns = false;
+    float debugBeforeAnimsStarted = 0.0f;
+
+private:
+    friend class CombatInstanceTestAccess;
+
+    void SetupBeforeCombatPhase();
+    void SetupCombatPhase();
+    void UpdateSetup();
+    void UpdatePlayerDraw();
+    void UpdateWaitingForCard();
+    void UpdateBeforeCombat(float deltaTime);
+    void UpdateAfterCombat();
+    void UpdateRoundCleanup();
+    void RefreshPlayers();
+    void PushTeamSkillPreviews(bool isPlayersTurn);
+    bool IsBeaten(PlayerInstance& side) const;
+    void FinishWith(CombatPhase outcome);
+    void RunAction();
+    bool AdvanceStream();
+    void RaiseStat(const std::string& name, double amount) const;
+    void PlaySound(const std::string& cue) const;
+    void AnnounceCast(const CardSkill& skill, PlayerTeam team) const;
+    CombatEventPtr MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
+    CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
+    ActionInfo::ActionFunc ParagonAttackFunc(CombatCardInstance* attacker, int lane, CombatEvent* event);
+    std::string RandomAttackAnimName(bool paragon);
+    Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
+                                              std::string cooldownKey);
+    Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
+    CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
+                                     CombatCardInstance& caster, int amount, const char* debugName,
+                                     const char* soundCue);
+    CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row,
+                               const std::function<bool(const CombatCardInstance&)>& eligible);
+
+    PlayerTeam m_turn = PlayerTeam::HomeTeam;
+    CombatPhase m_phase = CombatPhase::Setup;
+    std::vector<ICombatObserver*> m_combatObservers;
+    bool m_hasObserverList = true;
+    PlayerInstance* currentPlayer = nullptr;
+    PlayerInstance* opposingPlayer = nullptr;
+    int m_round = 0;
+    float mSecondsUntilAction = -1.0f;
+    float mSecondsSoFar = 0.0f;
+    const CombatAnimInfo* mMeAttackAnimInfo = nullptr;
+    const CombatAnimInfo* mMeAttackParagonAnimInfo = nullptr;
+    float mPhaseTimer = 0.0f;
+    SubState mSubState = SubState::Invalid;
+    Generator<CombatEventPtr> currentPhaseCombatEvents;
+    CombatEventPtr m_currentEvent;
+    CombatInfo m_combatInfo;
+    std::unique_ptr<PlayerInstance> m_homeTeam;
+    std::unique_ptr<PlayerInstance> m_awayTeam;
+    Pemble::Core::VuModifierGroup m_modifiers;
+    std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
+    int lastAmountOfOpponentCards = 0;
+    int lastAmountOfCurrentPlayerCards = 0;
+    int lastHomeParagonHealth = -1;
+    int lastAwayParagonHealth = -1;
+    int m_timesNothingChanged = 0;
+    std::shared_ptr<Hexling::Core::Math::IRandomizer> m_randomizer;
+    bool m_disposed = false;
+    std::uint64_t m_modifierCounter = 0;
+    // Tuning values read once per battle (the tuning table does not change during one).
+    int m_teamCardsRequired = 0;
+    int m_maxTimesNoChange = 0;
+    float m_deathDuration = 0;
+    WorldPosition m_homeHandPosition{};
+    WorldPosition m_awayHandPosition{};
+};
+
+}  // namespace Zeph

@@ -1,0 +1,173 @@
+#include "combat/CombatServices.h"
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <memory>
+
+#include "cards/CharacterManager.h"
+#include "cards/CombatAnimInfo.h"
+#include "cards/EnumText.h"
+#include "core/HexlingConstants.h"
+#include "core/events/VuEvents.h"
+#include "rules/stats/VuStatManager.h"
+#include "rules/tuning/VuStaticVariables.h"
+
+namespace Zeph::CombatServices {
+
+using Hexling::Core::EventParam;
+using Hexling::Core::VuEvents;
+
+// --- catalogue ------------------------------------------------------------------------------
+
+const SkillData* GetSkillData(Skills skill) {
+    if (skill == Skills::none) return nullptr;
+    const auto catalogue = CharacterManager::GetAsIs();
+    return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
+}
+
+SkillTarget GetSkillTarget(Skills skill) {
+    const SkillData* data = GetSkillData(skill);
+    return data ? data->target : SkillTarget::None;
+}
+
+CombatPhase GetSkillActivation(Skills skill) {
+    const SkillData* data = GetSkillData(skill);
+    return data ? data->activationPhase : CombatPhase::Setup;
+}
+
+Skills GetBaseSkill(Skills skill) { return CharacterManager::GetBaseSkill(skill); }
+
+const CombatAnimInfo* GetAnimInfo(CombatAnimID id) {
+    const auto catalogue = CharacterManager::GetAsIs();
+    return catalogue ? catalogue->GetAnimInfo(id) : nullptr;
+}
+
+std::string AnimName(const CombatAnimInfo* info) { return info ? info->animName : std::string(); }
+int AnimActionId(const CombatAnimInfo* info) { return info ? static_cast<int>(info->animActionID) : 0; }
+bool IsDamageReaction(const CombatAnimInfo* info) { return info && info->isDamageReaction; }
+
+std::string GetCardBaseID(const std::string& cardId) { return CharacterManager::GetCardBaseID(cardId); }
+
+bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b) {
+    return CharacterManager::DoCardsHaveSameBaseData(std::string_view(a), std::string_view(b));
+}
+
+std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team) {
+    if (team == CardTeam::None) return {};
+    const auto catalogue = CharacterManager::GetAsIs();
+    return catalogue ? catalogue->GetTeamSkill(level, team) : std::vector<TeamSkill>{};
+}
+
+// --- names ------------------------------------------------------------------------------------
+
+namespace {
+// Member names by value, made once per value (the battle asks for them in every frame).
+template <typename E>
+const char* CachedName(E value) {
+    static std::vector<std::unique_ptr<std::string>> names;
+    const int key = static_cast<int>(value);
+    if (key < 0 || key > 4096) return "";
+    if (static_cast<std::size_t>(key) >= names.size()) names.resize(static_cast<std::size_t>(key) + 1);
+    auto& slot = names[static_cast<std::size_t>(key)];
+    if (!slot) slot = std::make_unique<std::string>(EnumName(value));
+    return slot->c_str();
+}
+}  // namespace
+
+const char* SkillName(Skills skill) { return CachedName(skill); }
+const char* TeamName(CardTeam team) { return CachedName(team); }
+const char* RarityName(Rarity rarity) { return CachedName(rarity); }
+const char* PhaseName(CombatPhase phase) { return CachedName(phase); }
+const char* TargetName(SkillTarget target) { return CachedName(target); }
+const char* PlayerTeamName(PlayerTeam team) { return CachedName(team); }
+
+bool DebugEnabled() { return !Hexling::Core::HexlingConstants::isProductionBuild; }
+
+// --- tuning ------------------------------------------------------------------------------------
+
+using Pemble::Core::VuStaticVariables;
+
+int TuningInt(const char* key) {
+    const auto table = VuStaticVariables::instance();
+    return table ? table->GetInt(key) : VuStaticVariables::DEFAULT_INT;
+}
+
+float TuningFloat(const char* key) {
+    const auto table = VuStaticVariables::instance();
+    return table ? table->GetFloat(key) : VuStaticVariables::DEFAULT_FLOAT;
+}
+
+// --- event bus and statistics ------------------------------------------------------------------
+
+namespace {
+// The few event names the battle sends, kept as strings once so a dispatch without
+// listeners costs no allocation.
+const std::string& Interned(std::string_view name) {
+    static std::vector<std::unique_ptr<std::string>> names;
+    for (const auto& n : names)
+        if (*n == name) return *n;
+    names.push_back(std::make_unique<std::string>(name));
+    return *names.back();
+}
+}  // namespace
+
+bool HasListeners(std::string_view eventName) {
+    return VuEvents::supportsEventHistory() || VuEvents::ListenerCount(Interned(eventName)) > 0;
+}
+
+void Dispatch(std::string_view eventName) {
+    const std::string& name = Interned(eventName);
+    if (HasListeners(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{});
+}
+
+void Dispatch(std::string_view eventName, const std::string& argument) {
+    const std::string& name = Interned(eventName);
+    if (HasListeners(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{EventParam(argument)});
+}
+
+void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
+    const std::string& name = Interned(eventName);
+    if (!HasListeners(name)) return;
+    std::vector<EventParam> arguments;
+    arguments.reserve(pairs.size() * 2);
+    for (const auto& pair : pairs) {
+        arguments.emplace_back(std::string(pair.name));
+        switch (pair.kind) {
+            case NamedValue::Kind::Int: arguments.emplace_back(static_cast<int>(pair.number)); break;
+            case NamedValue::Kind::Double: arguments.emplace_back(pair.number); break;
+            case NamedValue::Kind::Bool: arguments.emplace_back(pair.number != 0); break;
+            case NamedValue::Kind::Text: arguments.emplace_back(pair.text); break;
+            case NamedValue::Kind::Skill: arguments.emplace_back(static_cast<Skills>(static_cast<int>(pair.number))); break;
+            case NamedValue::Kind::Team: arguments.emplace_back(static_cast<CardTeam>(static_cast<int>(pair.number))); break;
+            case NamedValue::Kind::Side: arguments.emplace_back(static_cast<PlayerTeam>(static_cast<int>(pair.number))); break;
+        }
+    }
+    const std::vector<EventParam>& keysAndValues = arguments;  // the vector overload, not the variadic one
+    VuEvents::DispatchEventWithNamedParameters(name, keysAndValues);
+}
+
+void RaiseStatEvent(const std::string& statName, double amount) {
+    static const std::string kIncrementStat = "INCREMENT_STAT";
+    if (HasListeners(kIncrementStat))
+        VuEvents::DispatchEvent(kIncrementStat, std::vector<EventParam>{EventParam(statName), EventParam(amount)});
+}
+
+// The stat manager is made by its module at start-up; without one there is nothing to count.
+void IncrementStat(const std::string& statName, double amount) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->IncrementStat(statName, amount);
+}
+
+void SetStat(const std::string& statName, double value) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue(statName, value);
+}
+
+void BeginStatSession(const char* sessionName, bool persistent) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->BeginSession(sessionName, persistent);
+}
+
+void EndStatSession(const char* sessionName) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->EndSession(sessionName);
+}
+
+}  // namespace Zeph::CombatServices

@@ -1,0 +1,72 @@
+#pragma once
+
+// The combat engine's one doorway to its neighbours: catalogue lookups, tuning values, the
+// event bus and statistics. Keeping these calls in one place keeps the battle code about
+// the battle, and keeps the event texts in one spot each.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cards/CardData.h"
+#include "cards/SkillData.h"
+#include "cards/TeamSkillData.h"
+#include "core/HashedString.h"
+
+namespace Zeph {
+
+class CombatAnimInfo;
+enum class CombatAnimID : int;
+
+namespace CombatServices {
+
+// --- catalogue ------------------------------------------------------------------------
+const SkillData* GetSkillData(Skills skill);           // none without definition
+SkillTarget GetSkillTarget(Skills skill);              // None without definition
+CombatPhase GetSkillActivation(Skills skill);          // Setup without definition
+Skills GetBaseSkill(Skills skill);                     // the skill family's base
+const CombatAnimInfo* GetAnimInfo(CombatAnimID id);    // none when the table has no entry
+std::string AnimName(const CombatAnimInfo* info);          // fixed name, empty without entry
+int AnimActionId(const CombatAnimInfo* info);
+bool IsDamageReaction(const CombatAnimInfo* info);
+std::string GetCardBaseID(const std::string& cardId);
+bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b);
+std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team);
+
+// --- names ----------------------------------------------------------------------------
+const char* SkillName(Skills skill);
+const char* TeamName(CardTeam team);
+const char* RarityName(Rarity rarity);
+const char* PhaseName(CombatPhase phase);
+const char* TargetName(SkillTarget target);
+const char* PlayerTeamName(PlayerTeam team);
+
+// Whether debug log lines are written (not in production builds); lets callers skip
+// building their text.
+bool DebugEnabled();
+
+// --- tuning ---------------------------------------------------------------------------
+int TuningInt(const char* key);
+float TuningFloat(const char* key);
+
+// --- event bus and statistics ---------------------------------------------------------
+bool HasListeners(std::string_view eventName);      // whether dispatching would reach anyone
+void Dispatch(std::string_view eventName);          // no parameters
+void Dispatch(std::string_view eventName, const std::string& argument);  // one positional text
+struct NamedValue {
+    const char* name;
+    enum class Kind { Int, Double, Bool, Text, Skill, Team, Side } kind;
+    double number = 0;
+    std::string text;
+};
+void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs);
+void RaiseStatEvent(const std::string& statName, double amount);   // "INCREMENT_STAT"
+void IncrementStat(const std::string& statName, double amount);    // straight to the stat manager
+void SetStat(const std::string& statName, double value);
+void BeginStatSession(const char* sessionName, bool persistent);
+void EndStatSession(const char* sessionName);
+
+}  // namespace CombatServices
+}  // namespace Zeph

@@ -1,0 +1,298 @@
+// Skill casting and targeting: the frame common to every skill (checks, cooldown key, lane,
+// closing stealth countdown), building and performing skill events, re-choosing dead
+// targets, the random target picks, lookup by guid and the targeting queries. The per-skill
+// branches are in SkillTable.cpp.
+
+#include <algorithm>
+
+#include "combat/CombatInstance.h"
+#include "combat/CombatServices.h"
+#include "combat/ModifierKinds.h"
+#include "core/VuLogger.h"
+
+namespace Zeph {
+
+using Hexling::Core::HashedString;
+using Hexling::Core::VuLogger;
+
+namespace {
+bool IsOffensive(SkillTarget target) {
+    return target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
+           target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
+}
+}  // namespace
+
+Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatCardInstance* caster, int skillIndex) {
+    if (!caster) co_return;
+    const double silence = GetModifier(ModifierKinds::silence, caster->guid());
+    const double frost = GetModifier(ModifierKinds::icebeam, caster->guid());
+    std::string key = std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(skillIndex);
+    if (silence > 0 || frost > 0 || skill.skillID == Skills::none) co_return;
+    if (skill.coolDown >= 1 && !caster->skillCooldown.Contains(key)) caster->skillCooldown[key] = 0;
+    if (PlayerInstance* current = GetCurrentPlayerInstance()) {
+        const auto& row = current->fieldCards();
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (row[i]->guid() == caster->guid()) {
+                directCard = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    {
+        auto branch = CardSkillBranch(skill, caster, skillIndex, std::move(key));
+        while (branch.MoveNext()) co_yield branch.Current();
+    }
+    if (IsOffensive(CombatServices::GetSkillTarget(skill.skillID))) {
+        if (PlayerInstance* opposing = GetOpposingPlayerInstance()) {
+            const auto row = opposing->fieldCards();
+            for (const auto& card : row) card->ReduceInvisibilityCounter(*this);
+        }
+    }
+}
+
+Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, ParagonInstance* caster, int skillIndex) {
+    if (!caster) co_return;
+    auto branch = ParagonSkillBranch(skill, caster, skillIndex);
+    if (branch.MoveNext()) co_yield branch.Current();
+}
+
+void CombatInstance::AnnounceCast(const CardSkill& skill, PlayerTeam team) const {
+    CombatServices::DispatchNamed(
+        CARD_COMBAT_CAST_SKILL,
+        {{"skillID", CombatServices::NamedValue::Kind::Skill, double(int(skill.skillID)), {}},
+         {"skillIntensity", CombatServices::NamedValue::Kind::Int, double(skill.skillIntesity), {}},
+         {"skillCooldown", CombatServices::NamedValue::Kind::Int, double(skill.coolDown), {}},
+         {"playerTeam", CombatServices::NamedValue::Kind::Side, double(int(team)), {}}});
+}
+
+CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& instance, CombatCardInstance& card,
+                                                   const CardSkill& skill, int skillIndex, const HashedString& kind) {
+    instance->Initialize(skill, &card);
+    std::vector<HashedString> guids;
+    for (CombatCardInstance* target : instance->AddSkillToTarget(*this, false))
+        if (target) guids.push_back(target->guid());
+    if (guids.empty()) return nullptr;
+    return CreateSkillEvent(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
+}
+
+CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& instance, ParagonInstance& paragon,
+                                                   const CardSkill& skill, int skillIndex, const HashedString& kind) {
+    instance->Initialize(skill, &paragon);
+    const auto targets = instance->AddSkillToTarget(*this, true);
+    if (targets.empty() && CombatServices::DebugEnabled()) VuLogger::Debug("No Targets for Team Skill");
+    std::vector<HashedString> guids;
+    for (CombatCardInstance* target : targets)
+        if (target) guids.push_back(target->guid());
+    if (guids.empty()) return nullptr;
+    return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
+}
+
+CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
+                                                const HashedString& kind, const HashedString& caster,
+                                                std::vector<HashedString> targets) {
+    auto event = std::make_shared<CombatEvent>();
+    event->kind = CombatEvent::Kind::Skill;
+    event->caster = caster;
+    event->targets = std::move(targets);
+    event->context = skill.skillID;
+    event->context2 = skillIndex;
+    const SkillData* def = instance->skillData;
+    CombatEvent* raw = event.get();
+    event->actionInfo = std::make_shared<ActionInfo>(
+        def ? def->reactFXName : std::string(), def ? def->combatActionEvent : std::string(), true,
+        [this, raw, instance, kind]() -> ActionInfoPtr {
+            PerformSkillAction(*raw, instance, kind);
+            return nullptr;
+        },
+        [this, skill](CombatEvent& e) {
+            auto& list = e.targets;
+            for (std::size_t i = 0; i < list.size();) {
+                if (isTargetAlive(list[i]) || !isTargetAlive(e.caster)) {
+                    ++i;
+                    continue;
+                }
+                const SkillTarget target = CombatServices::GetSkillTarget(skill.skillID);
+                if (target == SkillTarget::opponent) {
+                    PlayerInstance* opposing = GetOpposingPlayerInstance();
+                    CombatCardPtr pick = opposing ? opposing->GetRandomFieldCard(skill.team.value_or(CardTeam::None), false)
+                                                  : nullptr;
+                    if (pick) {
+                        list[i] = pick->guid();
+                        ++i;
+                    } else {
+                        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
+                } else if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) {
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
+        },
+        "PerformSkillAction");
+    return event;
+}
+
+void CombatInstance::PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& instance,
+                                        const HashedString& kind) {
+    const Skills skill = instance->skillId();
+    const bool forcefield = skill == Skills::Forcefield || skill == Skills::ForcefieldSelf || skill == Skills::ForcefieldAll;
+    // Indexed walk: the targets do not change while the event is performed.
+    for (std::size_t i = 0; i < combatEvent.targets.size(); ++i) {
+        CombatCardPtr card = FindTargetWithGuid(combatEvent.targets[i]);
+        if (!card) continue;
+        if (!forcefield) {
+            auto mod = MakeModifier(kind, card->guid(), instance->intensity);
+            AddModifierToGroup(mod);
+            instance->targettedMods.push_back(std::move(mod));
+        }
+        card->AddSkillsCastedOnMe(instance, *this);
+        const bool audible = (instance->selfCardInstance && instance->selfCardInstance->summoningSickness() < 1) ||
+                             instance->selfParagonInstance;
+        if (audible && !isBattleSkipped && instance->skillData) PlaySound(instance->skillData->sfxPrimary);
+    }
+}
+
+// --- random picks and lookups ------------------------------------------------------------------
+
+CombatCardPtr CombatInstance::CircularPick(const std::vector<CombatCardPtr>& row,
+                                           const std::function<bool(const CombatCardInstance&)>& eligible) {
+    const int n = static_cast<int>(row.size());
+    if (n == 0) return nullptr;
+    const int start = RandomRange(0, n);
+    for (int step = 0; step < n; ++step) {
+        const auto& card = row[static_cast<std::size_t>((start + step) % n)];
+        if (card && eligible(*card)) return card;
+    }
+    return nullptr;
+}
+
+CombatCardPtr CombatInstance::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int summoningSickness,
+                                                 int attackRequired, CardTeam team, bool requireCastableSkills,
+                                                 bool isParagonSkill, const std::vector<CombatCardPtr>* unuseableCards) {
+    PlayerInstance* opposing = GetOpposingPlayerInstance();
+    if (!opposing) return nullptr;
+    return CircularPick(opposing->fieldCards(), [&](const CombatCardInstance& c) {
+        if (!(c.invisibilityCounter < 1 || isParagonSkill)) return false;
+        if (c.health() < 1 || c.summoningSickness() > summoningSickness) return false;
+        if (!canTargetFrozen && c.IsFrozen(*this)) return false;
+        if (team != CardTeam::None && !(c.data() && c.data()->team == team)) return false;
+        if (requiresBuff && !c.HasBuffs(*this)) return false;
+        if (c.attack() < attackRequired) return false;
+        if (requireCastableSkills && (!c.HasSkill() || GetModifier(ModifierKinds::silence, c.guid()) > 0)) return false;
+        if (unuseableCards)
+            for (const auto& u : *unuseableCards)
+                if (u.get() == &c) return false;
+        return true;
+    });
+}
+
+CombatCardPtr CombatInstance::RandomPlayerCard(const std::vector<Skills>* skillsOnMeCannotStack,
+                                               const std::vector<Skills>* unstackablePassiveSkills, bool requireDamaged,
+                                               bool requireDebuff, int summoningSickness, CardTeam team,
+                                               const HashedString* selfGUID) {
+    PlayerInstance* current = GetCurrentPlayerInstance();
+    if (!current) return nullptr;
+    return CircularPick(current->fieldCards(), [&](const CombatCardInstance& c) {
+        if (c.health() < 1) return false;
+        if (team != CardTeam::None && !(c.data() && c.data()->team == team)) return false;
+        if (c.summoningSickness() > summoningSickness) return false;
+        if (requireDebuff && !c.hasDebuff()) return false;
+        if (skillsOnMeCannotStack && c.HasSkillOnMe(*skillsOnMeCannotStack)) return false;
+        if (unstackablePassiveSkills && c.HasAnyOfTheseSkills(*unstackablePassiveSkills)) return false;
+        if (requireDamaged && !(c.health() < c.maxHealth())) return false;
+        if (selfGUID && *selfGUID == c.guid()) return false;
+        return true;
+    });
+}
+
+CombatCardPtr CombatInstance::FindTargetWithGuid(const HashedString& cardGuid) const {
+    auto lastIn = [&](PlayerInstance* side) -> CombatCardPtr {
+        if (!side) return nullptr;
+        const auto& row = side->fieldCards();
+        for (auto it = row.rbegin(); it != row.rend(); ++it)
+            if ((*it)->guid() == cardGuid) return *it;
+        return nullptr;
+    };
+    if (auto card = lastIn(GetOpposingPlayerInstance())) return card;
+    return lastIn(GetCurrentPlayerInstance());
+}
+
+bool CombatInstance::isTargetAlive(const HashedString& target) const {
+    auto card = FindTargetWithGuid(target);
+    return card && card->health() >= 1;
+}
+
+void CombatInstance::ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi) {
+    const std::string id = epi.GetParameter<std::string>(PARAM_CARD_ID, std::string());
+    if (!m_homeTeam) {
+        VuLogger::Log("Null reference top deck");
+        return;
+    }
+    auto& deck = m_homeTeam->deckCards();
+    const std::string base = CombatServices::GetCardBaseID(id);
+    for (std::size_t i = 0; i < deck.size(); ++i) {
+        if (deck[i]->data() && CombatServices::GetCardBaseID(deck[i]->data()->id) == base) {
+            std::swap(deck[i], deck.back());
+            return;
+        }
+    }
+}
+
+// --- targeting queries ----------------------------------------------------------------------------
+
+bool CombatInstance::isCurrentPlayerFieldTargettable(CardTeam team, int summoningSickness, bool isFrozen) {
+    PlayerInstance* current = GetCurrentPlayerInstance();
+    if (!current) return false;
+    for (const auto& c : current->fieldCards()) {
+        if (c->health() < 1) continue;
+        if (team != CardTeam::None && !(c->data() && c->data()->team == team)) continue;
+        if (summoningSickness != 0 && c->summoningSickness() > summoningSickness) continue;
+        if (isFrozen && !c->IsFrozen(*this)) continue;
+        return true;
+    }
+    return false;
+}
+
+std::vector<HashedString> CombatInstance::ListOfStealthedCards(const std::vector<CombatCardPtr>& fieldCard) {
+    std::vector<HashedString> guids;
+    for (const auto& c : fieldCard)
+        if (c->HasStealth(*this)) guids.push_back(c->guid());
+    return guids;
+}
+
+bool CombatInstance::opposingCardsHasBuffs() {
+    PlayerInstance* opposing = GetOpposingPlayerInstance();
+    if (!opposing) return false;
+    for (const auto& c : opposing->fieldCards())
+        if (c->health() >= 1 && c->HasBuffs(*this) && c->invisibilityCounter < 1) return true;
+    return false;
+}
+
+bool CombatInstance::opposingCardsHasHealth() {
+    PlayerInstance* opposing = GetOpposingPlayerInstance();
+    if (!opposing) return false;
+    for (const auto& c : opposing->fieldCards())
+        if (c->health() >= 1 && c->invisibilityCounter < 1) return true;
+    return false;
+}
+
+bool CombatInstance::isOpposingPlayerFieldSummoningSicknessTargettable(int summoningSickness) {
+    PlayerInstance* opposing = GetOpposingPlayerInstance();
+    if (!opposing) return false;
+    for (const auto& c : opposing->fieldCards())
+        if (c->health() >= 1 && c->invisibilityCounter < 1 &&
+            (summoningSickness == 0 || c->summoningSickness() <= summoningSickness))
+            return true;
+    return false;
+}
+
+bool CombatInstance::isOpposingPlayerFieldFrozenTargettable(bool isFrozen) {
+    PlayerInstance* opposing = GetOpposingPlayerInstance();
+    if (!opposing) return false;
+    for (const auto& c : opposing->fieldCards())
+        if (c->health() >= 1 && c->invisibilityCounter < 1 && (!isFrozen || !c->IsFrozen(*this))) return true;
+    return false;
+}
+
+}  // namespace Zeph

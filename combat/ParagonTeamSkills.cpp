@@ -1,0 +1,193 @@
+#include "combat/ParagonTeamSkills.h"
+
+#include <algorithm>
+
+#include "combat/CombatInstance.h"
+#include "combat/CombatServices.h"
+#include "combat/PlayerInstance.h"
+
+namespace Zeph::ParagonTeamSkills {
+
+using Hexling::Core::HashedString;
+using NV = CombatServices::NamedValue;
+
+namespace {
+
+CardTeam TeamOf(const CardInstance& card) { return card.data() ? card.data()->team : CardTeam::None; }
+std::string IdOf(const CardInstance& card) { return card.data() ? card.data()->id : std::string(); }
+
+CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<TeamSkillAnimationData> data,
+                                  const char* debugName, CardTeam team, int level, int proficiency, int teamSize,
+                                  int adaptLevel, bool isNewTeam) {
+    const PlayerTeam side = paragon.playerTeam;
+    auto action = std::make_shared<ActionInfo>(
+        std::string(), std::string(), false,
+        [team, level, proficiency, side, teamSize, adaptLevel, isNewTeam]() -> ActionInfoPtr {
+            CombatServices::DispatchNamed(ParagonInstance::EVENT_TEAM_SKILL_USED,
+                                          {{ParagonInstance::PARAM_CARD_TEAM, NV::Kind::Team, double(int(team)), {}},
+                                           {ParagonInstance::PARAM_TEAM_SKILL_LEVEL, NV::Kind::Int, double(level), {}},
+                                           {ParagonInstance::PARAM_PARAGON_PROFICIENCY, NV::Kind::Int, double(proficiency), {}},
+                                           {ParagonInstance::PARAM_PLAYER_TEAM, NV::Kind::Side, double(int(side)), {}},
+                                           {ParagonInstance::PARAM_TEAM_SIZE, NV::Kind::Int, double(teamSize), {}},
+                                           {ParagonInstance::PARAM_ADAPT_LEVEL, NV::Kind::Int, double(adaptLevel), {}},
+                                           {ParagonInstance::PARAM_IS_NEW_TEAM, NV::Kind::Bool, isNewTeam ? 1.0 : 0.0, {}}});
+            return nullptr;
+        },
+        nullptr, debugName);
+    return CreateCombatEvent(paragon.guid, CombatEvent::Kind::TeamSkill, std::move(action), std::move(data));
+}
+
+bool MarkTeamUsed(ParagonInstance& paragon, CardTeam team) {
+    const bool isNew = paragon.teamSkillTeamsUsed.find(team) == paragon.teamSkillTeamsUsed.end();
+    paragon.teamSkillTeamsUsed.insert(team);
+    return isNew;
+}
+
+}  // namespace
+
+bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, const std::vector<CombatCardPtr>& fieldCards, int lastCard) {
+    const std::string id = IdOf(playedCard);
+    const int limit = static_cast<int>(fieldCards.size()) - lastCard;
+    for (int i = 0; i < limit; ++i)
+        if (CombatServices::DoCardsHaveSameBaseData(IdOf(*fieldCards[static_cast<std::size_t>(i)]), id)) return true;
+    return false;
+}
+
+std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(ParagonInstance& paragon,
+                                                                          const CombatCardInstance* combatCardInstance,
+                                                                          CardTeam team) {
+    std::vector<std::shared_ptr<CardInstance>> taken;
+    std::vector<std::string> bases;
+    if (!paragon.playerInstance) return taken;
+    for (const auto& card : paragon.playerInstance->allCardsPlayed()) {
+        const std::string base = CombatServices::GetCardBaseID(IdOf(*card));
+        if (std::find(bases.begin(), bases.end(), base) != bases.end()) continue;
+        const bool adaptJoins = card.get() == combatCardInstance && card->HasAnyOfTheseSkills({Skills::Adapt}) &&
+                                card->health() >= 1;
+        if (TeamOf(*card) == team || adaptJoins) {
+            taken.push_back(card);
+            bases.push_back(base);
+        }
+    }
+    return taken;
+}
+
+std::vector<CardSkill> CreateCardSkillsWithTeamSkills(const std::vector<TeamSkill>& teamSkills) {
+    std::vector<CardSkill> skills;
+    skills.reserve(teamSkills.size());
+    for (const auto& t : teamSkills) {
+        CardSkill s;
+        s.skillID = t.skillID;
+        s.team = t.myTeam;
+        s.skillIntesity = t.intensity;
+        s.coolDown = 0;
+        skills.push_back(s);
+    }
+    return skills;
+}
+
+std::shared_ptr<TeamSkillAnimationData> CreateTeamSkillAnimationData(std::vector<std::shared_ptr<CardInstance>> cardInstances,
+                                                                     CardTeam team, ParagonInstance* paragonInstance,
+                                                                     std::vector<CardSkill> beforeParagon,
+                                                                     std::vector<CardSkill> afterParagon,
+                                                                     int paragonProficiency, int teamSkillLevel) {
+    auto data = std::make_shared<TeamSkillAnimationData>();
+    data->cardInstance = std::move(cardInstances);
+    data->skillsBeforeParagon = std::move(beforeParagon);
+    data->skillsAfterParagon = std::move(afterParagon);
+    data->teamSkillLevel = teamSkillLevel;
+    data->paragon = paragonInstance;
+    data->cardTeam = team;
+    data->paragonProficiency = paragonProficiency;
+    return data;
+}
+
+CombatEventPtr CreateCombatEvent(const HashedString& guid, CombatEvent::Kind kind, ActionInfoPtr info,
+                                 CombatEvent::Context context) {
+    auto event = std::make_shared<CombatEvent>();
+    event->caster = guid;
+    event->kind = kind;
+    event->actionInfo = std::move(info);
+    event->context = std::move(context);
+    return event;
+}
+
+Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<CombatCardPtr> cards, CombatInstance& combat) {
+    if (cards.empty() || !paragon.playerInstance) co_return;
+    PlayerInstance& side = *paragon.playerInstance;
+    const CombatCardPtr C = cards.back();
+    const CardTeam T = TeamOf(*C);
+    PlayerInstance* current = combat.GetCurrentPlayerInstance();
+    if (CheckIfSameBaseIsAlive(*C, cards, 1) || paragon.lastCard.get() == C.get() || !current || !current->hasPlayedCard) {
+        paragon.lastCard = C;
+        co_return;
+    }
+    paragon.lastCard = C;
+    const std::vector<CardTeam> usedTeams;
+    const int total = side.GetTotalUniqueCardsIfCardPlayed(*C, &usedTeams, 0);
+    const int A = C->GetCardSkillIntensity(Skills::Adapt);
+    const int R = combat.teamCardsRequired();
+
+    bool ownRan = false;
+    if (total >= R) {
+        ownRan = true;
+        int b = 1;
+        if (T != CardTeam::None) {
+            paragon.currentTeamRep[T] = total - R;
+            CombatServices::Dispatch(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
+            b = total - R + 1;
+        }
+        auto before = CreateCardSkillsWithTeamSkills(CombatServices::GetTeamSkill(b, T));
+        const int p = paragon.GetTeamLevel(T);
+        const bool isNewTeam = MarkTeamUsed(paragon, T);
+        const int level = b + p;
+        const auto S = CombatServices::GetTeamSkill(level, T);
+        auto after = CreateCardSkillsWithTeamSkills(S);
+        auto data = CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, nullptr, T), T, &paragon, before,
+                                                 after, p, level);
+        if (!S.empty()) {
+            co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill A", T, b + p, p, total, 0, isNewTeam);
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                auto casts = combat.CardSkillCast(after[i], &paragon, static_cast<int>(i));
+                while (casts.MoveNext()) co_yield casts.Current();
+            }
+        }
+        if (A == 0) side.SetLastTeamAttackTeam(T);
+    }
+    if (A < 1) {
+        paragon.lastCard = C;
+        co_return;
+    }
+    const CardTeam L = side.LastTeamAttackTeam(T);
+    if (L != CardTeam::None && L != T) {
+        const int size = side.GetTotalUniqueCardsIfCardPlayed(*C, &usedTeams, A);
+        if (size >= R) {
+            const int b = size - R + A;
+            auto S = CombatServices::GetTeamSkill(b, L);
+            auto before = CreateCardSkillsWithTeamSkills(S);
+            const int p = paragon.GetTeamLevel(L);
+            const bool isNewTeam = MarkTeamUsed(paragon, L);
+            int level = b;
+            std::vector<CardSkill> after;
+            if (p >= 1) {
+                level = b + p;
+                S = CombatServices::GetTeamSkill(level, L);
+                after = CreateCardSkillsWithTeamSkills(S);
+            }
+            auto data = CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, C.get(), L), L, &paragon,
+                                                     before, after, p, level);
+            if (!S.empty()) {
+                co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill B", L, b + p, p, size, A, isNewTeam);
+                const auto skills = CreateCardSkillsWithTeamSkills(S);
+                for (std::size_t i = 0; i < skills.size(); ++i) {
+                    auto casts = combat.CardSkillCast(skills[i], &paragon, static_cast<int>(i));
+                    while (casts.MoveNext()) co_yield casts.Current();
+                }
+            }
+        }
+    }
+    if (ownRan && A > 0) side.SetLastTeamAttackTeam(T);
+    paragon.lastCard = C;
+}
+
+}  // namespace Zeph::ParagonTeamSkills

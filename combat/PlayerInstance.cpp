@@ -1,0 +1,473 @@
+// A battle side: construction and shuffling, drawing, playing, random field picks, card
+// deaths, disposal; then the team-skill tallies and queries that the preview and the
+// paragon's team-skill stream share.
+
+#include "combat/PlayerInstance.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/CombatInfo.h"
+#include "combat/CombatServices.h"
+#include "core/Guid.h"
+#include "cards/CharacterManager.h"
+#include "core/HexlingConstants.h"
+#include "core/VuLogger.h"
+#include "core/math/IRandomizer.h"
+
+namespace Zeph {
+
+using Hexling::Core::HashedString;
+using Hexling::Core::VuLogger;
+
+PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
+                               Hexling::Core::Math::IRandomizer& randomizer)
+    : m_randomizer(&randomizer), m_playerTeam(playerTeam) {
+    m_guid = HashedString(Hexling::Core::Guid::NewGuid().ToString());
+    m_paragon = std::move(paragon);
+    if (m_paragon) {
+        m_paragon->playerInstance = this;
+        m_paragon->ResetParagon();
+    }
+    const auto& cards = deck.cards;
+    m_deckCards.reserve(cards.size());
+    for (auto it = cards.rbegin(); it != cards.rend(); ++it)
+        if (*it) m_deckCards.push_back(std::make_shared<CombatCardInstance>(**it));
+    if (!deck.isOrderFixed) {
+        const int shuffles = Range(4, 7);
+        for (int i = 0; i < shuffles; ++i) ShuffleDeck(m_deckCards);
+    }
+}
+
+PlayerInstance::~PlayerInstance() {
+    if (m_paragon && m_paragon->playerInstance == this) m_paragon->playerInstance = nullptr;
+}
+
+int PlayerInstance::Range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    return m_randomizer->Range(lo, hi);
+}
+
+// --- shuffling -------------------------------------------------------------------------
+
+void PlayerInstance::CutDeck(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
+                             std::vector<CombatCardPtr>& botCut) {
+    const std::size_t n = deck.size();
+    topCut.assign(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n / 2));
+    botCut.assign(deck.begin() + static_cast<std::ptrdiff_t>(n / 2), deck.end());
+    deck = botCut;
+    deck.insert(deck.end(), topCut.begin(), topCut.end());
+    topCut.clear();
+    botCut.clear();
+}
+
+void PlayerInstance::ShuffleUp(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
+                               std::vector<CombatCardPtr>& botCut) {
+    const int n = static_cast<int>(deck.size());
+    if (n < 4) return;
+    const int s = Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n))));
+    const int e = Range(s, n - 1);
+    while (static_cast<int>(botCut.size()) < e - s) {
+        botCut.push_back(deck[static_cast<std::size_t>(s)]);
+        deck.erase(deck.begin() + s);
+    }
+    topCut.insert(topCut.end(), deck.begin(), deck.end());
+    deck = botCut;
+    deck.insert(deck.end(), topCut.begin(), topCut.end());
+    topCut.clear();
+    botCut.clear();
+}
+
+void PlayerInstance::RiffleDeck(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
+                                std::vector<CombatCardPtr>& botCut) {
+    const std::size_t n = deck.size();
+    topCut.assign(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n / 2));
+    botCut.assign(deck.begin() + static_cast<std::ptrdiff_t>(n / 2), deck.end());
+    deck.clear();
+    std::size_t topFront = 0, botFront = 0;
+    bool useBottom = true;
+    while (deck.size() < n) {
+        auto& cut = useBottom ? botCut : topCut;
+        auto& front = useBottom ? botFront : topFront;
+        if (front < cut.size()) {
+            const int k = Range(1, 3);
+            for (int i = 0; i < k && front < cut.size(); ++i) deck.push_back(cut[front++]);
+        }
+        useBottom = !useBottom;
+    }
+    topCut.clear();
+    botCut.clear();
+}
+
+void PlayerInstance::ShuffleDeck(std::vector<CombatCardPtr>& deckList) {
+    std::vector<CombatCardPtr> working(deckList);
+    std::vector<CombatCardPtr> topCut, botCut;
+    CutDeck(working, topCut, botCut);
+    ShuffleUp(working, topCut, botCut);
+    RiffleDeck(working, topCut, botCut);
+    deckList = std::move(working);
+}
+
+// --- drawing and playing -----------------------------------------------------------------
+
+CombatCardPtr PlayerInstance::DrawCardFromDeck() {
+    CombatCardPtr card;
+    if (!Hexling::Core::HexlingConstants::isProductionBuild && debugDeck) {
+        card = debugDeck->DrawCard(m_playerTeam);
+    } else if (!m_deckCards.empty()) {
+        card = m_deckCards.back();
+        m_deckCards.pop_back();
+    }
+    if (card) {
+        m_handCards.push_back(card);
+        card->ResetCard();
+    }
+    return card;
+}
+
+bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const WorldPosition&) {
+    // Hold the card: the caller's reference may be the hand's own entry, erased below.
+    const CombatCardPtr card = cardInstance;
+    if (!card) return false;
+    const CardTeam team = card->data() ? card->data()->team : CardTeam::None;
+    if (std::find(teamsPlayed.begin(), teamsPlayed.end(), team) == teamsPlayed.end()) teamsPlayed.push_back(team);
+    auto inHand = std::find(m_handCards.begin(), m_handCards.end(), card);
+    if (inHand == m_handCards.end()) return false;
+    m_handCards.erase(inHand);
+    m_fieldCards.push_back(card);
+    m_allCardsPlayed.push_back(card);
+    hasPlayedCard = true;
+
+    randomWeights.assign(m_fieldCards.size(), targetWeight);
+
+    const std::string id = card->data() ? card->data()->id : std::string();
+    bool unique = true;
+    for (const auto& played : m_playedCards) {
+        if (played == id || CombatServices::DoCardsHaveSameBaseData(played, id)) {
+            unique = false;
+            break;
+        }
+    }
+    if (unique) {
+        m_playedCards.push_back(id);
+        lastPlayedCard = card.get();
+        const int count = ++CountRef(uniqueTeamCards, team);
+        for (std::size_t i = 0; i < m_playerObservers.size(); ++i)
+            if (m_playerObservers[i]) m_playerObservers[i]->OnUniqueTeamCardsChanged(m_playerTeam, team, count);
+    }
+    currentCardPlayed = card;
+    RecordCardPlayed(*card);
+
+    card->RegisterCardObserver(this);
+    const std::vector<CardSkill> none;
+    const auto observers = card->cardObservers();
+    for (ICardObserver* observer : observers)
+        if (observer) observer->SetTeamSkills(*card, none, true);
+    return true;
+}
+
+void PlayerInstance::RemoveDeadCards() {
+    std::vector<CombatCardPtr> dead;
+    for (const auto& card : m_fieldCards)
+        if (card->health() < 1) dead.push_back(card);
+    for (const auto& card : dead) {
+        m_fieldCards.erase(std::find(m_fieldCards.begin(), m_fieldCards.end(), card));
+        card->ResetCard();
+    }
+}
+
+void PlayerInstance::RegisterPlayerObserver(IPlayerObserver* observer) {
+    if (observer) m_playerObservers.push_back(observer);
+}
+
+void PlayerInstance::RemovePlayerObserver(IPlayerObserver* observer) {
+    auto it = std::find(m_playerObservers.begin(), m_playerObservers.end(), observer);
+    if (it != m_playerObservers.end()) m_playerObservers.erase(it);
+}
+
+void PlayerInstance::RemoveAllObservers() {
+    m_playerObservers.clear();
+    for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards})
+        for (const auto& card : *list) card->RemoveAllObservers();
+}
+
+void PlayerInstance::RecordCardPlayed(const CombatCardInstance& card) {
+    const CardTeam team = card.data() ? card.data()->team : CardTeam::None;
+    if (team != CardTeam::None) ++CountRef(m_teamCardsPlayed, team);
+}
+
+// --- random picks ------------------------------------------------------------------------
+
+CombatCardPtr PlayerInstance::GetRandomFieldCard(CardTeam team, bool isParagon) {
+    const int n = static_cast<int>(m_fieldCards.size());
+    if (n == 0) return nullptr;
+    const int start = Range(0, n);
+    for (int step = 0; step < n; ++step) {
+        const auto& card = m_fieldCards[static_cast<std::size_t>((start + step) % n)];
+        const bool alive = card->health() >= 1;
+        const bool hidden = card->invisibilityCounter > 0;
+        bool qualifies;
+        if (team == CardTeam::None)
+            qualifies = alive && (!hidden || isParagon);
+        else
+            qualifies = alive && !hidden && card->data() && card->data()->team == team;
+        if (qualifies) return card;
+    }
+    return nullptr;
+}
+
+CombatCardPtr PlayerInstance::GetRandomDamagedCard(CardTeam team) {
+    const int n = static_cast<int>(m_fieldCards.size());
+    if (n == 0) return nullptr;
+    const int start = Range(0, n);
+    for (int step = 0; step < n; ++step) {
+        const auto& card = m_fieldCards[static_cast<std::size_t>((start + step) % n)];
+        const bool alive = card->health() >= 1;
+        const bool damaged = card->health() < card->maxHealth();
+        bool qualifies = alive && damaged;
+        if (team != CardTeam::None)
+            qualifies = qualifies && card->invisibilityCounter <= 0 && card->data() && card->data()->team == team;
+        if (qualifies) return card;
+    }
+    return nullptr;
+}
+
+CombatCardPtr PlayerInstance::GetRandomDebuffedFieldCard(CardTeam team) {
+    const int n = static_cast<int>(m_fieldCards.size());
+    if (n == 0) return nullptr;
+    std::vector<bool> failed(static_cast<std::size_t>(n), false);
+    int failedCount = 0;
+    for (int draw = 0; draw < 50 && failedCount < n; ++draw) {
+        const int index = Range(0, n);
+        const auto& card = m_fieldCards[static_cast<std::size_t>(index)];
+        const bool matches = card->health() >= 1 && card->invisibilityCounter <= 0 && card->hasDebuff() &&
+                             (team == CardTeam::None || (card->data() && card->data()->team == team));
+        if (matches) return card;
+        if (!failed[static_cast<std::size_t>(index)]) {
+            failed[static_cast<std::size_t>(index)] = true;
+            ++failedCount;
+        }
+    }
+    return nullptr;
+}
+
+int PlayerInstance::GetRandomNumber(int numberOfCards) {
+    if (randomWeights.empty()) return -1;
+    for (std::size_t i = 0; i < randomWeights.size(); ++i) {
+        if (randomWeights[i] == 0) randomWeights[i] = 1;
+        if (i > 0 && randomWeights[i] <= randomWeights[i - 1]) randomWeights[i] = randomWeights[i - 1] + 1;
+    }
+    int sum = 0;
+    for (int w : randomWeights) sum += w;
+    const int r = Range(0, sum);
+    int result = static_cast<int>(randomWeights.size()) - 1;
+    for (std::size_t i = 0; i + 1 < randomWeights.size(); ++i) {
+        if (r < randomWeights[i]) {
+            result = static_cast<int>(i);
+            break;
+        }
+    }
+    if (result < 0 || result >= numberOfCards) {
+        VuLogger::LogErrorFormat("Combat", "GetRandomNumber logic has chosen {0} when the valid range is 0-{1}", result,
+                                 numberOfCards);
+        result = std::clamp(result, 0, std::max(numberOfCards - 1, 0));
+    }
+    return result;
+}
+
+// --- card deaths and disposal -------------------------------------------------------------
+
+void PlayerInstance::OnDied(CardInstance& card) {
+    if (card.team() != PlayerTeam::AwayTeam) return;
+    CombatServices::RaiseStatEvent("OpponentCardsDefeated", 1);
+    CombatServices::RaiseStatEvent(std::string("OpponentCardsDefeated_") + ToString(combatType), 1);
+}
+
+void PlayerInstance::Dispose() {
+    if (m_disposed) return;
+    m_disposed = true;
+    // Observers are dropped before the reset: at disposal the presentation may already be
+    // gone, and a reset would call into it.
+    for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards})
+        for (const auto& card : *list) {
+            card->RemoveAllObservers();
+            card->ResetCard();
+        }
+    for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards}) {
+        for (const auto& card : *list) card->Dispose();
+        list->clear();
+    }
+    m_playerObservers.clear();
+    m_playedCards.clear();
+    m_teamCardsPlayed.clear();
+    for (const auto& card : m_allCardsPlayed) card->Dispose();
+    m_allCardsPlayed.clear();
+    uniqueTeamCards.clear();
+    if (m_paragon && m_paragon->playerInstance == this) m_paragon->playerInstance = nullptr;
+    m_paragon.reset();
+    lastCard = nullptr;
+    debugDeck.reset();
+    lastPlayedCard = nullptr;
+    ai.reset();
+    currentCardPlayed.reset();
+    teamsPlayed.clear();
+}
+
+// --- team tallies ---------------------------------------------------------------------------
+
+const int* PlayerInstance::FindCount(const std::vector<std::pair<CardTeam, int>>& table, CardTeam team) {
+    for (const auto& entry : table)
+        if (entry.first == team) return &entry.second;
+    return nullptr;
+}
+
+int& PlayerInstance::CountRef(std::vector<std::pair<CardTeam, int>>& table, CardTeam team) {
+    for (auto& entry : table)
+        if (entry.first == team) return entry.second;
+    table.emplace_back(team, 0);
+    return table.back().second;
+}
+
+const int* PlayerInstance::UniqueTeamCount(CardTeam team) const { return FindCount(uniqueTeamCards, team); }
+
+int PlayerInstance::GetTotalUniqueCardsIfCardPlayed(const CardInstance& card, const std::vector<CardTeam>*, int adaptValue) {
+    const std::string id = card.data() ? card.data()->id : std::string();
+    for (std::size_t lane = 0; lane + 1 < m_fieldCards.size(); ++lane) {
+        const auto& other = m_fieldCards[lane];
+        if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return 0;
+    }
+    const CardTeam T = card.data() ? card.data()->team : CardTeam::None;
+    int a = 0;
+    if (T != CardTeam::None) {
+        if (const int* count = UniqueTeamCount(T)) {
+            a = *count;
+            const bool isMostRecent = !m_allCardsPlayed.empty() && m_allCardsPlayed.back().get() == &card;
+            if (!isMostRecent) {
+                for (const auto& played : m_allCardsPlayed) {
+                    if (played->data() && CombatServices::DoCardsHaveSameBaseData(played->data()->id, id)) {
+                        a -= 1;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (adaptValue >= 1) {
+        const CardTeam L = LastTeamAttackTeam(T);
+        if (const int* count = UniqueTeamCount(L); count && L != T) return *count + 1;
+    }
+    return a;
+}
+
+CardTeam PlayerInstance::LastTeamAttackTeam(CardTeam team) const {
+    for (auto it = lastCardTeamAttackUsed.rbegin(); it != lastCardTeamAttackUsed.rend(); ++it) {
+        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(*it));
+        if (*it != team && *it != CardTeam::None) {
+            if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", std::string("Accepted: ") + CombatServices::TeamName(*it));
+            return *it;
+        }
+    }
+    CardTeam best = CardTeam::None;
+    int bestCount = 0;
+    for (const auto& [t, count] : uniqueTeamCards) {
+        if (t == team) continue;
+        if (count > 0 && count > bestCount) {
+            best = t;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlayedCard(const CardInstance& card) {
+    std::vector<std::pair<TeamSkill, CardTeam>> result;
+    if (!m_paragon) return result;
+    // Same-base check over the whole field.
+    const std::string id = card.data() ? card.data()->id : std::string();
+    for (const auto& other : m_fieldCards)
+        if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return result;
+
+    const int R = teamCardsRequired;
+    const CardTeam T = card.data() ? card.data()->team : CardTeam::None;
+    const int u = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 0);
+    const int A = card.GetCardSkillIntensity(Skills::Adapt);
+    if (u + 1 >= R) {
+        const auto S = CombatServices::GetTeamSkill(u + 2 - R + m_paragon->GetTeamLevel(T), T);
+        if (!S.empty() && UniqueTeamCount(T))
+            for (const auto& s : S) result.emplace_back(s, T);
+    }
+    if (A >= 1) {
+        const int a = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 1);
+        const CardTeam L = LastTeamAttackTeam(T);
+        if (a >= R && L != CardTeam::None && L != T) {
+            for (const auto& s : CombatServices::GetTeamSkill(a - R + m_paragon->GetTeamLevel(L) + A, L))
+                result.emplace_back(s, L);
+        }
+    }
+    return result;
+}
+
+std::vector<CardSkill> PlayerInstance::GetTeamCardSkillsIfPlayedCard(const CardInstance& card) {
+    std::vector<CardSkill> skills;
+    for (const auto& [teamSkill, team] : GetTeamSkillsIfPlayedCard(card)) {
+        CardSkill s;
+        s.skillID = teamSkill.skillID;
+        s.team = teamSkill.myTeam;
+        s.skillIntesity = teamSkill.intensity;
+        s.coolDown = 0;
+        skills.push_back(s);
+    }
+    return skills;
+}
+
+bool PlayerInstance::HasCardBeenPlayedBefore(const CardInstance& instance) {
+    const std::string id = instance.data() ? instance.data()->id : std::string();
+    if (std::find(m_playedCards.begin(), m_playedCards.end(), id) == m_playedCards.end()) {
+        lastCard = lastPlayedCard;
+        return false;
+    }
+    if (lastCard == lastPlayedCard) {
+        lastCard = lastPlayedCard;
+        return true;
+    }
+    return false;
+}
+
+int PlayerInstance::GetFieldAdaptValue(CardTeam team) const {
+    int sum = 0;
+    for (const auto& card : m_fieldCards) {
+        if (!card->data() || card->data()->team == team) continue;
+        const int intensity = card->GetSkillIntensity(Skills::Adapt);
+        if (intensity < 0) continue;
+        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", card->data()->id + " " + std::to_string(intensity));
+        sum += intensity;
+    }
+    return sum;
+}
+
+int PlayerInstance::GetAmountOfAdaptCardsOnField(CardTeam, const std::string& currentCardBaseID) const {
+    int count = 0;
+    for (const auto& card : m_fieldCards) {
+        if (!card->HasAnyOfTheseSkills({Skills::Adapt}) || !card->data()) continue;
+        if (CombatServices::GetCardBaseID(card->data()->id) != currentCardBaseID) ++count;
+    }
+    return count;
+}
+
+CardTeam PlayerInstance::GetHighestTeamCounter(const std::vector<CardTeam>& usedCardTeam) const {
+    CardTeam best = CardTeam::None;
+    std::ptrdiff_t bestIndex = -1;
+    for (const auto& [team, count] : uniqueTeamCards) {
+        if (std::find(usedCardTeam.begin(), usedCardTeam.end(), team) != usedCardTeam.end()) continue;
+        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(team));
+        auto it = std::find(teamsPlayed.begin(), teamsPlayed.end(), team);
+        const std::ptrdiff_t index = it == teamsPlayed.end() ? -1 : it - teamsPlayed.begin();
+        if (index > bestIndex) {
+            bestIndex = index;
+            best = team;
+        }
+    }
+    return best;
+}
+
+}  // namespace Zeph

@@ -1,0 +1,143 @@
+#pragma once
+
+// One side of a battle: its paragon, its deck turned into battle cards and shuffled once, its
+// hand (drawing order), its field (lane order), the record of what it played, its AI and its
+// player observers. Created and disposed by `CombatInstance`; skill targeting picks random
+// field cards through it. Main thread only.
+//
+// Trap: a played card is appended to the field, so it takes the lane after the last occupied
+// one; removing a dead card moves every later card one lane down.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/CardData.h"
+#include "cards/DeckInstance.h"
+#include "cards/ParagonInstance.h"
+#include "cards/TeamSkillData.h"
+#include "combat/CombatCardInstance.h"
+#include "combat/ICardObserver.h"
+#include "combat/ICombatObserver.h"
+#include "combat/IPlayerObserver.h"
+#include "core/HashedString.h"
+
+namespace Hexling::Core::Math {
+class IRandomizer;
+}
+
+namespace Zeph {
+
+class CombatAI;
+enum class CombatType : int;
+
+// Development-build replacement of a side's draw pile.
+class IDebugDeck {
+public:
+    virtual ~IDebugDeck() = default;
+    virtual std::shared_ptr<CombatCardInstance> DrawCard(PlayerTeam playerTeam) = 0;
+};
+
+class PlayerInstance final : public ICardObserver {
+public:
+    // Adopts and resets the paragon, copies the deck into new battle cards and shuffles them
+    // (unless the deck's order is fixed) with the given randomizer.
+    PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
+                   Hexling::Core::Math::IRandomizer& randomizer);
+    ~PlayerInstance() override;
+
+    const Hexling::Core::HashedString& guid() const { return m_guid; }
+    void setGuid(Hexling::Core::HashedString value) { m_guid = std::move(value); }
+    ParagonInstance* paragon() const { return m_paragon.get(); }
+    const std::shared_ptr<ParagonInstance>& paragonPtr() const { return m_paragon; }
+    void setParagon(std::shared_ptr<ParagonInstance> value) { m_paragon = std::move(value); }
+    PlayerTeam playerTeam() const { return m_playerTeam; }
+
+    std::vector<CombatCardPtr>& deckCards() { return m_deckCards; }          // the draw pile; last = top
+    const std::vector<CombatCardPtr>& handCards() const { return m_handCards; }
+    const std::vector<CombatCardPtr>& fieldCards() const { return m_fieldCards; }
+    const std::vector<CombatCardPtr>& allCardsPlayed() const { return m_allCardsPlayed; }
+    int totalAmountOfUniqueCardsPlayed() const { return static_cast<int>(m_playedCards.size()); }
+    const std::vector<std::pair<CardTeam, int>>& teamCardsPlayed() const { return m_teamCardsPlayed; }
+
+    CombatCardPtr DrawCardFromDeck();                                        // top card into the hand, reset
+    bool PlayCardToField(const CombatCardPtr& cardInstance, const WorldPosition& worldPos);
+    void RemoveDeadCards();                                                  // dead field cards leave and reset
+    void RegisterPlayerObserver(IPlayerObserver* observer);
+    void RemovePlayerObserver(IPlayerObserver* observer);
+    void RemoveAllObservers();                                               // player and card observers
+    CombatCardPtr GetRandomFieldCard(CardTeam team, bool isParagon);
+    CombatCardPtr GetRandomDamagedCard(CardTeam team);
+    CombatCardPtr GetRandomDebuffedFieldCard(CardTeam team);
+    int GetRandomNumber(int numberOfCards);
+    void RecordCardPlayed(const CombatCardInstance& card);
+    void ShuffleDeck(std::vector<CombatCardPtr>& deckList);
+    void Dispose();
+
+    // --- team-skill tallies and queries ------------------------------------------------
+    int GetTotalUniqueCardsIfCardPlayed(const CardInstance& cardInstance, const std::vector<CardTeam>* usedTeams,
+                                        int adaptValue);
+    CardTeam LastTeamAttackTeam(CardTeam team) const;
+    void SetLastTeamAttackTeam(CardTeam team) { lastCardTeamAttackUsed.push_back(team); }
+    std::vector<std::pair<TeamSkill, CardTeam>> GetTeamSkillsIfPlayedCard(const CardInstance& cardInstance);
+    std::vector<CardSkill> GetTeamCardSkillsIfPlayedCard(const CardInstance& cardInstance);
+    bool HasCardBeenPlayedBefore(const CardInstance& instance);
+    int GetFieldAdaptValue(CardTeam team) const;
+    int GetAmountOfAdaptCardsOnField(CardTeam currentCardTeam, const std::string& currentCardBaseID) const;
+    CardTeam GetHighestTeamCounter(const std::vector<CardTeam>& usedCardTeam) const;
+    const int* UniqueTeamCount(CardTeam team) const;  // the unique count of a team, none when absent
+
+    // --- ICardObserver: counts the opponent's defeated cards ---------------------------
+    void OnHealthChanged(CardInstance&, int, int, DamageType) override {}
+    void OnAttackChanged(CardInstance&, int, int) override {}
+    void OnSummoningSicknessChanged(CardInstance&) override {}
+    void OnDied(CardInstance& card) override;
+    void StopFX(const std::string&, AnimActionID, bool, AnimHint, const std::string&) override {}
+    void StatusIcon(const std::string&, int, bool) override {}
+    void HasSkill(Skills, bool) override {}
+    void SetTeamSkills(CardInstance&, const std::vector<CardSkill>&, bool) override {}
+    void OnSilencedStatusChanged(CardInstance&, bool) override {}
+    void OnSkillCooldownChanged(Skills, int, bool) override {}
+
+    // --- fields ------------------------------------------------------------------------
+    std::vector<std::pair<CardTeam, int>> uniqueTeamCards;  // in first-count order
+    std::vector<CardTeam> teamsPlayed;
+    std::shared_ptr<CombatAI> ai;
+    std::shared_ptr<IDebugDeck> debugDeck;
+    const CardInstance* lastPlayedCard = nullptr;
+    bool hasPlayedCard = false;
+    const CardInstance* lastCard = nullptr;
+    std::vector<int> randomWeights;
+    CombatCardPtr currentCardPlayed;
+    std::vector<CardTeam> lastCardTeamAttackUsed;
+    CombatType combatType{};  // the battle's type, for the defeated-card statistics
+    int targetWeight = 0;       // tuning "targetWeight", set by the battle
+    int teamCardsRequired = 0;  // tuning "teamCardsRequired", set by the battle
+
+private:
+    int Range(int lo, int hi);
+    static const int* FindCount(const std::vector<std::pair<CardTeam, int>>& table, CardTeam team);
+    int& CountRef(std::vector<std::pair<CardTeam, int>>& table, CardTeam team);
+    void CutDeck(std::vector<CombatCardPtr>& originalDeck, std::vector<CombatCardPtr>& topCut,
+                 std::vector<CombatCardPtr>& botCut);
+    void ShuffleUp(std::vector<CombatCardPtr>& tempDeck, std::vector<CombatCardPtr>& topCut,
+                   std::vector<CombatCardPtr>& botCut);
+    void RiffleDeck(std::vector<CombatCardPtr>& originalDeck, std::vector<CombatCardPtr>& topCut,
+                    std::vector<CombatCardPtr>& botCut);
+
+    Hexling::Core::Math::IRandomizer* m_randomizer;
+    std::vector<IPlayerObserver*> m_playerObservers;
+    std::vector<CombatCardPtr> m_deckCards;
+    std::vector<CombatCardPtr> m_handCards;
+    std::vector<CombatCardPtr> m_fieldCards;
+    std::vector<std::string> m_playedCards;
+    std::vector<CombatCardPtr> m_allCardsPlayed;
+    std::vector<std::pair<CardTeam, int>> m_teamCardsPlayed;
+    PlayerTeam m_playerTeam = PlayerTeam::Invalid;
+    Hexling::Core::HashedString m_guid;
+    std::shared_ptr<ParagonInstance> m_paragon;
+    bool m_disposed = false;
+};
+
+}  // namespace Zeph

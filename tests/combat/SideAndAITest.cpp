@@ -1,0 +1,263 @@
+// Battle sides (deck order, shuffling, drawing, playing, uniqueness, random picks, dead-card
+// removal, defeated-card statistics), the three AIs and the team skills.
+
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "core/events/VuEvents.h"
+#include "tests/combat/CombatTestSupport.h"
+
+namespace CombatTest {
+namespace {
+
+class SideTest : public CombatFixture {};
+
+TEST_F(SideTest, FixedOrderDeckDrawsInDeckOrder) {
+    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::KIT, 5, 1)}, {});
+    PlayerInstance& side = *battle->homeTeam();
+    EXPECT_EQ(side.DrawCardFromDeck()->data()->id, "c1-1");
+    EXPECT_EQ(side.DrawCardFromDeck()->data()->id, "c2-1");
+    EXPECT_EQ(side.DrawCardFromDeck()->data()->id, "c3-1");
+    EXPECT_FALSE(side.DrawCardFromDeck());
+    EXPECT_EQ(side.handCards().size(), 3u);
+}
+
+TEST_F(SideTest, ShuffleKeepsTheSameCards) {
+    std::vector<std::shared_ptr<CardData>> defs;
+    for (int i = 0; i < 20; ++i) defs.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
+    for (int n : {0, 1, 2, 3, 4, 7, 20}) {
+        SCOPED_TRACE(n);
+        CombatInfo info;
+        info.playerParagonInstance = MakeParagon(PlayerTeam::HomeTeam);
+        info.opponentParagonInstance = MakeParagon(PlayerTeam::AwayTeam);
+        info.playerDeck = MakeDeck(PlayerTeam::HomeTeam, std::vector<std::shared_ptr<CardData>>(defs.begin(), defs.begin() + n), false);
+        info.opponentDeck = MakeDeck(PlayerTeam::AwayTeam, {});
+        battle = std::make_unique<CombatInstance>(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(n + 1));
+        std::multiset<std::string> ids;
+        for (const auto& c : battle->homeTeam()->deckCards()) ids.insert(c->data()->id);
+        std::multiset<std::string> expected;
+        for (int i = 0; i < n; ++i) expected.insert(defs[static_cast<std::size_t>(i)]->id);
+        EXPECT_EQ(ids, expected);
+    }
+}
+
+TEST_F(SideTest, UniqueCardsCountOncePerBase) {
+    class TeamObserver : public IPlayerObserver {
+    public:
+        void OnUniqueTeamCardsChanged(PlayerTeam, CardTeam team, int count) override { calls.emplace_back(team, count); }
+        std::vector<std::pair<CardTeam, int>> calls;
+    } obs;
+    auto base = MakeCard("kit01", CardTeam::KIT, 5, 1);
+    auto fused = MakeCard("kit01-2", CardTeam::KIT, 5, 1);
+    auto neutral = MakeCard("neu01", CardTeam::None, 5, 1);
+    MakeBattle({base, base, fused, neutral}, {});
+    PlayerInstance& side = *battle->homeTeam();
+    side.RegisterPlayerObserver(&obs);
+    for (int i = 0; i < 4; ++i) Place(side);
+    EXPECT_EQ(*side.UniqueTeamCount(CardTeam::KIT), 1);
+    EXPECT_EQ(*side.UniqueTeamCount(CardTeam::None), 1);
+    EXPECT_EQ(side.totalAmountOfUniqueCardsPlayed(), 2);
+    EXPECT_EQ(side.allCardsPlayed().size(), 4u);
+    EXPECT_EQ(side.randomWeights.size(), 4u);
+    ASSERT_EQ(side.teamCardsPlayed().size(), 1u);  // team None is never counted there
+    EXPECT_EQ(side.teamCardsPlayed()[0], std::make_pair(CardTeam::KIT, 3));
+    EXPECT_EQ(obs.calls.size(), 2u);
+    side.RemovePlayerObserver(&obs);
+}
+
+TEST_F(SideTest, PlayingACardNotInHandIsRefused) {
+    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {});
+    PlayerInstance& side = *battle->homeTeam();
+    auto card = side.deckCards().back();
+    EXPECT_FALSE(side.PlayCardToField(card, {}));
+    EXPECT_TRUE(side.fieldCards().empty());
+}
+
+TEST_F(SideTest, RandomFieldPickSkipsHiddenAndDeadCards) {
+    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::Strays, 5, 1)}, {});
+    PlayerInstance& side = *battle->homeTeam();
+    auto c1 = Place(side), c2 = Place(side), c3 = Place(side);
+    c2->setHealth(0);
+    c3->invisibilityCounter = 2;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(side.GetRandomFieldCard(CardTeam::None, false), c1);
+    c1->invisibilityCounter = 1;
+    EXPECT_FALSE(side.GetRandomFieldCard(CardTeam::None, false));
+    EXPECT_TRUE(side.GetRandomFieldCard(CardTeam::None, true));
+    EXPECT_FALSE(side.GetRandomFieldCard(CardTeam::Strays, true));
+}
+
+TEST_F(SideTest, DeadCardLeavesTheFieldAndLaterCardsMoveDown) {
+    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::KIT, 5, 1)}, {});
+    PlayerInstance& side = *battle->homeTeam();
+    Place(side);
+    auto dead = Place(side);
+    auto last = Place(side);
+    dead->ApplyDamage(DamageEvent::FromCard(9));
+    side.RemoveDeadCards();
+    ASSERT_EQ(side.fieldCards().size(), 2u);
+    EXPECT_EQ(side.fieldCards()[1], last);
+    EXPECT_EQ(dead->health(), 5);  // reset on the way out
+}
+
+TEST_F(SideTest, DefeatedOpponentCardsAreCounted) {
+    class Stats : public Hexling::Core::IEventListener {
+    public:
+        Stats() {
+            Hexling::Core::VuEvents::RegisterEventListener("INCREMENT_STAT", *this,
+                Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo e) { names.push_back(e.GetParameter<std::string>(0, "")); }));
+        }
+        ~Stats() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+        std::vector<std::string> names;
+    } stats;
+    MakeBattle({}, {MakeCard("a1-1", CardTeam::Strays, 2, 1)});
+    auto card = Place(*battle->awayTeam());
+    card->ApplyDamage(DamageEvent::FromCard(5));
+    EXPECT_THAT(stats.names, ::testing::ElementsAre("OpponentCardsDefeated", "OpponentCardsDefeated_PVE"));
+}
+
+// --- AIs ------------------------------------------------------------------------------------
+
+class AITest : public CombatFixture {
+protected:
+    CombatCardList Hand(const std::vector<std::shared_ptr<CardData>>& defs) {
+        CombatCardList hand;
+        for (const auto& d : defs) {
+            auto card = std::make_shared<CombatCardInstance>(*std::make_shared<CardInstance>(d, PlayerTeam::AwayTeam, 0));
+            card->ResetCard();
+            hand.push_back(card);
+        }
+        return hand;
+    }
+};
+
+TEST_F(AITest, EveryAIPlaysTheOnlyCard) {
+    auto hand = Hand({MakeCard("c1-1", CardTeam::KIT, 5, 1)});
+    for (AIType type : {AIType::Standard, AIType::Iterative, AIType::Random})
+        EXPECT_EQ(CombatAI::Create(type)->PlayCard(hand, {}, {}), hand[0]);
+}
+
+TEST_F(AITest, StandardAIPassesTiesToTheNextCriterion) {
+    auto hand = Hand({MakeCard("c1-1", CardTeam::KIT, 4, 1, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
+                      MakeCard("c2-1", CardTeam::KIT, 5, 2, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
+                      MakeCard("c3-1", CardTeam::KIT, 8, 1, 0, {Skill(Skills::Scratch)})});
+    // Skill counts 2, 2, 1 tie on the largest; health plus attack 5, 7, 9 over the whole hand.
+    EXPECT_EQ(StandardAI().PlayCard(hand, {}, {}), hand[2]);
+    // Ties on the first four criteria; attack decides.
+    auto attackDecides = Hand({MakeCard("d1-1", CardTeam::KIT, 6, 2), MakeCard("d2-1", CardTeam::KIT, 6, 2)});
+    attackDecides[1]->setHealth(5);
+    attackDecides[1]->setAttack(3);
+    attackDecides[0]->setHealth(6);
+    attackDecides[0]->setAttack(2);
+    EXPECT_EQ(StandardAI().PlayCard(attackDecides, {}, {}), attackDecides[0]);  // health decides first: 6 > 5
+}
+
+TEST_F(AITest, StandardAIPicksAtRandomBetweenIdenticalCards) {
+    auto def = MakeCard("c1-1", CardTeam::KIT, 5, 1);
+    auto hand = Hand({def, def});
+    Hexling::Core::Math::VuSystemRandomizer random(3);
+    StandardAI ai;
+    ai.randomizer = &random;
+    std::set<CombatCardInstance*> picked;
+    for (int i = 0; i < 30; ++i) picked.insert(ai.PlayCard(hand, {}, {}).get());
+    EXPECT_EQ(picked.size(), 2u);
+}
+
+TEST_F(AITest, IterativePlaysTheOldestAndRandomStaysInHand) {
+    auto hand = Hand({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::KIT, 5, 1)});
+    EXPECT_EQ(IterativeHandAI().PlayCard(hand, {}, {}), hand[0]);
+    Hexling::Core::Math::VuSystemRandomizer random(5);
+    RandomHandAI ai;
+    ai.randomizer = &random;
+    std::set<CombatCardInstance*> picked;
+    for (int i = 0; i < 40; ++i) picked.insert(ai.PlayCard(hand, {}, {}).get());
+    EXPECT_EQ(picked.size(), 3u);
+}
+
+// --- team skills ------------------------------------------------------------------------------
+
+class TeamSkillTest : public CombatFixture {
+protected:
+    class UsedRecorder : public Hexling::Core::IEventListener {
+    public:
+        UsedRecorder() {
+            Hexling::Core::VuEvents::RegisterEventListener("teamSkillUsed", *this,
+                Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo e) {
+                    levels.push_back(e.GetParameter<int>("teamSkillLevel", -1));
+                    newTeam.push_back(e.GetParameter<bool>("isNewTeam", false));
+                }));
+        }
+        ~UsedRecorder() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+        std::vector<int> levels;
+        std::vector<bool> newTeam;
+    };
+    int TeamSkillEvents(const RecordingObserver& obs) {
+        int n = 0;
+        for (const auto& line : obs.calls)
+            if (line.rfind("event TeamSkill", 0) == 0) ++n;
+        return n;
+    }
+};
+
+TEST_F(TeamSkillTest, ThirdUniqueCardOfATeamFiresItsSkills) {
+    UsedRecorder used;
+    RecordingObserver& obs = NewObserver();
+    MakeBattle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1),
+                MakeCard("kit04", CardTeam::KIT, 5, 1)},
+               {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
+    battle->RegisterCombatObserver(&obs);
+    PlayerInstance& side = *battle->homeTeam();
+    Place(side);
+    Place(side);
+    RunBeforeCombat();
+    EXPECT_EQ(TeamSkillEvents(obs), 0);
+    Place(side);
+    RunBeforeCombat();
+    EXPECT_EQ(TeamSkillEvents(obs), 1);
+    const int proficiency = side.paragon()->GetTeamLevel(CardTeam::KIT);
+    ASSERT_EQ(used.levels.size(), 1u);
+    EXPECT_EQ(used.levels[0], 1 + proficiency);
+    EXPECT_EQ(side.lastCardTeamAttackUsed, std::vector<CardTeam>{CardTeam::KIT});
+    // The same card looked at again fires nothing.
+    RunBeforeCombat();
+    EXPECT_EQ(TeamSkillEvents(obs), 1);
+    // The fourth fires at the next level.
+    Place(side);
+    RunBeforeCombat();
+    ASSERT_EQ(used.levels.size(), 2u);
+    EXPECT_EQ(used.levels[1], 2 + proficiency);
+}
+
+TEST_F(TeamSkillTest, CopyOfACardStillOnTheFieldFiresNothingAndPreviewsNothing) {
+    RecordingObserver& obs = NewObserver();
+    auto k1 = MakeCard("kit01", CardTeam::KIT, 5, 1);
+    MakeBattle({k1, MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1), k1}, {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
+    battle->RegisterCombatObserver(&obs);
+    PlayerInstance& side = *battle->homeTeam();
+    Place(side);
+    Place(side);
+    Place(side);
+    RunBeforeCombat();
+    ASSERT_EQ(TeamSkillEvents(obs), 1);
+    auto copy = side.DrawCardFromDeck();
+    EXPECT_TRUE(side.GetTeamSkillsIfPlayedCard(*copy).empty());
+    side.PlayCardToField(copy, {});
+    RunBeforeCombat();
+    EXPECT_EQ(TeamSkillEvents(obs), 1);
+}
+
+TEST_F(TeamSkillTest, PreviewOfTheCardThatReachesTheThresholdListsTheSkills) {
+    MakeBattle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1)}, {});
+    PlayerInstance& side = *battle->homeTeam();
+    Place(side);
+    auto second = side.DrawCardFromDeck();
+    EXPECT_TRUE(side.GetTeamSkillsIfPlayedCard(*second).empty());
+    side.PlayCardToField(second, {});
+    auto third = side.DrawCardFromDeck();
+    const auto preview = side.GetTeamCardSkillsIfPlayedCard(*third);
+    ASSERT_FALSE(preview.empty());
+    EXPECT_EQ(preview[0].skillID, Skills::ForcefieldAll);
+}
+
+}  // namespace
+}  // namespace CombatTest
