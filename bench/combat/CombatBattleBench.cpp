@@ -15,6 +15,7 @@
 #include "cards/CharacterManager.h"
 #include "combat/CombatInstance.h"
 #include "core/math/Randomizers.h"
+#include "tests/combat/ShippedCards.h"
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
@@ -42,24 +43,8 @@ namespace {
 
 using namespace Zeph;
 
-std::string ResourcesFolder() {
-    const char* env = std::getenv("ZEPH_RESOURCES_DIR");
-    return env ? std::string(env) : std::string(ZEPH_SOURCE_DIR) + "/data/Resources";
-}
-
-std::vector<std::string> SampleIds(const std::vector<std::string>& prefixes, std::size_t count) {
-    std::ifstream file(ResourcesFolder() + "/StaticData/CardDataCatalogue.json");
-    const auto doc = nlohmann::ordered_json::parse(file, nullptr, false);
-    std::vector<std::string> ids;
-    if (doc.is_discarded()) return ids;
-    for (auto it = doc["catalogue"].begin(); it != doc["catalogue"].end() && ids.size() < count; ++it)
-        for (const auto& p : prefixes)
-            if (it.key().rfind(p, 0) == 0) {
-                ids.push_back(it.key());
-                break;
-            }
-    return ids;
-}
+using CombatTest::ResourcesFolder;
+using CombatTest::SampleIds;
 
 struct Setup {
     CharacterManager catalogue;

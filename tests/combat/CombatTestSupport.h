@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rules/tuning/VuStaticVariables.h"
+#include "tests/combat/ShippedCards.h"
 #include "cards/CharacterManager.h"
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
@@ -23,11 +24,6 @@
 namespace CombatTest {
 
 using namespace Zeph;
-
-inline std::string ResourcesFolder() {
-    const char* env = std::getenv("ZEPH_RESOURCES_DIR");
-    return env ? std::string(env) : std::string(ZEPH_SOURCE_DIR) + "/data/Resources";
-}
 
 // The catalogue of the shipped static data, loaded once for the whole test program.
 inline CharacterManager& Catalogue() {

@@ -12,21 +12,6 @@
 namespace CombatTest {
 namespace {
 
-// The first `count` card ids of the shipped catalogue whose id begins with one of the prefixes.
-std::vector<std::string> SampleIds(const std::vector<std::string>& prefixes, std::size_t count) {
-    std::ifstream file(ResourcesFolder() + "/StaticData/CardDataCatalogue.json");
-    const auto doc = nlohmann::ordered_json::parse(file, nullptr, false);
-    std::vector<std::string> ids;
-    if (doc.is_discarded()) return ids;
-    for (auto it = doc["catalogue"].begin(); it != doc["catalogue"].end() && ids.size() < count; ++it)
-        for (const auto& p : prefixes)
-            if (it.key().rfind(p, 0) == 0) {
-                ids.push_back(it.key());
-                break;
-            }
-    return ids;
-}
-
 struct Result {
     CombatPhase outcome;
     int round;
