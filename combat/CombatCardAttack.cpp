@@ -120,13 +120,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
             }
 
             if (dealt) {
-                // Inspire growth.
-                for (std::size_t i = 0; i < skillsOnMe.size(); ++i) {
-                    const SkillInstancePtr e = skillsOnMe[i];
-                    if (e->skillId() != Skills::Inspire) continue;
-                    AddModifier(combat, *e, ModifierKinds::damage, guid(), e->intensity);
-                    RecomputeAttack(combat);
-                }
+                GrowFromInspire(combat);
                 for (int i = 0; i < 3; ++i) {
                     const CardSkill s = GetCardSkill(i);
                     switch (s.skillID) {
@@ -232,6 +226,15 @@ bool CombatCardInstance::ReceiveDamage(int damage, double pierce, CombatInstance
     return true;
 }
 
+void CombatCardInstance::GrowFromInspire(CombatInstance& combat) {
+    for (std::size_t i = 0; i < skillsOnMe.size(); ++i) {
+        const SkillInstancePtr e = skillsOnMe[i];
+        if (e->skillId() != Skills::Inspire) continue;
+        AddModifier(combat, *e, ModifierKinds::damage, guid(), e->intensity);
+        RecomputeAttack(combat);
+    }
+}
+
 void CombatCardInstance::ReceiveCounterAttack(double damage, CombatInstance&) {
     if (health() < 1) return;
     if (const SkillData* def = CombatServices::GetSkillData(Skills::Counterattack))
@@ -243,12 +246,7 @@ void CombatCardInstance::AttackParagon(ParagonInstance& paragon, CombatInstance&
     const int damage = attack();
     paragon.DealDamage(damage);
     if (damage < 1) return;
-    for (std::size_t i = 0; i < skillsOnMe.size(); ++i) {
-        const SkillInstancePtr e = skillsOnMe[i];
-        if (e->skillId() != Skills::Inspire) continue;
-        AddModifier(combat, *e, ModifierKinds::damage, guid(), e->intensity);
-        RecomputeAttack(combat);
-    }
+    GrowFromInspire(combat);
     for (int i = 0; i < 3; ++i) {
         const CardSkill s = GetCardSkill(i);
         if (s.skillID != Skills::Rage) continue;

@@ -187,6 +187,7 @@ private:
     void StampHealth();
     void StampAttack();
     void RecomputeAttack(CombatInstance& combat);   // attack = base + trunc("damage")
+    void GrowFromInspire(CombatInstance& combat);   // each Inspire on this card adds its intensity to "damage"
     void RecomputeSilence(CombatInstance& combat);  // silenced = "silence" > 0
     SkillInstancePtr ShieldEffect() const;          // last effect whose base skill is Forcefield
     void AddModifier(CombatInstance& combat, SkillInstance& owner, const Hexling::Core::HashedString& kind,
