@@ -1,5 +1,7 @@
 #include "core/Guid.h"
 
+#include <atomic>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <stdexcept>
@@ -20,6 +22,27 @@ Guid::RandomSource& Source() {
     return source;
 }
 
+// Whether a replacement source is installed; read without the lock on the fast path.
+std::atomic<bool> g_hasCustomSource{false};
+
+// Strong random bytes drawn from OpenSSL a block at a time per thread: one call
+// per 64 GUIDs instead of one (plus a lock) per GUID.
+struct StrongBytes {
+    std::uint8_t block[1024];
+    std::size_t used = sizeof block;
+
+    bool Take(std::uint8_t* out, std::size_t count) {
+        if (used + count > sizeof block) {
+            if (RAND_bytes(block, static_cast<int>(sizeof block)) != 1) return false;
+            used = 0;
+        }
+        std::memcpy(out, block + used, count);
+        std::memset(block + used, 0, count);   // bytes handed out are not kept
+        used += count;
+        return true;
+    }
+};
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -32,11 +55,14 @@ int HexValue(char c) {
 void Guid::SetRandomSource(RandomSource source) {
     std::lock_guard lock(SourceMutex());
     Source() = std::move(source);
+    g_hasCustomSource = static_cast<bool>(Source());
 }
 
 Guid Guid::NewGuid() {
     Bytes bytes{};
-    {
+    thread_local StrongBytes strong;
+    const bool drawn = !g_hasCustomSource.load(std::memory_order_acquire) && strong.Take(bytes.data(), bytes.size());
+    if (!drawn) {
         std::lock_guard lock(SourceMutex());
         if (Source()) {
             Source()(std::span<std::uint8_t, 16>(bytes));

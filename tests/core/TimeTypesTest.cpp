@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 #include <string>
 
 #include "core/Guid.h"
@@ -147,6 +148,19 @@ TEST(Guid, NewGuidsAreRandomVersionFourAndTheSourceIsReplaceable) {
     EXPECT_EQ(Guid::NewGuid().ToString(), "abababab-abab-4bab-abab-abababababab");
     Guid::SetRandomSource({});
     EXPECT_NE(Guid::NewGuid().ToString(), "abababab-abab-4bab-abab-abababababab");
+}
+
+TEST(Guid, ThreadsDrawDistinctGuids) {
+    std::vector<std::vector<Guid>> drawn(4);
+    std::vector<std::thread> threads;
+    for (auto& list : drawn)
+        threads.emplace_back([&list] {
+            for (int i = 0; i < 500; ++i) list.push_back(Guid::NewGuid());
+        });
+    for (auto& thread : threads) thread.join();
+    std::set<Guid> seen;
+    for (const auto& list : drawn) seen.insert(list.begin(), list.end());
+    EXPECT_EQ(seen.size(), 2000u);
 }
 
 } // namespace
