@@ -50,15 +50,28 @@ int PlayerInstance::Range(int lo, int hi) {
 
 // --- shuffling -------------------------------------------------------------------------
 
-void PlayerInstance::CutDeck(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
-                             std::vector<CombatCardPtr>& botCut) {
+namespace {
+// The deck's top half into `topCut`, the rest into `botCut`.
+void SplitInHalves(const std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
+                   std::vector<CombatCardPtr>& botCut) {
     const std::size_t n = deck.size();
     topCut.assign(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n / 2));
     botCut.assign(deck.begin() + static_cast<std::ptrdiff_t>(n / 2), deck.end());
+}
+
+// The bottom cut on top of the top cut becomes the deck; both cuts are emptied.
+void Restack(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut, std::vector<CombatCardPtr>& botCut) {
     deck = botCut;
     deck.insert(deck.end(), topCut.begin(), topCut.end());
     topCut.clear();
     botCut.clear();
+}
+}  // namespace
+
+void PlayerInstance::CutDeck(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
+                             std::vector<CombatCardPtr>& botCut) {
+    SplitInHalves(deck, topCut, botCut);
+    Restack(deck, topCut, botCut);
 }
 
 void PlayerInstance::ShuffleUp(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
@@ -72,17 +85,13 @@ void PlayerInstance::ShuffleUp(std::vector<CombatCardPtr>& deck, std::vector<Com
         deck.erase(deck.begin() + s);
     }
     topCut.insert(topCut.end(), deck.begin(), deck.end());
-    deck = botCut;
-    deck.insert(deck.end(), topCut.begin(), topCut.end());
-    topCut.clear();
-    botCut.clear();
+    Restack(deck, topCut, botCut);
 }
 
 void PlayerInstance::RiffleDeck(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
                                 std::vector<CombatCardPtr>& botCut) {
     const std::size_t n = deck.size();
-    topCut.assign(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n / 2));
-    botCut.assign(deck.begin() + static_cast<std::ptrdiff_t>(n / 2), deck.end());
+    SplitInHalves(deck, topCut, botCut);
     deck.clear();
     std::size_t topFront = 0, botFront = 0;
     bool useBottom = true;
