@@ -60,6 +60,18 @@ function(zeph_benchmark name)
   endif()
 endfunction()
 
+#   zeph_add_subfolders()
+#       Adds every subfolder of the calling folder that has a CMakeLists.txt, in name order.
+function(zeph_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
 include(GoogleTest OPTIONAL)
 
 #   zeph_benchmarks(<area> [DEPS targets...])

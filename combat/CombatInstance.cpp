@@ -403,12 +403,16 @@ Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>> str
 }
 }  // namespace
 
-void CombatInstance::SetupBeforeCombatPhase() {
+bool CombatInstance::BeginPhaseSetup() {
     mSubState = SubState::Invalid;
     currentPhaseCombatEvents.Reset();
     m_currentEvent.reset();
     RefreshPlayers();
-    if (!currentPlayer) return;
+    return currentPlayer != nullptr;
+}
+
+void CombatInstance::SetupBeforeCombatPhase() {
+    if (!BeginPhaseSetup()) return;
     std::vector<Generator<CombatEventPtr>> streams;
     const auto& field = currentPlayer->fieldCards();
     if (!field.empty()) {
@@ -438,11 +442,7 @@ void CombatInstance::SetupBeforeCombatPhase() {
 }
 
 void CombatInstance::SetupCombatPhase() {
-    mSubState = SubState::Invalid;
-    currentPhaseCombatEvents.Reset();
-    m_currentEvent.reset();
-    RefreshPlayers();
-    if (!currentPlayer) return;
+    if (!BeginPhaseSetup()) return;
     std::vector<Generator<CombatEventPtr>> streams;
     const auto& own = currentPlayer->fieldCards();
     const auto& other = opposingPlayer->fieldCards();

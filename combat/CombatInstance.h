@@ -184,6 +184,7 @@ public:
 private:
     friend class CombatInstanceTestAccess;
 
+    bool BeginPhaseSetup();          // clears the phase's events and refreshes the sides; false without a current side
     void SetupBeforeCombatPhase();
     void SetupCombatPhase();
     void UpdateSetup();
