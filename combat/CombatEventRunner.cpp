@@ -31,6 +31,10 @@ bool CombatInstance::AdvanceStream() {
     try {
         if (currentPhaseCombatEvents.MoveNext()) {
             m_currentEvent = currentPhaseCombatEvents.Current();
+            if (m_currentEvent) {
+                ++m_eventsRun;
+                if (m_currentEvent->kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+            }
             return true;
         }
     } catch (const std::exception& e) {

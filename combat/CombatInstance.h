@@ -17,6 +17,7 @@
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,8 @@ public:
                                                      int indexOnField);
     static Generator<CombatEventPtr> RemoveAnimationsFromCombatEvents(Generator<CombatEventPtr> combatEvents);
     const CombatEventPtr& currentEvent() const { return m_currentEvent; }
+    std::uint64_t eventsRun() const { return m_eventsRun; }    // events taken from the phase streams so far
+    std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
 
     // --- modifiers ---------------------------------------------------------------------
     double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const;
@@ -243,6 +246,8 @@ private:
     std::shared_ptr<Hexling::Core::Math::IRandomizer> m_randomizer;
     bool m_disposed = false;
     std::uint64_t m_modifierCounter = 0;
+    std::uint64_t m_eventsRun = 0;
+    std::uint64_t m_attacksRun = 0;
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
     int m_maxTimesNoChange = 0;

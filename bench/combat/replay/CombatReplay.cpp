@@ -1,0 +1,70 @@
+// Runs seeded battles between random decks of the shipped cards with no observers and prints
+// one summary line: battles=N attacks=A events=E outcomes=<hash of every battle's summary>.
+// The set-up (catalogue and tuning) is the same for every N, so two runs under an instruction
+// counter with different N give the cost of the battles alone (see bench/README.md).
+//
+//   zeph_combat_replay --battles N --seed S [--watched] [--lines]
+//
+// --watched attaches a hashing observer to every battle; --lines also prints one line per
+// battle (the format of the recorded equivalence set).
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tests/combat/BattleReplay.h"
+
+namespace {
+
+bool ReadCount(const char* text, std::uint64_t& out) {
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (!end || *end != '\0' || end == text) return false;
+    out = value;
+    return true;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: zeph_combat_replay --battles N --seed S [--watched] [--lines]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t battles = 1;
+    std::uint64_t seed = 1;
+    auto watch = CombatTest::ReplayWatch::Unwatched;
+    bool lines = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--battles") == 0 && i + 1 < argc) {
+            if (!ReadCount(argv[++i], battles) || battles > 10000000) return Usage();
+        } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+            if (!ReadCount(argv[++i], seed)) return Usage();
+        } else if (std::strcmp(argv[i], "--watched") == 0) {
+            watch = CombatTest::ReplayWatch::Watched;
+        } else if (std::strcmp(argv[i], "--lines") == 0) {
+            lines = true;
+        } else {
+            return Usage();
+        }
+    }
+    CombatTest::ReplayWorld world;
+    CombatTest::ReplayWorld::LoadShippedTuning();
+    CombatTest::ReplayHash outcomes;
+    std::uint64_t attacks = 0, events = 0;
+    for (std::uint64_t k = 0; k < battles; ++k) {
+        const auto summary = CombatTest::RunSeededBattle(world, seed + k, watch);
+        attacks += summary.attacks;
+        events += summary.events;
+        auto unwatched = summary;
+        unwatched.eventHash = 0;
+        outcomes.Add(unwatched.Line());
+        if (lines) std::printf("%s\n", summary.Line().c_str());
+    }
+    std::printf("battles=%llu attacks=%llu events=%llu outcomes=%016llx\n", static_cast<unsigned long long>(battles),
+                static_cast<unsigned long long>(attacks), static_cast<unsigned long long>(events),
+                static_cast<unsigned long long>(outcomes.value()));
+    return 0;
+}

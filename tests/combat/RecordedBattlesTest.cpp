@@ -1,0 +1,84 @@
+// Seeded battles between random decks of the shipped cards (every pairing of AIs, both
+// battle types) against a set recorded from the battle engine: for every seed the outcome,
+// final round, paragon health, event and attack counts must be the same with no observer and
+// with a hashing observer, and the observer must see the same notifications in the same order.
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "tests/combat/BattleReplay.h"
+
+namespace CombatTest {
+namespace {
+
+std::vector<BattleSummary> RecordedBattles() {
+    std::vector<BattleSummary> recorded;
+    std::ifstream file(std::string(ZEPH_SOURCE_DIR) + "/tests/combat/data/RecordedBattles.txt");
+    std::string line;
+    while (std::getline(file, line)) {
+        BattleSummary summary;
+        if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
+    }
+    return recorded;
+}
+
+class RecordedBattlesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { world = new ReplayWorld(); }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+    }
+    void SetUp() override {
+        Pemble::Core::VuStaticVariables::Dump();
+        Pemble::Core::VuStaticVariables::Create();
+        ReplayWorld::LoadShippedTuning();
+    }
+    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
+    static ReplayWorld* world;
+};
+ReplayWorld* RecordedBattlesTest::world = nullptr;
+
+TEST_F(RecordedBattlesTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
+    const auto recorded = RecordedBattles();
+    ASSERT_GE(recorded.size(), 1000u);
+    int mismatches = 0;
+    for (const auto& expected : recorded) {
+        const BattleSummary watched = RunSeededBattle(*world, expected.seed, ReplayWatch::Watched);
+        BattleSummary unwatched = RunSeededBattle(*world, expected.seed, ReplayWatch::Unwatched);
+        unwatched.eventHash = expected.eventHash;  // nobody watched: nothing to hash
+        if (watched == expected && unwatched == expected) continue;
+        if (++mismatches <= 5)
+            ADD_FAILURE() << "seed " << expected.seed << "\n recorded  " << expected.Line() << "\n watched   "
+                          << watched.Line() << "\n unwatched " << unwatched.Line();
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {
+    // A guard on the recorded set itself: real battles with decisions on both sides.
+    const auto recorded = RecordedBattles();
+    int homeWins = 0, awayWins = 0, attacks = 0;
+    for (const auto& b : recorded) {
+        homeWins += b.outcome == static_cast<int>(Zeph::CombatPhase::HomeTeamWon);
+        awayWins += b.outcome == static_cast<int>(Zeph::CombatPhase::AwayTeamWon);
+        attacks += b.attacks > 0;
+    }
+    EXPECT_GT(homeWins, 100);
+    EXPECT_GT(awayWins, 100);
+    EXPECT_EQ(attacks, static_cast<int>(recorded.size()));
+}
+
+TEST_F(RecordedBattlesTest, IdentityTextDoesNotSteerTheBattle) {
+    // Strong random identities instead of seeded ones: the same battles.
+    const auto recorded = RecordedBattles();
+    ASSERT_GE(recorded.size(), 50u);
+    for (std::size_t i = 0; i < 50; ++i) {
+        const BattleSummary watched = RunSeededBattle(*world, recorded[i].seed, ReplayWatch::Watched, ReplayIdentities::Strong);
+        EXPECT_EQ(watched, recorded[i]) << watched.Line();
+    }
+}
+
+}  // namespace
+}  // namespace CombatTest
