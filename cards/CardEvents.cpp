@@ -6,7 +6,7 @@ namespace Zeph::CardEvents {
 
 void Dispatch(const std::string& eventName) { Hexling::Core::VuEvents::DispatchEvent(eventName, std::vector<Hexling::Core::EventParam>{}); }
 
-void IncrementStat(const std::string& statName, double amount) {
+void DispatchIncrementStat(const std::string& statName, double amount) {
     Hexling::Core::VuEvents::DispatchEvent("INCREMENT_STAT", statName, amount);
 }
 

@@ -7,6 +7,6 @@
 namespace Zeph::CardEvents {
 
 void Dispatch(const std::string& eventName);                  // no parameters
-void IncrementStat(const std::string& statName, double amount);  // "INCREMENT_STAT" with name and 64-bit amount
+void DispatchIncrementStat(const std::string& statName, double amount);  // dispatches "INCREMENT_STAT" with name and 64-bit amount
 
 }  // namespace Zeph::CardEvents

@@ -88,7 +88,7 @@ void ParagonInstance::DealDamage(int damage) {
         }
     }
     CardEvents::Dispatch(EVENT_PARAGON_HEALTH_CHANGED);
-    if (playerTeam == PlayerTeam::AwayTeam) CardEvents::IncrementStat("ParagonDamageDealt", before - m_health);
+    if (playerTeam == PlayerTeam::AwayTeam) CardEvents::DispatchIncrementStat("ParagonDamageDealt", before - m_health);
 }
 
 int ParagonInstance::GetTeamLevel(CardTeam team) const { return skinData().GetTeamProficiencyLevel(team, upgradeLevel); }
