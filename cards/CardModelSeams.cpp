@@ -12,6 +12,7 @@ const ILiveBattleProbe* g_liveBattleProbe = nullptr;
 const ICardBonusSource* g_bonusSource = nullptr;
 const ICardModelProfile* g_profile = nullptr;
 const ICardTextLocalizer* g_localizer = nullptr;
+const std::vector<int>* g_battleCurve = nullptr;
 }  // namespace
 
 void CardModelSeams::SetLiveBattleProbe(const ILiveBattleProbe* probe) { g_liveBattleProbe = probe; }
@@ -44,7 +45,11 @@ int CardModelSeams::ParagonLevel(const std::string& paragonID) {
     return g_profile ? g_profile->GetParagonLevel(paragonID) : 1;
 }
 
+void CardModelSeams::SetBattleExperienceCurve(const std::vector<int>* curve) { g_battleCurve = curve; }
+const std::vector<int>* CardModelSeams::battleExperienceCurve() { return g_battleCurve; }
+
 std::vector<int> CardModelSeams::ProficiencyExperienceCurve() {
+    if (g_battleCurve) return *g_battleCurve;
     if (g_profile) return g_profile->proficiencyExperience();
     std::vector<int> curve;
     if (auto list = CardTuning::GetJson("proficiencyExperience"); list && list->is_array()) {

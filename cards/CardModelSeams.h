@@ -82,7 +82,11 @@ public:
     static std::vector<std::shared_ptr<CardInstance>> OwnedCards();
     static int TeamProficiencyExperience(const std::string& paragonID, CardTeam team);
     static int ParagonLevel(const std::string& paragonID);
-    static std::vector<int> ProficiencyExperienceCurve();
+    static std::vector<int> ProficiencyExperienceCurve();  // a live battle's copy while one is installed
+    // The experience curve a live battle read once at its start, so team levels read during
+    // the battle parse no tuning text; none: read the curve at each use.
+    static void SetBattleExperienceCurve(const std::vector<int>* curve);
+    static const std::vector<int>* battleExperienceCurve();
     static std::string Translate(const std::string& key);
     static int CompareText(std::string_view lhs, std::string_view rhs);
 };

@@ -48,6 +48,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
+    // Read once per battle: team levels are read on every team-skill decision.
+    CardModelSeams::SetBattleExperienceCurve(nullptr);
+    m_experienceCurve = CardModelSeams::ProficiencyExperienceCurve();
+    CardModelSeams::SetBattleExperienceCurve(&m_experienceCurve);
     mSecondsUntilAction = -1.0f;
     lastCombatInstance = this;
     isBattleSkipped = false;
@@ -107,6 +111,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
 
 CombatInstance::~CombatInstance() {
     Dispose();
+    if (CardModelSeams::battleExperienceCurve() == &m_experienceCurve) CardModelSeams::SetBattleExperienceCurve(nullptr);
     if (lastCombatInstance == this) lastCombatInstance = nullptr;
 }
 

@@ -250,6 +250,7 @@ private:
     std::uint64_t m_attacksRun = 0;
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
+    std::vector<int> m_experienceCurve;  // the team proficiency curve
     int m_maxTimesNoChange = 0;
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};

@@ -195,7 +195,29 @@ public:
         return info;
     }
 
+    // The combat benchmark's battle: the first 20 "kit"/"pir" cards against the first 20
+    // "med"/"str" cards, the first two paragons at level 5, a campaign battle. Made once and
+    // shared by every battle, like the benchmark's.
+    const Zeph::CombatInfo& BenchmarkBattle() {
+        if (m_benchmark || m_paragons.empty()) return m_benchmarkInfo;
+        m_benchmark = true;
+        auto& info = m_benchmarkInfo;
+        info.playerParagonInstance = std::make_shared<Zeph::ParagonInstance>(Zeph::PlayerTeam::HomeTeam, m_paragons[0], 5, 0);
+        info.opponentParagonInstance =
+            std::make_shared<Zeph::ParagonInstance>(Zeph::PlayerTeam::AwayTeam, m_paragons[1 % m_paragons.size()], 5, 0);
+        info.playerDeck = Deck(Zeph::PlayerTeam::HomeTeam, SampleIds({"kit", "pir"}, 20));
+        info.opponentDeck = Deck(Zeph::PlayerTeam::AwayTeam, SampleIds({"med", "str"}, 20));
+        info.combatType = Zeph::CombatType::PVE;
+        return info;
+    }
+
 private:
+    std::shared_ptr<Zeph::DeckInstance> Deck(Zeph::PlayerTeam side, const std::vector<std::string>& ids) {
+        auto deck = std::make_shared<Zeph::DeckInstance>();
+        for (const auto& id : ids)
+            if (auto data = m_catalogue->GetCardData(id)) deck->cards.push_back(std::make_shared<Zeph::CardInstance>(data, side, 0));
+        return deck;
+    }
     std::shared_ptr<Zeph::ParagonInstance> Paragon(Zeph::PlayerTeam side, ReplayDraws& draws) {
         if (m_paragons.empty()) return nullptr;
         const auto& data = m_paragons[draws.Below(m_paragons.size())];
@@ -212,16 +234,21 @@ private:
     std::shared_ptr<Zeph::CharacterManager> m_catalogue;
     std::vector<std::string> m_cardIds;
     std::vector<Zeph::ParagonDataPtr> m_paragons;
+    bool m_benchmark = false;
+    Zeph::CombatInfo m_benchmarkInfo;
 };
 
 enum class ReplayWatch : int { Unwatched = 0, Watched = 1 };
 enum class ReplayIdentities : int { Strong = 0, Seeded = 1 };
+enum class ReplayDecks : int { Random = 0, Benchmark = 1 };
 
-// Runs the battle of a seed to its end with fixed-step frames. Both sides play by AI: the
-// AI kinds cycle with the seed so every pairing appears. The clock sources are set for the
-// run and cleared after it.
+// Runs the battle of a seed to its end with fixed-step frames. Both sides play by AI: with
+// random decks the AI kinds cycle with the seed so every pairing appears; the benchmark's
+// battle uses the standard AI on both sides. The clock sources are set for the run and
+// cleared after it.
 inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, ReplayWatch watch,
-                                     ReplayIdentities identities = ReplayIdentities::Seeded) {
+                                     ReplayIdentities identities = ReplayIdentities::Seeded,
+                                     ReplayDecks decks = ReplayDecks::Random) {
     if (identities == ReplayIdentities::Seeded) {
         auto counter = std::make_shared<std::uint64_t>(seed * 1000003u + 1);
         Hexling::Core::Guid::SetRandomSource([counter](std::span<std::uint8_t, 16> bytes) {
@@ -237,10 +264,12 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
     BattleSummary summary;
     summary.seed = seed;
     {
-        const Zeph::CombatInfo info = world.Describe(seed);
+        const bool random = decks == ReplayDecks::Random;
+        const Zeph::CombatInfo info = random ? world.Describe(seed) : world.BenchmarkBattle();  // a copy: the battle keeps one
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-        battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>(seed % 3) : Zeph::AIType::Standard);
+        battle.awayTeam()->ai =
+            Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>((seed / 3) % 3) : Zeph::AIType::Standard);
         HashingObserver observer(battle);
         if (watch == ReplayWatch::Watched)
             battle.RegisterCombatObserver(&observer);

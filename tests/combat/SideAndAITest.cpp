@@ -261,3 +261,32 @@ TEST_F(TeamSkillTest, PreviewOfTheCardThatReachesTheThresholdListsTheSkills) {
 
 }  // namespace
 }  // namespace CombatTest
+
+namespace CombatTest {
+namespace {
+
+// Team levels read during a battle use the experience curve as it was when the battle began;
+// once the battle is gone the tuning value is read again.
+TEST_F(SideTest, BattleReadsTheExperienceCurveOnceAtItsStart) {
+    SetTuning("proficiencyExperience", nlohmann::json::parse("[0,0,0,0,0,0,0,0]"));
+    auto paragon = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, Catalogue().GetAllPlayerParagonData().at(0), 10, 0);
+    CardTeam team = CardTeam::None;
+    int high = 0;
+    for (int t = 1; t <= 25; ++t)
+        if (paragon->GetTeamLevel(static_cast<CardTeam>(t)) > high) {
+            high = paragon->GetTeamLevel(static_cast<CardTeam>(t));
+            team = static_cast<CardTeam>(t);
+        }
+    SetTuning("proficiencyExperience", nlohmann::json::parse("[100,200,300,400,500,600,700,800]"));
+    const int low = paragon->GetTeamLevel(team);
+    ASSERT_LT(low, high) << "the shipped paragon has no team whose level follows the curve";
+
+    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {MakeCard("d1-1", CardTeam::KIT, 5, 1)});
+    SetTuning("proficiencyExperience", nlohmann::json::parse("[0,0,0,0,0,0,0,0]"));
+    EXPECT_EQ(paragon->GetTeamLevel(team), low);
+    battle.reset();
+    EXPECT_EQ(paragon->GetTeamLevel(team), high);
+}
+
+}  // namespace
+}  // namespace CombatTest

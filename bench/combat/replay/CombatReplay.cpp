@@ -1,12 +1,13 @@
-// Runs seeded battles between random decks of the shipped cards with no observers and prints
+// Runs seeded battles between the combat benchmark's two decks with no observers and prints
 // one summary line: battles=N attacks=A events=E outcomes=<hash of every battle's summary>.
 // The set-up (catalogue and tuning) is the same for every N, so two runs under an instruction
 // counter with different N give the cost of the battles alone (see bench/README.md).
 //
-//   zeph_combat_replay --battles N --seed S [--watched] [--lines]
+//   zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines]
 //
+// --random-decks plays the seeded random decks and AI pairings of the equivalence test instead;
 // --watched attaches a hashing observer to every battle; --lines also prints one line per
-// battle (the format of the recorded equivalence set).
+// battle (the format of the recorded equivalence set, made with all three options).
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ bool ReadCount(const char* text, std::uint64_t& out) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: zeph_combat_replay --battles N --seed S [--watched] [--lines]\n");
+    std::fprintf(stderr, "usage: zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines]\n");
     return 2;
 }
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     auto watch = CombatTest::ReplayWatch::Unwatched;
     bool lines = false;
+    auto decks = CombatTest::ReplayDecks::Benchmark;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--battles") == 0 && i + 1 < argc) {
             if (!ReadCount(argv[++i], battles) || battles > 10000000) return Usage();
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
             if (!ReadCount(argv[++i], seed)) return Usage();
         } else if (std::strcmp(argv[i], "--watched") == 0) {
             watch = CombatTest::ReplayWatch::Watched;
+        } else if (std::strcmp(argv[i], "--random-decks") == 0) {
+            decks = CombatTest::ReplayDecks::Random;
         } else if (std::strcmp(argv[i], "--lines") == 0) {
             lines = true;
         } else {
@@ -55,7 +59,7 @@ int main(int argc, char** argv) {
     CombatTest::ReplayHash outcomes;
     std::uint64_t attacks = 0, events = 0;
     for (std::uint64_t k = 0; k < battles; ++k) {
-        const auto summary = CombatTest::RunSeededBattle(world, seed + k, watch);
+        const auto summary = CombatTest::RunSeededBattle(world, seed + k, watch, CombatTest::ReplayIdentities::Seeded, decks);
         attacks += summary.attacks;
         events += summary.events;
         auto unwatched = summary;
