@@ -161,6 +161,19 @@ public:
                                     std::vector<Hexling::Core::HashedString> targets);
     void PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& skillInstance,
                             const Hexling::Core::HashedString& kind);
+    // What a random pick on the opposing field requires; the defaults require nothing beyond
+    // a visible, living card of any team.
+    struct OpponentPick {
+        bool requiresBuff = false;
+        bool canTargetFrozen = false;
+        int summoningSickness = 99;  // the most a pick may have
+        int attackRequired = 0;
+        CardTeam team = CardTeam::None;
+        bool requireCastableSkills = false;
+        bool isParagonSkill = false;  // hidden cards may be picked
+        const std::vector<CombatCardPtr>* unuseableCards = nullptr;
+    };
+    CombatCardPtr RandomOpponentCard(const OpponentPick& pick);
     CombatCardPtr RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int summoningSickness, int attackRequired,
                                      CardTeam team, bool requireCastableSkills, bool isParagonSkill,
                                      const std::vector<CombatCardPtr>* unuseableCards);
@@ -212,6 +225,8 @@ private:
     Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
                                               std::string cooldownKey);
     Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
+    static CombatEventPtr MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& caster,
+                                             std::vector<Hexling::Core::HashedString> targets);
     CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                      CombatCardInstance& caster, int amount, const char* debugName,
                                      const char* soundCue);

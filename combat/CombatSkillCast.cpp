@@ -87,15 +87,21 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
 }
 
-CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
-                                                const HashedString& kind, const HashedString& caster,
-                                                std::vector<HashedString> targets) {
+CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const HashedString& caster,
+                                                  std::vector<HashedString> targets) {
     auto event = std::make_shared<CombatEvent>();
     event->kind = CombatEvent::Kind::Skill;
     event->caster = caster;
     event->targets = std::move(targets);
     event->context = skill.skillID;
     event->context2 = skillIndex;
+    return event;
+}
+
+CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
+                                                const HashedString& kind, const HashedString& caster,
+                                                std::vector<HashedString> targets) {
+    auto event = MakeCastSkillEvent(skill, skillIndex, caster, std::move(targets));
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
     event->actionInfo = std::make_shared<ActionInfo>(
@@ -165,6 +171,11 @@ CombatCardPtr CombatInstance::CircularPick(const std::vector<CombatCardPtr>& row
         if (card && eligible(*card)) return card;
     }
     return nullptr;
+}
+
+CombatCardPtr CombatInstance::RandomOpponentCard(const OpponentPick& pick) {
+    return RandomOpponentCard(pick.requiresBuff, pick.canTargetFrozen, pick.summoningSickness, pick.attackRequired, pick.team,
+                              pick.requireCastableSkills, pick.isParagonSkill, pick.unuseableCards);
 }
 
 CombatCardPtr CombatInstance::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int summoningSickness,

@@ -75,14 +75,7 @@ std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(Parago
 std::vector<CardSkill> CreateCardSkillsWithTeamSkills(const std::vector<TeamSkill>& teamSkills) {
     std::vector<CardSkill> skills;
     skills.reserve(teamSkills.size());
-    for (const auto& t : teamSkills) {
-        CardSkill s;
-        s.skillID = t.skillID;
-        s.team = t.myTeam;
-        s.skillIntesity = t.intensity;
-        s.coolDown = 0;
-        skills.push_back(s);
-    }
+    for (const auto& t : teamSkills) skills.push_back(t.ToCardSkill());
     return skills;
 }
 

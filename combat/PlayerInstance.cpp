@@ -418,14 +418,7 @@ std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlaye
 
 std::vector<CardSkill> PlayerInstance::GetTeamCardSkillsIfPlayedCard(const CardInstance& card) {
     std::vector<CardSkill> skills;
-    for (const auto& [teamSkill, team] : GetTeamSkillsIfPlayedCard(card)) {
-        CardSkill s;
-        s.skillID = teamSkill.skillID;
-        s.team = teamSkill.myTeam;
-        s.skillIntesity = teamSkill.intensity;
-        s.coolDown = 0;
-        skills.push_back(s);
-    }
+    for (const auto& entry : GetTeamSkillsIfPlayedCard(card)) skills.push_back(entry.first.ToCardSkill());
     return skills;
 }
 

@@ -33,12 +33,7 @@ bool HasTeam(const CombatCardInstance& card, CardTeam team) { return card.data()
 CombatEventPtr CombatInstance::MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                                  CombatCardInstance& caster, int amount, const char* debugName,
                                                  const char* soundCue) {
-    auto event = std::make_shared<CombatEvent>();
-    event->kind = CombatEvent::Kind::Skill;
-    event->caster = caster.guid();
-    event->targets.push_back(caster.guid());
-    event->context = skill.skillID;
-    event->context2 = skillIndex;
+    auto event = MakeCastSkillEvent(skill, skillIndex, caster.guid(), {caster.guid()});
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
     event->actionInfo = std::make_shared<ActionInfo>(
@@ -106,7 +101,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             AnnounceCast(skill, side);
             auto instance = std::make_shared<SpecialSkill>();
             instance->Initialize(skill, caster);
-            auto pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false, false, nullptr);
+            auto pick = RandomOpponentCard(OpponentPick{});
             if (pick) {
                 Start(self, key, skill);
                 co_yield one(instance, pick, K::icebeam);
@@ -212,7 +207,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             AnnounceCast(skill, side);
             auto instance = std::make_shared<SpecialSkill>();
             instance->Initialize(skill, caster);
-            auto pick = RandomOpponentCard(true, false, 1, 0, team, false, false, nullptr);
+            auto pick = RandomOpponentCard({.requiresBuff = true, .summoningSickness = 1, .team = team});
             if (pick) {
                 Start(self, key, skill);
                 co_yield one(instance, pick, K::disenchant);
@@ -276,7 +271,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             AnnounceCast(skill, side);
             auto instance = std::make_shared<AttackSkill>();
             instance->Initialize(skill, caster);
-            auto pick = RandomOpponentCard(false, true, 1, 1, team, false, false, nullptr);
+            auto pick = RandomOpponentCard({.canTargetFrozen = true, .summoningSickness = 1, .attackRequired = 1, .team = team});
             if (pick) {
                 instance->intensity = -instance->intensity;
                 co_yield one(instance, pick, K::damage);
@@ -348,7 +343,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         case Skills::Freeze: {
             auto instance = std::make_shared<SpecialSkill>();
             instance->Initialize(skill, caster);
-            auto pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false, false, nullptr);
+            auto pick = RandomOpponentCard(OpponentPick{});
             CombatEventPtr event;
             if (pick) event = one(instance, pick, K::icebeam);
             co_yield event;
@@ -426,7 +421,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         case Skills::Disenchant: {
             auto instance = std::make_shared<SpecialSkill>();
             instance->Initialize(skill, caster);
-            auto pick = RandomOpponentCard(true, false, 1, 0, team, false, false, nullptr);
+            auto pick = RandomOpponentCard({.requiresBuff = true, .summoningSickness = 1, .team = team});
             CombatEventPtr event;
             if (pick) event = one(instance, pick, K::disenchant);
             co_yield event;
@@ -447,7 +442,8 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         case Skills::Declaw: {
             auto instance = std::make_shared<AttackSkill>();
             instance->Initialize(skill, caster);
-            auto pick = RandomOpponentCard(false, true, 1, 1, team, true, false, nullptr);
+            auto pick = RandomOpponentCard(
+                {.canTargetFrozen = true, .summoningSickness = 1, .attackRequired = 1, .team = team, .requireCastableSkills = true});
             CombatEventPtr event;
             if (pick) {
                 instance->intensity = -instance->intensity;
