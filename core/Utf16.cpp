@@ -1,5 +1,7 @@
 #include "core/Utf16.h"
 
+#include <cstring>
+
 namespace Hexling::Core::Utf16 {
 
 std::u16string ToUtf16(std::string_view utf8) {
@@ -50,6 +52,54 @@ std::string ToUtf8(std::u16string_view utf16) {
         }
     }
     return out;
+}
+
+bool IsWellFormedUtf8(std::string_view utf8) {
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t i = 0;
+    while (i < size) {
+        // Eight ASCII bytes at a time.
+        if (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b0 = p[i];
+        if (b0 < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t need = 0;
+        unsigned char lo = 0x80, hi = 0xBF;
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            need = 1;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            need = 2;
+            if (b0 == 0xE0) lo = 0xA0;
+            if (b0 == 0xED) hi = 0x9F;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            need = 3;
+            if (b0 == 0xF0) lo = 0x90;
+            if (b0 == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (size - i <= need) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (std::size_t k = 2; k <= need; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) return false;
+        i += need + 1;
+    }
+    return true;
+}
+
+std::string ToWellFormedUtf8(std::string_view utf8) {
+    if (IsWellFormedUtf8(utf8)) return std::string(utf8);
+    return ToUtf8(ToUtf16(utf8));
 }
 
 std::size_t Length(std::string_view utf8) {

@@ -82,6 +82,11 @@ constexpr void ForEachUnit(std::string_view utf8, Sink&& sink) {
 
 // The UTF-16 form of a UTF-8 text.
 std::u16string ToUtf16(std::string_view utf8);
+// Whether the text is well-formed UTF-8: ForEachUnit decodes it without a replacement.
+bool IsWellFormedUtf8(std::string_view utf8);
+// The text with one U+FFFD per maximal invalid subsequence (as a UTF-8 decoder reads it);
+// well-formed text, the usual case, is checked in place and copied unchanged.
+std::string ToWellFormedUtf8(std::string_view utf8);
 // The UTF-8 form of UTF-16 text; an unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(std::u16string_view utf16);
 // Number of UTF-16 code units of a UTF-8 text (its length as a 16-bit string).

@@ -147,7 +147,7 @@ std::string VuTextTools::Unzip(std::string_view text, std::size_t maxBytes) {
     const Bytes plain = GzipDecompress(packed, maxBytes);
     // Invalid UTF-8 becomes U+FFFD, as a UTF-8 text decoder would give.
     const std::string_view raw(reinterpret_cast<const char*>(plain.data()), plain.size());
-    return Utf16::ToUtf8(Utf16::ToUtf16(raw));
+    return Utf16::ToWellFormedUtf8(raw);
 }
 
 // ---- MD5 ----

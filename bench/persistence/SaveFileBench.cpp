@@ -3,6 +3,7 @@
 // beside gzip and AES alone over the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -93,6 +94,32 @@ void BM_DecodeSave(benchmark::State& state) {
     S().Encrypted(false);
 }
 BENCHMARK(BM_DecodeSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Loading against its reference in the same run: decrypt, Base64, inflate and a plain
+// nlohmann parse of the same file text. Counter "ratio" = load time / reference time.
+void BM_DecodeSaveVsRaw(benchmark::State& state) {
+    S().Encrypted(state.range(0) != 0);
+    const std::string text = VuDiskSaveDestination::EncodeSave(*S().database);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration load{}, raw{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(VuDiskSaveDestination::DecodeSave(text));
+        const auto t1 = Clock::now();
+        std::string plain = text;
+        if (const auto decryptor = Security::VuCryptography::decryptor()) plain = decryptor->Decrypt(plain);
+        const auto bytes = VuTextTools::GzipDecompress(VuTextTools::FromBase64(plain));
+        benchmark::DoNotOptimize(nlohmann::json::parse(bytes.begin(), bytes.end()));
+        const auto t2 = Clock::now();
+        load += t1 - t0;
+        raw += t2 - t1;
+    }
+    state.counters["ratio"] = std::chrono::duration<double>(load).count() / std::chrono::duration<double>(raw).count();
+    state.counters["load_ms"] = std::chrono::duration<double, std::milli>(load).count() / static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = std::chrono::duration<double, std::milli>(raw).count() / static_cast<double>(state.iterations());
+    S().Encrypted(false);
+}
+BENCHMARK(BM_DecodeSaveVsRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The whole destination: serialize, compress, encrypt, atomic write (no read-back check).
 void BM_DiskSaveAndLoad(benchmark::State& state) {

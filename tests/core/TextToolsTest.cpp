@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Utf16.h"
 #include "core/math/VuMathTools.h"
 
 using namespace Hexling::Core;
@@ -49,6 +50,39 @@ struct Base64Case {
     const char* plain;
     const char* encoded;
 };
+
+// Unzipped text is checked in place; malformed bytes still become U+FFFD exactly as a full
+// decode would give, whether they sit in the eight-byte ASCII stride or in its tail.
+TEST(VuTextToolsTest, UnzipKeepsWellFormedTextAndRepairsMalformedBytes) {
+    const std::string pad = "0123456789";  // longer than one stride
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"plain", "plain"},
+        {"caf" "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\xB1", "caf" "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x90\xB1"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},                  // never a lead byte
+        {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},            // overlong lead, then a stray continuation
+        {"\xE0\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // overlong three-byte form
+        {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // an encoded surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // beyond U+10FFFF
+        {"\xE2\x82", "\xEF\xBF\xBD"},                           // cut at the end: one replacement
+        {"\xE2\x82x", "\xEF\xBF\xBDx"},
+        {pad + "\x80" + pad, pad + "\xEF\xBF\xBD" + pad},
+        {pad + "\xF0\x9F\x90", pad + "\xEF\xBF\xBD"},
+    };
+    for (const auto& [in, expected] : cases) {
+        SCOPED_TRACE(in);
+        EXPECT_EQ(VuTextTools::Unzip(VuTextTools::Zip(in)), expected);
+        EXPECT_EQ(Utf16::IsWellFormedUtf8(in), in == expected);
+    }
+    // Every one- and two-byte text agrees with the full decode.
+    for (int a = 0; a < 256; ++a)
+        for (int b = -1; b < 256; ++b) {
+            std::string text(1, static_cast<char>(a));
+            if (b >= 0) text.push_back(static_cast<char>(b));
+            const std::string decoded = Utf16::ToUtf8(Utf16::ToUtf16(text));
+            ASSERT_EQ(Utf16::ToWellFormedUtf8(text), decoded) << a << " " << b;
+            ASSERT_EQ(Utf16::IsWellFormedUtf8(text), decoded == text) << a << " " << b;
+        }
+}
 
 TEST(VuTextToolsTest, Base64KnownVectors) {
     const Base64Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
