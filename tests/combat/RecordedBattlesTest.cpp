@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/combat/BattleReplay.h"
+#include "bench/combat/replay/BattleReplay.h"
 
 namespace CombatTest {
 namespace {
+
+using namespace CombatReplay;
 
 std::vector<BattleSummary> RecordedBattles() {
     std::vector<BattleSummary> recorded;

@@ -1,11 +1,11 @@
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/Utf16.h"
+#include "core/base/Utf16.h"
 #include "core/math/VuMathTools.h"
 
 using namespace Hexling::Core;

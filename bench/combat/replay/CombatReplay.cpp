@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/combat/BattleReplay.h"
+#include "bench/combat/replay/BattleReplay.h"
 
 namespace {
 
@@ -36,30 +36,30 @@ int Usage() {
 int main(int argc, char** argv) {
     std::uint64_t battles = 1;
     std::uint64_t seed = 1;
-    auto watch = CombatTest::ReplayWatch::Unwatched;
+    auto watch = CombatReplay::ReplayWatch::Unwatched;
     bool lines = false;
-    auto decks = CombatTest::ReplayDecks::Benchmark;
+    auto decks = CombatReplay::ReplayDecks::Benchmark;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--battles") == 0 && i + 1 < argc) {
             if (!ReadCount(argv[++i], battles) || battles > 10000000) return Usage();
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             if (!ReadCount(argv[++i], seed)) return Usage();
         } else if (std::strcmp(argv[i], "--watched") == 0) {
-            watch = CombatTest::ReplayWatch::Watched;
+            watch = CombatReplay::ReplayWatch::Watched;
         } else if (std::strcmp(argv[i], "--random-decks") == 0) {
-            decks = CombatTest::ReplayDecks::Random;
+            decks = CombatReplay::ReplayDecks::Random;
         } else if (std::strcmp(argv[i], "--lines") == 0) {
             lines = true;
         } else {
             return Usage();
         }
     }
-    CombatTest::ReplayWorld world;
-    CombatTest::ReplayWorld::LoadShippedTuning();
-    CombatTest::ReplayHash outcomes;
+    CombatReplay::ReplayWorld world;
+    CombatReplay::ReplayWorld::LoadShippedTuning();
+    CombatReplay::ReplayHash outcomes;
     std::uint64_t attacks = 0, events = 0;
     for (std::uint64_t k = 0; k < battles; ++k) {
-        const auto summary = CombatTest::RunSeededBattle(world, seed + k, watch, CombatTest::ReplayIdentities::Seeded, decks);
+        const auto summary = CombatReplay::RunSeededBattle(world, seed + k, watch, CombatReplay::ReplayIdentities::Seeded, decks);
         attacks += summary.attacks;
         events += summary.events;
         auto unwatched = summary;

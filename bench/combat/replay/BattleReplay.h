@@ -1,0 +1,301 @@
+#pragma once
+// Seeded whole battles between random decks of the shipped cards, for the equivalence test
+// and the replay tool. A seed fixes everything: the two decks, paragons and levels, the AI of
+// each side, the battle type, the battle's randomizer and the card identities. The summary
+// of a battle is its outcome, final round and paragon health, the number of events and
+// attack events it ran and, when watched, a hash of every notification an observer saw.
+//
+// Card identities in the hash are numbered by first appearance (with the card's id), so the
+// hash does not depend on identity text. No test framework here: the replay tool includes it.
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cards/CharacterManager.h"
+#include "combat/CombatClock.h"
+#include "combat/CombatInstance.h"
+#include "core/base/Guid.h"
+#include "core/math/Randomizers.h"
+#include "rules/tuning/VuStaticVariables.h"
+#include "fixtures/ShippedData.h"
+
+namespace CombatReplay {
+
+// A small fixed-formula generator (SplitMix64), so the drawn decks never depend on the
+// standard library's distributions.
+class ReplayDraws {
+public:
+    explicit ReplayDraws(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    std::size_t Below(std::size_t n) { return n ? static_cast<std::size_t>(Next() % n) : 0; }
+
+private:
+    std::uint64_t m_state;
+};
+
+// FNV-1a, 64 bits.
+class ReplayHash {
+public:
+    void Add(std::string_view text) {
+        for (unsigned char c : text) m_value = (m_value ^ c) * 0x100000001B3ULL;
+        m_value = (m_value ^ 0xFFu) * 0x100000001B3ULL;  // separator
+    }
+    void Add(std::uint64_t number) { Add(std::to_string(number)); }
+    std::uint64_t value() const { return m_value; }
+
+private:
+    std::uint64_t m_value = 0xCBF29CE484222325ULL;
+};
+
+struct BattleSummary {
+    std::uint64_t seed = 0;
+    int outcome = 0;
+    int round = 0;
+    int homeHealth = 0;
+    int awayHealth = 0;
+    std::uint64_t events = 0;
+    std::uint64_t attacks = 0;
+    std::uint64_t eventHash = 0;  // 0 when not watched
+    bool operator==(const BattleSummary&) const = default;
+
+    // One line: seed outcome round homeHealth awayHealth events attacks eventHash.
+    std::string Line() const {
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, "%llu %d %d %d %d %llu %llu %016llx", static_cast<unsigned long long>(seed),
+                      outcome, round, homeHealth, awayHealth, static_cast<unsigned long long>(events),
+                      static_cast<unsigned long long>(attacks), static_cast<unsigned long long>(eventHash));
+        return buffer;
+    }
+    static bool Parse(const std::string& line, BattleSummary& out) {
+        unsigned long long seed = 0, events = 0, attacks = 0, hash = 0;
+        if (std::sscanf(line.c_str(), "%llu %d %d %d %d %llu %llu %llx", &seed, &out.outcome, &out.round, &out.homeHealth,
+                        &out.awayHealth, &events, &attacks, &hash) != 8)
+            return false;
+        out.seed = seed;
+        out.events = events;
+        out.attacks = attacks;
+        out.eventHash = hash;
+        return true;
+    }
+};
+
+// Hashes every notification of one battle in order.
+class HashingObserver final : public Zeph::ICombatObserver {
+public:
+    explicit HashingObserver(Zeph::CombatInstance& battle) : m_battle(battle) {}
+    Zeph::ICombatController* controller() const override { return m_controller; }
+    void setController(Zeph::ICombatController* c) override { m_controller = c; }
+    void OnPhaseChanged(Zeph::CombatPhase phase, Zeph::CombatInstance&) override {
+        m_hash.Add("phase");
+        m_hash.Add(static_cast<std::uint64_t>(phase));
+    }
+    void OnTurnChanged(Zeph::PlayerTeam turn, int round) override {
+        m_hash.Add("turn");
+        m_hash.Add(static_cast<std::uint64_t>(turn));
+        m_hash.Add(static_cast<std::uint64_t>(round));
+    }
+    void OnCombatFinished() override { m_hash.Add("finished"); }
+    void OnCombatDisposed() override {}
+    void OnCombatEvent(Zeph::CombatEvent& e, Zeph::CombatInstance&) override {
+        m_hash.Add("event");
+        m_hash.Add(static_cast<std::uint64_t>(e.kind));
+        m_hash.Add(Label(e.caster));
+        if (auto* skill = std::get_if<Zeph::Skills>(&e.context)) m_hash.Add(static_cast<std::uint64_t>(*skill));
+        if (e.context2) m_hash.Add(static_cast<std::uint64_t>(*e.context2));
+        for (const auto& t : e.targets) m_hash.Add(Label(t));
+    }
+    void OnPlayerDrewCard(Zeph::PlayerTeam team, Zeph::CombatCardInstance& card) override {
+        m_hash.Add("drew");
+        m_hash.Add(static_cast<std::uint64_t>(team));
+        m_hash.Add(Label(card.guid()));
+    }
+    float OnPlayerPlayedCard(Zeph::PlayerTeam team, Zeph::CombatCardInstance& card, const Zeph::WorldPosition&) override {
+        m_hash.Add("played");
+        m_hash.Add(static_cast<std::uint64_t>(team));
+        m_hash.Add(Label(card.guid()));
+        return 0.0f;
+    }
+    std::uint64_t value() const { return m_hash.value(); }
+
+private:
+    // "#n" in order of first appearance, with the card's id or "paragon" when first seen.
+    std::string Label(const Hexling::Core::HashedString& id) {
+        const std::string key = id.AsString();
+        auto found = m_labels.find(key);
+        if (found != m_labels.end()) return found->second;
+        std::string label = "#" + std::to_string(m_labels.size());
+        if (auto card = m_battle.FindTargetWithGuid(id); card && card->data())
+            label += " " + card->data()->id;
+        else if (IsParagon(id))
+            label += " paragon";
+        m_labels.emplace(key, label);
+        return label;
+    }
+    bool IsParagon(const Hexling::Core::HashedString& id) const {
+        for (Zeph::PlayerInstance* side : {m_battle.homeTeam(), m_battle.awayTeam()})
+            if (side && side->paragon() && side->paragon()->guid == id) return true;
+        return false;
+    }
+
+    Zeph::CombatInstance& m_battle;
+    Zeph::ICombatController* m_controller = nullptr;
+    ReplayHash m_hash;
+    std::unordered_map<std::string, std::string> m_labels;
+};
+
+// The shipped catalogue and tuning table, loaded once; every card id of the catalogue.
+class ReplayWorld {
+public:
+    ReplayWorld() {
+        m_catalogue = Zeph::CharacterManager::Create();
+        m_catalogue->LoadAll(Zeph::CharacterManager::FolderSource(Fixtures::ResourcesFolder()));
+        std::ifstream file(Fixtures::ResourcesFolder() + "/StaticData/CardDataCatalogue.json");
+        const auto doc = nlohmann::ordered_json::parse(file, nullptr, false);
+        if (!doc.is_discarded() && doc.contains("catalogue"))
+            for (auto it = doc["catalogue"].begin(); it != doc["catalogue"].end(); ++it)
+                if (m_catalogue->GetCardData(it.key())) m_cardIds.push_back(it.key());
+        m_paragons = m_catalogue->GetAllPlayerParagonData();
+    }
+    // Puts the shipped tuning values into the tuning table.
+    static void LoadShippedTuning() {
+        auto tuning = Pemble::Core::VuStaticVariables::GetOrConstruct();
+        std::ifstream file(Fixtures::ResourcesFolder() + "/StaticData/StaticVariables.json");
+        const auto pairs = nlohmann::json::parse(file, nullptr, false);
+        if (pairs.is_array())
+            for (const auto& pair : pairs)
+                if (pair.contains("key") && pair.contains("value") && pair["value"].is_string())
+                    tuning->AddPair(pair["key"].get<std::string>(), pair["value"].get<std::string>());
+    }
+
+    Zeph::CharacterManager& catalogue() { return *m_catalogue; }
+    const std::vector<std::string>& cardIds() const { return m_cardIds; }
+
+    // The battle description of a seed: two random 20-card decks, random paragons and levels,
+    // the battle type alternating with the seed.
+    Zeph::CombatInfo Describe(std::uint64_t seed) {
+        ReplayDraws draws(seed * 0x2545F4914F6CDD1DULL + 17);
+        Zeph::CombatInfo info;
+        info.playerParagonInstance = Paragon(Zeph::PlayerTeam::HomeTeam, draws);
+        info.opponentParagonInstance = Paragon(Zeph::PlayerTeam::AwayTeam, draws);
+        info.playerDeck = Deck(Zeph::PlayerTeam::HomeTeam, draws);
+        info.opponentDeck = Deck(Zeph::PlayerTeam::AwayTeam, draws);
+        info.combatType = seed % 2 ? Zeph::CombatType::PVP : Zeph::CombatType::PVE;
+        return info;
+    }
+
+    // The combat benchmark's battle: the first 20 "kit"/"pir" cards against the first 20
+    // "med"/"str" cards, the first two paragons at level 5, a campaign battle. Made once and
+    // shared by every battle, like the benchmark's.
+    const Zeph::CombatInfo& BenchmarkBattle() {
+        if (m_benchmark || m_paragons.empty()) return m_benchmarkInfo;
+        m_benchmark = true;
+        auto& info = m_benchmarkInfo;
+        info.playerParagonInstance = std::make_shared<Zeph::ParagonInstance>(Zeph::PlayerTeam::HomeTeam, m_paragons[0], 5, 0);
+        info.opponentParagonInstance =
+            std::make_shared<Zeph::ParagonInstance>(Zeph::PlayerTeam::AwayTeam, m_paragons[1 % m_paragons.size()], 5, 0);
+        info.playerDeck = Deck(Zeph::PlayerTeam::HomeTeam, Fixtures::SampleIds({"kit", "pir"}, 20));
+        info.opponentDeck = Deck(Zeph::PlayerTeam::AwayTeam, Fixtures::SampleIds({"med", "str"}, 20));
+        info.combatType = Zeph::CombatType::PVE;
+        return info;
+    }
+
+private:
+    std::shared_ptr<Zeph::DeckInstance> Deck(Zeph::PlayerTeam side, const std::vector<std::string>& ids) {
+        auto deck = std::make_shared<Zeph::DeckInstance>();
+        for (const auto& id : ids)
+            if (auto data = m_catalogue->GetCardData(id)) deck->cards.push_back(std::make_shared<Zeph::CardInstance>(data, side, 0));
+        return deck;
+    }
+    std::shared_ptr<Zeph::ParagonInstance> Paragon(Zeph::PlayerTeam side, ReplayDraws& draws) {
+        if (m_paragons.empty()) return nullptr;
+        const auto& data = m_paragons[draws.Below(m_paragons.size())];
+        return std::make_shared<Zeph::ParagonInstance>(side, data, 1 + static_cast<int>(draws.Below(10)), 0);
+    }
+    std::shared_ptr<Zeph::DeckInstance> Deck(Zeph::PlayerTeam side, ReplayDraws& draws) {
+        auto deck = std::make_shared<Zeph::DeckInstance>();
+        for (int i = 0; i < 20 && !m_cardIds.empty(); ++i)
+            deck->cards.push_back(std::make_shared<Zeph::CardInstance>(
+                m_catalogue->GetCardData(m_cardIds[draws.Below(m_cardIds.size())]), side, 0));
+        return deck;
+    }
+
+    std::shared_ptr<Zeph::CharacterManager> m_catalogue;
+    std::vector<std::string> m_cardIds;
+    std::vector<Zeph::ParagonDataPtr> m_paragons;
+    bool m_benchmark = false;
+    Zeph::CombatInfo m_benchmarkInfo;
+};
+
+enum class ReplayWatch : int { Unwatched = 0, Watched = 1 };
+enum class ReplayIdentities : int { Strong = 0, Seeded = 1 };
+enum class ReplayDecks : int { Random = 0, Benchmark = 1 };
+
+// Runs the battle of a seed to its end with fixed-step frames. Both sides play by AI: with
+// random decks the AI kinds cycle with the seed so every pairing appears; the benchmark's
+// battle uses the standard AI on both sides. The clock sources are set for the run and
+// cleared after it.
+inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, ReplayWatch watch,
+                                     ReplayIdentities identities = ReplayIdentities::Seeded,
+                                     ReplayDecks decks = ReplayDecks::Random) {
+    if (identities == ReplayIdentities::Seeded) {
+        auto counter = std::make_shared<std::uint64_t>(seed * 1000003u + 1);
+        Hexling::Core::Guid::SetRandomSource([counter](std::span<std::uint8_t, 16> bytes) {
+            for (auto& b : bytes)
+                b = static_cast<std::uint8_t>((*counter = *counter * 6364136223846793005ULL + 1442695040888963407ULL) >> 56);
+        });
+    }
+    int frame = 1;
+    float sceneTime = 0.0f;
+    Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
+    Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
+
+    BattleSummary summary;
+    summary.seed = seed;
+    {
+        const bool random = decks == ReplayDecks::Random;
+        const Zeph::CombatInfo info = random ? world.Describe(seed) : world.BenchmarkBattle();  // a copy: the battle keeps one
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>(seed % 3) : Zeph::AIType::Standard);
+        battle.awayTeam()->ai =
+            Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>((seed / 3) % 3) : Zeph::AIType::Standard);
+        HashingObserver observer(battle);
+        if (watch == ReplayWatch::Watched)
+            battle.RegisterCombatObserver(&observer);
+        else
+            battle.isBattleSkipped = true;
+        constexpr float step = 0.1f;
+        for (int i = 0; i < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++i) {
+            ++frame;
+            sceneTime += step;
+            battle.Update(step);
+        }
+        summary.outcome = static_cast<int>(battle.phase());
+        summary.round = battle.round();
+        summary.homeHealth = battle.homeTeam() && battle.homeTeam()->paragon() ? battle.homeTeam()->paragon()->health() : 0;
+        summary.awayHealth = battle.awayTeam() && battle.awayTeam()->paragon() ? battle.awayTeam()->paragon()->health() : 0;
+        summary.events = battle.eventsRun();
+        summary.attacks = battle.attacksRun();
+        if (watch == ReplayWatch::Watched) {
+            summary.eventHash = observer.value();
+            battle.RemoveCombatObserver(&observer);
+        }
+    }
+    Zeph::CombatClock::SetFrameCountSource(nullptr);
+    Zeph::CombatClock::SetSceneTimeSource(nullptr);
+    if (identities == ReplayIdentities::Seeded) Hexling::Core::Guid::SetRandomSource(nullptr);
+    return summary;
+}
+
+}  // namespace CombatReplay
