@@ -247,6 +247,8 @@ void CombatInstance::UpdatePlayerDraw() {
 
 void CombatInstance::PushTeamSkillPreviews(bool isPlayersTurn) {
     if (!currentPlayer) return;
+    const auto watched = [](const CombatCardPtr& card) { return !card->cardObservers().empty(); };
+    if (std::none_of(currentPlayer->handCards().begin(), currentPlayer->handCards().end(), watched)) return;
     const auto hand = currentPlayer->handCards();
     for (const auto& card : hand) {
         const auto& observers = card->cardObservers();

@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <unordered_set>
 
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
@@ -101,34 +102,38 @@ float TuningFloat(const char* key) {
 // --- event bus and statistics ------------------------------------------------------------------
 
 namespace {
-// The few event names the battle sends, kept as strings once so a dispatch without
-// listeners costs no allocation.
+// The few event names the battle sends, kept as strings once (looked up by hash) so a
+// dispatch without listeners costs no allocation.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
+};
 const std::string& Interned(std::string_view name) {
-    static std::vector<std::unique_ptr<std::string>> names;
-    for (const auto& n : names)
-        if (*n == name) return *n;
-    names.push_back(std::make_unique<std::string>(name));
-    return *names.back();
+    static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    auto found = names.find(name);
+    if (found == names.end()) found = names.emplace(name).first;
+    return *found;
+}
+bool HasListenersInterned(const std::string& name) {
+    return VuEvents::supportsEventHistory() || VuEvents::ListenerCount(name) > 0;
 }
 }  // namespace
 
-bool HasListeners(std::string_view eventName) {
-    return VuEvents::supportsEventHistory() || VuEvents::ListenerCount(Interned(eventName)) > 0;
-}
+bool HasListeners(std::string_view eventName) { return HasListenersInterned(Interned(eventName)); }
 
 void Dispatch(std::string_view eventName) {
     const std::string& name = Interned(eventName);
-    if (HasListeners(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{});
+    if (HasListenersInterned(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{});
 }
 
 void Dispatch(std::string_view eventName, const std::string& argument) {
     const std::string& name = Interned(eventName);
-    if (HasListeners(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{EventParam(argument)});
+    if (HasListenersInterned(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{EventParam(argument)});
 }
 
 void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
     const std::string& name = Interned(eventName);
-    if (!HasListeners(name)) return;
+    if (!HasListenersInterned(name)) return;
     std::vector<EventParam> arguments;
     arguments.reserve(pairs.size() * 2);
     for (const auto& pair : pairs) {
@@ -149,7 +154,7 @@ void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pair
 
 void RaiseStatEvent(const std::string& statName, double amount) {
     static const std::string kIncrementStat = "INCREMENT_STAT";
-    if (HasListeners(kIncrementStat))
+    if (HasListenersInterned(kIncrementStat))
         VuEvents::DispatchEvent(kIncrementStat, std::vector<EventParam>{EventParam(statName), EventParam(amount)});
 }
 
