@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -145,6 +146,31 @@ void BM_NlohmannParse_List10k(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
 }
 BENCHMARK(BM_NlohmannParse_List10k)->Unit(benchmark::kMillisecond);
+
+// Typed reading and writing against raw nlohmann on the same text in the same run.
+// Counter "ratio" = typed time / raw time (below 1: the typed path is faster).
+void BM_TypedVsRaw_List10k(benchmark::State& state) {
+    const bool reading = state.range(0) == 0;
+    const auto list = MakeList();
+    const std::string text = Serializer().Serialize(list);
+    const nlohmann::json document = nlohmann::json::parse(text);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration typed{}, raw{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (reading) benchmark::DoNotOptimize(Serializer().Deserialize<std::vector<Mixed>>(text));
+        else benchmark::DoNotOptimize(Serializer().Serialize(list));
+        const auto t1 = Clock::now();
+        if (reading) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+        else benchmark::DoNotOptimize(document.dump());
+        const auto t2 = Clock::now();
+        typed += t1 - t0;
+        raw += t2 - t1;
+    }
+    state.SetLabel(reading ? "read" : "write");
+    state.counters["ratio"] = std::chrono::duration<double>(typed).count() / std::chrono::duration<double>(raw).count();
+}
+BENCHMARK(BM_TypedVsRaw_List10k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
