@@ -38,8 +38,9 @@ public:
 }  // namespace
 
 void CombatInstance::InstallLiveBattleProbe() {
+    // Installed once, for the rest of the run: the probe reads the last battle, whichever it is.
     static const LiveBattleProbe probe;
-    CardModelSeams::SetLiveBattleProbe(&probe);
+    static const Engine::Subscription installed = CardModelSeams::liveBattleProbe().Install(probe);
 }
 
 // --- construction and disposal ------------------------------------------------------------
@@ -49,9 +50,8 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
     // Read once per battle: team levels are read on every team-skill decision.
-    CardModelSeams::SetBattleExperienceCurve(nullptr);
-    m_experienceCurve = CardModelSeams::ProficiencyExperienceCurve();
-    CardModelSeams::SetBattleExperienceCurve(&m_experienceCurve);
+    m_experienceCurve = CardModelSeams::ReadProficiencyExperienceCurve();
+    m_experienceCurveInstalled = CardModelSeams::battleExperienceCurve().Install(m_experienceCurve);
     mSecondsUntilAction = -1.0f;
     lastCombatInstance = this;
     isBattleSkipped = false;
@@ -111,7 +111,6 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
 
 CombatInstance::~CombatInstance() {
     Dispose();
-    if (CardModelSeams::battleExperienceCurve() == &m_experienceCurve) CardModelSeams::SetBattleExperienceCurve(nullptr);
     if (lastCombatInstance == this) lastCombatInstance = nullptr;
 }
 

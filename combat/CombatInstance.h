@@ -34,6 +34,7 @@
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
+#include "engine/object/Signal.h"
 #include "rules/modifiers/VuModifierGroup.h"
 
 namespace Hexling::Core::Math {
@@ -266,6 +267,7 @@ private:
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
     std::vector<int> m_experienceCurve;  // the team proficiency curve
+    ::Engine::Subscription m_experienceCurveInstalled;  // while this battle lives
     int m_maxTimesNoChange = 0;
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
