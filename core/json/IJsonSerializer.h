@@ -11,6 +11,7 @@
 #include "core/json/JsonCodec.h"
 #include "core/json/JsonException.h"
 #include "core/json/JsonRecord.h"
+#include "core/json/JsonStreamReader.h"
 #include "core/json/JsonWriter.h"
 
 namespace Hexling::Core {
@@ -61,6 +62,12 @@ public:
     }
     // Reads into a new T: members the text lacks keep T's defaults.
     template <class T> T Deserialize(std::string_view json) const {
+        if constexpr (Json::StreamsDirectly<T>) {
+            if (const JsonReadLimits* limits = streamingLimits()) {
+                T streamed{};
+                if (Json::ReadStreaming(json, limits->maxBytes, limits->maxDepth, streamed)) return streamed;
+            }
+        }
         T value{};
         Json::Read(ParseDocument(json), value);
         return value;
@@ -75,6 +82,9 @@ public:
     virtual JsonValue ParseValue(std::string_view json) const = 0;      // bounded parse, document order
     virtual JsonDocument ParseDocument(std::string_view json) const = 0; // bounded parse for typed reads
     virtual std::shared_ptr<void> DeserializeType(std::string_view json, const TypeInfo& type) const = 0;
+    // The bounds under which typed reads may go straight from the parser's events into the
+    // value (same result as through the tree); none: always through ParseDocument.
+    virtual const JsonReadLimits* streamingLimits() const { return nullptr; }
 };
 
 } // namespace Hexling::Core

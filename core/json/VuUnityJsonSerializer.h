@@ -21,6 +21,7 @@ public:
     Hexling::Core::JsonValue ParseValue(std::string_view json) const override;
     Hexling::Core::JsonDocument ParseDocument(std::string_view json) const override;
     std::shared_ptr<void> DeserializeType(std::string_view json, const Hexling::Core::TypeInfo& type) const override;
+    const Hexling::Core::JsonReadLimits* streamingLimits() const override { return &m_limits; }
 
 private:
     Hexling::Core::JsonReadLimits m_limits;
