@@ -55,6 +55,7 @@ struct Frame {
     const ValueOps* pendingOps = nullptr;
     std::string pendingKey;           // maps: the key of the item being read
     void* item = nullptr;             // maps: the item being read
+    std::shared_ptr<void> itemOwner;  // maps: owns the item
 
     static Frame Open(Kind kind, void* target, bool (*key)(Reader&, Frame&, std::string&),
                       bool (*element)(Reader&, Frame&), bool (*close)(Reader&, Frame&)) {
@@ -307,13 +308,10 @@ template <class T> struct MapOps {
     }
     static bool Begin(Reader& reader, T& map, bool isObject) {
         if (!isObject) return false;
-        thread_local std::vector<std::unique_ptr<V>> items;  // one scratch item per nesting level
-        std::size_t depth = 0;
-        for (const Frame& f : reader.frames())
-            if (f.key == &Key) ++depth;
-        while (items.size() <= depth) items.push_back(std::make_unique<V>());
         Frame frame = Frame::Open(Frame::Kind::Map, &map, &Key, nullptr, &Close);
-        frame.item = items[depth].get();
+        auto item = std::make_shared<V>();
+        frame.item = item.get();
+        frame.itemOwner = std::move(item);
         reader.Push(std::move(frame));
         return true;
     }
