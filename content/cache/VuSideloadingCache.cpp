@@ -106,11 +106,15 @@ std::optional<SLAssetMetaData> VuSideloadingCache::GetAssetMetaData(std::string_
     ReportUninitialized(assetID);
     if (auto stored = StoredEntry(assetID, variant)) return stored;
     if (!allowBakedMetadata) return std::nullopt;
-    return GetBakedAssetMetaData(assetID);
+    return BakedEntry(assetID);
 }
 
 std::optional<SLAssetMetaData> VuSideloadingCache::GetBakedAssetMetaData(std::string_view assetID) {
     ReportUninitialized(assetID);
+    return BakedEntry(assetID);
+}
+
+std::optional<SLAssetMetaData> VuSideloadingCache::BakedEntry(std::string_view assetID) const {
     auto found = m_baked.find(HashedString(assetID));
     if (found == m_baked.end()) return std::nullopt;
     return found->second;
@@ -228,7 +232,7 @@ int VuSideloadingCache::ValidateAndRepairCache() {
     }
     m_stored = std::move(kept);
     RebuildIndex();
-    SaveDatabase();
+    if (removed > 0) SaveDatabase();
     return removed;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // VuSideloadingCache: the on-device content cache. It keeps the files the sideloader
 // downloads ("{persistent}/VulmarCache/{key}.bin"), a database of their catalogue entries
-// ("VulmarCache/database.vlm") and the entries of the built-in catalogue "bakedCatalogue",
+// ("VulmarCache/database.vlm", written when it changes) and the entries of the built-in catalogue "bakedCatalogue",
 // and answers which version of an asset the device holds and what its bytes are.
 //
 //   auto cache = VuSideloadingCache::Get();
@@ -90,6 +90,7 @@ public:
 
 private:
     std::optional<SLAssetMetaData> StoredEntry(std::string_view assetID, const std::optional<std::string>& variant) const;
+    std::optional<SLAssetMetaData> BakedEntry(std::string_view assetID) const;
     std::optional<CacheBytes> Decipher(const SLAssetMetaData& entry, std::optional<CacheBytes> bytes) const;
     void ReportUninitialized(std::string_view assetID) const;
     void RebuildIndex();
