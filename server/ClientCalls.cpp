@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "server/ServerContext.h"
 
 namespace Zeph::Server {

@@ -17,9 +17,9 @@
 #include <regex>
 #include <thread>
 
-#include "engine/FileUtil.h"
-#include "engine/Log.h"
-#include "engine/WallClock.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/platform/Log.h"
+#include "engine/frame/WallClock.h"
 #include "server/ServerContext.h"
 
 namespace Zeph::Server {

@@ -19,10 +19,10 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/Application.h"
-#include "engine/FileUtil.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/platform/Log.h"
+#include "engine/frame/Runtime.h"
 
 namespace Engine {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/DispatchQueue.h"
+#include "engine/frame/DispatchQueue.h"
 #include "engine/net/HttpOperation.h"
 #include "engine/net/HttpRequest.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/AsyncOperation.h"
+#include "engine/frame/AsyncOperation.h"
 #include "engine/net/HttpRequest.h"
 
 namespace Engine {

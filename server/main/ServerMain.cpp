@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/FileUtil.h"
+#include "engine/platform/FileUtil.h"
 #include "server/LocalBackendServer.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/Runtime.h"
+#include "engine/frame/Runtime.h"
 #include "engine/net/HttpClient.h"
 #include "services/backend/PlayFabSettings.h"
 
