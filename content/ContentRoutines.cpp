@@ -2,7 +2,7 @@
 
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
-#include "engine/Runtime.h"
+#include "engine/frame/Runtime.h"
 
 namespace Pemble::Unity::Sideloading {
 

@@ -2,7 +2,7 @@
 // Where content delivery runs its resumable tasks: on the module loader's scene object,
 // or, when there is no loader (tools, tests of one service), on the runtime itself.
 
-#include "engine/Routine.h"
+#include "engine/frame/Routine.h"
 
 namespace Pemble::Unity::Sideloading {
 

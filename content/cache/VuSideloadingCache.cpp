@@ -6,20 +6,19 @@
 
 #include "content/ContentRoutines.h"
 #include "content/cache/CacheKey.h"
-#include "core/IJsonSerializer.h"
-#include "core/VuLogger.h"
-#include "core/VuTextTools.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/base/VuLogger.h"
+#include "core/text/VuTextTools.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/settings/HexlingLoaderSettings.h"
-#include "engine/Application.h"
-#include "engine/FileUtil.h"
-#include "engine/Resources.h"
-#include "engine/TextAsset.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 #include "persistence/security/VuCryptography.h"
 
 ZEPH_REGISTER_TYPE(Pemble::Unity::Sideloading::VuSideloadingCache, "Pemble.Unity.Sideloading.VuSideloadingCache",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
-ZEPH_TYPE_ANCHOR(VuSideloadingCache);
 
 namespace Pemble::Unity::Sideloading {
 

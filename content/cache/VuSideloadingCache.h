@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "content/catalogue/SLCatalogue.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/loader/ILoadableModule.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 

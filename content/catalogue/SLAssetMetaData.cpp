@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/settings/VuPlatformConstants.h"
 
 namespace Pemble::Unity::Sideloading {

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/IJsonSerializer.h"
-#include "core/VuTextTools.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/text/VuTextTools.h"
 
 namespace Pemble::Unity::Sideloading {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/catalogue/SLAssetMetaData.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 
 namespace Pemble::Unity::Sideloading {
 

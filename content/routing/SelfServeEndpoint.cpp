@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Pemble::Unity::Sideloading {
 

@@ -2,8 +2,8 @@
 
 #include "content/ContentRoutines.h"
 #include "content/net/IContentHttp.h"
-#include "core/VuLogger.h"
-#include "engine/Time.h"
+#include "core/base/VuLogger.h"
+#include "engine/frame/Time.h"
 
 namespace Pemble::Unity::Sideloading {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "content/routing/SelfServeEndpoint.h"
-#include "engine/Routine.h"
+#include "engine/frame/Routine.h"
 
 namespace Pemble::Unity::Sideloading {
 

@@ -1,6 +1,6 @@
 #include "content/routing/SelfServeEndpointRestriction.h"
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 #include "core/time/UnityNistTimeSource.h"
 #include "core/time/VuTimeMonitor.h"
 

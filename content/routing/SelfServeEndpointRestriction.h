@@ -19,7 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 
 namespace Hexling::Core::Time {
 class VuTimeMonitor;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "content/catalogue/SLAssetMetaData.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 namespace Pemble::Unity::Sideloading {
 

@@ -6,14 +6,14 @@
 
 #include "content/cache/VuSideloadingCache.h"
 #include "content/net/IContentHttp.h"
-#include "core/HexlingConstants.h"
-#include "core/TextFormat.h"
-#include "core/VuLogger.h"
+#include "core/base/HexlingConstants.h"
+#include "core/base/TextFormat.h"
+#include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/math/VuRandomizer.h"
-#include "engine/Application.h"
-#include "engine/Gui.h"
-#include "engine/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Gui.h"
+#include "engine/frame/Time.h"
 
 namespace Pemble::Unity::Sideloading {
 

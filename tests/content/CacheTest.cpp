@@ -7,8 +7,8 @@
 
 #include "content/cache/VuSideloadingCache.h"
 #include "core/loader/ILoadableModule.h"
-#include "engine/Application.h"
-#include "engine/Runtime.h"
+#include "engine/platform/Application.h"
+#include "engine/frame/Runtime.h"
 #include "persistence/security/IEncryptor.h"
 #include "persistence/security/VuCryptography.h"
 #include "tests/content/ContentFixture.h"

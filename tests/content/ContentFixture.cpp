@@ -3,10 +3,10 @@
 #include <iostream>
 
 #include "content/cache/VuSideloadingCache.h"
-#include "core/HexlingConstants.h"
-#include "core/VuTextTools.h"
+#include "core/base/HexlingConstants.h"
+#include "core/text/VuTextTools.h"
 #include "core/json/VuUnityJsonSerializer.h"
-#include "engine/Time.h"
+#include "engine/frame/Time.h"
 #include "persistence/security/VuCryptography.h"
 
 namespace ContentTests {

@@ -14,7 +14,7 @@
 
 #include "content/catalogue/SLCatalogue.h"
 #include "content/net/IContentHttp.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "tests/support/EngineTest.h"
 
 namespace ContentTests {
