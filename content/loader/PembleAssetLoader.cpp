@@ -72,6 +72,12 @@ std::shared_ptr<PembleAssetLoader> PembleAssetLoader::Get() {
     return std::dynamic_pointer_cast<PembleAssetLoader>(VuUnityResourceAssetLoader::Get());
 }
 
+std::shared_ptr<PembleAssetLoader> PembleAssetLoader::Create() {
+    auto created = std::make_shared<PembleAssetLoader>();
+    VuUnityResourceAssetLoader::Adopt(created);
+    return created;
+}
+
 Engine::Routine PembleAssetLoader::LoadModule(Hexling::Core::LoadModuleContext& context) {
     auto base = VuUnityResourceAssetLoader::LoadModule(context);
     while (base.MoveNext()) {

@@ -34,6 +34,7 @@ public:
 
     PembleAssetLoader() = default;
     static std::shared_ptr<PembleAssetLoader> Get();
+    static std::shared_ptr<PembleAssetLoader> Create();     // constructs, and the resource loader's slot owns it
 
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
     AssetObject LoadAsset(std::string_view path, const AssetType& type, const AssetLoadOptions& options) override;

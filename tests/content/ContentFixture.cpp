@@ -6,7 +6,9 @@
 #include "core/base/HexlingConstants.h"
 #include "core/text/VuTextTools.h"
 #include "core/json/VuUnityJsonSerializer.h"
+#include "core/loader/HexlingLoader.h"
 #include "engine/frame/Time.h"
+#include "engine/scene/SceneObject.h"
 #include "persistence/security/VuCryptography.h"
 
 namespace ContentTests {
@@ -83,6 +85,7 @@ void ContentFixture::SetUp() {
     Hexling::Core::Security::VuCryptography::SetEncryptor(nullptr);
     Hexling::Core::Security::VuCryptography::SetDecryptor(nullptr);
     Hexling::Core::HexlingConstants::SetGameVersion(Hexling::Core::Version("1.2.3"));
+    if (WantsModuleLoader()) Engine::SceneObject::Create("HexlingLoader")->AddComponent<Hexling::Unity::HexlingLoader>();
     http = std::make_shared<ScriptedHttp>();
     VuContentHttp::Install(http);
     auto record = [this](LogType type) {

@@ -1,5 +1,6 @@
 #pragma once
-// Shared set-up of the content tests: a fresh engine with a temporary resources folder,
+// Shared set-up of the content tests: a fresh engine (with a module loader object when the
+// test asks for one: it hosts routines and starts scene modules), a temporary resources folder,
 // the system's JSON serializer, recorded log lines, and a scripted HTTP client installed
 // for content downloads. The scripted client answers each address (its query dropped)
 // after a number of frames, with a body or an error; an address without a script fails.
@@ -48,6 +49,7 @@ class ContentFixture : public TestSupport::EngineTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    virtual bool WantsModuleLoader() const { return false; }
 
     int CountLogs(const std::string& text) const;
     int CountLogs(Hexling::Core::LogType type, const std::string& text) const;
