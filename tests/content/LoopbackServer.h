@@ -1,6 +1,6 @@
 #pragma once
 // A loopback HTTP server for the content tests: serves the files of one folder at
-// http://127.0.0.1:<port>/ and counts the requests it answered.
+// http://127.0.0.1:<port><mount>/ and counts the requests it answered.
 
 #include <httplib.h>
 
@@ -13,8 +13,8 @@ namespace ContentTests {
 
 class LoopbackServer {
 public:
-    explicit LoopbackServer(const std::filesystem::path& folder) {
-        m_server.set_mount_point("/", folder.string());
+    explicit LoopbackServer(const std::filesystem::path& folder, const std::string& mount = "/") {
+        m_server.set_mount_point(mount, folder.string());
         m_server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++requests; });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
