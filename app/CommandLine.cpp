@@ -5,12 +5,13 @@
 namespace Zeph {
 
 const char* CommandLine::Usage() {
-    return "usage: zephyra [--headless] [--frames N] [--data-dir DIR] [--log-file FILE] [--resources-dir DIR]\n"
+    return "usage: zephyra [--headless] [--frames N] [--data-dir DIR] [--log-file FILE] [--resources-dir DIR] [--content-url URL]\n"
            "  --headless            no window; frames run as fast as possible\n"
            "  --frames N            run N frames, then exit 0\n"
            "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"
            "  --log-file FILE       also write the log to FILE\n"
-           "  --resources-dir DIR   the game data folder (default: found beside the program)\n";
+           "  --resources-dir DIR   the game data folder (default: found beside the program)\n"
+           "  --content-url URL     the content bucket to download newer content from (default: none)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -48,6 +49,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const auto* v = value("--resources-dir");
             if (v == nullptr) return std::nullopt;
             options.resourcesDir = *v;
+        } else if (arg == "--content-url") {
+            const auto* v = value("--content-url");
+            if (v == nullptr) return std::nullopt;
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                error = "--content-url needs an http:// or https:// address, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.contentUrl = *v;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {

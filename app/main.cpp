@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
                                  " does not exist; the game runs without its data");
         }
-        Zeph::ComposeServices();
+        Zeph::ComposeServices({options->contentUrl});
         Zeph::RegisterLaunchScene();
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         const auto stop = [] { return g_stopRequested.load(); };
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
             exitCode = runtime.RunRealTime(stop);
         }
         Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
+        Zeph::ReleaseServices();
     }
     Engine::Log::CloseFile();
     return exitCode;

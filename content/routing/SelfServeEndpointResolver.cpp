@@ -3,7 +3,6 @@
 #include "content/ContentRoutines.h"
 #include "content/net/IContentHttp.h"
 #include "core/base/VuLogger.h"
-#include "engine/frame/Time.h"
 
 namespace Pemble::Unity::Sideloading {
 
@@ -51,7 +50,7 @@ Engine::Routine SelfServeEndpointResolver::FindFastestCollection() {
     limits.maxBytes = SelfServeEndpointCollection::kMaxBytes;
     std::vector<std::shared_ptr<IContentRequest>> running;
     for (const auto& url : endpointCollectionURLs) running.push_back(VuContentHttp::Get(url, limits));
-    const double deadline = Engine::Time::realtimeSinceStartup() + downloadTimeoutSeconds;
+    const double deadline = ContentClockSeconds() + downloadTimeoutSeconds;
     while (!running.empty()) {
         for (auto it = running.begin(); it != running.end();) {
             auto& request = *it;
@@ -80,7 +79,7 @@ Engine::Routine SelfServeEndpointResolver::FindFastestCollection() {
         // One parsed copy is enough: the slower sources are abandoned.
         if (m_endpointCollection) break;
         if (running.empty()) break;
-        if (Engine::Time::realtimeSinceStartup() >= deadline) {
+        if (ContentClockSeconds() >= deadline) {
             VuLogger::LogWarning(kCategory, "[EndpointResolver] Timed out waiting for the endpoint collection");
             break;
         }
@@ -108,8 +107,8 @@ Engine::Routine SelfServeEndpointResolver::CheckEndpoint(SelfServeEndpoint endpo
             answer->come = true;
             answer->value = value;
         });
-        const double deadline = Engine::Time::realtimeSinceStartup() + restrictionTimeoutSeconds;
-        while (!answer->come && Engine::Time::realtimeSinceStartup() < deadline) co_yield nullptr;
+        const double deadline = ContentClockSeconds() + restrictionTimeoutSeconds;
+        while (!answer->come && ContentClockSeconds() < deadline) co_yield nullptr;
         if (!answer->come) {
             VuLogger::LogWarningFormat(kCategory, "[EndpointResolver] The endpoint \"{0}\" did not answer its restriction check in time",
                                        endpoint.id);

@@ -13,7 +13,7 @@
 #include "core/math/VuRandomizer.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Gui.h"
-#include "engine/frame/Time.h"
+#include "content/ContentRoutines.h"
 
 namespace Pemble::Unity::Sideloading {
 
@@ -35,7 +35,7 @@ void ReplaceAll(std::string& text, std::string_view placeholder, const std::opti
 
 std::string Seconds(double seconds) { return Hexling::Core::Format("{0:0.00}", seconds); }
 
-double Now() { return Engine::Time::realtimeSinceStartup(); }
+double Now() { return ContentClockSeconds(); }
 
 Engine::GuiLayoutOptions Width(float width) {
     Engine::GuiLayoutOptions options;

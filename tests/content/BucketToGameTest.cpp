@@ -48,7 +48,6 @@ TEST(ContentBuilderTypes, FilesAreClassifiedAndFlaggedAsTheUploadToolDoes) {
 
 class BucketToGameTest : public ContentFixture {
 protected:
-    bool WantsModuleLoader() const override { return true; }
     bool RunRealtime(const std::function<bool()>& done, int frames = 10000) {
         return RunUntil(
             [&] {

@@ -112,6 +112,22 @@ void ContentFixture::TearDown() {
     EngineTest::TearDown();
 }
 
+void ContentFixture::RunWithClock(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        AdvanceWallClock(1.0 / 60.0);
+        Step();
+    }
+}
+
+bool ContentFixture::RunUntilWithClock(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        AdvanceWallClock(1.0 / 60.0);
+        Step();
+    }
+    return done();
+}
+
 int ContentFixture::CountLogs(const std::string& text) const {
     int count = 0;
     for (const auto& entry : logged) count += entry.text.find(text) != std::string::npos;

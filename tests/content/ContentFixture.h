@@ -50,6 +50,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     virtual bool WantsModuleLoader() const { return false; }
+    // Frames that also move the simulated wall clock (network time-outs run on it), 1/60 s each.
+    void RunWithClock(int frames);
+    bool RunUntilWithClock(const std::function<bool()>& done, int maxFrames);
 
     int CountLogs(const std::string& text) const;
     int CountLogs(Hexling::Core::LogType type, const std::string& text) const;

@@ -57,9 +57,9 @@ TEST_F(RoutingTest, NoSourceAnsweringEndsWithNoneAfterTheTimeOut) {
     auto resolver = std::make_shared<SelfServeEndpointResolver>(std::vector<std::string>{"https://slow.test/GAME/endpointRouting.json"});
     resolver->downloadTimeoutSeconds = 2.0;
     auto outcome = Resolve(resolver);
-    RunFor(1.5f);
+    RunWithClock(90);
     EXPECT_EQ(outcome->calls, 0);
-    RunFor(1.0f);
+    RunWithClock(60);
     EXPECT_EQ(outcome->calls, 1);
     EXPECT_FALSE(outcome->address);
     EXPECT_EQ(CountLogs("[EndpointResolver] No endpoint collection was downloaded"), 1);

@@ -52,7 +52,7 @@ protected:
     bool LoadSideloader(int maxFrames = 2000) {
         loadContext = {};
         auto handle = sideloader->StartCoroutine(sideloader->LoadModule(loadContext));
-        return RunUntilDone(handle, maxFrames) && loadContext.isSuccessful;
+        return RunUntilWithClock([&] { return !handle.isRunning(); }, maxFrames) && loadContext.isSuccessful;
     }
     std::string Cached(const std::string& id) {
         auto bytes = cache->GetAsset(id);
