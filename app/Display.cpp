@@ -1,9 +1,9 @@
 #include "app/Display.h"
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Screen.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/frame/Runtime.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Font.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/SceneRenderer.h"

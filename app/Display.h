@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
-#include "engine/Signal.h"
+#include "engine/object/Signal.h"
 
 namespace Engine {
 class GameWindow;

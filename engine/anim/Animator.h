@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/anim/AnimatorController.h"
 
 namespace Engine {

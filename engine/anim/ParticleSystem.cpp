@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Random.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/platform/Random.h"
+#include "engine/frame/Time.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/Transform.h"
+#include "engine/resources/Resources.h"
+#include "engine/frame/Time.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Gui.h"
+#include "engine/scene/Math.h"
+#include "engine/ui/Gui.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 

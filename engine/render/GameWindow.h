@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 #include "engine/render/RenderDevice.h"
 
 struct SDL_Window;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {

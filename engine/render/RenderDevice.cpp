@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "engine/Log.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Font.h"
 
 namespace Engine {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/frame/Runtime.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/WorldDrawable.h"
 

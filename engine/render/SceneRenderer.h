@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Signal.h"
+#include "engine/object/Signal.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"

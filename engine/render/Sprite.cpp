@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/SpriteAtlas.h"
 
 namespace Engine {

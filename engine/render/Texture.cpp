@@ -7,9 +7,9 @@
 #include <SDL_image.h>
 #include <png.h>
 
-#include "engine/FileUtil.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace Engine {
 

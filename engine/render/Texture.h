@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 
 namespace Engine {
 

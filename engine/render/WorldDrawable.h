@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/WorldView.h"
 

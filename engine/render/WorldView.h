@@ -4,7 +4,7 @@
 // orthographicSize world units from the centre to the top edge; world y grows
 // upwards, target y downwards.
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 
 namespace Engine {
 

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/platform/Random.h"
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
