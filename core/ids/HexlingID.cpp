@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/VuLogger.h"
-#include "core/reflection/TypeRegistry.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/VuInstanceImporter.h"
-
-ZEPH_LINK_TYPE(VuPlayerPrefsIDProvider);
 
 namespace Hexling::Core {
 

@@ -1,7 +1,7 @@
 #include "core/unity/VuUnityImporter.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Runtime.h"
+#include "engine/object/Behaviour.h"
+#include "engine/frame/Runtime.h"
 
 namespace Hexling::Unity {
 
@@ -22,3 +22,6 @@ std::vector<VuInstanceImporter::Imported> VuUnityImporter::ImportAllOf(std::type
 }
 
 } // namespace Hexling::Unity
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityImporter, "Hexling.Unity.VuUnityImporter",
+                   Hexling::Core::Bases<Hexling::Core::VuActivatorImporter>{});

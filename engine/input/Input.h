@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 
 namespace Engine {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/RectTransform.h"
-#include "engine/Screen.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 

@@ -6,8 +6,8 @@
 // by sorting order (ties in hierarchy order), their graphics depth first, so
 // later siblings are on top; the event system hits the top-most first.
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/Math.h"
 
 namespace Engine { class RectTransform; }
 

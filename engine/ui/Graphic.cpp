@@ -1,7 +1,7 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
-#include "engine/Signal.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/Math.h"
+#include "engine/object/Signal.h"
 
 namespace Engine {
 class Material;

@@ -1,6 +1,6 @@
 #include "engine/ui/Mask.h"
 
-#include "engine/RectTransform.h"
+#include "engine/scene/RectTransform.h"
 
 namespace Engine::UI {
 

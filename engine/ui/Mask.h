@@ -4,8 +4,8 @@
 // rectangle less padding. A point outside a mask's rectangle hits nothing
 // below it.
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/Math.h"
 
 namespace Engine { class RectTransform; }
 

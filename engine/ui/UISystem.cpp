@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/input/Input.h"
 #include "engine/internal/RuntimeState.h"
 #include "engine/ui/Canvas.h"

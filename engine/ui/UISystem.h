@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 
 namespace Engine {
 class InputSystem;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 
 namespace Hexling::Core {
@@ -88,4 +88,3 @@ bool VuRepeatableRewardIDRestriction::CanUseItem(const VuInventoryItem& item) co
 ZEPH_REGISTER_TYPE(Hexling::Core::IRepeatableReward, "Hexling.Core.IRepeatableReward");
 ZEPH_REGISTER_TYPE(Hexling::Core::RepeatableRewardByDate, "Hexling.Core.RepeatableRewardByDate",
                    Hexling::Core::Bases<Hexling::Core::VuInventoryItem, Hexling::Core::IRepeatableReward>{});
-ZEPH_TYPE_ANCHOR(RepeatableRewardByDate);

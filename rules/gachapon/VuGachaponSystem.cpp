@@ -8,20 +8,18 @@
 
 #include <map>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/math/Randomizers.h"
 #include "core/math/VuUnityRandomizer.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSaveSystem.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "persistence/save/VuSavingContext.h"
 #include "core/reflection/TypeRegistry.h"
 #include "rules/data/RulesData.h"
 
 ZEPH_REGISTER_TYPE(Pemble::Unity::Gachapon::VuGachaponSystem, "Pemble.Unity.Gachapon.VuGachaponSystem",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable,
                                         Hexling::Core::Serialization::ISavableSystem>{});
-ZEPH_TYPE_ANCHOR(VuGachaponSystem);
-
 namespace Pemble::Unity::Gachapon {
 
 using Hexling::Core::Guid;

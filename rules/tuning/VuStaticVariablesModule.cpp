@@ -2,15 +2,13 @@
 
 #include <vector>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/reflection/TypeRegistry.h"
 #include "rules/tuning/VuStaticVariables.h"
 
 ZEPH_REGISTER_TYPE(Pemble::Unity::VuStaticVariablesModule, "Pemble.Unity.VuStaticVariablesModule",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
-ZEPH_TYPE_ANCHOR(VuStaticVariablesModule);
-
 namespace Pemble::Unity {
 
 using Pemble::Core::VuStaticVariableData;

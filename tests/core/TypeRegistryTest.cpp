@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/IJsonSerializer.h"
-#include "core/VuLogger.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/ObsoleteInSdkVersionAttribute.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/reflection/VuInstanceImporter.h"
@@ -66,9 +66,6 @@ ZEPH_REGISTER_TYPE(Blacklisted, "Zeph.Registry.Blacklisted", Bases<IService>{},
                    ImportPermissionsAttribute(ImportFlags::CreateInstances | ImportFlags::BlacklistType, {"Zeph.SystemA"}));
 
 } // namespace registry
-
-// The anchor a program references (ZEPH_LINK_TYPE) to keep these registrations linked.
-ZEPH_TYPE_ANCHOR(CoreRegistryTestTypes);
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the one hit up through its ancestors, that has an enabled component
 // implementing the handler; every such component on that object receives it.
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/scene/Math.h"
+#include "engine/object/Ref.h"
 
 namespace Engine { class SceneObject; }
 
@@ -55,8 +55,8 @@ public:
 
 } // namespace Engine::UI
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Engine::UI {
 

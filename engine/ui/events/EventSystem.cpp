@@ -3,7 +3,7 @@
 
 #include "engine/ui/events/EventSystem.h"
 
-#include "engine/RectTransform.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"

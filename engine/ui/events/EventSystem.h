@@ -16,8 +16,8 @@
 #include <array>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/scene/Math.h"
+#include "engine/object/Ref.h"
 #include "engine/ui/events/EventHandlers.h"
 
 namespace Engine { struct InputEvent; class SceneObject; }

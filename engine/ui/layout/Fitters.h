@@ -2,7 +2,7 @@
 // Fitters size their own rect transform: to its content's minimum or
 // preferred size, or to an aspect ratio against itself or its parent.
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/ui/layout/ILayoutElement.h"
 
 namespace Engine { class RectTransform; }

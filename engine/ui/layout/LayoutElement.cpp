@@ -1,6 +1,6 @@
 #include "engine/ui/layout/LayoutElement.h"
 
-#include "engine/RectTransform.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace Engine::UI {

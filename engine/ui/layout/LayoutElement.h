@@ -2,7 +2,7 @@
 // Overrides the sizes a rect transform reports to its layout group; -1
 // leaves a size to the other elements (texts, images, groups).
 
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 #include "engine/ui/layout/ILayoutElement.h"
 
 namespace Engine::UI {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/Math.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/Math.h"
 #include "engine/ui/layout/ILayoutElement.h"
 #include "engine/ui/text/TextLayout.h"
 

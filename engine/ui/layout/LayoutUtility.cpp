@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/Behaviour.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Engine::UI {
 

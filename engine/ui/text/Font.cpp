@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "engine/Log.h"
-#include "engine/Resources.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace Engine::UI {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 #include "engine/ui/text/Font.h"
 
 namespace Engine::UI {
