@@ -32,12 +32,11 @@ template <class Fn>
 void Calculate(RectTransform& rt, Fn&& fn) {
     auto& o = *rt.sceneObject();
     if (!o.activeInHierarchy()) return;
-    // Children first: a group's totals need its children's sizes.
-    if (HasEnabled<ILayoutGroup>(o)) {
-        for (const auto& child : o.children()) {
-            if (child->destroyed()) continue;
-            if (auto* crt = dynamic_cast<RectTransform*>(child->transform())) Calculate(*crt, fn);
-        }
+    // Children first: a group's totals need its children's sizes. The whole
+    // subtree is visited, so groups below plain rects are covered too.
+    for (const auto& child : o.children()) {
+        if (child->destroyed()) continue;
+        if (auto* crt = dynamic_cast<RectTransform*>(child->transform())) Calculate(*crt, fn);
     }
     for (const auto& c : o.components()) {
         if (c->destroyed()) continue;
