@@ -70,8 +70,11 @@ Vector2 Driver::CenterOf(const SceneObject& object) const {
 TapResult Driver::Tap(std::string_view path) {
     SceneObject* target = Find(path);
     if (target == nullptr) {
-        auto* any = SceneObject::Find(path);
-        return any == nullptr ? TapResult::NotFound : TapResult::Inactive;
+        bool exists = false;
+        m_runtime.ForEachSceneObject(FindInactive::Include, [&](SceneObject& o) {
+            if (!exists && !o.destroyed() && o.path() == path) exists = true;
+        });
+        return exists ? TapResult::Inactive : TapResult::NotFound;
     }
     const Vector2 at = CenterOf(*target);
     auto* es = EventSystem::current();
