@@ -64,7 +64,7 @@ bool Display::Start(const CommandLine& options, std::string& error) {
     } else {
         return true;
     }
-    m_splash = m_renderer->AddOverlayPass(DrawSplash);
+    m_splash = m_renderer->AddOverlayPass(DrawSplash, Engine::OverlayPlacement::BelowCanvases);
     m_drawHook = m_renderer->Install();
     return true;
 }

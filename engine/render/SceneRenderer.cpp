@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/frame/Runtime.h"
+#include "engine/render/CanvasPass.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/WorldDrawable.h"
 
@@ -58,7 +59,11 @@ void SceneRenderer::BuildFrame(DrawList& list, int width, int height) const {
     }
     // A pass may remove itself while it runs: walk a copy.
     const auto overlays = m_overlays;
-    for (const auto& [id, pass] : overlays) pass(list, width, height);
+    for (const auto& o : overlays)
+        if (o.placement == OverlayPlacement::BelowCanvases) o.pass(list, width, height);
+    AppendCanvases(list, width, height);
+    for (const auto& o : overlays)
+        if (o.placement == OverlayPlacement::AboveCanvases) o.pass(list, width, height);
 }
 
 void SceneRenderer::RenderFrame() {
@@ -95,11 +100,11 @@ Subscription SceneRenderer::Install() {
     });
 }
 
-Subscription SceneRenderer::AddOverlayPass(OverlayPass pass) {
+Subscription SceneRenderer::AddOverlayPass(OverlayPass pass, OverlayPlacement placement) {
     const int id = m_nextOverlayId++;
-    m_overlays.emplace_back(id, std::move(pass));
+    m_overlays.push_back({id, placement, std::move(pass)});
     return Subscription([self = std::weak_ptr<SceneRenderer*>(m_self), id] {
-        if (auto s = self.lock(); s && *s) std::erase_if((*s)->m_overlays, [id](const auto& o) { return o.first == id; });
+        if (auto s = self.lock(); s && *s) std::erase_if((*s)->m_overlays, [id](const auto& o) { return o.id == id; });
     });
 }
 

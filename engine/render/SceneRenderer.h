@@ -2,8 +2,9 @@
 // SceneRenderer: draws the scene at the end of each frame into its target, an
 // off-screen surface (headless pictures, no display needed) or a window.
 // Each frame: clear to backgroundColor, the world-space drawables by sorting
-// layer and order through the world view, then the overlay passes in the
-// order added (the UI toolkit's canvases by sorting order register one).
+// layer and order through the world view, the overlay passes placed below the
+// canvases, the UI toolkit's canvases by sorting order, then the overlay
+// passes placed above them, each group in the order added.
 // Install() hooks it into the current runtime's draw stage; the subscription
 // it returns removes it. Subscriptions may outlive the renderer. Main thread.
 
@@ -24,6 +25,7 @@ class RenderTexture;
 
 // Adds commands for screen-space content (target pixels) after the world.
 using OverlayPass = std::function<void(DrawList&, int width, int height)>;
+enum class OverlayPlacement { BelowCanvases, AboveCanvases };
 
 class SceneRenderer : public Renderer {
 public:
@@ -41,7 +43,7 @@ public:
     void RenderTo(RenderTexture& target);                             // the same scene into a render texture (snapshots)
     void BuildFrame(DrawList& list, int width, int height) const;     // this frame's commands, without drawing
     [[nodiscard]] Subscription Install();                             // render at every draw stage of the current runtime
-    [[nodiscard]] Subscription AddOverlayPass(OverlayPass pass);
+    [[nodiscard]] Subscription AddOverlayPass(OverlayPass pass, OverlayPlacement placement = OverlayPlacement::AboveCanvases);
     void SetSortingLayers(std::vector<std::string> names);            // bottom first; "Default" is added first when absent
     int SortingLayerIndex(const std::string& name) const;
     static SceneRenderer* Current();                                  // the installed renderer, or null
@@ -54,7 +56,12 @@ public:
 private:
     std::unique_ptr<RenderDevice> m_device;
     std::vector<std::string> m_layers{"Default"};
-    std::vector<std::pair<int, OverlayPass>> m_overlays;
+    struct Overlay {
+        int id;
+        OverlayPlacement placement;
+        OverlayPass pass;
+    };
+    std::vector<Overlay> m_overlays;
     int m_nextOverlayId = 0;
     int m_framesDrawn = 0;
     DrawList m_list;

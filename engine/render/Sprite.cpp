@@ -4,6 +4,7 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/render/SpriteAtlas.h"
+#include "engine/ui/Image.h"
 
 namespace Engine {
 
@@ -19,6 +20,13 @@ Rect ClampInside(Rect rect, const Texture* texture) {
     rect.height = std::clamp(rect.height, 0.0f, h - rect.y);
     return rect;
 }
+
+UI::SpriteMetrics MetricsOf(const Sprite& sprite) {
+    return {sprite.size(), sprite.border.left, sprite.border.bottom, sprite.border.right, sprite.border.top};
+}
+
+// The UI toolkit measures images through this; it is in place whenever sprites exist.
+const bool kMetricsInstalled = (UI::SetSpriteMetricsSource(&MetricsOf), true);
 
 } // namespace
 
