@@ -1,5 +1,7 @@
 #include "app/Display.h"
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/frame/Runtime.h"
@@ -8,12 +10,14 @@
 #include "engine/render/GameWindow.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/UISystem.h"
 
 namespace Zeph {
 
 namespace {
 
 void DrawSplash(Engine::DrawList& list, int width, int height) {
+    if (auto* ui = Engine::UI::UISystem::Current(); ui && !ui->canvases().empty()) return;    // the game shows its own screens
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
     if (auto background = Engine::Resources::Load<Engine::Sprite>("Art/Backgrounds/bg_main")) {
@@ -34,6 +38,28 @@ void DrawSplash(Engine::DrawList& list, int width, int height) {
     list.DrawText("Loading...", {(w - subtitle.x) / 2, h * 0.55f + title.y * 1.3f}, subtitleSize, {1, 1, 1, 0.9f});
 }
 
+// The window's events become the engine's input events (screen pixels, origin bottom left).
+void PostPointer(const Engine::WindowPointerEvent& e, int screenHeight) {
+    Engine::InputEvent event;
+    using Phase = Engine::WindowPointerEvent::Phase;
+    event.kind = e.phase == Phase::Down ? Engine::InputEvent::Kind::PointerDown
+               : e.phase == Phase::Up   ? Engine::InputEvent::Kind::PointerUp
+               : e.phase == Phase::Move ? Engine::InputEvent::Kind::PointerMove
+                                        : Engine::InputEvent::Kind::Scroll;
+    event.pointer = e.pointer;
+    event.position = {e.position.x, static_cast<float>(screenHeight) - e.position.y};
+    event.scroll = e.scroll;
+    Engine::Input::Post(std::move(event));
+}
+
+Engine::KeyCode KeyFor(const Engine::WindowKeyEvent& key) {
+    if (key.back) return Engine::KeyCode::Escape;
+    const int k = key.keycode;
+    if (k == 8 || k == 9 || k == 13 || k == 32 || k == 127 || (k >= '0' && k <= '9') || (k >= 'a' && k <= 'z'))
+        return static_cast<Engine::KeyCode>(k);
+    return Engine::KeyCode::None;
+}
+
 } // namespace
 
 Display::Display() = default;
@@ -44,20 +70,35 @@ Display::~Display() {
     m_inputHook = {};
     m_renderer.reset();    // its device draws into the window: it goes first
     m_window.reset();
+    Engine::AudioSystem::Close();
 }
 
 bool Display::Start(const CommandLine& options, std::string& error) {
     m_screenshot = options.screenshot;
+    Engine::AudioSystem::Open(options.window ? Engine::AudioOutput::Device : Engine::AudioOutput::Dummy);
     const int width = Engine::Screen::width();
     const int height = Engine::Screen::height();
     if (options.window) {
         m_window = Engine::GameWindow::Open(width, height, "Zephyra", &error);
         if (!m_window) return false;
         m_renderer = std::make_unique<Engine::SceneRenderer>(m_window->TakeDevice());
+        m_window->onPointer = [height](const Engine::WindowPointerEvent& e) { PostPointer(e, height); };
         m_window->onKey = [](const Engine::WindowKeyEvent& key) {
-            if (key.back && key.down) Engine::Log::Info("[Zephyra] Back");
+            const auto code = KeyFor(key);
+            if (code == Engine::KeyCode::None) return;
+            Engine::InputEvent event;
+            event.kind = key.down ? Engine::InputEvent::Kind::KeyDown : Engine::InputEvent::Kind::KeyUp;
+            event.key = code;
+            Engine::Input::Post(std::move(event));
         };
-        m_inputHook = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Input, [this] { m_window->PumpEvents(); });
+        m_window->onText = [](const std::string& text) {
+            Engine::InputEvent event;
+            event.kind = Engine::InputEvent::Kind::Text;
+            event.text = text;
+            Engine::Input::Post(std::move(event));
+        };
+        // Pumped just before the input stage, so what happened reaches this frame's input.
+        m_inputHook = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Dispatch, [this] { m_window->PumpEvents(); });
     } else if (!options.screenshot.empty()) {
         m_renderer = Engine::SceneRenderer::CreateOffscreen(width, height, &error);
         if (!m_renderer) return false;

@@ -3,7 +3,8 @@
 // draw every frame off-screen at the screen's size; window runs open a
 // phone-shaped window, pump its input each frame and draw into it. Until the
 // front end shows its first canvas, a splash (background, title) is drawn.
-// Finish writes the screenshot of the last frame.
+// Sound plays through the device in a window, silently otherwise. Finish
+// writes the screenshot of the last frame.
 
 #include <memory>
 #include <string>
