@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libpng-dev
   libcpp-httplib-dev libsqlite3-dev
   locales
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth
 )
 
 sudo=""

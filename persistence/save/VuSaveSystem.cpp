@@ -121,10 +121,7 @@ std::shared_ptr<VuSavingContext> VuSaveSystem::CollectAndPopulateSavingContext()
         }
     }
 
-    const auto callbacks = m_preprocessSavingContext.entries;
-    for (const auto& [id, callback] : callbacks) {
-        if (callback) callback(*context);
-    }
+    m_preprocessSavingContext.Dispatch(*context);
 
     if (VuLoadingContext(database).saveFormatVersion() == 0) {
         Log::Warning("[VuSaveSystem] CollectAndPopulateSavingContext: The saving context has been populated but it's save format is 0");
@@ -501,15 +498,7 @@ void VuSaveSystem::EnterFallback(const std::string& reason) {
 }
 
 void VuSaveSystem::RunLoadCompleted(const std::shared_ptr<VuLoadingContext>& context) {
-    const auto callbacks = m_onLoadCompleted.entries;
-    for (const auto& [id, callback] : callbacks) {
-        if (!callback) continue;
-        try {
-            callback(context);
-        } catch (const std::exception& failure) {
-            Log::Exception(failure);
-        }
-    }
+    m_onLoadCompleted.Dispatch(context);
 }
 
 // ---- live-ops commands ----
@@ -530,22 +519,24 @@ void VuSaveSystem::RequestLiveOpsCommandBeAcknowledged(const std::string& comman
 // ---- callbacks and helpers ----
 
 VuSaveSystem::CallbackId VuSaveSystem::AddPreprocessSavingContext(PreprocessCallback callback) {
-    m_preprocessSavingContext.entries.emplace_back(m_preprocessSavingContext.next, std::move(callback));
-    return m_preprocessSavingContext.next++;
+    return m_preprocessSavingContext.Add(std::move(callback));
 }
 
-void VuSaveSystem::RemovePreprocessSavingContext(CallbackId id) {
-    std::erase_if(m_preprocessSavingContext.entries, [id](const auto& entry) { return entry.first == id; });
-}
+void VuSaveSystem::RemovePreprocessSavingContext(CallbackId id) { m_preprocessSavingContext.Remove(id); }
 
+// Each callback runs on its own: one that throws is logged and the others still run.
 VuSaveSystem::CallbackId VuSaveSystem::AddLoadCompleted(LoadCompletedCallback callback) {
-    m_onLoadCompleted.entries.emplace_back(m_onLoadCompleted.next, std::move(callback));
-    return m_onLoadCompleted.next++;
+    if (!callback) return m_onLoadCompleted.Add(nullptr);
+    return m_onLoadCompleted.Add([callback = std::move(callback)](const std::shared_ptr<VuLoadingContext>& context) {
+        try {
+            callback(context);
+        } catch (const std::exception& failure) {
+            Log::Exception(failure);
+        }
+    });
 }
 
-void VuSaveSystem::RemoveLoadCompleted(CallbackId id) {
-    std::erase_if(m_onLoadCompleted.entries, [id](const auto& entry) { return entry.first == id; });
-}
+void VuSaveSystem::RemoveLoadCompleted(CallbackId id) { m_onLoadCompleted.Remove(id); }
 
 void VuSaveSystem::LockLoadInProgress() {
     LockBoth(m_loadInProgressLock);
