@@ -69,12 +69,16 @@ void DateEndpointRestriction::RequestCurrentTime(std::function<void(DateTime)> a
         answer(monitor->currentTime().ToUniversalTime());
         return;
     }
-    auto subscription = std::make_shared<VuTimeMonitor::Subscription>(0);
+    struct Subscription {
+        std::optional<VuTimeMonitor::ListenerId> id;
+        bool answered = false;
+    };
+    auto subscription = std::make_shared<Subscription>();
     std::weak_ptr<VuTimeMonitor> weak = monitor;
-    *subscription = monitor->AddReceivedTimeListener([weak, subscription, answer](DateTime received) {
-        if (*subscription == 0) return;
-        const auto id = std::exchange(*subscription, 0);
-        if (auto live = weak.lock()) live->RemoveReceivedTimeListener(id);
+    subscription->id = monitor->AddReceivedTimeListener([weak, subscription, answer](DateTime received) {
+        if (subscription->answered) return;
+        subscription->answered = true;
+        if (auto live = weak.lock(); live && subscription->id) live->RemoveReceivedTimeListener(*subscription->id);
         answer(received.Ticks() == 0 ? received : received.ToUniversalTime());
     });
     monitor->RequestCurrentTime();
