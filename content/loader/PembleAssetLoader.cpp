@@ -7,10 +7,13 @@
 #include "content/loader/VuFileCache.h"
 #include "content/net/IContentHttp.h"
 #include "content/readers/SLCacheTextExtensions.h"
+#include "content/readers/SLCacheTextureExtensions.h"
+#include "engine/render/Sprite.h"
 #include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/text/VuTextTools.h"
 #include "engine/platform/Application.h"
+#include "engine/resources/AssetBundle.h"
 #include "engine/resources/TextAsset.h"
 
 ZEPH_REGISTER_TYPE(Pemble::Unity::PembleAssetLoader, "Pemble.Unity.PembleAssetLoader",
@@ -93,6 +96,10 @@ AssetObject PembleAssetLoader::LoadAsset(std::string_view path, const AssetType&
         if (auto cache = CacheWithOwnEntry(path, options)) {
             if (auto text = SLCacheTextExtensions::GetText(*cache, path)) return TextResult(path, type, std::move(*text));
         }
+    } else if (type.Is<Engine::Texture>()) {
+        if (auto cache = CacheWithOwnEntry(path, options)) {
+            if (auto texture = Sideloading::SLCacheTextureExtensions::GetTexture(*cache, path)) return AssetObject::Of(texture);
+        }
     }
     return VuUnityResourceAssetLoader::LoadAsset(path, type, options);
 }
@@ -107,6 +114,14 @@ Engine::Routine PembleAssetLoader::LoadAssetAsyncCoroutine(std::string path, con
             Engine::WaitUntil answered([answer] { return answer->has_value(); });
             co_yield answered;
             if (answer->value()) result = TextResult(path, type, std::move(*answer->value()));
+        }
+    } else if (type.Is<Engine::Texture>()) {
+        if (auto cache = CacheWithOwnEntry(path, options)) {
+            auto answer = std::make_shared<std::optional<std::shared_ptr<Engine::Texture>>>();
+            Sideloading::SLCacheTextureExtensions::GetTextureAsync(*cache, path, [answer](auto texture) { *answer = std::move(texture); });
+            Engine::WaitUntil answered([answer] { return answer->has_value(); });
+            co_yield answered;
+            if (answer->value()) result = AssetObject::Of(answer->value());
         }
     }
     if (result) {
@@ -165,7 +180,8 @@ void PembleAssetLoader::LoadJsonDataAsync(std::string_view path, const AssetType
 bool PembleAssetLoader::CanLoadExternalAsset(const AssetUri& uri, const AssetType& type, const AssetLoadOptions&) {
     if (uri.scheme == SCHEME_ASSET_LOADER) return type.isEngineAsset || type.isText;
     if (!supportedScemes().contains(HashedString(uri.scheme))) return false;
-    return type.isText || type.Is<Engine::TextAsset>() || type.Is<std::vector<std::uint8_t>>();
+    return type.isText || type.Is<Engine::TextAsset>() || type.Is<std::vector<std::uint8_t>>() || type.Is<Engine::Texture>() ||
+           type.Is<Engine::Sprite>() || type.Is<Engine::AssetBundle>();
 }
 
 void PembleAssetLoader::LoadExternalAssetAsync(const AssetUri& uri, const AssetType& type, UntypedLoadCallback callback,
@@ -208,6 +224,25 @@ Engine::Routine PembleAssetLoader::DownloadRoutine(std::string address, const As
             result = TextResult(address, type, request->text());
         } else if (type.Is<std::vector<std::uint8_t>>()) {
             result = AssetObject::Of(std::make_shared<std::vector<std::uint8_t>>(body));
+        } else if (type.Is<Engine::Texture>() || type.Is<Engine::Sprite>()) {
+            std::string error;
+            auto texture = Engine::Texture::LoadFromMemory(std::span<const std::uint8_t>(body.data(), body.size()), &error);
+            if (!texture) {
+                supported = false;
+                VuLogger::LogErrorFormat(kCategory, "Error while decoding asset: {0}\n{1}", error, address);
+            } else if (type.Is<Engine::Sprite>()) {
+                result = AssetObject::Of(Engine::Sprite::Create(texture));
+            } else {
+                result = AssetObject::Of(texture);
+            }
+        } else if (type.Is<Engine::AssetBundle>()) {
+            std::string error;
+            auto bundle = Engine::AssetBundle::LoadFromMemory(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()), &error);
+            if (!bundle) {
+                supported = false;
+                VuLogger::LogErrorFormat(kCategory, "Error while opening asset bundle: {0}\n{1}", error, address);
+            }
+            result = AssetObject::Of(bundle);
         } else {
             supported = false;
             const auto scheme = AssetUri::Parse(address).scheme;
