@@ -180,6 +180,7 @@ struct LocalBackendServer::Impl {
     mutable std::mutex faultMutex;
     std::map<std::string, Fault> faults;
     std::map<std::string, int> counts;
+    std::map<std::string, std::string> lastRequests;
 
     std::optional<Fault> FaultFor(const std::string& call) {
         std::lock_guard lock(faultMutex);
@@ -203,6 +204,10 @@ struct LocalBackendServer::Impl {
         auto& table = serverCall ? serverCalls : clientCalls;
         if (!IsCallName(name) || !table.count(name)) return ReplyError(res, 404, 1123, "APINotFound", "No such call");
         auto fault = FaultFor(name);
+        {
+            std::lock_guard lock(faultMutex);
+            lastRequests[name] = req.body;
+        }
         if (ApplyFault(fault, res)) return;
         const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
         if (request.is_discarded() || !request.is_object()) return ReplyError(res, 400, 1000, "InvalidParams", "The body is not a JSON object");
@@ -293,6 +298,8 @@ bool LocalBackendServer::Start(std::string* error) {
         return false;
     }
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->http.listen_after_bind(); });
+    // Stop() only reaches a server that is already in its accept loop.
+    for (int i = 0; i < 2000 && !m_impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Engine::Log::Info("[LocalBackend] Listening on " + url());
     return true;
 }
@@ -321,6 +328,12 @@ int LocalBackendServer::callCount(const std::string& call) const {
     std::lock_guard lock(m_impl->faultMutex);
     auto it = m_impl->counts.find(call);
     return it == m_impl->counts.end() ? 0 : it->second;
+}
+
+std::string LocalBackendServer::LastRequest(const std::string& call) const {
+    std::lock_guard lock(m_impl->faultMutex);
+    auto it = m_impl->lastRequests.find(call);
+    return it == m_impl->lastRequests.end() ? std::string() : it->second;
 }
 
 std::vector<std::string> LocalBackendServer::CollectedEvents(const std::string& collector) const {

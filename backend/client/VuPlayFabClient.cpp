@@ -16,7 +16,9 @@ std::weak_ptr<VuPlayFabClient>& lastClient() {
 } // namespace
 
 std::string ErrorCodeName(const PlayFab::PlayFabError& error) {
-    return error.ErrorName.empty() ? std::string(PlayFab::ToString(error.Error)) : error.ErrorName;
+    const auto known = PlayFab::ToString(error.Error);
+    if (known != "Unknown" || error.ErrorName.empty()) return std::string(known);
+    return error.ErrorName;
 }
 
 VuPlayFabClient::VuPlayFabClient(std::string titleID) : m_titleID(std::move(titleID)) {}
