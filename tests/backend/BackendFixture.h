@@ -121,6 +121,11 @@ protected:
             if (l == level && line.find(text) != std::string::npos) return true;
         return false;
     }
+    int Count(int level) const {
+        int n = 0;
+        for (const auto& entry : m_lines) n += entry.first == level ? 1 : 0;
+        return n;
+    }
     std::string AllLines() const {
         std::string out;
         for (const auto& [l, line] : m_lines) out += line + "\n";
