@@ -23,6 +23,7 @@ TEST_F(Leaderboards, HighestScoreFirstEarlierWritesWinTiesAndOldVersionsStayRead
         auto p = LoggedInClient(name);
         ASSERT_TRUE(Run(p->SetDisplayNameAsync(name)));
         ASSERT_TRUE(Run(p->SubmitScoreAsync("Ranking", score)));
+        AdvanceWallClock(1);
         players.push_back(p);
     }
     auto& me = players[0];
