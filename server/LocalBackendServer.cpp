@@ -209,17 +209,19 @@ struct LocalBackendServer::Impl {
             lastRequests[name] = req.body;
         }
         if (ApplyFault(fault, res)) return;
-        const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
-        if (request.is_discarded() || !request.is_object()) return ReplyError(res, 400, 1000, "InvalidParams", "The body is not a JSON object");
         try {
             std::lock_guard lock(db->lock());
-            CallContext context{*db, options, request, {}, NowMs(), fault && fault->scriptError};
+            const auto now = NowMs();
+            std::string playerId;
             if (serverCall) {
                 if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                     throw ApiError(401, 1300, "InvalidSecretKey", "Server calls need the title secret");
             } else if (name != "LoginWithCustomID") {
-                context.playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), context.nowMs);
+                playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
             }
+            const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+            if (request.is_discarded() || !request.is_object()) throw ApiError::InvalidParams("The body is not a JSON object");
+            CallContext context{*db, options, request, playerId, now, fault && fault->scriptError};
             if (name == "ExecuteCloudScript") {
                 const auto function = TextOf(request, "FunctionName");
                 auto functionFault = FaultFor("cloud:" + function);
@@ -237,6 +239,7 @@ struct LocalBackendServer::Impl {
 
     void Routes() {
         http.set_payload_max_length(options.maxBodyBytes);
+        http.set_keep_alive_timeout(2);   // Stop() waits for idle kept-alive connections this long at most
         http.Post(R"(/(Client|Server)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
             Serve(req.matches[1], req.matches[2], req, res);
         });

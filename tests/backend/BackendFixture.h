@@ -68,7 +68,10 @@ protected:
     }
 
     Zeph::Server::LocalBackendServer& server() { return *m_server; }
-    void StopServer() { m_server.reset(); }
+    void StopServer() {
+        PlayFab::PlayFabHttp::Shutdown();   // closes the kept-alive connections, so the server stops at once
+        m_server.reset();
+    }
 
     // Steps frames in real time until the predicate holds (the transfers are real).
     bool WaitFor(const std::function<bool()>& predicate, double seconds = 10.0) {
@@ -104,13 +107,13 @@ protected:
     // A server call straight over HTTP, as an operator tool would make it.
     nlohmann::json ServerCall(const std::string& name, const nlohmann::json& body, const std::string& secret = kSecret) {
         httplib::Client http("127.0.0.1", m_server->port());
-        auto res = http.Post(("/Server/" + name).c_str(), httplib::Headers{{"X-SecretKey", secret}}, body.dump(), "application/json");
+        auto res = http.Post(("/Server/" + name).c_str(), httplib::Headers{{"X-SecretKey", secret}}, body.is_null() ? "{}" : body.dump(), "application/json");
         if (!res) return nlohmann::json{{"code", 0}};
         return nlohmann::json::parse(res->body, nullptr, false);
     }
     nlohmann::json ClientCall(const std::string& name, const nlohmann::json& body, const std::string& ticket) {
         httplib::Client http("127.0.0.1", m_server->port());
-        auto res = http.Post(("/Client/" + name).c_str(), httplib::Headers{{"X-Authorization", ticket}}, body.dump(), "application/json");
+        auto res = http.Post(("/Client/" + name).c_str(), httplib::Headers{{"X-Authorization", ticket}}, body.is_null() ? "{}" : body.dump(), "application/json");
         if (!res) return nlohmann::json{{"code", 0}};
         return nlohmann::json::parse(res->body, nullptr, false);
     }
