@@ -10,7 +10,9 @@ const char* CommandLine::Usage() {
            "  --frames N            run N frames, then exit 0\n"
            "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"
            "  --log-file FILE       also write the log to FILE\n"
-           "  --resources-dir DIR   the game data folder (default: found beside the program)\n";
+           "  --resources-dir DIR   the game data folder (default: found beside the program)\n"
+           "  --backend URL         use the backend at URL (default: a local one inside the game)\n"
+           "  --offline             run without a backend\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -48,12 +50,27 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const auto* v = value("--resources-dir");
             if (v == nullptr) return std::nullopt;
             options.resourcesDir = *v;
+        } else if (arg == "--backend") {
+            const auto* v = value("--backend");
+            if (v == nullptr) return std::nullopt;
+            if (!v->starts_with("http://") && !v->starts_with("https://")) {
+                error = "--backend needs an http:// or https:// address";
+                return std::nullopt;
+            }
+            options.backendUrl = *v;
+            while (options.backendUrl.ends_with('/')) options.backendUrl.pop_back();
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.offline && !options.backendUrl.empty()) {
+        error = "--offline and --backend exclude each other";
+        return std::nullopt;
     }
     return options;
 }

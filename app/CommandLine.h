@@ -14,6 +14,8 @@ struct CommandLine {
     std::filesystem::path dataDir;             // the persistent-data folder; empty: the per-user default
     std::filesystem::path logFile;             // also write the log here
     std::filesystem::path resourcesDir;        // the resources folder; empty: discovered
+    std::string backendUrl;                    // talk to this backend instead of the embedded one
+    bool offline = false;                      // no backend at all
     bool help = false;
 
     // Parse argv; on a bad option returns nothing and sets error.

@@ -15,12 +15,48 @@
 #include "engine/frame/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/frame/Time.h"
+#include "services/backend/EmbeddedBackend.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
 
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
 extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+constexpr const char* kTitleId = "ZEPH";
+
+// Points the backend library at the backend this run uses: none (--offline),
+// the one given (--backend), or a local one started inside the game.
+std::unique_ptr<PlayFab::IEmbeddedBackend> ConnectBackend(const Zeph::CommandLine& options) {
+    PlayFab::PlayFabSettings::TitleId = kTitleId;
+    if (options.offline) {
+        Engine::Log::Info("[Zephyra] Offline: no backend");
+        return nullptr;
+    }
+    if (!options.backendUrl.empty()) {
+        PlayFab::PlayFabSettings::ServerUrl = options.backendUrl;
+        Engine::Log::Info("[Zephyra] Backend at " + options.backendUrl);
+        return nullptr;
+    }
+    auto embedded = PlayFab::EmbeddedBackend::Create();
+    if (!embedded) {
+        Engine::Log::Warning("[Zephyra] No local backend in this build; running offline");
+        return nullptr;
+    }
+    PlayFab::EmbeddedBackendOptions backendOptions;
+    backendOptions.databasePath = Engine::Application::persistentDataPath() / "backend" / "zephyra-server.db";
+    backendOptions.seedFolder = Engine::Resources::folder().parent_path() / "Server";
+    backendOptions.titleId = kTitleId;
+    std::string error;
+    if (!embedded->Start(backendOptions, &error)) {
+        Engine::Log::Error("[Zephyra] The local backend did not start (" + error + "); running offline");
+        return nullptr;
+    }
+    PlayFab::PlayFabSettings::ServerUrl = embedded->url();
+    return embedded;
+}
 
 } // namespace
 
@@ -57,6 +93,7 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
                                  " does not exist; the game runs without its data");
         }
+        auto backend = ConnectBackend(*options);
         Zeph::ComposeServices();
         Zeph::RegisterLaunchScene();
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
@@ -70,6 +107,8 @@ int main(int argc, char** argv) {
             exitCode = runtime.RunRealTime(stop);
         }
         Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
+        PlayFab::PlayFabHttp::Shutdown();
+        if (backend) backend->Stop();
     }
     Engine::Log::CloseFile();
     return exitCode;
