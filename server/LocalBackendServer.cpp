@@ -239,6 +239,7 @@ struct LocalBackendServer::Impl {
 
     void Routes() {
         http.set_payload_max_length(options.maxBodyBytes);
+        http.set_tcp_nodelay(true);       // answers go out in two writes; without this each waits for a delayed ACK
         http.set_keep_alive_timeout(2);   // Stop() waits for idle kept-alive connections this long at most
         http.Post(R"(/(Client|Server)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
             Serve(req.matches[1], req.matches[2], req, res);
