@@ -6,7 +6,7 @@ namespace Zeph {
 
 const char* CommandLine::Usage() {
     return "usage: zephyra [--headless | --window] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--log-file FILE]\n"
-           "               [--resources-dir DIR] [--content-url URL]\n"
+           "               [--resources-dir DIR] [--backend URL | --offline] [--content-url URL]\n"
            "  --headless            no window; frames run as fast as possible\n"
            "  --window              play in a window shaped like a phone, scaled to the desktop\n"
            "  --screenshot FILE     draw the frames off-screen (or in the window) and write the last one as PNG\n"
@@ -14,7 +14,9 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --resources-dir DIR   the game data folder (default: found beside the program)\n"
-           "  --content-url URL     the content bucket to download newer content from (default: none)\n";
+           "  --content-url URL     the content bucket to download newer content from (default: the backend's bucket \"content\")\n"
+           "  --backend URL         use the backend at URL (default: a local one inside the game)\n"
+           "  --offline             run without a backend\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -66,6 +68,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.contentUrl = *v;
+        } else if (arg == "--backend") {
+            const auto* v = value("--backend");
+            if (v == nullptr) return std::nullopt;
+            if (!v->starts_with("http://") && !v->starts_with("https://")) {
+                error = "--backend needs an http:// or https:// address";
+                return std::nullopt;
+            }
+            options.backendUrl = *v;
+            while (options.backendUrl.ends_with('/')) options.backendUrl.pop_back();
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
@@ -75,6 +88,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     }
     if (options.window && options.headless) {
         error = "--window and --headless exclude each other";
+        return std::nullopt;
+    }
+    if (options.offline && !options.backendUrl.empty()) {
+        error = "--offline and --backend exclude each other";
         return std::nullopt;
     }
     return options;

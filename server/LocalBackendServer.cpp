@@ -180,6 +180,7 @@ struct LocalBackendServer::Impl {
     mutable std::mutex faultMutex;
     std::map<std::string, Fault> faults;
     std::map<std::string, int> counts;
+    std::map<std::string, std::string> lastRequests;
 
     std::optional<Fault> FaultFor(const std::string& call) {
         std::lock_guard lock(faultMutex);
@@ -203,18 +204,24 @@ struct LocalBackendServer::Impl {
         auto& table = serverCall ? serverCalls : clientCalls;
         if (!IsCallName(name) || !table.count(name)) return ReplyError(res, 404, 1123, "APINotFound", "No such call");
         auto fault = FaultFor(name);
+        {
+            std::lock_guard lock(faultMutex);
+            lastRequests[name] = req.body;
+        }
         if (ApplyFault(fault, res)) return;
-        const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
-        if (request.is_discarded() || !request.is_object()) return ReplyError(res, 400, 1000, "InvalidParams", "The body is not a JSON object");
         try {
             std::lock_guard lock(db->lock());
-            CallContext context{*db, options, request, {}, NowMs(), fault && fault->scriptError};
+            const auto now = NowMs();
+            std::string playerId;
             if (serverCall) {
                 if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                     throw ApiError(401, 1300, "InvalidSecretKey", "Server calls need the title secret");
             } else if (name != "LoginWithCustomID") {
-                context.playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), context.nowMs);
+                playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
             }
+            const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+            if (request.is_discarded() || !request.is_object()) throw ApiError::InvalidParams("The body is not a JSON object");
+            CallContext context{*db, options, request, playerId, now, fault && fault->scriptError};
             if (name == "ExecuteCloudScript") {
                 const auto function = TextOf(request, "FunctionName");
                 auto functionFault = FaultFor("cloud:" + function);
@@ -232,6 +239,8 @@ struct LocalBackendServer::Impl {
 
     void Routes() {
         http.set_payload_max_length(options.maxBodyBytes);
+        http.set_tcp_nodelay(true);       // answers go out in two writes; without this each waits for a delayed ACK
+        http.set_keep_alive_timeout(2);   // Stop() waits for idle kept-alive connections this long at most
         http.Post(R"(/(Client|Server)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
             Serve(req.matches[1], req.matches[2], req, res);
         });
@@ -293,6 +302,8 @@ bool LocalBackendServer::Start(std::string* error) {
         return false;
     }
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->http.listen_after_bind(); });
+    // Stop() only reaches a server that is already in its accept loop.
+    for (int i = 0; i < 2000 && !m_impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     Engine::Log::Info("[LocalBackend] Listening on " + url());
     return true;
 }
@@ -321,6 +332,12 @@ int LocalBackendServer::callCount(const std::string& call) const {
     std::lock_guard lock(m_impl->faultMutex);
     auto it = m_impl->counts.find(call);
     return it == m_impl->counts.end() ? 0 : it->second;
+}
+
+std::string LocalBackendServer::LastRequest(const std::string& call) const {
+    std::lock_guard lock(m_impl->faultMutex);
+    auto it = m_impl->lastRequests.find(call);
+    return it == m_impl->lastRequests.end() ? std::string() : it->second;
 }
 
 std::vector<std::string> LocalBackendServer::CollectedEvents(const std::string& collector) const {

@@ -25,8 +25,8 @@ struct ServerOptions {
 // "cloud:GetLoginReport" for one cloud function, "storage" for the bucket).
 struct Fault {
     int delayMilliseconds = 0;                          // wait before answering (or before failing)
-    std::optional<int> errorCode;                       // answer this backend error code (HTTP 400)
-    std::optional<int> httpStatus;                      // answer this HTTP status with an error body
+    std::optional<int> errorCode = std::nullopt;                     // answer this backend error code (HTTP 400)
+    std::optional<int> httpStatus = std::nullopt;                    // answer this HTTP status with an error body
     bool garbageBody = false;                           // answer 200 with a body that is not JSON
     bool closeConnection = false;                       // drop the connection mid-answer
     bool scriptError = false;                           // cloud functions: fail inside the function
@@ -54,6 +54,7 @@ public:
     void SetFault(const std::string& call, Fault fault);
     void ClearFaults();
     int callCount(const std::string& call) const;                   // calls received by name since start
+    std::string LastRequest(const std::string& call) const;         // the body of the last such call (tests read the fields sent)
     std::vector<std::string> CollectedEvents(const std::string& collector) const;   // bodies posted to /collect/<collector>, oldest first
     std::vector<std::string> PlayerEvents(const std::string& playFabId) const;      // names of the player's events, oldest first
 
