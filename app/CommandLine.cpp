@@ -14,7 +14,7 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"
            "  --log-file FILE       also write the log to FILE\n"
            "  --resources-dir DIR   the game data folder (default: found beside the program)\n"
-           "  --content-url URL     the content bucket to download newer content from (default: the backend's bucket \"content\")\n"
+           "  --content-url URL     the content bucket to download newer content from (default: the backend's bucket \"content\", none headless)\n"
            "  --backend URL         use the backend at URL (default: a local one inside the game)\n"
            "  --offline             run without a backend\n";
 }

@@ -102,9 +102,11 @@ int main(int argc, char** argv) {
         }
         auto backend = ConnectBackend(*options);
         // Content comes from the bucket named on the command line, else from the backend's
-        // bucket "content"; offline, the game runs on the content on the device.
+        // bucket "content"; offline, the game runs on the content on the device. Headless
+        // batch runs step frames far faster than the network answers, so they download
+        // only from a bucket named on the command line.
         std::string contentUrl = options->contentUrl;
-        if (contentUrl.empty() && !options->offline && !PlayFab::PlayFabSettings::ServerUrl.empty())
+        if (contentUrl.empty() && !options->offline && !options->headless && !PlayFab::PlayFabSettings::ServerUrl.empty())
             contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
         Zeph::ComposeServices({contentUrl});
         Zeph::RegisterLaunchScene();
