@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "content/ContentRoutines.h"
+#include "content/bundles/VuAssetBundleManager.h"
+#include "content/readers/SLCacheAssetBundleExtensions.h"
 #include "content/cache/VuSideloadingCache.h"
 #include "content/loader/VuFileCache.h"
 #include "content/net/IContentHttp.h"
@@ -100,6 +102,8 @@ AssetObject PembleAssetLoader::LoadAsset(std::string_view path, const AssetType&
         if (auto cache = CacheWithOwnEntry(path, options)) {
             if (auto texture = Sideloading::SLCacheTextureExtensions::GetTexture(*cache, path)) return AssetObject::Of(texture);
         }
+    } else if (type.Is<Engine::AssetBundle>()) {
+        if (CacheWithOwnEntry(path, options)) throw std::logic_error("Loading asset bundles is not supported in syncronous mode");
     }
     return VuUnityResourceAssetLoader::LoadAsset(path, type, options);
 }
@@ -107,7 +111,22 @@ AssetObject PembleAssetLoader::LoadAsset(std::string_view path, const AssetType&
 Engine::Routine PembleAssetLoader::LoadAssetAsyncCoroutine(std::string path, const AssetType& type, UntypedLoadCallback callback,
                                                            AssetLoadOptions options) {
     AssetObject result;
-    if (IsTextKind(type)) {
+    if (type.Is<Engine::AssetBundle>()) {
+        if (auto manager = VuAssetBundleManager::Get()) {
+            std::shared_ptr<VuManagedAssetBundle> managed;
+            auto request = manager->GetManagedAssetBundleAsync(path, [&managed](auto m) { managed = std::move(m); }, !SkipsCache(options), true);
+            co_yield std::move(request);
+            if (managed && managed->IsLoaded()) result = AssetObject::Of(managed->Bundle());
+        } else if (auto cache = VuSideloadingCache::Get()) {
+            auto answer = std::make_shared<std::optional<std::shared_ptr<Engine::AssetBundle>>>();
+            Sideloading::SLCacheAssetBundleExtensions::GetAssetBundleAsync(
+                *cache, path, [answer](auto bundle) { *answer = std::move(bundle); },
+                Sideloading::SLCacheAssetBundleExtensions::DEFAULT_KEY_LOOKUP);
+            Engine::WaitUntil answered([answer] { return answer->has_value(); });
+            co_yield answered;
+            if (answer->value()) result = AssetObject::Of(answer->value());
+        }
+    } else if (IsTextKind(type)) {
         if (auto cache = CacheWithOwnEntry(path, options)) {
             auto answer = std::make_shared<std::optional<std::optional<std::string>>>();
             SLCacheTextExtensions::GetTextAsync(*cache, path, [answer](std::optional<std::string> text) { *answer = std::move(text); });
