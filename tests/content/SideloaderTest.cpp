@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/cache/VuSideloadingCache.h"
+#include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
 #include "core/events/VuEvents.h"
 #include "engine/scene/SceneObject.h"
@@ -208,6 +209,36 @@ TEST_F(SideloaderTest, AddressesAreFormattedFromTheResolvedEndpoint) {
     EXPECT_EQ(url.substr(0, url.find('?')), "https://h.test/b/GAME/1.2.3//x");
     EXPECT_NE(url.find("?t="), std::string::npos);
     EXPECT_EQ(url.find('{'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ContentTests
+
+namespace ContentTests {
+namespace {
+
+TEST(ContentSourceTest, ABucketAddressSplitsIntoHostAndBucket) {
+    using Pemble::Unity::Sideloading::ContentSource;
+    struct Case {
+        const char* url;
+        bool usable;
+        const char* hostname;
+        const char* bucket;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/storage/content", true, "127.0.0.1:8080/storage", "content"},
+        {"https://cdn.test/bucket/", true, "cdn.test", "bucket"},
+        {"", false, "", ""},
+        {"ftp://cdn.test/bucket", false, "", ""},
+        {"https://cdn.test", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        auto source = ContentSource::Parse(c.url);
+        ASSERT_EQ(source.has_value(), c.usable) << c.url;
+        if (!source) continue;
+        EXPECT_EQ(source->hostname, c.hostname);
+        EXPECT_EQ(source->bucket, c.bucket);
+    }
 }
 
 }  // namespace
