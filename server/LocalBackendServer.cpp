@@ -203,6 +203,7 @@ struct LocalBackendServer::Impl {
         const bool serverCall = kind == "Server";
         auto& table = serverCall ? serverCalls : clientCalls;
         if (!IsCallName(name) || !table.count(name)) return ReplyError(res, 404, 1123, "APINotFound", "No such call");
+        if (req.body.size() > options.maxCallBodyBytes) return ReplyError(res, 413, 1208, "DataLengthExceeded", "The request is too large");
         auto fault = FaultFor(name);
         {
             std::lock_guard lock(faultMutex);

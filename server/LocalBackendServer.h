@@ -17,7 +17,8 @@ struct ServerOptions {
     std::string titleSecret;                            // authorises server calls and bucket uploads; empty: both refused
     std::string host = "127.0.0.1";
     int port = 0;                                       // 0: a free port
-    std::size_t maxBodyBytes = 4u * 1024u * 1024u;      // larger requests are refused unread
+    std::size_t maxBodyBytes = 64u * 1024u * 1024u;     // larger requests are refused unread (bucket uploads)
+    std::size_t maxCallBodyBytes = 4u * 1024u * 1024u;  // larger client and server calls are refused
     double ticketLifetimeHours = 24.0;
 };
 

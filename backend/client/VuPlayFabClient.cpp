@@ -35,13 +35,13 @@ std::shared_ptr<VuPlayFabClient> VuPlayFabClient::last() { return lastClient().l
 
 void VuPlayFabClient::setDisplayName(const std::string& name) {
     const std::string old = std::exchange(m_displayName, name);
-    if (!onDisplayNameChanged.empty() && old != name) onDisplayNameChanged.Invoke(old, name);
+    if (!onDisplayNameChanged.empty() && old != name) onDisplayNameChanged.Dispatch(old, name);
 }
 
 void VuPlayFabClient::setPlayFabID(const std::optional<std::string>& id) {
     const auto old = std::exchange(m_playFabID, id);
     Hexling::Core::HexlingID::setPlayFabID(id);
-    if (!onPlayFabIDChanged.empty() && old != id) onPlayFabIDChanged.Invoke(old, id);
+    if (!onPlayFabIDChanged.empty() && old != id) onPlayFabIDChanged.Dispatch(old, id);
 }
 
 void VuPlayFabClient::StartSession(std::string sessionTicket, std::string playFabID, LoginMethod method) {
@@ -61,7 +61,7 @@ void VuPlayFabClient::ApplyPlayFabCredentials() {
 }
 
 void VuPlayFabClient::ErrorOccured(const PlayFabError& error) {
-    if (!onErrorOccured.empty()) onErrorOccured.Invoke(error);
+    if (!onErrorOccured.empty()) onErrorOccured.Dispatch(error);
 }
 
 void VuPlayFabClient::DropAuthentication() {

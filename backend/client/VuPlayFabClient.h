@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "backend/client/VuListeners.h"
+#include "core/base/ListenerList.h"
 #include "core/base/DateTime.h"
 #include "core/time/ITimeSource.h"
 #include "engine/frame/Routine.h"
@@ -123,10 +123,10 @@ public:
     std::string getLoginReportCloudScript = "GetLoginReport";
     std::string acknowledgeDashboardCommandsCloudScript = "AcknowledgeDashboardCommands";
 
-    VuListeners<const std::optional<std::string>&, const std::optional<std::string>&> onPlayFabIDChanged;   // (old, new)
-    VuListeners<const std::string&, const std::string&> onDisplayNameChanged;                              // (old, new)
-    VuListeners<const PlayFabError&> onErrorOccured;
-    VuListeners<StringTable&> preprocessUploadUserData;
+    Hexling::Core::ListenerList<const std::optional<std::string>&, const std::optional<std::string>&> onPlayFabIDChanged;   // (old, new)
+    Hexling::Core::ListenerList<const std::string&, const std::string&> onDisplayNameChanged;                              // (old, new)
+    Hexling::Core::ListenerList<const PlayFabError&> onErrorOccured;
+    Hexling::Core::ListenerList<StringTable&> preprocessUploadUserData;
 
     // ---- credentials and error report -------------------------------------------
     void ApplyPlayFabCredentials();                  // the library's global session from this client (when it has a ticket); makes it last

@@ -75,7 +75,7 @@ Engine::Routine VuPlayFabClient::UploadUserDataAsync(UploadUserDataCallback call
         // hook's entries (balances) go out Private too: a public upload carries only its own table.
         if (!custom) permission = UserDataPermission::Private;
         auto copy = std::make_shared<StringTable>(custom ? *custom : self->userData);
-        if (permission == UserDataPermission::Private && !self->preprocessUploadUserData.empty()) self->preprocessUploadUserData.Invoke(*copy);
+        if (permission == UserDataPermission::Private && !self->preprocessUploadUserData.empty()) self->preprocessUploadUserData.Dispatch(*copy);
         UpdateUserDataRequest request;
         request.Data = *copy;
         request.Permission = permission;

@@ -96,7 +96,7 @@ TEST_F(LocalBackend, TheBucketServesWhatTheSecretUploadedAndCollectorsKeepWhatTh
 TEST_F(LocalBackend, OversizedAndMalformedBodiesAreRefusedUnread) {
     auto [alice, ticket] = SignIn("alice");
     httplib::Client http("127.0.0.1", server().port());
-    const std::string huge(server().options().maxBodyBytes + 1, 'x');
+    const std::string huge(server().options().maxCallBodyBytes + 1, 'x');
     auto big = http.Post("/Client/UpdateUserData", httplib::Headers{{"X-Authorization", ticket}}, huge, "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 413);
