@@ -5,12 +5,18 @@
 namespace Zeph {
 
 const char* CommandLine::Usage() {
-    return "usage: zephyra [--headless] [--frames N] [--data-dir DIR] [--log-file FILE] [--resources-dir DIR]\n"
+    return "usage: zephyra [--headless | --window] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--log-file FILE]\n"
+           "               [--resources-dir DIR] [--backend URL | --offline] [--content-url URL]\n"
            "  --headless            no window; frames run as fast as possible\n"
+           "  --window              play in a window shaped like a phone, scaled to the desktop\n"
+           "  --screenshot FILE     draw the frames off-screen (or in the window) and write the last one as PNG\n"
            "  --frames N            run N frames, then exit 0\n"
            "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"
            "  --log-file FILE       also write the log to FILE\n"
-           "  --resources-dir DIR   the game data folder (default: found beside the program)\n";
+           "  --resources-dir DIR   the game data folder (default: found beside the program)\n"
+           "  --content-url URL     the content bucket to download newer content from (default: the backend's bucket \"content\", none headless)\n"
+           "  --backend URL         use the backend at URL (default: a local one inside the game)\n"
+           "  --offline             run without a backend\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -36,6 +42,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.frames = frames;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--screenshot") {
+            const auto* v = value("--screenshot");
+            if (v == nullptr) return std::nullopt;
+            options.screenshot = *v;
         } else if (arg == "--data-dir") {
             const auto* v = value("--data-dir");
             if (v == nullptr) return std::nullopt;
@@ -48,12 +60,39 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             const auto* v = value("--resources-dir");
             if (v == nullptr) return std::nullopt;
             options.resourcesDir = *v;
+        } else if (arg == "--content-url") {
+            const auto* v = value("--content-url");
+            if (v == nullptr) return std::nullopt;
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                error = "--content-url needs an http:// or https:// address, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.contentUrl = *v;
+        } else if (arg == "--backend") {
+            const auto* v = value("--backend");
+            if (v == nullptr) return std::nullopt;
+            if (!v->starts_with("http://") && !v->starts_with("https://")) {
+                error = "--backend needs an http:// or https:// address";
+                return std::nullopt;
+            }
+            options.backendUrl = *v;
+            while (options.backendUrl.ends_with('/')) options.backendUrl.pop_back();
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.window && options.headless) {
+        error = "--window and --headless exclude each other";
+        return std::nullopt;
+    }
+    if (options.offline && !options.backendUrl.empty()) {
+        error = "--offline and --backend exclude each other";
+        return std::nullopt;
     }
     return options;
 }

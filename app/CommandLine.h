@@ -14,6 +14,11 @@ struct CommandLine {
     std::filesystem::path dataDir;             // the persistent-data folder; empty: the per-user default
     std::filesystem::path logFile;             // also write the log here
     std::filesystem::path resourcesDir;        // the resources folder; empty: discovered
+    std::string contentUrl;                    // the content bucket ("http://127.0.0.1:8080/storage/content"); empty: built-in content only
+    bool window = false;                       // play in a window (needs a display)
+    std::filesystem::path screenshot;          // write the last frame here as PNG; empty: none
+    std::string backendUrl;                    // talk to this backend instead of the embedded one
+    bool offline = false;                      // no backend at all
     bool help = false;
 
     // Parse argv; on a bad option returns nothing and sets error.

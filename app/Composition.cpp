@@ -1,16 +1,30 @@
 #include "app/Composition.h"
 
 #include "app/LaunchScene.h"
+#include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "rules/reset/VuRividar.h"
 
 namespace Zeph {
 
-void ComposeServices() {
+namespace {
+CompositionOptions& options() {
+    static CompositionOptions composed;
+    return composed;
+}
+}  // namespace
+
+const CompositionOptions& compositionOptions() { return options(); }
+
+void ComposeServices(const CompositionOptions& composition) {
+    options() = composition;
+    Pemble::Unity::Sideloading::VuContentHttp::Install(std::make_shared<Pemble::Unity::Sideloading::EngineContentHttp>());
     Hexling::Unity::HexlingStartup::Install();
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
 }
+
+void ReleaseServices() { Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr); }
 
 } // namespace Zeph

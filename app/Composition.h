@@ -1,10 +1,18 @@
 #pragma once
 // Where the program is put together: the start-up hooks of the module loader,
-// the save layer's start-up steps, the reset scene, and the classes the
-// loader creates by name (kept in the program by their link anchors).
+// the save layer's start-up steps, the reset scene, and the HTTP client content
+// downloads go through.
+
+#include <string>
 
 namespace Zeph {
 
-void ComposeServices();
+struct CompositionOptions {
+    std::string contentUrl;   // the content bucket; empty: built-in content only
+};
+
+void ComposeServices(const CompositionOptions& options = {});
+void ReleaseServices();       // before the runtime shuts down: drops what holds engine services
+const CompositionOptions& compositionOptions();
 
 } // namespace Zeph

@@ -9,18 +9,55 @@
 
 #include "app/CommandLine.h"
 #include "app/Composition.h"
+#include "app/Display.h"
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/frame/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/frame/Time.h"
+#include "services/backend/EmbeddedBackend.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
 
 namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
 extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+constexpr const char* kTitleId = "ZEPH";
+
+// Points the backend library at the backend this run uses: none (--offline),
+// the one given (--backend), or a local one started inside the game.
+std::unique_ptr<PlayFab::IEmbeddedBackend> ConnectBackend(const Zeph::CommandLine& options) {
+    PlayFab::PlayFabSettings::TitleId = kTitleId;
+    if (options.offline) {
+        Engine::Log::Info("[Zephyra] Offline: no backend");
+        return nullptr;
+    }
+    if (!options.backendUrl.empty()) {
+        PlayFab::PlayFabSettings::ServerUrl = options.backendUrl;
+        Engine::Log::Info("[Zephyra] Backend at " + options.backendUrl);
+        return nullptr;
+    }
+    auto embedded = PlayFab::EmbeddedBackend::Create();
+    if (!embedded) {
+        Engine::Log::Warning("[Zephyra] No local backend in this build; running offline");
+        return nullptr;
+    }
+    PlayFab::EmbeddedBackendOptions backendOptions;
+    backendOptions.databasePath = Engine::Application::persistentDataPath() / "backend" / "zephyra-server.db";
+    backendOptions.seedFolder = Engine::Resources::folder().parent_path() / "Server";
+    backendOptions.titleId = kTitleId;
+    std::string error;
+    if (!embedded->Start(backendOptions, &error)) {
+        Engine::Log::Error("[Zephyra] The local backend did not start (" + error + "); running offline");
+        return nullptr;
+    }
+    PlayFab::PlayFabSettings::ServerUrl = embedded->url();
+    return embedded;
+}
 
 } // namespace
 
@@ -57,10 +94,24 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
                                  " does not exist; the game runs without its data");
         }
-        Zeph::ComposeServices();
+        Zeph::Display display;
+        if (std::string displayError; !display.Start(*options, displayError)) {
+            Engine::Log::Error("[Zephyra] " + displayError);
+            std::cerr << "zephyra: " << displayError << '\n';
+            return 3;
+        }
+        auto backend = ConnectBackend(*options);
+        // Content comes from the bucket named on the command line, else from the backend's
+        // bucket "content"; offline, the game runs on the content on the device. Headless
+        // batch runs step frames far faster than the network answers, so they download
+        // only from a bucket named on the command line.
+        std::string contentUrl = options->contentUrl;
+        if (contentUrl.empty() && !options->offline && !options->headless && !PlayFab::PlayFabSettings::ServerUrl.empty())
+            contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
+        Zeph::ComposeServices({contentUrl});
         Zeph::RegisterLaunchScene();
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        const auto stop = [] { return g_stopRequested.load(); };
+        const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
         if (options->frames) {
             exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
                                          : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
@@ -70,6 +121,14 @@ int main(int argc, char** argv) {
             exitCode = runtime.RunRealTime(stop);
         }
         Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
+        if (std::string shotError; !display.Finish(shotError)) {
+            Engine::Log::Error("[Zephyra] Cannot write the screenshot: " + shotError);
+            std::cerr << "zephyra: cannot write the screenshot: " << shotError << '\n';
+            exitCode = exitCode == 0 ? 4 : exitCode;
+        }
+        Zeph::ReleaseServices();
+        PlayFab::PlayFabHttp::Shutdown();
+        if (backend) backend->Stop();
     }
     Engine::Log::CloseFile();
     return exitCode;

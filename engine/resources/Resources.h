@@ -31,6 +31,13 @@ concept AdlFromJson = !StaticFromJson<T> && std::is_default_constructible_v<T> &
 template <class T>
 concept SettingsAsset = StaticFromJson<T> || AdlFromJson<T>;
 
+// An asset type that reads itself from the resources folder (textures, sprites,
+// atlases, audio clips, skeletons): `static std::shared_ptr<T> LoadResource(path)`.
+template <class T>
+concept SelfLoadingAsset = requires(std::string_view path) {
+    { T::LoadResource(path) } -> std::convertible_to<std::shared_ptr<T>>;
+};
+
 // An async resource load; asset() is null until done, and null when missing.
 template <class T>
 class ResourceRequest : public AsyncOperation {
@@ -48,6 +55,7 @@ private:
 //   Load<nlohmann::json>   .json, parsed within the JSON limits
 //   Load<Prototype>        the object template registered under the path
 //   Load<T> settings asset .asset then .json, JSON read by the type's reader
+//   Load<T> self-loading   T::LoadResource(path): Texture, Sprite ("name@sheet"), SpriteAtlas...
 //
 // A missing asset gives null without a message; a malformed one gives null and
 // an error. Loaded assets are cached (the same object for the same path and
@@ -88,6 +96,8 @@ std::shared_ptr<void> LoadAsset(std::string_view path) {
         return Resources::LoadJson(path, {".json"});
     } else if constexpr (std::is_same_v<T, Prototype>) {
         return Prototypes::Get(path);
+    } else if constexpr (SelfLoadingAsset<T>) {
+        return T::LoadResource(path);
     } else if constexpr (StaticFromJson<T>) {
         auto json = Resources::LoadJson(path, {".asset", ".json"});
         if (!json) return nullptr;

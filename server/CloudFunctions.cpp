@@ -1,0 +1,118 @@
+// The game's cloud functions. Each runs inside the call's transaction, so an
+// edit of a stored list is all or nothing; a stored list that does not parse
+// fails the function and is never overwritten.
+#include <algorithm>
+#include <cctype>
+
+#include "server/ServerContext.h"
+
+namespace Zeph::Server {
+
+namespace {
+
+constexpr const char* kDashboardCommands = "DashboardCommands";
+constexpr const char* kDashboardCompensations = "DashboardCompensations";
+constexpr const char* kCrossPromotions = "CrossPromotions";
+
+// The stored JSON list under a read-only key; an absent key is an empty list.
+nlohmann::json StoredList(CallContext& c, DataKind kind, const char* key) {
+    const auto text = ReadUserValue(c.db, c.playerId, kind, key);
+    if (!text || text->empty()) return nlohmann::json::array();
+    auto list = nlohmann::json::parse(*text, nullptr, false);
+    if (list.is_discarded() || !list.is_array()) throw CloudScriptError(std::string("The stored ") + key + " is not a list");
+    return list;
+}
+
+void StoreReadOnly(CallContext& c, const char* key, const nlohmann::json& list) {
+    WriteUserData(c.db, c.playerId, DataKind::ReadOnly, nlohmann::json{{key, list.dump()}}, "Private", nlohmann::json(), c.nowMs);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return text;
+}
+
+nlohmann::json GetLoginReport(CallContext& c, const nlohmann::json&) {
+    nlohmann::json commands = nlohmann::json::array();
+    for (const auto& command : StoredList(c, DataKind::ReadOnly, kDashboardCommands))
+        if (command.is_string()) commands.push_back(command);
+    nlohmann::json promotions = nlohmann::json::array();
+    nlohmann::json stored;
+    try {
+        stored = StoredList(c, DataKind::Publisher, kCrossPromotions);
+    } catch (const CloudScriptError&) {
+        stored = nlohmann::json::array();   // the player's own publisher data; a bad list only hides the promotions
+    }
+    for (const auto& promotion : stored)
+        if (promotion.is_object() && promotion.contains("target") && promotion["target"].is_string() &&
+            Lower(promotion["target"].get<std::string>()) == Lower(c.options.titleId))
+            promotions.push_back(promotion);
+    nlohmann::json groups = nlohmann::json::array();
+    for (const auto& group : StoredList(c, DataKind::ReadOnly, "UserGroups"))
+        if (group.is_string()) groups.push_back(group);
+    return {{"dashboardCommands", commands}, {"userGroups", groups}, {"crossPromotions", promotions}, {"extraGameData", nlohmann::json::object()}};
+}
+
+nlohmann::json AcknowledgeDashboardCommands(CallContext& c, const nlohmann::json& parameter) {
+    auto acknowledged = TextListOf(parameter, "commands").value_or(std::vector<std::string>{});
+    auto list = StoredList(c, DataKind::ReadOnly, kDashboardCommands);
+    int removed = 0;
+    for (const auto& command : acknowledged) {
+        auto it = std::find(list.begin(), list.end(), nlohmann::json(command));
+        if (it != list.end()) {
+            list.erase(it);
+            ++removed;
+        }
+    }
+    if (removed > 0) StoreReadOnly(c, kDashboardCommands, list);
+    return {{"removed", removed}};
+}
+
+nlohmann::json GetCompensations(CallContext& c, const nlohmann::json&) {
+    try {
+        return {{"successful", true}, {"message", ""}, {"data", StoredList(c, DataKind::ReadOnly, kDashboardCompensations)}};
+    } catch (const CloudScriptError& e) {
+        return {{"successful", false}, {"message", e.what()}, {"data", nlohmann::json::array()}};
+    }
+}
+
+nlohmann::json ClaimCompensation(CallContext& c, const nlohmann::json& parameter) {
+    auto guid = parameter.find("guid");
+    if (guid == parameter.end() || !guid->is_number_unsigned()) throw CloudScriptError("guid must be an unsigned number");
+    const auto wanted = guid->get<std::uint32_t>();
+    auto list = StoredList(c, DataKind::ReadOnly, kDashboardCompensations);
+    const auto before = list.size();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const nlohmann::json& entry) {
+                                  return entry.is_object() && entry.contains("guid") && entry["guid"].is_number_unsigned() &&
+                                         entry["guid"].get<std::uint32_t>() == wanted;
+                              }),
+               list.end());
+    if (list.size() == before) return {{"successful", false}, {"message", "No compensation with that guid"}};
+    StoreReadOnly(c, kDashboardCompensations, list);
+    auto s = c.db.Prepare("INSERT INTO claimed_compensations(player_id, guid, claimed) VALUES(?, ?, ?)");
+    s.Bind(1, c.playerId).Bind(2, static_cast<std::int64_t>(wanted)).Bind(3, c.nowMs).Run();
+    return {{"successful", true}, {"message", ""}};
+}
+
+using CloudFunction = nlohmann::json (*)(CallContext&, const nlohmann::json&);
+
+const std::map<std::string, CloudFunction>& Functions() {
+    static const std::map<std::string, CloudFunction> functions{
+        {"GetLoginReport", GetLoginReport},
+        {"AcknowledgeDashboardCommands", AcknowledgeDashboardCommands},
+        {"GetCompensations", GetCompensations},
+        {"ClaimCompensation", ClaimCompensation},
+    };
+    return functions;
+}
+
+} // namespace
+
+bool HasCloudFunction(const std::string& name) { return Functions().count(name) > 0; }
+
+nlohmann::json RunCloudFunction(CallContext& context, const std::string& name, const nlohmann::json& parameter) {
+    return Functions().at(name)(context, parameter.is_object() ? parameter : nlohmann::json::object());
+}
+
+} // namespace Zeph::Server

@@ -1,0 +1,362 @@
+// The local backend's HTTP face.
+//
+//   1. Schema and seed data
+//   2. Answers, faults and credentials
+//   3. Routes: client and server calls, the bucket, the collectors
+//   4. LocalBackendServer
+#include "server/LocalBackendServer.h"
+
+#include <httplib.h>
+#include <openssl/crypto.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+#include "engine/platform/FileUtil.h"
+#include "engine/platform/Log.h"
+#include "engine/frame/WallClock.h"
+#include "server/ServerContext.h"
+
+namespace Zeph::Server {
+
+namespace {
+
+// ---- 1. Schema and seed data -------------------------------------------------
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, custom_id_hash TEXT UNIQUE, display_name TEXT NOT NULL DEFAULT '',
+  created INTEGER NOT NULL, last_login INTEGER, banned_until INTEGER);
+CREATE TABLE IF NOT EXISTS sessions(ticket_hash TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), expires INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS user_data(player_id TEXT NOT NULL REFERENCES players(id), kind INTEGER NOT NULL, key TEXT NOT NULL,
+  value TEXT NOT NULL, permission INTEGER NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(player_id, kind, key));
+CREATE TABLE IF NOT EXISTS data_versions(player_id TEXT NOT NULL, kind INTEGER NOT NULL, version INTEGER NOT NULL, PRIMARY KEY(player_id, kind));
+CREATE TABLE IF NOT EXISTS title_data(internal INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY(internal, key));
+CREATE TABLE IF NOT EXISTS title_news(news_id TEXT PRIMARY KEY, title TEXT NOT NULL, body TEXT NOT NULL, timestamp INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS statistic_versions(name TEXT PRIMARY KEY, version INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS statistics(player_id TEXT NOT NULL REFERENCES players(id), name TEXT NOT NULL, version INTEGER NOT NULL,
+  value INTEGER NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(player_id, name, version));
+CREATE TABLE IF NOT EXISTS catalog_items(catalog TEXT NOT NULL, item_id TEXT NOT NULL, position INTEGER NOT NULL, item TEXT NOT NULL,
+  PRIMARY KEY(catalog, item_id));
+CREATE TABLE IF NOT EXISTS inventory(instance_id TEXT PRIMARY KEY, player_id TEXT NOT NULL REFERENCES players(id), item_id TEXT NOT NULL,
+  catalog TEXT NOT NULL, item_class TEXT NOT NULL, purchase_date INTEGER NOT NULL, remaining_uses INTEGER);
+CREATE TABLE IF NOT EXISTS currencies(player_id TEXT NOT NULL REFERENCES players(id), code TEXT NOT NULL, amount INTEGER NOT NULL,
+  PRIMARY KEY(player_id, code));
+CREATE TABLE IF NOT EXISTS friends(player_id TEXT NOT NULL, friend_id TEXT NOT NULL, tags TEXT NOT NULL DEFAULT '[]', PRIMARY KEY(player_id, friend_id));
+CREATE TABLE IF NOT EXISTS player_events(id INTEGER PRIMARY KEY AUTOINCREMENT, player_id TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL,
+  timestamp INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS push_registrations(player_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL, updated INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS claimed_compensations(player_id TEXT NOT NULL, guid INTEGER NOT NULL, claimed INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS collected(id INTEGER PRIMARY KEY AUTOINCREMENT, collector TEXT NOT NULL, body TEXT NOT NULL, received INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS storage(bucket TEXT NOT NULL, path TEXT NOT NULL, bytes BLOB NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(bucket, path));
+)sql";
+
+std::int64_t NowMs() {
+    return (Engine::WallClock::UtcNowTicks() - Engine::WallClock::UnixEpochTicks) / Engine::WallClock::TicksPerMillisecond;
+}
+
+std::optional<nlohmann::json> ReadSeed(const std::filesystem::path& folder, const char* name) {
+    if (folder.empty()) return std::nullopt;
+    const auto path = folder / name;
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    auto text = Engine::FileUtil::ReadFile(path, 64u * 1024u * 1024u);
+    if (!text) {
+        Engine::Log::Error("[LocalBackend] Cannot read the seed file " + path.string());
+        return std::nullopt;
+    }
+    auto document = nlohmann::json::parse(*text, nullptr, false);
+    if (document.is_discarded()) {
+        Engine::Log::Error("[LocalBackend] The seed file " + path.string() + " is not JSON; skipped");
+        return std::nullopt;
+    }
+    return document;
+}
+
+void SeedTitleData(Database& db, const nlohmann::json& document, int internal) {
+    if (!document.is_object()) return;
+    for (const auto& [key, value] : document.items()) {
+        auto s = db.Prepare("INSERT OR REPLACE INTO title_data(internal, key, value) VALUES(?, ?, ?)");
+        s.Bind(1, internal).Bind(2, key).Bind(3, value.is_string() ? value.get<std::string>() : value.dump()).Run();
+    }
+}
+
+void Seed(Database& db, const ServerOptions& options) {
+    auto seeded = db.Prepare("SELECT value FROM meta WHERE key = 'seeded'");
+    if (seeded.Step()) return;
+    Database::Transaction transaction(db);
+    if (auto data = ReadSeed(options.seedFolder, "TitleData.json")) SeedTitleData(db, *data, 0);
+    if (auto data = ReadSeed(options.seedFolder, "TitleInternalData.json")) SeedTitleData(db, *data, 1);
+    if (auto news = ReadSeed(options.seedFolder, "TitleNews.json"); news && news->is_array()) {
+        int index = 0;
+        for (const auto& item : *news) {
+            auto s = db.Prepare("INSERT OR REPLACE INTO title_news(news_id, title, body, timestamp) VALUES(?, ?, ?, ?)");
+            s.Bind(1, TextOf(item, "NewsId", "news-" + std::to_string(index++)))
+                .Bind(2, TextOf(item, "Title"))
+                .Bind(3, TextOf(item, "Body"))
+                .Bind(4, static_cast<std::int64_t>(item.value("Timestamp", std::int64_t{0})))
+                .Run();
+        }
+    }
+    if (auto catalogs = ReadSeed(options.seedFolder, "Catalogs.json"); catalogs && catalogs->is_object()) {
+        for (const auto& [catalog, items] : catalogs->items()) {
+            if (!items.is_array()) continue;
+            int position = 0;
+            for (const auto& item : items) {
+                auto s = db.Prepare("INSERT OR REPLACE INTO catalog_items(catalog, item_id, position, item) VALUES(?, ?, ?, ?)");
+                s.Bind(1, catalog).Bind(2, TextOf(item, "ItemId")).Bind(3, position++).Bind(4, item.dump()).Run();
+            }
+        }
+    }
+    db.Execute("INSERT INTO meta(key, value) VALUES('seeded', '1')");
+    transaction.Commit();
+}
+
+// ---- 2. Answers, faults and credentials ----------------------------------------
+
+void Reply(httplib::Response& res, const nlohmann::json& data) {
+    res.status = 200;
+    res.set_content(nlohmann::json{{"code", 200}, {"status", "OK"}, {"data", data}}.dump(), "application/json");
+}
+
+void ReplyError(httplib::Response& res, int http, int code, const std::string& name, const std::string& message) {
+    res.status = http;
+    res.set_content(nlohmann::json{{"code", http}, {"status", http >= 500 ? "ServiceUnavailable" : http == 401 ? "Unauthorized" : http == 403 ? "Forbidden" : http == 404 ? "NotFound" : "BadRequest"}, {"error", name}, {"errorCode", code},
+                                   {"errorMessage", message}}
+                        .dump(),
+                    "application/json");
+}
+
+bool SameSecret(const std::string& given, const std::string& expected) {
+    if (expected.empty() || given.size() != expected.size()) return false;
+    return CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
+}
+
+bool IsCallName(const std::string& name) {
+    static const std::regex pattern("^[A-Za-z][A-Za-z0-9]{0,63}$");
+    return std::regex_match(name, pattern);
+}
+
+// True when the fault answered (or dropped) the call.
+bool ApplyFault(const std::optional<Fault>& fault, httplib::Response& res) {
+    if (!fault) return false;
+    if (fault->delayMilliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMilliseconds));
+    if (fault->closeConnection) {
+        res.set_content_provider(1024, "application/json", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return true;
+    }
+    if (fault->garbageBody) {
+        res.status = 200;
+        res.set_content("<html>not json", "text/html");
+        return true;
+    }
+    if (fault->httpStatus) {
+        ReplyError(res, *fault->httpStatus, 1123, "ServiceUnavailable", "Injected HTTP status");
+        return true;
+    }
+    if (fault->errorCode) {
+        ReplyError(res, 400, *fault->errorCode, "InjectedError", "Injected error");
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- 3. Routes --------------------------------------------------------------------
+
+struct LocalBackendServer::Impl {
+    ServerOptions options;
+    std::unique_ptr<Database> db;
+    httplib::Server http;
+    std::thread thread;
+    int port = 0;
+    CallTable clientCalls;
+    CallTable serverCalls;
+    mutable std::mutex faultMutex;
+    std::map<std::string, Fault> faults;
+    std::map<std::string, int> counts;
+    std::map<std::string, std::string> lastRequests;
+
+    std::optional<Fault> FaultFor(const std::string& call) {
+        std::lock_guard lock(faultMutex);
+        ++counts[call];
+        auto it = faults.find(call);
+        if (it == faults.end()) return std::nullopt;
+        return it->second;
+    }
+
+    std::string PlayerOfTicket(const std::string& ticket, std::int64_t now) {
+        if (ticket.empty() || ticket.size() > 256) throw ApiError::NotAuthenticated("Missing session ticket");
+        auto s = db->Prepare("SELECT player_id, expires FROM sessions WHERE ticket_hash = ?");
+        s.Bind(1, Sha256Hex(ticket));
+        if (!s.Step()) throw ApiError::NotAuthenticated("Unknown session ticket");
+        if (s.Int(1) <= now) throw ApiError::NotAuthenticated("The session ticket has expired");
+        return s.Text(0);
+    }
+
+    void Serve(const std::string& kind, const std::string& name, const httplib::Request& req, httplib::Response& res) {
+        const bool serverCall = kind == "Server";
+        auto& table = serverCall ? serverCalls : clientCalls;
+        if (!IsCallName(name) || !table.count(name)) return ReplyError(res, 404, 1123, "APINotFound", "No such call");
+        if (req.body.size() > options.maxCallBodyBytes) return ReplyError(res, 413, 1208, "DataLengthExceeded", "The request is too large");
+        auto fault = FaultFor(name);
+        {
+            std::lock_guard lock(faultMutex);
+            lastRequests[name] = req.body;
+        }
+        if (ApplyFault(fault, res)) return;
+        try {
+            std::lock_guard lock(db->lock());
+            const auto now = NowMs();
+            std::string playerId;
+            if (serverCall) {
+                if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
+                    throw ApiError(401, 1300, "InvalidSecretKey", "Server calls need the title secret");
+            } else if (name != "LoginWithCustomID") {
+                playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
+            }
+            const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
+            if (request.is_discarded() || !request.is_object()) throw ApiError::InvalidParams("The body is not a JSON object");
+            CallContext context{*db, options, request, playerId, now, fault && fault->scriptError};
+            if (name == "ExecuteCloudScript") {
+                const auto function = TextOf(request, "FunctionName");
+                auto functionFault = FaultFor("cloud:" + function);
+                if (functionFault && functionFault->scriptError) context.scriptError = true;
+                else if (ApplyFault(functionFault, res)) return;
+            }
+            Reply(res, table.at(name)(context));
+        } catch (const ApiError& e) {
+            ReplyError(res, e.httpCode, e.errorCode, e.errorName, e.what());
+        } catch (const std::exception& e) {
+            Engine::Log::Error("[LocalBackend] " + kind + "/" + name + " failed: " + e.what());
+            ReplyError(res, 500, 1, "InternalServerError", "The call failed on the server");
+        }
+    }
+
+    void Routes() {
+        http.set_payload_max_length(options.maxBodyBytes);
+        http.set_tcp_nodelay(true);       // answers go out in two writes; without this each waits for a delayed ACK
+        http.set_keep_alive_timeout(2);   // Stop() waits for idle kept-alive connections this long at most
+        http.Post(R"(/(Client|Server)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            Serve(req.matches[1], req.matches[2], req, res);
+        });
+        http.Get(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (ApplyFault(FaultFor("storage"), res)) return;
+            const std::string bucket = req.matches[1], path = req.matches[2];
+            if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
+            std::lock_guard lock(db->lock());
+            auto s = db->Prepare("SELECT bytes FROM storage WHERE bucket = ? AND path = ?");
+            s.Bind(1, bucket).Bind(2, path);
+            if (!s.Step()) return ReplyError(res, 404, 1047, "NotFound", "No such object");
+            res.set_content(s.Text(0), "application/octet-stream");
+        });
+        http.Put(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string bucket = req.matches[1], path = req.matches[2];
+            if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
+                return ReplyError(res, 401, 1300, "InvalidSecretKey", "Uploads need the title secret");
+            if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
+            std::lock_guard lock(db->lock());
+            auto s = db->Prepare("INSERT OR REPLACE INTO storage(bucket, path, bytes, updated) VALUES(?, ?, ?, ?)");
+            s.Bind(1, bucket).Bind(2, path).Bind(3, req.body).Bind(4, NowMs()).Run();
+            Reply(res, nlohmann::json::object());
+        });
+        http.Post(R"(/collect/([a-z0-9_-]{1,32}))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (ApplyFault(FaultFor("collect"), res)) return;
+            std::lock_guard lock(db->lock());
+            auto s = db->Prepare("INSERT INTO collected(collector, body, received) VALUES(?, ?, ?)");
+            s.Bind(1, std::string(req.matches[1])).Bind(2, req.body).Bind(3, NowMs()).Run();
+            Reply(res, nlohmann::json::object());
+        });
+    }
+};
+
+// ---- 4. LocalBackendServer --------------------------------------------------------
+
+LocalBackendServer::LocalBackendServer(ServerOptions options) : m_impl(std::make_unique<Impl>()) {
+    m_impl->options = std::move(options);
+    AddClientCalls(m_impl->clientCalls);
+    AddServerCalls(m_impl->serverCalls);
+}
+
+LocalBackendServer::~LocalBackendServer() { Stop(); }
+
+bool LocalBackendServer::Start(std::string* error) {
+    try {
+        m_impl->db = std::make_unique<Database>(m_impl->options.databasePath.empty() ? std::filesystem::path(":memory:") : m_impl->options.databasePath);
+        m_impl->db->Execute(kSchema);
+        Seed(*m_impl->db, m_impl->options);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        Engine::Log::Error(std::string("[LocalBackend] Cannot open the database: ") + e.what());
+        return false;
+    }
+    m_impl->Routes();
+    const auto& o = m_impl->options;
+    m_impl->port = o.port > 0 ? (m_impl->http.bind_to_port(o.host, o.port) ? o.port : -1) : m_impl->http.bind_to_any_port(o.host);
+    if (m_impl->port <= 0) {
+        if (error) *error = "Cannot listen on " + o.host + ":" + std::to_string(o.port);
+        return false;
+    }
+    m_impl->thread = std::thread([impl = m_impl.get()] { impl->http.listen_after_bind(); });
+    // Stop() only reaches a server that is already in its accept loop.
+    for (int i = 0; i < 2000 && !m_impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Engine::Log::Info("[LocalBackend] Listening on " + url());
+    return true;
+}
+
+void LocalBackendServer::Stop() {
+    if (!m_impl->thread.joinable()) return;
+    m_impl->http.stop();
+    m_impl->thread.join();
+}
+
+int LocalBackendServer::port() const { return m_impl->port; }
+std::string LocalBackendServer::url() const { return "http://" + m_impl->options.host + ":" + std::to_string(m_impl->port); }
+const ServerOptions& LocalBackendServer::options() const { return m_impl->options; }
+
+void LocalBackendServer::SetFault(const std::string& call, Fault fault) {
+    std::lock_guard lock(m_impl->faultMutex);
+    m_impl->faults[call] = fault;
+}
+
+void LocalBackendServer::ClearFaults() {
+    std::lock_guard lock(m_impl->faultMutex);
+    m_impl->faults.clear();
+}
+
+int LocalBackendServer::callCount(const std::string& call) const {
+    std::lock_guard lock(m_impl->faultMutex);
+    auto it = m_impl->counts.find(call);
+    return it == m_impl->counts.end() ? 0 : it->second;
+}
+
+std::string LocalBackendServer::LastRequest(const std::string& call) const {
+    std::lock_guard lock(m_impl->faultMutex);
+    auto it = m_impl->lastRequests.find(call);
+    return it == m_impl->lastRequests.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> LocalBackendServer::CollectedEvents(const std::string& collector) const {
+    std::lock_guard lock(m_impl->db->lock());
+    auto s = m_impl->db->Prepare("SELECT body FROM collected WHERE collector = ? ORDER BY id");
+    s.Bind(1, collector);
+    std::vector<std::string> out;
+    while (s.Step()) out.push_back(s.Text(0));
+    return out;
+}
+
+std::vector<std::string> LocalBackendServer::PlayerEvents(const std::string& playFabId) const {
+    std::lock_guard lock(m_impl->db->lock());
+    auto s = m_impl->db->Prepare("SELECT name FROM player_events WHERE player_id = ? ORDER BY id");
+    s.Bind(1, playFabId);
+    std::vector<std::string> out;
+    while (s.Step()) out.push_back(s.Text(0));
+    return out;
+}
+
+} // namespace Zeph::Server

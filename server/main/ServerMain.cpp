@@ -1,0 +1,76 @@
+// zephyra-server: the local backend on its own.
+//
+//   zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--title ID] [--secret-file PATH]
+//
+// The title secret comes from the environment (ZEPH_TITLE_SECRET) or from a
+// file, never from the command line, so it does not show in process lists.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "engine/platform/FileUtil.h"
+#include "server/LocalBackendServer.h"
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Zeph::Server::ServerOptions options;
+    options.databasePath = "zephyra-server.db";
+    options.port = 8123;
+    if (const char* secret = std::getenv("ZEPH_TITLE_SECRET")) options.titleSecret = secret;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::cerr << "zephyra-server: " << arg << " needs a value\n";
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--db") options.databasePath = value();
+        else if (arg == "--host") options.host = value();
+        else if (arg == "--port") {
+            try {
+                options.port = std::stoi(value());
+            } catch (const std::exception&) {
+                std::cerr << "zephyra-server: --port needs a number\n";
+                return 2;
+            }
+        } else if (arg == "--seed") options.seedFolder = value();
+        else if (arg == "--title") options.titleId = value();
+        else if (arg == "--secret-file") {
+            auto secret = Engine::FileUtil::ReadFile(value(), 4096);
+            if (!secret) {
+                std::cerr << "zephyra-server: cannot read the secret file\n";
+                return 2;
+            }
+            options.titleSecret = Trimmed(*secret);
+        } else {
+            std::cerr << "usage: zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--title ID] [--secret-file PATH]\n";
+            return arg == "--help" ? 0 : 2;
+        }
+    }
+    if (options.titleSecret.empty()) std::cerr << "zephyra-server: no title secret set; server calls and uploads are refused\n";
+    Zeph::Server::LocalBackendServer server(options);
+    std::string error;
+    if (!server.Start(&error)) {
+        std::cerr << "zephyra-server: " << error << '\n';
+        return 1;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    std::cout << "zephyra-server listening on " << server.url() << std::endl;
+    while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    server.Stop();
+    return 0;
+}
