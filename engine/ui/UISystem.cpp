@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/UIComponentTypes.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
@@ -73,6 +74,7 @@ struct Walk {
 } // namespace
 
 UISystem::UISystem() : m_eventSystem(std::make_unique<EventSystem>()) {
+    RegisterUiComponentTypes();
     m_queue.reserve(64);
     m_ordered.reserve(64);
 }
@@ -92,7 +94,10 @@ void UISystem::RunInputStage(InputSystem& input) {
 }
 
 void UISystem::QueueLayoutRoot(RectTransform& root) {
-    if (std::find(m_queue.begin(), m_queue.end(), &root) == m_queue.end()) m_queue.push_back(&root);
+    for (const auto& queued : m_queue) {
+        if (queued.Get() == &root) return;
+    }
+    m_queue.emplace_back(&root);
 }
 
 void UISystem::RebuildNow(RectTransform& root) {
@@ -108,7 +113,9 @@ void UISystem::RunLayoutStage() {
     if (!m_queue.empty()) {
         // Parents first; a root inside another queued root is covered by it.
         m_ordered.clear();
-        for (auto* rt : m_queue) m_ordered.emplace_back(Depth(rt->sceneObject()), rt);
+        for (const auto& ref : m_queue) {
+            if (auto* rt = ref.Get()) m_ordered.emplace_back(Depth(rt->sceneObject()), rt);
+        }
         m_queue.clear();
         std::sort(m_ordered.begin(), m_ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         m_rebuilding = true;
