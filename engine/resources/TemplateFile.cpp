@@ -85,6 +85,11 @@ struct Builder {
         if (depth > TemplateFile::kMaxDepth) Fail("the tree is deeper than " + std::to_string(TemplateFile::kMaxDepth), where);
         if (++objects > TemplateFile::kMaxObjects) Fail("the tree has more than " + std::to_string(TemplateFile::kMaxObjects) + " objects", where);
         if (!j.is_object()) Fail("an object is not a JSON object", where);
+        // Below a rect transform every object is a UI element with one of its own.
+        if (o.parent() != nullptr && dynamic_cast<RectTransform*>(o.parent()->transform()) != nullptr &&
+            dynamic_cast<RectTransform*>(o.transform()) == nullptr) {
+            o.AddComponent<RectTransform>();
+        }
         bool active = true;
         for (const auto& [key, value] : j.items()) {
             const std::string at = where + "/" + key;

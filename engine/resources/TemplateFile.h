@@ -8,7 +8,8 @@
 //     "components": [ { "type": "Engine.UI.Button", "enabled": true, "fields": { "interactable": true } } ],
 //     "children": [ ... ] }
 //
-// Components are created by their registered type name and their fields read
+// An object below a rect transform gets one of its own even when the file
+// gives none. Components are created by their registered type name and their fields read
 // through the type's field list (see ComponentTypes). Resources::Load<Prototype>
 // finds such a file when no template is registered in code at the path. A file
 // is checked when first loaded by building it once without waking anything:
