@@ -108,9 +108,8 @@ void UISystem::RunInputStage(InputSystem& input) {
 }
 
 void UISystem::QueueLayoutRoot(RectTransform& root) {
-    for (const auto& queued : m_queue) {
-        if (queued.Get() == &root) return;
-    }
+    if (root.m_layoutQueuedIn == m_stageCount) return;
+    root.m_layoutQueuedIn = m_stageCount;
     m_queue.emplace_back(&root);
 }
 
@@ -131,6 +130,7 @@ void UISystem::RunLayoutStage() {
             if (auto* rt = ref.Get()) m_ordered.emplace_back(Depth(rt->sceneObject()), rt);
         }
         m_queue.clear();
+        ++m_stageCount;   // a rect marked from here on queues again
         std::sort(m_ordered.begin(), m_ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         m_rebuilding = true;
         for (std::size_t i = 0; i < m_ordered.size(); ++i) {

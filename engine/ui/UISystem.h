@@ -71,6 +71,7 @@ private:
     std::vector<std::pair<int, RectTransform*>> m_ordered;
     std::vector<RectTransform*> m_watched;
     std::unique_ptr<EventSystem> m_eventSystem;
+    std::uint64_t m_stageCount = 1;
     bool m_rebuilding = false;
     int m_rootsRebuilt = 0;
     std::uint64_t m_totalRebuilt = 0;
