@@ -150,6 +150,8 @@ TEST_F(Templates, TheShippedOkayPopupLaysOutAndItsButtonPresses) {
     EXPECT_EQ(Tap("Canvas/ui_simple_okay_popup/Panel/OkButton"), TapResult::Tapped);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ReadText("Canvas/ui_simple_okay_popup/Panel/OkButton"), "OK");
+    EXPECT_FALSE(logs().Contains(Engine::LogLevel::Warning, "[Prototypes]")) << logs().Dump();   // its art is shipped
+    EXPECT_NE(popup->FindChild("Panel/OkButton")->GetComponent<Image>()->sprite(), nullptr);
     auto* ok = static_cast<Engine::RectTransform*>(popup->FindChild("Panel/OkButton")->transform());
     EXPECT_NEAR(ok->rect().width, 720, 0.01f);
     EXPECT_NEAR(ok->rect().height, 110, 0.01f);
