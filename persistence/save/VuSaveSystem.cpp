@@ -155,58 +155,62 @@ void VuSaveSystem::OnPreprocessSaveContext(VuSavingContext& context) {
 
 // ---- save ----
 
+// Holds a key in both the save and the load lock for one scope.
+struct VuSaveSystem::InProgressHold {
+    InProgressHold(VuSaveSystem& owner, const Hexling::Core::NamedLock& held) : system(owner), key(held) { system.LockBoth(key); }
+    ~InProgressHold() { system.UnlockBoth(key); }
+    InProgressHold(const InProgressHold&) = delete;
+    InProgressHold& operator=(const InProgressHold&) = delete;
+
+    VuSaveSystem& system;
+    const Hexling::Core::NamedLock& key;
+};
+
 void VuSaveSystem::Save() {
     const auto context = CollectAndPopulateSavingContext();
     if (!context) return;
 
-    LockBoth(m_saveInProgressLock);
-    std::exception_ptr failure;
-    try {
-        const VuSaveDatabasePtr& database = context->database();
-        auto containerFor = [&, grouped = std::shared_ptr<VuGroupedSave>(), built = false](
-                                const ISaveDestination& destination) mutable {
-            VuSaveContainer container;
-            if (destination.saveContainerType() == SaveContainerType::Raw) {
-                container.database = database;
-                return container;
-            }
-            if (!built) {
-                built = true;
-                const auto groups = m_saveGroupFactory.ConstructSaveGroups(database.get());
-                if (!groups.empty()) {
-                    grouped = std::make_shared<VuGroupedSave>();
-                    for (const auto& [key, group] : groups) (*grouped)[key] = VuJsonBridge::WriteJson(*group.data, true);
-                }
-            }
-            container.groups = grouped;
+    const InProgressHold saving(*this, m_saveInProgressLock);   // released however the save ends
+    const VuSaveDatabasePtr& database = context->database();
+    auto containerFor = [&, grouped = std::shared_ptr<VuGroupedSave>(), built = false](
+                            const ISaveDestination& destination) mutable {
+        VuSaveContainer container;
+        if (destination.saveContainerType() == SaveContainerType::Raw) {
+            container.database = database;
             return container;
-        };
-
-        if (localSaveSource) {
-            localSaveSource->Save(containerFor(*localSaveSource));
-            lastLocalSaveTime = Hexling::Core::DateTime::Now();
-        } else {
-            Log::Warning("[VuSaveSystem] Save: No local save source");
         }
-        if (cloudSaveSource) {
-            cloudSaveSource->Save(containerFor(*cloudSaveSource));
-            lastCloudSaveTime = Hexling::Core::DateTime::Now();
-        } else {
-            Log::Warning("[VuSaveSystem] Save: No cloud save source");
+        if (!built) {
+            built = true;
+            const auto groups = m_saveGroupFactory.ConstructSaveGroups(database.get());
+            if (!groups.empty()) {
+                grouped = std::make_shared<VuGroupedSave>();
+                for (const auto& [key, group] : groups) (*grouped)[key] = VuJsonBridge::WriteJson(*group.data, true);
+            }
         }
+        container.groups = grouped;
+        return container;
+    };
 
-        const auto commands = m_liveOpsCommandsActedOn;
-        for (const auto& command : commands) RequestLiveOpsCommandBeAcknowledged(command);
-
-        VuEvents::DispatchEvent(EVENT_SAVED_SUCCESSFULLY);
-
-        if (!m_lastLoadingContext) m_lastLoadingContext = std::make_shared<VuLoadingContext>(database);
-        else m_lastLoadingContext->SetDatabase(database);
-    } catch (...) {
-        failure = std::current_exception();
+    if (localSaveSource) {
+        localSaveSource->Save(containerFor(*localSaveSource));
+        lastLocalSaveTime = Hexling::Core::DateTime::Now();
+    } else {
+        Log::Warning("[VuSaveSystem] Save: No local save source");
     }
-    UnlockBoth(m_saveInProgressLock);
-    if (failure) std::rethrow_exception(failure);
+    if (cloudSaveSource) {
+        cloudSaveSource->Save(containerFor(*cloudSaveSource));
+        lastCloudSaveTime = Hexling::Core::DateTime::Now();
+    } else {
+        Log::Warning("[VuSaveSystem] Save: No cloud save source");
+    }
+
+    const auto commands = m_liveOpsCommandsActedOn;
+    for (const auto& command : commands) RequestLiveOpsCommandBeAcknowledged(command);
+
+    VuEvents::DispatchEvent(EVENT_SAVED_SUCCESSFULLY);
+
+    if (!m_lastLoadingContext) m_lastLoadingContext = std::make_shared<VuLoadingContext>(database);
+    else m_lastLoadingContext->SetDatabase(database);
 }
 
 void VuSaveSystem::ClearSaveData(bool localSave, bool cloudSave) {

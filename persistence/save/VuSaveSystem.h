@@ -141,6 +141,7 @@ protected:
 
 private:
     struct PendingChoice;
+    struct InProgressHold;
 
     void Construct(bool registerDefaultSystems);
     void HandleSaveResolution(SaveResolution resolution, bool allowRecursion,
