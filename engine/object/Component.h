@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
 
@@ -21,6 +23,13 @@ public:
     template <class T> T* GetComponent() const;                  // on the same scene object
     template <class T> T* GetComponentInParent() const;          // this object or its ancestors
     template <class T> T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const;
+
+    // Which UI toolkit roles this component plays (UI::Role bits), so the
+    // toolkit's per-frame walks skip other components without a cast. A class
+    // that does not say is examined once per type (see UI::RolesOf).
+    static constexpr std::uint32_t kUiRolesUndeclared = 1u << 31;
+    virtual std::uint32_t uiRoles() const { return kUiRolesUndeclared; }
+    virtual void* uiInterface(std::uint32_t role) { (void)role; return nullptr; }   // this as the interface of one role, or null
 
 protected:
     Component() = default;

@@ -4,7 +4,9 @@
 // its aspect preserved on request; a raw image draws a texture's uv rectangle.
 // An image reports its sprite's size as its preferred size.
 
+#include "engine/ui/UIRoles.h"
 #include <memory>
+#include <string>
 
 #include "engine/scene/Math.h"
 #include "engine/ui/Graphic.h"
@@ -29,6 +31,8 @@ SpriteMetrics MetricsOf(const Sprite* sprite);
 
 class Image : public Graphic, public ILayoutElement {
 public:
+    std::uint32_t uiRoles() const override { return Role::Graphic | Role::LayoutElement; }
+    void* uiInterface(std::uint32_t role) override { return role == Role::LayoutElement ? static_cast<ILayoutElement*>(this) : nullptr; }
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     enum class OriginHorizontal { Left, Right };
@@ -48,6 +52,7 @@ public:
     bool fillCenter = true;
     bool preserveAspect = false;
     float pixelsPerUnitMultiplier = 1.0f;
+    std::string spritePath;                                // the resources path the sprite came from, when known
 
     void SetNativeSize();                                  // the rect takes the sprite's size
     Rect drawnRect() const;                                // local rect actually covered (preserveAspect letterboxes)
@@ -74,6 +79,7 @@ public:
         SetVerticesDirty();
     }
     Rect uvRect{0, 0, 1, 1};
+    std::string texturePath;                               // the resources path the texture came from, when known
 
 private:
     std::shared_ptr<Texture> m_texture;

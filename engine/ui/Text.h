@@ -5,6 +5,7 @@
 // or a resize) and reports preferred sizes to the layout system. Changing
 // anything that shows marks the geometry dirty and the layout for rebuild.
 
+#include "engine/ui/UIRoles.h"
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace Engine::UI {
 
 class Text : public Graphic, public ILayoutElement {
 public:
+    std::uint32_t uiRoles() const override { return Role::Graphic | Role::LayoutElement; }
+    void* uiInterface(std::uint32_t role) override { return role == Role::LayoutElement ? static_cast<ILayoutElement*>(this) : nullptr; }
     const std::string& text() const { return m_text; }
     void setText(std::string text);
     int fontSize() const { return m_settings.fontSize; }
@@ -57,6 +60,9 @@ private:
     mutable std::uint32_t m_layoutVersion = ~0u;
     mutable Vector2 m_layoutExtents{-1, -1};
     mutable float m_preferredWidth = -1;
+    mutable float m_preferredHeight = -1;
+    mutable float m_preferredHeightWidth = -1;     // the width it was measured at
+    mutable std::uint32_t m_preferredHeightVersion = ~0u;
 };
 
 } // namespace Engine::UI
