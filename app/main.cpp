@@ -8,8 +8,10 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DataFolderCheck.h"
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
@@ -57,19 +59,28 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
                                  " does not exist; the game runs without its data");
         }
-        Zeph::ComposeServices();
-        Zeph::RegisterLaunchScene();
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        const auto stop = [] { return g_stopRequested.load(); };
-        if (options->frames) {
-            exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
-                                         : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
-        } else if (options->headless) {
-            exitCode = runtime.RunHeadless(INT32_MAX, stop);
+        // Saves that could never be written must not start a game: stop before any module loads.
+        const auto problem = Zeph::CheckDataFolder(Engine::Application::persistentDataPath());
+        if (problem) {
+            const std::string message = "the data folder " + Engine::Application::persistentDataPath().string() +
+                                        " cannot be used: " + *problem;
+            Engine::Log::Error("[Zephyra] Stopping: " + message);  // also shown on the standard error
+            exitCode = 2;
         } else {
-            exitCode = runtime.RunRealTime(stop);
+            Zeph::ComposeServices();
+            Zeph::RegisterLaunchScene();
+            Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
+            const auto stop = [] { return g_stopRequested.load(); };
+            if (options->frames) {
+                exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
+                                             : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
+            } else if (options->headless) {
+                exitCode = runtime.RunHeadless(INT32_MAX, stop);
+            } else {
+                exitCode = runtime.RunRealTime(stop);
+            }
+            Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
         }
-        Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
     }
     Engine::Log::CloseFile();
     return exitCode;
