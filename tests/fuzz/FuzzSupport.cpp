@@ -6,11 +6,11 @@
 #include <memory>
 #include <unistd.h>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/json/VuUnityJsonSerializer.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/frame/Runtime.h"
 
 namespace Fuzz {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using Hexling::Core::Guid;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "cards/SimplifiedCardInfo.h"
-#include "core/IJsonSerializer.h"
-#include "core/VuTextTools.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/text/VuTextTools.h"
 #include "core/json/JsonException.h"
 #include "persistence/economy/VuReward.h"
 #include "persistence/liveops/LiveOpsStatement.h"

@@ -7,7 +7,7 @@
 
 #include "persistence/security/VuCryptography.h"
 #include "persistence/security/VuRijndael.h"
-#include "persistence/serialization/VuDiskSaveDestination.h"
+#include "persistence/save/VuDiskSaveDestination.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using Hexling::Core::Serialization::VuSaveDatabasePtr;

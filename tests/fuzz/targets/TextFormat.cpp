@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/TextFormat.h"
+#include "core/base/TextFormat.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using Hexling::Core::FormatArg;

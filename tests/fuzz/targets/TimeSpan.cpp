@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "core/time/TimeSpan.h"
+#include "core/base/TimeSpan.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using Hexling::Core::TimeSpan;

@@ -2,7 +2,7 @@
 // to the same version.
 // seeds: tests/fuzz/seeds/version/*
 
-#include "core/Version.h"
+#include "core/base/Version.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using Hexling::Core::Version;
