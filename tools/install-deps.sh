@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libpng-dev
   locales
+  clang-14 libclang-rt-14-dev
 )
 
 sudo=""
