@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -20,17 +23,19 @@ namespace {
 // that fails gives the fallback, so the caller sees what the game would see.
 class MemoryJsonLoader final : public Hexling::Core::IJsonDataLoader {
 public:
-    std::string path;
-    std::string json;
+    std::map<std::string, std::string, std::less<>> served;  // path to JSON text
 
     bool CanLoadJson(std::string_view, const Hexling::Core::AssetType&, const Hexling::Core::AssetLoadOptions&) override {
         return true;
     }
     Hexling::Core::AssetObject LoadJsonData(std::string_view requested, const Hexling::Core::AssetType& type,
                                             const Hexling::Core::AssetLoadOptions& options) override {
-        if (requested != path || json.empty() || !type.readJson) return Hexling::Core::VuAssetLoader::GetFallback(type, options);
+        const auto found = served.find(requested);
+        if (found == served.end() || found->second.empty() || !type.readJson) {
+            return Hexling::Core::VuAssetLoader::GetFallback(type, options);
+        }
         try {
-            return type.readJson(*Hexling::Core::VuTextTools::jsonSerializer, json);
+            return type.readJson(*Hexling::Core::VuTextTools::jsonSerializer, found->second);
         } catch (const std::exception&) {
             return Hexling::Core::VuAssetLoader::GetFallback(type, options);
         }
@@ -94,8 +99,23 @@ void Setup() {
 
 void ServeJson(std::string_view path, std::string_view json) {
     Setup();
-    Loader()->path = std::string(path);
-    Loader()->json = std::string(json);
+    Loader()->served.clear();
+    Loader()->served.emplace(std::string(path), std::string(json));
+}
+
+void AlsoServeShipped(std::string_view path) {
+    Setup();
+    static std::map<std::string, std::string, std::less<>> shipped;
+    auto found = shipped.find(path);
+    if (found == shipped.end()) {
+        const char* resources = std::getenv("ZEPH_RESOURCES_DIR");
+        const std::filesystem::path file =
+            std::filesystem::path(resources ? resources : ZEPH_SOURCE_DIR "/data/Resources") / (std::string(path) + ".json");
+        std::ifstream in(file, std::ios::binary);
+        if (!in) Fail("a shipped file is missing", file.string());
+        found = shipped.emplace(std::string(path), std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())).first;
+    }
+    Loader()->served[found->first] = found->second;
 }
 
 } // namespace Fuzz

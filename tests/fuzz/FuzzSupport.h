@@ -56,5 +56,8 @@ void Setup();
 // From now on the asset loader's JSON reads of `path` get `json`, and of any other path
 // nothing (a missing asset), as the game's resource loader does.
 void ServeJson(std::string_view path, std::string_view json);
+// Also serves the shipped file of `path` (data/Resources/<path>.json), for loaders that
+// need a second table beside the one under test.
+void AlsoServeShipped(std::string_view path);
 
 } // namespace Fuzz
