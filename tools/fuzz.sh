@@ -9,6 +9,9 @@
 # writes a failing input to build/fuzz/tests/fuzz/artifacts/<TARGET>-crash-...; replay
 # one with build/fuzz/tests/fuzz/zeph_fuzz_<TARGET> <file>. Exits non-zero when a target
 # fails. The compiler is $FUZZ_CXX, else clang++-14, else clang++.
+# The readers' caches (interned names, loaded tables) keep memory from one input to the
+# next, which libFuzzer's leak check after each input takes for a leak and slows every
+# target several times over; it is off unless FUZZ_LEAKS=1.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 target="${1:-all}"
@@ -55,6 +58,7 @@ run_one() {
   local name="$1"
   mkdir -p "$fuzz_dir/corpus/$name"
   if "$fuzz_dir/zeph_fuzz_$name" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+       -detect_leaks="${FUZZ_LEAKS:-0}" \
        -artifact_prefix="$fuzz_dir/artifacts/$name-" "$fuzz_dir/corpus/$name" "$fuzz_dir/seeds/$name" \
        >"$logs/$name.log" 2>&1; then
     echo "fuzz: $name ok ($(grep -o 'stat::number_of_executed_units: [0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' || echo '?') inputs in ${seconds}s)"
