@@ -61,10 +61,6 @@ private:
 };
 #endif
 
-} // namespace Hexling::Core
-
-namespace Hexling::Core {
-
 enum class LogType : int { Info = 0, Warning = 1, Error = 2, Exception = 3 };
 
 // One log entry, built per call when a sink listens at its level.
