@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Composition.h"
+#include "app/DataFolderCheck.h"
 #include "app/Display.h"
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
@@ -94,41 +95,49 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
                                  " does not exist; the game runs without its data");
         }
-        Zeph::Display display;
-        if (std::string displayError; !display.Start(*options, displayError)) {
-            Engine::Log::Error("[Zephyra] " + displayError);
-            std::cerr << "zephyra: " << displayError << '\n';
-            return 3;
-        }
-        auto backend = ConnectBackend(*options);
-        // Content comes from the bucket named on the command line, else from the backend's
-        // bucket "content"; offline, the game runs on the content on the device. Headless
-        // batch runs step frames far faster than the network answers, so they download
-        // only from a bucket named on the command line.
-        std::string contentUrl = options->contentUrl;
-        if (contentUrl.empty() && !options->offline && !options->headless && !PlayFab::PlayFabSettings::ServerUrl.empty())
-            contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
-        Zeph::ComposeServices({contentUrl});
-        Zeph::RegisterLaunchScene();
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
-        if (options->frames) {
-            exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
-                                         : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
-        } else if (options->headless) {
-            exitCode = runtime.RunHeadless(INT32_MAX, stop);
+        // Saves that could never be written must not start a game: stop before any module loads.
+        if (const auto problem = Zeph::CheckDataFolder(Engine::Application::persistentDataPath())) {
+            const std::string message = "the data folder " + Engine::Application::persistentDataPath().string() +
+                                        " cannot be used: " + *problem;
+            Engine::Log::Error("[Zephyra] Stopping: " + message);  // also shown on the standard error
+            exitCode = 2;
         } else {
-            exitCode = runtime.RunRealTime(stop);
+            Zeph::Display display;
+            if (std::string displayError; !display.Start(*options, displayError)) {
+                Engine::Log::Error("[Zephyra] " + displayError);
+                std::cerr << "zephyra: " << displayError << '\n';
+                return 3;
+            }
+            auto backend = ConnectBackend(*options);
+            // Content comes from the bucket named on the command line, else from the backend's
+            // bucket "content"; offline, the game runs on the content on the device. Headless
+            // batch runs step frames far faster than the network answers, so they download
+            // only from a bucket named on the command line.
+            std::string contentUrl = options->contentUrl;
+            if (contentUrl.empty() && !options->offline && !options->headless && !PlayFab::PlayFabSettings::ServerUrl.empty())
+                contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
+            Zeph::ComposeServices({contentUrl});
+            Zeph::RegisterLaunchScene();
+            Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
+            const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
+            if (options->frames) {
+                exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
+                                             : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
+            } else if (options->headless) {
+                exitCode = runtime.RunHeadless(INT32_MAX, stop);
+            } else {
+                exitCode = runtime.RunRealTime(stop);
+            }
+            Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
+            if (std::string shotError; !display.Finish(shotError)) {
+                Engine::Log::Error("[Zephyra] Cannot write the screenshot: " + shotError);
+                std::cerr << "zephyra: cannot write the screenshot: " << shotError << '\n';
+                exitCode = exitCode == 0 ? 4 : exitCode;
+            }
+            Zeph::ReleaseServices();
+            PlayFab::PlayFabHttp::Shutdown();
+            if (backend) backend->Stop();
         }
-        Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
-        if (std::string shotError; !display.Finish(shotError)) {
-            Engine::Log::Error("[Zephyra] Cannot write the screenshot: " + shotError);
-            std::cerr << "zephyra: cannot write the screenshot: " << shotError << '\n';
-            exitCode = exitCode == 0 ? 4 : exitCode;
-        }
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        if (backend) backend->Stop();
     }
     Engine::Log::CloseFile();
     return exitCode;

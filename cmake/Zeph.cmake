@@ -29,6 +29,17 @@ if(ZEPH_SANITIZE)
   target_compile_options(zeph_build_flags INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(zeph_build_flags INTERFACE -fsanitize=address,undefined)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang's function-type check misreads the resume and destroy calls of coroutine frames.
+    target_compile_options(zeph_build_flags INTERFACE -fno-sanitize=function)
+  endif()
+endif()
+if(ZEPH_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZEPH_FUZZ needs clang (libFuzzer)")
+  endif()
+  # Coverage for the fuzzer in every library; the fuzz targets link libFuzzer's main.
+  target_compile_options(zeph_build_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 function(zeph_library name)

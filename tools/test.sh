@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that includes keep to the layer table,
-# builds everything with warnings as errors and runs every test through CTest;
-# then does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# builds everything with warnings as errors and runs every test through CTest
+# (the crash test's 50 kills and each fuzz target's seed corpus among them);
+# then does the same under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then, when clang with libFuzzer is there, fuzzes each target for a few seconds.
 # Exits non-zero when the layering check, any build or any test fails.
 #   --no-sanitize   skip the sanitizer pass (quicker local runs)
+#   --no-fuzz       skip the fuzzing pass
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 sanitize=1
+fuzz=1
 for arg in "$@"; do
   case "$arg" in
     --no-sanitize) sanitize=0 ;;
+    --no-fuzz) fuzz=0 ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
@@ -33,4 +38,12 @@ if [ "$sanitize" -eq 1 ]; then
   echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF
+fi
+if [ "$fuzz" -eq 1 ]; then
+  if command -v clang++-14 >/dev/null || command -v clang++ >/dev/null; then
+    echo "== fuzz each target for a few seconds (clang, libFuzzer)"
+    FUZZ_JOBS="$jobs" bash "$root/tools/fuzz.sh" all "${ZEPH_CI_FUZZ_SECONDS:-5}"
+  else
+    echo "== no clang: the fuzz targets ran over their seeds only"
+  fi
 fi

@@ -121,7 +121,7 @@ std::string Demangle(const char* symbol) {
     return out;
 }
 
-void CaptureStack(LogEntry& entry, const std::source_location& where) {
+void CaptureStack(LogEntry& entry, const SourceLocation& where) {
     auto [type, function] = SplitFunctionName(where.function_name());
     entry.callingType = type;
     entry.file = where.file_name();

@@ -31,6 +31,36 @@
 
 namespace Hexling::Core {
 
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// Where the standard library cannot build std::source_location with this compiler
+// (libstdc++ under clang 14), the same facts come from the compiler's builtins.
+class SourceLocation {
+public:
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(), const char* function = __builtin_FUNCTION(),
+                                            std::uint_least32_t line = __builtin_LINE(),
+                                            std::uint_least32_t column = __builtin_COLUMN()) noexcept {
+        SourceLocation where;
+        where.m_file = file;
+        where.m_function = function;
+        where.m_line = line;
+        where.m_column = column;
+        return where;
+    }
+    constexpr const char* file_name() const noexcept { return m_file; }
+    constexpr const char* function_name() const noexcept { return m_function; }
+    constexpr std::uint_least32_t line() const noexcept { return m_line; }
+    constexpr std::uint_least32_t column() const noexcept { return m_column; }
+
+private:
+    const char* m_file = "";
+    const char* m_function = "";
+    std::uint_least32_t m_line = 0;
+    std::uint_least32_t m_column = 0;
+};
+#endif
+
 enum class LogType : int { Info = 0, Warning = 1, Error = 2, Exception = 3 };
 
 // One log entry, built per call when a sink listens at its level.
@@ -78,10 +108,10 @@ private:
 struct LogPattern {
     template <class S>
         requires std::convertible_to<const S&, std::string_view>
-    LogPattern(const S& text, std::source_location where = std::source_location::current())
+    LogPattern(const S& text, SourceLocation where = SourceLocation::current())
         : text(text), where(where) {}
     std::string_view text;
-    std::source_location where;
+    SourceLocation where;
 };
 
 // An ordered list of sink callbacks. Add and Remove replace the whole list atomically
@@ -108,7 +138,7 @@ private:
 
 class VuLogger {
 public:
-    using Where = std::source_location;
+    using Where = SourceLocation;
     static constexpr std::string_view Uncategorized = "Uncategorized";
 
     // Sink lists per level; exceptions are handed over as they are, without an entry.

@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -63,7 +62,14 @@ public:
     }
 
     static const EventHistory& GetEventHistory();            // oldest first
-    static auto GetEventHistoryReversed() { return std::views::reverse(GetEventHistory()); }  // newest first, lazily
+    // Newest first, lazily: a plain pair of reverse iterators (clang 14 cannot build the
+    // standard library's range views).
+    struct ReversedHistory {
+        EventHistory::const_reverse_iterator first, last;
+        EventHistory::const_reverse_iterator begin() const { return first; }
+        EventHistory::const_reverse_iterator end() const { return last; }
+    };
+    static ReversedHistory GetEventHistoryReversed() { return {GetEventHistory().rbegin(), GetEventHistory().rend()}; }
     static void ClearEventHistory();
     static void Shutdown();  // forgets every registration; the bus stays usable
 

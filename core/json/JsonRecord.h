@@ -61,6 +61,16 @@
         ::Hexling::Core::Json::ReadRecordMembers(zephNode, *this);                          \
     }
 
+// ZEPH_JSON_VIRTUAL() spelled for a class whose base already has it, where the class marks
+// its other overrides (clang asks for "override" on all of them or none).
+#define ZEPH_JSON_OVERRIDE()                                                                \
+    void ZephJsonWrite(::Hexling::Core::JsonWriter& zephWriter) const override {            \
+        ::Hexling::Core::Json::WriteRecord(zephWriter, *this);                              \
+    }                                                                                       \
+    void ZephJsonRead(const ::nlohmann::json& zephNode) override {                          \
+        ::Hexling::Core::Json::ReadRecordMembers(zephNode, *this);                          \
+    }
+
 #define ZEPH_JSON_ENUM(Type, ...)                                                           \
     constexpr auto ZephJsonEnumNames(const Type*) {                                         \
         return std::array{ZEPH_PP_FOR_EACH(ZEPH_JSON_ENUM_ENTRY_, Type, __VA_ARGS__)};      \

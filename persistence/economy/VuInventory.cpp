@@ -42,10 +42,11 @@ void VuInventory::Save(Serialization::VuSavingContext& context) {
     std::vector<SavedItem> saved;
     saved.reserve(m_items.size());
     for (const auto& item : m_items) {
-        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(*item)));
+        const auto& held = *item;
+        const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(held)));
         if (!type) {
             // A type that is not registered could never be rebuilt: skipping it keeps every other save working.
-            Log::Error("[InventoryManager] Save: The item type " + std::string(typeid(*item).name()) +
+            Log::Error("[InventoryManager] Save: The item type " + std::string(typeid(held).name()) +
                        " is not registered and is left out of the save");
             continue;
         }

@@ -7,6 +7,7 @@
 #include "persistence/save/VuDiskSaveDestination.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -125,11 +126,30 @@ std::string VuDiskSaveDestination::EncodeSave(const VuSaveDatabase& database) {
     return text;
 }
 
-VuSaveDatabasePtr VuDiskSaveDestination::DecodeSave(std::string_view fileText) {
-    std::string text(fileText);
-    if (const auto decryptor = VuCryptography::decryptor()) text = decryptor->Decrypt(text);
+VuSaveDatabasePtr VuDiskSaveDestination::DecodePlainSave(std::string_view text) {
     const std::string json = VuTextTools::Unzip(text, kMaximumJsonBytes);
     return std::make_shared<VuSaveDatabase>(Hexling::Core::Serialization::VuJsonBridge::ReadJson(json));
+}
+
+VuSaveDatabasePtr VuDiskSaveDestination::DecodeSave(std::string_view fileText, SaveFileForm* form) {
+    if (form) *form = SaveFileForm::Plain;
+    const auto decryptor = VuCryptography::decryptor();
+    if (!decryptor) return DecodePlainSave(fileText);
+    std::exception_ptr encryptedFailure;
+    try {
+        auto database = DecodePlainSave(decryptor->Decrypt(fileText));
+        if (form) *form = SaveFileForm::Encrypted;
+        return database;
+    } catch (const std::exception&) {
+        encryptedFailure = std::current_exception();
+    }
+    // A release that adds the key still finds the save written before it in plain form.
+    // Only a complete plain save counts; anything else fails as undecryptable.
+    try {
+        return DecodePlainSave(fileText);
+    } catch (const std::exception&) {
+        std::rethrow_exception(encryptedFailure);
+    }
 }
 
 // ---- writing and the read-back check ----
@@ -232,7 +252,13 @@ std::optional<VuSaveContainer> VuDiskSaveDestination::Load() {
             Log::Warning("[VuDiskSaveDestination] No save to load");
             return std::nullopt;
         }
-        return VuSaveContainer{DecodeSave(text), nullptr};
+        SaveFileForm form = SaveFileForm::Plain;
+        auto database = DecodeSave(text, &form);
+        if (form == SaveFileForm::Plain && VuCryptography::encryptor()) {
+            Log::Warning("[VuDiskSaveDestination] The save was written without encryption; it is loaded as it is and "
+                         "written encrypted at the next save");
+        }
+        return VuSaveContainer{std::move(database), nullptr};
     } catch (const std::exception& failure) {
         Log::Exception(failure);
         Log::Error("[VuDiskSaveDestination] Unable to deserialize save");

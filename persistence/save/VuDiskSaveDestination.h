@@ -42,6 +42,9 @@ using Hexling::Core::Serialization::VuSaveDatabasePtr;
 using Hexling::Core::Serialization::VuSaveSnapshotExport;
 using Hexling::Core::Serialization::VuSaveSnapshotInfo;
 
+// The form a save file was read in.
+enum class SaveFileForm { Plain, Encrypted };
+
 class VuDiskSaveDestination : public ISaveDestination, public IDebugSaveUtility, public IFailedSaveKeeper {
 public:
     static constexpr const char* SAVE_VALIDATION_FAILED = "saveValidationFailed";
@@ -93,7 +96,10 @@ public:
     static std::string SnapshotFilePath(const std::string& snapshotID);
     static bool IsSafeSnapshotId(std::string_view snapshotID);   // names a file inside the snapshot folder
     static std::string EncodeSave(const VuSaveDatabase& database);          // the file's text; throws on failure
-    static VuSaveDatabasePtr DecodeSave(std::string_view text);             // the database; throws on failure
+    // The database; throws on failure. With a decryptor installed, a file that is not valid
+    // ciphertext but a whole plain save (written before the key was added) reads as plain.
+    static VuSaveDatabasePtr DecodeSave(std::string_view text, SaveFileForm* form = nullptr);
+    static VuSaveDatabasePtr DecodePlainSave(std::string_view text);        // Base64(gzip(JSON)) only; throws on failure
     static void ForgetSnapshotList();              // drops the shared list so the next use reads snapshot.db again
 
 private:

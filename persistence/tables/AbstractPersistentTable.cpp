@@ -96,7 +96,7 @@ void AbstractPersistentTable::OnValueChanged(const HashedString& key, const std:
 nlohmann::json AbstractPersistentTable::ToJson() const {
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [key, value] : m_table) {
-        std::visit([&](const auto& v) { object[key.AsString()] = v; }, value);
+        std::visit([&object, name = key.AsString()](const auto& v) { object[name] = v; }, value);
     }
     return object;
 }

@@ -176,7 +176,7 @@ protected:
         Engine::WallClock::SetLocalOffset(2 * TimeSpan::TicksPerHour);
     }
     void TearDown() override { Engine::WallClock::UseRealClock(); }
-    const Hexling::Unity::VuUnityJsonSerializer serializer;
+    const Hexling::Unity::VuUnityJsonSerializer serializer{};
 };
 
 TEST_F(LocalClock, NowComesFromTheEngineClock) {

@@ -116,11 +116,20 @@ TEST_F(VuLoggerTest, StackCaptureRecordsTheCallingTypeAndLine) {
     VuLogger::useStackTraces = false;
     VuLogger::Log("plain");
     ASSERT_EQ(entries.size(), 2u);
-    ASSERT_TRUE(entries[0].callingType.has_value());
-    EXPECT_NE(entries[0].callingType->find("Reporter"), std::string::npos);
     EXPECT_GT(entries[0].line, 0);
     EXPECT_NE(entries[0].file.find("VuLoggerTest.cpp"), std::string::npos);
+#if defined(__clang__)
+    // clang's source locations name the calling function without its class (or not at all),
+    // so the calling type stays unknown; the file and line are still there.
+    EXPECT_FALSE(entries[0].callingType.has_value());
+    EXPECT_NE(entries[0].stackTrace.find(" (at " + entries[0].file + ":" + std::to_string(entries[0].line) + ")"),
+              std::string::npos)
+        << entries[0].stackTrace;
+#else
+    ASSERT_TRUE(entries[0].callingType.has_value());
+    EXPECT_NE(entries[0].callingType->find("Reporter"), std::string::npos);
     EXPECT_EQ(entries[0].stackTrace.rfind(*entries[0].callingType + ":Report (at ", 0), 0u) << entries[0].stackTrace;
+#endif
     EXPECT_FALSE(entries[1].callingType.has_value());
     EXPECT_EQ(entries[1].line, 0);
     EXPECT_TRUE(entries[1].stackTrace.empty());

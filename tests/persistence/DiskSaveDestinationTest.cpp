@@ -112,6 +112,67 @@ TEST_F(DiskSaveDestinationTest, DamagedFilesFailToLoadAndAreKeptAside) {
     EXPECT_EQ(CountLogs(LogType::Warning, "[VuDiskSaveDestination] No save to load"), 1);
 }
 
+// A release that adds the key must still read the saves written before it, and only those.
+TEST_F(DiskSaveDestinationTest, APlainSaveLoadsOnceAKeyIsAddedAndIsWrittenEncryptedNext) {
+    destination.validateSave = false;
+    const VuSaveContainer saved = Container({{"gems", "250"}, {"name", "Mittens"}});
+    const std::string plain = VuDiskSaveDestination::EncodeSave(*saved.database);
+    InstallCipher();
+    const std::string encrypted = VuDiskSaveDestination::EncodeSave(*saved.database);
+    const std::string path = VuDiskSaveDestination::GetSavePath();
+
+    WriteRaw(path, plain);
+    const auto loaded = destination.Load();
+    ASSERT_TRUE(loaded && loaded->database);
+    EXPECT_EQ(*loaded->database, *saved.database);
+    EXPECT_FALSE(destination.lastLoadFailed());
+    EXPECT_EQ(KeptAsideCount("unreadable"), 0);
+    EXPECT_TRUE(Events("criticalErrorOccured").empty());
+    EXPECT_EQ(CountLogs(LogType::Warning, "[VuDiskSaveDestination] The save was written without encryption; it is loaded as it is "
+                                          "and written encrypted at the next save"), 1);
+
+    destination.Save(*loaded);
+    EXPECT_EQ(ReadFile(path), encrypted);
+    EXPECT_THROW(VuTextTools::Unzip(ReadFile(path)), std::exception);
+    const auto reloaded = destination.Load();
+    ASSERT_TRUE(reloaded && reloaded->database);
+    EXPECT_EQ(*reloaded->database, *saved.database);
+    EXPECT_EQ(CountLogs(LogType::Warning, "[VuDiskSaveDestination] The save was written without encryption; it is loaded as it is "
+                                          "and written encrypted at the next save"), 1);
+}
+
+TEST_F(DiskSaveDestinationTest, WithAKeyWhatIsNeitherCiphertextNorAPlainSaveIsKeptAside) {
+    destination.validateSave = false;
+    const auto database = Container({{"gems", "250"}}).database;
+    const std::string plain = VuDiskSaveDestination::EncodeSave(*database);
+    InstallCipher();
+    const std::string encrypted = VuDiskSaveDestination::EncodeSave(*database);
+    Security::VuRijndael otherKey;
+    otherKey.SetKey(Security::VuBytes(32, 7));
+    otherKey.SetIV(Security::VuBytes(16, 9));
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"plain save cut short", plain.substr(0, plain.size() / 2)},
+        {"ciphertext cut short", encrypted.substr(0, encrypted.size() - 8)},
+        {"ciphertext under another key", otherKey.Encrypt(std::string_view(plain))},
+        {"Base64 of plain JSON", VuTextTools::ToBase64(std::string_view("{\"gems\":\"250\"}"))},
+        {"not Base64", "#### not a save ####"},
+    };
+    const std::string path = VuDiskSaveDestination::GetSavePath();
+    int kept = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteRaw(path, c.content);
+        EXPECT_FALSE(destination.Load().has_value());
+        EXPECT_TRUE(destination.lastLoadFailed());
+        EXPECT_EQ(ReadFile(path), c.content);
+        EXPECT_EQ(KeptAsideCount("unreadable"), ++kept);
+    }
+    EXPECT_EQ(Events("criticalErrorOccured").size(), std::size(cases));
+}
+
 TEST_F(DiskSaveDestinationTest, AWriteInterruptedBeforeTheRenameKeepsTheOldSave) {
     destination.validateSave = false;
     destination.Save(Container({{"v", "old"}}));

@@ -23,7 +23,7 @@ public:
         const auto* coin = dynamic_cast<const TestCoin*>(&other);
         return coin && coin->id == id && coin->amount == amount;
     }
-    ZEPH_JSON_VIRTUAL()
+    ZEPH_JSON_OVERRIDE()
     ZEPH_JSON_FIELDS(TestCoin, id, amount)
 };
 
