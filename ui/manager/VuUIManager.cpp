@@ -39,6 +39,20 @@ std::string RemoveAll(std::string text, const std::string& piece) {
     return text;
 }
 
+// The front of a container is its last child that is an entity. Content blockers sit
+// in the same container; counting them would keep a popup hidden for good once the
+// blocker, hidden behind nobody, stays on top after the popup above it left.
+bool IsFrontOfContainer(VuUIEntityInstance* entity) {
+    auto* parent = entity->sceneObject()->parent();
+    if (!parent) return false;
+    for (int i = parent->childCount() - 1; i >= 0; --i) {
+        auto* child = parent->GetChild(i);
+        if (child->destroyed() || !child->GetComponent<VuUIEntityInstance>()) continue;
+        return child == entity->sceneObject();
+    }
+    return false;
+}
+
 } // namespace
 
 VuUIManager::VuUIManager() { VuUILayerEntitiesNumber::RegisterNumberType(); }
@@ -418,9 +432,7 @@ void VuUIManager::ChangeVisibilities() {
         case VuUIEntityData::Visibility::Always: entity->SetVisiblity(true); break;
         case VuUIEntityData::Visibility::Newest: entity->SetVisiblity(i == newest); break;
         case VuUIEntityData::Visibility::FrontOfLayer: {
-            auto* parent = entity->sceneObject()->parent();
-            const bool front = parent != nullptr && parent->GetChild(parent->childCount() - 1) == entity->sceneObject();
-            entity->SetVisiblity(front);
+            entity->SetVisiblity(IsFrontOfContainer(entity));
             break;
         }
         case VuUIEntityData::Visibility::Never: entity->SetVisiblity(false); break;
