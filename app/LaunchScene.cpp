@@ -2,8 +2,8 @@
 
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Zeph {
 

@@ -10,11 +10,11 @@
 #include "app/CommandLine.h"
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
-#include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/frame/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/frame/Time.h"
 
 namespace {
 

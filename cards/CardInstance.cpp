@@ -7,7 +7,7 @@
 #include "cards/CharacterManager.h"
 #include "cards/ParagonData.h"
 #include "cards/SimplifiedCardInfo.h"
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 
 namespace Zeph {
 

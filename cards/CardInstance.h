@@ -19,7 +19,7 @@
 #include "cards/CardData.h"
 #include "cards/CardEnums.h"
 #include "cards/SkillData.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "rules/modifiers/VuModifier.h"
 
 namespace Zeph {

@@ -2,7 +2,7 @@
 
 #include "cards/CardInstance.h"
 #include "cards/CardTuning.h"
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/localization/ILocalizer.h"
 
 namespace Zeph {

@@ -1,6 +1,6 @@
 #include "cards/CardTuning.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph::CardTuning {

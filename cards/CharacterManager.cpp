@@ -20,9 +20,9 @@
 #include "cards/CardInstance.h"
 #include "cards/CardModelSeams.h"
 #include "cards/CardTuning.h"
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 #include "core/assets/VuAssetLoader.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 ZEPH_REGISTER_TYPE(Zeph::CharacterManager, "Zeph.CharacterManager",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});

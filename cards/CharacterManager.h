@@ -33,9 +33,9 @@
 #include "cards/SimplifiedCardInfo.h"
 #include "cards/SkillData.h"
 #include "cards/TeamSkillData.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
-#include "engine/Routine.h"
+#include "engine/frame/Routine.h"
 
 namespace Zeph {
 

@@ -12,7 +12,7 @@
 #include "cards/CardTuning.h"
 #include "cards/CharacterManager.h"
 #include "cards/ParagonInstance.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

@@ -4,7 +4,7 @@
 
 #include "cards/CardModelSeams.h"
 #include "cards/ParagonInstance.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

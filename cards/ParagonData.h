@@ -19,7 +19,7 @@
 #include "cards/CardData.h"
 #include "cards/CardEnums.h"
 #include "cards/NullableInt.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/json/JsonRecord.h"
 
 namespace Zeph {

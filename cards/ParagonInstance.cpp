@@ -4,8 +4,8 @@
 
 #include "cards/CardEvents.h"
 #include "cards/CardInstance.h"
-#include "core/Guid.h"
-#include "core/VuLogger.h"
+#include "core/base/Guid.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

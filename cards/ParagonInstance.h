@@ -18,7 +18,7 @@
 #include "cards/CardEnums.h"
 #include "cards/ParagonData.h"
 #include "cards/SkillData.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 namespace Zeph {
 

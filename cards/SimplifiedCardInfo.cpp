@@ -6,7 +6,7 @@
 #include "cards/CardTuning.h"
 #include "cards/CharacterManager.h"
 #include "cards/DeckInstance.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

@@ -3,7 +3,7 @@
 #   zeph_library(<name> [DEPS targets...] [PRIVATE_DEPS targets...])
 #       One static library per folder, made of every .cpp below the folder.
 #       Headers sit beside the sources and are included from the project root
-#       ("core/HashedString.h"). Creates zeph_<name> and the alias zeph::<name>.
+#       ("core/base/HashedString.h"). Creates zeph_<name> and the alias zeph::<name>.
 #
 #   zeph_test(<folder> [DEPS targets...])
 #       One GoogleTest program per folder of tests/, every .cpp in it,

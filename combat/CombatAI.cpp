@@ -1,6 +1,6 @@
 #include "combat/CombatAI.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 #include "core/math/VuRandomizer.h"
 

@@ -11,7 +11,7 @@
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Time.h"
+#include "engine/frame/Time.h"
 
 namespace Zeph::CombatClock {
 namespace {

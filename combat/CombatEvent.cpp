@@ -1,8 +1,8 @@
 #include "combat/CombatEvent.h"
 
 #include "combat/CombatClock.h"
-#include "core/TextFormat.h"
-#include "core/VuLogger.h"
+#include "core/base/TextFormat.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

@@ -19,7 +19,7 @@
 
 #include "cards/CombatAnimInfo.h"
 #include "cards/SkillData.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 namespace Zeph {
 

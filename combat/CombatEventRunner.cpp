@@ -6,7 +6,7 @@
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

@@ -14,7 +14,7 @@
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 #include "core/math/VuRandomizer.h"
 

@@ -30,7 +30,7 @@
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
 #include "combat/SkillInstance.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
 #include "rules/modifiers/VuModifierGroup.h"

@@ -8,7 +8,7 @@
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/EnumText.h"
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"

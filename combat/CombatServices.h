@@ -13,7 +13,7 @@
 #include "cards/CardData.h"
 #include "cards/SkillData.h"
 #include "cards/TeamSkillData.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 namespace Zeph {
 

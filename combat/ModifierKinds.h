@@ -3,7 +3,7 @@
 // The modifier kinds of the battle's modifier group (status effects and buffs keyed by the
 // affected card's guid).
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 namespace Zeph::ModifierKinds {
 

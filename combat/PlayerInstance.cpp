@@ -9,10 +9,10 @@
 
 #include "combat/CombatInfo.h"
 #include "combat/CombatServices.h"
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "cards/CharacterManager.h"
-#include "core/HexlingConstants.h"
-#include "core/VuLogger.h"
+#include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 
 namespace Zeph {

@@ -21,7 +21,7 @@
 #include "combat/ICardObserver.h"
 #include "combat/ICombatObserver.h"
 #include "combat/IPlayerObserver.h"
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 namespace Hexling::Core::Math {
 class IRandomizer;

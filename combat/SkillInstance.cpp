@@ -4,7 +4,7 @@
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/PlayerInstance.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Zeph {
 

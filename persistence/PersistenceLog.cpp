@@ -1,6 +1,6 @@
 #include "persistence/PersistenceLog.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Hexling::Core::Serialization::Log {
 

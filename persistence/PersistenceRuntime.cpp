@@ -1,10 +1,10 @@
 #include "persistence/PersistenceRuntime.h"
 
-#include "core/HexlingConstants.h"
-#include "core/VuTextTools.h"
+#include "core/base/HexlingConstants.h"
+#include "core/text/VuTextTools.h"
 #include "core/ids/HexlingID.h"
 #include "core/reflection/VuInstanceImporter.h"
-#include "persistence/serialization/ISavableSystem.h"
+#include "persistence/save/ISavableSystem.h"
 
 namespace Hexling::Core::Serialization::PersistenceRuntime {
 

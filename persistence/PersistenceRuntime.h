@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/IJsonSerializer.h"
-#include "core/Version.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/base/Version.h"
 
 namespace Hexling::Core::Serialization {
 class ISavableSystem;

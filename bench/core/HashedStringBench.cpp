@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 using Hexling::Core::HashedString;
 

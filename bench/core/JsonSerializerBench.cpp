@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/VuUnityJsonSerializer.h"
 
 using namespace Hexling::Core;

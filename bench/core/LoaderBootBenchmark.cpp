@@ -9,10 +9,10 @@
 
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
-#include "engine/Log.h"
-#include "engine/Runtime.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/frame/Runtime.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/frame/Time.h"
 
 using namespace Hexling::Core;
 using Hexling::Unity::HexlingLoader;

@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/json/VuUnityJsonSerializer.h"
-#include "engine/Runtime.h"
+#include "engine/frame/Runtime.h"
 #include "persistence/security/VuCryptography.h"
 #include "persistence/security/VuRijndael.h"
-#include "persistence/serialization/VuDiskSaveDestination.h"
+#include "persistence/save/VuDiskSaveDestination.h"
 #include "persistence/serialization/VuJsonBridge.h"
 
 namespace {

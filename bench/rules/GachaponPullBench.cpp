@@ -9,7 +9,7 @@
 
 #include "core/loader/VuSingletonUtility.h"
 #include "core/math/Randomizers.h"
-#include "persistence/serialization/VuLoadingContext.h"
+#include "persistence/save/VuLoadingContext.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 
 using Hexling::Core::HashedString;

@@ -4,7 +4,7 @@
 // destinations; a destination reports problems through its result and must not
 // let a failure escape (only LogCustomEvent is guarded by the core).
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/store/VuRevenueEvent.h"
 
 #include <string>

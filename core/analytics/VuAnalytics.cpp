@@ -7,10 +7,10 @@
 
 #include "core/analytics/VuAnalytics.h"
 
-#include "core/HexlingConstants.h"
-#include "core/TextFormat.h"
-#include "core/VuLogger.h"
-#include "core/VuTextTools.h"
+#include "core/base/HexlingConstants.h"
+#include "core/base/TextFormat.h"
+#include "core/base/VuLogger.h"
+#include "core/text/VuTextTools.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/reflection/VuInstanceImporter.h"
 

@@ -15,11 +15,11 @@
 #include <typeindex>
 #include <typeinfo>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/JsonCodec.h"
-#include "engine/Resources.h"
-#include "engine/Routine.h"
-#include "engine/TextAsset.h"
+#include "engine/resources/Resources.h"
+#include "engine/frame/Routine.h"
+#include "engine/resources/TextAsset.h"
 
 namespace Hexling::Core {
 

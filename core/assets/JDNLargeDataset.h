@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/json/JsonCodec.h"
 

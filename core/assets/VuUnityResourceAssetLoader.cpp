@@ -7,12 +7,12 @@
 
 #include <chrono>
 
-#include "core/VuLogger.h"
-#include "core/VuTextTools.h"
+#include "core/base/VuLogger.h"
+#include "core/text/VuTextTools.h"
 #include "core/loader/HexlingLoader.h"
-#include "engine/TextAsset.h"
+#include "engine/resources/TextAsset.h"
 #include "core/reflection/TypeRegistry.h"
-#include "engine/Time.h"
+#include "engine/frame/Time.h"
 
 ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityResourceAssetLoader, "Hexling.Unity.VuUnityResourceAssetLoader",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::ILoadableModuleWithSettings,

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <thread>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/loader/ILoadableModule.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
-#include "engine/Routine.h"
+#include "engine/frame/Routine.h"
 
 namespace Hexling::Unity {
 

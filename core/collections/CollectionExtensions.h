@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/CoreExceptions.h"
-#include "core/HashedString.h"
+#include "core/base/CoreExceptions.h"
+#include "core/base/HashedString.h"
 #include "core/collections/IRestriction.h"
 #include "core/math/IRandomizer.h"
 #include "core/math/VuRandomizer.h"

@@ -9,8 +9,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/CoreExceptions.h"
-#include "core/TextFormat.h"
+#include "core/base/CoreExceptions.h"
+#include "core/base/TextFormat.h"
 #include "core/json/JsonRecord.h"
 
 namespace Hexling::Core {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 
 namespace Hexling::Core {
 

@@ -23,12 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/Guid.h"
-#include "core/IJsonSerializer.h"
-#include "core/VuTextTools.h"
+#include "core/base/Guid.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/text/VuTextTools.h"
 #include "core/json/JsonCodec.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
 
 namespace Hexling::Core {
 

@@ -1,6 +1,6 @@
 #include "core/events/EventParamsInfo.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Hexling::Core {
 

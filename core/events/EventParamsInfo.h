@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/time/DateTime.h"
-#include "core/Guid.h"
+#include "core/base/DateTime.h"
+#include "core/base/Guid.h"
 #include "core/events/EventParam.h"
 
 namespace Hexling::Core {

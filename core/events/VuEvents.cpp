@@ -8,7 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Hexling::Core {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/reflection/VuInstanceImporter.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/ids/IIDProvider.h"
 
 namespace Hexling::Core {

@@ -1,10 +1,10 @@
 #include "core/ids/IIDProvider.h"
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "core/math/VuRandomizer.h"
 #include "core/reflection/ImportPermissionsAttribute.h"
 #include "core/reflection/TypeRegistry.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/platform/PlayerPrefs.h"
 
 // Only the player-preferences provider lets HexlingID create it.
 ZEPH_REGISTER_TYPE(Hexling::Unity::VuPlayerPrefsIDProvider, "Hexling.Unity.VuPlayerPrefsIDProvider",

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 namespace Hexling::Core {
 

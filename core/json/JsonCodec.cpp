@@ -6,7 +6,7 @@
 #include <openssl/evp.h>
 
 #include "core/json/JsonNumberFormat.h"
-#include "core/time/WallClock.h"
+#include "core/base/WallClock.h"
 
 namespace Hexling::Core::Json {
 

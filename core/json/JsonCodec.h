@@ -41,13 +41,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Guid.h"
-#include "core/HashedString.h"
-#include "core/Version.h"
+#include "core/base/Guid.h"
+#include "core/base/HashedString.h"
+#include "core/base/Version.h"
 #include "core/json/JsonException.h"
 #include "core/json/JsonWriter.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
 
 namespace Hexling::Core::Json {
 

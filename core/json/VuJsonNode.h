@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 
 namespace Hexling::Core {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 
 namespace Hexling::Unity {
 

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "core/HexlingConstants.h"
-#include "core/TextFormat.h"
-#include "core/VuLogger.h"
+#include "core/base/HexlingConstants.h"
+#include "core/base/TextFormat.h"
+#include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
-#include "engine/Gui.h"
-#include "engine/Log.h"
+#include "engine/ui/Gui.h"
+#include "engine/platform/Log.h"
 
 namespace Hexling::Unity {
 

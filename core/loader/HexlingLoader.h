@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/loader/ILoadableModule.h"
 #include "core/loader/VuSingletonBehaviour.h"
-#include "core/time/DateTime.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "core/base/DateTime.h"
+#include "engine/object/Ref.h"
+#include "engine/frame/Routine.h"
 
 namespace Hexling::Unity {
 

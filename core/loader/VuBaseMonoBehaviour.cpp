@@ -1,7 +1,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 
 #include "core/events/VuEvents.h"
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace Hexling::Unity {
 

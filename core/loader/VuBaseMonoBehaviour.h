@@ -9,9 +9,9 @@
 
 #include <string_view>
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Hexling::Unity {
 

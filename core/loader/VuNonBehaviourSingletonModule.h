@@ -18,7 +18,7 @@
 #include "core/loader/IDisposable.h"
 #include "core/loader/ILoadableModule.h"
 #include "core/loader/VuSingletonUtility.h"
-#include "engine/Routine.h"
+#include "engine/frame/Routine.h"
 
 namespace Hexling::Core {
 

@@ -10,11 +10,11 @@
 
 #include <string>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "core/loader/VuSingletonUtility.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Ref.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Hexling::Unity {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Hexling::Core {
 

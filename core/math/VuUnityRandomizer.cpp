@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/Random.h"
+#include "engine/platform/Random.h"
 
 namespace Hexling::Unity {
 

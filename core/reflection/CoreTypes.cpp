@@ -2,12 +2,12 @@
 // They live here, called when the registry is first used, so the linker keeps
 // them even though nothing refers to these classes directly.
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/unity/VuUnityImporter.h"
-#include "engine/Behaviour.h"
-#include "engine/Component.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Component.h"
 
 namespace Hexling::Core {
 

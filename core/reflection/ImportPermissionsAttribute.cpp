@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/TypeInfo.h"
 
 namespace Hexling::Core {

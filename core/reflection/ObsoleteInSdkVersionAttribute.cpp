@@ -1,6 +1,6 @@
 #include "core/reflection/ObsoleteInSdkVersionAttribute.h"
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 
 namespace Hexling::Core {
 

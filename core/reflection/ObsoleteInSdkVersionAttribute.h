@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Version.h"
+#include "core/base/Version.h"
 
 namespace Hexling::Core {
 

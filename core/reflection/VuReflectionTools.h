@@ -6,7 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/reflection/TypeRegistry.h"
 
 namespace Hexling::Core {

@@ -1,7 +1,7 @@
 #include "core/settings/HexlingLoaderSettings.h"
 
-#include "core/HashedString.h"
-#include "core/VuLogger.h"
+#include "core/base/HashedString.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/settings/VuPlatformConstants.h"
 

@@ -6,13 +6,13 @@
 
 #include "core/settings/HexlingStartup.h"
 
-#include "core/HexlingConstants.h"
-#include "core/IJsonSerializer.h"
-#include "core/TextFormat.h"
-#include "core/VuLogger.h"
-#include "core/VuTextTools.h"
-#include "core/VuUnityLogger.h"
-#include "core/Version.h"
+#include "core/base/HexlingConstants.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/base/TextFormat.h"
+#include "core/base/VuLogger.h"
+#include "core/text/VuTextTools.h"
+#include "core/base/VuUnityLogger.h"
+#include "core/base/Version.h"
 #include "core/analytics/VuAnalytics.h"
 #include "core/events/VuEvents.h"
 #include "core/ids/HexlingID.h"
@@ -24,7 +24,7 @@
 #include "core/settings/VuPlatformConstants.h"
 #include "core/store/VuStoreUtility.h"
 #include "core/unity/VuUnityImporter.h"
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 namespace Hexling::Unity {
 

@@ -15,7 +15,7 @@
 // do nothing. Main thread only.
 
 #include "core/settings/VuProjectSettings.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // Platform names that module records and settings are matched against. "*" in
 // a record's list stands for every platform.
 
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 
 #include <optional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "core/settings/VuProjectSettings.h"
 
-#include "core/VuLogger.h"
-#include "engine/Application.h"
-#include "engine/Resources.h"
+#include "core/base/VuLogger.h"
+#include "engine/platform/Application.h"
+#include "engine/resources/Resources.h"
 
 #include <filesystem>
 

@@ -5,7 +5,7 @@
 
 #include "core/json/JsonRecord.h"
 #include "core/store/VuDecimal.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 
 #include <cstdint>
 #include <optional>

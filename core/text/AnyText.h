@@ -11,8 +11,8 @@
 
 #include "core/text/IAnyTextBridge.h"
 
-#include "engine/Ref.h"
-#include "engine/Signal.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Signal.h"
 
 #include <functional>
 #include <memory>

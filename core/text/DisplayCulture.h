@@ -3,7 +3,7 @@
 // localization service sets it when a language loads; it is invariant until
 // then. Stored and sent numbers never use it. Main thread only.
 
-#include "core/TextFormat.h"
+#include "core/base/TextFormat.h"
 
 namespace Hexling::Core {
 

@@ -6,9 +6,9 @@
 
 #include "core/text/VuTextTags.h"
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "core/math/VuRandomizer.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 #include <cctype>
 #include <charconv>

@@ -3,7 +3,7 @@
 // local source in tests. Answers exactly once, on the main thread, with the
 // time or with none when it cannot tell; it may answer before returning.
 
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 
 #include <functional>
 

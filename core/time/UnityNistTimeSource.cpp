@@ -1,6 +1,6 @@
 #include "core/time/UnityNistTimeSource.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/time/VuSntpExchange.h"
 

@@ -3,7 +3,7 @@
 // half of the network time source. Servers are tried in order until one gives
 // a trustworthy answer. Never call this on the main thread.
 
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 
 #include <array>
 #include <cstddef>

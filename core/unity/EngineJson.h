@@ -6,7 +6,7 @@
 // record holds one of them.
 
 #include "core/json/JsonRecord.h"
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 
 namespace Engine {
 

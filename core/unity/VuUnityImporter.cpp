@@ -1,7 +1,7 @@
 #include "core/unity/VuUnityImporter.h"
 
-#include "engine/Behaviour.h"
-#include "engine/Runtime.h"
+#include "engine/object/Behaviour.h"
+#include "engine/frame/Runtime.h"
 
 namespace Hexling::Unity {
 

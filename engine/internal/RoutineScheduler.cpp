@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Behaviour.h"
-#include "engine/Log.h"
+#include "engine/object/Behaviour.h"
+#include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Engine {
 

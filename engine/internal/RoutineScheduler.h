@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/object/Ref.h"
+#include "engine/frame/Routine.h"
 
 namespace Engine {
 

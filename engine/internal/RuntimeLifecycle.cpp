@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "engine/Behaviour.h"
-#include "engine/Log.h"
+#include "engine/object/Behaviour.h"
+#include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 namespace Engine {
 

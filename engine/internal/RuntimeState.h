@@ -18,14 +18,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Behaviour.h"
-#include "engine/Gui.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
-#include "engine/Prototype.h"
+#include "engine/object/Behaviour.h"
+#include "engine/ui/Gui.h"
+#include "engine/resources/Json.h"
+#include "engine/scene/Math.h"
+#include "engine/resources/Prototype.h"
 #include "engine/internal/RoutineScheduler.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
+#include "engine/frame/Runtime.h"
+#include "engine/scene/Scene.h"
 
 namespace Engine {
 

@@ -4,8 +4,8 @@
 // sprite); listeners registered for that hear about it at once. Rendering comes
 // with the renderer; until then a graphic only keeps its state.
 
-#include "engine/Behaviour.h"
-#include "engine/Signal.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Signal.h"
 
 namespace Engine::UI {
 

@@ -1,11 +1,11 @@
 #include "persistence/abtests/VuABManager.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/events/VuEvents.h"
 #include "core/math/VuMathTools.h"
 #include "core/reflection/TypeRegistry.h"
-#include "persistence/serialization/VuSaveSystem.h"
+#include "persistence/save/VuSaveSystem.h"
 
 ZEPH_REGISTER_TYPE(Hexling::Core::VuABManager, "Hexling.Core.VuABManager",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::Serialization::ISavableSystem>{});

@@ -7,10 +7,10 @@
 // devices loading the same save get the same answer. A plain module and a
 // savable system. Main thread only.
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/json/JsonRecord.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
-#include "persistence/serialization/ISavableSystem.h"
+#include "persistence/save/ISavableSystem.h"
 
 #include <map>
 #include <optional>

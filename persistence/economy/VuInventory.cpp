@@ -3,9 +3,9 @@
 #include "core/reflection/TypeRegistry.h"
 #include "persistence/PersistenceLog.h"
 #include "persistence/serialization/VuJsonBridge.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSaveSystem.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "persistence/save/VuSavingContext.h"
 
 namespace Hexling::Core {
 

@@ -17,7 +17,7 @@
 #include "core/collections/IRestriction.h"
 #include "core/json/JsonRecord.h"
 #include "core/reflection/TypeInfo.h"
-#include "persistence/serialization/ISavableSystem.h"
+#include "persistence/save/ISavableSystem.h"
 
 namespace Hexling::Core {
 

@@ -1,6 +1,6 @@
 #include "persistence/liveops/LiveOpsRecords.h"
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 
 namespace Hexling::Core::LiveOps {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/json/JsonRecord.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 #include "persistence/economy/VuReward.h"
 
 namespace Hexling::Core::LiveOps {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "persistence/serialization/SaveValueText.h"
 
 namespace Hexling::Core::LiveOps {

@@ -6,7 +6,7 @@
 
 #include "core/collections/VuNullable.h"
 #include "core/json/JsonRecord.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 #include "persistence/economy/VuReward.h"
 
 namespace Hexling::Core::LiveOps {

@@ -1,6 +1,6 @@
 #include "persistence/security/VuBase64.h"
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 
 namespace Hexling::Core::Security::VuBase64 {
 

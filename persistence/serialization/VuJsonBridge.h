@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 
 namespace Hexling::Core::Serialization::VuJsonBridge {
 

@@ -29,10 +29,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/Version.h"
-#include "persistence/serialization/ISavableSystem.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "core/base/Version.h"
+#include "persistence/save/ISavableSystem.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSavingContext.h"
 
 namespace Hexling::Core {
 

@@ -1,12 +1,12 @@
 #include "persistence/startup/PersistenceStartup.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/settings/HexlingStartup.h"
-#include "engine/Application.h"
+#include "engine/platform/Application.h"
 #include "persistence/liveops/LiveOpsStatement.h"
 #include "persistence/security/VuCryptography.h"
 #include "persistence/security/VuUnityKeychain.h"
-#include "persistence/serialization/VuSaveSystem.h"
+#include "persistence/save/VuSaveSystem.h"
 
 namespace Hexling::Core::Serialization {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 
 namespace Hexling::Core {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/collections/IRestriction.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 #include "persistence/economy/VuInventory.h"
 #include "persistence/economy/VuReward.h"
 #include "persistence/store/VuPurchaseItem.h"

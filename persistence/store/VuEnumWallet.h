@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/json/JsonCodec.h"
 #include "persistence/store/VuWallet.h"
 

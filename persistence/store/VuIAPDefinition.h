@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/json/JsonRecord.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 #include "core/store/VuDecimal.h"
 #include "core/store/VuRevenueEvent.h"
 #include "core/store/VuStoreUtility.h"

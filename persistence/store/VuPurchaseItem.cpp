@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace Hexling::Core::Store {
 

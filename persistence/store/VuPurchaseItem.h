@@ -12,8 +12,8 @@
 
 #include "core/collections/VuNullable.h"
 #include "core/json/JsonRecord.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
 #include "persistence/economy/VuReward.h"
 #include "persistence/store/Cost.h"
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "core/HexlingConstants.h"
-#include "core/VuLogger.h"
+#include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 
 namespace Pemble::Core {

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "core/events/IEventListener.h"
 #include "core/json/JsonRecord.h"
 #include "core/math/VuMathTools.h"
-#include "core/time/DateTime.h"
+#include "core/base/DateTime.h"
 #include "rules/conditions/VuDynamicNumber.h"
 
 namespace Pemble::Core {

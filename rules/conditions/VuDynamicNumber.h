@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "core/events/IEventListener.h"
 
 namespace Pemble::Core {

@@ -5,9 +5,9 @@
 // clock's adjusted time, not the wall clock). Without a clock it stays at its starting value.
 // Main thread.
 
-#include "core/time/DateTime.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "core/base/DateTime.h"
+#include "engine/object/Ref.h"
+#include "engine/frame/Routine.h"
 #include "rules/conditions/VuDynamicNumber.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 

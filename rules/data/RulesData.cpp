@@ -2,8 +2,8 @@
 
 #include "core/json/JsonCodec.h"
 
-#include "core/IJsonSerializer.h"
-#include "core/VuLogger.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/base/VuLogger.h"
 #include "core/assets/VuAssetLoader.h"
 
 namespace Pemble::Core::RulesData {

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Resources.h"
+#include "engine/resources/Resources.h"
 
 namespace Pemble::Core::RulesData {
 

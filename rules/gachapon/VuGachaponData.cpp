@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "rules/data/RulesData.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/json/JsonCodec.h"
 #include "rules/gachapon/GachaponSystemSettings.h"
 #include "rules/gachapon/VuGachaponEntry.h"

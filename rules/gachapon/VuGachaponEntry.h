@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Guid.h"
-#include "core/HashedString.h"
+#include "core/base/Guid.h"
+#include "core/base/HashedString.h"
 #include "persistence/economy/VuReward.h"
 
 namespace Pemble::Unity::Gachapon {

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "rules/gachapon/VuGachaponEntry.h"
 
 namespace Pemble::Unity::Gachapon {

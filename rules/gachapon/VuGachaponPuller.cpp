@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/math/VuRandomizer.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/math/IRandomizer.h"
 #include "rules/gachapon/GachaponSystemSettings.h"
 #include "rules/gachapon/VuGachaponEntry.h"

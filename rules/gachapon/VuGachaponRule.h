@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/Guid.h"
-#include "core/HashedString.h"
+#include "core/base/Guid.h"
+#include "core/base/HashedString.h"
 #include "core/math/IRandomizer.h"
 #include "core/math/VuMathTools.h"
 #include "rules/gachapon/VuGachaponEntry.h"

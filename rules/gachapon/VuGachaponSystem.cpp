@@ -8,12 +8,12 @@
 
 #include <map>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/math/Randomizers.h"
 #include "core/math/VuUnityRandomizer.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSaveSystem.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "persistence/save/VuSavingContext.h"
 #include "core/reflection/TypeRegistry.h"
 #include "rules/data/RulesData.h"
 

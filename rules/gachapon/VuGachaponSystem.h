@@ -17,12 +17,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/Guid.h"
-#include "core/HashedString.h"
+#include "core/base/Guid.h"
+#include "core/base/HashedString.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "core/math/IRandomizer.h"
 #include "persistence/economy/VuReward.h"
-#include "persistence/serialization/ISavableSystem.h"
+#include "persistence/save/ISavableSystem.h"
 #include "rules/gachapon/GachaponSystemSettings.h"
 #include "rules/gachapon/VuGachaponEntry.h"
 #include "rules/gachapon/VuGachaponPool.h"

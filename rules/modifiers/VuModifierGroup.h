@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "rules/modifiers/VuModifier.h"
 #include "rules/modifiers/VuTargetedModifier.h"
 

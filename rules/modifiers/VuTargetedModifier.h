@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "core/Guid.h"
-#include "core/HashedString.h"
+#include "core/base/Guid.h"
+#include "core/base/HashedString.h"
 #include "core/json/JsonRecord.h"
 #include "rules/modifiers/VuModifier.h"
 

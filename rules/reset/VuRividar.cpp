@@ -1,6 +1,6 @@
 #include "rules/reset/VuRividar.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/analytics/VuAnalytics.h"
 #include "core/events/VuEvents.h"
 #include "core/ids/HexlingID.h"
@@ -10,10 +10,10 @@
 #include "core/reflection/TypeRegistry.h"
 #include "core/unity/VuUnityImporter.h"
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/frame/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/frame/Time.h"
 #include "engine/ui/Graphic.h"
 
 #include <algorithm>

@@ -12,8 +12,8 @@
 
 #include "core/loader/VuBaseMonoBehaviour.h"
 
-#include "engine/Ref.h"
-#include "engine/Routine.h"
+#include "engine/object/Ref.h"
+#include "engine/frame/Routine.h"
 #include "engine/ui/Graphic.h"
 
 #include <string>

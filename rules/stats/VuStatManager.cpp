@@ -9,11 +9,11 @@
 
 #include <algorithm>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSaveSystem.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "persistence/save/VuSavingContext.h"
 
 namespace Pemble::Core {
 

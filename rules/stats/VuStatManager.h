@@ -22,12 +22,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/events/EventParamsInfo.h"
 #include "core/events/IEventListener.h"
 #include "core/loader/VuSingletonBase.h"
 #include "core/math/VuMathTools.h"
-#include "persistence/serialization/ISavableSystem.h"
+#include "persistence/save/ISavableSystem.h"
 
 namespace Pemble::Core {
 

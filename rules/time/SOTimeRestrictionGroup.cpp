@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/json/JsonCodec.h"
 
 namespace Pemble::Unity::TimeWrappers {

@@ -12,8 +12,8 @@
 
 #include "core/collections/IRestriction.h"
 #include "core/math/VuMathTools.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
 
 namespace Hexling::Core::Time {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/json/JsonCodec.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
 
 namespace Hexling::Unity {
 

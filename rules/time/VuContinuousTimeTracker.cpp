@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <map>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/unity/VuUnityImporter.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSaveSystem.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "engine/resources/Resources.h"
+#include "engine/frame/Time.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "persistence/save/VuSavingContext.h"
 
 ZEPH_REGISTER_COMPONENT(Pemble::Unity::VuContinuousTimeTracker, "Pemble.Unity.VuContinuousTimeTracker",
                         Hexling::Core::Bases<Hexling::Core::ILoadableModule>{});

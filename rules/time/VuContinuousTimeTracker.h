@@ -19,11 +19,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/loader/VuBehaviourSingletonModule.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
-#include "persistence/serialization/ISavableSystem.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
+#include "persistence/save/ISavableSystem.h"
 #include "rules/time/SOTimeRestrictionGroup.h"
 #include "rules/time/VuTimeRestrictionGroup.h"
 

@@ -3,7 +3,7 @@
 
 #include "rules/time/VuTimeRestrictionGroup.h"
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/time/VuTimeMonitor.h"
 
 namespace Hexling::Core::Time {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/json/JsonRecord.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
 
 namespace Hexling::Core {
 

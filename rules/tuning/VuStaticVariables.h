@@ -18,9 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/IJsonSerializer.h"
-#include "core/VuLogger.h"
-#include "core/VuTextTools.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/base/VuLogger.h"
+#include "core/text/VuTextTools.h"
 #include "core/json/JsonRecord.h"
 #include "core/loader/VuSingletonBase.h"
 

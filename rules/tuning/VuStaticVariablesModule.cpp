@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/reflection/TypeRegistry.h"
 #include "rules/tuning/VuStaticVariables.h"

@@ -18,7 +18,7 @@
 
 #include "rules/tuning/VuStaticVariables.h"
 #include "cards/CharacterManager.h"
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace CardTest {
 

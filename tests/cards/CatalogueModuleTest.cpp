@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/CharacterManager.h"
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/assets/VuUnityResourceAssetLoader.h"
 #include "core/json/VuUnityJsonSerializer.h"

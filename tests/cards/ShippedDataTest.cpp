@@ -9,8 +9,8 @@
 
 #include "cards/CardInstance.h"
 #include "cards/ParagonData.h"
-#include "core/HexlingConstants.h"
-#include "core/VuTextTools.h"
+#include "core/base/HexlingConstants.h"
+#include "core/text/VuTextTools.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/cards/CardTestSupport.h"

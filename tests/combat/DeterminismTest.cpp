@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "tests/combat/CombatTestSupport.h"
 
 namespace CombatTest {

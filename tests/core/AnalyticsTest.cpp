@@ -1,6 +1,6 @@
 #include "core/analytics/VuAnalytics.h"
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 
 #include <gtest/gtest.h>
 

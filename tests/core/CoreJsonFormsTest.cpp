@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "core/HashedString.h"
-#include "core/Version.h"
+#include "core/base/HashedString.h"
+#include "core/base/Version.h"
 #include "core/collections/VuNullable.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/math/VuMathTools.h"

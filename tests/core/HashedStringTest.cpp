@@ -1,4 +1,4 @@
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/JsonTypeReader.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/reflection/TypeRegistry.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/unity/EngineJson.h"
 #include <deque>

@@ -1,12 +1,12 @@
-#include "core/TextFormat.h"
+#include "core/base/TextFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "core/HashedString.h"
-#include "core/Version.h"
+#include "core/base/HashedString.h"
+#include "core/base/Version.h"
 
 using namespace Hexling::Core;
 

@@ -1,4 +1,4 @@
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include <thread>
 #include <string>
 
-#include "core/Guid.h"
-#include "core/time/DateTime.h"
-#include "core/time/TimeSpan.h"
-#include "core/IJsonSerializer.h"
+#include "core/base/Guid.h"
+#include "core/base/DateTime.h"
+#include "core/base/TimeSpan.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/VuUnityJsonSerializer.h"
-#include "engine/WallClock.h"
+#include "engine/frame/WallClock.h"
 
 using namespace Hexling::Core;
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/IJsonSerializer.h"
-#include "core/VuLogger.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/base/VuLogger.h"
 #include "core/reflection/ObsoleteInSdkVersionAttribute.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/reflection/VuInstanceImporter.h"

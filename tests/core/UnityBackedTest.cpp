@@ -3,15 +3,15 @@
 #include <map>
 #include <stdexcept>
 
-#include "core/StringExtensions.h"
-#include "core/UnityCapabilities.h"
-#include "core/VuLogger.h"
-#include "core/VuUnityLogger.h"
+#include "core/base/StringExtensions.h"
+#include "core/unity/UnityCapabilities.h"
+#include "core/base/VuLogger.h"
+#include "core/base/VuUnityLogger.h"
 #include "core/math/VuMathTools.h"
 #include "core/math/VuUnityRandomizer.h"
 #include "core/reflection/TypeRegistry.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 
 using namespace Hexling::Core;
 using namespace Hexling::Unity;

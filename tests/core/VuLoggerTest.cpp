@@ -1,11 +1,11 @@
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 
 using namespace Hexling::Core;
 

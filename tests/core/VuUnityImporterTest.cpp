@@ -7,8 +7,8 @@
 
 #include "core/reflection/TypeRegistry.h"
 #include "core/unity/VuUnityImporter.h"
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/EngineTest.h"
 
 using namespace Hexling::Core;

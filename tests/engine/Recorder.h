@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Behaviour.h"
-#include "engine/SceneObject.h"
+#include "engine/object/Behaviour.h"
+#include "engine/scene/SceneObject.h"
 
 namespace EngineTests {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "persistence/serialization/SaveValueText.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSaveResolver.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveResolver.h"
+#include "persistence/save/VuSavingContext.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 namespace PersistenceTests {

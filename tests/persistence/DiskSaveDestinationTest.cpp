@@ -4,11 +4,11 @@
 
 #include <fstream>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "persistence/security/VuCryptography.h"
 #include "persistence/security/VuRijndael.h"
 #include "persistence/security/VuUnityKeychain.h"
-#include "persistence/serialization/VuDiskSaveDestination.h"
+#include "persistence/save/VuDiskSaveDestination.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 namespace PersistenceTests {

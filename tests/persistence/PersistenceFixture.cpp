@@ -1,13 +1,13 @@
 #include "tests/persistence/PersistenceFixture.h"
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
-#include "engine/Runtime.h"
+#include "engine/frame/Runtime.h"
 #include "persistence/liveops/LiveOpsStatement.h"
 #include "persistence/security/VuCryptography.h"
-#include "persistence/serialization/VuDiskSaveDestination.h"
-#include "persistence/serialization/VuSaveSystem.h"
+#include "persistence/save/VuDiskSaveDestination.h"
+#include "persistence/save/VuSaveSystem.h"
 
 namespace PersistenceTests {
 

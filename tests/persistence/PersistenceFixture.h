@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
 #include "core/events/IEventListener.h"
 #include "tests/support/EngineTest.h"

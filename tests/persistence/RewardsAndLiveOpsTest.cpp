@@ -2,16 +2,16 @@
 // "giveReward"; save groups; the live-ops records and validator.
 #include <gtest/gtest.h>
 
-#include "core/HexlingConstants.h"
-#include "core/IJsonSerializer.h"
+#include "core/base/HexlingConstants.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/loader/SingletonAlreadyExistsException.h"
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/events/VuEvents.h"
 #include "persistence/economy/VuRewardManager.h"
 #include "persistence/liveops/LiveOpsRecords.h"
 #include "persistence/liveops/LiveOpsStatement.h"
 #include "persistence/liveops/VuAwardableValidator.h"
-#include "persistence/serialization/VuSaveGroup.h"
+#include "persistence/save/VuSaveGroup.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 namespace PersistenceTests {

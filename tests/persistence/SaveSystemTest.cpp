@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "persistence/liveops/LiveOpsStatement.h"
-#include "persistence/serialization/VuDiskSaveDestination.h"
-#include "persistence/serialization/VuSaveResolver.h"
-#include "persistence/serialization/VuSaveSystem.h"
+#include "persistence/save/VuDiskSaveDestination.h"
+#include "persistence/save/VuSaveResolver.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 namespace PersistenceTests {

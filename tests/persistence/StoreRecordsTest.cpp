@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/events/VuEvents.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSavingContext.h"
 #include "persistence/store/Cost.h"
 #include "persistence/store/RepeatableRewardByDate.h"
 #include "core/store/VuDecimal.h"

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/reflection/TypeRegistry.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "persistence/economy/VuInventory.h"
-#include "persistence/serialization/VuPlayerPrefsPersistentTable.h"
-#include "persistence/serialization/VuSaveSystem.h"
-#include "persistence/serialization/VuSaveSystemPersistentTable.h"
+#include "persistence/tables/VuPlayerPrefsPersistentTable.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "persistence/tables/VuSaveSystemPersistentTable.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 namespace PersistenceTests {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/VuSingletonUtility.h"
-#include "persistence/serialization/VuLoadingContext.h"
+#include "persistence/save/VuLoadingContext.h"
 #include "rules/stats/VuStatManager.h"
 #include "tests/rules/RulesTestSupport.h"
 

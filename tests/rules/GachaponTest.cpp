@@ -10,8 +10,8 @@
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/loader/VuSingletonUtility.h"
 #include "core/math/Randomizers.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSavingContext.h"
 #include "tests/rules/RulesTestSupport.h"
 
 using namespace Pemble::Unity::Gachapon;

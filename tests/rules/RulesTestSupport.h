@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/VuLogger.h"
-#include "core/VuTextTools.h"
+#include "core/base/VuLogger.h"
+#include "core/text/VuTextTools.h"
 #include "core/json/VuUnityJsonSerializer.h"
 
 namespace RulesTest {

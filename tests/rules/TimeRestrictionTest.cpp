@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/WallClock.h"
+#include "engine/frame/WallClock.h"
 #include "tests/rules/RulesTestSupport.h"
 
 using namespace Hexling::Core::Time;

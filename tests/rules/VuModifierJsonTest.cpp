@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/IJsonSerializer.h"
+#include "core/json/IJsonSerializer.h"
 #include "core/json/VuUnityJsonSerializer.h"
 
 using Hexling::Core::HashedString;

@@ -7,8 +7,8 @@
 
 #include "core/events/VuEvents.h"
 #include "core/loader/VuSingletonUtility.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSavingContext.h"
 #include "tests/rules/RulesTestSupport.h"
 
 using Hexling::Core::VuEvents;

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/Resources.h"
-#include "engine/WallClock.h"
+#include "engine/resources/Resources.h"
+#include "engine/frame/WallClock.h"
 
 namespace TestSupport {
 

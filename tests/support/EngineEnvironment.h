@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Log.h"
-#include "engine/Runtime.h"
+#include "engine/platform/Log.h"
+#include "engine/frame/Runtime.h"
 
 namespace TestSupport {
 

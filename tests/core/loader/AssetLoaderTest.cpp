@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/assets/JDNLargeDataset.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/assets/VuUnityResourceAssetLoader.h"
@@ -19,9 +19,9 @@
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
 #include "core/reflection/TypeRegistry.h"
-#include "engine/SceneObject.h"
-#include "engine/TextAsset.h"
-#include "engine/Time.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/resources/TextAsset.h"
+#include "engine/frame/Time.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 #include "tests/support/EngineTest.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 
 namespace coreloader_test {
 

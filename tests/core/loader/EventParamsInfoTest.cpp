@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 
 using namespace Hexling::Core;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/PlayerPrefs.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "tests/support/EngineTest.h"
 
 using namespace Hexling::Core;

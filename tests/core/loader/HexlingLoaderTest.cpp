@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
-#include "engine/Gui.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/ui/Gui.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/frame/Time.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 #include "tests/support/EngineTest.h"
 

@@ -10,7 +10,7 @@
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "core/loader/VuSingletonBase.h"
 #include "core/loader/VuSingletonUtility.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 #include "tests/support/EngineTest.h"
 

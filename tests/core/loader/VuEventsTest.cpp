@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/HexlingConstants.h"
+#include "core/base/HexlingConstants.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 
 using namespace Hexling::Core;

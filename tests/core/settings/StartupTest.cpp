@@ -1,5 +1,5 @@
-#include "core/HexlingConstants.h"
-#include "core/VuTextTools.h"
+#include "core/base/HexlingConstants.h"
+#include "core/text/VuTextTools.h"
 #include "core/analytics/VuAnalytics.h"
 #include "core/ids/HexlingID.h"
 #include "core/loader/HexlingLoader.h"
@@ -8,8 +8,8 @@
 #include "core/settings/VuPlatformConstants.h"
 #include "core/store/VuStoreUtility.h"
 
-#include "engine/Application.h"
-#include "engine/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 #include "tests/support/EngineTest.h"
 

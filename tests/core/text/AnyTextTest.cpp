@@ -1,6 +1,6 @@
 #include "core/text/AnyText.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "tests/support/EngineTest.h"
 

@@ -1,9 +1,9 @@
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/time/UnityNistTimeSource.h"
-#include "core/time/UnityTimeMonitor.h"
+#include "core/unity/UnityTimeMonitor.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/net/UdpSocket.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 #include "tests/support/EngineTest.h"

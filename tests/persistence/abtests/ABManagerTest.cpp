@@ -2,9 +2,9 @@
 
 #include "core/events/VuEvents.h"
 #include "core/math/VuRandomizer.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSaveDatabase.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveDatabase.h"
+#include "persistence/save/VuSavingContext.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 #include <gtest/gtest.h>

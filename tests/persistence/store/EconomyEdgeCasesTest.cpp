@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/events/VuEvents.h"
-#include "persistence/serialization/VuLoadingContext.h"
-#include "persistence/serialization/VuSavingContext.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSavingContext.h"
 #include "persistence/store/RepeatableRewardByDate.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "persistence/store/VuWallet.h"

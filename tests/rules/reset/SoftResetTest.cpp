@@ -7,10 +7,10 @@
 #include "core/loader/VuSingletonBase.h"
 #include "core/loader/VuSingletonUtility.h"
 
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/frame/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/frame/Time.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>

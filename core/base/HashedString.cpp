@@ -1,0 +1,43 @@
+#include "core/base/HashedString.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace Hexling::Core {
+
+HashedString::HashedString(std::string_view text)
+    : m_text(text), m_hash(StringToUInt(text)), m_hasText(true) {}
+
+HashedString::HashedString(std::string&& text)
+    : m_text(std::move(text)), m_hash(StringToUInt(m_text)), m_hasText(true) {}
+
+HashedString::HashedString(const char* text) {
+    if (text != nullptr) SetAsString(std::string_view(text));
+}
+
+void HashedString::SetAsString(std::string_view text) {
+    m_text.assign(text);
+    m_hash = StringToUInt(m_text);
+    m_hasText = true;
+}
+
+void HashedString::SetAsString(std::nullopt_t) noexcept {
+    m_text.clear();
+    m_hash = 0;
+    m_hasText = false;
+}
+
+int HashedString::CompareTo(const HashedString& other) const noexcept {
+    return m_hash < other.m_hash ? -1 : (m_hash > other.m_hash ? 1 : 0);
+}
+
+int HashedString::CompareTo(const HashedString* other) const {
+    if (other == nullptr) throw std::invalid_argument("Wrong type");
+    return CompareTo(*other);
+}
+
+bool HashedString::IsNullOrEmpty(const HashedString* value) noexcept {
+    return value == nullptr || value->m_hash == 0 || value->m_text.empty();
+}
+
+}  // namespace Hexling::Core

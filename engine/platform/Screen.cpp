@@ -1,0 +1,36 @@
+#include "engine/platform/Screen.h"
+
+#include "engine/internal/RuntimeState.h"
+
+namespace Engine {
+
+namespace {
+const ScreenState& Read() {
+    static const ScreenState defaults;
+    auto* s = CurrentStateOrNull();
+    return s ? s->screen : defaults;
+}
+} // namespace
+
+int Screen::width() { return Read().width; }
+int Screen::height() { return Read().height; }
+float Screen::dpi() { return Read().dpi; }
+Rect Screen::safeArea() { return Read().safeArea; }
+int Screen::sleepTimeout() { return Read().sleepTimeout; }
+
+void Screen::SetResolution(int width, int height) {
+    auto& screen = CurrentState().screen;
+    if (width <= 0 || height <= 0) return;
+    screen.width = width;
+    screen.height = height;
+    screen.safeArea = {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
+}
+
+void Screen::SetDpi(float dpi) {
+    if (dpi > 0.0f) CurrentState().screen.dpi = dpi;
+}
+
+void Screen::SetSafeArea(Rect area) { CurrentState().screen.safeArea = area; }
+void Screen::SetSleepTimeout(int timeout) { CurrentState().screen.sleepTimeout = timeout; }
+
+} // namespace Engine
