@@ -2,7 +2,7 @@
 // A group's transparency and touch blocking: multiplies the alpha of every
 // graphic below it and, when blocksRaycasts is off, lets touches pass through
 // the whole subtree. The renderer and the event system read it.
-#include "engine/Behaviour.h"
+#include "engine/object/Behaviour.h"
 
 namespace Engine::UI {
 

@@ -1,6 +1,6 @@
 #include "tests/ui/UiTestSupport.h"
 
-#include "engine/WallClock.h"
+#include "engine/frame/WallClock.h"
 
 namespace UiTests {
 namespace {

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/assets/VuUnityResourceAssetLoader.h"
-#include "core/VuTextTools.h"
+#include "core/text/VuTextTools.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/loader/HexlingLoader.h"
-#include "engine/Prototype.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/resources/Prototype.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/frame/Time.h"
 #include "tests/support/EngineTest.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIContentBlocker.h"

@@ -2,8 +2,8 @@
 // IUGUIAnimation: the one-operation contract behind every entity's in- and
 // out-animation: a routine that animates a rectangle transform and ends when
 // the animation is over.
-#include "engine/RectTransform.h"
-#include "engine/Routine.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/frame/Routine.h"
 
 namespace Pemble::Unity::UI {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/events/VuEvents.h"
-#include "engine/Time.h"
+#include "engine/frame/Time.h"
 
 namespace Pemble::Unity::UI {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "core/events/IEventListener.h"
 #include "core/loader/VuSingletonBehaviour.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/VuLogger.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "core/base/VuLogger.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/frame/Time.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUILayer.h"

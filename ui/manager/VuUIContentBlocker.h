@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/scene/Math.h"
 #include "engine/ui/Graphic.h"
 #include "ui/manager/VuUIResource.h"
 

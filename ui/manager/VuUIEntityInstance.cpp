@@ -1,8 +1,8 @@
 #include "ui/manager/VuUIEntityInstance.h"
 
-#include "core/VuLogger.h"
-#include "engine/RectTransform.h"
-#include "engine/SceneObject.h"
+#include "core/base/VuLogger.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUILayer.h"

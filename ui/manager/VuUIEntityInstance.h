@@ -10,7 +10,7 @@
 // close themselves with Despawn(); nothing else destroys them. Main thread only.
 #include <memory>
 
-#include "core/Guid.h"
+#include "core/base/Guid.h"
 #include "core/events/EventParamsInfo.h"
 #include "ui/manager/IUGUIAnimation.h"
 #include "ui/manager/VuUIEntityData.h"

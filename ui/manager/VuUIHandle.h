@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Ref.h"
+#include "engine/object/Ref.h"
 #include "ui/manager/VuWeakLink.h"
-#include "engine/Routine.h"
+#include "engine/frame/Routine.h"
 #include "ui/manager/VuUIResource.h"
 
 namespace Pemble::Unity::UI {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/VuLogger.h"
-#include "engine/SceneObject.h"
+#include "core/base/VuLogger.h"
+#include "engine/scene/SceneObject.h"
 #include "ui/manager/VuResourceUtility.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUIEntityInstance.h"

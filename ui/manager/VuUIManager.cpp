@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/VuLogger.h"
+#include "core/base/VuLogger.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/events/VuEvents.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneObject.h"
 #include "ui/manager/VuResourceUtility.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUILayer.h"

@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/HashedString.h"
+#include "core/base/HashedString.h"
 #include "core/events/EventParamsInfo.h"
 #include "core/loader/ILoadableModule.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
-#include "engine/Prototype.h"
+#include "engine/resources/Prototype.h"
 #include "ui/manager/VuUIEntityData.h"
 #include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUIHandle.h"

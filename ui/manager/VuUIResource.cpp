@@ -1,6 +1,6 @@
 #include "ui/manager/VuUIResource.h"
 
-#include "engine/SceneObject.h"
+#include "engine/scene/SceneObject.h"
 #include "ui/manager/VuUILayer.h"
 
 namespace Pemble::Unity::UI {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/loader/VuBaseMonoBehaviour.h"
-#include "engine/Ref.h"
+#include "engine/object/Ref.h"
 #include "ui/manager/VuWeakLink.h"
 #include "engine/ui/CanvasGroup.h"
 

@@ -2,7 +2,7 @@
 // VuWeakLink<T>: an Engine::Ref to an engine object whose class may still be
 // incomplete where the link is declared (layers, entities and blockers refer
 // to each other). Reads empty once the object is destroyed.
-#include "engine/Ref.h"
+#include "engine/object/Ref.h"
 #include "ui/manager/VuWeakLink.h"
 
 namespace Pemble::Unity::UI {
