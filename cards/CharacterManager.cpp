@@ -26,8 +26,6 @@
 
 ZEPH_REGISTER_TYPE(Zeph::CharacterManager, "Zeph.CharacterManager",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
-ZEPH_TYPE_ANCHOR(CharacterManager);
-
 namespace Zeph {
 
 using Hexling::Core::HashedString;

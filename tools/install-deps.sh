@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libpng-dev
+  libsdl2-ttf-dev fonts-dejavu-core
   locales
 )
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs
-# every test through CTest; then does the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero when any build or test fails.
+# Installs what is missing, checks that includes keep to the layer table,
+# builds everything with warnings as errors and runs every test through CTest;
+# then does the same under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Exits non-zero when the layering check, any build or any test fails.
 #   --no-sanitize   skip the sanitizer pass (quicker local runs)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,6 +16,9 @@ for arg in "$@"; do
 done
 
 bash "$root/tools/install-deps.sh"
+
+echo "== layering check"
+bash "$root/tools/check-layers.sh" "$root"
 
 run_pass() {
   local dir="$1"; shift

@@ -15,7 +15,7 @@
 #include "cards/CharacterManager.h"
 #include "combat/CombatInstance.h"
 #include "core/math/Randomizers.h"
-#include "tests/combat/ShippedCards.h"
+#include "fixtures/ShippedData.h"
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
@@ -43,8 +43,8 @@ namespace {
 
 using namespace Zeph;
 
-using CombatTest::ResourcesFolder;
-using CombatTest::SampleIds;
+using Fixtures::ResourcesFolder;
+using Fixtures::SampleIds;
 
 struct Setup {
     CharacterManager catalogue;

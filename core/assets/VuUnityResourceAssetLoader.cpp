@@ -18,8 +18,6 @@ ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityResourceAssetLoader, "Hexling.Unity.Vu
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::ILoadableModuleWithSettings,
                                         Hexling::Core::IAssetLoader, Hexling::Core::IJsonDataLoader,
                                         Hexling::Core::IDisposable>{});
-ZEPH_TYPE_ANCHOR(VuUnityResourceAssetLoader);
-
 namespace Hexling::Unity {
 
 using Hexling::Core::VuAssetLoader;

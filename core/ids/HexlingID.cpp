@@ -4,10 +4,7 @@
 #include <unordered_map>
 
 #include "core/base/VuLogger.h"
-#include "core/reflection/TypeRegistry.h"
 #include "core/reflection/VuInstanceImporter.h"
-
-ZEPH_LINK_TYPE(VuPlayerPrefsIDProvider);
 
 namespace Hexling::Core {
 

@@ -11,8 +11,6 @@ ZEPH_REGISTER_TYPE(Hexling::Unity::VuPlayerPrefsIDProvider, "Hexling.Unity.VuPla
                    Hexling::Core::Bases<Hexling::Core::IIDProvider, Hexling::Core::VuBaseIDProvider>{},
                    Hexling::Core::ImportPermissionsAttribute(Hexling::Core::ImportFlags::CreateInstances,
                                                              {"Hexling.Core.HexlingID"}));
-ZEPH_TYPE_ANCHOR(VuPlayerPrefsIDProvider);
-
 namespace Hexling::Core {
 
 std::optional<std::string> VuBaseIDProvider::GenerateID(IDKind kind) {

@@ -33,3 +33,6 @@ std::shared_ptr<void> VuUnityJsonSerializer::DeserializeType(std::string_view js
 }
 
 } // namespace Hexling::Unity
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityJsonSerializer, "Hexling.Unity.VuUnityJsonSerializer",
+                   Hexling::Core::Bases<Hexling::Core::IJsonSerializer>{});

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-namespace Hexling::Core {
+#include "engine/object/Behaviour.h"
+#include "engine/object/Component.h"
 
-void RegisterCoreTypes(TypeRegistry& registry);   // CoreTypes.cpp
+namespace Hexling::Core {
 
 namespace {
 
@@ -21,7 +22,10 @@ TypeRegistry& TypeRegistry::Instance() {
     // Never destroyed: static registrars of other object files may still look types up at exit.
     static TypeRegistry* const instance = [] {
         auto* registry = new TypeRegistry();
-        RegisterCoreTypes(*registry);
+        // The engine's base classes, so "is a scene component" can be asked of any registered class.
+        registry->Register<Engine::Object>("Engine.Object", NoFactory{});
+        registry->Register<Engine::Component>("Engine.Component", Bases<Engine::Object>{}, NoFactory{});
+        registry->Register<Engine::Behaviour>("Engine.Behaviour", Bases<Engine::Component>{}, NoFactory{});
         return registry;
     }();
     return *instance;

@@ -43,9 +43,8 @@ MethodOption<C, R, A...> Method(std::string name, R (C::*fn)(A...)) { return {st
 // Classes register once, normally from a static registrar in their own .cpp
 // (ZEPH_REGISTER_TYPE); registering the same C++ type again returns the first
 // record. Lookups and registration lock, so any thread may look types up.
-// The trap: a static library only links object files that something else
-// references, so a class that is only ever created by name must be anchored
-// (ZEPH_TYPE_ANCHOR in its .cpp, ZEPH_LINK_TYPE where the program is put together).
+// Programs link our libraries whole (zeph_link_program in cmake/Zeph.cmake), so
+// a registrar is kept even when nothing refers to its class.
 class TypeRegistry {
 public:
     static TypeRegistry& Instance();
@@ -167,12 +166,3 @@ template <class T> const TypeInfo* TypeOf() { return TypeRegistry::Instance().Fi
 #define ZEPH_REGISTER_TYPE(Type, FullName, ...)                                                        \
     [[maybe_unused]] static const ::Hexling::Core::TypeInfo& ZEPH_TYPE_CAT(zephRegisteredType_, __COUNTER__) = \
         ::Hexling::Core::RegisterType<Type>(FullName __VA_OPT__(, ) __VA_ARGS__)
-
-// Keeps a registering object file in the program: ZEPH_TYPE_ANCHOR(Token) in the .cpp that
-// registers, ZEPH_LINK_TYPE(Token) in code that is always linked (the app, a test).
-#define ZEPH_TYPE_ANCHOR(Token) \
-    extern const int zephTypeAnchor_##Token; \
-    const int zephTypeAnchor_##Token = 0
-#define ZEPH_LINK_TYPE(Token) \
-    extern const int zephTypeAnchor_##Token; \
-    [[maybe_unused, gnu::used]] static const int* const zephTypeLink_##Token = &zephTypeAnchor_##Token

@@ -36,3 +36,7 @@ ImportFlags VuActivatorImporter::GetImportFlags(std::string_view callingType, co
 }
 
 } // namespace Hexling::Core
+
+ZEPH_REGISTER_TYPE(Hexling::Core::VuInstanceImporter, "Hexling.Core.VuInstanceImporter");
+ZEPH_REGISTER_TYPE(Hexling::Core::VuActivatorImporter, "Hexling.Core.VuActivatorImporter",
+                   Hexling::Core::Bases<Hexling::Core::VuInstanceImporter>{});

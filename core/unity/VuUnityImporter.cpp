@@ -22,3 +22,6 @@ std::vector<VuInstanceImporter::Imported> VuUnityImporter::ImportAllOf(std::type
 }
 
 } // namespace Hexling::Unity
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityImporter, "Hexling.Unity.VuUnityImporter",
+                   Hexling::Core::Bases<Hexling::Core::VuActivatorImporter>{});

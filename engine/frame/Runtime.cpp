@@ -159,6 +159,7 @@ void Runtime::Step(float unscaledDeltaSeconds) {
     hooks(FrameStage::Dispatch);
 
     s.stage = FrameStage::Input;
+    s.ui->RunInputStage(*s.input);
     hooks(FrameStage::Input);
 
     s.stage = FrameStage::Start;
@@ -188,6 +189,10 @@ void Runtime::Step(float unscaledDeltaSeconds) {
     s.stage = FrameStage::Destruction;
     Lifecycle::ProcessPendingDestroy(s);
     hooks(FrameStage::Destruction);
+
+    s.stage = FrameStage::Layout;
+    s.ui->RunLayoutStage();
+    hooks(FrameStage::Layout);
 
     s.stage = FrameStage::Draw;
     BeginGuiPass(s);

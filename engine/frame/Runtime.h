@@ -28,7 +28,7 @@ enum class FrameStage {
     AdvanceClocks,  // frame count, scaled/unscaled/real time
     FixedStep,      // per due fixed step: FixedUpdate callbacks, then routines waiting for a fixed step
     Dispatch,       // callbacks posted from worker threads
-    Input,          // input delivery (hooks of the input system)
+    Input,          // queued input events become Input state and the event system's pointer events
     Start,          // pending Start hooks
     Update,         // per-frame callbacks
     Routines,       // routines waiting for a frame, time, a condition, a nested routine or an async operation
@@ -36,6 +36,7 @@ enum class FrameStage {
     SceneLoading,   // scene loads, async operations' progress
     EndOfFrame,     // routines waiting for the end of the frame
     Destruction,    // deferred destruction: disable and destroy hooks, children first, then free
+    Layout,         // canvases placed on the screen, marked layouts rebuilt (parents first), dimension callbacks
     Draw,           // immediate-mode GUI passes, then draw hooks (the renderer when there is one)
 };
 

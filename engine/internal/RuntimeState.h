@@ -23,7 +23,9 @@
 #include "engine/resources/Json.h"
 #include "engine/scene/Math.h"
 #include "engine/resources/Prototype.h"
+#include "engine/input/Input.h"
 #include "engine/internal/RoutineScheduler.h"
+#include "engine/ui/UISystem.h"
 #include "engine/frame/Runtime.h"
 #include "engine/scene/Scene.h"
 
@@ -98,6 +100,10 @@ struct PrefsValue {
 struct Runtime::State {
     RuntimeOptions options;
     FrameStage stage = FrameStage::Idle;
+
+    // Input and the UI toolkit (declared first: they go last).
+    std::unique_ptr<InputSystem> input = std::make_unique<InputSystem>();
+    std::unique_ptr<UI::UISystem> ui = std::make_unique<UI::UISystem>();
 
     // Clocks (seconds, kept as double; fixed steps counted in whole steps).
     int frameCount = 0;

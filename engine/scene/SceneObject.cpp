@@ -1,4 +1,5 @@
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 #include <algorithm>
 
@@ -91,7 +92,9 @@ void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
     if (destroyed()) return;
+    const Ref<SceneObject> self(this);
     Lifecycle::RecomputeActive(CurrentState(), *this);
+    if (self) UI::LayoutRebuilder::HierarchyChanged(*this);   // a hook may have freed it
 }
 
 Scene SceneObject::scene() const { return Scene(m_scene); }
@@ -164,7 +167,9 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         Lifecycle::MarkSubtree(s, *this);
         return;
     }
+    const Ref<SceneObject> self(this);
     Lifecycle::RecomputeActive(s, *this);
+    if (self) UI::LayoutRebuilder::HierarchyChanged(*this);   // a hook may have freed it
 }
 
 int SceneObject::GetSiblingIndex() const {
@@ -185,6 +190,7 @@ void SceneObject::SetSiblingIndex(int index) {
     list.erase(it);
     const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(clamped), std::move(owned));
+    UI::LayoutRebuilder::HierarchyChanged(*this);
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -208,6 +214,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
         } else {
             m_components.insert(m_components.begin(), std::move(component));
         }
+        UI::LayoutRebuilder::HierarchyChanged(*this);
         return c;
     }
     m_components.push_back(std::move(component));

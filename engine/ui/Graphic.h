@@ -1,32 +1,54 @@
 #pragma once
 // The common base of the UI toolkit's drawable elements. A graphic marks its
 // geometry dirty when what it shows changes (a text's content, an image's
-// sprite); listeners registered for that hear about it at once. Rendering comes
-// with the renderer; until then a graphic only keeps its state.
+// sprite); listeners registered for that hear about it at once, and the
+// layout is marked for rebuild when its preferred size may have changed.
+// A graphic with raycastTarget set is what the event system's raycast hits.
+
+#include <memory>
 
 #include "engine/object/Behaviour.h"
+#include "engine/scene/Math.h"
 #include "engine/object/Signal.h"
+
+namespace Engine {
+class Material;
+class RectTransform;
+}
 
 namespace Engine::UI {
 
-struct Color {
-    float r = 1, g = 1, b = 1, a = 1;
-    bool operator==(const Color&) const = default;
-};
+class Canvas;
 
 class Graphic : public Behaviour {
 public:
     const Color& color() const { return m_color; }
-    void setColor(const Color& color) { m_color = color; SetVerticesDirty(); }
+    void setColor(const Color& color) {
+        if (color == m_color) return;
+        m_color = color;
+        SetVerticesDirty();
+    }
     bool raycastTarget = true;                                            // receives pointer events
+    std::shared_ptr<Material> material;                                   // null: the default material
 
-    void SetVerticesDirty() { m_onDirtyVertices.Emit(); }                 // the geometry must be rebuilt
+    RectTransform* rectTransform() const;                                 // null when the object has a plain Transform
+    Canvas* canvas() const;                                               // the nearest canvas above, or null
+    virtual bool Raycast(Vector2 screenPoint) const;                      // the point falls on this graphic (its rectangle by default)
+
+    void SetVerticesDirty() { ++m_version; m_onDirtyVertices.Emit(); }    // the geometry must be rebuilt
+    void SetLayoutDirty();                                                // its preferred size may have changed
+    std::uint32_t version() const { return m_version; }                   // grows on every change the renderer must see
     [[nodiscard]] Subscription RegisterDirtyVerticesCallback(std::function<void()> callback) {
         return m_onDirtyVertices.Connect(std::move(callback));
     }
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     Color m_color;
+    std::uint32_t m_version = 0;
     Signal<> m_onDirtyVertices;
 };
 

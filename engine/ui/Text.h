@@ -1,32 +1,62 @@
 #pragma once
-// The UI toolkit's plain text component: a text with a whole-number font
-// size. Changing either marks the geometry dirty.
+// The UI toolkit's text: content with rich-text tags, a font, size, style,
+// colour, alignment, overflow and line spacing. It lays itself out lazily
+// with the font's real glyph metrics (layout() is rebuilt only after a change
+// or a resize) and reports preferred sizes to the layout system. Changing
+// anything that shows marks the geometry dirty and the layout for rebuild.
+
+#include <memory>
+#include <string>
 
 #include "engine/ui/Graphic.h"
-
-#include <string>
+#include "engine/ui/layout/ILayoutElement.h"
+#include "engine/ui/text/TextLayout.h"
 
 namespace Engine::UI {
 
-class Text : public Graphic {
+class Text : public Graphic, public ILayoutElement {
 public:
     const std::string& text() const { return m_text; }
-    void setText(std::string text) {
-        if (text == m_text) return;
-        m_text = std::move(text);
-        SetVerticesDirty();
-    }
-    int fontSize() const { return m_fontSize; }
-    void setFontSize(int size) {
-        if (size == m_fontSize) return;
-        m_fontSize = size;
-        SetVerticesDirty();
-    }
+    void setText(std::string text);
+    int fontSize() const { return m_settings.fontSize; }
+    void setFontSize(int size);
+    FontStyle fontStyle() const { return m_settings.fontStyle; }
+    void setFontStyle(FontStyle style);
+    TextAnchor alignment() const { return m_settings.alignment; }
+    void setAlignment(TextAnchor alignment);
+    HorizontalWrapMode horizontalOverflow() const { return m_settings.horizontalOverflow; }
+    void setHorizontalOverflow(HorizontalWrapMode mode);
+    VerticalWrapMode verticalOverflow() const { return m_settings.verticalOverflow; }
+    void setVerticalOverflow(VerticalWrapMode mode);
+    float lineSpacing() const { return m_settings.lineSpacing; }
+    void setLineSpacing(float spacing);
+    const std::shared_ptr<Font>& font() const;                  // the default font when none was set
+    void setFont(std::shared_ptr<Font> font);
     bool supportRichText = true;
 
+    const TextLayoutResult& layout() const;                     // runs placed in the current rectangle
+    std::string shownText() const;                              // the characters shown, tags stripped
+
+    // ILayoutElement
+    float minWidth() const override { return 0; }
+    float preferredWidth() const override;
+    float flexibleWidth() const override { return -1; }
+    float minHeight() const override { return 0; }
+    float preferredHeight() const override;                     // wrapped at the current width
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+
 private:
+    TextSettings Settings() const;
+    void Changed();
+
     std::string m_text;
-    int m_fontSize = 14;
+    TextSettings m_settings;
+    std::shared_ptr<Font> m_font;
+    mutable TextLayoutResult m_layout;
+    mutable std::uint32_t m_layoutVersion = ~0u;
+    mutable Vector2 m_layoutExtents{-1, -1};
+    mutable float m_preferredWidth = -1;
 };
 
 } // namespace Engine::UI

@@ -9,8 +9,6 @@
 
 ZEPH_REGISTER_TYPE(Hexling::Core::VuABManager, "Hexling.Core.VuABManager",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::Serialization::ISavableSystem>{});
-ZEPH_TYPE_ANCHOR(VuABManager);
-
 namespace Hexling::Core {
 
 using Serialization::VuSaveSystem;

@@ -88,4 +88,3 @@ bool VuRepeatableRewardIDRestriction::CanUseItem(const VuInventoryItem& item) co
 ZEPH_REGISTER_TYPE(Hexling::Core::IRepeatableReward, "Hexling.Core.IRepeatableReward");
 ZEPH_REGISTER_TYPE(Hexling::Core::RepeatableRewardByDate, "Hexling.Core.RepeatableRewardByDate",
                    Hexling::Core::Bases<Hexling::Core::VuInventoryItem, Hexling::Core::IRepeatableReward>{});
-ZEPH_TYPE_ANCHOR(RepeatableRewardByDate);

@@ -20,8 +20,6 @@
 ZEPH_REGISTER_TYPE(Pemble::Unity::Gachapon::VuGachaponSystem, "Pemble.Unity.Gachapon.VuGachaponSystem",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable,
                                         Hexling::Core::Serialization::ISavableSystem>{});
-ZEPH_TYPE_ANCHOR(VuGachaponSystem);
-
 namespace Pemble::Unity::Gachapon {
 
 using Hexling::Core::Guid;

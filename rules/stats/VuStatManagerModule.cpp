@@ -5,8 +5,6 @@
 
 ZEPH_REGISTER_TYPE(Pemble::Unity::VuStatManagerModule, "Pemble.Unity.VuStatManagerModule",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
-ZEPH_TYPE_ANCHOR(VuStatManagerModule);
-
 namespace Pemble::Unity {
 
 using Pemble::Core::VuStatManager;

@@ -21,8 +21,6 @@
 
 ZEPH_REGISTER_COMPONENT(Pemble::Unity::VuContinuousTimeTracker, "Pemble.Unity.VuContinuousTimeTracker",
                         Hexling::Core::Bases<Hexling::Core::ILoadableModule>{});
-ZEPH_TYPE_ANCHOR(VuContinuousTimeTracker);
-
 namespace Pemble::Unity {
 
 using Hexling::Core::DateTime;

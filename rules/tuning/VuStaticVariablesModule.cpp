@@ -9,8 +9,6 @@
 
 ZEPH_REGISTER_TYPE(Pemble::Unity::VuStaticVariablesModule, "Pemble.Unity.VuStaticVariablesModule",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
-ZEPH_TYPE_ANCHOR(VuStaticVariablesModule);
-
 namespace Pemble::Unity {
 
 using Pemble::Core::VuStaticVariableData;

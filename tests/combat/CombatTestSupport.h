@@ -15,15 +15,17 @@
 #include <vector>
 
 #include "rules/tuning/VuStaticVariables.h"
-#include "tests/combat/ShippedCards.h"
 #include "cards/CharacterManager.h"
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
 #include "core/math/Randomizers.h"
+#include "fixtures/ShippedData.h"
 
 namespace CombatTest {
 
 using namespace Zeph;
+using Fixtures::ResourcesFolder;
+using Fixtures::SampleIds;
 
 // The catalogue of the shipped static data, loaded once for the whole test program.
 inline CharacterManager& Catalogue() {

@@ -67,9 +67,6 @@ ZEPH_REGISTER_TYPE(Blacklisted, "Zeph.Registry.Blacklisted", Bases<IService>{},
 
 } // namespace registry
 
-// The anchor a program references (ZEPH_LINK_TYPE) to keep these registrations linked.
-ZEPH_TYPE_ANCHOR(CoreRegistryTestTypes);
-
 namespace {
 
 using namespace registry;

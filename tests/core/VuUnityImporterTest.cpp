@@ -13,8 +13,6 @@
 
 using namespace Hexling::Core;
 
-ZEPH_LINK_TYPE(CoreRegistryTestTypes);
-
 namespace unityimport {
 
 struct IObserver {

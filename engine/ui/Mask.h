@@ -1,0 +1,35 @@
+#pragma once
+// Masks clip what their subtree draws and receives: a Mask by its graphic's
+// rectangle (the graphic itself shown or not), a RectMask2D by its own
+// rectangle less padding. A point outside a mask's rectangle hits nothing
+// below it.
+
+#include "engine/object/Behaviour.h"
+#include "engine/scene/Math.h"
+
+namespace Engine { class RectTransform; }
+
+namespace Engine::UI {
+
+class IClipper {
+public:
+    virtual ~IClipper() = default;
+    virtual bool clipping() const = 0;                        // enabled and active
+    virtual Rect ClipRect(const RectTransform& rect) const = 0;   // screen pixels left visible
+};
+
+class Mask : public Behaviour, public IClipper {
+public:
+    bool showMaskGraphic = true;
+    bool clipping() const override { return isActiveAndEnabled(); }
+    Rect ClipRect(const RectTransform& rect) const override;
+};
+
+class RectMask2D : public Behaviour, public IClipper {
+public:
+    float paddingLeft = 0, paddingBottom = 0, paddingRight = 0, paddingTop = 0;   // local units
+    bool clipping() const override { return isActiveAndEnabled(); }
+    Rect ClipRect(const RectTransform& rect) const override;
+};
+
+} // namespace Engine::UI

@@ -1,0 +1,177 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/internal/RuntimeState.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+
+namespace Engine::UI {
+
+namespace {
+
+int Depth(const SceneObject* o) {
+    int d = 0;
+    for (; o != nullptr; o = o->parent()) ++d;
+    return d;
+}
+
+bool IsAncestorOrSelf(const SceneObject* ancestor, const SceneObject* o) {
+    for (; o != nullptr; o = o->parent()) {
+        if (o == ancestor) return true;
+    }
+    return false;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+struct Walk {
+    std::vector<DrawnGraphic>& out;
+    Canvas* canvas;
+    int order;
+
+    void Visit(SceneObject& o, float alpha, bool blocks, Rect clip) {
+        if (o.destroyed() || !o.activeInHierarchy()) return;
+        for (const auto& c : o.components()) {
+            if (c->destroyed()) continue;
+            if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group != nullptr && group->enabled()) {
+                if (group->ignoreParentGroups) {
+                    alpha = 1.0f;
+                    blocks = true;
+                }
+                alpha *= group->alpha;
+                blocks = blocks && group->blocksRaycasts;
+            } else if (auto* mask = dynamic_cast<IClipper*>(c.get())) {
+                if (mask->clipping()) {
+                    if (auto* rt = dynamic_cast<RectTransform*>(o.transform())) clip = Intersect(clip, mask->ClipRect(*rt));
+                }
+            }
+        }
+        for (const auto& c : o.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (g == nullptr || g->destroyed() || !g->enabled()) continue;
+            out.push_back({g, canvas, order, alpha, blocks, clip});
+        }
+        for (const auto& child : o.children()) {
+            if (auto* nested = child->GetComponent<Canvas>(); nested != nullptr && nested->enabled()) continue;   // drawn with its own order
+            Visit(*child, alpha, blocks, clip);
+        }
+    }
+};
+
+} // namespace
+
+UISystem::UISystem() : m_eventSystem(std::make_unique<EventSystem>()) {
+    m_queue.reserve(64);
+    m_ordered.reserve(64);
+}
+
+UISystem::~UISystem() = default;
+
+UISystem* UISystem::Current() {
+    auto* s = CurrentStateOrNull();
+    return s != nullptr ? s->ui.get() : nullptr;
+}
+
+void UISystem::RunInputStage(InputSystem& input) {
+    input.BeginFrame();
+    InputEvent e;
+    while (input.TakeNext(e)) m_eventSystem->Handle(e);
+    m_eventSystem->EndInputStage();
+}
+
+void UISystem::QueueLayoutRoot(RectTransform& root) {
+    if (std::find(m_queue.begin(), m_queue.end(), &root) == m_queue.end()) m_queue.push_back(&root);
+}
+
+void UISystem::RebuildNow(RectTransform& root) {
+    const bool was = m_rebuilding;
+    m_rebuilding = true;
+    LayoutRebuilder::Rebuild(root);
+    m_rebuilding = was;
+}
+
+void UISystem::RunLayoutStage() {
+    m_rootsRebuilt = 0;
+    for (auto* canvas : m_canvases) canvas->UpdateScreenPlacement();
+    if (!m_queue.empty()) {
+        // Parents first; a root inside another queued root is covered by it.
+        m_ordered.clear();
+        for (auto* rt : m_queue) m_ordered.emplace_back(Depth(rt->sceneObject()), rt);
+        m_queue.clear();
+        std::sort(m_ordered.begin(), m_ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        m_rebuilding = true;
+        for (std::size_t i = 0; i < m_ordered.size(); ++i) {
+            auto* rt = m_ordered[i].second;
+            bool covered = false;
+            for (std::size_t k = 0; k < i && !covered; ++k) covered = IsAncestorOrSelf(m_ordered[k].second->sceneObject(), rt->sceneObject());
+            if (covered || !rt->sceneObject()->activeInHierarchy()) continue;
+            LayoutRebuilder::Rebuild(*rt);
+            ++m_rootsRebuilt;
+            ++m_totalRebuilt;
+        }
+        m_rebuilding = false;
+        m_ordered.clear();
+    }
+    for (std::size_t i = 0; i < m_watched.size(); ++i) m_watched[i]->NotifyIfDimensionsChanged();
+}
+
+void UISystem::RegisterCanvas(Canvas* canvas) {
+    if (std::find(m_canvases.begin(), m_canvases.end(), canvas) == m_canvases.end()) m_canvases.push_back(canvas);
+}
+
+void UISystem::UnregisterCanvas(Canvas* canvas) { std::erase(m_canvases, canvas); }
+
+void UISystem::CollectDrawOrder(std::vector<DrawnGraphic>& out) const {
+    out.clear();
+    // Canvases by sorting order; equal orders keep the order they were enabled in.
+    const std::size_t n = m_canvases.size();
+    std::array<std::pair<int, Canvas*>, 64> small{};
+    std::vector<std::pair<int, Canvas*>> big;
+    std::pair<int, Canvas*>* sorted = small.data();
+    if (n > small.size()) {
+        big.resize(n);
+        sorted = big.data();
+    }
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = {m_canvases[i]->effectiveSortingOrder(), m_canvases[i]};
+    std::stable_sort(sorted, sorted + n, [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* canvas = sorted[i].second;
+        if (canvas->destroyed() || !canvas->isActiveAndEnabled()) continue;
+        const auto inherited = canvas->sceneObject()->parent() ? CombinedGroupState(*canvas->sceneObject()->parent()) : GroupState{};
+        Walk walk{out, canvas, sorted[i].first};
+        Rect clip{-1e30f, -1e30f, 2e30f, 2e30f};
+        if (!canvas->isRootCanvas()) {
+            // A nested canvas keeps the clipping of the masks above it.
+            for (auto* o = canvas->sceneObject()->parent(); o != nullptr; o = o->parent()) {
+                for (const auto& c : o->components()) {
+                    auto* mask = dynamic_cast<IClipper*>(c.get());
+                    auto* rt = dynamic_cast<RectTransform*>(o->transform());
+                    if (mask != nullptr && rt != nullptr && mask->clipping()) clip = Intersect(clip, mask->ClipRect(*rt));
+                }
+            }
+        }
+        walk.Visit(*canvas->sceneObject(), inherited.alpha, inherited.blocksRaycasts, clip);
+    }
+}
+
+void UISystem::WatchDimensions(RectTransform* rect) {
+    if (auto* ui = Current()) ui->m_watched.push_back(rect);
+}
+
+void UISystem::UnwatchDimensions(RectTransform* rect) {
+    if (auto* ui = Current()) std::erase(ui->m_watched, rect);
+}
+
+} // namespace Engine::UI

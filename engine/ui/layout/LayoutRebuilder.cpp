@@ -1,0 +1,108 @@
+#include "engine/ui/layout/LayoutRebuilder.h"
+
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/layout/ILayoutElement.h"
+
+namespace Engine::UI {
+
+namespace {
+
+template <class I>
+bool HasEnabled(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if (c->destroyed() || dynamic_cast<I*>(c.get()) == nullptr) continue;
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b == nullptr || b->enabled()) return true;
+    }
+    return false;
+}
+
+RectTransform* ParentRect(const RectTransform& rt) { return dynamic_cast<RectTransform*>(rt.parent()); }
+
+bool IsLayoutGroup(const RectTransform* rt) { return rt != nullptr && rt->sceneObject()->activeInHierarchy() && HasEnabled<ILayoutGroup>(*rt->sceneObject()); }
+
+bool IsController(const RectTransform& rt) {
+    return HasEnabled<ILayoutController>(*rt.sceneObject()) || HasEnabled<Canvas>(*rt.sceneObject());
+}
+
+template <class Fn>
+void Calculate(RectTransform& rt, Fn&& fn) {
+    auto& o = *rt.sceneObject();
+    if (!o.activeInHierarchy()) return;
+    // Children first: a group's totals need its children's sizes.
+    if (HasEnabled<ILayoutGroup>(o)) {
+        for (const auto& child : o.children()) {
+            if (child->destroyed()) continue;
+            if (auto* crt = dynamic_cast<RectTransform*>(child->transform())) Calculate(*crt, fn);
+        }
+    }
+    for (const auto& c : o.components()) {
+        if (c->destroyed()) continue;
+        auto* element = dynamic_cast<ILayoutElement*>(c.get());
+        if (element == nullptr) continue;
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b != nullptr && !b->enabled()) continue;
+        fn(*element);
+    }
+}
+
+template <class Fn>
+void Control(RectTransform& rt, Fn&& fn) {
+    auto& o = *rt.sceneObject();
+    if (!o.activeInHierarchy()) return;
+    // Self controllers first (a fitter sizes the rect a group then fills), then groups.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : o.components()) {
+            if (c->destroyed()) continue;
+            auto* controller = dynamic_cast<ILayoutController*>(c.get());
+            if (controller == nullptr) continue;
+            const bool self = dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr;
+            if (self != (pass == 0)) continue;
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (b != nullptr && !b->enabled()) continue;
+            fn(*controller);
+        }
+    }
+    for (const auto& child : o.children()) {
+        if (child->destroyed()) continue;
+        if (auto* crt = dynamic_cast<RectTransform*>(child->transform())) Control(*crt, fn);
+    }
+}
+
+} // namespace
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rect) {
+    auto* ui = UISystem::Current();
+    if (ui == nullptr || ui->rebuilding() || rect.destroyed() || rect.sceneObject() == nullptr) return;
+    RectTransform* root = &rect;
+    while (auto* parent = ParentRect(*root)) {
+        if (!IsLayoutGroup(parent)) break;
+        root = parent;
+    }
+    if (root == &rect && !IsController(rect)) return;   // nothing lays this rect out
+    ui->QueueLayoutRoot(*root);
+}
+
+void LayoutRebuilder::HierarchyChanged(SceneObject& object) {
+    auto* parent = object.parent();
+    if (parent == nullptr) return;
+    if (auto* rt = dynamic_cast<RectTransform*>(parent->transform())) MarkLayoutForRebuild(*rt);
+}
+
+void LayoutRebuilder::Rebuild(RectTransform& root) {
+    Calculate(root, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+    Control(root, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
+    Calculate(root, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+    Control(root, [](ILayoutController& c) { c.SetLayoutVertical(); });
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rect) {
+    auto* ui = UISystem::Current();
+    if (ui == nullptr) return Rebuild(rect);
+    ui->RebuildNow(rect);
+}
+
+} // namespace Engine::UI

@@ -1,0 +1,67 @@
+#include "engine/ui/layout/LayoutUtility.h"
+
+#include <algorithm>
+
+#include "engine/object/Behaviour.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Engine::UI {
+
+namespace {
+
+template <class Get>
+float Property(const RectTransform& rect, float fallback, Get&& get) {
+    float best = fallback;
+    int bestPriority = -1000000;
+    if (rect.sceneObject() == nullptr) return fallback;
+    for (const auto& c : rect.sceneObject()->components()) {
+        if (c->destroyed()) continue;
+        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        if (e == nullptr) continue;
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b != nullptr && !b->enabled()) continue;
+        const float v = get(*e);
+        if (v < 0) continue;
+        const int p = e->layoutPriority();
+        if (p > bestPriority) {
+            best = v;
+            bestPriority = p;
+        } else if (p == bestPriority && v > best) {
+            best = v;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform& rect, Axis axis) {
+    if (axis == Axis::Horizontal) return Property(rect, 0, [](const ILayoutElement& e) { return e.minWidth(); });
+    return Property(rect, 0, [](const ILayoutElement& e) { return e.minHeight(); });
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform& rect, Axis axis) {
+    if (axis == Axis::Horizontal) {
+        return std::max(GetMinSize(rect, axis), Property(rect, 0, [](const ILayoutElement& e) { return e.preferredWidth(); }));
+    }
+    return std::max(GetMinSize(rect, axis), Property(rect, 0, [](const ILayoutElement& e) { return e.preferredHeight(); }));
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
+    if (axis == Axis::Horizontal) return Property(rect, 0, [](const ILayoutElement& e) { return e.flexibleWidth(); });
+    return Property(rect, 0, [](const ILayoutElement& e) { return e.flexibleHeight(); });
+}
+
+bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
+    if (rect.sceneObject() == nullptr) return false;
+    for (const auto& c : rect.sceneObject()->components()) {
+        if (c->destroyed()) continue;
+        auto* ig = dynamic_cast<const ILayoutIgnorer*>(c.get());
+        if (ig == nullptr) continue;
+        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b != nullptr && !b->enabled()) continue;
+        if (ig->ignoreLayout()) return true;
+    }
+    return false;
+}
+
+} // namespace Engine::UI
