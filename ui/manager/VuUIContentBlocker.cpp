@@ -93,7 +93,7 @@ void VuUIContentBlocker::OnDestroy() {
 
 // --- fading blockers -----------------------------------------------------------
 
-Engine::UI::Color VuFadingContentBlocker::Blend(const Engine::UI::Color& a, const Engine::UI::Color& b, float t) {
+Engine::Color VuFadingContentBlocker::Blend(const Engine::Color& a, const Engine::Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 

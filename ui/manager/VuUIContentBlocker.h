@@ -42,14 +42,14 @@ protected:
 // blocker only sets their parameters, kept here for the renderer to apply.
 class VuFadingContentBlocker : public VuUIContentBlocker {
 public:
-    Engine::UI::Color activeColor{0.0f, 0.0f, 0.0f, 0.3f};
-    Engine::UI::Color inactiveColor{0.0f, 0.0f, 0.0f, 0.0f};
+    Engine::Color activeColor{0.0f, 0.0f, 0.0f, 0.3f};
+    Engine::Color inactiveColor{0.0f, 0.0f, 0.0f, 0.0f};
     float fadeDuration = 0.5f;
     float elapsedFadeTime = std::numeric_limits<float>::max();     // no fade running
     Engine::Ref<Engine::UI::Graphic> shadeImage;
 
     std::map<std::string, float> materialFloats;                     // "_Size", "_Radius"
-    std::map<std::string, Engine::UI::Color> materialColors;         // "_MultiplyColor"
+    std::map<std::string, Engine::Color> materialColors;         // "_MultiplyColor"
 
     void Rebuild() override;
     void InvokeBackAction() override;                                // only once the fade is over
@@ -60,7 +60,7 @@ protected:
     virtual void OnFadeRestart(bool becameVisible) { (void)becameVisible; }
     virtual void AfterFadeStep() {}
     virtual const char* animatingWarning() const = 0;
-    static Engine::UI::Color Blend(const Engine::UI::Color& a, const Engine::UI::Color& b, float t);
+    static Engine::Color Blend(const Engine::Color& a, const Engine::Color& b, float t);
 };
 
 class VuShadeContentBlocker : public VuFadingContentBlocker {

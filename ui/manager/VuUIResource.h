@@ -9,7 +9,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/object/Ref.h"
 #include "ui/manager/VuWeakLink.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
 
 namespace Pemble::Unity::UI {
 
