@@ -28,6 +28,12 @@ public:
         m_color = color;
         SetVerticesDirty();
     }
+    const Color& tint() const { return m_tint; }                          // a control's state colour, multiplied in when drawn
+    void SetTint(const Color& tint) {
+        if (tint == m_tint) return;
+        m_tint = tint;
+        SetVerticesDirty();
+    }
     bool raycastTarget = true;                                            // receives pointer events
     std::shared_ptr<Material> material;                                   // null: the default material
 
@@ -48,6 +54,7 @@ protected:
 
 private:
     Color m_color;
+    Color m_tint;
     std::uint32_t m_version = 0;
     Signal<> m_onDirtyVertices;
 };
