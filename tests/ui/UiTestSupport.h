@@ -23,6 +23,7 @@
 #include "tests/support/EngineTest.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIContentBlocker.h"
+#include "ui/manager/VuUIFrameworkTemplates.h"
 #include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -145,12 +146,7 @@ protected:
         Engine::Prototypes::Register("UI/Demo/DemoPopup", popup(0.0f, VuUIEntityInstance::BackAction::Despawn));
         Engine::Prototypes::Register("UI/Demo/DemoPopupAnimated", popup(0.5f, VuUIEntityInstance::BackAction::Despawn));
         Engine::Prototypes::Register("UI/Demo/NoEntity", [](Engine::SceneObject& root) { root.AddComponent<Engine::RectTransform>(); });
-        Engine::Prototypes::Register("UI/Blockers/Shade", [](Engine::SceneObject& root) {
-            root.AddComponent<Engine::RectTransform>();
-            auto* blocker = root.AddComponent<VuShadeContentBlocker>();
-            auto* image = root.AddComponent<Engine::UI::Graphic>();
-            blocker->shadeImage = image;
-        });
+        VuUIFrameworkTemplates::Register();
         VuUIManager::Get()->RegisterContentBlocker(Engine::Prototypes::Get("UI/Blockers/Shade"));
     }
 

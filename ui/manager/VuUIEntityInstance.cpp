@@ -27,6 +27,12 @@ void VuUIEntityInstance::BeginInitialize() {
             });
         }
     }
+    if (auto* button = backActionButton.Get()) {
+        Engine::Ref<VuUIEntityInstance> self(this);
+        button->onClick.AddListener([self] {
+            if (auto* entity = self.Get()) entity->InvokeBackAction();
+        });
+    }
 }
 
 Engine::Routine VuUIEntityInstance::PlayAnimation(std::shared_ptr<IUGUIAnimation> animation) {

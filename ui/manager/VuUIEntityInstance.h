@@ -12,6 +12,7 @@
 
 #include "core/base/Guid.h"
 #include "core/events/EventParamsInfo.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/manager/IUGUIAnimation.h"
 #include "ui/manager/VuUIEntityData.h"
 #include "ui/manager/VuUIHandle.h"
@@ -36,6 +37,7 @@ public:
     bool registerBackAction = false;              // push a back action when initialising
     bool consumeIfHidden = false;                 // a press reaching it while Hidden counts as consumed
     BackAction backAction = BackAction::DoNothing;
+    Engine::Ref<Engine::UI::Button> backActionButton;   // optional close button: presses the back action
 
     // Set by a subclass after the base BeginInitialize.
     std::shared_ptr<IUGUIAnimation> inAnimation;

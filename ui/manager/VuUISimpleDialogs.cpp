@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "engine/ui/Text.h"
-#include "ui/localization/VuLocalizationManager.h"
+#include "core/localization/ILocalizer.h"
+#include "core/text/VuTextTools.h"
 
 namespace Pemble::Unity::UI {
 
@@ -26,9 +27,9 @@ std::optional<std::string> Present(const Hexling::Core::EventParamsInfo& argumen
 void VuUISimpleOkay::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
     if (auto* button = okayButton.Get()) {
-        button->RemoveAllListeners();
+        button->onClick.RemoveAllListeners();
         Engine::Ref<VuUISimpleOkay> self(this);
-        button->AddListener([self] {
+        button->onClick.AddListener([self] {
             if (auto* dialog = self.Get()) dialog->Despawn();
         });
     }
@@ -49,7 +50,7 @@ void VuUISimpleOkay::Refresh() {
             return;
         }
         const auto key = arguments.GetParameter<std::string>(keyArg, std::string());
-        auto localizer = Pemble::Unity::VuLocalizationManager::localizer();
+        const auto& localizer = Hexling::Core::VuTextTools::localizer;
         if (!key.empty() && localizer) label.setText(localizer->Translate(key));
     };
     fill(titleLabel, ARG_TITLE_TEXT, ARG_TITLE_LOCALIZATION_KEY);
@@ -67,10 +68,10 @@ void VuUISimpleYesNo::BeginInitialize() {
     for (auto& [label, name] : labels)
         if (auto text = Present(arguments, name)) Show(*label, *text);
     Engine::Ref<VuUISimpleYesNo> self(this);
-    auto bind = [&](const Engine::Ref<VuUIClickAction>& control, bool answer) {
+    auto bind = [&](const Engine::Ref<Engine::UI::Button>& control, bool answer) {
         if (auto* button = control.Get()) {
-            button->RemoveAllListeners();
-            button->AddListener([self, answer] {
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener([self, answer] {
                 if (auto* dialog = self.Get()) dialog->Answer(answer);
             });
         }
@@ -100,9 +101,9 @@ void VuUISimplePrompt::BeginInitialize() {
         if (shown) {
             if (auto* label = option.label.Get()) label->setText(prompts[i]);
             if (auto* button = option.button.Get()) {
-                button->RemoveAllListeners();
+                button->onClick.RemoveAllListeners();
                 const int index = static_cast<int>(i);
-                button->AddListener([self, index] {
+                button->onClick.AddListener([self, index] {
                     if (auto* dialog = self.Get()) dialog->CloseWithResult(index);
                 });
             }

@@ -12,7 +12,7 @@
 #include "core/text/AnyText.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
-#include "ui/manager/VuUIClickAction.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
 namespace Pemble::Unity::UI {
@@ -29,7 +29,7 @@ public:
     Hexling::Unity::AnyText titleLabel;
     Hexling::Unity::AnyText descriptionLabel;
     Hexling::Unity::AnyText okayLabel;
-    Engine::Ref<VuUIClickAction> okayButton;     // closes the dialog
+    Engine::Ref<Engine::UI::Button> okayButton;     // closes the dialog
 
     void BeginInitialize() override;
     void OnBecomeVisible() override;
@@ -47,8 +47,8 @@ public:
     Hexling::Unity::AnyText descriptionLabel;
     Hexling::Unity::AnyText yesLabel;
     Hexling::Unity::AnyText noLabel;
-    Engine::Ref<VuUIClickAction> yesButton;      // result true, closes
-    Engine::Ref<VuUIClickAction> noButton;       // result false, closes
+    Engine::Ref<Engine::UI::Button> yesButton;      // result true, closes
+    Engine::Ref<Engine::UI::Button> noButton;       // result false, closes
     bool defaultResult = false;                  // authored: the answer of the back key
     bool result = false;
 
@@ -66,7 +66,7 @@ public:
 
     struct PromptOption {
         Engine::Ref<Engine::UI::Text> label;
-        Engine::Ref<VuUIClickAction> button;
+        Engine::Ref<Engine::UI::Button> button;
         Engine::Ref<Engine::SceneObject> root;
     };
 
