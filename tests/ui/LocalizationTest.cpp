@@ -194,3 +194,44 @@ TEST(RightToLeftHelperTest, PiecesComeOutReversedWithTokensKept) {
 
 } // namespace
 } // namespace UiTests
+
+namespace UiTests {
+namespace {
+
+class ShippedCatalogueTest : public UiStage {
+protected:
+    void TearDown() override {
+        if (auto m = Pemble::Unity::VuLocalizationManager::Get()) m->Dispose();
+        Pemble::Core::Localization::VuDeviceLocale::ResetToProcessLocale();
+        UiStage::TearDown();
+    }
+};
+
+TEST_F(ShippedCatalogueTest, EnglishAndGermanAreCompleteAndTheOthersFallBackToEnglishTexts) {
+    using Pemble::Unity::VuLocalizationManager;
+    Engine::PlayerPrefs::DeleteAll();
+    Pemble::Core::Localization::VuDeviceLocale::SetSystemLanguage("French");
+    auto module = VuLocalizationManager::Create();
+    module->Initialize();
+    auto loc = VuLocalizationManager::localizer();
+    EXPECT_EQ(loc->currentLanguage(), "fr");
+    EXPECT_EQ(loc->currentLanguageISO639_1(), "fr");
+    EXPECT_EQ(loc->Translate("ui_yes"), "Yes");
+    module->LoadLanguage("en");
+    auto english = loc->GetAllLocalizationKeys();
+    std::sort(english.begin(), english.end());
+    EXPECT_GT(english.size(), 300u);
+    EXPECT_EQ(loc->Translate("card_chr01_desc"), "A humble recruit of the Chrono Cats.");
+    module->LoadLanguage("de");
+    auto german = loc->GetAllLocalizationKeys();
+    std::sort(german.begin(), german.end());
+    EXPECT_EQ(german, english) << "every key has a German text";
+    EXPECT_EQ(loc->Translate("ui_yes"), "Ja");
+    EXPECT_EQ(loc->Translate("ui_welcome_player", {{"name", "Mia"}}), "Willkommen zurück, Mia!");
+    EXPECT_EQ(loc->Translate("ui_gold_amount", {}, {{"gold", 12500}}), "12.500 Gold");
+    for (const char* id : {"ar", "zh-CHS", "en", "fi", "fr", "de", "id", "it", "jp", "kr", "pl", "pt-BR", "ru", "es", "tr"})
+        EXPECT_TRUE(module->HasLanguage(id)) << id;
+}
+
+} // namespace
+} // namespace UiTests
