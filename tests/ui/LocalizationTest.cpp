@@ -235,3 +235,45 @@ TEST_F(ShippedCatalogueTest, EnglishAndGermanAreCompleteAndTheOthersFallBackToEn
 
 } // namespace
 } // namespace UiTests
+
+#include "ui/localization/VuLocalizedText.h"
+
+namespace UiTests {
+namespace {
+
+using Pemble::Unity::UI::VuLocalizableText;
+
+class LocalizedTextTest : public ShippedCatalogueTest {};
+
+TEST_F(LocalizedTextTest, FollowsLanguageSwitchesAndKeepsItsParameters) {
+    using Pemble::Unity::VuLocalizationManager;
+    Engine::PlayerPrefs::DeleteAll();
+    Pemble::Core::Localization::VuDeviceLocale::SetSystemLanguage("English");
+    auto module = VuLocalizationManager::Create();
+    module->Initialize();
+    auto* object = Engine::SceneObject::Create("Label");
+    object->SetActive(false);
+    auto* label = object->AddComponent<VuLocalizableText>();
+    label->localizationID = "ui_welcome_player";
+    label->style = VuLocalizableText::Style::Uppercase;
+    int changes = 0;
+    label->onTextChanged = [&](const std::string&, const std::string&) { ++changes; };
+    object->SetActive(true);
+    Step();
+    label->Refresh({{"name", "Mia"}}, {}, {});
+    EXPECT_EQ(label->text(), "WELCOME BACK, MIA!");
+    const int before = changes;
+    label->Refresh();
+    EXPECT_EQ(changes, before) << "the same text raises no change";
+
+    module->LoadLanguage("de");
+    EXPECT_EQ(label->text(), "WILLKOMMEN ZURÜCK, MIA!") << "the player's name survives the switch";
+
+    object->SetActive(false);
+    module->LoadLanguage("en");
+    object->SetActive(true);
+    EXPECT_EQ(label->text(), "WELCOME BACK, MIA!") << "enabling again refreshes";
+}
+
+} // namespace
+} // namespace UiTests
