@@ -62,7 +62,7 @@ int CardInstance::TableValue(const std::vector<NullableInt>& table) const {
 Pemble::Core::VuModifier CardInstance::ComposedBonus(const char* pattern, int tableValue, bool& applies) const {
     const auto flat = Pemble::Core::VuModifier::FromFlat(static_cast<double>(tableValue));
     applies = false;
-    const auto* bonuses = CardModelSeams::bonusSource();
+    const auto* bonuses = CardModelSeams::bonusSource().get();
     if (!CardModelSeams::IsBattleLive() || !bonuses) return flat;
     applies = true;
     return flat * bonuses->GetAggregatedModifier(ModifierID(pattern, m_data->team));

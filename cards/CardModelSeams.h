@@ -4,10 +4,10 @@
 // the player profile (level, owned cards, paragon progress) and the localizer (names for the
 // standard card order).
 //
-// Each owner installs its implementation once at start-up with the matching `Set...` call and
-// removes it (passing nullptr) when it goes away. The card model holds plain pointers and
-// never owns them. While nothing is installed the card model answers as documented on each
-// interface: no battle, no bonuses, an empty level-0 profile, the system localizer.
+// Each owner installs its adapter into the matching seam (`CardModelSeams::profile().Install(…)`)
+// and keeps the returned token as long as the adapter lives: the token uninstalls it. The card
+// model never owns an adapter. While nothing is installed the card model answers as documented
+// on each interface: no battle, no bonuses, an empty level-0 profile, the system localizer.
 // Main thread only.
 
 #include <memory>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "cards/CardEnums.h"
+#include "core/base/Seam.h"
 #include "rules/modifiers/VuModifier.h"
 
 namespace Zeph {
@@ -65,15 +66,10 @@ public:
 
 class CardModelSeams {
 public:
-    static void SetLiveBattleProbe(const ILiveBattleProbe* probe);
-    static void SetBonusSource(const ICardBonusSource* source);
-    static void SetProfile(const ICardModelProfile* profile);
-    static void SetLocalizer(const ICardTextLocalizer* localizer);
-
-    static const ILiveBattleProbe* liveBattleProbe();
-    static const ICardBonusSource* bonusSource();
-    static const ICardModelProfile* profile();
-    static const ICardTextLocalizer* localizer();
+    static Hexling::Core::Seam<const ILiveBattleProbe>& liveBattleProbe();
+    static Hexling::Core::Seam<const ICardBonusSource>& bonusSource();
+    static Hexling::Core::Seam<const ICardModelProfile>& profile();
+    static Hexling::Core::Seam<const ICardTextLocalizer>& localizer();
 
     // Conveniences with the fallbacks above.
     static bool IsBattleLive();

@@ -38,8 +38,9 @@ public:
 }  // namespace
 
 void CombatInstance::InstallLiveBattleProbe() {
+    // Installed once, for the rest of the run: the probe reads the last battle, whichever it is.
     static const LiveBattleProbe probe;
-    CardModelSeams::SetLiveBattleProbe(&probe);
+    static const Engine::Subscription installed = CardModelSeams::liveBattleProbe().Install(probe);
 }
 
 // --- construction and disposal ------------------------------------------------------------

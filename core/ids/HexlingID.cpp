@@ -1,8 +1,8 @@
 #include "core/ids/HexlingID.h"
 
-#include <algorithm>
 #include <unordered_map>
 
+#include "core/base/ListenerList.h"
 #include "core/base/VuLogger.h"
 #include "core/reflection/VuInstanceImporter.h"
 
@@ -10,17 +10,11 @@ namespace Hexling::Core {
 
 namespace {
 
-struct Listener {
-    HexlingID::ListenerId id;
-    HexlingID::IDChangedCallback callback;
-};
-
 struct State {
     std::optional<std::vector<std::shared_ptr<IIDProvider>>> providers;
     std::function<std::vector<std::shared_ptr<IIDProvider>>()> builder;
     VuNonPersistentIDProvider session;
-    std::unordered_map<HashedString, std::vector<Listener>, HashedStringHasher> listeners;
-    HexlingID::ListenerId nextId = 1;
+    std::unordered_map<HashedString, ListenerList<const std::string&, const std::optional<std::string>&>, HashedStringHasher> listeners;
 };
 
 State& state() {
@@ -99,15 +93,13 @@ void HexlingID::setSessionID(const std::optional<std::string>& value) {
 }
 
 HexlingID::ListenerId HexlingID::RegisterIDChangedListener(const HashedString& name, IDChangedCallback callback) {
-    const ListenerId id = state().nextId++;
-    state().listeners[name].push_back(Listener{id, std::move(callback)});
-    return id;
+    return state().listeners[name].Add(std::move(callback));
 }
 
 void HexlingID::RemoveIDChangedListener(const HashedString& name, ListenerId id) {
     auto it = state().listeners.find(name);
     if (it == state().listeners.end()) return;
-    std::erase_if(it->second, [id](const Listener& l) { return l.id == id; });
+    it->second.Remove(id);
 }
 
 void HexlingID::RemoveAllIDChangedListeners() { state().listeners.clear(); }
@@ -115,9 +107,7 @@ void HexlingID::RemoveAllIDChangedListeners() { state().listeners.clear(); }
 void HexlingID::Notify(const HashedString& name, const std::optional<std::string>& value) {
     auto it = state().listeners.find(name);
     if (it == state().listeners.end()) return;
-    const auto callbacks = it->second;  // a callback may add or remove listeners
-    for (const auto& listener : callbacks)
-        if (listener.callback) listener.callback(name.AsString(), value);
+    it->second.Dispatch(name.AsString(), value);   // a callback may add or remove listeners
 }
 
 void HexlingID::ResetForTests() {

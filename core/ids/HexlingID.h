@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/base/HashedString.h"
+#include "core/base/ListenerList.h"
 #include "core/ids/IIDProvider.h"
 
 namespace Hexling::Core {
@@ -27,7 +28,7 @@ public:
     static constexpr const char* COMMON_ID_SESSION = "Session";
 
     using IDChangedCallback = std::function<void(const std::string& name, const std::optional<std::string>& value)>;
-    using ListenerId = std::uint64_t;
+    using ListenerId = Hexling::Core::ListenerId;
 
     // The first non-empty answer of the providers; else a created one when asked; else none.
     static std::optional<std::string> GetID(const HashedString& name, bool createWhenMissing);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/json/JsonException.h"
+#include "engine/resources/Json.h"
 
 namespace Hexling::Core::JsonParse {
 
@@ -12,29 +13,8 @@ void CheckBounds(std::string_view text, std::size_t maxBytes, std::size_t maxDep
     if (text.size() > maxBytes)
         throw JsonException("JSON text of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
                             std::to_string(maxBytes) + " bytes.");
-    std::size_t depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"': inString = true; break;
-        case '{':
-        case '[':
-            if (++depth > maxDepth)
-                throw JsonException("The reader's maximum depth of " + std::to_string(maxDepth) + " has been exceeded.");
-            break;
-        case '}':
-        case ']':
-            if (depth > 0) --depth;
-            break;
-        default: break;
-        }
-    }
+    if (Engine::JsonNestingExceeds(text, maxDepth))
+        throw JsonException("The reader's maximum depth of " + std::to_string(maxDepth) + " has been exceeded.");
 }
 
 nlohmann::json ParseDocument(std::string_view text, std::size_t maxBytes, std::size_t maxDepth) {

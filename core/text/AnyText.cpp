@@ -82,7 +82,7 @@ void AnyText::Bind() {
             break;
         }
     }
-    m_componentCallback = component->RegisterDirtyVerticesCallback([this] { m_onTextUpdated->Emit(); });
+    m_componentCallback = component->RegisterDirtyVerticesCallback([this] { m_onTextUpdated->Dispatch(); });
     m_currentComponentInstanceID = component->instanceId();
 }
 
@@ -108,7 +108,7 @@ void AnyText::Dispose() {
     Unbind();
     m_textComponent = nullptr;
     m_currentComponentInstanceID = 0;
-    m_onTextUpdated = std::make_unique<Engine::Signal<>>(); // outstanding tokens end harmlessly
+    m_onTextUpdated = std::make_unique<Hexling::Core::ListenerList<>>(); // outstanding tokens end harmlessly
 }
 
 } // namespace Hexling::Unity

@@ -12,7 +12,7 @@
 #include "core/text/IAnyTextBridge.h"
 
 #include "engine/object/Ref.h"
-#include "engine/object/Signal.h"
+#include "core/base/ListenerList.h"
 
 #include <functional>
 #include <memory>
@@ -58,7 +58,7 @@ private:
     int m_currentComponentInstanceID = 0;
     std::shared_ptr<IAnyTextBridge> m_textBridge;
     Engine::Subscription m_componentCallback;
-    std::unique_ptr<Engine::Signal<>> m_onTextUpdated = std::make_unique<Engine::Signal<>>();
+    std::unique_ptr<Hexling::Core::ListenerList<>> m_onTextUpdated = std::make_unique<Hexling::Core::ListenerList<>>();
 };
 
 } // namespace Hexling::Unity

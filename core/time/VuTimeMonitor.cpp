@@ -21,7 +21,7 @@ void VuTimeMonitor::setTimeSource(std::shared_ptr<ITimeSource> source) {
     m_timeDifference = TimeSpan::Zero();
     m_lastReceivedTime = DateTime::None();
     m_timeSource = std::move(source);
-    for (const auto& [id, callback] : std::vector(m_onForgotTime)) callback();
+    m_onForgotTime.Dispatch();
     RequestCurrentTime();
 }
 
@@ -46,34 +46,26 @@ void VuTimeMonitor::RequestCurrentTime() {
 void VuTimeMonitor::ForgetCurrentTime() {
     m_timeDifference = TimeSpan::Zero();
     m_lastReceivedTime = DateTime::None();
-    for (const auto& [id, callback] : std::vector(m_onForgotTime)) callback();
+    m_onForgotTime.Dispatch();
 }
 
 void VuTimeMonitor::ReceiveTime(DateTime t) {
     m_lastReceivedTime = t;
     m_timeDifference = t - DateTime::Now();
     const DateTime now = currentTime();
-    for (const auto& [id, callback] : std::vector(m_onReceivedTime)) callback(now);
+    m_onReceivedTime.Dispatch(now);
 }
 
-VuTimeMonitor::Subscription VuTimeMonitor::AddForgotTimeListener(ForgotCallback callback) {
-    const Subscription id = m_nextSubscription++;
-    m_onForgotTime.emplace_back(id, std::move(callback));
-    return id;
+VuTimeMonitor::ListenerId VuTimeMonitor::AddForgotTimeListener(ForgotCallback callback) {
+    return m_onForgotTime.Add(std::move(callback));
 }
 
-void VuTimeMonitor::RemoveForgotTimeListener(Subscription id) {
-    std::erase_if(m_onForgotTime, [id](const auto& entry) { return entry.first == id; });
+void VuTimeMonitor::RemoveForgotTimeListener(ListenerId id) { m_onForgotTime.Remove(id); }
+
+VuTimeMonitor::ListenerId VuTimeMonitor::AddReceivedTimeListener(ReceivedCallback callback) {
+    return m_onReceivedTime.Add(std::move(callback));
 }
 
-VuTimeMonitor::Subscription VuTimeMonitor::AddReceivedTimeListener(ReceivedCallback callback) {
-    const Subscription id = m_nextSubscription++;
-    m_onReceivedTime.emplace_back(id, std::move(callback));
-    return id;
-}
-
-void VuTimeMonitor::RemoveReceivedTimeListener(Subscription id) {
-    std::erase_if(m_onReceivedTime, [id](const auto& entry) { return entry.first == id; });
-}
+void VuTimeMonitor::RemoveReceivedTimeListener(ListenerId id) { m_onReceivedTime.Remove(id); }
 
 } // namespace Hexling::Core::Time

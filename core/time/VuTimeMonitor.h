@@ -5,12 +5,11 @@
 // none, after ForgetCurrentTime() and after the source is replaced (which asks
 // again at once). Main thread only.
 
+#include "core/base/ListenerList.h"
 #include "core/time/ITimeSource.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace Hexling::Core::Time {
 
@@ -18,7 +17,7 @@ class VuTimeMonitor : public std::enable_shared_from_this<VuTimeMonitor> {
 public:
     using ForgotCallback = std::function<void()>;
     using ReceivedCallback = std::function<void(DateTime currentTime)>;
-    using Subscription = std::uint64_t;
+    using ListenerId = Hexling::Core::ListenerId;   // names a listener for Remove…; not a token
 
     // Creates a monitor over `source` (asks it at once) and makes it `last()`.
     static std::shared_ptr<VuTimeMonitor> Create(std::shared_ptr<ITimeSource> source);
@@ -36,10 +35,10 @@ public:
     void RequestCurrentTime();                                  // asks the source; nothing without one
     void ForgetCurrentTime();                                   // back to unknown; calls onForgotTime
 
-    Subscription AddForgotTimeListener(ForgotCallback callback);
-    void RemoveForgotTimeListener(Subscription id);
-    Subscription AddReceivedTimeListener(ReceivedCallback callback);
-    void RemoveReceivedTimeListener(Subscription id);
+    ListenerId AddForgotTimeListener(ForgotCallback callback);
+    void RemoveForgotTimeListener(ListenerId id);
+    ListenerId AddReceivedTimeListener(ReceivedCallback callback);
+    void RemoveReceivedTimeListener(ListenerId id);
 
 private:
     VuTimeMonitor() = default;
@@ -48,9 +47,8 @@ private:
     std::shared_ptr<ITimeSource> m_timeSource;
     TimeSpan m_timeDifference;
     DateTime m_lastReceivedTime;
-    std::vector<std::pair<Subscription, ForgotCallback>> m_onForgotTime;
-    std::vector<std::pair<Subscription, ReceivedCallback>> m_onReceivedTime;
-    Subscription m_nextSubscription = 1;
+    Hexling::Core::ListenerList<> m_onForgotTime;
+    Hexling::Core::ListenerList<DateTime> m_onReceivedTime;
 };
 
 } // namespace Hexling::Core::Time

@@ -15,17 +15,17 @@ std::optional<Hexling::Core::DateTime> UnityTimeMonitor::currentTime() const {
 
 void UnityTimeMonitor::Unhook() {
     if (!m_timeMonitor) return;
-    m_timeMonitor->RemoveForgotTimeListener(m_forgotToken);
-    m_timeMonitor->RemoveReceivedTimeListener(m_receivedToken);
-    m_forgotToken = m_receivedToken = 0;
+    m_timeMonitor->RemoveForgotTimeListener(m_forgotListener);
+    m_timeMonitor->RemoveReceivedTimeListener(m_receivedListener);
+    m_forgotListener = m_receivedListener = 0;
 }
 
 void UnityTimeMonitor::setTimeMonitor(std::shared_ptr<Hexling::Core::Time::VuTimeMonitor> monitor) {
     Unhook();
     m_timeMonitor = std::move(monitor);
     if (m_timeMonitor) {
-        m_forgotToken = m_timeMonitor->AddForgotTimeListener([] { VuEvents::DispatchEvent(EVENT_TIME_FORGOTTEN_OR_DROPPED); });
-        m_receivedToken = m_timeMonitor->AddReceivedTimeListener(
+        m_forgotListener = m_timeMonitor->AddForgotTimeListener([] { VuEvents::DispatchEvent(EVENT_TIME_FORGOTTEN_OR_DROPPED); });
+        m_receivedListener = m_timeMonitor->AddReceivedTimeListener(
             [](Hexling::Core::DateTime) { VuEvents::DispatchEvent(EVENT_TIME_CONNECTED); });
     }
     DropAndReconnect();

@@ -38,8 +38,8 @@ private:
     void Unhook();
 
     std::shared_ptr<Hexling::Core::Time::VuTimeMonitor> m_timeMonitor;
-    Hexling::Core::Time::VuTimeMonitor::Subscription m_forgotToken = 0;
-    Hexling::Core::Time::VuTimeMonitor::Subscription m_receivedToken = 0;
+    Hexling::Core::Time::VuTimeMonitor::ListenerId m_forgotListener = 0;
+    Hexling::Core::Time::VuTimeMonitor::ListenerId m_receivedListener = 0;
 };
 
 } // namespace Hexling::Unity

@@ -37,12 +37,19 @@ private:
 
 // A multicast engine notification. Emit walks a snapshot of the listeners, so
 // listeners may subscribe or unsubscribe while it is being emitted; one that
-// unsubscribes during an emit is not called afterwards in that emit.
+// joins is first called by the next emit, one that unsubscribes during an emit
+// is not called afterwards in that emit. A listener may end its own
+// subscription from inside its callback: the callback stays alive until the
+// emit is past it.
 template <class... Args>
 class Signal {
+    struct Entry {
+        std::function<void(Args...)> callback;
+        bool active = true;
+    };
     struct Listener {
         std::uint64_t id;
-        std::shared_ptr<std::function<void(Args...)>> callback;
+        std::shared_ptr<Entry> entry;
     };
     struct State {
         std::vector<Listener> listeners;
@@ -56,14 +63,14 @@ public:
 
     [[nodiscard]] Subscription Connect(std::function<void(Args...)> callback) {   // listen until the token dies
         const auto id = m_state->nextId++;
-        m_state->listeners.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(callback))});
+        m_state->listeners.push_back({id, std::make_shared<Entry>(Entry{std::move(callback), true})});
         std::weak_ptr<State> weak = m_state;
         return Subscription([weak, id] {
             if (auto state = weak.lock()) {
                 auto& list = state->listeners;
                 for (auto it = list.begin(); it != list.end(); ++it) {
                     if (it->id == id) {
-                        *it->callback = nullptr; // a snapshot holding it skips it
+                        it->entry->active = false; // a snapshot holding it skips it
                         list.erase(it);
                         break;
                     }
@@ -74,11 +81,11 @@ public:
 
     void Emit(Args... args) const {                                               // call every listener in subscription order
         if (m_state->listeners.empty()) return;
-        std::vector<std::shared_ptr<std::function<void(Args...)>>> snapshot;
+        std::vector<std::shared_ptr<Entry>> snapshot;
         snapshot.reserve(m_state->listeners.size());
-        for (const auto& l : m_state->listeners) snapshot.push_back(l.callback);
-        for (const auto& cb : snapshot) {
-            if (*cb) (*cb)(args...);
+        for (const auto& l : m_state->listeners) snapshot.push_back(l.entry);
+        for (const auto& entry : snapshot) {
+            if (entry->active && entry->callback) entry->callback(args...);
         }
     }
 

@@ -1,14 +1,11 @@
 #include "engine/resources/Json.h"
 
+#include <algorithm>
+
 namespace Engine {
 
-namespace {
-
-// Deepest nesting of arrays and objects, outside strings. Malformed text is
-// left for the parser to report.
-int NestingDepth(std::string_view text, int stopAbove) {
-    int depth = 0;
-    int deepest = 0;
+bool JsonNestingExceeds(std::string_view text, std::size_t maxDepth) {
+    std::size_t depth = 0;
     bool inString = false;
     bool escaped = false;
     for (const char c : text) {
@@ -22,10 +19,7 @@ int NestingDepth(std::string_view text, int stopAbove) {
         case '"': inString = true; break;
         case '[':
         case '{':
-            if (++depth > deepest) {
-                deepest = depth;
-                if (deepest > stopAbove) return deepest;
-            }
+            if (++depth > maxDepth) return true;
             break;
         case ']':
         case '}':
@@ -34,10 +28,8 @@ int NestingDepth(std::string_view text, int stopAbove) {
         default: break;
         }
     }
-    return deepest;
+    return false;
 }
-
-} // namespace
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, const JsonLimits& limits, std::string* error) {
     if (text.size() > limits.maxBytes) {
@@ -48,7 +40,7 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const JsonLimits&
         static_cast<unsigned char>(text[2]) == 0xBF) {
         text.remove_prefix(3);
     }
-    if (NestingDepth(text, limits.maxDepth) > limits.maxDepth) {
+    if (JsonNestingExceeds(text, static_cast<std::size_t>(std::max(limits.maxDepth, 0)))) {
         if (error) *error = "JSON nesting is deeper than " + std::to_string(limits.maxDepth);
         return std::nullopt;
     }

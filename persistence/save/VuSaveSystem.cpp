@@ -121,10 +121,7 @@ std::shared_ptr<VuSavingContext> VuSaveSystem::CollectAndPopulateSavingContext()
         }
     }
 
-    const auto callbacks = m_preprocessSavingContext.entries;
-    for (const auto& [id, callback] : callbacks) {
-        if (callback) callback(*context);
-    }
+    m_preprocessSavingContext.Dispatch(*context);
 
     if (VuLoadingContext(database).saveFormatVersion() == 0) {
         Log::Warning("[VuSaveSystem] CollectAndPopulateSavingContext: The saving context has been populated but it's save format is 0");
@@ -158,58 +155,62 @@ void VuSaveSystem::OnPreprocessSaveContext(VuSavingContext& context) {
 
 // ---- save ----
 
+// Holds a key in both the save and the load lock for one scope.
+struct VuSaveSystem::InProgressHold {
+    InProgressHold(VuSaveSystem& owner, const Hexling::Core::NamedLock& held) : system(owner), key(held) { system.LockBoth(key); }
+    ~InProgressHold() { system.UnlockBoth(key); }
+    InProgressHold(const InProgressHold&) = delete;
+    InProgressHold& operator=(const InProgressHold&) = delete;
+
+    VuSaveSystem& system;
+    const Hexling::Core::NamedLock& key;
+};
+
 void VuSaveSystem::Save() {
     const auto context = CollectAndPopulateSavingContext();
     if (!context) return;
 
-    LockBoth(m_saveInProgressLock);
-    std::exception_ptr failure;
-    try {
-        const VuSaveDatabasePtr& database = context->database();
-        auto containerFor = [&, grouped = std::shared_ptr<VuGroupedSave>(), built = false](
-                                const ISaveDestination& destination) mutable {
-            VuSaveContainer container;
-            if (destination.saveContainerType() == SaveContainerType::Raw) {
-                container.database = database;
-                return container;
-            }
-            if (!built) {
-                built = true;
-                const auto groups = m_saveGroupFactory.ConstructSaveGroups(database.get());
-                if (!groups.empty()) {
-                    grouped = std::make_shared<VuGroupedSave>();
-                    for (const auto& [key, group] : groups) (*grouped)[key] = VuJsonBridge::WriteJson(*group.data, true);
-                }
-            }
-            container.groups = grouped;
+    const InProgressHold saving(*this, m_saveInProgressLock);   // released however the save ends
+    const VuSaveDatabasePtr& database = context->database();
+    auto containerFor = [&, grouped = std::shared_ptr<VuGroupedSave>(), built = false](
+                            const ISaveDestination& destination) mutable {
+        VuSaveContainer container;
+        if (destination.saveContainerType() == SaveContainerType::Raw) {
+            container.database = database;
             return container;
-        };
-
-        if (localSaveSource) {
-            localSaveSource->Save(containerFor(*localSaveSource));
-            lastLocalSaveTime = Hexling::Core::DateTime::Now();
-        } else {
-            Log::Warning("[VuSaveSystem] Save: No local save source");
         }
-        if (cloudSaveSource) {
-            cloudSaveSource->Save(containerFor(*cloudSaveSource));
-            lastCloudSaveTime = Hexling::Core::DateTime::Now();
-        } else {
-            Log::Warning("[VuSaveSystem] Save: No cloud save source");
+        if (!built) {
+            built = true;
+            const auto groups = m_saveGroupFactory.ConstructSaveGroups(database.get());
+            if (!groups.empty()) {
+                grouped = std::make_shared<VuGroupedSave>();
+                for (const auto& [key, group] : groups) (*grouped)[key] = VuJsonBridge::WriteJson(*group.data, true);
+            }
         }
+        container.groups = grouped;
+        return container;
+    };
 
-        const auto commands = m_liveOpsCommandsActedOn;
-        for (const auto& command : commands) RequestLiveOpsCommandBeAcknowledged(command);
-
-        VuEvents::DispatchEvent(EVENT_SAVED_SUCCESSFULLY);
-
-        if (!m_lastLoadingContext) m_lastLoadingContext = std::make_shared<VuLoadingContext>(database);
-        else m_lastLoadingContext->SetDatabase(database);
-    } catch (...) {
-        failure = std::current_exception();
+    if (localSaveSource) {
+        localSaveSource->Save(containerFor(*localSaveSource));
+        lastLocalSaveTime = Hexling::Core::DateTime::Now();
+    } else {
+        Log::Warning("[VuSaveSystem] Save: No local save source");
     }
-    UnlockBoth(m_saveInProgressLock);
-    if (failure) std::rethrow_exception(failure);
+    if (cloudSaveSource) {
+        cloudSaveSource->Save(containerFor(*cloudSaveSource));
+        lastCloudSaveTime = Hexling::Core::DateTime::Now();
+    } else {
+        Log::Warning("[VuSaveSystem] Save: No cloud save source");
+    }
+
+    const auto commands = m_liveOpsCommandsActedOn;
+    for (const auto& command : commands) RequestLiveOpsCommandBeAcknowledged(command);
+
+    VuEvents::DispatchEvent(EVENT_SAVED_SUCCESSFULLY);
+
+    if (!m_lastLoadingContext) m_lastLoadingContext = std::make_shared<VuLoadingContext>(database);
+    else m_lastLoadingContext->SetDatabase(database);
 }
 
 void VuSaveSystem::ClearSaveData(bool localSave, bool cloudSave) {
@@ -501,15 +502,7 @@ void VuSaveSystem::EnterFallback(const std::string& reason) {
 }
 
 void VuSaveSystem::RunLoadCompleted(const std::shared_ptr<VuLoadingContext>& context) {
-    const auto callbacks = m_onLoadCompleted.entries;
-    for (const auto& [id, callback] : callbacks) {
-        if (!callback) continue;
-        try {
-            callback(context);
-        } catch (const std::exception& failure) {
-            Log::Exception(failure);
-        }
-    }
+    m_onLoadCompleted.Dispatch(context);
 }
 
 // ---- live-ops commands ----
@@ -530,22 +523,24 @@ void VuSaveSystem::RequestLiveOpsCommandBeAcknowledged(const std::string& comman
 // ---- callbacks and helpers ----
 
 VuSaveSystem::CallbackId VuSaveSystem::AddPreprocessSavingContext(PreprocessCallback callback) {
-    m_preprocessSavingContext.entries.emplace_back(m_preprocessSavingContext.next, std::move(callback));
-    return m_preprocessSavingContext.next++;
+    return m_preprocessSavingContext.Add(std::move(callback));
 }
 
-void VuSaveSystem::RemovePreprocessSavingContext(CallbackId id) {
-    std::erase_if(m_preprocessSavingContext.entries, [id](const auto& entry) { return entry.first == id; });
-}
+void VuSaveSystem::RemovePreprocessSavingContext(CallbackId id) { m_preprocessSavingContext.Remove(id); }
 
+// Each callback runs on its own: one that throws is logged and the others still run.
 VuSaveSystem::CallbackId VuSaveSystem::AddLoadCompleted(LoadCompletedCallback callback) {
-    m_onLoadCompleted.entries.emplace_back(m_onLoadCompleted.next, std::move(callback));
-    return m_onLoadCompleted.next++;
+    if (!callback) return m_onLoadCompleted.Add(nullptr);
+    return m_onLoadCompleted.Add([callback = std::move(callback)](const std::shared_ptr<VuLoadingContext>& context) {
+        try {
+            callback(context);
+        } catch (const std::exception& failure) {
+            Log::Exception(failure);
+        }
+    });
 }
 
-void VuSaveSystem::RemoveLoadCompleted(CallbackId id) {
-    std::erase_if(m_onLoadCompleted.entries, [id](const auto& entry) { return entry.first == id; });
-}
+void VuSaveSystem::RemoveLoadCompleted(CallbackId id) { m_onLoadCompleted.Remove(id); }
 
 void VuSaveSystem::LockLoadInProgress() {
     LockBoth(m_loadInProgressLock);

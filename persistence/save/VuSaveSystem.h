@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "core/base/HashedString.h"
+#include "core/base/ListenerList.h"
 #include "core/base/Version.h"
 #include "core/loader/VuSingletonBase.h"
 #include "core/locks/MultiLock.h"
@@ -65,7 +66,7 @@ public:
 
     using LoadCompletedCallback = std::function<void(const std::shared_ptr<VuLoadingContext>&)>;
     using PreprocessCallback = std::function<void(VuSavingContext&)>;
-    using CallbackId = std::uint64_t;
+    using CallbackId = Hexling::Core::ListenerId;
 
     static constexpr const char* EVENT_SAVED_SUCCESSFULLY = "gameSavedSuccessfully";
     static constexpr const char* EVENT_LOADED_SUCCESSFULLY = "gameLoadedSuccessfully";
@@ -140,11 +141,7 @@ protected:
 
 private:
     struct PendingChoice;
-    template <typename Callback>
-    struct CallbackList {
-        std::vector<std::pair<CallbackId, Callback>> entries;
-        CallbackId next = 1;
-    };
+    struct InProgressHold;
 
     void Construct(bool registerDefaultSystems);
     void HandleSaveResolution(SaveResolution resolution, bool allowRecursion,
@@ -171,8 +168,8 @@ private:
     std::vector<Hexling::Core::NamedLock> m_irrecoverableLocks;      // kept so their keys stay unique
     std::set<std::string> m_liveOpsCommandsActedOn;
     std::shared_ptr<VuLoadingContext> m_lastLoadingContext;
-    CallbackList<PreprocessCallback> m_preprocessSavingContext;
-    CallbackList<LoadCompletedCallback> m_onLoadCompleted;
+    Hexling::Core::ListenerList<VuSavingContext&> m_preprocessSavingContext;
+    Hexling::Core::ListenerList<const std::shared_ptr<VuLoadingContext>&> m_onLoadCompleted;
     CallbackId m_ownPreprocessId = 0;
     LoadMethod m_currentLoadMethod = LoadMethod::Normal;
     std::shared_ptr<PendingChoice> m_pendingChoice;                  // the player's pending save choice

@@ -65,21 +65,14 @@ void AbstractPersistentTable::ClearAllValues() {
 
 IPersistentTable::SubscriptionId AbstractPersistentTable::SubscribeToValueChanges(const HashedString& key,
                                                                                    OnPersistentValueChanged callback) {
-    const SubscriptionId id = m_nextSubscription++;
-    m_valueChangedListeners[key].emplace_back(id, std::move(callback));
-    return id;
+    return m_valueChangedListeners[key].Add(std::move(callback));
 }
 
 void AbstractPersistentTable::UnsubscribeFromValueChanges(const HashedString& key, SubscriptionId subscription) {
     const auto found = m_valueChangedListeners.find(key);
     if (found == m_valueChangedListeners.end()) return;
-    auto& listeners = found->second;
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-        if (it->first == subscription) {
-            listeners.erase(std::next(it).base());
-            return;
-        }
-    }
+    found->second.Remove(subscription);
+    if (found->second.empty()) m_valueChangedListeners.erase(found);
 }
 
 void AbstractPersistentTable::UnsubscribeFromAll() { m_valueChangedListeners.clear(); }
@@ -93,11 +86,8 @@ bool AbstractPersistentTable::IsValueDifferent(const HashedString& key, const Vu
 void AbstractPersistentTable::OnValueChanged(const HashedString& key, const std::optional<VuPersistentValue>& value) {
     const auto found = m_valueChangedListeners.find(key);
     if (found == m_valueChangedListeners.end()) return;
-    const auto listeners = found->second;  // a listener may subscribe or unsubscribe while being told
     try {
-        for (const auto& [id, callback] : listeners) {
-            if (callback) callback(key, value);
-        }
+        found->second.Dispatch(key, value);   // a listener may subscribe or unsubscribe while being told
     } catch (const std::exception& failure) {
         Log::Exception(failure);
     }

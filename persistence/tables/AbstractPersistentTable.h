@@ -8,8 +8,8 @@
 // Setting a value equal to the present one does nothing at all. A failing
 // listener is logged and ends that notification. Main thread only.
 #include <map>
-#include <vector>
 
+#include "core/base/ListenerList.h"
 #include "persistence/tables/IPersistentTable.h"
 
 namespace Hexling::Core::Serialization {
@@ -43,8 +43,8 @@ protected:
     std::map<Hexling::Core::HashedString, VuPersistentValue> m_table;
 
 private:
-    std::map<Hexling::Core::HashedString, std::vector<std::pair<SubscriptionId, OnPersistentValueChanged>>> m_valueChangedListeners;
-    SubscriptionId m_nextSubscription = 1;
+    using ValueListeners = Hexling::Core::ListenerList<const Hexling::Core::HashedString&, const std::optional<VuPersistentValue>&>;
+    std::map<Hexling::Core::HashedString, ValueListeners> m_valueChangedListeners;
 };
 
 } // namespace Hexling::Core::Serialization

@@ -60,7 +60,7 @@ void VuActionListener::ApplyState(bool satisfied) {
     const bool changes = (satisfied && !m_isSatisfied) || (!satisfied && m_isSatisfied && !m_init.isResultFixed);
     if (!changes) return;
     m_isSatisfied = satisfied;
-    Raise(m_onActionListenerSatisfied, *this, satisfied);
+    m_onActionListenerSatisfied.Dispatch(*this, satisfied);   // Dispose ends the walk
     if (m_isDisposed) return;  // a subscriber may dispose the listener
     m_completedValue = m_currentNumber ? m_currentNumber->value() : 0.0;
     m_completedGoalValue = m_goalNumber ? m_goalNumber->value() : 0.0;
@@ -68,23 +68,15 @@ void VuActionListener::ApplyState(bool satisfied) {
 
 void VuActionListener::OnNumberChanged() {
     if (m_isDisposed || m_isSatisfied) return;
-    Raise(m_onActionListenerUpdated, *this, false);
+    m_onActionListenerUpdated.Dispatch(*this, false);
     RefreshState();
-}
-
-void VuActionListener::Raise(const Callbacks& callbacks, VuActionListener& listener, bool value) {
-    const Callbacks snapshot = callbacks;  // subscribers may change the list
-    for (const auto& [id, callback] : snapshot) {
-        if (listener.m_isDisposed) return;
-        if (callback) callback(listener, value);
-    }
 }
 
 void VuActionListener::Dispose() {
     if (m_isDisposed) return;
     Hexling::Core::VuEvents::RemoveListener(*this);
-    m_onActionListenerUpdated.clear();
-    m_onActionListenerSatisfied.clear();
+    m_onActionListenerUpdated.RemoveAll();
+    m_onActionListenerSatisfied.RemoveAll();
     if (m_currentNumber) m_currentNumber->Dispose();
     if (m_goalNumber) m_goalNumber->Dispose();
     m_isDisposed = true;
@@ -100,22 +92,16 @@ double VuActionListener::goalValue() const {
     return m_goalNumber->value();
 }
 
-VuActionListener::Subscription VuActionListener::AddActionListenerUpdated(ActionListenerEvent callback) {
-    m_onActionListenerUpdated.emplace_back(m_nextSubscription, std::move(callback));
-    return m_nextSubscription++;
+VuActionListener::ListenerId VuActionListener::AddActionListenerUpdated(ActionListenerEvent callback) {
+    return m_onActionListenerUpdated.Add(std::move(callback));
 }
 
-void VuActionListener::RemoveActionListenerUpdated(Subscription id) {
-    std::erase_if(m_onActionListenerUpdated, [id](const auto& e) { return e.first == id; });
+void VuActionListener::RemoveActionListenerUpdated(ListenerId id) { m_onActionListenerUpdated.Remove(id); }
+
+VuActionListener::ListenerId VuActionListener::AddActionListenerSatisfied(ActionListenerEvent callback) {
+    return m_onActionListenerSatisfied.Add(std::move(callback));
 }
 
-VuActionListener::Subscription VuActionListener::AddActionListenerSatisfied(ActionListenerEvent callback) {
-    m_onActionListenerSatisfied.emplace_back(m_nextSubscription, std::move(callback));
-    return m_nextSubscription++;
-}
-
-void VuActionListener::RemoveActionListenerSatisfied(Subscription id) {
-    std::erase_if(m_onActionListenerSatisfied, [id](const auto& e) { return e.first == id; });
-}
+void VuActionListener::RemoveActionListenerSatisfied(ListenerId id) { m_onActionListenerSatisfied.Remove(id); }
 
 }  // namespace Pemble::Core

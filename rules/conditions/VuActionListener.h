@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/base/Guid.h"
+#include "core/base/ListenerList.h"
 #include "core/events/IEventListener.h"
 #include "core/json/JsonRecord.h"
 #include "core/math/VuMathTools.h"
@@ -40,7 +41,7 @@ ZEPH_JSON_RECORD(VuActionListenerInit, isResultFixed, actionType, actionTarget, 
 class VuActionListener : public Hexling::Core::IEventListener {
 public:
     using ActionListenerEvent = std::function<void(VuActionListener& listener, bool isSatisfied)>;
-    using Subscription = std::uint64_t;
+    using ListenerId = Hexling::Core::ListenerId;   // names a subscriber for Remove…; not a token
 
     explicit VuActionListener(const VuActionListenerInit& init);  // copies, stamps, then Initialize()
     ~VuActionListener() override;  // reports a listener that was never disposed (outside production)
@@ -51,10 +52,10 @@ public:
     virtual void RefreshState();  // re-evaluates (not when disposed, nor when latched)
     virtual void Dispose();
 
-    Subscription AddActionListenerUpdated(ActionListenerEvent callback);
-    void RemoveActionListenerUpdated(Subscription id);
-    Subscription AddActionListenerSatisfied(ActionListenerEvent callback);
-    void RemoveActionListenerSatisfied(Subscription id);
+    ListenerId AddActionListenerUpdated(ActionListenerEvent callback);
+    void RemoveActionListenerUpdated(ListenerId id);
+    ListenerId AddActionListenerSatisfied(ActionListenerEvent callback);
+    void RemoveActionListenerSatisfied(ListenerId id);
 
     bool isSatisfied() const { return m_isSatisfied; }
     bool isDisposed() const { return m_isDisposed; }
@@ -69,16 +70,14 @@ public:
     const VuDynamicNumber* goalNumber() const { return m_goalNumber.get(); }
 
 private:
-    using Callbacks = std::vector<std::pair<Subscription, ActionListenerEvent>>;
+    using Callbacks = Hexling::Core::ListenerList<VuActionListener&, bool>;
     std::unique_ptr<VuDynamicNumber> MakeNumber(std::int32_t type, const std::string& target, const char* role);
     void ApplyState(bool satisfied);
     void OnNumberChanged();
-    static void Raise(const Callbacks& callbacks, VuActionListener& listener, bool value);
 
     VuActionListenerInit m_init;
     Callbacks m_onActionListenerUpdated;
     Callbacks m_onActionListenerSatisfied;
-    Subscription m_nextSubscription = 1;
     std::unique_ptr<VuDynamicNumber> m_currentNumber;
     std::unique_ptr<VuDynamicNumber> m_goalNumber;
     const Hexling::Core::Math::ValueComparator<double>* m_mathOperator = nullptr;

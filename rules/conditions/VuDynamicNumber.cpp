@@ -64,10 +64,7 @@ VuDynamicNumber::~VuDynamicNumber() { Hexling::Core::VuEvents::RemoveListener(*t
 void VuDynamicNumber::SetValue(double newValue) {
     if (newValue == m_value) return;
     m_value = newValue;
-    // Subscribers may unsubscribe (or dispose the number) while being told: walk a copy.
-    const auto subscribers = m_numberUpdated;
-    for (const auto& [id, callback] : subscribers)
-        if (callback) callback();
+    m_numberUpdated.Dispatch();   // subscribers may unsubscribe or dispose the number meanwhile
 }
 
 void VuDynamicNumber::Initialize(const std::string& target) {
@@ -78,18 +75,14 @@ void VuDynamicNumber::Initialize(const std::string& target) {
 
 void VuDynamicNumber::Dispose() {
     Hexling::Core::VuEvents::RemoveListener(*this);
-    m_numberUpdated.clear();
+    m_numberUpdated.RemoveAll();
     m_isDisposed = true;
 }
 
-VuDynamicNumber::Subscription VuDynamicNumber::AddNumberUpdated(std::function<void()> callback) {
-    const Subscription id = m_nextSubscription++;
-    m_numberUpdated.emplace_back(id, std::move(callback));
-    return id;
+VuDynamicNumber::ListenerId VuDynamicNumber::AddNumberUpdated(std::function<void()> callback) {
+    return m_numberUpdated.Add(std::move(callback));
 }
 
-void VuDynamicNumber::RemoveNumberUpdated(Subscription id) {
-    std::erase_if(m_numberUpdated, [id](const auto& entry) { return entry.first == id; });
-}
+void VuDynamicNumber::RemoveNumberUpdated(ListenerId id) { m_numberUpdated.Remove(id); }
 
 }  // namespace Pemble::Core

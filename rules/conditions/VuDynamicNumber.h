@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/base/Guid.h"
+#include "core/base/ListenerList.h"
 #include "core/events/IEventListener.h"
 
 namespace Pemble::Core {
@@ -27,7 +28,7 @@ class VuDynamicNumber : public Hexling::Core::IEventListener {
 public:
     enum class BaseNumberTypes : std::int32_t { MutableNumber = 0, Stat = 1, Time = 2, Event = 3 };
     using Factory = std::function<std::unique_ptr<VuDynamicNumber>()>;
-    using Subscription = std::uint64_t;
+    using ListenerId = Hexling::Core::ListenerId;   // names a subscriber for RemoveNumberUpdated; not a token
 
     VuDynamicNumber() = default;
     ~VuDynamicNumber() override;
@@ -49,8 +50,8 @@ public:
     virtual void Initialize(const std::string& target);  // once, right after creation
     virtual void Dispose();                              // stops all updates and notifications
 
-    Subscription AddNumberUpdated(std::function<void()> callback);
-    void RemoveNumberUpdated(Subscription id);
+    ListenerId AddNumberUpdated(std::function<void()> callback);
+    void RemoveNumberUpdated(ListenerId id);
     const Hexling::Core::Guid& GUID() const { return m_guid; }
     const std::string& target() const { return m_target; }
     bool isDisposed() const { return m_isDisposed; }
@@ -60,8 +61,7 @@ protected:
 
 private:
     double m_value = 0.0;
-    std::vector<std::pair<Subscription, std::function<void()>>> m_numberUpdated;
-    Subscription m_nextSubscription = 1;
+    Hexling::Core::ListenerList<> m_numberUpdated;
     Hexling::Core::Guid m_guid;
     std::string m_target;
     bool m_isDisposed = false;

@@ -281,7 +281,7 @@ TEST_F(CatalogueTest, UsableAvatarsNeedTheLevelAndTheCard) {
                      {"k9", {{"id", "k9"}, {"levelRequired", 1}, {"requiresCardOwned", true}}}});
     Load();
     FakeProfile profile;
-    CardModelSeams::SetProfile(&profile);
+    Engine::Subscription installed = CardModelSeams::profile().Install(profile);
     auto ids = [&] {
         std::vector<std::string> out;
         for (const auto* avatar : manager->GetAllUsableAvatars()) out.push_back(avatar->id);
@@ -292,7 +292,7 @@ TEST_F(CatalogueTest, UsableAvatarsNeedTheLevelAndTheCard) {
     profile.level = 5;
     profile.owned = {"k9"};
     EXPECT_EQ(ids(), (std::vector<std::string>{"z_first", "a_five", "k9"}));
-    CardModelSeams::SetProfile(nullptr);
+    installed.Unsubscribe();
     ASSERT_EQ(manager->GetAllPlayerAvatars().size(), 3u);
     EXPECT_EQ(manager->GetAllPlayerAvatars()[0]->id, "z_first");  // file order
 }

@@ -40,18 +40,14 @@ protected:
         WriteCards({{"p1", pirate}, {"p1-2", Card("p1-2", "Pirates", 2, "rare", 3)},
                     {"m1", Card("m1", "Medieval", 1, "rare", 3, 10, 5)}});
         Load();
-        CardModelSeams::SetLiveBattleProbe(&battle);
-        CardModelSeams::SetBonusSource(&bonuses);
-    }
-    void TearDown() override {
-        CardModelSeams::SetLiveBattleProbe(nullptr);
-        CardModelSeams::SetBonusSource(nullptr);
-        CatalogueTest::TearDown();
+        m_battleInstalled = CardModelSeams::liveBattleProbe().Install(battle);
+        m_bonusesInstalled = CardModelSeams::bonusSource().Install(bonuses);
     }
     CardInstance Make(const char* id, int level = 0) { return CardInstance(manager->GetCardData(id), PlayerTeam::HomeTeam, level); }
 
     FakeBattle battle;
     FakeBonuses bonuses;
+    Engine::Subscription m_battleInstalled, m_bonusesInstalled;
 };
 
 TEST_F(CardInstanceTest, EveryCardAndCopyHasItsOwnIdentity) {
@@ -98,7 +94,7 @@ TEST_F(CardInstanceTest, TeamBonusesApplyOnlyWhileABattleIsLive) {
     EXPECT_FALSE(pirate.HasHealthModifier());
     EXPECT_EQ(knight.baseAttack(), 5);
     EXPECT_FALSE(knight.HasAttackModifier());
-    CardModelSeams::SetBonusSource(nullptr);  // no bonus manager
+    m_bonusesInstalled.Unsubscribe();  // no bonus manager
     EXPECT_EQ(pirate.baseAttack(), 5);
     EXPECT_FALSE(pirate.HasAttackModifier());
 }

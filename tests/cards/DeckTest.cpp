@@ -127,7 +127,7 @@ TEST_F(DeckTest, HaveSameCardsIgnoresCountsAndOrder) {
 TEST_F(DeckTest, RebuildBindsEachPositionToOneOwnedCard) {
     InventoryProfile profile;
     profile.cards = {Owned("B"), Owned("A")};
-    CardModelSeams::SetProfile(&profile);
+    const Engine::Subscription installed = CardModelSeams::profile().Install(profile);
     DeckInstance deck;
     deck.cards = {Owned("A"), Owned("A"), Owned("B")};
     DeckInstance older(deck);
@@ -137,7 +137,6 @@ TEST_F(DeckTest, RebuildBindsEachPositionToOneOwnedCard) {
     EXPECT_EQ(deck.cards[1], profile.cards[0]);
     EXPECT_EQ(older.RemoveCardsNotInInventory(), 1);
     EXPECT_EQ(older.cards.size(), 2u);
-    CardModelSeams::SetProfile(nullptr);
 }
 
 TEST_F(DeckTest, DeckEditsAndPredefinedDecks) {

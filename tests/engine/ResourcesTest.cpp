@@ -198,6 +198,29 @@ TEST(JsonTest, ParseWithinLimits) {
     EXPECT_FALSE(error.empty());
 }
 
+// The one nesting scanner behind every bounded JSON reader (the engine's and core's).
+TEST(JsonTest, NestingScannerCountsOnlyStructureOutsideStrings) {
+    struct Case {
+        const char* text;
+        std::size_t maxDepth;
+        bool exceeds;
+    } cases[] = {
+        {"[[1]]", 2, false},
+        {"[[1]]", 1, true},
+        {R"({"a":{"b":[]}})", 3, false},
+        {R"({"a":{"b":[]}})", 2, true},
+        {R"(["[[[{{{"])", 1, false},              // brackets inside a string
+        {R"(["a\"[[[", 1])", 1, false},            // an escaped quote does not end the string
+        {R"(["a\\", [[1]]])", 2, true},            // an escaped backslash does
+        {"]]]][[", 2, false},                      // stray closers never go below zero
+        {"", 0, false},
+        {"{}", 0, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Engine::JsonNestingExceeds(c.text, c.maxDepth), c.exceeds) << c.text << " within " << c.maxDepth;
+    }
+}
+
 } // namespace
 
 namespace {

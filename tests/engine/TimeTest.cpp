@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "tests/support/EngineTest.h"
 
@@ -105,6 +108,24 @@ TEST(WallClockReal, RealClockIsCloseToTheSystemClock) {
     EXPECT_NEAR(static_cast<double>(WallClock::ToUnixMilliseconds(WallClock::UtcNowTicks())), static_cast<double>(now), 1000.0);
     EXPECT_EQ(WallClock::FromUnixMilliseconds(0), WallClock::UnixEpochTicks);
     EXPECT_FALSE(WallClock::isSimulated());
+}
+
+TEST(SignalTest, ListenerThatEndsItsOwnSubscriptionKeepsItsCapturesUntilItReturns) {
+    Engine::Signal<int> signal;
+    Engine::Subscription self;
+    auto captured = std::make_shared<std::vector<int>>();
+    std::weak_ptr<std::vector<int>> watch = captured;
+    std::vector<int> seen;
+    self = signal.Connect([&, captured](int v) {
+        self.Unsubscribe();           // destroys the stored callback once the emit is past it
+        captured->push_back(v);       // the capture must still be alive here
+        seen = *captured;
+    });
+    captured.reset();
+    signal.Emit(7);
+    signal.Emit(8);
+    EXPECT_EQ(seen, (std::vector<int>{7}));
+    EXPECT_TRUE(watch.expired());
 }
 
 } // namespace

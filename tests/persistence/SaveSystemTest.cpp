@@ -26,6 +26,7 @@ public:
     SaveContainerType saveContainerType() const override { return SaveContainerType::Raw; }
     void Save(const VuSaveContainer& container) override {
         ++saves;
+        if (throwOnSave) throw std::runtime_error("disk full");
         stored = std::make_shared<VuSaveDatabase>(*container.database);
     }
     std::optional<VuSaveContainer> Load() override {
@@ -37,6 +38,7 @@ public:
 
     VuSaveDatabasePtr stored;
     int saves = 0, loads = 0, clears = 0;
+    bool throwOnSave = false;
 };
 
 // A savable system owning the key "test:value", with switches to fail.
@@ -143,6 +145,20 @@ TEST_F(SaveSystemTest, AHeldLockKeyRefusesTheSaveWithoutTouchingDestinations) {
     saveSystem->saveLock().Unlock(conflict);
     saveSystem->Save();
     EXPECT_EQ(local->saves, 1);
+}
+
+TEST_F(SaveSystemTest, ADestinationThrowingOutOfASaveLeavesSavingAndLoadingFree) {
+    saveSystem->Load();
+    local->throwOnSave = true;
+    EXPECT_THROW(saveSystem->Save(), std::runtime_error);
+    EXPECT_EQ(cloud->saves, 0);
+    EXPECT_FALSE(saveSystem->saveLock().IsLocked());
+    EXPECT_FALSE(saveSystem->loadLock().IsLocked());
+    EXPECT_TRUE(Events("gameSavedSuccessfully").empty());
+
+    local->throwOnSave = false;
+    saveSystem->Save();
+    EXPECT_EQ(cloud->saves, 1);
 }
 
 TEST_F(SaveSystemTest, ASystemFailingToSaveAbandonsTheSaveBeforeAnyDestination) {
