@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
 
@@ -21,6 +23,11 @@ public:
     template <class T> T* GetComponent() const;                  // on the same scene object
     template <class T> T* GetComponentInParent() const;          // this object or its ancestors
     template <class T> T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const;
+
+    // Which UI toolkit roles this component plays (UI::Role bits), so the
+    // toolkit's per-frame walks skip other components without a cast.
+    virtual std::uint32_t uiRoles() const { return 0; }
+    virtual void* uiInterface(std::uint32_t role) { (void)role; return nullptr; }   // this as the interface of one role, or null
 
 protected:
     Component() = default;

@@ -1,4 +1,5 @@
 #include "engine/resources/Prototype.h"
+#include "engine/resources/Resources.h"
 
 #include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
@@ -49,6 +50,7 @@ std::shared_ptr<Prototype> Prototypes::Get(std::string_view path) {
 
 SceneObject* Prototypes::Instantiate(std::string_view path, SceneObject* parent) {
     auto prototype = Get(path);
+    if (!prototype) prototype = Resources::Load<Prototype>(path);
     if (!prototype) {
         Log::Error("[Prototypes] No template is registered at \"" + std::string(path) + "\"");
         return nullptr;

@@ -14,6 +14,7 @@
 #include "engine/frame/AsyncOperation.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Prototype.h"
+#include "engine/resources/TemplateFile.h"
 #include "engine/resources/TextAsset.h"
 
 namespace Engine {
@@ -46,7 +47,7 @@ private:
 //
 //   Load<TextAsset>        .txt .json .bytes .csv .xml .html .yaml (first found)
 //   Load<nlohmann::json>   .json, parsed within the JSON limits
-//   Load<Prototype>        the object template registered under the path
+//   Load<Prototype>        the object template registered under the path, else its .prefab.json file
 //   Load<T> settings asset .asset then .json, JSON read by the type's reader
 //
 // A missing asset gives null without a message; a malformed one gives null and
@@ -87,7 +88,8 @@ std::shared_ptr<void> LoadAsset(std::string_view path) {
     } else if constexpr (std::is_same_v<T, nlohmann::json>) {
         return Resources::LoadJson(path, {".json"});
     } else if constexpr (std::is_same_v<T, Prototype>) {
-        return Prototypes::Get(path);
+        if (auto registered = Prototypes::Get(path)) return registered;
+        return TemplateFile::Load(path);
     } else if constexpr (StaticFromJson<T>) {
         auto json = Resources::LoadJson(path, {".asset", ".json"});
         if (!json) return nullptr;

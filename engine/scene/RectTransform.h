@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-namespace UI { class Canvas; }
+namespace UI { class Canvas; class UISystem; }
 
 // The transform of a UI element: anchors and pivot in the parent's rectangle,
 // a size delta and an anchored position. Adding a RectTransform to a scene
@@ -53,6 +53,7 @@ public:
 
 private:
     friend class UI::Canvas;
+    friend class UI::UISystem;
     struct Placement {
         Vector2 pivot;                       // the pivot in screen pixels
         Vector2 scale{1, 1};
@@ -62,6 +63,7 @@ private:
     float m_canvasScale = 0.0f;              // > 0: a root canvas covering the screen at this scale
     std::unique_ptr<Signal<>> m_dimensionsChanged;
     Vector2 m_lastSize{-1, -1};
+    std::uint64_t m_layoutQueuedIn = 0;      // the layout stage it is queued for (UISystem's count)
 };
 
 } // namespace Engine

@@ -109,8 +109,9 @@ GroupState CombinedGroupState(const SceneObject& object) {
     for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
         bool stop = false;
         for (const auto& c : o->components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-            if (group == nullptr || group->destroyed() || !group->enabled()) continue;
+            if ((c->uiRoles() & Role::CanvasGroup) == 0) continue;
+            auto* group = static_cast<const CanvasGroup*>(c.get());
+            if (group->destroyed() || !group->enabled()) continue;
             state.alpha *= group->alpha;
             state.interactable = state.interactable && group->interactable;
             state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;

@@ -6,6 +6,7 @@
 // by sorting order (ties in hierarchy order), their graphics depth first, so
 // later siblings are on top; the event system hits the top-most first.
 
+#include "engine/ui/UIRoles.h"
 #include "engine/object/Behaviour.h"
 #include "engine/scene/Math.h"
 
@@ -17,6 +18,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Behaviour {
 public:
+    std::uint32_t uiRoles() const override { return Role::Canvas; }
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     bool overrideSorting = false;                          // a nested canvas with its own order
     int sortingOrder = 0;
@@ -62,6 +64,7 @@ public:
 // the tree (alphas multiply, a false wins) unless ignoreParentGroups is set.
 class CanvasGroup : public Behaviour {
 public:
+    std::uint32_t uiRoles() const override { return Role::CanvasGroup; }
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

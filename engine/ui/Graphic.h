@@ -5,6 +5,7 @@
 // layout is marked for rebuild when its preferred size may have changed.
 // A graphic with raycastTarget set is what the event system's raycast hits.
 
+#include "engine/ui/UIRoles.h"
 #include <memory>
 
 #include "engine/object/Behaviour.h"
@@ -22,6 +23,7 @@ class Canvas;
 
 class Graphic : public Behaviour {
 public:
+    std::uint32_t uiRoles() const override { return Role::Graphic; }
     const Color& color() const { return m_color; }
     void setColor(const Color& color) {
         if (color == m_color) return;

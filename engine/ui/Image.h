@@ -4,6 +4,7 @@
 // its aspect preserved on request; a raw image draws a texture's uv rectangle.
 // An image reports its sprite's size as its preferred size.
 
+#include "engine/ui/UIRoles.h"
 #include <memory>
 
 #include "engine/scene/Math.h"
@@ -29,6 +30,8 @@ SpriteMetrics MetricsOf(const Sprite* sprite);
 
 class Image : public Graphic, public ILayoutElement {
 public:
+    std::uint32_t uiRoles() const override { return Role::Graphic | Role::LayoutElement; }
+    void* uiInterface(std::uint32_t role) override { return role == Role::LayoutElement ? static_cast<ILayoutElement*>(this) : nullptr; }
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
     enum class OriginHorizontal { Left, Right };

@@ -4,6 +4,7 @@
 // rectangle less padding. A point outside a mask's rectangle hits nothing
 // below it.
 
+#include "engine/ui/UIRoles.h"
 #include "engine/object/Behaviour.h"
 #include "engine/scene/Math.h"
 
@@ -20,6 +21,8 @@ public:
 
 class Mask : public Behaviour, public IClipper {
 public:
+    std::uint32_t uiRoles() const override { return Role::Clipper; }
+    void* uiInterface(std::uint32_t role) override { return role == Role::Clipper ? static_cast<IClipper*>(this) : nullptr; }
     bool showMaskGraphic = true;
     bool clipping() const override { return isActiveAndEnabled(); }
     Rect ClipRect(const RectTransform& rect) const override;
@@ -27,6 +30,8 @@ public:
 
 class RectMask2D : public Behaviour, public IClipper {
 public:
+    std::uint32_t uiRoles() const override { return Role::Clipper; }
+    void* uiInterface(std::uint32_t role) override { return role == Role::Clipper ? static_cast<IClipper*>(this) : nullptr; }
     float paddingLeft = 0, paddingBottom = 0, paddingRight = 0, paddingTop = 0;   // local units
     bool clipping() const override { return isActiveAndEnabled(); }
     Rect ClipRect(const RectTransform& rect) const override;

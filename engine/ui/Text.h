@@ -5,6 +5,7 @@
 // or a resize) and reports preferred sizes to the layout system. Changing
 // anything that shows marks the geometry dirty and the layout for rebuild.
 
+#include "engine/ui/UIRoles.h"
 #include <memory>
 #include <string>
 
@@ -16,6 +17,8 @@ namespace Engine::UI {
 
 class Text : public Graphic, public ILayoutElement {
 public:
+    std::uint32_t uiRoles() const override { return Role::Graphic | Role::LayoutElement; }
+    void* uiInterface(std::uint32_t role) override { return role == Role::LayoutElement ? static_cast<ILayoutElement*>(this) : nullptr; }
     const std::string& text() const { return m_text; }
     void setText(std::string text);
     int fontSize() const { return m_settings.fontSize; }

@@ -10,6 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/UIComponentTypes.h"
+#include "engine/ui/UIRoles.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
@@ -36,6 +38,13 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+bool HasNestedCanvas(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        if ((c->uiRoles() & Role::Canvas) != 0 && !c->destroyed() && static_cast<const Canvas*>(c.get())->enabled()) return true;
+    }
+    return false;
+}
+
 struct Walk {
     std::vector<DrawnGraphic>& out;
     Canvas* canvas;
@@ -43,28 +52,34 @@ struct Walk {
 
     void Visit(SceneObject& o, float alpha, bool blocks, Rect clip) {
         if (o.destroyed() || !o.activeInHierarchy()) return;
+        std::uint32_t all = 0;
         for (const auto& c : o.components()) {
-            if (c->destroyed()) continue;
-            if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group != nullptr && group->enabled()) {
+            const auto roles = c->uiRoles();
+            all |= roles;
+            if ((roles & (Role::CanvasGroup | Role::Clipper)) == 0 || c->destroyed()) continue;
+            if (roles & Role::CanvasGroup) {
+                auto* group = static_cast<CanvasGroup*>(c.get());
+                if (!group->enabled()) continue;
                 if (group->ignoreParentGroups) {
                     alpha = 1.0f;
                     blocks = true;
                 }
                 alpha *= group->alpha;
                 blocks = blocks && group->blocksRaycasts;
-            } else if (auto* mask = dynamic_cast<IClipper*>(c.get())) {
-                if (mask->clipping()) {
-                    if (auto* rt = dynamic_cast<RectTransform*>(o.transform())) clip = Intersect(clip, mask->ClipRect(*rt));
-                }
+            } else if (auto* mask = AsRole<IClipper>(c.get(), Role::Clipper); mask != nullptr && mask->clipping()) {
+                if (auto* rt = dynamic_cast<RectTransform*>(o.transform())) clip = Intersect(clip, mask->ClipRect(*rt));
             }
         }
-        for (const auto& c : o.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (g == nullptr || g->destroyed() || !g->enabled()) continue;
-            out.push_back({g, canvas, order, alpha, blocks, clip});
+        if (all & Role::Graphic) {
+            for (const auto& c : o.components()) {
+                if ((c->uiRoles() & Role::Graphic) == 0) continue;
+                auto* g = static_cast<Graphic*>(c.get());
+                if (g->destroyed() || !g->enabled()) continue;
+                out.push_back({g, canvas, order, alpha, blocks, clip});
+            }
         }
         for (const auto& child : o.children()) {
-            if (auto* nested = child->GetComponent<Canvas>(); nested != nullptr && nested->enabled()) continue;   // drawn with its own order
+            if (HasNestedCanvas(*child)) continue;   // drawn with its own order
             Visit(*child, alpha, blocks, clip);
         }
     }
@@ -73,6 +88,7 @@ struct Walk {
 } // namespace
 
 UISystem::UISystem() : m_eventSystem(std::make_unique<EventSystem>()) {
+    RegisterUiComponentTypes();
     m_queue.reserve(64);
     m_ordered.reserve(64);
 }
@@ -92,7 +108,9 @@ void UISystem::RunInputStage(InputSystem& input) {
 }
 
 void UISystem::QueueLayoutRoot(RectTransform& root) {
-    if (std::find(m_queue.begin(), m_queue.end(), &root) == m_queue.end()) m_queue.push_back(&root);
+    if (root.m_layoutQueuedIn == m_stageCount) return;
+    root.m_layoutQueuedIn = m_stageCount;
+    m_queue.emplace_back(&root);
 }
 
 void UISystem::RebuildNow(RectTransform& root) {
@@ -108,8 +126,11 @@ void UISystem::RunLayoutStage() {
     if (!m_queue.empty()) {
         // Parents first; a root inside another queued root is covered by it.
         m_ordered.clear();
-        for (auto* rt : m_queue) m_ordered.emplace_back(Depth(rt->sceneObject()), rt);
+        for (const auto& ref : m_queue) {
+            if (auto* rt = ref.Get()) m_ordered.emplace_back(Depth(rt->sceneObject()), rt);
+        }
         m_queue.clear();
+        ++m_stageCount;   // a rect marked from here on queues again
         std::sort(m_ordered.begin(), m_ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         m_rebuilding = true;
         for (std::size_t i = 0; i < m_ordered.size(); ++i) {
@@ -145,7 +166,10 @@ void UISystem::CollectDrawOrder(std::vector<DrawnGraphic>& out) const {
         sorted = big.data();
     }
     for (std::size_t i = 0; i < n; ++i) sorted[i] = {m_canvases[i]->effectiveSortingOrder(), m_canvases[i]};
-    std::stable_sort(sorted, sorted + n, [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Insertion sort: stable, and no buffer to allocate.
+    for (std::size_t i = 1; i < n; ++i) {
+        for (std::size_t k = i; k > 0 && sorted[k].first < sorted[k - 1].first; --k) std::swap(sorted[k], sorted[k - 1]);
+    }
     for (std::size_t i = 0; i < n; ++i) {
         auto* canvas = sorted[i].second;
         if (canvas->destroyed() || !canvas->isActiveAndEnabled()) continue;
@@ -156,7 +180,7 @@ void UISystem::CollectDrawOrder(std::vector<DrawnGraphic>& out) const {
             // A nested canvas keeps the clipping of the masks above it.
             for (auto* o = canvas->sceneObject()->parent(); o != nullptr; o = o->parent()) {
                 for (const auto& c : o->components()) {
-                    auto* mask = dynamic_cast<IClipper*>(c.get());
+                    auto* mask = AsRole<IClipper>(c.get(), Role::Clipper);
                     auto* rt = dynamic_cast<RectTransform*>(o->transform());
                     if (mask != nullptr && rt != nullptr && mask->clipping()) clip = Intersect(clip, mask->ClipRect(*rt));
                 }

@@ -13,7 +13,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/object/Ref.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/RectTransform.h"
 
 namespace Engine {
 class InputSystem;
@@ -65,10 +67,11 @@ public:
 
 private:
     std::vector<Canvas*> m_canvases;
-    std::vector<RectTransform*> m_queue;
+    std::vector<Ref<RectTransform>> m_queue;           // handles: a queued rect may be freed before the stage
     std::vector<std::pair<int, RectTransform*>> m_ordered;
     std::vector<RectTransform*> m_watched;
     std::unique_ptr<EventSystem> m_eventSystem;
+    std::uint64_t m_stageCount = 1;
     bool m_rebuilding = false;
     int m_rootsRebuilt = 0;
     std::uint64_t m_totalRebuilt = 0;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/ui/Driver.h"
 #include "tests/support/EngineEnvironment.h"
 
 namespace TestSupport {
@@ -30,6 +31,10 @@ protected:
     void AdvanceWallClock(double seconds) { m_env->AdvanceWallClock(seconds); }
     void RestartRuntime() { m_env->RestartRuntime(); }
     void WriteResource(const std::string& relativePath, const std::string& contents) { m_env->WriteResource(relativePath, contents); }
+    // The UI, pressed and read the way a player would (see Engine::UI::Driver).
+    Engine::UI::Driver ui() { return Engine::UI::Driver(runtime()); }
+    Engine::UI::TapResult Tap(std::string_view path) { return ui().Tap(path); }
+    std::string ReadText(std::string_view path) { return ui().ReadText(path).value_or(std::string()); }
     bool RunUntilDone(const Engine::RoutineHandle& routine, int maxFrames = 10000) { return m_env->RunUntilDone(routine, maxFrames); }
 
 private:

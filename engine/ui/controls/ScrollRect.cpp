@@ -116,7 +116,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = {};
 
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     if (data.button != PointerEventData::InputButton::Left || !isActiveAndEnabled() || content.Get() == nullptr) return;
-    m_pointerStart = data.position;
+    // From where the finger went down, so the content stays under it although the drag began past the threshold.
+    m_pointerStart = data.pressPosition;
     m_contentStart = content->anchoredPosition;
     m_dragging = true;
 }

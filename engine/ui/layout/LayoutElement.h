@@ -2,6 +2,7 @@
 // Overrides the sizes a rect transform reports to its layout group; -1
 // leaves a size to the other elements (texts, images, groups).
 
+#include "engine/ui/UIRoles.h"
 #include "engine/object/Behaviour.h"
 #include "engine/ui/layout/ILayoutElement.h"
 
@@ -9,6 +10,11 @@ namespace Engine::UI {
 
 class LayoutElement : public Behaviour, public ILayoutElement, public ILayoutIgnorer {
 public:
+    std::uint32_t uiRoles() const override { return Role::LayoutElement | Role::LayoutIgnorer; }
+    void* uiInterface(std::uint32_t role) override {
+        if (role == Role::LayoutElement) return static_cast<ILayoutElement*>(this);
+        return role == Role::LayoutIgnorer ? static_cast<ILayoutIgnorer*>(this) : nullptr;
+    }
     bool ignoreLayout() const override { return m_ignoreLayout; }
     void SetIgnoreLayout(bool ignore);
     float minWidth() const override { return m_minWidth; }

@@ -4,6 +4,7 @@
 // and the totals it reports as a layout element. Setters mark the layout;
 // code that writes the public fields calls SetDirty.
 
+#include "engine/ui/UIRoles.h"
 #include <vector>
 
 #include "engine/object/Behaviour.h"
@@ -24,6 +25,11 @@ struct RectOffset {
 
 class LayoutGroup : public Behaviour, public ILayoutElement, public ILayoutGroup {
 public:
+    std::uint32_t uiRoles() const override { return Role::LayoutElement | Role::LayoutController | Role::LayoutGroup; }
+    void* uiInterface(std::uint32_t role) override {
+        if (role == Role::LayoutElement) return static_cast<ILayoutElement*>(this);
+        return role == Role::LayoutController ? static_cast<ILayoutController*>(this) : nullptr;
+    }
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     void SetDirty();                                        // rebuild in this frame's layout stage

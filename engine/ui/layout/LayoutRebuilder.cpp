@@ -3,6 +3,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UIRoles.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/layout/ILayoutElement.h"
 
@@ -10,41 +11,35 @@ namespace Engine::UI {
 
 namespace {
 
-template <class I>
-bool HasEnabled(const SceneObject& o) {
+bool HasEnabled(const SceneObject& o, std::uint32_t role) {
     for (const auto& c : o.components()) {
-        if (c->destroyed() || dynamic_cast<I*>(c.get()) == nullptr) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b == nullptr || b->enabled()) return true;
+        if ((c->uiRoles() & role) == 0 || c->destroyed()) continue;
+        if (EnabledComponent(*c)) return true;
     }
     return false;
 }
 
 RectTransform* ParentRect(const RectTransform& rt) { return dynamic_cast<RectTransform*>(rt.parent()); }
 
-bool IsLayoutGroup(const RectTransform* rt) { return rt != nullptr && rt->sceneObject()->activeInHierarchy() && HasEnabled<ILayoutGroup>(*rt->sceneObject()); }
+bool IsLayoutGroup(const RectTransform* rt) { return rt != nullptr && rt->sceneObject()->activeInHierarchy() && HasEnabled(*rt->sceneObject(), Role::LayoutGroup); }
 
 bool IsController(const RectTransform& rt) {
-    return HasEnabled<ILayoutController>(*rt.sceneObject()) || HasEnabled<Canvas>(*rt.sceneObject());
+    return HasEnabled(*rt.sceneObject(), Role::LayoutController | Role::Canvas);
 }
 
 template <class Fn>
 void Calculate(RectTransform& rt, Fn&& fn) {
     auto& o = *rt.sceneObject();
     if (!o.activeInHierarchy()) return;
-    // Children first: a group's totals need its children's sizes.
-    if (HasEnabled<ILayoutGroup>(o)) {
-        for (const auto& child : o.children()) {
-            if (child->destroyed()) continue;
-            if (auto* crt = dynamic_cast<RectTransform*>(child->transform())) Calculate(*crt, fn);
-        }
+    // Children first: a group's totals need its children's sizes. The whole
+    // subtree is visited, so groups below plain rects are covered too.
+    for (const auto& child : o.children()) {
+        if (child->destroyed()) continue;
+        if (auto* crt = dynamic_cast<RectTransform*>(child->transform())) Calculate(*crt, fn);
     }
     for (const auto& c : o.components()) {
-        if (c->destroyed()) continue;
-        auto* element = dynamic_cast<ILayoutElement*>(c.get());
-        if (element == nullptr) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b != nullptr && !b->enabled()) continue;
+        auto* element = AsRole<ILayoutElement>(c.get(), Role::LayoutElement);
+        if (element == nullptr || !EnabledComponent(*c)) continue;
         fn(*element);
     }
 }
@@ -56,13 +51,12 @@ void Control(RectTransform& rt, Fn&& fn) {
     // Self controllers first (a fitter sizes the rect a group then fills), then groups.
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& c : o.components()) {
-            if (c->destroyed()) continue;
-            auto* controller = dynamic_cast<ILayoutController*>(c.get());
-            if (controller == nullptr) continue;
-            const bool self = dynamic_cast<ILayoutSelfController*>(c.get()) != nullptr;
+            const auto roles = c->uiRoles();
+            if ((roles & Role::LayoutController) == 0) continue;
+            const bool self = (roles & Role::LayoutSelfController) != 0;
             if (self != (pass == 0)) continue;
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (b != nullptr && !b->enabled()) continue;
+            auto* controller = AsRole<ILayoutController>(c.get(), Role::LayoutController);
+            if (controller == nullptr || !EnabledComponent(*c)) continue;
             fn(*controller);
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/UIRoles.h"
 
 namespace Engine::UI {
 
@@ -16,10 +17,8 @@ float Property(const RectTransform& rect, float fallback, Get&& get) {
     int bestPriority = -1000000;
     if (rect.sceneObject() == nullptr) return fallback;
     for (const auto& c : rect.sceneObject()->components()) {
-        if (c->destroyed()) continue;
-        auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (e == nullptr) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b != nullptr && !b->enabled()) continue;
+        auto* e = AsRole<ILayoutElement>(static_cast<const Component*>(c.get()), Role::LayoutElement);
+        if (e == nullptr || !EnabledComponent(*c)) continue;
         const float v = get(*e);
         if (v < 0) continue;
         const int p = e->layoutPriority();
@@ -55,10 +54,8 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, Axis axis) {
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     if (rect.sceneObject() == nullptr) return false;
     for (const auto& c : rect.sceneObject()->components()) {
-        if (c->destroyed()) continue;
-        auto* ig = dynamic_cast<const ILayoutIgnorer*>(c.get());
-        if (ig == nullptr) continue;
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b != nullptr && !b->enabled()) continue;
+        auto* ig = AsRole<ILayoutIgnorer>(static_cast<const Component*>(c.get()), Role::LayoutIgnorer);
+        if (ig == nullptr || !EnabledComponent(*c)) continue;
         if (ig->ignoreLayout()) return true;
     }
     return false;

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/input/Input.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/events/EventSystem.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/UiBuilders.h"
+
+namespace {
+
+using Engine::Vector2;
+using namespace Engine::UI;
+using TestSupport::MakeBox;
+using TestSupport::MakeButton;
+using TestSupport::MakeCanvas;
+
+class Events : public TestSupport::EngineTest {};
+
+// Records the pointer events an object hears, in order.
+class Listener : public Engine::Behaviour,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(PointerEventData&) override { Note("down"); }
+    void OnPointerUp(PointerEventData&) override { Note("up"); }
+    void OnPointerClick(PointerEventData&) override { Note("click"); }
+    void OnPointerEnter(PointerEventData&) override { Note("enter"); }
+    void OnPointerExit(PointerEventData&) override { Note("exit"); }
+
+private:
+    void Note(const char* what) {
+        if (log != nullptr) log->push_back(sceneObject()->name() + ":" + what);
+    }
+};
+
+TEST_F(Events, TheTopMostTargetInDrawOrderTakesTheTapUnlessGroupsOrMasksLetItThrough) {
+    struct Case {
+        const char* name;
+        std::function<void(Engine::SceneObject* overlay, Engine::SceneObject* back)> arrange;
+        TapResult expected;
+    };
+    const Case cases[] = {
+        {"an overlay canvas on top blocks", [](auto*, auto*) {}, TapResult::Blocked},
+        {"an overlay that does not block raycasts", [](auto* overlay, auto*) { overlay->template AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         TapResult::Tapped},
+        {"an overlay image that is no raycast target",
+         [](auto* overlay, auto*) { overlay->FindChild("Backdrop")->template GetComponent<Graphic>()->raycastTarget = false; }, TapResult::Tapped},
+        {"an overlay drawn below", [](auto* overlay, auto*) { overlay->template GetComponent<Canvas>()->sortingOrder = -1; }, TapResult::Tapped},
+        {"an inactive overlay", [](auto* overlay, auto*) { overlay->SetActive(false); }, TapResult::Tapped},
+    };
+    for (const auto& c : cases) {
+        RestartRuntime();
+        auto* screen = MakeCanvas("Screen", 0);
+        int clicks = 0;
+        MakeButton(screen, "Back", {0, 0}, {200, 100}, &clicks);
+        auto* overlay = MakeCanvas("Overlay", 10);
+        auto* backdrop = MakeBox(overlay, "Backdrop", {0, 0}, {1080, 1920});
+        backdrop->sceneObject()->AddComponent<Image>();
+        c.arrange(overlay, screen->FindChild("Back"));
+        EXPECT_EQ(Tap("Screen/Back"), c.expected) << c.name;
+        EXPECT_EQ(clicks, c.expected == TapResult::Tapped ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(Events, LaterSiblingsAreOnTopAndMasksClipWhatLiesOutsideThem) {
+    auto* canvas = MakeCanvas();
+    int under = 0, over = 0;
+    MakeButton(canvas, "Under", {0, 0}, {200, 200}, &under);
+    MakeButton(canvas, "Over", {50, 0}, {200, 200}, &over);
+    auto driver = ui();
+    driver.TapPoint({540 - 80, 960});   // only Under is here
+    driver.TapPoint({540 + 20, 960});   // both: Over is drawn later
+    EXPECT_EQ(under, 1);
+    EXPECT_EQ(over, 1);
+
+    auto* viewport = MakeBox(canvas, "Viewport", {0, -400}, {200, 100});
+    viewport->sceneObject()->AddComponent<RectMask2D>();
+    int clipped = 0;
+    MakeButton(viewport->sceneObject(), "Wide", {0, 0}, {600, 100}, &clipped);
+    driver.TapPoint({540 + 250, 560});   // on the button, outside the mask
+    EXPECT_EQ(clipped, 0);
+    driver.TapPoint({540 + 50, 560});
+    EXPECT_EQ(clipped, 1);
+}
+
+TEST_F(Events, EventsBubbleToTheFirstAncestorWithAHandlerAndEnterExitPairUp) {
+    auto* canvas = MakeCanvas();
+    std::vector<std::string> log;
+    auto* card = MakeBox(canvas, "Card", {0, 0}, {300, 300});
+    card->sceneObject()->AddComponent<Listener>()->log = &log;
+    auto* art = MakeBox(card->sceneObject(), "Art", {0, 0}, {100, 100});
+    art->sceneObject()->AddComponent<Image>();
+    ui().TapPoint({540, 960});
+    const std::vector<std::string> expected = {"Card:enter", "Card:down", "Card:up", "Card:click", "Card:exit"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Events, ANonInteractableButtonSwallowsTheTapWithoutClicking) {
+    auto* canvas = MakeCanvas();
+    int clicks = 0;
+    auto* button = MakeButton(canvas, "Buy", {0, 0}, {200, 100}, &clicks);
+    auto* group = canvas->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    EXPECT_EQ(Tap("Canvas/Buy"), TapResult::Tapped);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(button->currentSelectionState(), SelectionState::Disabled);
+    EXPECT_TRUE(ui().ListClickable().empty());
+    group->interactable = true;
+    EXPECT_EQ(ui().ListClickable(), std::vector<std::string>{"Canvas/Buy"});
+    Tap("Canvas/Buy");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, DriverReportsWhatItCannotFindOrReach) {
+    auto* canvas = MakeCanvas();
+    MakeButton(canvas, "Hidden", {0, 0}, {200, 100})->sceneObject()->SetActive(false);
+    EXPECT_EQ(Tap("Canvas/Missing"), TapResult::NotFound);
+    EXPECT_EQ(Tap("Canvas/Hidden"), TapResult::Inactive);
+    TestSupport::MakeText(canvas, "Title", "<b>Daily</b> Quests");
+    EXPECT_EQ(ReadText("Canvas/Title"), "Daily Quests");
+    const auto visible = ui().ListVisible();
+    EXPECT_NE(std::find(visible.begin(), visible.end(), "Canvas/Title"), visible.end());
+}
+
+TEST_F(Events, InputHoldsDownsAndUpsForExactlyOneFrame) {
+    Engine::InputEvent down;
+    down.kind = Engine::InputEvent::Kind::KeyDown;
+    down.key = Engine::KeyCode::Escape;
+    Engine::Input::Post(down);
+    Step();
+    EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::KeyCode::Escape));
+    EXPECT_TRUE(Engine::Input::backKeyDown());
+    EXPECT_TRUE(Engine::Input::GetKey(Engine::KeyCode::Escape));
+    Step();
+    EXPECT_FALSE(Engine::Input::GetKeyDown(Engine::KeyCode::Escape));
+    EXPECT_TRUE(Engine::Input::GetKey(Engine::KeyCode::Escape));
+    auto up = down;
+    up.kind = Engine::InputEvent::Kind::KeyUp;
+    Engine::Input::Post(up);
+    Step();
+    EXPECT_TRUE(Engine::Input::GetKeyUp(Engine::KeyCode::Escape));
+    EXPECT_FALSE(Engine::Input::GetKey(Engine::KeyCode::Escape));
+
+    Engine::InputEvent touch;
+    touch.kind = Engine::InputEvent::Kind::PointerDown;
+    touch.pointer = Engine::InputEvent::kFirstTouch;
+    touch.position = {10, 20};
+    Engine::Input::Post(touch);
+    Step();
+    ASSERT_EQ(Engine::Input::touchCount(), 1);
+    EXPECT_EQ(Engine::Input::GetTouch(0).phase, Engine::TouchPhase::Began);
+    touch.kind = Engine::InputEvent::Kind::PointerUp;
+    Engine::Input::Post(touch);
+    Step();
+    EXPECT_EQ(Engine::Input::GetTouch(0).phase, Engine::TouchPhase::Ended);
+    Step();
+    EXPECT_EQ(Engine::Input::touchCount(), 0);
+}
+
+} // namespace
