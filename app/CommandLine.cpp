@@ -5,8 +5,11 @@
 namespace Zeph {
 
 const char* CommandLine::Usage() {
-    return "usage: zephyra [--headless] [--frames N] [--data-dir DIR] [--log-file FILE] [--resources-dir DIR]\n"
+    return "usage: zephyra [--headless | --window] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--log-file FILE]\n"
+           "               [--resources-dir DIR]\n"
            "  --headless            no window; frames run as fast as possible\n"
+           "  --window              play in a window shaped like a phone, scaled to the desktop\n"
+           "  --screenshot FILE     draw the frames off-screen (or in the window) and write the last one as PNG\n"
            "  --frames N            run N frames, then exit 0\n"
            "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"
            "  --log-file FILE       also write the log to FILE\n"
@@ -36,6 +39,12 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.frames = frames;
+        } else if (arg == "--window") {
+            options.window = true;
+        } else if (arg == "--screenshot") {
+            const auto* v = value("--screenshot");
+            if (v == nullptr) return std::nullopt;
+            options.screenshot = *v;
         } else if (arg == "--data-dir") {
             const auto* v = value("--data-dir");
             if (v == nullptr) return std::nullopt;
@@ -54,6 +63,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.window && options.headless) {
+        error = "--window and --headless exclude each other";
+        return std::nullopt;
     }
     return options;
 }

@@ -14,6 +14,8 @@ struct CommandLine {
     std::filesystem::path dataDir;             // the persistent-data folder; empty: the per-user default
     std::filesystem::path logFile;             // also write the log here
     std::filesystem::path resourcesDir;        // the resources folder; empty: discovered
+    bool window = false;                       // play in a window (needs a display)
+    std::filesystem::path screenshot;          // write the last frame here as PNG; empty: none
     bool help = false;
 
     // Parse argv; on a bad option returns nothing and sets error.

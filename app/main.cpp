@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Composition.h"
+#include "app/Display.h"
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
 #include "engine/resources/Resources.h"
@@ -57,10 +58,16 @@ int main(int argc, char** argv) {
             Engine::Log::Warning("[Zephyra] The resources folder " + Engine::Resources::folder().string() +
                                  " does not exist; the game runs without its data");
         }
+        Zeph::Display display;
+        if (std::string displayError; !display.Start(*options, displayError)) {
+            Engine::Log::Error("[Zephyra] " + displayError);
+            std::cerr << "zephyra: " << displayError << '\n';
+            return 3;
+        }
         Zeph::ComposeServices();
         Zeph::RegisterLaunchScene();
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        const auto stop = [] { return g_stopRequested.load(); };
+        const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
         if (options->frames) {
             exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
                                          : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
@@ -70,6 +77,11 @@ int main(int argc, char** argv) {
             exitCode = runtime.RunRealTime(stop);
         }
         Engine::Log::Info("[Zephyra] Stopped after " + std::to_string(Engine::Time::frameCount()) + " frames");
+        if (std::string shotError; !display.Finish(shotError)) {
+            Engine::Log::Error("[Zephyra] Cannot write the screenshot: " + shotError);
+            std::cerr << "zephyra: cannot write the screenshot: " << shotError << '\n';
+            exitCode = exitCode == 0 ? 4 : exitCode;
+        }
     }
     Engine::Log::CloseFile();
     return exitCode;

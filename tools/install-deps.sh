@@ -7,8 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libpng-dev
-  libsdl2-ttf-dev fonts-dejavu-core
   locales
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core xvfb xauth
 )
 
 sudo=""

@@ -32,6 +32,13 @@ concept AdlFromJson = !StaticFromJson<T> && std::is_default_constructible_v<T> &
 template <class T>
 concept SettingsAsset = StaticFromJson<T> || AdlFromJson<T>;
 
+// An asset type that reads itself from the resources folder (textures, sprites,
+// atlases, audio clips, skeletons): `static std::shared_ptr<T> LoadResource(path)`.
+template <class T>
+concept SelfLoadingAsset = requires(std::string_view path) {
+    { T::LoadResource(path) } -> std::convertible_to<std::shared_ptr<T>>;
+};
+
 // An async resource load; asset() is null until done, and null when missing.
 template <class T>
 class ResourceRequest : public AsyncOperation {
@@ -49,6 +56,7 @@ private:
 //   Load<nlohmann::json>   .json, parsed within the JSON limits
 //   Load<Prototype>        the object template registered under the path, else its .prefab.json file
 //   Load<T> settings asset .asset then .json, JSON read by the type's reader
+//   Load<T> self-loading   T::LoadResource(path): Texture, Sprite ("name@sheet"), SpriteAtlas...
 //
 // A missing asset gives null without a message; a malformed one gives null and
 // an error. Loaded assets are cached (the same object for the same path and
@@ -90,6 +98,8 @@ std::shared_ptr<void> LoadAsset(std::string_view path) {
     } else if constexpr (std::is_same_v<T, Prototype>) {
         if (auto registered = Prototypes::Get(path)) return registered;
         return TemplateFile::Load(path);
+    } else if constexpr (SelfLoadingAsset<T>) {
+        return T::LoadResource(path);
     } else if constexpr (StaticFromJson<T>) {
         auto json = Resources::LoadJson(path, {".asset", ".json"});
         if (!json) return nullptr;

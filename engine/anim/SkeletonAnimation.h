@@ -1,0 +1,40 @@
+#pragma once
+// SkeletonAnimation: a skeleton in the world. Each frame it advances its
+// animation state by the scaled frame time, poses the skeleton and draws each
+// slot's attachment as an image (sprite by the attachment's image path, loaded
+// through the resources) at the slot's bone, tinted by the slot colour and the
+// skeleton colour. Skeleton units are art pixels; `scale` turns them into
+// world units. Initialize again after changing the data.
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/WorldDrawable.h"
+
+namespace Engine {
+
+class SkeletonAnimation : public WorldDrawable {
+public:
+    void Initialize(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const AnimationStateData> stateData = {});
+    bool valid() const { return m_skeleton != nullptr; }
+    Skeleton& skeleton() { return *m_skeleton; }
+    AnimationState& state() { return *m_state; }
+    float timeScale = 1.0f;
+    float scale = 0.01f;                        // world units per skeleton unit
+    bool freeze = false;                        // keep the pose; time does not pass
+
+    void Advance(float seconds);                // what Update does with the frame's time
+    void Update() override;
+    void Draw(DrawList& list, const WorldView& view) const override;
+
+private:
+    std::shared_ptr<Sprite> SpriteFor(const AttachmentData& attachment) const;
+    std::unique_ptr<Skeleton> m_skeleton;
+    std::unique_ptr<AnimationState> m_state;
+    mutable std::map<std::string, std::shared_ptr<Sprite>> m_sprites;
+};
+
+} // namespace Engine

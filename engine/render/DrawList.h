@@ -1,0 +1,66 @@
+#pragma once
+// DrawList: what one pass draws, in order, in target pixels (origin top left,
+// y down). A quad maps a source rectangle of a texture (or a solid colour when
+// there is no texture) onto a destination rectangle, optionally rotated about
+// a point; triangles carry their own positions, colours and texture
+// coordinates (filled images, skeleton parts). Every command may carry a clip
+// rectangle (masks) and a material. Built by the scene renderer and by code
+// drawing into render textures; consumed by a RenderDevice.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Math.h"
+#include "engine/ui/Gui.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+
+
+struct Vertex {
+    Vector2 position;   // target pixels
+    Color color;
+    Vector2 uv;         // 0..1 of the texture, top left origin
+};
+
+struct DrawCommand {
+    enum class Kind { Quad, Triangles, Text };
+    Kind kind = Kind::Quad;
+    std::shared_ptr<Texture> texture;            // null: a solid colour (or the material's _MainTex)
+    Rect source;                                 // texture pixels; empty: the whole texture
+    Rect destination;                            // target pixels
+    float rotation = 0.0f;                       // degrees, clockwise on screen, about `center`
+    Vector2 center;                              // relative to destination.x/y
+    bool flipX = false;
+    bool flipY = false;
+    Color color = Color::white();
+    std::shared_ptr<const Material> material;    // null: the default shader
+    std::optional<Rect> clip;                    // target pixels
+    std::vector<Vertex> vertices;                // Kind::Triangles, three per triangle
+    std::string text;                            // Kind::Text: one run drawn at destination.x/y (top left of its line)
+    int fontSize = 14;
+    FontStyle fontStyle = FontStyle::Normal;
+};
+
+class DrawList {
+public:
+    void FillRect(const Rect& destination, const Color& color, std::optional<Rect> clip = {});
+    void DrawTexture(std::shared_ptr<Texture> texture, const Rect& source, const Rect& destination, const Color& color = Color::white(),
+                     std::shared_ptr<const Material> material = {}, std::optional<Rect> clip = {});
+    void DrawText(std::string text, Vector2 topLeft, int fontSize, const Color& color, FontStyle style = FontStyle::Normal,
+                  std::optional<Rect> clip = {});
+    void Add(DrawCommand command) { m_commands.push_back(std::move(command)); }
+    void Clear() { m_commands.clear(); }
+
+    const std::vector<DrawCommand>& commands() const { return m_commands; }
+    std::size_t size() const { return m_commands.size(); }
+
+private:
+    std::vector<DrawCommand> m_commands;
+};
+
+} // namespace Engine

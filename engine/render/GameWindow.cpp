@@ -1,0 +1,133 @@
+#include "engine/render/GameWindow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+
+namespace Engine {
+
+void GameWindow::FitToDesktop(int logicalWidth, int logicalHeight, int desktopWidth, int desktopHeight, int& width, int& height) {
+    const float fit = std::min(0.9f * static_cast<float>(desktopWidth) / static_cast<float>(std::max(1, logicalWidth)),
+                               0.9f * static_cast<float>(desktopHeight) / static_cast<float>(std::max(1, logicalHeight)));
+    const float scale = std::clamp(fit, 0.05f, 1.0f);
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalWidth) * scale)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalHeight) * scale)));
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(int logicalWidth, int logicalHeight, const std::string& title, std::string* error) {
+    const auto fail = [error](const std::string& what) -> std::unique_ptr<GameWindow> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open a window (is there a display?)");
+    // Without a display SDL may fall back to a driver that shows nothing; a
+    // person asked for a window, so that counts as no display unless the
+    // driver was chosen on purpose (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(chosen && driver == chosen)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (error) *error = "cannot open a window: no display (SDL's video driver is \"" + driver + "\"; set DISPLAY or use --headless)";
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> window(new GameWindow());
+    window->m_logicalWidth = logicalWidth;
+    window->m_logicalHeight = logicalHeight;
+    SDL_Rect desktop{0, 0, logicalWidth, logicalHeight};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 1280, 800};
+    int w = 0, h = 0;
+    FitToDesktop(logicalWidth, logicalHeight, desktop.w, desktop.h, w, h);
+    window->m_scale = static_cast<float>(w) / static_cast<float>(logicalWidth);
+    window->m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+    if (!window->m_window) return fail("cannot create the window");
+    std::string deviceError;
+    window->m_device = RenderDevice::CreateForWindow(window->m_window, logicalWidth, logicalHeight, &deviceError);
+    if (!window->m_device) {
+        if (error) *error = "cannot draw into the window: " + deviceError;
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return window;
+}
+
+GameWindow::~GameWindow() {
+    m_device.reset();
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vector2 GameWindow::FromWindow(float x, float y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    // The logical picture is letterboxed: scaled to fit, centred.
+    const float scale = std::min(static_cast<float>(w) / static_cast<float>(m_logicalWidth),
+                                 static_cast<float>(h) / static_cast<float>(m_logicalHeight));
+    const float offsetX = (static_cast<float>(w) - static_cast<float>(m_logicalWidth) * scale) * 0.5f;
+    const float offsetY = (static_cast<float>(h) - static_cast<float>(m_logicalHeight) * scale) * 0.5f;
+    return {(x - offsetX) / scale, (y - offsetY) / scale};
+}
+
+void GameWindow::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        WindowPointerEvent p;
+        switch (e.type) {
+        case SDL_QUIT:
+            m_closeRequested = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;    // touches arrive as finger events
+            p.phase = e.type == SDL_MOUSEBUTTONDOWN ? WindowPointerEvent::Phase::Down : WindowPointerEvent::Phase::Up;
+            p.pointer = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
+            p.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            if (onPointer) onPointer(p);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            p.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            if (onPointer) onPointer(p);
+            break;
+        case SDL_MOUSEWHEEL: {
+            p.phase = WindowPointerEvent::Phase::Scroll;
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            p.position = FromWindow(static_cast<float>(x), static_cast<float>(y));
+            p.scroll = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
+            if (onPointer) onPointer(p);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(m_window, &w, &h);
+            p.phase = e.type == SDL_FINGERDOWN ? WindowPointerEvent::Phase::Down
+                    : e.type == SDL_FINGERUP   ? WindowPointerEvent::Phase::Up
+                                               : WindowPointerEvent::Phase::Move;
+            p.pointer = 100 + static_cast<int>(e.tfinger.fingerId % 100);
+            p.position = FromWindow(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            if (onPointer) onPointer(p);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            WindowKeyEvent k;
+            k.down = e.type == SDL_KEYDOWN;
+            k.keycode = static_cast<int>(e.key.keysym.sym);
+            k.back = e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK;
+            if (onKey) onKey(k);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            if (onText) onText(e.text.text);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,319 @@
+// RenderDevice over SDL2. Sections: creation, uploads and derived textures,
+// drawing one command, read-back.
+
+#include "engine/render/RenderDevice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Font.h"
+
+namespace Engine {
+
+namespace {
+
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+
+// One pass of a box blur along rows (horizontal) or columns, edges clamped.
+void BoxBlurPass(const Texture& in, Texture& out, int radius, bool horizontal) {
+    const int w = in.width();
+    const int h = in.height();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    auto src = in.pixels();
+    auto dst = out.pixels();
+    const auto at = [&](int line, int i) {
+        const int x = horizontal ? i : line;
+        const int y = horizontal ? line : i;
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    };
+    const int window = radius * 2 + 1;
+    for (int line = 0; line < lines; ++line) {
+        int sum[4] = {0, 0, 0, 0};
+        for (int k = -radius; k <= radius; ++k) {
+            const Color32 c = src[at(line, std::clamp(k, 0, length - 1))];
+            sum[0] += c.r; sum[1] += c.g; sum[2] += c.b; sum[3] += c.a;
+        }
+        for (int i = 0; i < length; ++i) {
+            dst[at(line, i)] = {static_cast<std::uint8_t>(sum[0] / window), static_cast<std::uint8_t>(sum[1] / window),
+                                static_cast<std::uint8_t>(sum[2] / window), static_cast<std::uint8_t>(sum[3] / window)};
+            const Color32 leaving = src[at(line, std::clamp(i - radius, 0, length - 1))];
+            const Color32 entering = src[at(line, std::clamp(i + radius + 1, 0, length - 1))];
+            sum[0] += entering.r - leaving.r; sum[1] += entering.g - leaving.g;
+            sum[2] += entering.b - leaving.b; sum[3] += entering.a - leaving.a;
+        }
+    }
+}
+
+} // namespace
+
+// ---- creation ----
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height, std::string* error) {
+    width = std::clamp(width, 1, Texture::kMaxDimension);
+    height = std::clamp(height, 1, Texture::kMaxDimension);
+    std::unique_ptr<RenderDevice> device(new RenderDevice());
+    device->m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!device->m_surface) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    device->m_renderer = SDL_CreateSoftwareRenderer(device->m_surface);
+    if (!device->m_renderer) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    device->m_width = width;
+    device->m_height = height;
+    SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+    return device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, int logicalWidth, int logicalHeight, std::string* error) {
+    std::unique_ptr<RenderDevice> device(new RenderDevice());
+    device->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!device->m_renderer) device->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->m_renderer) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    device->m_width = logicalWidth;
+    device->m_height = logicalHeight;
+    SDL_RenderSetLogicalSize(device->m_renderer, logicalWidth, logicalHeight);
+    SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+    return device;
+}
+
+RenderDevice::~RenderDevice() {
+    for (auto& [key, upload] : m_uploadCache) SDL_DestroyTexture(upload.handle);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+// ---- uploads and derived textures ----
+
+void RenderDevice::BeginFrame() {
+    ++m_frame;
+    for (auto it = m_uploadCache.begin(); it != m_uploadCache.end();) {
+        if (it->second.texture.expired()) {
+            SDL_DestroyTexture(it->second.handle);
+            it = m_uploadCache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(m_derived, [](const auto& entry) { return entry.second.source.expired(); });
+    std::erase_if(m_textCache, [this](const auto& entry) { return m_frame - entry.second.second > 120; });
+}
+
+SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture) {
+    auto& entry = m_uploadCache[texture.get()];
+    const bool sameObject = !entry.texture.expired() && entry.texture.lock() == texture;
+    if (entry.handle && sameObject && entry.version == texture->version() && entry.width == texture->width() &&
+        entry.height == texture->height()) {
+        return entry.handle;
+    }
+    if (entry.handle && (!sameObject || entry.width != texture->width() || entry.height != texture->height())) {
+        SDL_DestroyTexture(entry.handle);
+        entry.handle = nullptr;
+    }
+    if (!entry.handle) {
+        entry.handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture->width(), texture->height());
+        if (!entry.handle) {
+            Log::Error(std::string("[RenderDevice] Cannot create a texture: ") + SDL_GetError());
+            m_uploadCache.erase(texture.get());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(entry.handle, SDL_BLENDMODE_BLEND);
+    }
+    SDL_SetTextureScaleMode(entry.handle, texture->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    std::vector<std::uint32_t> packed(texture->pixels().size());
+    std::transform(texture->pixels().begin(), texture->pixels().end(), packed.begin(), [](Color32 c) {
+        return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+    });
+    SDL_UpdateTexture(entry.handle, nullptr, packed.data(), texture->width() * 4);
+    entry.texture = texture;
+    entry.version = texture->version();
+    entry.width = texture->width();
+    entry.height = texture->height();
+    ++m_uploads;
+    return entry.handle;
+}
+
+std::shared_ptr<Texture> RenderDevice::Derived(const std::shared_ptr<Texture>& source, std::string_view shader, float radius) {
+    const bool gray = shader == Material::kGrayscaleShader;
+    const bool blur = shader == Material::kBlurShader;
+    const int blurRadius = std::clamp(static_cast<int>(std::lround(radius)), 0, 64);
+    if (!source || (!gray && !(blur && blurRadius > 0))) return source;
+    auto& entry = m_derived[{source.get(), std::string(shader), gray ? 0 : blurRadius}];
+    if (entry.result && entry.source.lock() == source && entry.version == source->version()) return entry.result;
+    auto result = std::make_shared<Texture>(*source);
+    if (gray) {
+        for (auto& p : result->pixels()) {
+            const auto l = static_cast<std::uint8_t>(std::lround(Luminance(p.r, p.g, p.b)));
+            p = {l, l, l, p.a};
+        }
+    } else {
+        Texture scratch(*source);
+        for (int pass = 0; pass < 2; ++pass) {    // two box passes each way: close to a Gaussian
+            BoxBlurPass(pass == 0 ? *source : *result, scratch, blurRadius, true);
+            BoxBlurPass(scratch, *result, blurRadius, false);
+        }
+    }
+    result->MarkChanged();
+    entry = {source, source->version(), result};
+    return result;
+}
+
+void RenderDevice::WarnUnknownShader(const std::string& shader) {
+    if (m_warnedShaders.insert(shader).second)
+        Log::Warning("[RenderDevice] Unknown shader \"" + shader + "\"; drawing it as the default shader");
+}
+
+SDL_Texture* RenderDevice::TextTexture(const DrawCommand& command, int& width, int& height) {
+    auto& entry = m_textCache[{command.text, command.fontSize, static_cast<int>(command.fontStyle)}];
+    if (!entry.first) entry.first = Font::Render(command.text, command.fontSize, command.fontStyle);
+    entry.second = m_frame;
+    if (!entry.first) return nullptr;
+    width = entry.first->width();
+    height = entry.first->height();
+    return Upload(entry.first);
+}
+
+// ---- drawing ----
+
+void RenderDevice::Clear(const Color& color) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::Draw(const DrawList& list) {
+    for (const auto& command : list.commands()) DrawOne(command);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+void RenderDevice::DrawOne(const DrawCommand& command) {
+    if (command.clip) {
+        const SDL_Rect clip{static_cast<int>(std::floor(command.clip->x)), static_cast<int>(std::floor(command.clip->y)),
+                            static_cast<int>(std::ceil(command.clip->x + command.clip->width)) - static_cast<int>(std::floor(command.clip->x)),
+                            static_cast<int>(std::ceil(command.clip->y + command.clip->height)) - static_cast<int>(std::floor(command.clip->y))};
+        if (clip.w <= 0 || clip.h <= 0) return;
+        SDL_RenderSetClipRect(m_renderer, &clip);
+    } else {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+    }
+
+    // The material: its shader picks the derived texture, its colours multiply.
+    Color color = command.color;
+    std::shared_ptr<Texture> texture = command.texture;
+    std::string_view shader = Material::kDefaultShader;
+    if (const auto* material = command.material.get()) {
+        shader = material->shader;
+        const bool known = shader == Material::kDefaultShader || shader == Material::kTintedShader ||
+                           shader == Material::kGrayscaleShader || shader == Material::kBlurShader;
+        if (!known) {
+            WarnUnknownShader(material->shader);
+            shader = Material::kDefaultShader;
+        }
+        if (auto c = material->GetColor("_Color")) color = Multiply(color, *c);
+        if (shader == Material::kTintedShader) {
+            if (auto m = material->GetColor("_MultiplyColor")) color = Multiply(color, *m);
+        }
+        if (!texture && command.kind == DrawCommand::Kind::Quad) texture = material->GetTexture("_MainTex");
+        texture = Derived(texture, shader, material->GetFloat("_Radius").value_or(0.0f));
+    }
+    if (shader == Material::kGrayscaleShader) {
+        const float l = Luminance(color.r, color.g, color.b);
+        color = {l, l, l, color.a};
+    }
+    if (color.a <= 0.0f) return;
+
+    if (command.kind == DrawCommand::Kind::Text) {
+        int w = 0, h = 0;
+        SDL_Texture* handle = TextTexture(command, w, h);
+        if (!handle) return;
+        SDL_SetTextureColorMod(handle, Byte(color.r), Byte(color.g), Byte(color.b));
+        SDL_SetTextureAlphaMod(handle, Byte(color.a));
+        const SDL_FRect dst{command.destination.x, command.destination.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(m_renderer, handle, nullptr, &dst);
+        return;
+    }
+
+    if (command.kind == DrawCommand::Kind::Triangles) {
+        SDL_Texture* handle = texture ? Upload(texture) : nullptr;
+        if (handle) {
+            SDL_SetTextureColorMod(handle, 255, 255, 255);
+            SDL_SetTextureAlphaMod(handle, 255);
+        }
+        std::vector<SDL_Vertex> vertices;
+        vertices.reserve(command.vertices.size());
+        for (const auto& v : command.vertices) {
+            Color c = Multiply(v.color, color);
+            if (shader == Material::kGrayscaleShader) {
+                const float l = Luminance(c.r, c.g, c.b);
+                c = {l, l, l, c.a};
+            }
+            vertices.push_back({{v.position.x, v.position.y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {v.uv.x, v.uv.y}});
+        }
+        SDL_RenderGeometry(m_renderer, handle, vertices.data(), static_cast<int>(vertices.size() / 3 * 3), nullptr, 0);
+        return;
+    }
+
+    const auto& d = command.destination;
+    if (d.width <= 0 || d.height <= 0) return;
+    if (!texture && command.rotation == 0.0f) {
+        SDL_SetRenderDrawColor(m_renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+        const SDL_FRect dst{d.x, d.y, d.width, d.height};
+        SDL_RenderFillRectF(m_renderer, &dst);
+        return;
+    }
+    if (!texture) {
+        if (!m_white) m_white = std::make_shared<Texture>(1, 1, Color32{255, 255, 255, 255});
+        texture = m_white;
+    }
+    SDL_Texture* handle = Upload(texture);
+    if (!handle) return;
+    SDL_SetTextureColorMod(handle, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(handle, Byte(color.a));
+    const Rect s = command.source.width > 0 && command.source.height > 0 && texture == command.texture
+                       ? command.source
+                       : Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    const SDL_Rect src{static_cast<int>(s.x), static_cast<int>(s.y), std::max(1, static_cast<int>(s.width)), std::max(1, static_cast<int>(s.height))};
+    const SDL_FRect dst{d.x, d.y, d.width, d.height};
+    const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (command.rotation == 0.0f && flip == 0) {
+        SDL_RenderCopyF(m_renderer, handle, &src, &dst);
+    } else {
+        const SDL_FPoint center{command.center.x, command.center.y};
+        SDL_RenderCopyExF(m_renderer, handle, &src, &dst, command.rotation, &center, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+// ---- presenting and read-back ----
+
+void RenderDevice::Present() {
+    if (!m_surface) SDL_RenderPresent(m_renderer);
+}
+
+std::shared_ptr<Texture> RenderDevice::ReadPixels() const {
+    int w = m_width;
+    int h = m_height;
+    if (!m_surface) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    auto out = std::make_shared<Texture>(w, h);
+    SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels().data(), w * 4);
+    out->MarkChanged();
+    return out;
+}
+
+} // namespace Engine

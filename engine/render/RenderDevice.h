@@ -1,0 +1,77 @@
+#pragma once
+// RenderDevice: draws DrawLists through an SDL renderer, either SDL's software
+// renderer on an off-screen surface (headless pictures, render textures; no
+// display needed) or the renderer of a window. CPU textures are uploaded when
+// first drawn and again when their version changes; uploads of textures
+// nobody holds any more are dropped at the next frame. Materials are applied
+// here: colours multiplied, grayscale and blur through derived textures kept
+// until their source changes. Main thread only; one device per target.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace Engine {
+
+class RenderDevice {
+public:
+    static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height, std::string* error = nullptr);
+    // A device drawing into a window at a logical size, scaled to fit (letterboxed).
+    static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, int logicalWidth, int logicalHeight, std::string* error = nullptr);
+    ~RenderDevice();
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    void Clear(const Color& color);                       // the whole target, clip ignored
+    void Draw(const DrawList& list);
+    void Present();                                       // windows: show the frame; off-screen: nothing
+    std::shared_ptr<Texture> ReadPixels() const;          // the target's pixels, RGBA
+    void BeginFrame();                                    // drops uploads of textures nobody holds
+    int uploadCount() const { return m_uploads; }         // uploads done so far (textures changed or new)
+
+    // The texture a material turns a source into (grayscale, blur), or the source itself.
+    std::shared_ptr<Texture> Derived(const std::shared_ptr<Texture>& source, std::string_view shader, float radius);
+
+private:
+    RenderDevice() = default;
+    struct Upload {
+        std::weak_ptr<Texture> texture;
+        SDL_Texture* handle = nullptr;
+        std::uint64_t version = 0;
+        int width = 0, height = 0;
+    };
+    struct DerivedEntry {
+        std::weak_ptr<Texture> source;
+        std::uint64_t version = 0;
+        std::shared_ptr<Texture> result;
+    };
+    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    SDL_Texture* TextTexture(const DrawCommand& command, int& width, int& height);
+    void DrawOne(const DrawCommand& command);
+    void WarnUnknownShader(const std::string& shader);
+
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Surface* m_surface = nullptr;                     // off-screen target, owned
+    int m_width = 0, m_height = 0;
+    int m_uploads = 0;
+    std::map<const Texture*, struct Upload> m_uploadCache;
+    std::map<std::tuple<const Texture*, std::string, int>, DerivedEntry> m_derived;
+    std::map<std::tuple<std::string, int, int>, std::pair<std::shared_ptr<Texture>, int>> m_textCache;   // text, size, style -> texture, last use
+    int m_frame = 0;
+    std::shared_ptr<Texture> m_white;
+    std::set<std::string> m_warnedShaders;
+};
+
+} // namespace Engine

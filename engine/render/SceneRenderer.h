@@ -1,0 +1,71 @@
+#pragma once
+// SceneRenderer: draws the scene at the end of each frame into its target, an
+// off-screen surface (headless pictures, no display needed) or a window.
+// Each frame: clear to backgroundColor, the world-space drawables by sorting
+// layer and order through the world view, the overlay passes placed below the
+// canvases, the UI toolkit's canvases by sorting order, then the overlay
+// passes placed above them, each group in the order added.
+// Install() hooks it into the current runtime's draw stage; the subscription
+// it returns removes it. Subscriptions may outlive the renderer. Main thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/object/Signal.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WorldView.h"
+
+namespace Engine {
+
+class RenderTexture;
+
+// Adds commands for screen-space content (target pixels) after the world.
+using OverlayPass = std::function<void(DrawList&, int width, int height)>;
+enum class OverlayPlacement { BelowCanvases, AboveCanvases };
+
+class SceneRenderer : public Renderer {
+public:
+    explicit SceneRenderer(std::unique_ptr<RenderDevice> device);
+    ~SceneRenderer() override;
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+    static std::unique_ptr<SceneRenderer> CreateOffscreen(int width, int height, std::string* error = nullptr);
+
+    void RenderFrame() override;
+    std::shared_ptr<Texture> ReadPixels() const override { return m_device->ReadPixels(); }
+    int width() const override { return m_device->width(); }
+    int height() const override { return m_device->height(); }
+
+    void RenderTo(RenderTexture& target);                             // the same scene into a render texture (snapshots)
+    void BuildFrame(DrawList& list, int width, int height) const;     // this frame's commands, without drawing
+    [[nodiscard]] Subscription Install();                             // render at every draw stage of the current runtime
+    [[nodiscard]] Subscription AddOverlayPass(OverlayPass pass, OverlayPlacement placement = OverlayPlacement::AboveCanvases);
+    void SetSortingLayers(std::vector<std::string> names);            // bottom first; "Default" is added first when absent
+    int SortingLayerIndex(const std::string& name) const;
+    static SceneRenderer* Current();                                  // the installed renderer, or null
+
+    Color backgroundColor{0.08f, 0.07f, 0.12f, 1.0f};
+    WorldView camera;                                                 // width/height follow the target
+    RenderDevice& device() { return *m_device; }
+    int framesDrawn() const { return m_framesDrawn; }
+
+private:
+    std::unique_ptr<RenderDevice> m_device;
+    std::vector<std::string> m_layers{"Default"};
+    struct Overlay {
+        int id;
+        OverlayPlacement placement;
+        OverlayPass pass;
+    };
+    std::vector<Overlay> m_overlays;
+    int m_nextOverlayId = 0;
+    int m_framesDrawn = 0;
+    DrawList m_list;
+    std::shared_ptr<SceneRenderer*> m_self;                           // read by subscriptions that may outlive this
+};
+
+} // namespace Engine

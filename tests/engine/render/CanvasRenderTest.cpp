@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/UiBuilders.h"
+
+namespace {
+
+using Engine::Color32;
+using Engine::UI::Image;
+using TestSupport::MakeBox;
+using TestSupport::MakeCanvas;
+
+bool Near(Color32 a, Color32 b, int tolerance = 3) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+constexpr Color32 kBlack{0, 0, 0, 255};
+
+// A 200x200 screen; target pixels (x right, y down) are what the probes read.
+class CanvasDrawing : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Engine::Screen::SetResolution(200, 200);
+        renderer = Engine::SceneRenderer::CreateOffscreen(200, 200);
+        renderer->backgroundColor = {0, 0, 0, 1};
+        white = Engine::Sprite::Create(std::make_shared<Engine::Texture>(8, 8, Color32{255, 255, 255, 255}));
+    }
+    Image* Box(Engine::SceneObject* parent, const char* name, Engine::Vector2 centre, Engine::Vector2 size, Engine::Color color) {
+        auto* image = MakeBox(parent, name, centre, size)->sceneObject()->AddComponent<Image>();
+        image->setSprite(white);
+        image->setColor(color);
+        return image;
+    }
+    std::shared_ptr<Engine::Texture> Frame() {
+        Step();
+        renderer->RenderFrame();
+        return renderer->ReadPixels();
+    }
+    std::unique_ptr<Engine::SceneRenderer> renderer;
+    std::shared_ptr<Engine::Sprite> white;
+};
+
+TEST_F(CanvasDrawing, SortingOrderTintAndGroupAlpha) {
+    auto* back = MakeCanvas("Back", 5);
+    auto* front = MakeCanvas("Front", 0);
+    Box(back, "Red", {0, 0}, {100, 100}, {1, 0, 0, 1});          // higher order: drawn over the other canvas
+    Box(front, "Green", {20, 0}, {100, 100}, {0, 1, 0, 1});
+    auto* faded = MakeCanvas("Faded", 9);
+    faded->AddComponent<Engine::UI::CanvasGroup>()->alpha = 0.5f;
+    Box(faded, "Blue", {0, 80}, {40, 20}, {0, 0, 1, 1});          // screen y up: near the top of the picture
+    const auto frame = Frame();
+    EXPECT_TRUE(Near(frame->GetPixel32(100, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(160, 100), {0, 255, 0, 255}));   // only the green box reaches there
+    EXPECT_TRUE(Near(frame->GetPixel32(100, 20), {0, 0, 128, 255}));    // half the blue over black
+    EXPECT_TRUE(Near(frame->GetPixel32(5, 5), kBlack));
+}
+
+TEST_F(CanvasDrawing, MasksClipTheirChildren) {
+    auto* canvas = MakeCanvas();
+    auto* viewport = MakeBox(canvas, "Viewport", {0, 0}, {60, 60});
+    viewport->sceneObject()->AddComponent<Engine::UI::RectMask2D>();
+    Box(viewport->sceneObject(), "Content", {0, 0}, {180, 180}, {1, 1, 0, 1});
+    const auto frame = Frame();
+    EXPECT_TRUE(Near(frame->GetPixel32(100, 100), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(128, 100), {255, 255, 0, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(135, 100), kBlack));          // past the viewport's edge at 130
+    EXPECT_TRUE(Near(frame->GetPixel32(100, 20), kBlack));
+}
+
+TEST_F(CanvasDrawing, SlicedAndFilledImages) {
+    auto frameTexture = std::make_shared<Engine::Texture>(6, 6, Color32{0, 0, 255, 255});
+    frameTexture->filterMode = Engine::FilterMode::Point;
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 4; ++x) frameTexture->SetPixel32(x, y, {255, 0, 0, 255});
+    auto bordered = std::make_shared<Engine::Sprite>(frameTexture, Engine::Rect{0, 0, 6, 6}, Engine::Vector2{0.5f, 0.5f},
+                                                     Engine::SpriteBorder{2, 2, 2, 2});
+    auto* canvas = MakeCanvas();
+    auto* panel = MakeBox(canvas, "Panel", {-50, 0}, {80, 120})->sceneObject()->AddComponent<Image>();
+    panel->setSprite(bordered);
+    panel->setType(Image::Type::Sliced);
+    auto* bar = Box(canvas, "Bar", {50, 0}, {80, 20}, {1, 1, 1, 1});
+    bar->setType(Image::Type::Filled);
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->setFillAmount(0.25f);
+    const auto frame = Frame();
+    // The panel spans x 10..90: its border stays two pixels wide however far it is stretched.
+    EXPECT_TRUE(Near(frame->GetPixel32(11, 100), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(13, 100), {255, 0, 0, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(50, 41), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(50, 100), {255, 0, 0, 255}));
+    // The bar spans x 110..190; a quarter of it is filled from the left.
+    EXPECT_TRUE(Near(frame->GetPixel32(115, 100), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(135, 100), kBlack));
+}
+
+TEST_F(CanvasDrawing, TextIsDrawnInsideItsRectangle) {
+    auto* canvas = MakeCanvas();
+    auto* text = TestSupport::MakeText(canvas, "Label", "Meow <b>meow</b>", {160, 40});
+    text->setFontSize(18);
+    const auto frame = Frame();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (frame->GetPixel32(x, y).r < 128) continue;
+            (x >= 20 && x < 180 && y >= 80 && y < 120 ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 60);
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace
