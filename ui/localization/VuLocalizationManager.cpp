@@ -5,8 +5,12 @@
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
 #include "core/text/DisplayCulture.h"
 #include "engine/platform/PlayerPrefs.h"
+
+ZEPH_REGISTER_TYPE(Pemble::Unity::VuLocalizationManager, "Pemble.Unity.VuLocalizationManager",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 namespace Pemble::Unity {
 

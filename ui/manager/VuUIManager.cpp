@@ -12,12 +12,16 @@
 #include "core/base/VuLogger.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/manager/VuResourceUtility.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUILayerEntitiesNumber.h"
+
+ZEPH_REGISTER_TYPE(Pemble::Unity::UI::VuUIManager, "Pemble.Unity.UI.VuUIManager",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 namespace Pemble::Unity::UI {
 

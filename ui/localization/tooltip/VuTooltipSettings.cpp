@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "core/assets/VuAssetLoader.h"
+#include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+
+ZEPH_REGISTER_TYPE(Pemble::Unity::Tooltip::VuTooltipModule, "Pemble.Unity.Tooltip.VuTooltipModule",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 namespace Pemble::Unity::Tooltip {
 
