@@ -1,6 +1,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include "engine/frame/WallClock.h"
+#include "engine/input/Input.h"
 
 namespace UiTests {
 namespace {
@@ -72,6 +73,17 @@ TEST_F(BackStackTest, BackKeyDespawnsTheTopPopupWhichRemovesItsOwnEntry) {
     EXPECT_EQ(upper->state(), UIResourceState::Terminated);
     EXPECT_TRUE(lower->isAlive());
     EXPECT_EQ(backListener->ActionCount(), 1);
+}
+
+TEST_F(BackStackTest, TheEscapeKeyOfTheEngineInputIsTheBackKey) {
+    auto popup = manager->Spawn("ui_demo_popup");
+    RunFor(0.5f);
+    Engine::InputEvent key;
+    key.kind = Engine::InputEvent::Kind::KeyDown;
+    key.key = Engine::KeyCode::Escape;
+    Engine::Input::Post(key);
+    Step();
+    EXPECT_EQ(popup->state(), UIResourceState::Terminated);
 }
 
 TEST_F(BackStackTest, APressDuringTheTopEntitysInAnimationIsConsumed) {

@@ -4,6 +4,7 @@
 
 #include "core/events/VuEvents.h"
 #include "engine/frame/Time.h"
+#include "engine/input/Input.h"
 
 namespace Pemble::Unity::UI {
 
@@ -72,8 +73,9 @@ void VuBackActionListener::Start() {
 }
 
 void VuBackActionListener::Update() {
-    if (!s_backKeyPending) return;
+    const bool pressed = s_backKeyPending || Engine::Input::backKeyDown();
     s_backKeyPending = false;
+    if (!pressed) return;
     if (IsBackActionPossible()) ForceBackAction();
 }
 

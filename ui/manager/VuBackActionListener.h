@@ -38,8 +38,8 @@ public:
     int ActionCount() const { return static_cast<int>(m_stack.size()); }
     BackAction CurrentBackAction() const;                   // the top entry's action, or none
 
-    // The back key went down (the engine reports it as Escape); handled in the
-    // next Update. The input system calls it.
+    // A back press from outside the engine's input (a platform bridge); the
+    // Escape key of the engine's input is read every frame as well.
     static void NotifyBackKeyDown();
 
 protected:
