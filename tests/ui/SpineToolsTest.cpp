@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/EngineTest.h"
+#include "engine/render/SpriteRenderer.h"
 #include "ui/animation/SpineTools.h"
+#include "ui/tween/GOTweakerKinds.h"
 
 namespace UiTests {
 namespace {
@@ -69,6 +71,23 @@ TEST_F(SpineToolsTest, AnimationLayerDefersItsStop) {
     EXPECT_EQ(cat->state().GetCurrent(0)->animationName(), "idle") << "the stop waits";
     layer.Allocate("attack", 1, "");
     EXPECT_EQ(cat->state().GetCurrent(0)->animationName(), "<empty>") << "the deferred stop runs first";
+}
+
+TEST_F(SpineToolsTest, TweensTriggerAnimationsAndChangeLayersAfterTheirDelay) {
+    auto* cat = MakeCat();
+    Engine::SceneObject::Create("Shadow", cat->sceneObject())->AddComponent<Engine::SpriteRenderer>();
+    Zeph::GOTweaker::TriggerAnimInSeconds(cat->sceneObject(), 0.1f, "attack", false, "idle", nullptr, 0.0f, true, 1);
+    Zeph::GOTweaker::ChangeLayerInSeconds(cat->sceneObject(), 0.2f, "Front", 5, 2);
+    auto* tweaker = Zeph::GOTweaker::GetTweaker(cat->sceneObject());
+    RunFor(0.15f);
+    EXPECT_EQ(cat->state().GetCurrent(0)->animationName(), "attack");
+    EXPECT_EQ(tweaker->activeTweenCount(), 2) << "waiting for the attack to end";
+    RunFor(0.2f);
+    EXPECT_EQ(cat->sceneObject()->GetChild(0)->GetComponent<Engine::SpriteRenderer>()->sortingLayerName, "Front");
+    RunFor(1.3f);
+    EXPECT_EQ(tweaker->activeTweenCount(), 0);
+    Zeph::GOTweaker::SetAnimSpeed(cat->sceneObject(), 2.0f);
+    EXPECT_EQ(cat->state().GetCurrent(0)->timeScale, 2.0f);
 }
 
 } // namespace

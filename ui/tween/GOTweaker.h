@@ -78,6 +78,8 @@ public:
     class GOTweakerDeleteDataInSeconds;
     class GOTweakerSequence;
     class GOTweakerParallel;
+    class GOTweakerChangeLayerInSeconds;
+    class GOTweakerTriggerAnimInSeconds;
 
     // Access.
     static GOTweaker* GetTweaker(Engine::SceneObject* object);           // added when missing; none for none
@@ -116,6 +118,11 @@ public:
     static GOTweaker* DeleteDataInSeconds(Engine::SceneObject* object, float duration, int tweakID);
     static void SetPos(Engine::SceneObject* object, Engine::Vector3 position, bool local, int id, bool finalPosition);
 
+    // Skeleton animations of the object (the first skeleton animation under it).
+    static void TriggerAnim(Engine::SceneObject* object, const std::string& animStr, bool loop, const std::string& followupAnim,
+                            std::function<void()> endOfAnimFunc, float blendTime);
+    static void SetAnimSpeed(Engine::SceneObject* object, float playbackScale);
+
     // Factories of the tween kinds; the static forms take the object first.
     static GOTweaker* Move(GOMovementResolver* gmr, Engine::SceneObject* object, Engine::Vector3 start, Engine::Vector3 end,
                            float duration, bool clear, bool local, MoveStyle style, const std::string& moveName, int id);
@@ -133,6 +140,10 @@ public:
     static GOTweaker* ZRotate(Engine::SceneObject* object, float duration, float startAngle, float endAngle, bool clearOthers, int id);
     static GOTweaker* Oscillate(Engine::SceneObject* object, float duration, float startExtent, float numRotations,
                                 Engine::Vector3 startPos, Engine::Vector3 offset, bool clearOthers, int id);
+    static GOTweaker* ChangeLayerInSeconds(Engine::SceneObject* object, float duration, const std::string& layerName, int orderOffset, int id);
+    static GOTweaker* TriggerAnimInSeconds(Engine::SceneObject* object, float duration, const std::string& animName, bool loop,
+                                           const std::string& followUpAnim, std::function<void()> endOfAnimFunc, float blendTime,
+                                           bool waitForAnimToFinish, int id);
     static GOTweaker* Sequence(Engine::SceneObject* object, int id, std::vector<Tween> tweens);
     static GOTweaker* Parallel(Engine::SceneObject* object, int finishedWhenNRemain, int id, std::vector<Tween> tweens);
 

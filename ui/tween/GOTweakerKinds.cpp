@@ -14,7 +14,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/animation/SpineTools.h"
 #include "ui/widgets/VuRectTransformTools.h"
+#include "ui/widgets/VuRenderTools.h"
 
 namespace Zeph {
 
@@ -459,6 +461,58 @@ void GOTweaker::GOTweakerDeleteDataInSeconds::PerformAction() {
     m.mFinished = true;
 }
 
+GOTweaker::GOTweakerChangeLayerInSeconds::GOTweakerChangeLayerInSeconds(SceneObject* object, float duration, std::string layerName,
+                                                                      int orderOffset, int id)
+    : DelayedStepBase(object, duration, id), mLayerName(std::move(layerName)), mOrderOffset(orderOffset) {
+    ZephVulmar::RendererCache cache(object);
+    for (auto* r : cache.Renderers()) mRenderCache.emplace_back(r);
+}
+
+void GOTweaker::GOTweakerChangeLayerInSeconds::Step() {
+    std::vector<Engine::WorldDrawable*> renderers;
+    for (const auto& r : mRenderCache)
+        if (auto* d = r.Get()) renderers.push_back(d);
+    ZephVulmar::VuRenderTools::SetRenderLayerAndOrder(&renderers, mLayerName, mOrderOffset);
+}
+
+GOTweaker::GOTweakerTriggerAnimInSeconds::GOTweakerTriggerAnimInSeconds(SceneObject* object, float duration, std::string anim, bool l,
+                                                                      std::string followUp, std::function<void()> endFunc, float blend,
+                                                                      bool wait, int index, int id)
+    : GOTweakerActionInSeconds(object, duration, id), animName(std::move(anim)), loop(l), waitForAnimToFinish(wait), blendTime(blend),
+      followUpAnim(std::move(followUp)), skelAnimIndex(index), endOfAnimFunc(std::move(endFunc)) {}
+
+void GOTweaker::GOTweakerTriggerAnimInSeconds::PerformAction() {
+    GOTweaker::TriggerAnim(GO.Get(), animName, loop, followUpAnim, endOfAnimFunc, blendTime);
+    if (!waitForAnimToFinish) {
+        m.mFinished = true;
+        return;
+    }
+    if (auto* skel = ZephVulmar::SpineTools::FindSkelAnim(GO.Get(), skelAnimIndex)) delayEndForSeconds = ZephVulmar::SpineTools::CalcAnimDuration(skel, animName);
+    if (delayEndForSeconds <= 0.0f) m.mFinished = true;
+}
+
+void GOTweaker::GOTweakerTriggerAnimInSeconds::Update(float deltaTime, GOMovementResolver* resolver) {
+    GOTweakerActionInSeconds::Update(deltaTime, resolver);
+    if (delayEndForSeconds > 0.0f) {
+        delayEndForSeconds -= deltaTime;
+        if (delayEndForSeconds <= 0.0f) m.mFinished = true;
+    }
+}
+
+void GOTweaker::TriggerAnim(SceneObject* object, const std::string& animStr, bool loop, const std::string& followupAnim,
+                            std::function<void()> endOfAnimFunc, float blendTime) {
+    ZephVulmar::SpineTools::CompletionHandler done;
+    if (endOfAnimFunc) done = [endOfAnimFunc](Engine::TrackEntry&) { endOfAnimFunc(); };
+    ZephVulmar::SpineTools::TriggerAnim(object, animStr, loop, followupAnim, std::move(done), true, ZephVulmar::SpineTargetBehaviour::Animation,
+                                        blendTime);
+}
+
+void GOTweaker::SetAnimSpeed(SceneObject* object, float playbackScale) {
+    const auto all = ZephVulmar::SpineTools::GetSkeletonAnimations(object);
+    if (all.empty() || !all.front()->valid()) return;
+    if (auto* entry = all.front()->state().GetCurrent(0)) entry->timeScale = playbackScale;
+}
+
 // --- groups ---------------------------------------------------------------------------------------------
 
 GOTweaker::GOTweakerSequence::GOTweakerSequence(SceneObject* object, int id, std::vector<Tween> sequence)
@@ -597,6 +651,22 @@ GOTweaker* GOTweaker::Oscillate(SceneObject* object, float duration, float start
     if (!tweaker) return nullptr;
     if (clearOthers) tweaker->ClearTypeWithID<GOTweakerOscillate>(id);
     tweaker->Add(std::make_shared<GOTweakerOscillate>(object, duration, startExtent, numRotations, startPos, offset, id));
+    return tweaker;
+}
+
+GOTweaker* GOTweaker::ChangeLayerInSeconds(SceneObject* object, float duration, const std::string& layerName, int orderOffset, int id) {
+    auto* tweaker = GetTweaker(object);
+    if (tweaker) tweaker->Add(std::make_shared<GOTweakerChangeLayerInSeconds>(object, duration, layerName, orderOffset, id));
+    return tweaker;
+}
+
+GOTweaker* GOTweaker::TriggerAnimInSeconds(SceneObject* object, float duration, const std::string& animName, bool loop,
+                                           const std::string& followUpAnim, std::function<void()> endOfAnimFunc, float blendTime,
+                                           bool waitForAnimToFinish, int id) {
+    auto* tweaker = GetTweaker(object);
+    if (tweaker)
+        tweaker->Add(std::make_shared<GOTweakerTriggerAnimInSeconds>(object, duration, animName, loop, followUpAnim, std::move(endOfAnimFunc),
+                                                                     blendTime, waitForAnimToFinish, -1, id));
     return tweaker;
 }
 

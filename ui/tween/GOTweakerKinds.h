@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/render/WorldDrawable.h"
 #include "engine/scene/RectTransform.h"
 #include "ui/tween/GOTweaker.h"
 
@@ -289,6 +290,36 @@ public:
     using GOTweakerActionInSeconds::GOTweakerActionInSeconds;
     void PerformAction() override;
     const char* KindName() const override { return "GOTweakerDeleteDataInSeconds"; }
+};
+
+class GOTweaker::GOTweakerChangeLayerInSeconds : public DelayedStepBase {
+public:
+    GOTweakerChangeLayerInSeconds(Engine::SceneObject* object, float duration, std::string layerName, int orderOffset, int id);
+    void Final(GOMovementResolver*) override { Step(); }
+    const char* KindName() const override { return "GOTweakerChangeLayerInSeconds"; }
+protected:
+    void Step() override;
+private:
+    std::string mLayerName;
+    int mOrderOffset;
+    std::vector<Engine::Ref<Engine::WorldDrawable>> mRenderCache;
+};
+
+class GOTweaker::GOTweakerTriggerAnimInSeconds : public GOTweakerActionInSeconds {
+public:
+    GOTweakerTriggerAnimInSeconds(Engine::SceneObject* object, float duration, std::string animName, bool loop, std::string followUpAnim,
+                                  std::function<void()> endOfAnimFunc, float blendTime, bool waitForAnimToFinish, int skelAnimIndex, int id);
+    void Update(float deltaTime, GOMovementResolver* resolver) override;
+    void PerformAction() override;
+    const char* KindName() const override { return "GOTweakerTriggerAnimInSeconds"; }
+    std::string animName;
+    bool loop;
+    bool waitForAnimToFinish;
+    float blendTime;
+    float delayEndForSeconds = 0.0f;
+    std::string followUpAnim;
+    int skelAnimIndex;
+    std::function<void()> endOfAnimFunc;
 };
 
 class GOTweaker::GOTweakerSequence : public GOTweakerUpdate {
