@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/scene/RectTransform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "tests/support/EngineTest.h"
 #include "ui/tween/GOTweakerKinds.h"
@@ -94,6 +95,18 @@ TEST_F(TweenTest, ZeroDurationAndZeroFrameTimeEndAtFinalValuesWithoutNaN) {
     EXPECT_EQ(object->GetComponent<Engine::UI::Image>()->color(), Color::black());
     EXPECT_NEAR(object->transform()->localRotationZ, 45.0f, 1e-4f);
     EXPECT_EQ(object->GetComponent<GOTweaker>()->activeTweenCount(), 0);
+}
+
+TEST_F(TweenTest, ColourTweensReachSpriteRenderersTooByFlag) {
+    auto* object = Make();
+    auto* sprite = object->AddComponent<Engine::SpriteRenderer>();
+    auto* image = object->AddComponent<Engine::UI::Image>();
+    GOTweaker::LerpColour(object, 0.1f, Color::white(), Color::red(), GOTweaker::ColorSetterMode::AlphaOnly, GOTweaker::SET_COLOR_FLAG_SPRITE_RENDERER, 1);
+    RunFor(0.2f);
+    EXPECT_EQ(sprite->color, Color::white()) << "alpha only: red's alpha is 1";
+    GOTweaker::SetColor(object, Color::green(), false, GOTweaker::SET_COLOR_FLAG_SPRITE_RENDERER);
+    EXPECT_EQ(GOTweaker::FindCol(object, GOTweaker::SET_COLOR_ALL), Color::green());
+    EXPECT_EQ(image->color(), Color::white()) << "the image was not flagged";
 }
 
 TEST_F(TweenTest, BounceColourSwingsAndItsFinalDependsOnTheCount) {

@@ -12,6 +12,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/animation/SpineTools.h"
@@ -282,6 +283,27 @@ private:
     GOTweaker::ColorSetterMode m_mode;
 };
 
+// A sprite renderer's colour, written whole or by channel.
+class SpriteRendererColSetter : public GOTweaker::IColorSetter {
+public:
+    SpriteRendererColSetter(Engine::SpriteRenderer* target, GOTweaker::ColorSetterMode mode) : m_target(target), m_mode(mode) {}
+    GOTweaker::ColorSetterMode Mode() const override { return m_mode; }
+    void SetMode(GOTweaker::ColorSetterMode mode) override { m_mode = mode; }
+    void SetColor(Color colour) override {
+        auto* target = m_target.Get();
+        if (!target) return;
+        switch (m_mode) {
+        case GOTweaker::ColorSetterMode::ColorAndAlpha: target->color = colour; break;
+        case GOTweaker::ColorSetterMode::AlphaOnly: target->color.a = colour.a; break;
+        case GOTweaker::ColorSetterMode::ColorOnly: target->color = Color{colour.r, colour.g, colour.b, target->color.a}; break;
+        default: Engine::Log::Error("unknown case"); break;
+        }
+    }
+private:
+    Engine::Ref<Engine::SpriteRenderer> m_target;
+    GOTweaker::ColorSetterMode m_mode;
+};
+
 template <class T>
 std::vector<T*> Targets(SceneObject* object) {
     return object ? object->GetComponentsInChildren<T>(Engine::FindInactive::Include) : std::vector<T*>{};
@@ -305,6 +327,8 @@ std::vector<Engine::UI::Graphic*> FlaggedGraphics(SceneObject* object, std::uint
 
 std::vector<std::shared_ptr<GOTweaker::IColorSetter>> GOTweaker::GetColorCache(SceneObject* object, ColorSetterMode mode, std::uint32_t flags) {
     std::vector<std::shared_ptr<IColorSetter>> setters;
+    if (flags & SET_COLOR_FLAG_SPRITE_RENDERER)
+        for (auto* sprite : Targets<Engine::SpriteRenderer>(object)) setters.push_back(std::make_shared<SpriteRendererColSetter>(sprite, mode));
     for (auto* graphic : FlaggedGraphics(object, flags)) setters.push_back(std::make_shared<GraphicColSetter>(graphic, mode));
     return setters;
 }
@@ -314,6 +338,13 @@ void GOTweaker::SetColor(const std::vector<std::shared_ptr<IColorSetter>>& sette
 }
 
 void GOTweaker::SetColor(SceneObject* object, Color colour, bool leaveAlpha, std::uint32_t flags) {
+    if (flags & SET_COLOR_FLAG_SPRITE_RENDERER) {
+        for (auto* sprite : Targets<Engine::SpriteRenderer>(object)) {
+            Color wanted = colour;
+            if (leaveAlpha) wanted.a = sprite->color.a;
+            if (!(sprite->color == wanted)) sprite->color = wanted;
+        }
+    }
     for (auto* graphic : FlaggedGraphics(object, flags)) {
         Color wanted = colour;
         if (leaveAlpha) wanted.a = graphic->color().a;
@@ -322,6 +353,10 @@ void GOTweaker::SetColor(SceneObject* object, Color colour, bool leaveAlpha, std
 }
 
 Color GOTweaker::FindCol(SceneObject* object, std::uint32_t flags) {
+    if (flags & SET_COLOR_FLAG_SPRITE_RENDERER) {
+        const auto sprites = Targets<Engine::SpriteRenderer>(object);
+        if (!sprites.empty()) return sprites.front()->color;
+    }
     auto graphics = FlaggedGraphics(object, flags);
     return graphics.empty() ? Color::white() : graphics.front()->color();
 }
