@@ -25,8 +25,10 @@ public:
     template <class T> T* GetComponentInChildren(FindInactive inactive = FindInactive::Exclude) const;
 
     // Which UI toolkit roles this component plays (UI::Role bits), so the
-    // toolkit's per-frame walks skip other components without a cast.
-    virtual std::uint32_t uiRoles() const { return 0; }
+    // toolkit's per-frame walks skip other components without a cast. A class
+    // that does not say is examined once per type (see UI::RolesOf).
+    static constexpr std::uint32_t kUiRolesUndeclared = 1u << 31;
+    virtual std::uint32_t uiRoles() const { return kUiRolesUndeclared; }
     virtual void* uiInterface(std::uint32_t role) { (void)role; return nullptr; }   // this as the interface of one role, or null
 
 protected:

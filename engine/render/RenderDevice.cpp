@@ -114,11 +114,12 @@ void RenderDevice::BeginFrame() {
     std::erase_if(m_textCache, [this](const auto& entry) { return m_frame - entry.second.second > 120; });
 }
 
-SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture) {
+SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture, bool* opaque) {
     auto& entry = m_uploadCache[texture.get()];
     const bool sameObject = !entry.texture.expired() && entry.texture.lock() == texture;
     if (entry.handle && sameObject && entry.version == texture->version() && entry.width == texture->width() &&
         entry.height == texture->height()) {
+        if (opaque) *opaque = entry.opaque;
         return entry.handle;
     }
     if (entry.handle && (!sameObject || entry.width != texture->width() || entry.height != texture->height())) {
@@ -140,6 +141,8 @@ SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture) {
         return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
     });
     SDL_UpdateTexture(entry.handle, nullptr, packed.data(), texture->width() * 4);
+    entry.opaque = std::all_of(texture->pixels().begin(), texture->pixels().end(), [](Color32 c) { return c.a == 255; });
+    if (opaque) *opaque = entry.opaque;
     entry.texture = texture;
     entry.version = texture->version();
     entry.width = texture->width();
@@ -282,10 +285,13 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
         if (!m_white) m_white = std::make_shared<Texture>(1, 1, Color32{255, 255, 255, 255});
         texture = m_white;
     }
-    SDL_Texture* handle = Upload(texture);
+    bool opaque = false;
+    SDL_Texture* handle = Upload(texture, &opaque);
     if (!handle) return;
     SDL_SetTextureColorMod(handle, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(handle, Byte(color.a));
+    // Opaque pictures drawn at full alpha replace what is below: no blending needed.
+    SDL_SetTextureBlendMode(handle, opaque && Byte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const Rect s = command.source.width > 0 && command.source.height > 0 && texture == command.texture
                        ? command.source
                        : Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};

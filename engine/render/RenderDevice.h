@@ -51,13 +51,14 @@ private:
         SDL_Texture* handle = nullptr;
         std::uint64_t version = 0;
         int width = 0, height = 0;
+        bool opaque = false;                              // every pixel's alpha is full: drawn without blending
     };
     struct DerivedEntry {
         std::weak_ptr<Texture> source;
         std::uint64_t version = 0;
         std::shared_ptr<Texture> result;
     };
-    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture, bool* opaque = nullptr);
     SDL_Texture* TextTexture(const DrawCommand& command, int& width, int& height);
     void DrawOne(const DrawCommand& command);
     void WarnUnknownShader(const std::string& shader);

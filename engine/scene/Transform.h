@@ -11,6 +11,7 @@ namespace Engine {
 // kept as an angle about z and does not turn children in this headless engine).
 class Transform : public Component {
 public:
+    std::uint32_t uiRoles() const override { return 0; }
     Transform() = default;
 
     Vector3 localPosition;

@@ -109,9 +109,8 @@ GroupState CombinedGroupState(const SceneObject& object) {
     for (const SceneObject* o = &object; o != nullptr; o = o->parent()) {
         bool stop = false;
         for (const auto& c : o->components()) {
-            if ((c->uiRoles() & Role::CanvasGroup) == 0) continue;
-            auto* group = static_cast<const CanvasGroup*>(c.get());
-            if (group->destroyed() || !group->enabled()) continue;
+            auto* group = AsClass<CanvasGroup>(c.get(), Role::CanvasGroup);
+            if (group == nullptr || !group->enabled()) continue;
             state.alpha *= group->alpha;
             state.interactable = state.interactable && group->interactable;
             state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;

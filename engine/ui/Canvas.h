@@ -49,6 +49,7 @@ enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
 // Sets its canvas's scale factor from the screen each layout stage.
 class CanvasScaler : public Behaviour {
 public:
+    std::uint32_t uiRoles() const override { return 0; }   // plays no layout or drawing role
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float scaleFactor = 1.0f;                              // ConstantPixelSize
     Vector2 referenceResolution{800.0f, 600.0f};           // ScaleWithScreenSize

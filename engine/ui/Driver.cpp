@@ -153,7 +153,11 @@ std::vector<std::string> Driver::ListVisible() const {
     ui->CollectDrawOrder(drawn);
     for (const auto& d : drawn) {
         auto* rt = d.graphic->rectTransform();
-        if (rt == nullptr || d.alpha <= 0.0f || d.graphic->color().a <= 0.0f || !OnScreen(rt->worldRect())) continue;
+        if (rt == nullptr || d.alpha <= 0.0f || d.graphic->color().a <= 0.0f) continue;
+        const Rect w = rt->worldRect();
+        const Rect& c = d.clip;
+        const bool insideClip = w.x < c.x + c.width && w.y < c.y + c.height && w.x + w.width > c.x && w.y + w.height > c.y;
+        if (!insideClip || !OnScreen(w)) continue;
         out.push_back(d.graphic->sceneObject()->path());
     }
     return out;

@@ -6,6 +6,7 @@
 
 #include "engine/ui/UIRoles.h"
 #include <memory>
+#include <string>
 
 #include "engine/scene/Math.h"
 #include "engine/ui/Graphic.h"
@@ -51,6 +52,7 @@ public:
     bool fillCenter = true;
     bool preserveAspect = false;
     float pixelsPerUnitMultiplier = 1.0f;
+    std::string spritePath;                                // the resources path the sprite came from, when known
 
     void SetNativeSize();                                  // the rect takes the sprite's size
     Rect drawnRect() const;                                // local rect actually covered (preserveAspect letterboxes)
@@ -77,6 +79,7 @@ public:
         SetVerticesDirty();
     }
     Rect uvRect{0, 0, 1, 1};
+    std::string texturePath;                               // the resources path the texture came from, when known
 
 private:
     std::shared_ptr<Texture> m_texture;

@@ -93,6 +93,14 @@ float Text::preferredWidth() const {
     return m_preferredWidth;
 }
 
-float Text::preferredHeight() const { return TextLayout::PreferredHeight(m_text, Settings(), *font()); }
+float Text::preferredHeight() const {
+    const TextSettings s = Settings();
+    if (m_preferredHeightVersion != version() || m_preferredHeightWidth != s.extents.x) {
+        m_preferredHeight = TextLayout::PreferredHeight(m_text, s, *font());
+        m_preferredHeightVersion = version();
+        m_preferredHeightWidth = s.extents.x;
+    }
+    return m_preferredHeight;
+}
 
 } // namespace Engine::UI

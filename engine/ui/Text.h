@@ -60,6 +60,9 @@ private:
     mutable std::uint32_t m_layoutVersion = ~0u;
     mutable Vector2 m_layoutExtents{-1, -1};
     mutable float m_preferredWidth = -1;
+    mutable float m_preferredHeight = -1;
+    mutable float m_preferredHeightWidth = -1;     // the width it was measured at
+    mutable std::uint32_t m_preferredHeightVersion = ~0u;
 };
 
 } // namespace Engine::UI

@@ -3,7 +3,11 @@
 
 #include "engine/ui/UIComponentTypes.h"
 
+#include "engine/platform/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/ComponentTypes.h"
+#include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
@@ -130,6 +134,34 @@ FieldDescriptor ToggleGroupField() {
     return f;
 }
 
+// Art by resources path ("Art/UI/Widgets", "coin@Art/Icons/Currencies"). Missing art is
+// no fault of the template: the image stays empty, with a warning, as screens
+// expect of a missing picture.
+template <class T, class Asset>
+FieldDescriptor ArtField(const char* name, std::string T::*path, void (T::*set)(std::shared_ptr<Asset>)) {
+    FieldDescriptor f;
+    f.name = name;
+    f.read = [name, path, set](Component& c, const nlohmann::json& j, TemplateContext& ctx, std::string& error) {
+        if (j.is_null()) return true;
+        if (!j.is_string()) {
+            error = std::string("the field \"") + name + "\" is not a resources path";
+            return false;
+        }
+        auto& target = static_cast<T&>(c);
+        target.*path = j.get<std::string>();
+        auto asset = Resources::Load<Asset>(target.*path);
+        if (!asset) Log::Warning("[Prototypes] The art \"" + target.*path + "\" is missing (at \"" + ctx.currentPath + "\")");
+        (target.*set)(std::move(asset));
+        return true;
+    };
+    f.write = [path](const Component& c, const TemplateContext&) -> nlohmann::json {
+        const auto& p = static_cast<const T&>(c).*path;
+        if (p.empty()) return nullptr;
+        return p;
+    };
+    return f;
+}
+
 } // namespace
 
 void RegisterUiComponentTypes() {
@@ -155,7 +187,8 @@ void RegisterUiComponentTypes() {
 
     auto& image = ComponentTypes::Register<Image>("Engine.UI.Image");
     GraphicFields<Image>(image);
-    image.With(Property<Image, Image::Type>("type", &Image::type, &Image::setType))
+    image.With(ArtField<Image, Sprite>("sprite", &Image::spritePath, &Image::setSprite))
+        .With(Property<Image, Image::Type>("type", &Image::type, &Image::setType))
         .With(Property<Image, float>("fillAmount", &Image::fillAmount, &Image::setFillAmount))
         .With(Member("fillMethod", &Image::fillMethod))
         .With(Member("fillOrigin", &Image::fillOrigin))
@@ -164,7 +197,7 @@ void RegisterUiComponentTypes() {
         .With(Member("preserveAspect", &Image::preserveAspect));
     auto& raw = ComponentTypes::Register<RawImage>("Engine.UI.RawImage");
     GraphicFields<RawImage>(raw);
-    raw.With(Member("uvRect", &RawImage::uvRect));
+    raw.With(Member("uvRect", &RawImage::uvRect)).With(ArtField<RawImage, Texture>("texture", &RawImage::texturePath, &RawImage::setTexture));
     auto& text = ComponentTypes::Register<Text>("Engine.UI.Text");
     GraphicFields<Text>(text);
     text.With(Property<Text, std::string>("text", &Text::text, &Text::setText))

@@ -40,7 +40,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 
 bool HasNestedCanvas(const SceneObject& o) {
     for (const auto& c : o.components()) {
-        if ((c->uiRoles() & Role::Canvas) != 0 && !c->destroyed() && static_cast<const Canvas*>(c.get())->enabled()) return true;
+        if (auto* canvas = AsClass<Canvas>(c.get(), Role::Canvas); canvas != nullptr && canvas->enabled()) return true;
     }
     return false;
 }
@@ -54,11 +54,10 @@ struct Walk {
         if (o.destroyed() || !o.activeInHierarchy()) return;
         std::uint32_t all = 0;
         for (const auto& c : o.components()) {
-            const auto roles = c->uiRoles();
+            const auto roles = RolesOf(*c);
             all |= roles;
             if ((roles & (Role::CanvasGroup | Role::Clipper)) == 0 || c->destroyed()) continue;
-            if (roles & Role::CanvasGroup) {
-                auto* group = static_cast<CanvasGroup*>(c.get());
+            if (auto* group = AsClass<CanvasGroup>(c.get(), Role::CanvasGroup)) {
                 if (!group->enabled()) continue;
                 if (group->ignoreParentGroups) {
                     alpha = 1.0f;
@@ -72,9 +71,8 @@ struct Walk {
         }
         if (all & Role::Graphic) {
             for (const auto& c : o.components()) {
-                if ((c->uiRoles() & Role::Graphic) == 0) continue;
-                auto* g = static_cast<Graphic*>(c.get());
-                if (g->destroyed() || !g->enabled()) continue;
+                auto* g = AsClass<Graphic>(c.get(), Role::Graphic);
+                if (g == nullptr || !g->enabled()) continue;
                 out.push_back({g, canvas, order, alpha, blocks, clip});
             }
         }

@@ -452,6 +452,17 @@ int Generate(const fs::path& data, Output& out) {
     }
     Texture logo(256, 256);
     DrawCat(logo, "zephyra", "FantasyFelines");
+    // The logo is a medallion: the portrait cut to a circle inside a gold ring.
+    Texture medallion(256, 256);
+    Painter ring(medallion);
+    ring.Circle(128, 128, 127, Color{0.98f, 0.80f, 0.25f, 1});
+    ring.Circle(128, 128, 118, Color{0.55f, 0.35f, 0.10f, 1});
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const float dx = static_cast<float>(x) - 127.5f, dy = static_cast<float>(y) - 127.5f;
+            if (dx * dx + dy * dy <= 114.0f * 114.0f) medallion.SetPixel32(x, y, logo.GetPixel32(x, y));
+        }
+    logo = medallion;
     ok = out.Picture("Art/Logo", logo) && ok;
 
     // Sounds: short tones and a loop, 22.05 kHz mono.

@@ -23,6 +23,7 @@ class ScrollRect : public Behaviour,
                    public IEndDragHandler,
                    public IScrollHandler {
 public:
+    std::uint32_t uiRoles() const override { return 0; }   // plays no layout or drawing role
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     Ref<RectTransform> content;

@@ -34,6 +34,7 @@ class Selectable : public Behaviour,
                    public ISelectHandler,
                    public IDeselectHandler {
 public:
+    std::uint32_t uiRoles() const override { return 0; }   // plays no layout or drawing role
     bool interactable() const { return m_interactable; }
     void SetInteractable(bool value);
     bool IsInteractable() const;                          // own flag, and every canvas group above allows it

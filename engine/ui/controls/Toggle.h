@@ -14,6 +14,7 @@ class Toggle;
 
 class ToggleGroup : public Behaviour {
 public:
+    std::uint32_t uiRoles() const override { return 0; }   // plays no layout or drawing role
     bool allowSwitchOff = false;
     void RegisterToggle(Toggle& toggle);
     void UnregisterToggle(Toggle& toggle);

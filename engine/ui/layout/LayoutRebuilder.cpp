@@ -13,7 +13,7 @@ namespace {
 
 bool HasEnabled(const SceneObject& o, std::uint32_t role) {
     for (const auto& c : o.components()) {
-        if ((c->uiRoles() & role) == 0 || c->destroyed()) continue;
+        if ((RolesOf(*c) & role) == 0 || c->destroyed()) continue;
         if (EnabledComponent(*c)) return true;
     }
     return false;
@@ -51,7 +51,7 @@ void Control(RectTransform& rt, Fn&& fn) {
     // Self controllers first (a fitter sizes the rect a group then fills), then groups.
     for (int pass = 0; pass < 2; ++pass) {
         for (const auto& c : o.components()) {
-            const auto roles = c->uiRoles();
+            const auto roles = RolesOf(*c);
             if ((roles & Role::LayoutController) == 0) continue;
             const bool self = (roles & Role::LayoutSelfController) != 0;
             if (self != (pass == 0)) continue;

@@ -21,7 +21,7 @@ std::shared_ptr<Engine::SkeletonData> CatSkeleton() {
       "slots": [{"name": "body", "bone": "root", "color": "ff0000ff", "attachment": "body"},
                 {"name": "paw", "bone": "paw", "attachment": "paw"}],
       "skins": {"default": {"body": {"body": {"image": "body", "width": 20, "height": 20}},
-                            "paw": {"paw": {"image": "paw", "width": 4, "height": 4}}},
+                            "paw": {"paw": {"image": "paw", "x": 4, "width": 4, "height": 4}}},
                 "winter": {"body": {"body": {"image": "body_winter", "width": 20, "height": 20}}}},
       "events": {"swipe": {"int": 3, "string": "claw"}},
       "animations": {
@@ -166,7 +166,12 @@ TEST_F(Tracks, ListenersMayStartAnimationsWhileBeingTold) {
     EXPECT_LT(complete, started);
 }
 
-class WorldAnimation : public TestSupport::EngineTest {};
+class WorldAnimation : public TestSupport::EngineTest {
+protected:
+    void ConfigureWith(Engine::RuntimeOptions& options, const TestSupport::EngineEnvironment& e) override {
+        options.resourcesFolder = e.root() / "Resources";
+    }
+};
 
 TEST_F(WorldAnimation, ParticlesBurstLiveAndDie) {
     Engine::Random::InitState(7);
@@ -205,6 +210,23 @@ TEST_F(WorldAnimation, SkeletonAttachmentsAreDrawnAtTheirBones) {
     Engine::DrawList list;
     renderer->BuildFrame(list, 100, 100);
     EXPECT_EQ(list.size(), 0u);
+
+    // With pictures: the red body at the centre; the paw hangs 4 units off its bone, 10 units right of the root
+    // (2.5 pixels a unit), and swings round the bone with it.
+    const auto save = [&](const char* name, Engine::Color32 c) {
+        ASSERT_TRUE(Engine::Texture(4, 4, c).SavePng(env().root() / "Resources" / (std::string(name) + ".png")));
+    };
+    save("body", {255, 255, 255, 255});
+    save("paw", {0, 255, 0, 255});
+    cat->Initialize(CatSkeleton());
+    cat->state().SetAnimation(0, "attack", false);
+    cat->Advance(1.0f);    // the paw bone turned 90 degrees about the root
+    auto token = renderer->Install();
+    Step();
+    const auto frame = renderer->ReadPixels();
+    EXPECT_EQ(frame->GetPixel32(50, 50), (Engine::Color32{255, 0, 0, 255}));    // white body tinted by its red slot
+    EXPECT_NE(frame->GetPixel32(85, 50), (Engine::Color32{0, 255, 0, 255}));    // the paw left its setup place...
+    EXPECT_EQ(frame->GetPixel32(75, 40), (Engine::Color32{0, 255, 0, 255}));    // ...a quarter turn up
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Font.h"
+#include "engine/render/GameWindow.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -176,6 +177,26 @@ TEST_F(SceneDrawing, TheSceneRendersIntoARenderTextureForSnapshots) {
     EXPECT_TRUE(Near(pixels->GetPixel32(25, 25), kRed));
     EXPECT_TRUE(Near(snapshot.texture()->GetPixel32(25, 25), kRed));
     EXPECT_FALSE(Near(pixels->GetPixel32(2, 2), kRed));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GameWindowSize, APhoneShapedWindowFitsTheDesktopWithoutGrowing) {
+    struct Case { int desktopW, desktopH, w, h; };
+    const Case cases[] = {
+        {1920, 1080, 547, 972},     // a landscape desktop: 90% of its height
+        {3840, 2160, 1080, 1920},   // large enough: never enlarged past the phone's pixels
+        {800, 1280, 648, 1152},     // a portrait tablet: height bound again
+        {400, 1600, 360, 640},      // a narrow screen: width bound
+    };
+    for (const auto& c : cases) {
+        int w = 0, h = 0;
+        Engine::GameWindow::FitToDesktop(1080, 1920, c.desktopW, c.desktopH, w, h);
+        EXPECT_EQ(w, c.w) << c.desktopW << "x" << c.desktopH;
+        EXPECT_EQ(h, c.h) << c.desktopW << "x" << c.desktopH;
+    }
 }
 
 } // namespace

@@ -237,3 +237,27 @@ TEST_F(Controls, DropdownOpensItsListAndTheTappedItemBecomesTheValue) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Controls, AScrollbarFollowsTheViewAndMovesIt) {
+    auto* scroll = MakeScrollView(ScrollRect::MovementType::Clamped);
+    auto* barRect = MakeBox(canvas, "Bar", {300, 0}, {20, 400});
+    barRect->sceneObject()->AddComponent<Image>();
+    auto* handle = MakeRect(barRect->sceneObject(), "Handle", {0, 0}, {1, 1}, {0, 0});
+    auto* bar = barRect->sceneObject()->AddComponent<Scrollbar>();
+    bar->direction = Scrollbar::Direction::BottomToTop;
+    bar->handleRect = handle;
+    scroll->SetEnabled(false);
+    scroll->verticalScrollbar = bar;
+    scroll->SetEnabled(true);
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    EXPECT_NEAR(bar->value(), 0.25f, 1e-4);
+    EXPECT_NEAR(bar->size(), 400.0f / 1200.0f, 1e-4);
+    EXPECT_NEAR(handle->anchorMin.y, 0.25f * (1 - 1.0f / 3.0f), 1e-4);
+    bar->SetValue(1.0f);                                // the top of the content
+    EXPECT_NEAR(scroll->content->anchoredPosition.y, 0, 0.01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4);
+}
+
+} // namespace

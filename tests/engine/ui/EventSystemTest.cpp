@@ -165,3 +165,18 @@ TEST_F(Events, InputHoldsDownsAndUpsForExactlyOneFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Events, WhatAMaskHidesIsNotListedAsVisible) {
+    auto* canvas = MakeCanvas();
+    auto* viewport = MakeBox(canvas, "Viewport", {0, 0}, {200, 200});
+    viewport->sceneObject()->AddComponent<RectMask2D>();
+    MakeBox(viewport->sceneObject(), "Inside", {0, 0}, {50, 50})->sceneObject()->AddComponent<Image>();
+    MakeBox(viewport->sceneObject(), "Outside", {0, 400}, {50, 50})->sceneObject()->AddComponent<Image>();
+    const auto visible = ui().ListVisible();
+    EXPECT_NE(std::find(visible.begin(), visible.end(), "Canvas/Viewport/Inside"), visible.end());
+    EXPECT_EQ(std::find(visible.begin(), visible.end(), "Canvas/Viewport/Outside"), visible.end());
+}
+
+} // namespace

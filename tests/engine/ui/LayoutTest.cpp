@@ -282,3 +282,33 @@ TEST_F(Layout, DimensionListenersHearWhenTheirRectChangesSize) {
 }
 
 } // namespace
+
+namespace {
+
+// A game-side layout element that declares no UI roles of its own.
+class SquareSlot : public Engine::Behaviour, public Engine::UI::ILayoutElement {
+public:
+    float side = 70;
+    float minWidth() const override { return -1; }
+    float preferredWidth() const override { return side; }
+    float flexibleWidth() const override { return -1; }
+    float minHeight() const override { return -1; }
+    float preferredHeight() const override { return side; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 1; }
+};
+
+TEST_F(Layout, ComponentsOutsideTheToolkitTakePartInLayout) {
+    auto* row = MakeBox(canvas, "Row", {}, {400, 100});
+    auto* h = row->sceneObject()->AddComponent<HorizontalLayoutGroup>();
+    h->childForceExpandWidth = h->childForceExpandHeight = false;
+    auto* a = MakeBox(row->sceneObject(), "A", {}, {10, 10});
+    a->sceneObject()->AddComponent<SquareSlot>();
+    auto* b = MakeBox(row->sceneObject(), "B", {}, {10, 10});
+    b->sceneObject()->AddComponent<SquareSlot>()->side = 30;
+    Step();
+    ExpectRect(InParent(*a), {0, 30, 70, 70}, "first slot");
+    ExpectRect(InParent(*b), {70, 70, 30, 30}, "second slot");
+}
+
+} // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/render/Sprite.h"
+
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TemplateFile.h"
@@ -145,11 +150,38 @@ TEST_F(Templates, TheShippedOkayPopupLaysOutAndItsButtonPresses) {
     EXPECT_EQ(Tap("Canvas/ui_simple_okay_popup/Panel/OkButton"), TapResult::Tapped);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(ReadText("Canvas/ui_simple_okay_popup/Panel/OkButton"), "OK");
+    EXPECT_FALSE(logs().Contains(Engine::LogLevel::Warning, "[Prototypes]")) << logs().Dump();   // its art is shipped
+    EXPECT_NE(popup->FindChild("Panel/OkButton")->GetComponent<Image>()->sprite(), nullptr);
     auto* ok = static_cast<Engine::RectTransform*>(popup->FindChild("Panel/OkButton")->transform());
     EXPECT_NEAR(ok->rect().width, 720, 0.01f);
     EXPECT_NEAR(ok->rect().height, 110, 0.01f);
     // The backdrop catches taps beside the panel.
     EXPECT_EQ(ui().TapPoint({20, 20}), popup);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Templates, ImagesTakeTheirArtByPathAndMissingArtOnlyWarns) {
+    std::ifstream png(std::string(ZEPH_SOURCE_DIR) + "/data/Resources/Art/Logo.png", std::ios::binary);
+    WriteResource("Art/Logo.png", std::string(std::istreambuf_iterator<char>(png), {}));
+    WriteResource("Widgets/logo.prefab.json", R"({"children": [
+        {"name": "Logo", "components": [{"type": "Engine.UI.Image", "fields": {"sprite": "Art/Logo"}}]},
+        {"name": "Gone", "components": [{"type": "Engine.UI.Image", "fields": {"sprite": "Art/NoSuchPicture"}}]}]})");
+    auto* canvas = TestSupport::MakeCanvas();
+    auto prototype = Resources::Load<Prototype>("Widgets/logo");
+    ASSERT_NE(prototype, nullptr) << logs().Dump();
+    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Warning, "Art/NoSuchPicture"));
+    auto* root = prototype->Instantiate(canvas);
+    ASSERT_NE(root, nullptr);
+    auto* logo = root->FindChild("Logo")->GetComponent<Image>();
+    ASSERT_NE(logo->sprite(), nullptr);
+    EXPECT_FLOAT_EQ(logo->preferredWidth(), logo->sprite()->size().x);
+    EXPECT_GT(logo->preferredWidth(), 0);
+    EXPECT_EQ(root->FindChild("Gone")->GetComponent<Image>()->sprite(), nullptr);
+    const auto written = Engine::TemplateFile::Write(*root);
+    EXPECT_EQ(written["children"][0]["components"][0]["fields"]["sprite"], "Art/Logo");
 }
 
 } // namespace
