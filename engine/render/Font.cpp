@@ -18,6 +18,12 @@ struct FontState {
     std::map<std::pair<int, int>, TTF_Font*> open;
     bool initialized = false;
     bool reportedFailure = false;
+
+    // Fonts live for the process; they close when it ends.
+    ~FontState() {
+        for (auto& [key, font] : open) TTF_CloseFont(font);
+        if (initialized) TTF_Quit();
+    }
 };
 
 FontState& State() {
