@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/scene/RectTransform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "tests/support/EngineTest.h"
+#include "ui/tween/GOTweakerKinds.h"
+
+namespace UiTests {
+namespace {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::Vector3;
+using Zeph::GOTweaker;
+using MS = GOTweaker::MoveStyle;
+
+class TweenTest : public TestSupport::EngineTest {
+protected:
+    void TearDown() override {
+        GOTweaker::ResetGlobalList();
+        EngineTest::TearDown();
+    }
+    static SceneObject* Make(const char* name = "Tweened") {
+        auto* object = SceneObject::Create(name);
+        object->AddComponent<Engine::RectTransform>();
+        return object;
+    }
+};
+
+TEST_F(TweenTest, EasingCurvesTable) {
+    for (auto style : {MS::Linear, MS::Acceleration, MS::Acceleration2, MS::Deceleration, MS::Deceleration2, MS::AccAndDec}) {
+        EXPECT_NEAR(GOTweaker::AdjustExtent(0.0f, style), 0.0f, 1e-6f) << static_cast<int>(style);
+        EXPECT_NEAR(GOTweaker::AdjustExtent(1.0f, style), 1.0f, 1e-6f) << static_cast<int>(style);
+    }
+    EXPECT_NEAR(GOTweaker::AdjustExtent(0.5f, MS::Acceleration), 1.0f - std::cos(3.1415927f / 4), 1e-6f);
+    EXPECT_NEAR(GOTweaker::AdjustExtent(0.5f, MS::AccAndDec), 0.5f, 1e-6f);
+    EXPECT_EQ(GOTweaker::AdjustExtent(0.2f, MS::Instant), 1.0f);
+    EXPECT_EQ(GOTweaker::AdjustExtent(0.3f, MS::CurrentPos_Linear), 0.3f);
+    EXPECT_TRUE(logs().Contains("MoveStyle 7 is unknown"));
+}
+
+TEST_F(TweenTest, EachKindEndsAtItsFinalValueOnTime) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject*)> start;
+        std::function<bool(SceneObject*)> atEnd;
+        float duration;
+    };
+    const Case cases[] = {
+        {"move", [](SceneObject* o) { GOTweaker::Move(nullptr, o, {0, 0, 0}, {10, 20, 0}, 0.5f, true, true, MS::AccAndDec, "", 1); },
+         [](SceneObject* o) { return o->transform()->localPosition == Vector3{10, 20, 0}; }, 0.5f},
+        {"moveScale", [](SceneObject* o) { GOTweaker::MoveScale(o, {1, 1, 1}, {2, 3, 1}, 0.5f, MS::Deceleration, 1); },
+         [](SceneObject* o) { return o->transform()->localScale == Vector3{2, 3, 1}; }, 0.5f},
+        {"squash", [](SceneObject* o) { GOTweaker::SquashAndStretch(o, {1, 1, 1}, 0.0f, 0.5f, 0.5f, MS::Linear, 1); },
+         [](SceneObject* o) { return o->transform()->localScale == Vector3{1, 1, 1}; }, 0.5f},
+        {"rect", [](SceneObject* o) { GOTweaker::AdjustRect(o, 0.0f, 10.0f, GOTweaker::RectVar::Right, 0.5f, MS::Linear, 1); },
+         [](SceneObject* o) { return dynamic_cast<Engine::RectTransform*>(o->transform())->offsetMax().x == -10.0f; }, 0.5f},
+        {"rotate", [](SceneObject* o) { GOTweaker::ZRotate(o, 0.5f, 0.0f, 90.0f, true, 1); },
+         [](SceneObject* o) { return std::fabs(o->transform()->localRotationZ - 90.0f) < 1e-3f; }, 0.5f},
+        {"lerpColour",
+         [](SceneObject* o) { GOTweaker::LerpColour(o, 0.5f, Color::white(), Color::red(), GOTweaker::ColorSetterMode::ColorAndAlpha, GOTweaker::SET_COLOR_ALL, 1); },
+         [](SceneObject* o) { return o->GetComponent<Engine::UI::Image>()->color() == Color::red(); }, 0.5f},
+        {"pulseColour",
+         [](SceneObject* o) { GOTweaker::PulseColour(o, 0.5f, Color::green(), GOTweaker::ColorSetterMode::ColorAndAlpha, GOTweaker::SET_COLOR_ALL, 1); },
+         [](SceneObject* o) { return o->GetComponent<Engine::UI::Image>()->color() == Color::green(); }, 0.5f},
+        {"grow", [](SceneObject* o) { GOTweaker::GrowScale(o, {1, 1, 1}, {2, 2, 2}, 1.0f, 1); },
+         [](SceneObject* o) { return o->transform()->localScale == Vector3{2, 2, 2}; }, 0.5f},
+    };
+    for (const auto& c : cases) {
+        auto* object = Make(c.name);
+        object->AddComponent<Engine::UI::Image>();
+        c.start(object);
+        auto* tweaker = object->GetComponent<GOTweaker>();
+        RunFor(c.duration * 0.5f);
+        EXPECT_EQ(tweaker->activeTweenCount(), 1) << c.name << " still running at half time";
+        RunFor(c.duration * 0.5f + 0.05f);
+        EXPECT_EQ(tweaker->activeTweenCount(), 0) << c.name;
+        EXPECT_TRUE(c.atEnd(object)) << c.name;
+    }
+}
+
+TEST_F(TweenTest, ZeroDurationAndZeroFrameTimeEndAtFinalValuesWithoutNaN) {
+    auto* object = Make();
+    object->AddComponent<Engine::UI::Image>();
+    GOTweaker::Move(nullptr, object, {0, 0, 0}, {4, 4, 0}, 0.0f, true, true, MS::Linear, "", 1);
+    GOTweaker::LerpColour(object, 0.0f, Color::white(), Color::black(), GOTweaker::ColorSetterMode::ColorAndAlpha, GOTweaker::SET_COLOR_ALL, 2);
+    GOTweaker::ZRotate(object, 0.0f, 0.0f, 45.0f, true, 3);
+    Step(0.0f);
+    const auto p = object->transform()->localPosition;
+    EXPECT_FALSE(std::isnan(p.x));
+    EXPECT_EQ(p, (Vector3{4, 4, 0}));
+    EXPECT_EQ(object->GetComponent<Engine::UI::Image>()->color(), Color::black());
+    EXPECT_NEAR(object->transform()->localRotationZ, 45.0f, 1e-4f);
+    EXPECT_EQ(object->GetComponent<GOTweaker>()->activeTweenCount(), 0);
+}
+
+TEST_F(TweenTest, ColourTweensReachSpriteRenderersTooByFlag) {
+    auto* object = Make();
+    auto* sprite = object->AddComponent<Engine::SpriteRenderer>();
+    auto* image = object->AddComponent<Engine::UI::Image>();
+    GOTweaker::LerpColour(object, 0.1f, Color::white(), Color::red(), GOTweaker::ColorSetterMode::AlphaOnly, GOTweaker::SET_COLOR_FLAG_SPRITE_RENDERER, 1);
+    RunFor(0.2f);
+    EXPECT_EQ(sprite->color, Color::white()) << "alpha only: red's alpha is 1";
+    GOTweaker::SetColor(object, Color::green(), false, GOTweaker::SET_COLOR_FLAG_SPRITE_RENDERER);
+    EXPECT_EQ(GOTweaker::FindCol(object, GOTweaker::SET_COLOR_ALL), Color::green());
+    EXPECT_EQ(image->color(), Color::white()) << "the image was not flagged";
+}
+
+TEST_F(TweenTest, BounceColourSwingsAndItsFinalDependsOnTheCount) {
+    for (int bounces : {1, 2}) {
+        auto* object = Make();
+        auto* image = object->AddComponent<Engine::UI::Image>();
+        auto tween = std::make_shared<GOTweaker::GOTweakerBounceColour>(object, 1.0f, bounces, Color::black(), Color::white(), MS::Linear,
+                                                                        GOTweaker::ColorSetterMode::ColorAndAlpha, GOTweaker::SET_COLOR_ALL, 0);
+        tween->Update(0.0f, nullptr);
+        EXPECT_EQ(image->color(), Color::white()) << "starts at col2";
+        tween->Final(nullptr);
+        EXPECT_EQ(image->color(), bounces % 2 ? Color::white() : Color::black()) << bounces;
+    }
+}
+
+TEST_F(TweenTest, NewestUpdatesFirstAndTheFirstOrdinaryPositionWins) {
+    auto* object = Make();
+    GOTweaker::Move(nullptr, object, {0, 0, 0}, {100, 0, 0}, 1.0f, false, true, MS::Linear, "", 1);
+    GOTweaker::Move(nullptr, object, {0, 0, 0}, {0, 100, 0}, 1.0f, false, true, MS::Linear, "", 2);
+    Step(0.1f);
+    const auto p = object->transform()->localPosition;
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_NEAR(p.y, 10.0f, 1e-3f);
+    EXPECT_TRUE(logs().Contains("last id=2 and new id=1"));
+}
+
+TEST_F(TweenTest, OscillationOffsetsAccumulateOnTopOfTheLastPosition) {
+    auto* object = Make();
+    object->transform()->localPosition = Vector3{5, 0, 0};
+    GOTweaker::Oscillate(object, 1.0f, 0.25f, 0.0f, {0, 0, 0}, {0, 1, 0}, true, 0);   // a constant offset of +1 per frame
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_NEAR(object->transform()->localPosition.y, 2.0f, 1e-4f);
+    EXPECT_EQ(object->transform()->localPosition.x, 5.0f);
+}
+
+TEST_F(TweenTest, FinalWorldRequestIsNeverWrittenAsALocalPosition) {
+    auto* parent = Make("Parent");
+    parent->transform()->localPosition = Vector3{100, 0, 0};
+    auto* child = SceneObject::Create("Child", parent);
+    Zeph::GOMovementResolver resolver(child);
+    resolver.SetLocalPos({1, 1, 0}, 1, false);
+    resolver.SetWorldPos({150, 0, 0}, 2, true);
+    resolver.CommitMovement();
+    EXPECT_EQ(child->transform()->position().x, 150.0f);
+    EXPECT_EQ(child->transform()->localPosition.x, 50.0f);
+}
+
+TEST_F(TweenTest, ClearAllRunsFinalsOldestFirstAndDropsTheFrameMoves) {
+    auto* object = Make();
+    std::vector<int> order;
+    auto* tweaker = GOTweaker::GetTweaker(object);
+    for (int id : {1, 2}) tweaker->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 5.0f, id, [&order, id](SceneObject*) { order.push_back(id); }));
+    tweaker->StartLater(1.0f, std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 0.0f, 3, [&order](SceneObject*) { order.push_back(3); }));
+    GOTweaker::Move(nullptr, object, {0, 0, 0}, {9, 9, 0}, 1.0f, true, true, MS::Linear, "", 4);
+    GOTweaker::ClearAllTweaks(object, true);
+    EXPECT_EQ(order, (std::vector<int>{1, 2})) << "the waiting tween gets no final step";
+    EXPECT_EQ(object->transform()->localPosition, (Vector3{0, 0, 0})) << "the move's final position is discarded";
+    EXPECT_EQ(tweaker->activeTweenCount() + tweaker->waitingTweenCount(), 0);
+}
+
+TEST_F(TweenTest, ClearWithIdRunsFinalsNewestFirstAlsoForWaitingOnes) {
+    auto* object = Make();
+    std::vector<int> order;
+    auto* tweaker = GOTweaker::GetTweaker(object);
+    auto action = [&order](int tag) { return [&order, tag](SceneObject*) { order.push_back(tag); }; };
+    tweaker->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 5.0f, 7, action(1)));
+    tweaker->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 5.0f, 8, action(2)));
+    tweaker->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 5.0f, 7, action(3)));
+    tweaker->StartLater(1.0f, std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 0.0f, 7, action(4)));
+    tweaker->ClearAllWithID(7, true);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 4}));
+    EXPECT_EQ(tweaker->activeTweenCount(), 1);
+}
+
+TEST_F(TweenTest, WalkSurvivesAClearAndAThrowingTween) {
+    auto* object = Make();
+    auto* tweaker = GOTweaker::GetTweaker(object);
+    struct Thrower : GOTweaker::GOTweakerUpdate {
+        Thrower() : GOTweakerUpdate(0) {}
+        void Update(float, Zeph::GOMovementResolver*) override { throw std::runtime_error("broken data"); }
+        bool IsFinished() override { return false; }
+    };
+    int ran = 0;
+    tweaker->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 0.0f, 1, [&](SceneObject*) { ++ran; }));
+    tweaker->Add(std::make_shared<Thrower>());
+    Step(0.1f);
+    EXPECT_EQ(ran, 1) << "the object's other tweens go on";
+    EXPECT_EQ(tweaker->activeTweenCount(), 0) << "the throwing tween is removed";
+    EXPECT_TRUE(logs().Contains("as it caused exception broken data"));
+
+    // A tween that clears its own tweaker during the walk.
+    GOTweaker::MoveScale(object, {1, 1, 1}, {2, 2, 2}, 1.0f, MS::Linear, 5);
+    tweaker->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 0.0f, 6, [tweaker](SceneObject*) { tweaker->ClearAll(false); }));
+    Step(0.1f);
+    Step(0.1f);
+    EXPECT_EQ(tweaker->activeTweenCount(), 0);
+}
+
+TEST_F(TweenTest, TweensThatCouldNeverFinishEndAtOnceWithAWarning) {
+    auto* object = Make();
+    GOTweaker::GrowScale(object, {1, 1, 1}, {3, 3, 3}, 0.0f, 1);
+    GOTweaker::GetTweaker(object)->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 0.0f, 2, nullptr));
+    Step(0.1f);
+    EXPECT_EQ(GOTweaker::GetTweaker(object)->activeTweenCount(), 0);
+    EXPECT_EQ(object->transform()->localScale, (Vector3{3, 3, 3}));
+    EXPECT_TRUE(logs().Contains("can never finish"));
+}
+
+TEST_F(TweenTest, RotateFinalWithoutAnUpdateUsesTheCurrentAngle) {
+    auto* object = Make();
+    object->transform()->localRotationZ = 30.0f;
+    GOTweaker::ZRotate(object, 1.0f, 0.0f, 90.0f, true, 1);
+    GOTweaker::ClearAllTweaks(object, true);
+    Step(0.1f);
+    EXPECT_FALSE(std::isnan(object->transform()->localRotationZ));
+}
+
+TEST_F(TweenTest, SequenceAndParallelGroups) {
+    auto* object = Make();
+    int actions = 0;
+    GOTweaker::Sequence(object, 0,
+                        {std::make_shared<GOTweaker::GOTweakerWait>(0.5f, 0),
+                         std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(object, 0.0f, 0, [&](SceneObject*) { ++actions; })});
+    Step(0.3f);
+    Step(0.3f);
+    EXPECT_EQ(actions, 0) << "the next member's first update comes one frame later";
+    Step(0.01f);
+    EXPECT_EQ(actions, 1);
+
+    auto* other = Make("Parallel");
+    GOTweaker::Parallel(other, 1, 0,
+                        {std::make_shared<GOTweaker::GOTweakerMoveScale>(other, Vector3{1, 1, 1}, Vector3{2, 2, 2}, 0.2f, MS::Linear, 0),
+                         std::make_shared<GOTweaker::GOTweakerMoveScale>(other, Vector3{1, 1, 1}, Vector3{5, 5, 5}, 5.0f, MS::Linear, 0)});
+    RunFor(0.3f);
+    EXPECT_EQ(GOTweaker::GetTweaker(other)->activeTweenCount(), 0);
+    EXPECT_EQ(other->transform()->localScale, (Vector3{5, 5, 5})) << "the remaining member snaps to its end";
+}
+
+TEST_F(TweenTest, DelaysActivationAndTheGlobalList) {
+    auto* object = Make();
+    GOTweaker::SetActiveInSeconds(object, 0.0f, false, 0);
+    EXPECT_FALSE(object->activeSelf());
+    GOTweaker::SetActiveInSeconds(object, 0.5f, true, 0);
+    EXPECT_EQ(GOTweaker::globalTweenCount(), 1);
+    RunFor(1.0f);
+    EXPECT_FALSE(object->activeSelf()) << "only GlobalUpdate advances the global list";
+    GOTweaker::GlobalUpdate(0.6f);
+    EXPECT_TRUE(object->activeSelf());
+
+    auto* doomed = Make("Doomed");
+    doomed->SetActive(false);
+    GOTweaker::SetActiveInSeconds(doomed, 1.0f, true, 0);
+    Engine::Object::Destroy(doomed);
+    Step();
+    GOTweaker::GlobalUpdate(0.01f);
+    EXPECT_EQ(GOTweaker::globalTweenCount(), 0) << "a destroyed object's activation is forgotten";
+
+    // A delayed start whose delay runs out is updated in the same frame with the whole frame time.
+    auto* late = Make("Late");
+    GOTweaker::StartLater(late, 0.05f, std::make_shared<GOTweaker::GOTweakerMoveScale>(late, Vector3{1, 1, 1}, Vector3{2, 2, 2}, 1.0f, MS::Linear, 0));
+    Step(0.1f);
+    EXPECT_NEAR(late->transform()->localScale.x, 1.1f, 1e-4f);
+}
+
+TEST_F(TweenTest, DataStoreAndStopAll) {
+    auto* object = Make();
+    GOTweaker::SetData(object, 3, std::string("card"));
+    std::any data;
+    GOTweaker::GetData(object, 3, data);
+    EXPECT_EQ(std::any_cast<std::string>(data), "card");
+    GOTweaker::DeleteDataInSeconds(object, 0.1f, 3);
+    RunFor(0.2f);
+    GOTweaker::GetData(object, 3, data);
+    EXPECT_FALSE(data.has_value());
+
+    GOTweaker::MoveScale(object, {1, 1, 1}, {2, 2, 2}, 1.0f, MS::Linear, 1);
+    GOTweaker::StopAll(object, true);
+    GOTweaker::MoveScale(object, {1, 1, 1}, {3, 3, 3}, 1.0f, MS::Linear, 2);
+    Step();
+    EXPECT_EQ(GOTweaker::GetTweaker(object)->activeTweenCount(), 0) << "tweens added after the request go too";
+}
+
+} // namespace
+} // namespace UiTests

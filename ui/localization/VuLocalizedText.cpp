@@ -1,0 +1,148 @@
+#include "ui/localization/VuLocalizedText.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/events/VuEvents.h"
+#include "core/text/VuTextTags.h"
+#include "core/text/VuTextTools.h"
+#include "engine/frame/Time.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Pemble::Unity::UI {
+
+namespace {
+constexpr const char* kLanguageChanged = "LanguageChanged";
+const std::shared_ptr<Hexling::Core::Localization::ILocalizer>& Localizer() { return Hexling::Core::VuTextTools::localizer; }
+} // namespace
+
+// --- extended and localizable text ------------------------------------------------------
+
+std::string VuExtendedText::PreprocessTextChangeEvent(const std::string& newText) const {
+    // Whole characters, not bytes: "zurück" becomes "ZURÜCK".
+    if (style == Style::Uppercase) return Hexling::Core::ToUpperText(newText);
+    if (style == Style::Lowercase) return Hexling::Core::ToLowerText(newText);
+    return newText;
+}
+
+void VuExtendedText::SetText(const std::string& value) {
+    const std::string next = PreprocessTextChangeEvent(value);
+    if (next == text()) return;
+    const std::string old = text();
+    setText(next);
+    if (onTextChanged) onTextChanged(old, next);
+}
+
+void VuLocalizableText::SetLocalizationID(const std::string& key) {
+    if (key == localizationID) return;
+    localizationID = key;
+    Refresh();
+}
+
+void VuLocalizableText::Refresh() {
+    const auto& localizer = Localizer();
+    if (localizer && !localizationID.empty()) {
+        SetText(localizer->Translate(localizationID, m_replacements, m_numbers, m_macros));
+    } else {
+        SetText(text());
+    }
+}
+
+void VuLocalizableText::Refresh(Replacements replacements, Numbers numbers, Macros macros) {
+    m_replacements = std::move(replacements);
+    m_numbers = std::move(numbers);
+    m_macros = std::move(macros);
+    Refresh();
+}
+
+void VuLocalizableText::Awake() { Refresh(); }
+
+void VuLocalizableText::OnEnable() {
+    VuExtendedText::OnEnable();
+    Refresh();
+}
+
+void VuLocalizableText::Start() {
+    Hexling::Core::VuEvents::RegisterEventListener(kLanguageChanged, *this, [this] { Refresh(); });
+}
+
+void VuLocalizableText::OnDestroy() { Hexling::Core::VuEvents::RemoveListener(*this); }
+
+// --- decorators ---------------------------------------------------------------------------------
+
+void LocalizeTextDecorator::Awake() {
+    if (!m_textReference.textComponent()) m_textReference.setTextComponent(sceneObject()->GetComponent<Engine::UI::Text>());
+    DecorateText();
+    Hexling::Core::VuEvents::RegisterEventListener(kLanguageChanged, *this, [this] { DecorateText(); });
+}
+
+void LocalizeTextDecorator::OnDestroy() {
+    Hexling::Core::VuEvents::RemoveListener(*this);
+    VuBaseMonoBehaviour::OnDestroy();
+}
+
+void LocalizeTextDecorator::DecorateText() {
+    const auto& localizer = Localizer();
+    if (!m_textReference || !localizer || localizationKey.empty()) return;
+    m_textReference.setText(localizer->Translate(localizationKey));
+}
+
+std::string LocalizeImageDecorator::currentLanguageID() const {
+    const auto& localizer = Localizer();
+    return localizer ? localizer->currentLanguageISO639_1() : std::string();
+}
+
+std::shared_ptr<Engine::Sprite> LocalizeImageDecorator::GetSpriteForLanguage(const std::string& languageID) const {
+    for (const auto& entry : localizedSprites)
+        if (entry.languageID == languageID) return entry.sprite;
+    return nullptr;
+}
+
+void LocalizeImageDecorator::RefreshImage() {
+    auto* target = image.Get();
+    const auto language = currentLanguageID();
+    if (!target || language.empty()) return;
+    if (auto sprite = GetSpriteForLanguage(language)) target->setSprite(std::move(sprite));
+}
+
+void LocalizeImageDecorator::Start() {
+    if (!image) image = sceneObject()->GetComponent<Engine::UI::Image>();
+    RefreshImage();
+    Hexling::Core::VuEvents::RegisterEventListener(kLanguageChanged, *this, [this] { RefreshImage(); });
+}
+
+void LocalizeImageDecorator::OnDestroy() {
+    Hexling::Core::VuEvents::RemoveListener(*this);
+    VuBaseMonoBehaviour::OnDestroy();
+}
+
+// --- scrolling text -----------------------------------------------------------------------------------
+
+void VuAutoScrollingText::Start() { initialPosition = transform()->localPosition; }
+
+void VuAutoScrollingText::Update() {
+    auto* t = transform();
+    const float step = speed * Engine::Time::deltaTime() * (upwards ? 1.0f : -1.0f);
+    t->localPosition = t->localPosition + Engine::Vector3{0.0f, step, 0.0f};
+    float top = t->position().y;
+    float bottom = top;
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(t)) {
+        Engine::Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        top = corners[1].y;
+        bottom = corners[3].y;
+    }
+    if (auto* line = limit.Get()) {
+        const float y = line->position().y;
+        if ((upwards && bottom > y + offset) || (!upwards && top < y)) {
+            t->localPosition = repeatPosition;
+            isFirstScroll = false;
+        }
+    }
+    const Engine::Vector3 reference = isFirstScroll ? initialPosition : repeatPosition;
+    if ((upwards && t->localPosition.y < reference.y) || (!upwards && t->localPosition.y > reference.y)) t->localPosition = reference;
+    if (upwards && t->localPosition.y >= initialPosition.y) isFirstScroll = true;
+}
+
+} // namespace Pemble::Unity::UI

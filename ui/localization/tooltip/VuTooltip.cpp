@@ -1,0 +1,188 @@
+#include "ui/localization/tooltip/VuTooltip.h"
+
+#include "core/localization/ILocalizer.h"
+#include "core/text/VuTextTools.h"
+#include "engine/frame/Time.h"
+#include <cmath>
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "ui/manager/VuUIContentBlocker.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace Pemble::Unity::Tooltip {
+
+using Pemble::Unity::UI::UIResourceState;
+using Pemble::Unity::UI::VuUIManager;
+
+namespace {
+Engine::RectTransform* RectOf(Engine::Component* c) {
+    return c ? dynamic_cast<Engine::RectTransform*>(c->sceneObject()->transform()) : nullptr;
+}
+Engine::Vector3 RotateZ(Engine::Vector3 v, float degrees) {
+    const float r = degrees * 3.1415927f / 180.0f;
+    return Engine::Vector3{v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r), v.z};
+}
+} // namespace
+
+// --- the entity ---------------------------------------------------------------------------
+
+void VuTooltip::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    if (!sizeFitter) sizeFitter = sceneObject()->GetComponentInChildren<Engine::UI::ContentSizeFitter>(Engine::FindInactive::Include);
+    if (tooltipLabel) tooltipLabel.setText(arguments.GetParameter<std::string>(ARG_TEXT, std::string()));
+    const auto anchor = arguments.GetParameter<Engine::Vector2>(ARG_ANCHOR, Engine::Vector2{});
+    if (arguments.GetParameter<bool>(ARG_OVERRIDE_ORIENTATION, false)) {
+        currentOrientation = static_cast<PointerPosition>(arguments.GetParameter<int>(ARG_ORIENTATION, 0));
+    } else {
+        currentOrientation = VuTooltipUtility::PointerFromScreenSpace(anchor);
+    }
+    transform()->SetPosition(Engine::Vector3{anchor.x, anchor.y, 0.0f});
+    PositionPointerImage();
+    inAnimation = arguments.GetParameter<std::shared_ptr<VuTooltipAnimationBase>>(ARG_IN_ANIMATION, nullptr);
+    outAnimation = arguments.GetParameter<std::shared_ptr<VuTooltipAnimationBase>>(ARG_OUT_ANIMATION, nullptr);
+}
+
+void VuTooltip::LateInitialize() {
+    VuUIEntityInstance::LateInitialize();
+    if (auto* blocker = contentBlocker.Get())
+        if (auto* group = blocker->canvasGroup()) group->blocksRaycasts = false;
+}
+
+void VuTooltip::PositionPointerImage() {
+    auto* pointer = RectOf(pointerImage.Get());
+    auto* box = RectOf(tooltipBackground.Get());
+    auto* tip = pointerTip.Get();
+    auto* own = dynamic_cast<Engine::RectTransform*>(transform());
+    if (!pointer || !box || !tip || !own) return;
+    if (auto* fitter = sizeFitter.Get()) fitter->horizontalFit = Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
+    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*box);
+    if (box->size().x >= maxWidth) {
+        if (auto* fitter = sizeFitter.Get()) fitter->horizontalFit = Engine::UI::ContentSizeFitter::FitMode::Unconstrained;
+        box->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, maxWidth);
+        Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*box);
+        own->sizeDelta = box->size();
+    }
+    own->sizeDelta = box->size();
+    const auto rotation = VuTooltipUtility::RotationFromPointerPosition(currentOrientation);
+    pointer->localRotationZ = rotation.z;
+    const auto anchor = VuTooltipUtility::AnchorFromPointerPosition(currentOrientation);
+    pointer->anchorMin = anchor;
+    pointer->anchorMax = anchor;
+    Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*own);
+    const auto sign = VuTooltipUtility::PointerOffsetFromPointerPosition(currentOrientation);
+    const Engine::Vector3 v{(pointer->sizeDelta.x / 2 - pointerTipOffset.x) * sign.x, (pointer->sizeDelta.y / 2 - pointerTipOffset.y) * sign.y, 0.0f};
+    const auto placed = RotateZ(v, rotation.z);
+    pointer->anchoredPosition = Engine::Vector2{placed.x, placed.y};
+    const auto here = transform()->position();
+    const auto tipAt = tip->position();
+    transform()->SetPosition(here + (here - tipAt));
+}
+
+// --- the activator ----------------------------------------------------------------------------
+
+void VuTooltipActivator::OnPointerDown(Engine::UI::PointerEventData& data) {
+    if (HoldShow()) RequestShow();
+    m_pressPosition = data.position;
+}
+
+void VuTooltipActivator::OnPointerEnter(Engine::UI::PointerEventData&) {
+    if (HoverShow()) RequestShow();
+}
+
+void VuTooltipActivator::OnPointerExit(Engine::UI::PointerEventData&) {
+    if (HoverShow()) RequestHide();
+}
+
+void VuTooltipActivator::OnPointerUp(Engine::UI::PointerEventData& data) {
+    if (HoldShow()) {
+        RequestHide();
+        return;
+    }
+    const float dx = data.position.x - m_pressPosition.x;
+    const float dy = data.position.y - m_pressPosition.y;
+    if (TapShow() && !m_tooltipDisplayed && dx * dx + dy * dy <= dragTreshold) {
+        ShowTooltip();
+        RequestHide();
+    }
+}
+
+void VuTooltipActivator::Update() {
+    const float dt = Engine::Time::deltaTime();
+    if (m_show && !m_tooltipDisplayed) {
+        if (m_internalTimer >= ShowTime()) {
+            ShowTooltip();
+        } else {
+            m_internalTimer += dt;
+        }
+    }
+    const auto state = m_handle ? m_handle->state() : UIResourceState::Invalid;
+    if (m_hideWhenVisible && state == UIResourceState::Visible) {
+        m_hideWhenVisible = false;
+        HideTooltip();
+    } else if (m_hide && m_tooltipDisplayed && TimerHide()) {
+        if (m_internalTimer >= HideTime()) {
+            HideTooltip();
+        } else {
+            m_internalTimer += dt;
+        }
+    }
+    if (state == UIResourceState::Hidden || state == UIResourceState::Terminated) {
+        m_internalTimer = 0.0f;
+        m_tooltipDisplayed = false;
+        m_handle.reset();
+        m_hideWhenVisible = false;
+    }
+}
+
+void VuTooltipActivator::OnDisable() {
+    if (m_handle && m_handle->state() == UIResourceState::Visible) {
+        if (auto manager = VuUIManager::Get()) manager->DespawnHandle(m_handle);
+    }
+    m_internalTimer = 0.0f;
+    m_tooltipDisplayed = false;
+}
+
+void VuTooltipActivator::ShowTooltip() {
+    auto manager = VuUIManager::Get();
+    if (!manager) return;
+    manager->DespawnCategory("tooltip");
+    Engine::Vector3 anchor = transform()->position();
+    if (auto* a = tooltipAnchor.Get()) anchor = a->position();
+    auto settings = VuTooltipModule::Settings();
+    std::shared_ptr<VuTooltipAnimationBase> in, out;
+    if (!entityData.bypassAnimation) {
+        in = entityData.tooltipInAnimation ? entityData.tooltipInAnimation : (settings ? settings->defaultInAnimation : nullptr);
+        out = entityData.tooltipOutAnimation ? entityData.tooltipOutAnimation : (settings ? settings->defaultOutAnimation : nullptr);
+    }
+    std::string text = tooltipText;
+    if (isLocalized && Hexling::Core::VuTextTools::localizer) text = Hexling::Core::VuTextTools::localizer->Translate(tooltipLocalizationKey);
+    if (setTooltipContent) text = setTooltipContent();
+    Hexling::Core::EventParamsInfo args;
+    args.Add(VuTooltip::ARG_ANCHOR, Engine::Vector2{anchor.x, anchor.y});
+    args.Add(VuTooltip::ARG_TEXT, text);
+    args.Add(VuTooltip::ARG_OVERRIDE_ORIENTATION, overrideOrientation);
+    if (overrideOrientation) args.Add(VuTooltip::ARG_ORIENTATION, static_cast<int>(fixedOrientation));
+    args.Add(VuTooltip::ARG_IN_ANIMATION, in);
+    args.Add(VuTooltip::ARG_OUT_ANIMATION, out);
+    m_handle = manager->Spawn<VuTooltip>(entityData.data(), args);
+    m_internalTimer = 0.0f;
+    m_tooltipDisplayed = true;
+    m_hideWhenVisible = false;
+}
+
+void VuTooltipActivator::HideTooltip() {
+    if (m_handle) {
+        const auto state = m_handle->state();
+        if (state == UIResourceState::Visible) {
+            if (auto* tooltip = m_handle->entity()) tooltip->Despawn();
+        } else if (state == UIResourceState::Spawning || state == UIResourceState::Initializing) {
+            // Still opening: close it the moment it is visible instead of leaving it up for good.
+            m_hideWhenVisible = true;
+        }
+    }
+    m_internalTimer = 0.0f;
+    m_tooltipDisplayed = false;
+}
+
+} // namespace Pemble::Unity::Tooltip

@@ -1,0 +1,70 @@
+#pragma once
+// VuUIEntityInstance: the base of every screen and popup. The UI manager
+// creates it from its definition's template, fills arguments, entityData,
+// handle and contentBlocker, then drives BeginInitialize → Initialize (the
+// in-animation) → LateInitialize, and later BeginTerminate → Terminate (the
+// out-animation) → LateTerminate. A screen overrides these (calling the base
+// first), reads its inputs from `arguments` and reports results in fields that
+// the caller reads in the handle's onDespawned. Trap: the base BeginInitialize
+// clears the animations, so a subclass sets them after calling it. Screens
+// close themselves with Despawn(); nothing else destroys them. Main thread only.
+#include <memory>
+
+#include "core/base/Guid.h"
+#include "core/events/EventParamsInfo.h"
+#include "engine/ui/controls/Button.h"
+#include "ui/manager/IUGUIAnimation.h"
+#include "ui/manager/VuUIEntityData.h"
+#include "ui/manager/VuUIHandle.h"
+#include "ui/manager/VuUIResource.h"
+
+namespace Pemble::Unity::UI {
+
+class VuUIContentBlocker;
+
+class VuUIEntityInstance : public VuUIResource {
+public:
+    static constexpr const char* EXTENSION = "entity";
+    enum class BackAction : std::int32_t { DoNothing = 0, Despawn = 1, DespawnWithoutAnimation = 2, HideEntity = 3, Custom = 100 };
+
+    // Set by the manager at spawn.
+    Hexling::Core::EventParamsInfo arguments;     // the spawn arguments
+    VuUIEntityData entityData;                    // the definition it was spawned from
+    std::shared_ptr<VuUIHandleBase> handle;       // its handle, dropped at late termination
+    VuWeakLink<VuUIContentBlocker> contentBlocker;
+
+    // Authored on the template.
+    bool registerBackAction = false;              // push a back action when initialising
+    bool consumeIfHidden = false;                 // a press reaching it while Hidden counts as consumed
+    BackAction backAction = BackAction::DoNothing;
+    Engine::Ref<Engine::UI::Button> backActionButton;   // optional close button: presses the back action
+
+    // Set by a subclass after the base BeginInitialize.
+    std::shared_ptr<IUGUIAnimation> inAnimation;
+    std::shared_ptr<IUGUIAnimation> outAnimation;
+    Hexling::Core::Guid backActionGUID;           // its entry on the back-button stack
+
+    std::string id() const override { return entityData.id; }
+    std::string extension() const override { return EXTENSION; }
+
+    virtual bool doesRequireInitializeCoroutine() const { return inAnimation != nullptr; }
+    virtual void BeginInitialize();               // joins the layer, address, back action
+    virtual Engine::Routine Initialize();         // plays the in-animation
+    virtual void LateInitialize();                // state Visible
+    virtual bool doesRequireTerminateCoroutine() const { return outAnimation != nullptr; }
+    virtual void Despawn();                       // asks the manager, only while Visible or Hidden
+    virtual void BeginTerminate();                // state Terminating; removes the back action
+    virtual Engine::Routine Terminate();          // plays the out-animation
+    virtual void LateTerminate();                 // state Terminated; leaves the layer, drops links
+    virtual void OnBecomeHidden() {}
+    virtual void OnBecomeVisible() {}
+    virtual void SetVisiblity(bool isVisible);    // between Visible and Hidden only
+    virtual bool OnBackButtonPressed();           // true when the press was consumed
+
+    void InvokeBackAction();                      // a close button's click: presses the whole stack's back action
+
+private:
+    Engine::Routine PlayAnimation(std::shared_ptr<IUGUIAnimation> animation);
+};
+
+} // namespace Pemble::Unity::UI

@@ -1,0 +1,366 @@
+// The tween engine.
+//   Access and lists          GetTweaker, Add, AddGlobal, StartLater
+//   Frame updates             Update (per object), GlobalUpdate
+//   Clearing                  ClearAll, ClearAllWithID, StopAll, ForgetAbout, DestroyGO
+//   Delays and data           SetActiveInSeconds, PerformActionInSeconds, the data store
+//   Easing and diagnostics    AdjustExtent, FullGOName, transform hierarchy texts
+#include "ui/tween/GOTweaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/frame/Time.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Transform.h"
+#include "ui/tween/GOTweakerKinds.h"
+
+namespace Zeph {
+
+using Engine::SceneObject;
+
+// --- access and lists ----------------------------------------------------------------
+
+std::vector<GOTweaker::Tween>& GOTweaker::mGlobalTweaks() {
+    static std::vector<Tween> list;
+    return list;
+}
+
+GOTweaker* GOTweaker::GetTweaker(SceneObject* object) {
+    if (!object) return nullptr;
+    if (auto* tweaker = object->GetComponent<GOTweaker>()) return tweaker;
+    return object->AddComponent<GOTweaker>();
+}
+
+GOMovementResolver* GOTweaker::GetMovementResolver(SceneObject* object) {
+    auto* tweaker = GetTweaker(object);
+    return tweaker ? tweaker->movementResolver() : nullptr;
+}
+
+GOMovementResolver* GOTweaker::movementResolver() {
+    if (!mMovementResolver) mMovementResolver = std::make_unique<GOMovementResolver>(sceneObject());
+    return mMovementResolver.get();
+}
+
+void GOTweaker::Start() { movementResolver(); }
+
+void GOTweaker::Add(Tween tween) {
+    movementResolver();
+    mTweaks.push_back(std::move(tween));
+    sceneObject()->SetActive(true);
+}
+
+void GOTweaker::AddGlobal(Tween tween) { mGlobalTweaks().push_back(std::move(tween)); }
+
+GOTweaker* GOTweaker::StartLater(SceneObject* object, float duration, Tween tween) {
+    auto* tweaker = GetTweaker(object);
+    return tweaker ? tweaker->StartLater(duration, std::move(tween)) : nullptr;
+}
+
+GOTweaker* GOTweaker::StartLater(float duration, Tween tween) {
+    sceneObject()->SetActive(true);
+    const auto* key = tween.get();
+    if (!mLaterTweaks.contains(key)) mLaterOrder.push_back(key);
+    mLaterTweaks[key] = std::move(tween);
+    mLaterTimers[key] = duration;
+    return this;
+}
+
+bool GOTweaker::IsListed(const GOTweakerUpdate* tween) const {
+    return std::any_of(mTweaks.begin(), mTweaks.end(), [tween](const Tween& t) { return t.get() == tween; });
+}
+
+void GOTweaker::RemoveByIdentity(const GOTweakerUpdate* tween) {
+    auto it = std::find_if(mTweaks.begin(), mTweaks.end(), [tween](const Tween& t) { return t.get() == tween; });
+    if (it != mTweaks.end()) mTweaks.erase(it);
+}
+
+// --- frame updates -------------------------------------------------------------------------
+
+bool GOTweaker::RunGuarded(const Tween& tween, float deltaTime, GOMovementResolver* resolver, bool& finished) {
+    try {
+        tween->Update(deltaTime, resolver);
+        finished = tween->IsFinished();
+        if (finished) tween->Final(resolver);
+        return true;
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("Deleting GOTweaker ") + tween->KindName() + " as it caused exception " + error.what());
+        return false;
+    }
+}
+
+void GOTweaker::Update() {
+    if (mShouldStop) {
+        ClearAll(mRunFinals);
+        mShouldStop = false;
+        return;
+    }
+    const float deltaTime = Engine::Time::deltaTime();
+    if (!mLaterTimers.empty()) {
+        const auto order = mLaterOrder;
+        for (const auto* key : order) {
+            auto timer = mLaterTimers.find(key);
+            if (timer == mLaterTimers.end()) continue;
+            const float left = timer->second - deltaTime;
+            if (left < 0.0f) {
+                auto tween = mLaterTweaks[key];
+                mLaterTimers.erase(key);
+                mLaterTweaks.erase(key);
+                std::erase(mLaterOrder, key);
+                Add(std::move(tween));
+            } else {
+                timer->second = left;
+            }
+        }
+    }
+    if (mTweaks.empty()) return;
+    auto* resolver = movementResolver();
+    // Walk a snapshot: a tween may add, remove or clear tweens of this object while it runs.
+    const std::vector<Tween> snapshot = mTweaks;
+    std::vector<const GOTweakerUpdate*> done;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        if (!IsListed(it->get())) continue;
+        bool finished = false;
+        if (!RunGuarded(*it, deltaTime, resolver, finished) || finished) done.push_back(it->get());
+    }
+    resolver->CommitMovement();
+    for (const auto* tween : done) RemoveByIdentity(tween);
+}
+
+void GOTweaker::GlobalUpdate(float deltaTime) {
+    auto& list = mGlobalTweaks();
+    if (list.empty()) return;
+    const std::vector<Tween> snapshot = list;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        const auto* raw = it->get();
+        if (std::none_of(list.begin(), list.end(), [raw](const Tween& t) { return t.get() == raw; })) continue;
+        // A tween whose object is gone has nothing left to act on (an inactive object's
+        // destruction may never reach its forget-about-me component).
+        const bool orphaned = (*it)->GO.generation() != 0 && (*it)->GO.GetIncludingDestroyed() == nullptr;
+        bool finished = false;
+        if (orphaned || !RunGuarded(*it, deltaTime, nullptr, finished) || finished) {
+            auto pos = std::find_if(list.begin(), list.end(), [raw](const Tween& t) { return t.get() == raw; });
+            if (pos != list.end()) list.erase(pos);
+        }
+    }
+}
+
+int GOTweaker::globalTweenCount() { return static_cast<int>(mGlobalTweaks().size()); }
+
+void GOTweaker::ResetGlobalList() { mGlobalTweaks().clear(); }
+
+// --- clearing ----------------------------------------------------------------------------------
+
+GOTweaker* GOTweaker::ClearAllTweaks(SceneObject* object, bool runFinals) {
+    auto* tweaker = GetTweaker(object);
+    if (tweaker) tweaker->ClearAll(runFinals);
+    return tweaker;
+}
+
+GOTweaker* GOTweaker::ClearAllTweaksWithID(SceneObject* object, int withID, bool runFinals) {
+    auto* tweaker = GetTweaker(object);
+    if (tweaker) tweaker->ClearAllWithID(withID, runFinals);
+    return tweaker;
+}
+
+void GOTweaker::ClearAll(bool runFinals) {
+    if (mClearAllAlreadyRunning) return;
+    mClearAllAlreadyRunning = true;
+    if (runFinals) {
+        for (std::size_t i = 0; i < mTweaks.size(); ++i) {
+            const Tween tween = mTweaks[i];   // a final step may add tweens: they get theirs too
+            try {
+                tween->Final(movementResolver());
+            } catch (const std::exception& error) {
+                Engine::Log::Error(std::string("Deleting GOTweaker ") + tween->KindName() + " as it caused exception " + error.what());
+            }
+        }
+    }
+    mTweaks.clear();
+    mLaterTweaks.clear();
+    mLaterTimers.clear();
+    mLaterOrder.clear();
+    if (mMovementResolver) mMovementResolver->Reset();
+    mClearAllAlreadyRunning = false;
+}
+
+void GOTweaker::ClearAllWithID(int withID, bool runFinals) {
+    if (mClearAllAlreadyRunning) return;
+    mClearAllAlreadyRunning = true;
+    const std::vector<Tween> snapshot = mTweaks;
+    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
+        if ((*it)->ID != withID || !IsListed(it->get())) continue;
+        if (runFinals) (*it)->Final(movementResolver());
+        RemoveByIdentity(it->get());
+    }
+    const auto order = mLaterOrder;
+    for (const auto* key : order) {
+        auto tween = mLaterTweaks.find(key);
+        if (tween == mLaterTweaks.end() || tween->second->ID != withID) continue;
+        auto held = tween->second;
+        mLaterTweaks.erase(key);
+        mLaterTimers.erase(key);
+        std::erase(mLaterOrder, key);
+        if (runFinals) held->Final(movementResolver());
+    }
+    if (mMovementResolver) mMovementResolver->Reset();
+    mClearAllAlreadyRunning = false;
+}
+
+void GOTweaker::StopAll(bool runFinals) {
+    mShouldStop = true;
+    mRunFinals = runFinals;
+}
+
+void GOTweaker::StopAll(SceneObject* object, bool runFinals) {
+    if (!object) return;
+    if (auto* tweaker = object->GetComponent<GOTweaker>()) tweaker->StopAll(runFinals);
+    ForgetAbout(object, false);
+}
+
+void GOTweaker::ForgetAbout(SceneObject* object, bool runFinals) {
+    auto& list = mGlobalTweaks();
+    for (auto i = static_cast<std::ptrdiff_t>(list.size()) - 1; i >= 0; --i) {
+        if (static_cast<std::size_t>(i) >= list.size()) continue;
+        const Tween tween = list[static_cast<std::size_t>(i)];
+        if (tween->GO.GetIncludingDestroyed() != object) continue;
+        if (runFinals) tween->Final(nullptr);
+        auto pos = std::find(list.begin(), list.end(), tween);
+        if (pos != list.end()) list.erase(pos);
+    }
+}
+
+void GOTweaker::DestroyGO(Engine::Ref<SceneObject>& object) {
+    if (auto* go = object.Get()) {
+        ForgetAbout(go, false);
+        Engine::Object::Destroy(go);
+    }
+    object.Reset();
+}
+
+void GOTweaker::DestroyGOArray(std::vector<Engine::Ref<SceneObject>>& objects) {
+    for (auto& object : objects) DestroyGO(object);
+    objects.clear();
+}
+
+void GOTweakerForgetAboutMe::OnDestroy() { GOTweaker::ForgetAbout(sceneObject(), false); }
+
+// --- delays and data ----------------------------------------------------------------------------
+
+GOTweaker* GOTweaker::DestroyInSeconds(SceneObject* object, float seconds) {
+    auto* tweaker = GetTweaker(object);
+    if (tweaker) tweaker->Add(std::make_shared<GOTweakerDestroy>(object, seconds, 0));
+    return tweaker;
+}
+
+void GOTweaker::SetActiveInSeconds(SceneObject* object, float seconds, bool active, int id) {
+    if (!object) return;
+    if (seconds == 0.0f) {
+        object->SetActive(active);
+        return;
+    }
+    if (active) {
+        if (!object->GetComponent<GOTweakerForgetAboutMe>()) object->AddComponent<GOTweakerForgetAboutMe>();
+        AddGlobal(std::make_shared<GOTweakerActivate>(object, seconds, id));
+    } else {
+        GetTweaker(object)->Add(std::make_shared<GOTweakerDeactivate>(object, seconds, id));
+    }
+}
+
+void GOTweaker::PerformActionInSeconds(SceneObject* object, float seconds, int id, std::function<void(SceneObject*)> action) {
+    AddGlobal(std::make_shared<GOTweakerPerformActionInSeconds>(object, seconds, id, std::move(action)));
+}
+
+GOTweaker* GOTweaker::SetData(SceneObject* object, int tweakID, std::any data) {
+    auto* tweaker = GetTweaker(object);
+    return tweaker ? tweaker->SetData(tweakID, std::move(data)) : nullptr;
+}
+
+GOTweaker* GOTweaker::SetData(int tweakID, std::any data) {
+    mDataStore[tweakID] = std::move(data);
+    return this;
+}
+
+GOTweaker* GOTweaker::GetData(SceneObject* object, int tweakID, std::any& data) {
+    auto* tweaker = GetTweaker(object);
+    data = tweaker ? tweaker->GetData(tweakID) : std::any();
+    return tweaker;
+}
+
+std::any GOTweaker::GetData(int tweakID) const {
+    auto it = mDataStore.find(tweakID);
+    return it == mDataStore.end() ? std::any() : it->second;
+}
+
+GOTweaker* GOTweaker::DeleteData(SceneObject* object, int tweakID) {
+    auto* tweaker = GetTweaker(object);
+    return tweaker ? tweaker->DeleteData(tweakID) : nullptr;
+}
+
+GOTweaker* GOTweaker::DeleteData(int tweakID) {
+    mDataStore.erase(tweakID);
+    return this;
+}
+
+GOTweaker* GOTweaker::DeleteDataInSeconds(SceneObject* object, float duration, int tweakID) {
+    auto* tweaker = GetTweaker(object);
+    if (tweaker) tweaker->Add(std::make_shared<GOTweakerDeleteDataInSeconds>(object, duration, tweakID));
+    return tweaker;
+}
+
+void GOTweaker::SetPos(SceneObject* object, Engine::Vector3 position, bool local, int id, bool finalPosition) {
+    if (auto* resolver = GetMovementResolver(object)) resolver->SetPos(position, local, id, finalPosition);
+}
+
+// --- easing and diagnostics ----------------------------------------------------------------------
+
+float GOTweaker::AdjustExtent(float t, MoveStyle moveStyle) {
+    constexpr float pi = 3.1415927f;
+    const float quarter = (t * pi) * 0.5f;
+    switch (moveStyle) {
+    case MoveStyle::Linear: return t;
+    case MoveStyle::Acceleration: return 1.0f - std::cos(quarter);
+    case MoveStyle::Acceleration2: {
+        const float a = 1.0f - std::cos(quarter);
+        return a * a;
+    }
+    case MoveStyle::Deceleration: return std::sin(quarter);
+    case MoveStyle::Deceleration2: {
+        const float a = 1.0f - std::sin(quarter);
+        return 1.0f - a * a;
+    }
+    case MoveStyle::AccAndDec: return (std::cos(t * pi) + 1.0f) * -0.5f + 1.0f;
+    case MoveStyle::Instant: return 1.0f;
+    default:
+        Engine::Log::Error("MoveStyle " + std::to_string(static_cast<int>(moveStyle)) + " is unknown");
+        return t;
+    }
+}
+
+std::string GOTweaker::FullGOName(Engine::Transform* transform) {
+    if (!transform) return {};
+    const std::string own = "\\" + transform->sceneObject()->name();
+    return transform->parent() ? FullGOName(transform->parent()) + own : own;
+}
+
+std::string GOTweaker::CreateTransformHierarchyString(Engine::Transform* transform) {
+    std::ostringstream text;
+    for (auto* t = transform; t != nullptr; t = t->parent()) {
+        const auto l = t->localPosition;
+        const auto w = t->position();
+        text << t->sceneObject()->name() << " is at L(" << l.x << ", " << l.y << ", " << l.z << "), W(" << w.x << ", " << w.y
+             << ", " << w.z << "), child of...\n";
+    }
+    std::string out = text.str();
+    const std::size_t tail = std::string(", child of...").size();
+    if (out.size() >= tail) out.resize(out.size() - tail);
+    return out;
+}
+
+std::string GOTweaker::LogTransformHierarchy(Engine::Transform* transform) {
+    auto text = CreateTransformHierarchyString(transform);
+    Engine::Log::Info(text);
+    return text;
+}
+
+} // namespace Zeph

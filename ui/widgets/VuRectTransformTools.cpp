@@ -1,0 +1,118 @@
+#include "ui/widgets/VuRectTransformTools.h"
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "core/base/VuLogger.h"
+
+namespace Pemble::Unity {
+
+RectTransformPositionalData TransformExtensions::GetPositionalData(const Engine::RectTransform& rect) {
+    return {rect.localRotationZ, rect.localPosition, rect.localScale, rect.anchoredPosition, rect.anchorMin, rect.anchorMax,
+            rect.sizeDelta, rect.pivot};
+}
+
+void TransformExtensions::SetPositionalData(Engine::RectTransform& rect, const RectTransformPositionalData& data) {
+    rect.localRotationZ = data.localRotation;
+    rect.localPosition = data.localPosition;
+    rect.localScale = data.localScale;
+    rect.anchoredPosition = data.anchoredPosition;
+    rect.anchorMin = data.anchorMin;
+    rect.anchorMax = data.anchorMax;
+    rect.sizeDelta = data.sizeDelta;
+    rect.pivot = data.pivot;
+}
+
+float VuRectTransformTools::GetRectWidth(const Engine::Transform* transform) {
+    auto* rect = dynamic_cast<const Engine::RectTransform*>(transform);
+    return rect ? rect->sizeDelta.x : std::numeric_limits<float>::quiet_NaN();
+}
+
+float VuRectTransformTools::GetRectHeight(const Engine::Transform* transform) {
+    auto* rect = dynamic_cast<const Engine::RectTransform*>(transform);
+    return rect ? rect->sizeDelta.y : std::numeric_limits<float>::quiet_NaN();
+}
+
+void VuRectTransformTools::SetRectWidth(Engine::Transform* transform, float width) {
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform)) rect->sizeDelta.x = width;
+}
+
+void VuRectTransformTools::SetRectHeight(Engine::Transform* transform, float height) {
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform)) rect->sizeDelta.y = height;
+}
+
+void VuRectTransformTools::SetRectLeft(Engine::RectTransform* rect, float value) {
+    auto offset = rect->offsetMin();
+    rect->SetOffsetMin(Engine::Vector2{value, offset.y});
+}
+
+void VuRectTransformTools::SetRectBottom(Engine::RectTransform* rect, float value) {
+    auto offset = rect->offsetMin();
+    rect->SetOffsetMin(Engine::Vector2{offset.x, value});
+}
+
+void VuRectTransformTools::SetRectRight(Engine::RectTransform* rect, float value) {
+    auto offset = rect->offsetMax();
+    rect->SetOffsetMax(Engine::Vector2{-value, offset.y});
+}
+
+void VuRectTransformTools::SetRectTop(Engine::RectTransform* rect, float value) {
+    auto offset = rect->offsetMax();
+    rect->SetOffsetMax(Engine::Vector2{offset.x, value});
+}
+
+void VuRectTransformTools::SetPivot(Engine::Transform* transform, float x, float y) {
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform)) rect->pivot = Engine::Vector2{x, y};
+}
+
+void VuRectTransformTools::CopyRect(Engine::RectTransform* rect, const Engine::RectTransform* other) {
+    if (!rect || !other) return;
+    rect->localRotationZ = other->localRotationZ;
+    rect->localScale = other->localScale;
+    rect->localPosition = other->localPosition;
+    rect->anchorMin = other->anchorMin;
+    rect->anchorMax = other->anchorMax;
+    rect->sizeDelta = other->sizeDelta;
+    rect->pivot = other->pivot;
+    rect->SetOffsetMin(other->offsetMin());
+    rect->SetOffsetMax(other->offsetMax());
+}
+
+std::string VuObjectTools::FullGOName(const Engine::Transform* transform) {
+    if (!transform) return {};
+    const std::string own = "\\" + transform->sceneObject()->name();
+    return transform->parent() ? FullGOName(transform->parent()) + own : own;
+}
+
+void VuObjectTools::WalkChildrenDepthFirst(Engine::Transform* transform, const std::function<void(Engine::Transform*)>& action) {
+    if (!transform) return;
+    action(transform);
+    for (int i = 0; i < transform->childCount(); ++i) WalkChildrenDepthFirst(transform->GetChild(i), action);
+}
+
+Engine::Transform* VuObjectTools::FindParentRoot(Engine::Transform* transform) {
+    while (transform && transform->parent()) transform = transform->parent();
+    return transform;
+}
+
+Engine::Vector3 VuObjectTools::CalcWorldScale(const Engine::Transform* transform) {
+    Engine::Vector3 scale = Engine::Vector3::one();
+    for (auto* t = transform; t != nullptr; t = t->parent()) scale = Engine::Vector3::Scale(scale, t->localScale);
+    return scale;
+}
+
+bool VuObjectTools::DoesFileExist(const std::string& path) {
+    if (path.empty()) return true;
+    std::string plain = path;
+    for (auto at = plain.find("file://"); at != std::string::npos; at = plain.find("file://")) plain.erase(at, 7);
+    std::error_code error;
+    return std::filesystem::exists(plain, error);
+}
+
+void VuObjectTools::ReportMissingComponent(const std::string& objectName, const std::string& typeName) {
+    Hexling::Core::VuLogger::LogError(LOG_CATEGORY,
+                                      "The object \"" + objectName + "\" did not have a component of type \"" + typeName + "\"");
+}
+
+} // namespace Pemble::Unity
