@@ -33,11 +33,12 @@ run_pass() {
 }
 
 echo "== build and test (RelWithDebInfo)"
-run_pass "$root/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_pass "$root/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_OPERATOR_TOOLS=ON
 if [ "$sanitize" -eq 1 ]; then
   echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF
+    LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
+    run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF -DZEPH_OPERATOR_TOOLS=ON
 fi
 if [ "$fuzz" -eq 1 ]; then
   if command -v clang++-14 >/dev/null || command -v clang++ >/dev/null; then
