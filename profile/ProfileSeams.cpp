@@ -1,0 +1,35 @@
+#include "profile/ProfileSeams.h"
+
+namespace Zeph {
+
+Hexling::Core::Seam<IProfileCampaign>& ProfileSeams::campaign() {
+    static Hexling::Core::Seam<IProfileCampaign> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<const IInventoryItemCatalogue>& ProfileSeams::itemCatalogue() {
+    static Hexling::Core::Seam<const IInventoryItemCatalogue> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<const IProfilePopups>& ProfileSeams::popups() {
+    static Hexling::Core::Seam<const IProfilePopups> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileSaveFollowUps>& ProfileSeams::saveFollowUps() {
+    static Hexling::Core::Seam<IProfileSaveFollowUps> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<const IProfileBackendSession>& ProfileSeams::backendSession() {
+    static Hexling::Core::Seam<const IProfileBackendSession> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<const IProfileSequences>& ProfileSeams::sequences() {
+    static Hexling::Core::Seam<const IProfileSequences> seam;
+    return seam;
+}
+
+}  // namespace Zeph
