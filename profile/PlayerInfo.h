@@ -33,6 +33,7 @@
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "core/locks/MultiLock.h"
 #include "core/locks/NamedLock.h"
+#include "persistence/economy/VuReward.h"
 #include "persistence/save/ISavableSystem.h"
 #include "persistence/serialization/VuSerializationHelper.h"
 #include "persistence/store/VuEnumWallet.h"
@@ -258,6 +259,7 @@ private:
     double WalletAmount(CurrencyType member) const { return SecureWallet ? SecureWallet->Get(member) : 0.0; }
     void ResetForLoadPass();
     void RunFirstRun();
+    void AwardReward(const Hexling::Core::VuReward& reward);   // through the reward manager, or the wallet fallback
     void OnUnableToLoad(VuLoadingContext& context);
     void CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& context);
     void RegisterEventListeners();

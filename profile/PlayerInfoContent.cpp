@@ -1,11 +1,11 @@
 // Content locks, the tutorial's hold on saving, the settings tables, the battle speed, the
 // named uniform randomizers, and the wallet and item inventory.
 #include <algorithm>
+#include <cmath>
 
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/math/VuRandomizer.h"
-#include "persistence/economy/VuRewardManager.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
@@ -137,16 +137,28 @@ bool PlayerInfo::UseInventoryItem(const std::string& id) {
     const int left = found->amount;
     if (left < 1) itemInventory.erase(found);
     if (const auto definition = FindItemDefinition(id)) {
-        auto& rewards = *Hexling::Core::VuRewardManager::GetOrConstruct();
         for (const auto& listed : definition->rewards) {
             auto reward = listed.Clone();
             reward.SetMetaData("reason", "InventoryItem");
-            rewards.Award(reward);
+            AwardReward(reward);
         }
     }
     if (VuSaveSystem::exists()) VuSaveSystem::instance()->Save();
     VuEvents::DispatchEventWithNamedParameters(EVENT_INVENTORY_ITEM_CONSUMED, std::string(PARAM_ITEM_ID), id, std::string(PARAM_QUANTITY), left);
     return true;
+}
+
+void PlayerInfo::AwardReward(const Hexling::Core::VuReward& reward) {
+    if (auto* rewards = ProfileSeams::rewards().get()) {
+        rewards->Award(reward);
+        return;
+    }
+    const double amount = reward.Quantity();
+    if (reward.Category == "Currency" && std::isfinite(amount) && amount >= 0) {
+        SecureWallet->ImposeAddPositiveCurrency(HashedString(reward.Item), amount);
+        return;
+    }
+    VuLogger::LogWarningFormat("Store", "[PlayerInfo] No reward manager grants the reward \"{0}\" \"{1}\"", reward.Category, reward.Item);
 }
 
 int PlayerInfo::GetQuantityOfInventoryItem(const std::string& category) const {

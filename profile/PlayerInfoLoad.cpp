@@ -12,7 +12,6 @@
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/math/VuRandomizer.h"
-#include "persistence/economy/VuRewardManager.h"
 #include "persistence/liveops/LiveOpsStatement.h"
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSaveSystem.h"
@@ -115,9 +114,10 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     ConstructCards(cardInfos, cardInventory, PlayerTeam::HomeTeam);
     for (auto& [id, deck] : decks) deck.RebuildDeckFromInventory();
 
-    const auto equipped = context.LoadString("currentlyEquippedDeckID", std::string());
+    // An empty id names no deck: a deck without a name cannot be shown or equipped.
+    const auto equipped = NonEmpty(context.LoadString("currentlyEquippedDeckID", std::string()));
     currentDeckInUse = equipped && FindDeck(*equipped) ? equipped : std::nullopt;
-    const auto defending = context.LoadString("currentlyDefendingDeckID", std::string());
+    const auto defending = NonEmpty(context.LoadString("currentlyDefendingDeckID", std::string()));
     currentDefendDeckInUse = defending && FindDeck(*defending) ? defending : std::nullopt;
     if (!currentDefendDeckInUse && currentDeckInUse) currentDefendDeckInUse = currentDeckInUse;
 
@@ -292,11 +292,10 @@ void PlayerInfo::RunFirstRun() {
 
     if (tuning) {
         const auto items = tuning->GetList<Hexling::Core::VuReward>("initialItems").value_or(std::vector<Hexling::Core::VuReward>{});
-        auto& rewards = *Hexling::Core::VuRewardManager::GetOrConstruct();
         for (const auto& item : items) {
             auto reward = item.Clone();
             reward.SetMetaData("reason", "InitialItem");
-            rewards.Award(reward);
+            AwardReward(reward);
         }
     }
     VuEvents::DispatchEvent("playerReceivedInitialItems");

@@ -32,4 +32,9 @@ Hexling::Core::Seam<const IProfileSequences>& ProfileSeams::sequences() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfileRewards>& ProfileSeams::rewards() {
+    static Hexling::Core::Seam<IProfileRewards> seam;
+    return seam;
+}
+
 }  // namespace Zeph

@@ -61,6 +61,14 @@ public:
     virtual std::optional<std::string> DisplayName() const = 0;
 };
 
+// The game's reward manager, the one path that turns a reward into player state. Without one
+// the profile credits "Currency" rewards to its wallet itself and logs any other kind.
+class IProfileRewards {
+public:
+    virtual ~IProfileRewards() = default;
+    virtual void Award(const Hexling::Core::VuReward& reward) = 0;
+};
+
 // The sequence manager. Without one: scripted sequences run, so content locks count.
 class IProfileSequences {
 public:
@@ -76,6 +84,7 @@ public:
     static Hexling::Core::Seam<IProfileSaveFollowUps>& saveFollowUps();
     static Hexling::Core::Seam<const IProfileBackendSession>& backendSession();
     static Hexling::Core::Seam<const IProfileSequences>& sequences();
+    static Hexling::Core::Seam<IProfileRewards>& rewards();
 };
 
 }  // namespace Zeph
