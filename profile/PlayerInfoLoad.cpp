@@ -55,6 +55,15 @@ Hexling::Core::DateTime ReadTime(const VuLoadingContext& context, const char* ke
     }
 }
 
+// A text key; a stored none reads back as none, not as the empty text.
+std::optional<std::string> ReadText(const VuLoadingContext& context, const char* key) {
+    const auto& database = context.database();
+    if (database) {
+        if (const auto* value = database->Find(key); value && value->is_null()) return std::nullopt;
+    }
+    return context.LoadString(key);
+}
+
 std::optional<std::string> NonEmpty(std::optional<std::string> text) {
     if (text && text->empty()) return std::nullopt;
     return text;
@@ -90,7 +99,7 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     ReadObject(context, "unlockedTutorialContent", unlockedTutorialContent, {});
     ReadObject(context, "hasCompletedCoreTutorial", hasCompletedCoreTutorial, false);
     ReadObject(context, "skillTipsScene", skillTipsSeen, {});
-    bypassMenuForMission = NonEmpty(context.LoadString("bypassMenuMissionID"));
+    bypassMenuForMission = ReadText(context, "bypassMenuMissionID");
 
     SecureWallet = GetWallet(context);
     SecureWallet->dispatchesEvents = true;
@@ -155,7 +164,7 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
 
     lastKnownPVPSeasonEndDate = ReadTime(context, "lastKnownPVPSeasonEndDate", Hexling::Core::DateTime());
     lastKnownPVPMinimumVersion = Hexling::Core::Version(context.LoadString("lastKnownMinimumVersion", std::string()).value_or(""));
-    lastKnownPlayerName = context.LoadString("lastKnownPlayerName");
+    lastKnownPlayerName = ReadText(context, "lastKnownPlayerName");
     ReadObject(context, "hasSeenBetaWarning", hasSeenBetaWarning, false);
     m_playerLevel = ReadInt(context, "playerLevel", 1);
     playerRanking = context.LoadObject<std::optional<nlohmann::json>>("pvpPlayerRanking", std::nullopt);
@@ -168,7 +177,7 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     pvpAdsWatchedToday = ReadInt(context, "pvpAdsWatched", 0);
     ReadObject(context, "acknowledgedSubquestIDs", acknowledgedSubQuestIDs, {});
     ReadObject(context, "firstLaunchTime", firstLaunchTime, Hexling::Core::DateTime::Now());
-    lastRateUsPromptVersion = context.LoadString("lastRateUsPromptVersion");
+    lastRateUsPromptVersion = ReadText(context, "lastRateUsPromptVersion");
     ReadObject(context, "paragonShards", paragonShards, {});
     ReadObject(context, "hasSeenUpgradeReminder", hasSeenUpgradeReminder, false);
     lastViewedQuestTab = ReadInt(context, "lastViewedQuestTab", 1);
