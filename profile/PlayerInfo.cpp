@@ -91,6 +91,12 @@ void PlayerInfo::DeclareVersionedMethods(Hexling::Core::Serialization::Versioned
     table.Save(VersionedSaveMethod(SAVE_FORMAT_VERSION), "SaveActiveVersion", this, &PlayerInfo::SaveActiveVersion);
     table.Load({VersionedLoadMethod(SAVE_FORMAT_VERSION), VersionedLoadMethod(VERSION_0_7_0_SAVE_FORMAT)},
                "LoadActiveVersion", this, &PlayerInfo::LoadActiveVersion);
+    table.Load({VersionedLoadMethod(VERSION_0_6_0_SAVE_FORMAT)}, "Load060", this, &PlayerInfo::Load060);
+    table.Load({VersionedLoadMethod(VERSION_0_5_0_SAVE_FORMAT)}, "Load050", this, &PlayerInfo::Load050);
+    for (auto format : betaSaveFormats050())
+        table.Load(VersionedLoadMethod(format), "LoadAndClearBetaSave050", this, &PlayerInfo::LoadAndClearBetaSave050);
+    for (auto format : betaSaveFormats010())
+        table.Load(VersionedLoadMethod(format), "LoadAndClearBetaSave010", this, &PlayerInfo::LoadAndClearBetaSave010);
 }
 
 void PlayerInfo::Save(VuSavingContext& context) {
@@ -159,6 +165,7 @@ void PlayerInfo::CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& c
     }
     if (context->loadResult != VuLoadingContext::LoadResult::Successful) return;
     isLoadingSave = false;
+    RestoreMigrationData();
 }
 
 bool PlayerInfo::IsSaveProblemPopupOpen() const {

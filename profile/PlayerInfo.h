@@ -98,6 +98,26 @@ public:
     void SaveActiveVersion(VuSavingContext& context);
     void LoadActiveVersion(VuLoadingContext& context);
     void DeclareVersionedMethods(Hexling::Core::Serialization::VersionedMethodTable& table) override;
+
+    // ---- older save formats ----
+    static constexpr std::uint32_t VERSION_0_6_0_SAVE_FORMAT = 60;
+    static constexpr std::uint32_t VERSION_0_5_0_SAVE_FORMAT = 50;
+    static const std::vector<std::uint32_t>& betaSaveFormats050();   // 18 to 44 as listed
+    static const std::vector<std::uint32_t>& betaSaveFormats010();   // 2 to 17 as listed
+    void Load060(VuLoadingContext& context);
+    void Load050(VuLoadingContext& context);
+    bool ClearSaveIfTutorialIncomplete(VuLoadingContext& context);
+    void LoadAndClearBetaSave050(VuLoadingContext& context);
+    void LoadAndClearBetaSave010(VuLoadingContext& context);
+    void GiveMissingContentLock(const std::string& content);       // unlocks it, logged, when missing
+    // Compensation of a cleared beta save, granted once the clearing pass has loaded.
+    struct PendingMigration {
+        double hardCurrency = 0;
+        std::vector<std::pair<std::string, int>> paragonsPreserved;
+        std::vector<InventoryItemInstance> itemsPreserved;
+    };
+    std::optional<PendingMigration> pendingMigration;
+    void RestoreMigrationData();                                    // grants pendingMigration under "migrationCompLock"
     std::vector<SerializedDeckInfo> CreateDeckInfos() const;
     static std::shared_ptr<Wallet> GetWallet(const VuLoadingContext& context);  // the wallet rule
 

@@ -27,8 +27,8 @@ Hexling::Core::Seam<const IProfileBackendSession>& ProfileSeams::backendSession(
     return seam;
 }
 
-Hexling::Core::Seam<const IProfileSequences>& ProfileSeams::sequences() {
-    static Hexling::Core::Seam<const IProfileSequences> seam;
+Hexling::Core::Seam<IProfileSequences>& ProfileSeams::sequences() {
+    static Hexling::Core::Seam<IProfileSequences> seam;
     return seam;
 }
 

@@ -7,12 +7,14 @@
 // returned token while the adapter lives. With nothing installed the profile still loads,
 // saves and plays: no mission is known, no item definition exists, no popup is open, nothing
 // is uploaded or rescheduled and the player is offline. Main thread only.
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/Seam.h"
 #include "persistence/economy/VuReward.h"
+#include "persistence/save/VuLoadingContext.h"
 
 namespace Zeph {
 
@@ -43,6 +45,9 @@ class IProfilePopups {
 public:
     virtual ~IProfilePopups() = default;
     virtual bool IsPopupSpawned(const std::string& prototypeID) const = 0;
+    // Spawns a popup; texts are localization keys ("title", "description") and the adapter
+    // localizes them, filling the description's named numbers from the other arguments.
+    virtual void Spawn(const std::string& prototypeID, const std::map<std::string, std::string>& arguments) const = 0;
 };
 
 // Work that follows every profile save: the PvP deck uploads and the local notifications.
@@ -74,6 +79,10 @@ class IProfileSequences {
 public:
     virtual ~IProfileSequences() = default;
     virtual bool AreSequencesDisabled() const = 0;   // every content is open on such a build
+    // Reads the sequences' saved flags from this context ahead of their own load and answers
+    // whether the controller has the flag "isCompleted".
+    virtual bool IsSequenceCompleted(const Hexling::Core::Serialization::VuLoadingContext& context,
+                                     const std::string& controllerID) = 0;
 };
 
 class ProfileSeams {
@@ -83,7 +92,7 @@ public:
     static Hexling::Core::Seam<const IProfilePopups>& popups();
     static Hexling::Core::Seam<IProfileSaveFollowUps>& saveFollowUps();
     static Hexling::Core::Seam<const IProfileBackendSession>& backendSession();
-    static Hexling::Core::Seam<const IProfileSequences>& sequences();
+    static Hexling::Core::Seam<IProfileSequences>& sequences();
     static Hexling::Core::Seam<IProfileRewards>& rewards();
 };
 

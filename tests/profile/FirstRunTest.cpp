@@ -107,6 +107,7 @@ TEST_F(FirstRunTest, AFailedPassLeavesNothingBehindAndTheUnreadableSaveIsKeptAsi
 struct FakePopups : Zeph::IProfilePopups {
     bool open = false;
     bool IsPopupSpawned(const std::string& id) const override { return open && id == "ui_simple_okay_popup"; }
+    void Spawn(const std::string&, const std::map<std::string, std::string>&) const override {}
 };
 
 TEST_F(FirstRunTest, TheModuleWaitsForTheLoadTheSettleTimeAndAnOpenOkayPopup) {
