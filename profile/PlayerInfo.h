@@ -10,6 +10,7 @@
 // nothing of the failed pass behind. Main thread only.
 //
 // Trap: events dispatched while the profile loads are not seen by its handlers.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -50,6 +51,7 @@ class EventParamsInfo;
 namespace Zeph {
 
 class CardInstance;
+class ParagonData;
 
 class PlayerInfo : public Hexling::Core::VuNonBehaviourSingletonModule<PlayerInfo>,
                    public Hexling::Core::Serialization::ISavableSystem,
@@ -170,7 +172,25 @@ public:
     int GetIndexOfRecentlyPulledCard(const std::string& cardID) const;         // -1 when absent
     int GetNumberOfNormalGachaponPulls(const std::string& boxID) const;
     void SetNumberOfNormalGachaponPulls(const std::string& boxID, int number) { normalGachaponPulls[boxID] = number; }
-    void AddParagonShards(const std::string& paragonID, int amount);           // unlocks the paragon at its first cost
+
+    // ---- paragons ----
+    std::string paragonInUse() const;                                          // the equipped deck's, else "startParagon"
+    int GetParagonLevel(const std::string& id) const;                          // 0 when not owned
+    void SetParagonLevel(const std::string& id, int level) { paragonsOwned[id] = level; }
+    int GetCurrentParagonLevel() const { return GetParagonLevel(paragonInUse()); }
+    int GetParagonShards(const std::string& id) const;
+    void AddParagonShards(const std::string& id, int amount);                 // unlocks or levels the paragon
+    void UnlockParagon(const std::string& id);
+    void CheckIfAnyParagonCanLevelUp();                                        // levels paragons up to their shards
+    int GetParagonEquippedSkinID(const std::string& id) const;
+    void SetParagonEquippedSkinID(const std::string& id, int skin);
+    const std::vector<int>& GetOwnedParagonSkins(const std::string& id);      // skin 0 is always owned
+    bool IsParagonSkinOwned(const std::string& id, int skin) { auto& s = GetOwnedParagonSkins(id); return std::find(s.begin(), s.end(), skin) != s.end(); }
+    bool WasParagonObtainedFromIAP(const std::string& id) const { return paragonsObtainedFromIAP.contains(id); }
+    const std::vector<int>& proficiencyExperienceCurve();
+    int GetParagonProficiencyExperience(const std::string& id, CardTeam team) const;
+    void SetParagonProficiencyExperience(const std::string& id, CardTeam team, int experience);  // capped
+    int GetMaxmimumAccessibleTeamProficiencyExp(const ParagonData& definition, int paragonLevel, CardTeam team);
 
     // ---- content locks, tutorial and settings ----
     static constexpr const char* UNLOCK_ALL_CONTENT_KEY = "*";
@@ -288,6 +308,9 @@ private:
 
     int m_playerLevel = 1;
     int m_tutorialSaveHolds = 0;
+    std::optional<std::vector<int>> m_proficiencyCurve;
+    int LevelsReachable(const ParagonData& definition, int level, int total) const;
+    void RaiseLevelsFromShards(const std::string& id, const ParagonData& definition, int total);
     std::optional<std::vector<float>> combatTimeScales;
     std::unique_ptr<CardModelAdapter> m_cardModelAdapter;
     Engine::Subscription m_cardModelToken;

@@ -139,12 +139,4 @@ int PlayerInfo::GetNumberOfNormalGachaponPulls(const std::string& boxID) const {
     return found == normalGachaponPulls.end() ? 0 : found->second;
 }
 
-void PlayerInfo::AddParagonShards(const std::string& paragonID, int amount) {
-    if (amount <= 0) return;
-    paragonShards[paragonID] += amount;
-    if (paragonsOwned.contains(paragonID) || !CharacterManager::Get()) return;
-    const auto paragon = CharacterManager::Get()->GetParagonData(paragonID);
-    if (paragon && !paragon->cost().empty() && paragonShards[paragonID] >= paragon->cost().front()) paragonsOwned[paragonID] = 1;
-}
-
 }  // namespace Zeph

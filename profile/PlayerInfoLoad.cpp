@@ -225,6 +225,7 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     }
 
     if (auto* campaign = ProfileSeams::campaign().get()) campaign->CheckForLevelUp();
+    if (IsContentUnlocked("ParagonUnlockLevelUpPopup", true)) CheckIfAnyParagonCanLevelUp();
     if (IsContentUnlocked("PVP", true)) RemoveInvisibleDecks();
 
     ReadObject(context, "hasGivenInitialItems", hasGivenInitialItems, false);

@@ -45,7 +45,7 @@ protected:
         m_sinks = {Hexling::Core::VuLogger::onLogError().Add(record), Hexling::Core::VuLogger::onLogWarning().Add(record),
                    Hexling::Core::VuLogger::onLog().Add(record)};
         for (const char* name : {"criticalErrorOccured", "playerReceivedInitialItems", "inventoryItemAdded",
-                                 "inventoryItemConsumed", "receivedContentLock", "nameChanged"}) {
+                                 "inventoryItemConsumed", "receivedContentLock", "nameChanged", "paragonLevelRaised"}) {
             Hexling::Core::VuEvents::RegisterEventListener(
                 name, m_recorder, Hexling::Core::EventWithMessage([this, name](EventParamsInfo info) { events.emplace_back(name, info); }));
         }
