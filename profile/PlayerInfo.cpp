@@ -14,7 +14,7 @@
 #include "engine/frame/Routine.h"
 #include "engine/scene/Scene.h"
 #include "persistence/save/VuDiskSaveDestination.h"
-#include "persistence/save/VuSaveResolver.h"
+#include "profile/SaveResolver.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/ProfileSeams.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -111,9 +111,42 @@ void PlayerInfo::Load(VuLoadingContext& context) {
 }
 
 void PlayerInfo::OnUnableToLoad(VuLoadingContext& context) {
+    const auto format = static_cast<long long>(context.saveFormatVersion());
+    std::string reason, title, description;
+    if (format > SAVE_FORMAT_VERSION) {
+        VuLogger::LogErrorFormat("Serialization", "The save format is too new for this version. Saving is disabled to protect data. Save: {0}, Current: {1}",
+                                 format, static_cast<long long>(SAVE_FORMAT_VERSION));
+        static const Hexling::Core::NamedLock unknownFormat("UnknownSaveFormat");
+        if (VuSaveSystem::exists()) VuSaveSystem::instance()->saveLock().Lock(unknownFormat);
+        reason = "The save is too new for this app version to handle";
+        title = "save_too_new_title";
+        description = "save_too_new_desc";
+    } else {
+        reason = "The save format is lower than the current version but it is not known. Clearing save. Save: " + std::to_string(format) +
+                 ", Current: " + std::to_string(SAVE_FORMAT_VERSION);
+        VuLogger::LogError("Serialization", reason);
+        context.loadResult = VuLoadingContext::LoadResult::ErrorOccuredClearSave;
+        title = "save_unknown_version_title";
+        description = "save_unknown_version_desc";
+    }
     // The save system keeps the unreadable file aside before the clearing pass replaces it.
-    VuLogger::LogErrorFormat("Serialization", "[PlayerInfo] There is no load method for the save format {0}; the save is kept aside and a new profile starts",
-                             static_cast<int>(context.saveFormatVersion()));
+    VuEvents::DispatchEventWithNamedParameters(VuSaveSystem::EVENT_CRITICAL_ERROR, std::string("errorKind"), std::string("PLAYERINFO_LOAD_FAILED"),
+                                               std::string("errorReason"), reason);
+    if (const auto* popups = ProfileSeams::popups().get()) {
+        popups->Spawn("ui_simple_okay_popup", {{"title", title},
+                                               {"description", description},
+                                               {"currentFormat", std::to_string(SAVE_FORMAT_VERSION)},
+                                               {"saveFormat", std::to_string(format)},
+                                               {"saveVersion", context.gameVersion().value_or("")}});
+    }
+}
+
+void PlayerInfo::OnUnableToValidateSave(const EventParamsInfo& parameters) {
+    if (hasSeenSaveErrorScreen) return;
+    if (parameters.GetParameter<int>("attemptNumber", 0) < parameters.GetParameter<int>("maximumAttempts", 0)) return;
+    if (const auto* popups = ProfileSeams::popups().get())
+        popups->Spawn("ui_simple_okay_popup", {{"title", "save_error_title"}, {"description", "save_error_description"}});
+    hasSeenSaveErrorScreen = true;
 }
 
 // ---- 3. load cycle -------------------------------------------------------------------------
@@ -148,7 +181,7 @@ void PlayerInfo::ConfigureAndLoadSave() {
     if (!saveSystem.IsSystemRegistered(settingsController.cloudSettings.get()))
         saveSystem.RegisterSystem(settingsController.cloudSettings);
     if (!saveSystem.IsSystemRegistered(this)) saveSystem.RegisterSystem(m_savableRegistration);
-    saveSystem.saveResolver = std::make_shared<Hexling::Core::Serialization::VuSaveResolver>();
+    saveSystem.saveResolver = std::make_shared<SaveResolver>();
     m_loadCompletedId = saveSystem.AddLoadCompleted([this](const std::shared_ptr<VuLoadingContext>& context) { CompleteLoadCallback(context); });
     saveSystem.isReady = true;
     saveSystem.Load();
@@ -203,6 +236,7 @@ void PlayerInfo::RegisterEventListeners() {
         if (!content.empty()) temporarilyDisabledContent.insert(content);
     });
     VuEvents::RegisterEventListener("unlockTemporaryContent", *this, [this] { temporarilyDisabledContent.clear(); });
+    VuEvents::RegisterEventListener("saveValidationFailed", *this, [this](const EventParamsInfo& parameters) { OnUnableToValidateSave(parameters); });
     VuEvents::RegisterEventListener(EVENT_BYPASS_MAIN_MENU_WITH_MISSION, *this, [this](const EventParamsInfo& parameters) {
         const auto* mission = parameters.Get(PARAM_MISSION_ID);
         if (!mission) {

@@ -301,6 +301,7 @@ private:
     void RunFirstRun();
     void AwardReward(const Hexling::Core::VuReward& reward);   // through the reward manager, or the wallet fallback
     void OnUnableToLoad(VuLoadingContext& context);
+    void OnUnableToValidateSave(const Hexling::Core::EventParamsInfo& parameters);
     void CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& context);
     void RegisterEventListeners();
     DeckInstance* FindDeck(const std::string& id);

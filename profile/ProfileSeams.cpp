@@ -37,4 +37,9 @@ Hexling::Core::Seam<IProfileRewards>& ProfileSeams::rewards() {
     return seam;
 }
 
+Hexling::Core::Seam<ISaveConflictPrompt>& ProfileSeams::saveConflictPrompt() {
+    static Hexling::Core::Seam<ISaveConflictPrompt> seam;
+    return seam;
+}
+
 }  // namespace Zeph

@@ -7,6 +7,7 @@
 // returned token while the adapter lives. With nothing installed the profile still loads,
 // saves and plays: no mission is known, no item definition exists, no popup is open, nothing
 // is uploaded or rescheduled and the player is offline. Main thread only.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -74,6 +75,14 @@ public:
     virtual void Award(const Hexling::Core::VuReward& reward) = 0;
 };
 
+// The save-conflict popup: shows both saves and answers once with its prompt result.
+class ISaveConflictPrompt {
+public:
+    virtual ~ISaveConflictPrompt() = default;
+    virtual void Ask(Hexling::Core::Serialization::VuLoadingContext& localSaveContext,
+                     Hexling::Core::Serialization::VuLoadingContext& cloudSaveContext, std::function<void(int)> answer) = 0;
+};
+
 // The sequence manager. Without one: scripted sequences run, so content locks count.
 class IProfileSequences {
 public:
@@ -94,6 +103,7 @@ public:
     static Hexling::Core::Seam<const IProfileBackendSession>& backendSession();
     static Hexling::Core::Seam<IProfileSequences>& sequences();
     static Hexling::Core::Seam<IProfileRewards>& rewards();
+    static Hexling::Core::Seam<ISaveConflictPrompt>& saveConflictPrompt();
 };
 
 }  // namespace Zeph

@@ -2,6 +2,7 @@
 // each loads, repairs, or is cleared (kept aside) with its compensation granted afterwards.
 #include "profile/ProfileSeams.h"
 #include "profile/SaveMigrator.h"
+#include "profile/SaveResolver.h"
 #include "tests/profile/ProfileTestSupport.h"
 
 namespace ProfileTests {
@@ -76,7 +77,8 @@ TEST_F(MigrationTest, EachFormatGroupLoadsOrIsClearedAndKeptAside) {
         {"100", true, nullptr}, {"70", true, nullptr}, {"60", false, "save_cleared_title"},
         {"50", true, nullptr},  {"44", false, "050_save_cleared_title"}, {"18", false, "050_save_cleared_title"},
         {"17", false, "save_cleared_title"}, {"2", false, "save_cleared_title"},
-        {"33", false, nullptr}, {"45", false, nullptr}, {"101", false, nullptr},
+        {"33", false, "save_unknown_version_title"}, {"45", false, "save_unknown_version_title"},
+        {"101", false, "save_too_new_title"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
@@ -94,6 +96,8 @@ TEST_F(MigrationTest, EachFormatGroupLoadsOrIsClearedAndKeptAside) {
         if (c.popupTitle) {
             EXPECT_EQ(popups.spawned[0].at("title"), c.popupTitle);
         }
+        // A newer save must survive this run untouched: nothing is saved over it.
+        EXPECT_EQ(VuSaveSystem::instance()->saveLock().IsLocked(), std::string(c.format) == "101");
     }
 }
 
@@ -133,6 +137,41 @@ TEST_F(MigrationTest, TheMigratorFollowsTheConversionTableAndCapsTheTotal) {
         Zeph::SaveMigrator migrator(context);
         EXPECT_EQ(migrator.ConstructMigrationData_050().TotalHardCurrency(), c.total) << c.wallet;
     }
+}
+
+}  // namespace
+}  // namespace ProfileTests
+
+namespace ProfileTests {
+namespace {
+
+struct FakeConflictPrompt : Zeph::ISaveConflictPrompt {
+    int answer = 0;
+    int asked = 0;
+    void Ask(VuLoadingContext&, VuLoadingContext&, std::function<void(int)> reply) override {
+        ++asked;
+        reply(answer);
+    }
+};
+
+TEST(SaveResolverTest, ThePromptResultPicksTheSaveAndWithoutAPromptTheLocalSaveStays) {
+    using Hexling::Core::Serialization::SaveResolution;
+    Zeph::SaveResolver resolver;
+    VuLoadingContext local, cloud;
+    std::optional<SaveResolution> picked;
+    resolver.AskUserToPickSave(local, cloud, [&picked](SaveResolution r) { picked = r; });
+    EXPECT_EQ(picked, SaveResolution::useLocal);
+
+    FakeConflictPrompt prompt;
+    auto token = Zeph::ProfileSeams::saveConflictPrompt().Install(prompt);
+    const std::pair<int, SaveResolution> cases[] = {{1, SaveResolution::useCloud}, {0, SaveResolution::useLocal}, {7, SaveResolution::useLocal}};
+    for (const auto& [answer, expected] : cases) {
+        prompt.answer = answer;
+        picked.reset();
+        resolver.AskUserToPickSave(local, cloud, [&picked](SaveResolution r) { picked = r; });
+        EXPECT_EQ(picked, expected) << answer;
+    }
+    EXPECT_EQ(prompt.asked, 3);
 }
 
 }  // namespace
