@@ -141,3 +141,59 @@ TEST_F(FirstRunTest, WithoutAPopupTheModuleSucceedsAfterTheSettleTime) {
 
 }  // namespace
 }  // namespace ProfileTests
+
+namespace ProfileTests {
+namespace {
+
+// A cloud copy held in memory, as the backend's cloud save would hand it over.
+struct MemoryCloud : Hexling::Core::Serialization::ISaveDestination {
+    std::optional<nlohmann::json> stored;
+    Hexling::Core::Serialization::SaveContainerType saveContainerType() const override {
+        return Hexling::Core::Serialization::SaveContainerType::Raw;
+    }
+    void Save(const Hexling::Core::Serialization::VuSaveContainer& container) override { stored = container.database->Entries(); }
+    std::optional<Hexling::Core::Serialization::VuSaveContainer> Load() override {
+        if (!stored) return std::nullopt;
+        return Hexling::Core::Serialization::VuSaveContainer{std::make_shared<VuSaveDatabase>(*stored), nullptr};
+    }
+    void ClearSaveData() override { stored.reset(); }
+};
+
+class CloudTest : public ProfileTest {};
+
+struct PickCloud : Zeph::ISaveConflictPrompt {
+    int asked = 0;
+    void Ask(VuLoadingContext&, VuLoadingContext&, std::function<void(int)> reply) override {
+        ++asked;
+        reply(1);
+    }
+};
+
+TEST_F(CloudTest, ANewerCloudSaveIsOfferedAndThePlayersChoiceLoads) {
+    auto cloud = std::make_shared<MemoryCloud>();
+    VuSaveSystem::instance()->cloudSaveSource = cloud;
+    auto& first = StartProfile();
+    VuSaveSystem::instance()->Save();
+    ASSERT_TRUE(cloud->stored.has_value());
+
+    // Progress made elsewhere reached the cloud copy: a later save number, more currency.
+    auto newer = *cloud->stored;
+    newer["saveNumber"] = std::to_string(std::stoi(newer.at("saveNumber").get<std::string>()) + 5);
+    newer["wallet-v2"] = R"({"__currencies":{"Soft":777}})";
+    cloud->stored = newer;
+    (void)first;
+
+    DropServices();
+    RestartRuntime();
+    PrepareServices();
+    VuSaveSystem::instance()->cloudSaveSource = cloud;
+    PickCloud prompt;
+    auto token = Zeph::ProfileSeams::saveConflictPrompt().Install(prompt);
+    auto& again = StartProfile();
+    EXPECT_EQ(prompt.asked, 1);
+    EXPECT_EQ(again.SoftCurrency(), 777.0);
+    EXPECT_EQ(CountEvents("playerReceivedInitialItems"), 1);
+}
+
+}  // namespace
+}  // namespace ProfileTests
