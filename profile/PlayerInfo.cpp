@@ -17,6 +17,7 @@
 #include "profile/SaveResolver.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/ProfileSeams.h"
+#include "profile/ReferralService.h"
 #include "rules/tuning/VuStaticVariables.h"
 
 ZEPH_REGISTER_TYPE(Zeph::PlayerInfo, "Zeph.PlayerInfo",
@@ -214,6 +215,11 @@ Engine::Routine PlayerInfo::LoadModule(Hexling::Core::LoadModuleContext& context
     if (m_loadCompletedId && VuSaveSystem::exists()) (*VuSaveSystem::instance()).RemoveLoadCompleted(*m_loadCompletedId);
     m_loadCompletedId.reset();
     RegisterEventListeners();
+    if (auto* referrals = ReferralService::client().get(); referrals && referrals->isInitialized()) {
+        ReferralService::CheckForReferralAttribution();
+    } else {
+        VuEvents::RegisterEventListener("GETSOCIAL_SDK_INITIALIZED", *this, [] { ReferralService::CheckForReferralAttribution(); });
+    }
     auto settle = Engine::WaitForSecondsRealtime(0.2f);
     co_yield settle;
     auto popupsGone = Engine::WaitWhile([this] { return IsSaveProblemPopupOpen(); });

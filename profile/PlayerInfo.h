@@ -147,6 +147,7 @@ public:
     void SetInventoryAmount(const std::string& id, int amount);                          // 0 removes the item
     bool UseInventoryItem(const std::string& id);                                         // one unit; grants its rewards; saves
     int GetQuantityOfInventoryItem(const std::string& category) const;                   // summed over instances
+    void AwardReward(const Hexling::Core::VuReward& reward);   // through the reward manager, or the wallet fallback
 
     // ---- cards and decks ----
     static constexpr int RECENT_CARD_HISTORY_SIZE = 10;
@@ -299,7 +300,6 @@ private:
     double WalletAmount(CurrencyType member) const { return SecureWallet ? SecureWallet->Get(member) : 0.0; }
     void ResetForLoadPass();
     void RunFirstRun();
-    void AwardReward(const Hexling::Core::VuReward& reward);   // through the reward manager, or the wallet fallback
     void OnUnableToLoad(VuLoadingContext& context);
     void OnUnableToValidateSave(const Hexling::Core::EventParamsInfo& parameters);
     void CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& context);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ protected:
         };
         Pemble::Core::VuStaticVariables::Dump();
         auto table = Pemble::Core::VuStaticVariables::Create();
+        for (const auto& [key, value] : tuningOverrides) table->AddPair(key, value);   // the first pair of a key wins
         std::ifstream file(Fixtures::ResourcesFolder() + "/StaticData/StaticVariables.json");
         for (const auto& pair : nlohmann::json::parse(file)) table->AddPair(pair.at("key"), pair.at("value"));
         catalogue = Zeph::CharacterManager::Create();
@@ -135,6 +137,7 @@ protected:
         return false;
     }
 
+    std::map<std::string, std::string> tuningOverrides;   // set before SetUp
     std::shared_ptr<Zeph::CharacterManager> catalogue;
     std::shared_ptr<Zeph::PlayerInfo> profile;
     std::vector<std::pair<std::string, EventParamsInfo>> events;
