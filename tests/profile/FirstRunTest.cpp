@@ -197,3 +197,29 @@ TEST_F(CloudTest, ANewerCloudSaveIsOfferedAndThePlayersChoiceLoads) {
 
 }  // namespace
 }  // namespace ProfileTests
+
+namespace ProfileTests {
+namespace {
+
+struct AlwaysFails : Hexling::Core::Serialization::ISavableSystem {
+    void Save(VuSavingContext&) override {}
+    void Load(VuLoadingContext&) override { throw std::runtime_error("broken system"); }
+};
+
+class IrrecoverableTest : public ProfileTest {};
+
+TEST_F(IrrecoverableTest, WhenEvenTheClearingPassFailsTheModuleGoesOnWithSavingLocked) {
+    auto broken = std::make_shared<AlwaysFails>();
+    VuSaveSystem::instance()->RegisterSystem(broken);
+    profile = Zeph::PlayerInfo::Create();
+    Hexling::Core::LoadModuleContext context;
+    auto routine = runtime().StartRoutine(profile->LoadModule(context), "profile load");
+    EXPECT_TRUE(RunUntilDone(routine, 120)) << "the load cycle must not hang";
+    EXPECT_TRUE(context.isSuccessful);
+    EXPECT_TRUE(profile->isSavingLocked);
+    EXPECT_TRUE(VuSaveSystem::instance()->saveLock().IsLocked());
+    EXPECT_TRUE(Logged("saving is disabled for this run"));
+}
+
+}  // namespace
+}  // namespace ProfileTests
