@@ -13,6 +13,7 @@
 #include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Routine.h"
 #include "engine/scene/Scene.h"
+#include "persistence/abtests/VuABManager.h"
 #include "persistence/save/VuDiskSaveDestination.h"
 #include "profile/SaveResolver.h"
 #include "persistence/save/VuSaveSystem.h"
@@ -243,6 +244,12 @@ void PlayerInfo::RegisterEventListeners() {
     });
     VuEvents::RegisterEventListener("unlockTemporaryContent", *this, [this] { temporarilyDisabledContent.clear(); });
     VuEvents::RegisterEventListener("saveValidationFailed", *this, [this](const EventParamsInfo& parameters) { OnUnableToValidateSave(parameters); });
+    VuEvents::RegisterEventListener("resolveABTest", *this, [](const EventParamsInfo& parameters) {
+        const auto testID = parameters.GetParameter("testID", "");
+        const auto manager = Hexling::Core::VuABManager::Get();
+        const auto group = manager ? manager->ResolveABGroup(Hexling::Core::HashedString(testID)) : std::nullopt;
+        VuEvents::DispatchEvent("resolvedABTest:" + testID + ":" + group.value_or(""));
+    });
     VuEvents::RegisterEventListener(EVENT_BYPASS_MAIN_MENU_WITH_MISSION, *this, [this](const EventParamsInfo& parameters) {
         const auto* mission = parameters.Get(PARAM_MISSION_ID);
         if (!mission) {

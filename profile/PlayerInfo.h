@@ -40,7 +40,9 @@
 #include "persistence/store/VuEnumWallet.h"
 #include "persistence/tables/VuPlayerPrefsPersistentTable.h"
 #include "persistence/tables/VuSaveSystemPersistentTable.h"
+#include "core/collections/VuPriorityQueue.h"
 #include "profile/CurrencyType.h"
+#include "profile/DelayedMainMenuPopupInfo.h"
 #include "profile/InventoryItemInstance.h"
 #include "profile/UniformRandomizer.h"
 
@@ -211,6 +213,23 @@ public:
 
     int playerLevel() const { return m_playerLevel; }
 
+    // ---- play history and profile services ----
+    struct MissionPlace {
+        std::string map, story, campaign;
+    };
+    void SetLastMissionPlayed(const std::optional<std::string>& missionID);   // also finds its campaign, story and map
+    std::optional<std::string> lastCampaignPlayed, lastStoryPlayed, lastMapPlayed;
+    // The mission and story of the start-up battle ("mission,story"); none without a bypass mission.
+    std::optional<std::pair<std::string, std::string>> GetMainMenuBypassMissionAndStory() const;
+    void RemoveEnqueuedPopupsByPrototype(const std::string& prototype);
+    Hexling::Core::DateTime GetTimeShopItemSetFirstSeen(const std::string& shopItemSetID) const;
+    void SetTimeShopItemSetFirstSeen(const std::string& shopItemSetID, const Hexling::Core::DateTime& timeSeen) {
+        shopItemSetFirstTimeSeen[shopItemSetID] = timeSeen;
+    }
+    static bool ViewAppInStore();                                               // false when no store address is set
+    static bool IsStoreAddress(std::string_view link);                          // a store page of the two stores
+    Hexling::Core::VuPriorityQueue<DelayedMainMenuPopupInfo> delayedPopupQueue;
+
     // ---- fields (saved ones under the keys written by SaveActiveVersion) ----
     std::unique_ptr<Hexling::Core::Serialization::VuSerializationHelper> serializationHelper;
     SettingsController settingsController;
@@ -268,7 +287,7 @@ public:
     bool isCombatHintsEnabled = true, hasAdjustedCombatHints = false;
     std::set<std::string> paragonsObtainedFromIAP;
     bool hasPlayedVersus = false;
-    std::map<std::string, Hexling::Core::DateTime> shopItemSetsFirstTimeSeen;
+    std::map<std::string, Hexling::Core::DateTime> shopItemSetFirstTimeSeen;
     int amountOfDeckSlots = 0, purchasedDeckSlots = 0;
     bool hasSeenCalendar = false;
     bool hasSeenNewFuseableFragments = true;

@@ -146,7 +146,7 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     ReadObject(context, "recentlyPulledCardHistory", recentlyPulledCardIDs, {});
     ReadObject(context, "normalGachaponPulls", normalGachaponPulls, {});
     ReadObject(context, "paragonsObtainedThroughIAP", paragonsObtainedFromIAP, {});
-    ReadObject(context, "shopItemsSetsFirstTimeSeen", shopItemSetsFirstTimeSeen, {});
+    ReadObject(context, "shopItemsSetsFirstTimeSeen", shopItemSetFirstTimeSeen, {});
     ReadObject(context, "rotatingCardLists", rotatingCardLists, {});
     ReadObject(context, "storyInstances", storiesCompleted, {});
     ReadObject(context, "mapInstances", mapsCompleted, {});
@@ -154,9 +154,9 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     ReadObject(context, "missionInstances", missionsCompleted, {});
 
     lastMissionPlayed.reset();
-    if (const auto mission = NonEmpty(context.LoadString("lastPlayedMissionID"))) {
+    if (const auto mission = NonEmpty(ReadText(context, "lastPlayedMissionID"))) {
         const auto* campaign = ProfileSeams::campaign().get();
-        if (campaign && campaign->MissionExists(*mission)) lastMissionPlayed = mission;
+        if (campaign && campaign->MissionExists(*mission)) SetLastMissionPlayed(mission);
     }
 
     const auto states = context.LoadObject<std::map<std::string, UniformRandomizerState>>("uniformRandomizers", {});

@@ -82,7 +82,7 @@ void PlayerInfo::SaveActiveVersion(VuSavingContext& context) {
     context.SaveObject("hasAdjustedCombatHints", hasAdjustedCombatHints);
     context.SaveObject("paragonsObtainedThroughIAP", paragonsObtainedFromIAP);
     context.SaveObject("hasPlayedPVP", hasPlayedVersus);
-    context.SaveObject("shopItemsSetsFirstTimeSeen", shopItemSetsFirstTimeSeen);
+    context.SaveObject("shopItemsSetsFirstTimeSeen", shopItemSetFirstTimeSeen);
     context.SaveObject("amountOfDeckSlots", amountOfDeckSlots);
     context.SaveObject("amountOfPurchasedDeckSlots", purchasedDeckSlots);
     context.SaveObject("hasSeenCalendar", hasSeenCalendar);

@@ -42,4 +42,9 @@ Hexling::Core::Seam<ISaveConflictPrompt>& ProfileSeams::saveConflictPrompt() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfileLinks>& ProfileSeams::links() {
+    static Hexling::Core::Seam<IProfileLinks> seam;
+    return seam;
+}
+
 }  // namespace Zeph

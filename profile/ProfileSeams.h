@@ -26,6 +26,8 @@ public:
     virtual bool MissionExists(const std::string& missionID) const = 0;  // the id names a campaign mission
     virtual void CheckForLevelUp() = 0;                                  // starts a level-up when the experience allows
     virtual double ExperienceNeededForLevel(int level) const = 0;       // for the experience label
+    // The map, story and campaign whose campaign lists the mission; none when no campaign does.
+    virtual std::optional<std::vector<std::string>> FindMissionPlace(const std::string& missionID) const = 0;
 };
 
 // An inventory item definition: its id and the rewards one use grants.
@@ -83,6 +85,13 @@ public:
                      Hexling::Core::Serialization::VuLoadingContext& cloudSaveContext, std::function<void(int)> answer) = 0;
 };
 
+// Opens a link in the device's browser or store.
+class IProfileLinks {
+public:
+    virtual ~IProfileLinks() = default;
+    virtual void OpenURL(const std::string& url) = 0;
+};
+
 // The sequence manager. Without one: scripted sequences run, so content locks count.
 class IProfileSequences {
 public:
@@ -104,6 +113,7 @@ public:
     static Hexling::Core::Seam<IProfileSequences>& sequences();
     static Hexling::Core::Seam<IProfileRewards>& rewards();
     static Hexling::Core::Seam<ISaveConflictPrompt>& saveConflictPrompt();
+    static Hexling::Core::Seam<IProfileLinks>& links();
 };
 
 }  // namespace Zeph

@@ -5,6 +5,7 @@
 #include "cards/CardInstance.h"
 #include "profile/ProfileSeams.h"
 #include "profile/UniformRandomizer.h"
+#include "core/settings/VuPlatformConstants.h"
 #include "tests/profile/ProfileTestSupport.h"
 
 namespace ProfileTests {
@@ -151,6 +152,57 @@ TEST(UniformRandomizerTest, StepsByItsPrimeAndCoversEveryValueOfARange) {
     EXPECT_EQ(PlayerInfo::primesForUniformRandomizers().size(), 43u);
     EXPECT_EQ(PlayerInfo::primesForUniformRandomizers().front(), 701);
     EXPECT_EQ(PlayerInfo::primesForUniformRandomizers().back(), 997);
+}
+
+}  // namespace
+}  // namespace ProfileTests
+
+namespace ProfileTests {
+namespace {
+
+class HistoryTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        profile = Zeph::PlayerInfo::Create();
+    }
+};
+
+TEST_F(HistoryTest, TheStartUpBattleNeedsAMissionAndAStory) {
+    struct Case {
+        std::optional<std::string> bypass;
+        std::optional<std::pair<std::string, std::string>> battle;
+    } cases[] = {
+        {std::nullopt, std::nullopt}, {"", std::nullopt}, {"m_1", std::nullopt},
+        {"m_1,s_2", std::make_pair(std::string("m_1"), std::string("s_2"))},
+        {"m_1;s_2;x", std::make_pair(std::string("m_1"), std::string("s_2"))},
+    };
+    for (const auto& c : cases) {
+        profile->bypassMenuForMission = c.bypass;
+        EXPECT_EQ(profile->GetMainMenuBypassMissionAndStory(), c.battle) << c.bypass.value_or("none");
+    }
+}
+
+TEST_F(HistoryTest, WithdrawingQueuedPopupsKeepsTheOthersInOrder) {
+    for (const auto& [priority, id] : std::vector<std::pair<int, std::string>>{{5, "a"}, {1, "ui_media_popup"}, {5, "b"}, {2, "c"}}) {
+        Zeph::DelayedMainMenuPopupInfo request;
+        request.priority = priority;
+        request.prototypeID = id;
+        profile->delayedPopupQueue.Enqueue(request);
+    }
+    profile->RemoveEnqueuedPopupsByPrototype("ui_media_popup");
+    std::vector<std::string> order;
+    while (profile->delayedPopupQueue.Count() > 0) order.push_back(profile->delayedPopupQueue.Dequeue().prototypeID);
+    EXPECT_EQ(order, (std::vector<std::string>{"c", "a", "b"}));
+}
+
+TEST(StoreAddressTest, OnlyStorePagesCount) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://play.google.com/store/apps/details?id=zephyra", true}, {"itms-apps://apps.apple.com/app/id1", true},
+        {"https://apps.apple.com/app/id1", true}, {"market://details?id=zephyra", true},
+        {"https://evil.example/play.google.com/", false}, {"javascript:alert(1)", false}, {"", false},
+    };
+    for (const auto& [link, store] : cases) EXPECT_EQ(PlayerInfo::IsStoreAddress(link), store) << link;
 }
 
 }  // namespace
