@@ -134,13 +134,11 @@ void PlayerInfo::OnUnableToLoad(VuLoadingContext& context) {
     // The save system keeps the unreadable file aside before the clearing pass replaces it.
     VuEvents::DispatchEventWithNamedParameters(VuSaveSystem::EVENT_CRITICAL_ERROR, std::string("errorKind"), std::string("PLAYERINFO_LOAD_FAILED"),
                                                std::string("errorReason"), reason);
-    if (const auto* popups = ProfileSeams::popups().get()) {
-        popups->Spawn("ui_simple_okay_popup", {{"title", title},
-                                               {"description", description},
-                                               {"currentFormat", std::to_string(SAVE_FORMAT_VERSION)},
-                                               {"saveFormat", std::to_string(format)},
-                                               {"saveVersion", context.gameVersion().value_or("")}});
-    }
+    SpawnSaveProblemPopup("ui_simple_okay_popup", {{"title", title},
+                                                   {"description", description},
+                                                   {"currentFormat", std::to_string(SAVE_FORMAT_VERSION)},
+                                                   {"saveFormat", std::to_string(format)},
+                                                   {"saveVersion", context.gameVersion().value_or("")}});
 }
 
 void PlayerInfo::OnUnableToValidateSave(const EventParamsInfo& parameters) {
@@ -203,10 +201,22 @@ void PlayerInfo::CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& c
     RestoreMigrationData();
 }
 
+// Only the profile's own save-problem popups hold the start-up: an okay popup of another
+// caller must not keep the module waiting.
 bool PlayerInfo::IsSaveProblemPopupOpen() const {
     const auto* popups = ProfileSeams::popups().get();
     if (!popups) return false;
-    return popups->IsPopupSpawned("ui_simple_okay_popup") || popups->IsPopupSpawned("ui_save_cleared_popup");
+    for (const auto& id : m_spawnedSaveProblemPopups) {
+        if (popups->IsPopupSpawned(id)) return true;
+    }
+    return false;
+}
+
+void PlayerInfo::SpawnSaveProblemPopup(const std::string& prototypeID, const std::map<std::string, std::string>& arguments) {
+    const auto* popups = ProfileSeams::popups().get();
+    if (!popups) return;
+    m_spawnedSaveProblemPopups.insert(prototypeID);
+    popups->Spawn(prototypeID, arguments);
 }
 
 Engine::Routine PlayerInfo::LoadModule(Hexling::Core::LoadModuleContext& context) {

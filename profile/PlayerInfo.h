@@ -187,8 +187,8 @@ public:
     void CheckIfAnyParagonCanLevelUp();                                        // levels paragons up to their shards
     int GetParagonEquippedSkinID(const std::string& id) const;
     void SetParagonEquippedSkinID(const std::string& id, int skin);
-    const std::vector<int>& GetOwnedParagonSkins(const std::string& id);      // skin 0 is always owned
-    bool IsParagonSkinOwned(const std::string& id, int skin) { auto& s = GetOwnedParagonSkins(id); return std::find(s.begin(), s.end(), skin) != s.end(); }
+    std::vector<int> GetOwnedParagonSkins(const std::string& id) const;       // skin 0 is always owned; writes nothing
+    bool IsParagonSkinOwned(const std::string& id, int skin) const;
     bool WasParagonObtainedFromIAP(const std::string& id) const { return paragonsObtainedFromIAP.contains(id); }
     const std::vector<int>& proficiencyExperienceCurve();
     int GetParagonProficiencyExperience(const std::string& id, CardTeam team) const;
@@ -325,6 +325,8 @@ private:
     void RegisterEventListeners();
     DeckInstance* FindDeck(const std::string& id);
     bool IsSaveProblemPopupOpen() const;
+    void SpawnSaveProblemPopup(const std::string& prototypeID, const std::map<std::string, std::string>& arguments);
+    std::set<std::string> m_spawnedSaveProblemPopups;   // the load cycle waits only for popups it spawned
 
     int m_playerLevel = 1;
     int m_tutorialSaveHolds = 0;

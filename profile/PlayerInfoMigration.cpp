@@ -63,17 +63,14 @@ void PlayerInfo::LoadAndClearBetaSave050(VuLoadingContext& context) {
     pendingMigration = PendingMigration{data.TotalHardCurrency(), data.paragonsPreserved, data.inventoryItemsPreserved};
     // The save system keeps the beta save aside before the clearing pass replaces it.
     context.loadResult = VuLoadingContext::LoadResult::ErrorOccuredClearSave;
-    if (const auto* popups = ProfileSeams::popups().get()) {
-        popups->Spawn("ui_save_cleared_popup", {{"title", "050_save_cleared_title"},
-                                                {"description", "050_save_cleared_description"},
-                                                {"diamondsComped", std::to_string(static_cast<long long>(data.TotalHardCurrency()))}});
-    }
+    SpawnSaveProblemPopup("ui_save_cleared_popup", {{"title", "050_save_cleared_title"},
+                                                    {"description", "050_save_cleared_description"},
+                                                    {"diamondsComped", std::to_string(static_cast<long long>(data.TotalHardCurrency()))}});
 }
 
 void PlayerInfo::LoadAndClearBetaSave010(VuLoadingContext& context) {
     context.loadResult = VuLoadingContext::LoadResult::ErrorOccuredClearSave;
-    if (const auto* popups = ProfileSeams::popups().get())
-        popups->Spawn("ui_save_cleared_popup", {{"title", "save_cleared_title"}, {"description", "save_cleared_description"}});
+    SpawnSaveProblemPopup("ui_save_cleared_popup", {{"title", "save_cleared_title"}, {"description", "save_cleared_description"}});
 }
 
 void PlayerInfo::RestoreMigrationData() {

@@ -115,10 +115,16 @@ void PlayerInfo::SetParagonEquippedSkinID(const std::string& id, int skin) {
     VuEvents::DispatchEventWithNamedParameters("paragonEquippedSkin", std::string("paragonID"), id, std::string("skinID"), skin);
 }
 
-const std::vector<int>& PlayerInfo::GetOwnedParagonSkins(const std::string& id) {
-    auto& skins = paragonsOwnedSkins[id];
+std::vector<int> PlayerInfo::GetOwnedParagonSkins(const std::string& id) const {
+    const auto found = paragonsOwnedSkins.find(id);
+    std::vector<int> skins = found == paragonsOwnedSkins.end() ? std::vector<int>{} : found->second;
     if (std::find(skins.begin(), skins.end(), 0) == skins.end()) skins.push_back(0);
     return skins;
+}
+
+bool PlayerInfo::IsParagonSkinOwned(const std::string& id, int skin) const {
+    const auto skins = GetOwnedParagonSkins(id);
+    return std::find(skins.begin(), skins.end(), skin) != skins.end();
 }
 
 const std::vector<int>& PlayerInfo::proficiencyExperienceCurve() {

@@ -108,25 +108,41 @@ struct FakePopups : Zeph::IProfilePopups {
     bool open = false;
     bool IsPopupSpawned(const std::string& id) const override { return open && id == "ui_simple_okay_popup"; }
     void Spawn(const std::string&, const std::map<std::string, std::string>&) const override {}
+
 };
 
-TEST_F(FirstRunTest, TheModuleWaitsForTheLoadTheSettleTimeAndAnOpenOkayPopup) {
+TEST_F(FirstRunTest, TheModuleWaitsForItsOwnSaveProblemPopupOnly) {
     FakePopups popups;
-    popups.open = true;
+    popups.open = true;   // an okay popup of some other caller is open throughout
     auto token = Zeph::ProfileSeams::popups().Install(popups);
     profile = PlayerInfo::Create();
     Hexling::Core::LoadModuleContext context;
     auto routine = runtime().StartRoutine(profile->LoadModule(context), "profile load");
-    RunFor(1.0f);
-    EXPECT_FALSE(profile->isLoadingSave);
-    EXPECT_FALSE(context.isSuccessful) << "an open okay popup holds the module";
-    popups.open = false;
-    EXPECT_TRUE(RunUntilDone(routine, 30));
+    EXPECT_TRUE(RunUntilDone(routine, 60)) << "another caller's popup must not hold the start-up";
     EXPECT_TRUE(context.isSuccessful);
 
     // Listeners exist only after the load.
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters("bypassMainMenuWithMission", std::string("missionID"), std::string("m_1_2"));
     EXPECT_EQ(profile->bypassMenuForMission, std::optional<std::string>("m_1_2"));
+}
+
+TEST_F(FirstRunTest, TheModuleWaitsWhileItsUnknownFormatPopupIsOpen) {
+    FakePopups popups;
+    popups.open = true;
+    auto token = Zeph::ProfileSeams::popups().Install(popups);
+    auto disk = std::make_shared<Hexling::Unity::Serialization::VuDiskSaveDestination>();
+    disk->validateSave = false;
+    disk->Save(Hexling::Core::Serialization::VuSaveContainer{
+        std::make_shared<VuSaveDatabase>(nlohmann::json{{"saveFormatVersion", "33"}}), nullptr});
+    profile = PlayerInfo::Create();
+    Hexling::Core::LoadModuleContext context;
+    auto routine = runtime().StartRoutine(profile->LoadModule(context), "profile load");
+    RunFor(1.0f);
+    EXPECT_FALSE(profile->isLoadingSave);
+    EXPECT_FALSE(context.isSuccessful) << "the player has not dismissed the popup yet";
+    popups.open = false;
+    EXPECT_TRUE(RunUntilDone(routine, 30));
+    EXPECT_TRUE(context.isSuccessful);
 }
 
 TEST_F(FirstRunTest, WithoutAPopupTheModuleSucceedsAfterTheSettleTime) {
