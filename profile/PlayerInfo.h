@@ -1,0 +1,344 @@
+#pragma once
+// PlayerInfo: the player profile, the one persistent model of the player (wallet, cards,
+// decks, paragons, campaign progress, items, PvP state, content locks, seen-flags, settings).
+//
+// A plain singleton module that lives for the whole run. Its load configures the save system
+// (format 100, the disk file, the save resolver), registers the cloud settings table and the
+// profile as savable systems, loads once and waits for that load and for any save-problem
+// popup before it reports success; only then are its event listeners registered. Every load
+// pass starts from empty collections, so a failed pass followed by the clearing pass leaves
+// nothing of the failed pass behind. Main thread only.
+//
+// Trap: events dispatched while the profile loads are not seen by its handlers.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cards/CardEnums.h"
+#include "cards/CardModelSeams.h"
+#include "cards/DeckInstance.h"
+#include "cards/SimplifiedCardInfo.h"
+#include "cards/SkillData.h"
+#include "core/base/DateTime.h"
+#include "core/base/HashedString.h"
+#include "core/base/Version.h"
+#include "core/events/IEventListener.h"
+#include "core/loader/ILoadableModule.h"
+#include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "core/locks/MultiLock.h"
+#include "core/locks/NamedLock.h"
+#include "persistence/economy/VuReward.h"
+#include "persistence/save/ISavableSystem.h"
+#include "persistence/serialization/VuSerializationHelper.h"
+#include "persistence/store/VuEnumWallet.h"
+#include "persistence/tables/VuPlayerPrefsPersistentTable.h"
+#include "persistence/tables/VuSaveSystemPersistentTable.h"
+#include "core/collections/VuPriorityQueue.h"
+#include "profile/CurrencyType.h"
+#include "profile/DelayedMainMenuPopupInfo.h"
+#include "profile/InventoryItemInstance.h"
+#include "profile/UniformRandomizer.h"
+
+namespace Hexling::Core {
+class EventParamsInfo;
+}
+
+namespace Zeph {
+
+class CardInstance;
+class ParagonData;
+
+class PlayerInfo : public Hexling::Core::VuNonBehaviourSingletonModule<PlayerInfo>,
+                   public Hexling::Core::Serialization::ISavableSystem,
+                   public Hexling::Core::IEventListener,
+                   public Hexling::Core::ILoadableModuleWithSettings,
+                   public Hexling::Core::Serialization::IVersionedMethodProvider {
+public:
+    using Wallet = Hexling::Core::Store::VuEnumWallet<CurrencyType>;
+    using VuLoadingContext = Hexling::Core::Serialization::VuLoadingContext;
+    using VuSavingContext = Hexling::Core::Serialization::VuSavingContext;
+
+    static constexpr std::uint32_t SAVE_FORMAT_VERSION = 100;
+    static constexpr std::uint32_t VERSION_0_7_0_SAVE_FORMAT = 70;
+    static constexpr const char* LOCAL_SETTINGS_KEY = "localSettings";
+    static constexpr const char* CLOUD_SETTINGS_KEY = "cloudSettings";
+    static constexpr const char* EVENT_BYPASS_MAIN_MENU_WITH_MISSION = "bypassMainMenuWithMission";
+    static constexpr const char* PARAM_MISSION_ID = "missionID";
+    static constexpr const char* EVENT_INVENTORY_ITEM_ADDED = "inventoryItemAdded";
+    static constexpr const char* EVENT_INVENTORY_ITEM_CONSUMED = "inventoryItemConsumed";
+    static constexpr const char* PARAM_ITEM_ID = "itemID";
+    static constexpr const char* PARAM_QUANTITY = "quantity";
+    static constexpr const char* PARAM_REASON = "reason";
+    static constexpr const char* GACHAPON_FRAGMENT_CURRENCY_FORMAT = "fragment_{0}";
+
+    // The two settings tables: device-only preferences and the table that travels with the save.
+    struct SettingsController {
+        std::shared_ptr<Hexling::Unity::Serialization::VuPlayerPrefsPersistentTable> localSettings;
+        std::shared_ptr<Hexling::Core::Serialization::VuSaveSystemPersistentTable> cloudSettings;
+    };
+
+    PlayerInfo();
+    ~PlayerInfo() override;
+
+    // ---- module ----
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;  // the load cycle; never fails
+    bool blockNewModulesUntilDone() const override { return true; }
+    bool waitForNoModulesBeforeStarting() const override { return true; }
+    // Configures the save system, registers the profile and starts the one load (the first
+    // steps of the load cycle; tests and tools call it directly).
+    void ConfigureAndLoadSave();
+    void RestartGame(bool clearSave);                     // restarts without quitting; optionally clears both saves
+
+    // ---- saving ----
+    void Save(VuSavingContext& context) override;         // the method tagged for format 100
+    void Load(VuLoadingContext& context) override;        // the method tagged for the saved format
+    void SaveActiveVersion(VuSavingContext& context);
+    void LoadActiveVersion(VuLoadingContext& context);
+    void DeclareVersionedMethods(Hexling::Core::Serialization::VersionedMethodTable& table) override;
+
+    // ---- older save formats ----
+    static constexpr std::uint32_t VERSION_0_6_0_SAVE_FORMAT = 60;
+    static constexpr std::uint32_t VERSION_0_5_0_SAVE_FORMAT = 50;
+    static const std::vector<std::uint32_t>& betaSaveFormats050();   // 18 to 44 as listed
+    static const std::vector<std::uint32_t>& betaSaveFormats010();   // 2 to 17 as listed
+    void Load060(VuLoadingContext& context);
+    void Load050(VuLoadingContext& context);
+    bool ClearSaveIfTutorialIncomplete(VuLoadingContext& context);
+    void LoadAndClearBetaSave050(VuLoadingContext& context);
+    void LoadAndClearBetaSave010(VuLoadingContext& context);
+    void GiveMissingContentLock(const std::string& content);       // unlocks it, logged, when missing
+    // Compensation of a cleared beta save, granted once the clearing pass has loaded.
+    struct PendingMigration {
+        double hardCurrency = 0;
+        std::vector<std::pair<std::string, int>> paragonsPreserved;
+        std::vector<InventoryItemInstance> itemsPreserved;
+    };
+    std::optional<PendingMigration> pendingMigration;
+    void RestoreMigrationData();                                    // grants pendingMigration under "migrationCompLock"
+    std::vector<SerializedDeckInfo> CreateDeckInfos() const;
+    static std::shared_ptr<Wallet> GetWallet(const VuLoadingContext& context);  // the wallet rule
+
+    // ---- decks and cards rebuilt by the load ----
+    void ConstructDecks(const std::optional<std::vector<SerializedDeckInfo>>& infos, PlayerTeam playerTeam);
+    static void ConstructCards(const std::optional<std::vector<SerializedCardsInfo>>& infos,
+                               std::vector<std::shared_ptr<CardInstance>>& container, PlayerTeam playerTeam);
+    void RemoveInvisibleDecks();                          // drops decks whose slot an earlier deck uses
+
+    // ---- wallet and inventory ----
+    double SoftCurrency() const { return WalletAmount(CurrencyType::Soft); }
+    void SetSoftCurrency(double value) { SecureWallet->Set(CurrencyType::Soft, value); }
+    double HardCurrency() const { return WalletAmount(CurrencyType::Hard); }
+    void SetHardCurrency(double value) { SecureWallet->Set(CurrencyType::Hard, value); }
+    double UpgradeCurrency() const { return WalletAmount(CurrencyType::Upgrade); }
+    void SetUpgradeCurrency(double value) { SecureWallet->Set(CurrencyType::Upgrade, value); }
+    double Energy() const { return WalletAmount(CurrencyType::Energy); }
+    void SetEnergy(double value) { SecureWallet->Set(CurrencyType::Energy, value); }
+    double Experience() const { return WalletAmount(CurrencyType::Experience); }
+    void SetExperience(double value) { SecureWallet->Set(CurrencyType::Experience, value); }
+    double PVPCurrency() const { return WalletAmount(CurrencyType::PVP); }
+    void SetPVPCurrency(double value) { SecureWallet->Set(CurrencyType::PVP, value); }
+    const std::vector<InventoryItemInstance>& inventory() const { return itemInventory; }
+    void AddInventoryItem(const std::string& id, int amount, const std::string& reason);  // refuses negatives
+    void SetInventoryAmount(const std::string& id, int amount);                          // 0 removes the item
+    bool UseInventoryItem(const std::string& id);                                         // one unit; grants its rewards; saves
+    int GetQuantityOfInventoryItem(const std::string& category) const;                   // summed over instances
+    void AwardReward(const Hexling::Core::VuReward& reward);   // through the reward manager, or the wallet fallback
+
+    // ---- cards and decks ----
+    static constexpr int RECENT_CARD_HISTORY_SIZE = 10;
+    const std::vector<std::shared_ptr<CardInstance>>& GetCardInventory() const { return cardInventory; }
+    bool IsCardOwned(const SimplifiedCardInfo& reference) const;               // any owned card of the base id
+    bool HasCard(const std::string& cardID) const;                             // the same by id
+    bool IsCardInDeck(const std::shared_ptr<CardInstance>& card) const;        // some deck holds this very card
+    bool RemoveCard(const std::shared_ptr<CardInstance>& card);                // that very card, from inventory and decks
+    bool DoesCardHaveDuplicate(const CardInstance& card) const;                // two or more owned of its reference
+    std::vector<std::shared_ptr<CardInstance>> GetCardsNotInDeck() const;      // inventory order
+    int CountNumberOfFusableCardPairs() const;
+    static int CountNumberOfFusableCardPairsInList(const std::vector<std::shared_ptr<CardInstance>>& cards);
+    int CountNumberOfFusableCardPairsNotInDeck() const { return CountNumberOfFusableCardPairsInList(GetCardsNotInDeck()); }
+    DeckInstance* GetDeck(const std::string& deckID) { return FindDeck(deckID); }  // none when no deck has the id
+    DeckInstance* GetCurrentDeck() { return currentDeckInUse ? FindDeck(*currentDeckInUse) : nullptr; }
+    DeckInstance* GetDefendingDeck() { return currentDefendDeckInUse ? FindDeck(*currentDefendDeckInUse) : nullptr; }
+    bool SetDeckToUse(const std::string& deckID);                              // false when the id names no deck
+    bool ChangeDeckName(const std::string& oldName, const std::string& newName);  // refused when it would lose a deck
+    bool RemoveDeck(const std::string& deckID);                                // re-points equipped and defending decks
+    double GetAmountFragmentsForGachapon(const std::string& poolID) const;
+    void SetAmountFragmentsForGachapon(const std::string& poolID, double amount);
+    void AddCardToRecentPullHistory(const std::string& cardID);                // most recent first, at most 10
+    int GetIndexOfRecentlyPulledCard(const std::string& cardID) const;         // -1 when absent
+    int GetNumberOfNormalGachaponPulls(const std::string& boxID) const;
+    void SetNumberOfNormalGachaponPulls(const std::string& boxID, int number) { normalGachaponPulls[boxID] = number; }
+
+    // ---- paragons ----
+    std::string paragonInUse() const;                                          // the equipped deck's, else "startParagon"
+    int GetParagonLevel(const std::string& id) const;                          // 0 when not owned
+    void SetParagonLevel(const std::string& id, int level) { paragonsOwned[id] = level; }
+    int GetCurrentParagonLevel() const { return GetParagonLevel(paragonInUse()); }
+    int GetParagonShards(const std::string& id) const;
+    void AddParagonShards(const std::string& id, int amount);                 // unlocks or levels the paragon
+    void UnlockParagon(const std::string& id);
+    void CheckIfAnyParagonCanLevelUp();                                        // levels paragons up to their shards
+    int GetParagonEquippedSkinID(const std::string& id) const;
+    void SetParagonEquippedSkinID(const std::string& id, int skin);
+    std::vector<int> GetOwnedParagonSkins(const std::string& id) const;       // skin 0 is always owned; writes nothing
+    bool IsParagonSkinOwned(const std::string& id, int skin) const;
+    bool WasParagonObtainedFromIAP(const std::string& id) const { return paragonsObtainedFromIAP.contains(id); }
+    const std::vector<int>& proficiencyExperienceCurve();
+    int GetParagonProficiencyExperience(const std::string& id, CardTeam team) const;
+    void SetParagonProficiencyExperience(const std::string& id, CardTeam team, int experience);  // capped
+    int GetMaxmimumAccessibleTeamProficiencyExp(const ParagonData& definition, int paragonLevel, CardTeam team);
+
+    // ---- content locks, tutorial and settings ----
+    static constexpr const char* UNLOCK_ALL_CONTENT_KEY = "*";
+    bool IsContentUnlocked(const std::string& content, bool allowUniversalUnlock) const;
+    void UnlockContent(const std::string& content);                            // dispatches "receivedContentLock" once
+    void OnTutorialDisableSave();                                              // counted: each needs its own enable
+    void OnTutorialEnableSave();
+    int tutorialSaveHolds() const { return m_tutorialSaveHolds; }
+    bool isMusicEnabled() const { return LocalSetting("musicEnabled"); }
+    bool isSoundEffectsEnabled() const { return LocalSetting("soundEnabled"); }
+    bool isEffectsEnabled() const { return LocalSetting("effectsEnabled"); }
+    bool isSkillTipsEnabled() const { return LocalSetting("skillTipsEnabled"); }
+    static bool GetPlayerPrefNotificationSetting(const std::string& key);
+    float preferredCombatTimeScale();
+    void AdvanceCombatTimeScale();
+    UniformRandomizer& GetUniformRandomizer(const std::string& name);          // made on first use of a name
+
+    int playerLevel() const { return m_playerLevel; }
+
+    // ---- play history and profile services ----
+    struct MissionPlace {
+        std::string map, story, campaign;
+    };
+    void SetLastMissionPlayed(const std::optional<std::string>& missionID);   // also finds its campaign, story and map
+    std::optional<std::string> lastCampaignPlayed, lastStoryPlayed, lastMapPlayed;
+    // The mission and story of the start-up battle ("mission,story"); none without a bypass mission.
+    std::optional<std::pair<std::string, std::string>> GetMainMenuBypassMissionAndStory() const;
+    void RemoveEnqueuedPopupsByPrototype(const std::string& prototype);
+    Hexling::Core::DateTime GetTimeShopItemSetFirstSeen(const std::string& shopItemSetID) const;
+    void SetTimeShopItemSetFirstSeen(const std::string& shopItemSetID, const Hexling::Core::DateTime& timeSeen) {
+        shopItemSetFirstTimeSeen[shopItemSetID] = timeSeen;
+    }
+    static bool ViewAppInStore();                                               // false when no store address is set
+    static bool IsStoreAddress(std::string_view link);                          // a store page of the two stores
+    Hexling::Core::VuPriorityQueue<DelayedMainMenuPopupInfo> delayedPopupQueue;
+
+    // ---- fields (saved ones under the keys written by SaveActiveVersion) ----
+    std::unique_ptr<Hexling::Core::Serialization::VuSerializationHelper> serializationHelper;
+    SettingsController settingsController;
+    bool isLoadingSave = true;
+    bool isSavingLocked = false;          // set when even the clearing pass failed: nothing is saved this run
+    bool hasSeenSaveErrorScreen = false;
+    bool hasSeenHQDialog = false;
+    std::optional<std::string> bypassMenuForMission;
+
+    std::shared_ptr<Wallet> SecureWallet;
+    Wallet delayedCurrenciesForWalletWidget;
+    std::vector<std::shared_ptr<CardInstance>> cardInventory;
+    std::vector<std::pair<std::string, DeckInstance>> decks;   // deck id -> deck, in insertion order
+    std::optional<std::string> currentDeckInUse;               // id of the equipped deck; none when no deck
+    std::optional<std::string> currentDefendDeckInUse;         // id of the defending deck
+    bool hasGivenInitialItems = false;
+    std::optional<std::string> lastKnownPlayerName;
+    std::vector<std::string> storiesCompleted, mapsCompleted, completedCampaigns, missionsCompleted;
+    std::map<std::string, int> paragonsOwned;
+    bool hasMadePurchase = false;
+    std::vector<std::string> cardsUsedInDeck;
+    std::map<std::string, std::vector<std::string>> finiteGachaponEntriesPulled;
+    bool hasSeenBetaWarning = false;
+    int lastLevel = 1;
+    double lastExp = 0;
+    std::vector<InventoryItemInstance> itemInventory;
+    int pvpWins = 0, highestPvpRankAchieved = 0;
+    int adsWatchedToday = 0, pvpAdsWatchedToday = 0;
+    std::vector<std::string> acknowledgedSubQuestIDs;
+    std::map<std::string, std::map<std::string, int>> paragonProficiencyExperience;
+    Hexling::Core::DateTime firstLaunchTime;
+    std::optional<std::string> lastRateUsPromptVersion;
+    std::map<std::string, int> paragonShards;
+    std::optional<std::string> lastMissionPlayed;
+    std::vector<std::string> recentlyPulledCardIDs;
+    bool hasSeenUpgradeReminder = false;
+    int combatTimeScaleIndex = 0;
+    bool isLoyalUser = false;
+    bool hasCheckedForLoyaltyBySessions = false;
+    int adsWatchedToDate = 0, energyAdsWatchedToday = 0;
+    std::optional<nlohmann::json> playerRanking;               // the PvP ladder record, kept as written
+    Hexling::Core::HashedString chosenAvatar{std::string()};
+    bool hasSeenNotificationReminder = false;
+    int lastViewedQuestTab = 1;
+    std::vector<std::string> pvpPlayerHistory;
+    std::map<std::string, int> normalGachaponPulls;
+    float incrementPvpShardChance = 1.0f;
+    double versusLeaderShardBonusChance = 1.0;
+    Hexling::Core::DateTime lastTimeReceivedAd;
+    std::map<std::string, int> paragonsEquippedSkins;
+    std::map<std::string, std::vector<int>> paragonsOwnedSkins;
+    bool hasCompletedCoreTutorial = false;
+    Hexling::Core::DateTime lastKnownPVPSeasonEndDate;
+    Hexling::Core::Version lastKnownPVPMinimumVersion{0u};
+    bool isCombatHintsEnabled = true, hasAdjustedCombatHints = false;
+    std::set<std::string> paragonsObtainedFromIAP;
+    bool hasPlayedVersus = false;
+    std::map<std::string, Hexling::Core::DateTime> shopItemSetFirstTimeSeen;
+    int amountOfDeckSlots = 0, purchasedDeckSlots = 0;
+    bool hasSeenCalendar = false;
+    bool hasSeenNewFuseableFragments = true;
+    std::set<std::string> cardsEverOwned;
+    std::vector<std::string> pendingListOfReasonsForRewards;
+    std::set<Skills> skillTipsSeen;
+    std::set<std::string> getSocialReferralIDsConsumed;
+    bool hasOpenedReferralPopupFirstTime = false;
+    std::set<std::string> catabaseCatsSeen;
+    std::vector<std::string> mapsSeenWithPopup;
+    std::map<Rarity, SimplifiedCardInfo> lastMaxedOutCardsByRarity;
+    std::map<std::string, nlohmann::json> rotatingCardLists;   // owned by the rotating lists, kept as written
+    bool hasReceivedInstallIncentive = false;
+    std::map<std::string, UniformRandomizer> m_uniformRandomizers;
+    std::vector<std::string> unlockedTutorialContent;
+    int myLeaderboardRank = -1;
+    bool showDeckPower = true;
+    std::set<std::string> temporarilyDisabledContent;
+    std::map<std::string, int> campaignReplayIndex;
+    Hexling::Core::NamedLock tutorialLock{"tutorial"};
+    Hexling::Core::MultiLock popupQueueLock;
+
+    static const std::vector<int>& primesForUniformRandomizers();  // the 43 primes between 700 and 1000
+    static inline int lastPowerLevel = -999;
+
+private:
+    class CardModelAdapter;
+    bool LocalSetting(const char* key) const;
+    double WalletAmount(CurrencyType member) const { return SecureWallet ? SecureWallet->Get(member) : 0.0; }
+    void ResetForLoadPass();
+    void RunFirstRun();
+    void OnUnableToLoad(VuLoadingContext& context);
+    void OnUnableToValidateSave(const Hexling::Core::EventParamsInfo& parameters);
+    void CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& context);
+    void RegisterEventListeners();
+    DeckInstance* FindDeck(const std::string& id);
+    bool IsSaveProblemPopupOpen() const;
+    void SpawnSaveProblemPopup(const std::string& prototypeID, const std::map<std::string, std::string>& arguments);
+    std::set<std::string> m_spawnedSaveProblemPopups;   // the load cycle waits only for popups it spawned
+
+    int m_playerLevel = 1;
+    int m_tutorialSaveHolds = 0;
+    std::optional<std::vector<int>> m_proficiencyCurve;
+    int LevelsReachable(const ParagonData& definition, int level, int total) const;
+    void RaiseLevelsFromShards(const std::string& id, const ParagonData& definition, int total);
+    std::optional<std::vector<float>> combatTimeScales;
+    std::unique_ptr<CardModelAdapter> m_cardModelAdapter;
+    Engine::Subscription m_cardModelToken;
+    std::optional<Hexling::Core::ListenerId> m_loadCompletedId;
+    // What the save system holds (weakly) while the profile lives; it owns nothing.
+    std::shared_ptr<ISavableSystem> m_savableRegistration;
+};
+
+}  // namespace Zeph

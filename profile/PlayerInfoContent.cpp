@@ -1,0 +1,176 @@
+// Content locks, the tutorial's hold on saving, the settings tables, the battle speed, the
+// named uniform randomizers, and the wallet and item inventory.
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "core/math/VuRandomizer.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "profile/PlayerInfo.h"
+#include "profile/ProfileSeams.h"
+#include "rules/tuning/VuStaticVariables.h"
+
+namespace Zeph {
+
+using Hexling::Core::HashedString;
+using Hexling::Core::VuEvents;
+using Hexling::Core::VuLogger;
+using Hexling::Core::Serialization::VuSaveSystem;
+
+// ---- content locks and the tutorial hold ---------------------------------------------------
+
+bool PlayerInfo::IsContentUnlocked(const std::string& content, bool allowUniversalUnlock) const {
+    if (const auto* sequences = ProfileSeams::sequences().get(); sequences && sequences->AreSequencesDisabled()) return true;
+    if (temporarilyDisabledContent.contains(content)) return false;
+    const auto has = [this](const std::string& id) {
+        return std::find(unlockedTutorialContent.begin(), unlockedTutorialContent.end(), id) != unlockedTutorialContent.end();
+    };
+    if (has(content)) return true;
+    return allowUniversalUnlock && has(UNLOCK_ALL_CONTENT_KEY);
+}
+
+void PlayerInfo::UnlockContent(const std::string& content) {
+    if (std::find(unlockedTutorialContent.begin(), unlockedTutorialContent.end(), content) != unlockedTutorialContent.end()) return;
+    unlockedTutorialContent.push_back(content);
+    VuEvents::DispatchEvent("receivedContentLock");
+}
+
+// Holds are counted: nested tutorials each release their own, and saving resumes only when
+// the last one is gone.
+void PlayerInfo::OnTutorialDisableSave() {
+    if (++m_tutorialSaveHolds == 1 && VuSaveSystem::exists()) VuSaveSystem::instance()->saveLock().Lock(tutorialLock);
+}
+
+void PlayerInfo::OnTutorialEnableSave() {
+    if (m_tutorialSaveHolds == 0) return;
+    if (--m_tutorialSaveHolds == 0 && VuSaveSystem::exists()) VuSaveSystem::instance()->saveLock().Unlock(tutorialLock);
+}
+
+// ---- settings and battle speed -------------------------------------------------------------
+
+bool PlayerInfo::LocalSetting(const char* key) const {
+    const auto& table = settingsController.localSettings;
+    return table ? table->GetBool(HashedString(key), true) : true;
+}
+
+bool PlayerInfo::GetPlayerPrefNotificationSetting(const std::string& key) {
+    const auto profile = PlayerInfo::Get();
+    if (!profile || !profile->settingsController.cloudSettings) return true;
+    return profile->settingsController.cloudSettings->GetBool(HashedString(key), true);
+}
+
+float PlayerInfo::preferredCombatTimeScale() {
+    if (!combatTimeScales) {
+        const auto tuning = Pemble::Core::VuStaticVariables::instance();
+        combatTimeScales = tuning ? tuning->GetList<float>("gameplaySpeeds").value_or(std::vector<float>{}) : std::vector<float>{};
+    }
+    if (combatTimeScales->empty()) return 1.0f;
+    const auto size = static_cast<int>(combatTimeScales->size());
+    return (*combatTimeScales)[static_cast<std::size_t>(((combatTimeScaleIndex % size) + size) % size)];
+}
+
+void PlayerInfo::AdvanceCombatTimeScale() {
+    preferredCombatTimeScale();
+    if (combatTimeScales->empty()) return;
+    combatTimeScaleIndex = (combatTimeScaleIndex + 1) % static_cast<int>(combatTimeScales->size());
+}
+
+UniformRandomizer& PlayerInfo::GetUniformRandomizer(const std::string& name) {
+    if (auto found = m_uniformRandomizers.find(name); found != m_uniformRandomizers.end()) return found->second;
+    const auto& primes = primesForUniformRandomizers();
+    const int index = Hexling::Core::Math::VuRandomizer::Range(0, static_cast<int>(primes.size()));
+    return m_uniformRandomizers.emplace(name, UniformRandomizer(primes[static_cast<std::size_t>(index)])).first->second;
+}
+
+// ---- item inventory ------------------------------------------------------------------------
+
+namespace {
+
+std::optional<InventoryItemData> FindItemDefinition(const std::string& id) {
+    const auto* catalogue = ProfileSeams::itemCatalogue().get();
+    return catalogue ? catalogue->FindItem(id) : std::nullopt;
+}
+
+void LogUnknownItem(const std::string& id) {
+    VuLogger::LogErrorFormat("Store", "Unable to find inventory item with id \"{0}\"", id);
+}
+
+}  // namespace
+
+void PlayerInfo::AddInventoryItem(const std::string& id, int amount, const std::string& reason) {
+    if (amount < 0) {
+        VuLogger::LogErrorFormat("Store", "[PlayerInfo] Refused to add a negative amount ({0}) of the inventory item \"{1}\"", amount, id);
+        return;
+    }
+    auto found = std::find_if(itemInventory.begin(), itemInventory.end(), [&id](const auto& item) { return item.id == id; });
+    if (found != itemInventory.end()) {
+        found->amount += amount;
+    } else if (const auto definition = FindItemDefinition(id)) {
+        itemInventory.push_back(InventoryItemInstance{amount, definition->inventoryItemID.empty() ? id : definition->inventoryItemID});
+    } else {
+        LogUnknownItem(id);
+        return;  // nothing was added, so nothing is announced
+    }
+    VuEvents::DispatchEventWithNamedParameters(EVENT_INVENTORY_ITEM_ADDED, std::string(PARAM_ITEM_ID), id, std::string(PARAM_QUANTITY),
+                                               amount, std::string(PARAM_REASON), reason);
+}
+
+void PlayerInfo::SetInventoryAmount(const std::string& id, int amount) {
+    auto found = std::find_if(itemInventory.begin(), itemInventory.end(), [&id](const auto& item) { return item.id == id; });
+    if (found != itemInventory.end()) {
+        found->amount = amount;
+    } else if (FindItemDefinition(id)) {
+        itemInventory.push_back(InventoryItemInstance{amount, id});
+        found = itemInventory.end() - 1;
+    } else {
+        LogUnknownItem(id);
+        return;
+    }
+    if (amount == 0) itemInventory.erase(found);
+}
+
+bool PlayerInfo::UseInventoryItem(const std::string& id) {
+    auto found = std::find_if(itemInventory.begin(), itemInventory.end(), [&id](const auto& item) { return item.id == id; });
+    if (found == itemInventory.end() || found->amount <= 0) return false;
+    --found->amount;
+    const int left = found->amount;
+    if (left < 1) itemInventory.erase(found);
+    if (const auto definition = FindItemDefinition(id)) {
+        for (const auto& listed : definition->rewards) {
+            auto reward = listed.Clone();
+            reward.SetMetaData("reason", "InventoryItem");
+            AwardReward(reward);
+        }
+    }
+    if (VuSaveSystem::exists()) VuSaveSystem::instance()->Save();
+    VuEvents::DispatchEventWithNamedParameters(EVENT_INVENTORY_ITEM_CONSUMED, std::string(PARAM_ITEM_ID), id, std::string(PARAM_QUANTITY), left);
+    return true;
+}
+
+void PlayerInfo::AwardReward(const Hexling::Core::VuReward& reward) {
+    if (auto* rewards = ProfileSeams::rewards().get()) {
+        rewards->Award(reward);
+        return;
+    }
+    const double amount = reward.Quantity();
+    if (reward.Category == "Currency" && std::isfinite(amount) && amount >= 0) {
+        SecureWallet->ImposeAddPositiveCurrency(HashedString(reward.Item), amount);
+        return;
+    }
+    VuLogger::LogWarningFormat("Store", "[PlayerInfo] No reward manager grants the reward \"{0}\" \"{1}\"", reward.Category, reward.Item);
+}
+
+int PlayerInfo::GetQuantityOfInventoryItem(const std::string& category) const {
+    int total = 0;
+    for (const auto& item : itemInventory) {
+        const auto definition = FindItemDefinition(item.id);
+        if (!definition) continue;
+        const bool matches = std::any_of(definition->rewards.begin(), definition->rewards.end(),
+                                         [&category](const auto& reward) { return reward.Category == category; });
+        if (matches) total += item.amount;
+    }
+    return total;
+}
+
+}  // namespace Zeph

@@ -1,0 +1,50 @@
+#include "profile/ProfileSeams.h"
+
+namespace Zeph {
+
+Hexling::Core::Seam<IProfileCampaign>& ProfileSeams::campaign() {
+    static Hexling::Core::Seam<IProfileCampaign> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<const IInventoryItemCatalogue>& ProfileSeams::itemCatalogue() {
+    static Hexling::Core::Seam<const IInventoryItemCatalogue> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<const IProfilePopups>& ProfileSeams::popups() {
+    static Hexling::Core::Seam<const IProfilePopups> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileSaveFollowUps>& ProfileSeams::saveFollowUps() {
+    static Hexling::Core::Seam<IProfileSaveFollowUps> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<const IProfileBackendSession>& ProfileSeams::backendSession() {
+    static Hexling::Core::Seam<const IProfileBackendSession> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileSequences>& ProfileSeams::sequences() {
+    static Hexling::Core::Seam<IProfileSequences> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileRewards>& ProfileSeams::rewards() {
+    static Hexling::Core::Seam<IProfileRewards> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<ISaveConflictPrompt>& ProfileSeams::saveConflictPrompt() {
+    static Hexling::Core::Seam<ISaveConflictPrompt> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileLinks>& ProfileSeams::links() {
+    static Hexling::Core::Seam<IProfileLinks> seam;
+    return seam;
+}
+
+}  // namespace Zeph

@@ -1,0 +1,119 @@
+#pragma once
+// Seams through which the profile asks subsystems that sit above it in the build: the campaign
+// manager (missions, level-ups), the item catalogue of the reward manager, the UI (is a
+// save-problem popup open?), the PvP upload, the local notifications and the backend session.
+//
+// Each owner installs its adapter (`ProfileSeams::campaign().Install(adapter)`) and keeps the
+// returned token while the adapter lives. With nothing installed the profile still loads,
+// saves and plays: no mission is known, no item definition exists, no popup is open, nothing
+// is uploaded or rescheduled and the player is offline. Main thread only.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Seam.h"
+#include "persistence/economy/VuReward.h"
+#include "persistence/save/VuLoadingContext.h"
+
+namespace Zeph {
+
+// The campaign manager. Without one: no mission exists and no level-up starts.
+class IProfileCampaign {
+public:
+    virtual ~IProfileCampaign() = default;
+    virtual bool MissionExists(const std::string& missionID) const = 0;  // the id names a campaign mission
+    virtual void CheckForLevelUp() = 0;                                  // starts a level-up when the experience allows
+    virtual double ExperienceNeededForLevel(int level) const = 0;       // for the experience label
+    // The map, story and campaign whose campaign lists the mission; none when no campaign does.
+    virtual std::optional<std::vector<std::string>> FindMissionPlace(const std::string& missionID) const = 0;
+};
+
+// An inventory item definition: its id and the rewards one use grants.
+struct InventoryItemData {
+    std::string inventoryItemID;
+    std::vector<Hexling::Core::VuReward> rewards;
+};
+
+// The reward manager's item catalogue. Without one: no item has a definition.
+class IInventoryItemCatalogue {
+public:
+    virtual ~IInventoryItemCatalogue() = default;
+    virtual std::optional<InventoryItemData> FindItem(const std::string& itemID) const = 0;
+};
+
+// The UI manager. Without one: no popup is ever open.
+class IProfilePopups {
+public:
+    virtual ~IProfilePopups() = default;
+    virtual bool IsPopupSpawned(const std::string& prototypeID) const = 0;
+    // Spawns a popup; texts are localization keys ("title", "description") and the adapter
+    // localizes them, filling the description's named numbers from the other arguments.
+    virtual void Spawn(const std::string& prototypeID, const std::map<std::string, std::string>& arguments) const = 0;
+};
+
+// Work that follows every profile save: the PvP deck uploads and the local notifications.
+class IProfileSaveFollowUps {
+public:
+    virtual ~IProfileSaveFollowUps() = default;
+    virtual void BeginPvpUploads() = 0;
+    virtual void RescheduleLocalNotifications() = 0;
+};
+
+// The backend session. Without one: logged out, no display name.
+class IProfileBackendSession {
+public:
+    virtual ~IProfileBackendSession() = default;
+    virtual bool IsLoggedIn() const = 0;
+    virtual std::optional<std::string> DisplayName() const = 0;
+};
+
+// The game's reward manager, the one path that turns a reward into player state. Without one
+// the profile credits "Currency" rewards to its wallet itself and logs any other kind.
+class IProfileRewards {
+public:
+    virtual ~IProfileRewards() = default;
+    virtual void Award(const Hexling::Core::VuReward& reward) = 0;
+};
+
+// The save-conflict popup: shows both saves and answers once with its prompt result.
+class ISaveConflictPrompt {
+public:
+    virtual ~ISaveConflictPrompt() = default;
+    virtual void Ask(Hexling::Core::Serialization::VuLoadingContext& localSaveContext,
+                     Hexling::Core::Serialization::VuLoadingContext& cloudSaveContext, std::function<void(int)> answer) = 0;
+};
+
+// Opens a link in the device's browser or store.
+class IProfileLinks {
+public:
+    virtual ~IProfileLinks() = default;
+    virtual void OpenURL(const std::string& url) = 0;
+};
+
+// The sequence manager. Without one: scripted sequences run, so content locks count.
+class IProfileSequences {
+public:
+    virtual ~IProfileSequences() = default;
+    virtual bool AreSequencesDisabled() const = 0;   // every content is open on such a build
+    // Reads the sequences' saved flags from this context ahead of their own load and answers
+    // whether the controller has the flag "isCompleted".
+    virtual bool IsSequenceCompleted(const Hexling::Core::Serialization::VuLoadingContext& context,
+                                     const std::string& controllerID) = 0;
+};
+
+class ProfileSeams {
+public:
+    static Hexling::Core::Seam<IProfileCampaign>& campaign();
+    static Hexling::Core::Seam<const IInventoryItemCatalogue>& itemCatalogue();
+    static Hexling::Core::Seam<const IProfilePopups>& popups();
+    static Hexling::Core::Seam<IProfileSaveFollowUps>& saveFollowUps();
+    static Hexling::Core::Seam<const IProfileBackendSession>& backendSession();
+    static Hexling::Core::Seam<IProfileSequences>& sequences();
+    static Hexling::Core::Seam<IProfileRewards>& rewards();
+    static Hexling::Core::Seam<ISaveConflictPrompt>& saveConflictPrompt();
+    static Hexling::Core::Seam<IProfileLinks>& links();
+};
+
+}  // namespace Zeph

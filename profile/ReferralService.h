@@ -1,0 +1,83 @@
+#pragma once
+// ReferralService: install referrals. A new install that came through an invite link gets, once
+// per profile, the rewards the link carries as a claimable letter (only when they are exactly
+// this game's default invitee rewards, so a forged link cannot grant anything else); a player
+// whose invitees installed gets the rewards of a configured purchase item per new invitee, up
+// to a lifetime maximum. The referral service, the mailbox, the purchase items and the rewards
+// popup are reached through the seams below. Static; main thread only; answers of the referral
+// service arrive later on the main thread.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/base/Seam.h"
+#include "persistence/economy/VuReward.h"
+
+namespace Zeph {
+
+// This install's referral data as the referral service reports it.
+struct ReferralData {
+    std::optional<std::map<std::string, std::string>> linkParams;   // none when the link carried none
+    std::string referrerUserId;
+    std::string referrerChannelId;
+    bool isReinstall = false;
+    bool isGuaranteedMatch = false;
+};
+
+// A user this player invited.
+struct ReferredUser {
+    std::string id;
+    bool isReinstall = false;
+};
+
+struct ReferralError {
+    int code = 0;
+    std::string message;
+};
+
+// The referral service's client. Each call answers exactly once: the data (or none) or an error.
+class IReferralClient {
+public:
+    virtual ~IReferralClient() = default;
+    virtual bool isInitialized() const = 0;
+    virtual void GetReferralData(std::function<void(std::optional<ReferralData>)> onData, std::function<void(ReferralError)> onError) = 0;
+    virtual void GetReferredUsers(std::function<void(std::optional<std::vector<ReferredUser>>)> onUsers,
+                                  std::function<void(ReferralError)> onError) = 0;
+};
+
+// What the referral rules need of the mailbox, the purchase items and the rewards popup.
+class IReferralRewards {
+public:
+    virtual ~IReferralRewards() = default;
+    virtual void AddReferralLetter(const std::vector<Hexling::Core::VuReward>& rewards) = 0;   // claimable, persistent
+    virtual std::optional<std::vector<Hexling::Core::VuReward>> PurchaseItemRewards(const std::string& itemID) const = 0;
+    virtual void QueueReferralRewardsPopup(const std::vector<Hexling::Core::VuReward>& rewards) = 0;
+};
+
+class ReferralService {
+public:
+    static constexpr const char* PARAMS_REFERRED_REWARDS = "rewards";
+    static constexpr const char* EVENT_RECEIVED_REFERRAL_DATA = "recieved_referral_data";
+    static constexpr const char* PARAM_REFERRAL_DATA = "referral_data";
+    static constexpr const char* EVENT_RECEIVED_REFERRAL_REWARD = "received_referral_reward";
+    static constexpr const char* PARAM_REFERRED_USER = "referred_user";
+    static constexpr const char* PARAM_REWARDS = "rewards";
+
+    static Hexling::Core::Seam<IReferralClient>& client();
+    static Hexling::Core::Seam<IReferralRewards>& rewards();
+
+    static void CheckForReferralAttribution();                                   // asks for this install's data
+    static void CheckForNewReferrals();                                          // asks for the invited users
+    static void OnReceivedReferralData(const std::optional<ReferralData>& referralData);
+    static void OnReceivedReferrals(const std::optional<std::vector<ReferredUser>>& referredUsers);
+    static std::vector<ReferredUser> GetNewReferrals(const std::vector<ReferredUser>& referredUsers);  // usable, not yet rewarded
+    static bool CanUseReferral(const ReferredUser* referredUser);
+    // The link's rewards, accepted only when they equal the default invitee rewards in order.
+    static std::optional<std::vector<Hexling::Core::VuReward>> GetReferredReward(const ReferralData& referralData);
+    static void AwardAndConsumeReferral(const ReferredUser& referredUser, std::vector<Hexling::Core::VuReward>& rewardsAlreadyGivenList);
+    static void OnGetSocialError(const ReferralError& error);
+};
+
+}  // namespace Zeph
