@@ -5,6 +5,7 @@
 #include "core/settings/HexlingStartup.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "rules/reset/VuRividar.h"
+#include "ui/manager/VuUIFrameworkTemplates.h"
 
 namespace Zeph {
 
@@ -21,6 +22,7 @@ void ComposeServices(const CompositionOptions& composition) {
     options() = composition;
     Pemble::Unity::Sideloading::VuContentHttp::Install(std::make_shared<Pemble::Unity::Sideloading::EngineContentHttp>());
     Hexling::Unity::HexlingStartup::Install();
+    Pemble::Unity::UI::VuUIFrameworkTemplates::Register();   // the dialogs' components and the blockers, before the UI manager loads
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
 }

@@ -3,6 +3,8 @@
 // back key, and checked in a headless screenshot by pixel probes.
 #include "tests/ui/UiTestSupport.h"
 
+#include <optional>
+
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Image.h"
@@ -79,6 +81,29 @@ TEST_F(DemoStackTest, ScreenDialogAndShadeShowInTheScreenshotAndTheBackKeyCloses
     RunFor(0.7f);
     const auto after = Probe(20, 20);
     EXPECT_NEAR(after.g, bare.g, 0.05f) << "the shade has faded out";
+}
+
+TEST_F(DemoStackTest, TheShippedYesNoDialogShowsItsTitleBandAndBothButtonsAndAnswersFromTheTemplate) {
+    manager->Spawn("ui_demo_cafe_screen");
+    Hexling::Core::EventParamsInfo args;
+    args.Add("title", std::string("Leave the cafe?"));
+    args.Add("description", std::string("Your cats will wait for you."));
+    auto dialog = manager->Spawn<VuUISimpleYesNo>("ui_simple_yesno_popup", args);
+    ASSERT_NE(dialog->entity(), nullptr) << "the template file names the dialog component";
+    RunFor(0.7f);
+    const auto band = Probe(60, 300);
+    const auto no = Probe(80, 612);
+    const auto yes = Probe(310, 612);
+    EXPECT_LT(band.r, 0.5f) << "the dark title band across the top of the card";
+    EXPECT_LT(band.g, 0.5f);
+    EXPECT_GT(no.b, no.r + 0.2f) << "the blue No button on the left";
+    EXPECT_GT(yes.r, yes.b + 0.3f) << "the orange Yes button on the right";
+    std::optional<bool> answer;
+    dialog->AddOnDespawned([&](VuUIHandleBase& h) { answer = dynamic_cast<VuUISimpleYesNo*>(h.entity())->result; });
+    ASSERT_NE(dialog->entity()->yesButton.Get(), nullptr);
+    dialog->entity()->yesButton->onClick.Invoke();
+    EXPECT_EQ(dialog->state(), UIResourceState::Terminated);
+    EXPECT_EQ(answer, std::optional<bool>(true));
 }
 
 } // namespace

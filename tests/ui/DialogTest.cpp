@@ -1,5 +1,8 @@
 #include "tests/ui/UiTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/TemplateFile.h"
 #include "ui/localization/VuLocalizer.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUISimpleDialogs.h"
@@ -103,6 +106,43 @@ TEST_F(DialogTest, PromptWithoutPromptsClosedByBackReportsCancelled) {
     RunFor(0.3f);
     backListener->ForceBackAction();
     EXPECT_EQ(result, VuUISimplePrompt::RESULT_CANCELLED);
+}
+
+TEST_F(DialogTest, PromptCancelButtonReportsCancelled) {
+    EventParamsInfo args;
+    args.Add(VuUISimplePrompt::ARG_PROMPTS_TEXT, std::vector<std::string>{"Local"});
+    auto handle = manager->Spawn<VuUISimplePrompt>("ui_simple_prompt_popup", args);
+    ASSERT_NE(handle->entity(), nullptr);
+    ASSERT_NE(handle->entity()->backActionButton.Get(), nullptr) << "the cancel control is the template's close button";
+    int result = -99;
+    handle->AddOnDespawned([&](VuUIHandleBase& h) { result = dynamic_cast<VuUISimplePrompt*>(h.entity())->result; });
+    RunFor(0.3f);
+    handle->entity()->backActionButton->onClick.Invoke();
+    EXPECT_EQ(result, VuUISimplePrompt::RESULT_CANCELLED);
+    EXPECT_EQ(handle->state(), UIResourceState::Terminated);
+}
+
+TEST_F(DialogTest, DialogFilesWithBrokenLabelsOrChoicesAreRefused) {
+    const auto label = nlohmann::json::parse(R"({"name": "Label", "components": [{"type": "Engine.UI.Text"}]})");
+    struct Case { const char* why; const char* type; nlohmann::json fields; bool loads; };
+    const Case cases[] = {
+        {"a label naming its text", "VuUISimpleOkay", {{"titleLabel", "Label"}}, true},
+        {"a label naming no object", "VuUISimpleOkay", {{"titleLabel", "Missing"}}, false},
+        {"a label that is no path", "VuUISimpleOkay", {{"titleLabel", 3}}, false},
+        {"a choice whose button is a text", "VuUISimplePrompt",
+         {{"options", {{{"label", "Label"}, {"button", "Label"}, {"root", "Label"}}}}}, false},
+        {"choices that are no list", "VuUISimplePrompt", {{"options", "Label"}}, false},
+        {"a choice without a button", "VuUISimplePrompt", {{"options", {{{"label", "Label"}, {"root", "Label"}}}}}, false},
+        {"no choices", "VuUISimplePrompt", {{"options", nlohmann::json::array()}}, true},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json document = {{"name", "dialog"},
+                                   {"rectTransform", nlohmann::json::object()},
+                                   {"components", {{{"type", std::string("Pemble.Unity.UI.") + c.type}, {"fields", c.fields}}}},
+                                   {"children", {label}}};
+        const bool loaded = Engine::TemplateFile::FromJson("UI/Dialogs/test", document, "test") != nullptr;
+        EXPECT_EQ(loaded, c.loads) << c.why;
+    }
 }
 
 TEST_F(DialogTest, ActionsSpawnDispatchAndOpenOnlySafeLinks) {

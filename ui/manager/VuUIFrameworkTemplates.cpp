@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/resources/ComponentTypes.h"
 #include "engine/resources/Prototype.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -20,25 +23,18 @@ using Engine::RectTransform;
 using Engine::SceneObject;
 using Engine::Vector2;
 
-constexpr Color kCard{0.98f, 0.95f, 0.88f, 1.0f};        // cream card
-constexpr Color kHeader{0.36f, 0.22f, 0.45f, 1.0f};      // plum title band
-constexpr Color kInk{0.20f, 0.14f, 0.18f, 1.0f};
-constexpr Color kYes{0.35f, 0.66f, 0.36f, 1.0f};
-constexpr Color kNo{0.80f, 0.33f, 0.30f, 1.0f};
-constexpr Color kNeutral{0.95f, 0.62f, 0.22f, 1.0f};
-
 RectTransform* Rect(SceneObject& object) {
     if (auto* rect = dynamic_cast<RectTransform*>(object.transform())) return rect;
     return object.AddComponent<RectTransform>();
 }
 
-// A child placed by anchors (0..1 of the parent) with a pixel inset.
-SceneObject& Child(SceneObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, float inset = 0.0f) {
+// A child placed by anchors (0..1 of the parent).
+SceneObject& Child(SceneObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax) {
     auto* object = SceneObject::Create(name, &parent);
     auto* rect = Rect(*object);
     rect->anchorMin = anchorMin;
     rect->anchorMax = anchorMax;
-    rect->sizeDelta = Vector2{-2.0f * inset, -2.0f * inset};
+    rect->sizeDelta = Vector2{};
     rect->anchoredPosition = Vector2{};
     return *object;
 }
@@ -49,100 +45,123 @@ Engine::UI::Image* Fill(SceneObject& object, Color color) {
     return image;
 }
 
-Engine::UI::Text* Label(SceneObject& object, const std::string& text, int size, Color color) {
-    auto* label = object.AddComponent<Engine::UI::Text>();
-    label->setText(text);
-    label->setFontSize(size);
-    label->setColor(color);
-    label->setAlignment(Engine::UI::TextAnchor::MiddleCenter);
-    label->raycastTarget = false;
-    return label;
+// A label field of a dialog: the path of the object whose text component it drives.
+template <class T>
+Engine::FieldDescriptor TextField(std::string name, Hexling::Unity::AnyText T::*member) {
+    Engine::FieldDescriptor f;
+    f.name = name;
+    f.read = [member, name](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext& ctx, std::string& error) {
+        if (j.is_null()) return true;
+        if (!j.is_string()) {
+            error = "the label \"" + name + "\" is not a path";
+            return false;
+        }
+        const auto path = j.get<std::string>();
+        const Engine::Ref<Engine::Component> self(&c);
+        ctx.Defer([self, member, path, name, &ctx](std::string& err) {
+            SceneObject* target = ctx.Resolve(path);
+            auto* graphic = target != nullptr ? target->GetComponent<Engine::UI::Graphic>() : nullptr;
+            if (graphic == nullptr) {
+                err = "the label \"" + name + "\" names \"" + path + "\", which is not in the template or has no text";
+                return false;
+            }
+            if (auto* owner = self.GetIncludingDestroyed()) (static_cast<T&>(*owner).*member).setTextComponent(graphic);
+            return true;
+        });
+        return true;
+    };
+    f.write = [member](const Engine::Component& c, const Engine::TemplateContext& ctx) -> nlohmann::json {
+        auto* graphic = (static_cast<const T&>(c).*member).textComponent();
+        if (graphic == nullptr) return nullptr;
+        return ctx.PathOf(graphic->sceneObject());
+    };
+    return f;
 }
 
-Engine::UI::Button* MakeButton(SceneObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Color color,
-                               const std::string& text, Engine::UI::Text** labelOut) {
-    auto& object = Child(parent, name, anchorMin, anchorMax, 6.0f);
-    Fill(object, color);
-    auto* button = object.AddComponent<Engine::UI::Button>();
-    auto& labelObject = Child(object, "Label", {0, 0}, {1, 1});
-    *labelOut = Label(labelObject, text, 30, Color::white());
-    return button;
+// The prompt's choices: [{"label": path, "button": path, "root": path}, ...].
+Engine::FieldDescriptor PromptOptionsField() {
+    using Option = VuUISimplePrompt::PromptOption;
+    Engine::FieldDescriptor f;
+    f.name = "options";
+    f.read = [](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext& ctx, std::string& error) {
+        constexpr std::size_t kMaxOptions = 16;
+        if (!j.is_array() || j.size() > kMaxOptions) {
+            error = "the field \"options\" is not a list of at most 16 choices";
+            return false;
+        }
+        auto& prompt = static_cast<VuUISimplePrompt&>(c);
+        prompt.options.assign(j.size(), Option{});
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            const auto& entry = j[i];
+            if (!entry.is_object() || !entry.value("label", nlohmann::json()).is_string() ||
+                !entry.value("button", nlohmann::json()).is_string() || !entry.value("root", nlohmann::json()).is_string()) {
+                error = "choice " + std::to_string(i) + " needs the paths \"label\", \"button\" and \"root\"";
+                return false;
+            }
+            const Engine::Ref<Engine::Component> self(&c);
+            const std::string label = entry["label"], button = entry["button"], root = entry["root"];
+            ctx.Defer([self, i, label, button, root, &ctx](std::string& err) {
+                SceneObject* labelObject = ctx.Resolve(label);
+                SceneObject* buttonObject = ctx.Resolve(button);
+                SceneObject* rootObject = ctx.Resolve(root);
+                auto* text = labelObject != nullptr ? labelObject->GetComponent<Engine::UI::Text>() : nullptr;
+                auto* control = buttonObject != nullptr ? buttonObject->GetComponent<Engine::UI::Button>() : nullptr;
+                if (text == nullptr || control == nullptr || rootObject == nullptr) {
+                    err = "choice " + std::to_string(i) + " names an object that is not in the template or lacks its component";
+                    return false;
+                }
+                if (auto* owner = self.GetIncludingDestroyed()) {
+                    auto& options = static_cast<VuUISimplePrompt&>(*owner).options;
+                    if (i < options.size()) options[i] = Option{text, control, rootObject};
+                }
+                return true;
+            });
+        }
+        return true;
+    };
+    f.write = [](const Engine::Component& c, const Engine::TemplateContext& ctx) -> nlohmann::json {
+        auto list = nlohmann::json::array();
+        for (const auto& option : static_cast<const VuUISimplePrompt&>(c).options) {
+            const auto* label = option.label.Get();
+            const auto* button = option.button.Get();
+            list.push_back({{"label", label ? ctx.PathOf(label->sceneObject()) : ""},
+                            {"button", button ? ctx.PathOf(button->sceneObject()) : ""},
+                            {"root", ctx.PathOf(option.root.Get())}});
+        }
+        return list;
+    };
+    return f;
 }
 
-// The dialog's root: a centred card 600 x 420 with a title band and a body.
-struct Card {
-    SceneObject* card;
-    Engine::UI::Text* title;
-    Engine::UI::Text* body;
-};
-
-Card BuildCard(SceneObject& root) {
-    auto* rect = Rect(root);
-    rect->anchorMin = Vector2{0.5f, 0.5f};
-    rect->anchorMax = Vector2{0.5f, 0.5f};
-    rect->sizeDelta = Vector2{600.0f, 420.0f};
-    Fill(root, kCard);
-    auto& header = Child(root, "Header", {0.0f, 0.78f}, {1.0f, 1.0f});
-    Fill(header, kHeader);
-    auto& titleObject = Child(header, "Title", {0, 0}, {1, 1}, 8.0f);
-    auto& bodyObject = Child(root, "Description", {0.0f, 0.30f}, {1.0f, 0.78f}, 24.0f);
-    return {&root, Label(titleObject, "Notice", 36, Color::white()), Label(bodyObject, "", 28, kInk)};
+// What every entity authored in a file may set: its back-key behaviour.
+Engine::ComponentType& EntityFields(Engine::ComponentType& type) {
+    return type.With(Engine::Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Engine::Member("backAction", &VuUIEntityInstance::backAction))
+        .With(Engine::Reference("backActionButton", &VuUIEntityInstance::backActionButton));
 }
 
-void BuildOkay(SceneObject& root, bool withButton) {
-    auto card = BuildCard(root);
-    auto* dialog = root.AddComponent<VuUISimpleOkay>();
-    dialog->titleLabel.setTextComponent(card.title);
-    dialog->descriptionLabel.setTextComponent(card.body);
-    dialog->registerBackAction = true;
-    if (withButton) {
-        Engine::UI::Text* label = nullptr;
-        auto* button = MakeButton(root, "Okay", {0.30f, 0.06f}, {0.70f, 0.26f}, kNeutral, "OK", &label);
-        dialog->okayLabel.setTextComponent(label);
-        dialog->okayButton = button;
-        dialog->backAction = VuUIEntityInstance::BackAction::Despawn;
-    } else {
-        card.title->setText("Please wait");
-        dialog->backAction = VuUIEntityInstance::BackAction::DoNothing;
-    }
-}
-
-void BuildYesNo(SceneObject& root) {
-    auto card = BuildCard(root);
-    auto* dialog = root.AddComponent<VuUISimpleYesNo>();
-    dialog->titleLabel.setTextComponent(card.title);
-    dialog->descriptionLabel.setTextComponent(card.body);
-    Engine::UI::Text* yesLabel = nullptr;
-    Engine::UI::Text* noLabel = nullptr;
-    dialog->noButton = MakeButton(root, "No", {0.06f, 0.06f}, {0.46f, 0.26f}, kNo, "No", &noLabel);
-    dialog->yesButton = MakeButton(root, "Yes", {0.54f, 0.06f}, {0.94f, 0.26f}, kYes, "Yes", &yesLabel);
-    dialog->yesLabel.setTextComponent(yesLabel);
-    dialog->noLabel.setTextComponent(noLabel);
-    dialog->registerBackAction = true;
-    dialog->backAction = VuUIEntityInstance::BackAction::Despawn;
-}
-
-void BuildPrompt(SceneObject& root) {
-    auto card = BuildCard(root);
-    Rect(root)->sizeDelta = Vector2{600.0f, 640.0f};
-    auto* dialog = root.AddComponent<VuUISimplePrompt>();
-    dialog->titleLabel.setTextComponent(card.title);
-    dialog->descriptionLabel.setTextComponent(card.body);
-    for (int i = 0; i < 3; ++i) {
-        const float top = 0.30f - 0.07f * static_cast<float>(i);
-        Engine::UI::Text* label = nullptr;
-        auto* button = MakeButton(root, "Option" + std::to_string(i), {0.10f, top - 0.065f}, {0.90f, top}, kNeutral, "", &label);
-        dialog->options.push_back({label, button, button->sceneObject()});
-    }
-    Engine::UI::Text* cancelLabel = nullptr;
-    auto* cancel = MakeButton(root, "Cancel", {0.80f, 0.80f}, {0.98f, 0.98f}, kNo, "X", &cancelLabel);
-    Engine::Ref<VuUISimplePrompt> self(dialog);
-    cancel->onClick.AddListener([self] {
-        if (auto* prompt = self.Get()) prompt->CloseWithResult(VuUISimplePrompt::RESULT_CANCELLED);
-    });
-    dialog->cancelRoot = cancel->sceneObject();
-    dialog->registerBackAction = true;
-    dialog->backAction = VuUIEntityInstance::BackAction::Despawn;
+void RegisterDialogTypes() {
+    using Engine::ComponentTypes;
+    using Engine::Member;
+    using Engine::Reference;
+    EntityFields(ComponentTypes::Register<VuUISimpleOkay>("Pemble.Unity.UI.VuUISimpleOkay"))
+        .With(TextField("titleLabel", &VuUISimpleOkay::titleLabel))
+        .With(TextField("descriptionLabel", &VuUISimpleOkay::descriptionLabel))
+        .With(TextField("okayLabel", &VuUISimpleOkay::okayLabel))
+        .With(Reference("okayButton", &VuUISimpleOkay::okayButton));
+    EntityFields(ComponentTypes::Register<VuUISimpleYesNo>("Pemble.Unity.UI.VuUISimpleYesNo"))
+        .With(TextField("titleLabel", &VuUISimpleYesNo::titleLabel))
+        .With(TextField("descriptionLabel", &VuUISimpleYesNo::descriptionLabel))
+        .With(TextField("yesLabel", &VuUISimpleYesNo::yesLabel))
+        .With(TextField("noLabel", &VuUISimpleYesNo::noLabel))
+        .With(Reference("yesButton", &VuUISimpleYesNo::yesButton))
+        .With(Reference("noButton", &VuUISimpleYesNo::noButton))
+        .With(Member("defaultResult", &VuUISimpleYesNo::defaultResult));
+    EntityFields(ComponentTypes::Register<VuUISimplePrompt>("Pemble.Unity.UI.VuUISimplePrompt"))
+        .With(TextField("titleLabel", &VuUISimplePrompt::titleLabel))
+        .With(TextField("descriptionLabel", &VuUISimplePrompt::descriptionLabel))
+        .With(Reference("cancelRoot", &VuUISimplePrompt::cancelRoot))
+        .With(PromptOptionsField());
 }
 
 template <class TBlocker>
@@ -164,10 +183,7 @@ void BuildBlocker(SceneObject& root) {
 } // namespace
 
 void VuUIFrameworkTemplates::Register() {
-    Engine::Prototypes::Register(OKAY_POPUP, [](SceneObject& root) { BuildOkay(root, true); });
-    Engine::Prototypes::Register(WAIT_POPUP, [](SceneObject& root) { BuildOkay(root, false); });
-    Engine::Prototypes::Register(YESNO_POPUP, &BuildYesNo);
-    Engine::Prototypes::Register(PROMPT_POPUP, &BuildPrompt);
+    RegisterDialogTypes();
     Engine::Prototypes::Register(SHADE_BLOCKER, &BuildBlocker<VuShadeContentBlocker>);
     Engine::Prototypes::Register(BLUR_BLOCKER, &BuildBlocker<VuBlurContentBlocker>);
     Engine::Prototypes::Register(BLUR_SOFT_BLOCKER, &BuildBlocker<VuBlurSoftContentBlocker>);

@@ -1,8 +1,9 @@
 #pragma once
-// The framework's own object templates: the simple dialogs and the content
-// blockers, registered under their resource paths ("UI/Dialogs/…",
-// "UI/Blockers/…") so that "UISettings" and the entity lists can name them.
-// The dialogs are a dimmed card with a title, a body and their buttons.
+// The framework's own templates. The simple dialogs are template files under
+// the resources folder ("UI/Dialogs/<id>.prefab.json", drawn with the widget
+// art); Register makes their dialog components known to the template reader
+// so those files can name them. The content blockers are built in code,
+// registered under "UI/Blockers/…", so that "UISettings" can name them.
 // Register once per runtime, before the UI manager reads its settings.
 namespace Pemble::Unity::UI {
 
@@ -16,7 +17,7 @@ public:
     static constexpr const char* BLUR_BLOCKER = "UI/Blockers/Blur";
     static constexpr const char* BLUR_SOFT_BLOCKER = "UI/Blockers/BlurSoft";
 
-    static void Register();     // replaces earlier registrations of the same paths
+    static void Register();     // dialog component types and blocker templates; replaces earlier ones
 };
 
 } // namespace Pemble::Unity::UI
