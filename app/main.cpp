@@ -50,6 +50,8 @@ std::unique_ptr<PlayFab::IEmbeddedBackend> ConnectBackend(const Zeph::CommandLin
     PlayFab::EmbeddedBackendOptions backendOptions;
     backendOptions.databasePath = Engine::Application::persistentDataPath() / "backend" / "zephyra-server.db";
     backendOptions.seedFolder = Engine::Resources::folder().parent_path() / "Server";
+    backendOptions.contentFolder = Engine::Resources::folder();
+    backendOptions.contentVersion = Engine::Application::version();
     backendOptions.titleId = kTitleId;
     std::string error;
     if (!embedded->Start(backendOptions, &error)) {

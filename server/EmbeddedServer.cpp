@@ -13,6 +13,8 @@ public:
         ServerOptions serverOptions;
         serverOptions.databasePath = options.databasePath;
         serverOptions.seedFolder = options.seedFolder;
+        serverOptions.contentFolder = options.contentFolder;
+        serverOptions.contentVersion = options.contentVersion;
         if (!options.titleId.empty()) serverOptions.titleId = options.titleId;
         m_server = std::make_unique<LocalBackendServer>(serverOptions);
         return m_server->Start(error);

@@ -20,6 +20,7 @@
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Log.h"
 #include "engine/frame/WallClock.h"
+#include "server/ContentSeed.h"
 #include "server/ServerContext.h"
 
 namespace Zeph::Server {
@@ -290,6 +291,7 @@ bool LocalBackendServer::Start(std::string* error) {
         m_impl->db = std::make_unique<Database>(m_impl->options.databasePath.empty() ? std::filesystem::path(":memory:") : m_impl->options.databasePath);
         m_impl->db->Execute(kSchema);
         Seed(*m_impl->db, m_impl->options);
+        SeedContentBucket(*m_impl->db, m_impl->options, NowMs());
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         Engine::Log::Error(std::string("[LocalBackend] Cannot open the database: ") + e.what());

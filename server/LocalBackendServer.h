@@ -13,6 +13,9 @@ namespace Zeph::Server {
 struct ServerOptions {
     std::filesystem::path databasePath;                 // the SQLite file; ":memory:" for a throw-away server
     std::filesystem::path seedFolder;                   // title data, news and catalogues read on the first start; empty: none
+    std::filesystem::path contentFolder;                // assets the content bucket is filled from, once per content version; empty: none
+    std::string contentBucket = "content";
+    std::string contentVersion;                         // the game version the seeded content is for ("GAME/{version}/..."); empty: this build's
     std::string titleId = "ZEPH";
     std::string titleSecret;                            // authorises server calls and bucket uploads; empty: both refused
     std::string host = "127.0.0.1";

@@ -41,9 +41,11 @@ fs::path ContentPath(const fs::path& file, const fs::path& source) {
     return fs::relative(file, source);
 }
 
-bool Write(const fs::path& folder, const fs::path& relative, std::string_view bytes, ContentBuilder::Report& report) {
+bool Write(const ContentBuilder::Options& options, const fs::path& relative, std::string_view bytes, ContentBuilder::Report& report) {
     std::string error;
-    if (!Engine::FileUtil::WriteFileAtomically(folder / relative, bytes, &error)) {
+    const bool stored = options.sink ? options.sink(relative, bytes, &error)
+                                     : Engine::FileUtil::WriteFileAtomically(options.outputFolder / relative, bytes, &error);
+    if (!stored) {
         report.errors.push_back("Unable to write " + relative.generic_string() + ": " + error);
         return false;
     }
@@ -111,7 +113,7 @@ ContentBuilder::Report ContentBuilder::Build(const Options& options) {
             withoutExtension.replace_extension();
             auto entry = makeEntry(withoutExtension.generic_string(), ClassifyType(file, *bytes), file.extension().string(), *bytes);
             entry.flags = FlagsFor(entry);
-            if (Write(options.outputFolder, endpointFolder / relative, *bytes, report)) report.catalogue.files.push_back(entry);
+            if (Write(options, endpointFolder / relative, *bytes, report)) report.catalogue.files.push_back(entry);
         }
     }
 
@@ -134,16 +136,16 @@ ContentBuilder::Report ContentBuilder::Build(const Options& options) {
         entry.platforms = std::vector<std::string>{options.platform};
         entry.dependancies = bundle.dependencies;
         entry.flags = FlagsFor(entry);
-        if (Write(options.outputFolder, endpointFolder / id, bytes, report)) report.catalogue.files.push_back(entry);
+        if (Write(options, endpointFolder / id, bytes, report)) report.catalogue.files.push_back(entry);
     }
 
-    Write(options.outputFolder, endpointFolder / "primaryCatalogue.json", report.catalogue.ToJson(true), report);
+    Write(options, endpointFolder / "primaryCatalogue.json", report.catalogue.ToJson(true), report);
     SelfServeEndpointCollection routing;
     SelfServeEndpoint endpoint;
     endpoint.id = options.endpoint;
     endpoint.isActive = true;
     routing.endpoints.push_back(endpoint);
-    Write(options.outputFolder, fs::path("GAME") / options.appVersion / "endpointRouting.json", routing.ToJson(true), report);
+    Write(options, fs::path("GAME") / options.appVersion / "endpointRouting.json", routing.ToJson(true), report);
     return report;
 }
 

@@ -16,6 +16,7 @@
 // only when it is an object with a "files" list; other JSON is data ("Text").
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ public:
         std::string platform = "Android";
         std::string urlPattern = "https://{hostname}/{bucket}/GAME/{appVersion}/{endpoint}/{id}{extension}";
         std::vector<BundleSource> bundles;
+        // Where the built files go instead of the output folder (a server storing them in its
+        // bucket): given each file's path relative to the output folder and its bytes; false
+        // with a reason when it could not be stored.
+        std::function<bool(const std::filesystem::path&, std::string_view, std::string*)> sink;
     };
     struct Report {
         SLCatalogue catalogue;

@@ -1,11 +1,17 @@
 // zephyra-server: the local backend on its own.
 //
-//   zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--title ID] [--secret-file PATH]
+//   zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]
+//                  [--title ID] [--secret-file PATH]
+//
+// On its first start the server fills its bucket "content" from the content folder (by
+// default the "Resources" folder beside the seed folder: data/Server and data/Resources)
+// for the given game version; later starts keep the bucket as it is.
 //
 // The title secret comes from the environment (ZEPH_TITLE_SECRET) or from a
 // file, never from the command line, so it does not show in process lists.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -47,6 +53,8 @@ int main(int argc, char** argv) {
                 return 2;
             }
         } else if (arg == "--seed") options.seedFolder = value();
+        else if (arg == "--content") options.contentFolder = value();
+        else if (arg == "--content-version") options.contentVersion = value();
         else if (arg == "--title") options.titleId = value();
         else if (arg == "--secret-file") {
             auto secret = Engine::FileUtil::ReadFile(value(), 4096);
@@ -56,9 +64,16 @@ int main(int argc, char** argv) {
             }
             options.titleSecret = Trimmed(*secret);
         } else {
-            std::cerr << "usage: zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--title ID] [--secret-file PATH]\n";
+            std::cerr << "usage: zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]\n"
+                         "                      [--title ID] [--secret-file PATH]\n";
             return arg == "--help" ? 0 : 2;
         }
+    }
+    if (options.contentFolder.empty() && !options.seedFolder.empty()) {
+        auto seed = options.seedFolder.lexically_normal();
+        if (!seed.has_filename()) seed = seed.parent_path();
+        const auto beside = seed.parent_path() / "Resources";
+        if (std::error_code ec; std::filesystem::is_directory(beside, ec)) options.contentFolder = beside;
     }
     if (options.titleSecret.empty()) std::cerr << "zephyra-server: no title secret set; server calls and uploads are refused\n";
     Zeph::Server::LocalBackendServer server(options);

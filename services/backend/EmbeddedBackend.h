@@ -9,7 +9,9 @@ namespace PlayFab {
 
 struct EmbeddedBackendOptions {
     std::filesystem::path databasePath;
-    std::filesystem::path seedFolder;
+    std::filesystem::path seedFolder;       // title data and catalogues for the first start
+    std::filesystem::path contentFolder;    // assets the backend's content bucket is filled from on its first start
+    std::string contentVersion;             // the game's version the content is for
     std::string titleId;
 };
 
