@@ -6,7 +6,7 @@ namespace Zeph {
 
 const char* CommandLine::Usage() {
     return "usage: zephyra [--headless | --window] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--log-file FILE]\n"
-           "               [--resources-dir DIR] [--backend URL | --offline] [--content-url URL]\n"
+           "               [--resources-dir DIR] [--backend URL | --offline] [--content-url URL] [--safe-area TOP,BOTTOM]\n"
            "  --headless            no window; frames run as fast as possible\n"
            "  --window              play in a window shaped like a phone, scaled to the desktop\n"
            "  --screenshot FILE     draw the frames off-screen (or in the window) and write the last one as PNG\n"
@@ -16,7 +16,8 @@ const char* CommandLine::Usage() {
            "  --resources-dir DIR   the game data folder (default: found beside the program)\n"
            "  --content-url URL     the content bucket to download newer content from (default: the backend's bucket \"content\", none headless)\n"
            "  --backend URL         use the backend at URL (default: a local one inside the game)\n"
-           "  --offline             run without a backend\n";
+           "  --offline             run without a backend\n"
+           "  --safe-area TOP,BOTTOM  pixels of the screen's top and bottom edges covered by a notch or indicator\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -42,6 +43,22 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.frames = frames;
+        } else if (arg == "--safe-area") {
+            const auto* v = value("--safe-area");
+            if (v == nullptr) return std::nullopt;
+            const auto comma = v->find(',');
+            Insets insets;
+            const char* const last = v->data() + v->size();
+            const auto parse = [](const char* from, const char* to, int& out) {
+                const auto [end, ec] = std::from_chars(from, to, out);
+                return ec == std::errc() && end == to && out >= 0 && out <= 100000;
+            };
+            if (comma == std::string::npos || !parse(v->data(), v->data() + comma, insets.top) ||
+                !parse(v->data() + comma + 1, last, insets.bottom)) {
+                error = "--safe-area needs two whole numbers of pixels, TOP,BOTTOM, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            options.safeArea = insets;
         } else if (arg == "--window") {
             options.window = true;
         } else if (arg == "--screenshot") {

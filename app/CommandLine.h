@@ -19,6 +19,8 @@ struct CommandLine {
     std::filesystem::path screenshot;          // write the last frame here as PNG; empty: none
     std::string backendUrl;                    // talk to this backend instead of the embedded one
     bool offline = false;                      // no backend at all
+    struct Insets { int top = 0, bottom = 0; };
+    std::optional<Insets> safeArea;            // the screen's safe-area insets in pixels; none: the default phone's
     bool help = false;
 
     // Parse argv; on a bad option returns nothing and sets error.

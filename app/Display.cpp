@@ -6,7 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/frame/Runtime.h"
 #include "engine/platform/Screen.h"
-#include "engine/render/Font.h"
+#include "engine/render/TextRaster.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Sprite.h"
@@ -30,11 +30,12 @@ void DrawSplash(Engine::DrawList& list, int width, int height) {
         list.DrawTexture(emblem->texture(), emblem->rect(), {(w - size) / 2, h * 0.22f, size, size});
     }
     const int titleSize = std::max(8, width / 9);
-    const auto title = Engine::Font::Measure("Zephyra", titleSize, Engine::FontStyle::Bold);
+    const auto& font = *Engine::UI::Font::Default();
+    const auto title = Engine::MeasureTextRun(font, "Zephyra", titleSize, Engine::UI::FontStyle::Bold);
     list.DrawText("Zephyra", {(w - title.x) / 2 + 4, h * 0.55f + 4}, titleSize, {0, 0, 0, 0.5f}, Engine::FontStyle::Bold);
     list.DrawText("Zephyra", {(w - title.x) / 2, h * 0.55f}, titleSize, {1.0f, 0.85f, 0.35f, 1}, Engine::FontStyle::Bold);
     const int subtitleSize = std::max(6, width / 28);
-    const auto subtitle = Engine::Font::Measure("Loading...", subtitleSize);
+    const auto subtitle = Engine::MeasureTextRun(font, "Loading...", subtitleSize, Engine::UI::FontStyle::Normal);
     list.DrawText("Loading...", {(w - subtitle.x) / 2, h * 0.55f + title.y * 1.3f}, subtitleSize, {1, 1, 1, 0.9f});
 }
 

@@ -13,6 +13,7 @@
 #include "app/Display.h"
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/frame/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     {
         Engine::Runtime runtime(runtimeOptions);
+        if (options->safeArea) Engine::Screen::SetSafeAreaInsets(static_cast<float>(options->safeArea->top), static_cast<float>(options->safeArea->bottom));
         Engine::Log::Info("[Zephyra] Starting, version " + Engine::Application::version() + ", data in " +
                           Engine::Application::persistentDataPath().string() + ", resources in " + Engine::Resources::folder().string());
         if (std::error_code ec; !std::filesystem::is_directory(Engine::Resources::folder(), ec)) {

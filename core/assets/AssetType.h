@@ -45,7 +45,7 @@ struct AssetObject {
 namespace detail {
 template <class T>
 concept EngineLoadable = std::is_same_v<T, Engine::TextAsset> || std::is_same_v<T, nlohmann::json> ||
-                         std::is_same_v<T, Engine::Prototype> || Engine::SettingsAsset<T>;
+                         std::is_same_v<T, Engine::Prototype> || Engine::SettingsAsset<T> || Engine::SelfLoadingAsset<T>;
 }
 
 struct AssetType {

@@ -13,6 +13,8 @@
 #include "engine/resources/TextAsset.h"
 #include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Time.h"
+#include "core/unity/UnityCapabilities.h"
+#include "core/reflection/VuReflectionTools.h"
 
 ZEPH_REGISTER_TYPE(Hexling::Unity::VuUnityResourceAssetLoader, "Hexling.Unity.VuUnityResourceAssetLoader",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::ILoadableModuleWithSettings,
@@ -240,6 +242,104 @@ Engine::Routine VuUnityResourceAssetLoader::ResultPump(std::weak_ptr<bool> alive
             return Engine::Time::timeScale() == 0.0f && Engine::Time::realtimeSinceStartup() - realStart >= kPumpInterval;
         });
     }
+}
+
+// ---- sprites ----
+
+namespace {
+// Lower-casing without the process locale: sprite names are ASCII identifiers in the data.
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+}  // namespace
+
+std::shared_ptr<Engine::Sprite> VuUnityResourceAssetLoader::LoadSprite(std::string_view spritePath, const AssetLoadOptions& options) {
+    if (const auto at = spritePath.find(SPRITE_ATLAS_DELIMITERS); at != std::string_view::npos)
+        return LoadSprite(spritePath.substr(at + 1), spritePath.substr(0, at), options);
+    return LoadAsset(spritePath, AssetType::Of<Engine::Sprite>(), options).As<Engine::Sprite>();
+}
+
+std::shared_ptr<Engine::Sprite> VuUnityResourceAssetLoader::LoadSprite(std::string_view atlasPath, std::string_view spriteName,
+                                                                       const AssetLoadOptions&) {
+    if (UnityCapabilities::supportsSpriteAtlases() && ResolveAtlasType()) {
+        const auto atlas = LoadAsset(atlasPath, AssetType::Of<Engine::SpriteAtlas>(), {}).As<Engine::SpriteAtlas>();
+        if (auto sprite = SpriteFromAtlas(atlas, spriteName)) return sprite;
+    }
+    return SearchSpritesAt(atlasPath, spriteName);
+}
+
+void VuUnityResourceAssetLoader::LoadSpriteAsync(std::string_view spritePath, SpriteCallback callback, const AssetLoadOptions& options) {
+    const auto at = spritePath.find(SPRITE_ATLAS_DELIMITERS);
+    if (at == std::string_view::npos) {
+        LoadSpriteAsync(std::string_view{}, spritePath, std::move(callback), options);
+        return;
+    }
+    LoadSpriteAsync(spritePath.substr(at + 1), spritePath.substr(0, at), std::move(callback), options);
+}
+
+void VuUnityResourceAssetLoader::LoadSpriteAsync(std::string_view atlasPath, std::string_view spriteName, SpriteCallback callback,
+                                                 const AssetLoadOptions& options) {
+    if (!HexlingLoader::Get()) {
+        // No scene object to run on: answer now, so the callback still comes exactly once.
+        auto sprite = atlasPath.empty() ? LoadAsset(spriteName, AssetType::Of<Engine::Sprite>(), options).As<Engine::Sprite>()
+                                        : LoadSprite(atlasPath, spriteName, options);
+        if (callback) callback(std::move(sprite));
+        return;
+    }
+    StartCoroutine(SpriteRoutine(std::string(atlasPath), std::string(spriteName), std::move(callback), options));
+}
+
+Engine::Routine VuUnityResourceAssetLoader::SpriteRoutine(std::string atlasPath, std::string spriteName, SpriteCallback callback,
+                                                          AssetLoadOptions options) {
+    if (atlasPath.empty()) {
+        AssetObject loaded;
+        auto load = LoadAssetAsyncCoroutine(spriteName, AssetType::Of<Engine::Sprite>(), [&loaded](AssetObject o) { loaded = std::move(o); },
+                                            options);
+        co_yield std::move(load);
+        if (callback) callback(loaded.As<Engine::Sprite>());
+        co_return;
+    }
+    std::shared_ptr<Engine::Sprite> sprite;
+    if (UnityCapabilities::supportsSpriteAtlases() && ResolveAtlasType()) {
+        AssetObject atlas;
+        bool answered = false;
+        auto load = LoadAssetAsyncCoroutine(atlasPath, AssetType::Of<Engine::SpriteAtlas>(), [&](AssetObject o) {
+            atlas = std::move(o);
+            answered = true;
+        }, {});
+        co_yield std::move(load);
+        auto waitForAnswer = Engine::WaitUntil([&answered] { return answered; });
+        co_yield waitForAnswer;
+        sprite = SpriteFromAtlas(atlas.As<Engine::SpriteAtlas>(), spriteName);
+    }
+    if (!sprite) sprite = SearchSpritesAt(atlasPath, spriteName);
+    if (callback) callback(std::move(sprite));
+}
+
+bool VuUnityResourceAssetLoader::ResolveAtlasType() {
+    if (spriteAtlasType == nullptr) {
+        spriteAtlasType = Hexling::Core::VuReflectionTools::GetTypeByName(UnityCapabilities::kSpriteAtlasTypeName, false);
+        if (spriteAtlasType != nullptr) getSpriteMethod = &Engine::SpriteAtlas::GetSprite;
+    }
+    return spriteAtlasType != nullptr && getSpriteMethod != nullptr;
+}
+
+std::shared_ptr<Engine::Sprite> VuUnityResourceAssetLoader::SpriteFromAtlas(const std::shared_ptr<Engine::SpriteAtlas>& atlas,
+                                                                            std::string_view spriteName) {
+    if (!atlas || getSpriteMethod == nullptr) return nullptr;
+    return ((*atlas).*getSpriteMethod)(spriteName);
+}
+
+std::shared_ptr<Engine::Sprite> VuUnityResourceAssetLoader::SearchSpritesAt(std::string_view atlasPath, std::string_view spriteName) {
+    const auto sheet = LoadAsset(atlasPath, AssetType::Of<Engine::SpriteAtlas>(), {}).As<Engine::SpriteAtlas>();
+    if (!sheet) return nullptr;
+    const std::string wanted = AsciiLower(spriteName);
+    for (const auto& sprite : sheet->sprites())
+        if (sprite && AsciiLower(sprite->name) == wanted) return sprite;
+    return nullptr;
 }
 
 }  // namespace Hexling::Unity

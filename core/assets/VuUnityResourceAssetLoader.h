@@ -1,7 +1,9 @@
 #pragma once
 // VuUnityResourceAssetLoader: the plain module that serves the asset loader front door
 // from the engine's resources folder (engine assets by path, static JSON data through the
-// system's JSON serializer).
+// system's JSON serializer), and sprites by "name@atlas" paths for screens and catalogues.
+// A sprite is looked up in its atlas by exact name first, then among the atlas's sprites
+// by name ignoring ASCII case.
 //
 // JSON requested asynchronously is parsed on one worker thread; a pump on the loader's scene
 // object hands one finished result to its callback every 0.1 s of game time, on the main
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,6 +29,8 @@
 #include "core/loader/ILoadableModule.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "engine/frame/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace Hexling::Unity {
 
@@ -38,6 +43,7 @@ public:
     using AssetType = Hexling::Core::AssetType;
     using AssetLoadOptions = Hexling::Core::AssetLoadOptions;
     using UntypedLoadCallback = Hexling::Core::UntypedLoadCallback;
+    using SpriteCallback = std::function<void(std::shared_ptr<Engine::Sprite>)>;
 
     static constexpr char SPRITE_ATLAS_DELIMITERS = '@';
 
@@ -61,6 +67,12 @@ public:
     AssetObject LoadJsonData(std::string_view path, const AssetType& type, const AssetLoadOptions& options) override;
     void LoadJsonDataAsync(std::string_view path, const AssetType& type, UntypedLoadCallback callback,
                            const AssetLoadOptions& options) override;
+
+    // Sprites: "name@atlas" splits at the first "@"; a path without one is a sprite asset.
+    std::shared_ptr<Engine::Sprite> LoadSprite(std::string_view spritePath, const AssetLoadOptions& options = {});
+    std::shared_ptr<Engine::Sprite> LoadSprite(std::string_view atlasPath, std::string_view spriteName, const AssetLoadOptions& options);
+    void LoadSpriteAsync(std::string_view spritePath, SpriteCallback callback, const AssetLoadOptions& options = {});   // calls back once
+    void LoadSpriteAsync(std::string_view atlasPath, std::string_view spriteName, SpriteCallback callback, const AssetLoadOptions& options);
 
     bool workerRunning() const;     // the worker thread exists and is meant to run
     int pendingTaskCount() const;   // texts waiting for the worker
@@ -88,6 +100,15 @@ protected:
     std::deque<DeserializeJsonTask> completedJsonTasks;
 
 private:
+    using GetSpriteMethod = std::shared_ptr<Engine::Sprite> (Engine::SpriteAtlas::*)(std::string_view) const;
+    std::shared_ptr<Engine::Sprite> SpriteFromAtlas(const std::shared_ptr<Engine::SpriteAtlas>& atlas, std::string_view spriteName);
+    std::shared_ptr<Engine::Sprite> SearchSpritesAt(std::string_view atlasPath, std::string_view spriteName);
+    Engine::Routine SpriteRoutine(std::string atlasPath, std::string spriteName, SpriteCallback callback, AssetLoadOptions options);
+    bool ResolveAtlasType();
+
+    const void* spriteAtlasType = nullptr;          // the registry's atlas type, once looked up
+    GetSpriteMethod getSpriteMethod = nullptr;      // the atlas's sprite-by-name operation, once looked up
+
     void WorkerLoop();
     Engine::Routine ResultPump(std::weak_ptr<bool> alive);
     void StopWorker();

@@ -86,7 +86,7 @@ struct ScreenState {
     int width = 1080;
     int height = 1920;
     float dpi = 420.0f;
-    Rect safeArea{0.0f, 0.0f, 1080.0f, 1920.0f};
+    Rect safeArea{0.0f, 63.0f, 1080.0f, 1920.0f - 132.0f - 63.0f};   // Screen's default insets
     int sleepTimeout = -2;   // Screen::SystemSetting
 };
 

@@ -1,5 +1,7 @@
 #include "engine/platform/Screen.h"
 
+#include <algorithm>
+
 #include "engine/internal/RuntimeState.h"
 
 namespace Engine {
@@ -31,6 +33,14 @@ void Screen::SetDpi(float dpi) {
 }
 
 void Screen::SetSafeArea(Rect area) { CurrentState().screen.safeArea = area; }
+
+void Screen::SetSafeAreaInsets(float top, float bottom) {
+    auto& screen = CurrentState().screen;
+    const auto height = static_cast<float>(screen.height);
+    top = std::clamp(top, 0.0f, height);
+    bottom = std::clamp(bottom, 0.0f, height - top);
+    screen.safeArea = {0.0f, bottom, static_cast<float>(screen.width), height - top - bottom};
+}
 void Screen::SetSleepTimeout(int timeout) { CurrentState().screen.sleepTimeout = timeout; }
 
 } // namespace Engine

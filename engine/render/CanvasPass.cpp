@@ -150,7 +150,8 @@ void AppendImage(DrawList& list, const UI::Image& image, const UI::DrawnGraphic&
     switch (image.type()) {
     case UI::Image::Type::Sliced:
         if (!sprite->border.empty()) {
-            AppendSliced(list, *sprite, dst, color, material, clip, scale.x / std::max(0.01f, image.pixelsPerUnitMultiplier));
+            AppendSliced(list, *sprite, dst, color, material, clip, scale.x / std::max(0.01f, image.pixelsPerUnitMultiplier),
+                         image.fillCenter ? SliceCentre::Filled : SliceCentre::Hollow);
             return;
         }
         break;
@@ -218,7 +219,7 @@ void AppendText(DrawList& list, const UI::Text& text, const UI::DrawnGraphic& d,
         const int drawnSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(run.fontSize) * scale.y)));
         const Vector2 at{box.x + run.x * scale.x, box.y + (run.baseline - ascent) * scale.y};
         const Color color{run.color.r * tint.r, run.color.g * tint.g, run.color.b * tint.b, run.color.a * tint.a * d.alpha};
-        list.DrawText(run.text, at, drawnSize, color, static_cast<FontStyle>(run.style), clip);
+        list.DrawText(run.text, at, drawnSize, color, static_cast<FontStyle>(run.style), clip, font);
     }
 }
 

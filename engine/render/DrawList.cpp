@@ -22,7 +22,8 @@ void DrawList::DrawTexture(std::shared_ptr<Texture> texture, const Rect& source,
     m_commands.push_back(std::move(c));
 }
 
-void DrawList::DrawText(std::string text, Vector2 topLeft, int fontSize, const Color& color, FontStyle style, std::optional<Rect> clip) {
+void DrawList::DrawText(std::string text, Vector2 topLeft, int fontSize, const Color& color, FontStyle style, std::optional<Rect> clip,
+                        std::shared_ptr<const UI::Font> font) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Text;
     c.text = std::move(text);
@@ -31,6 +32,7 @@ void DrawList::DrawText(std::string text, Vector2 topLeft, int fontSize, const C
     c.fontStyle = style;
     c.color = color;
     c.clip = clip;
+    c.font = std::move(font);
     m_commands.push_back(std::move(c));
 }
 

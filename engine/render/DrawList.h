@@ -16,10 +16,9 @@
 #include "engine/ui/Gui.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/text/Font.h"
 
 namespace Engine {
-
-
 
 struct Vertex {
     Vector2 position;   // target pixels
@@ -44,6 +43,7 @@ struct DrawCommand {
     std::string text;                            // Kind::Text: one run drawn at destination.x/y (top left of its line)
     int fontSize = 14;
     FontStyle fontStyle = FontStyle::Normal;
+    std::shared_ptr<const UI::Font> font;        // Kind::Text: the face drawn with; null: the default font
 };
 
 class DrawList {
@@ -52,7 +52,7 @@ public:
     void DrawTexture(std::shared_ptr<Texture> texture, const Rect& source, const Rect& destination, const Color& color = Color::white(),
                      std::shared_ptr<const Material> material = {}, std::optional<Rect> clip = {});
     void DrawText(std::string text, Vector2 topLeft, int fontSize, const Color& color, FontStyle style = FontStyle::Normal,
-                  std::optional<Rect> clip = {});
+                  std::optional<Rect> clip = {}, std::shared_ptr<const UI::Font> font = {});
     void Add(DrawCommand command) { m_commands.push_back(std::move(command)); }
     void Clear() { m_commands.clear(); }
 

@@ -10,7 +10,7 @@
 #include <SDL.h>
 
 #include "engine/platform/Log.h"
-#include "engine/render/Font.h"
+#include "engine/render/TextRaster.h"
 
 namespace Engine {
 
@@ -111,7 +111,7 @@ void RenderDevice::BeginFrame() {
         }
     }
     std::erase_if(m_derived, [](const auto& entry) { return entry.second.source.expired(); });
-    std::erase_if(m_textCache, [this](const auto& entry) { return m_frame - entry.second.second > 120; });
+    std::erase_if(m_textCache, [this](const auto& entry) { return m_frame - entry.second.lastUse > 120; });
 }
 
 SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture, bool* opaque) {
@@ -182,13 +182,18 @@ void RenderDevice::WarnUnknownShader(const std::string& shader) {
 }
 
 SDL_Texture* RenderDevice::TextTexture(const DrawCommand& command, int& width, int& height) {
-    auto& entry = m_textCache[{command.text, command.fontSize, static_cast<int>(command.fontStyle)}];
-    if (!entry.first) entry.first = Font::Render(command.text, command.fontSize, command.fontStyle);
-    entry.second = m_frame;
-    if (!entry.first) return nullptr;
-    width = entry.first->width();
-    height = entry.first->height();
-    return Upload(entry.first);
+    std::shared_ptr<const UI::Font> font = command.font ? command.font : UI::Font::Default();
+    const auto style = static_cast<UI::FontStyle>(command.fontStyle);
+    auto& entry = m_textCache[{font.get(), command.text, command.fontSize, static_cast<int>(style)}];
+    if (!entry.font) {
+        entry.texture = RasterizeText(*font, command.text, command.fontSize, style);
+        entry.font = std::move(font);
+    }
+    entry.lastUse = m_frame;
+    if (!entry.texture) return nullptr;
+    width = entry.texture->width();
+    height = entry.texture->height();
+    return Upload(entry.texture);
 }
 
 // ---- drawing ----

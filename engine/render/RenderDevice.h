@@ -15,6 +15,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/text/Font.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -69,7 +70,12 @@ private:
     int m_uploads = 0;
     std::map<const Texture*, struct Upload> m_uploadCache;
     std::map<std::tuple<const Texture*, std::string, int>, DerivedEntry> m_derived;
-    std::map<std::tuple<std::string, int, int>, std::pair<std::shared_ptr<Texture>, int>> m_textCache;   // text, size, style -> texture, last use
+    struct TextEntry {
+        std::shared_ptr<const UI::Font> font;   // held so its address names no other font while cached
+        std::shared_ptr<Texture> texture;
+        int lastUse = 0;
+    };
+    std::map<std::tuple<const UI::Font*, std::string, int, int>, TextEntry> m_textCache;   // font, text, size, style
     int m_frame = 0;
     std::shared_ptr<Texture> m_white;
     std::set<std::string> m_warnedShaders;

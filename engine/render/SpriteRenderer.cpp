@@ -9,7 +9,7 @@
 namespace Engine {
 
 void AppendSliced(DrawList& list, const Sprite& sprite, const Rect& destination, const Color& color,
-                  std::shared_ptr<const Material> material, std::optional<Rect> clip, float borderScale) {
+                  std::shared_ptr<const Material> material, std::optional<Rect> clip, float borderScale, SliceCentre centre) {
     const Rect& r = sprite.rect();
     const SpriteBorder& b = sprite.border;
     // Source columns and rows (texture pixels, top left origin: the top border comes first).
@@ -31,6 +31,7 @@ void AppendSliced(DrawList& list, const Sprite& sprite, const Rect& destination,
     const float dy[4] = {destination.y, destination.y + top, destination.y + destination.height - bottom, destination.y + destination.height};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
+            if (row == 1 && col == 1 && centre == SliceCentre::Hollow) continue;
             const Rect src{sx[col], sy[row], sx[col + 1] - sx[col], sy[row + 1] - sy[row]};
             const Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
             if (src.width <= 0 || src.height <= 0 || dst.width <= 0 || dst.height <= 0) continue;

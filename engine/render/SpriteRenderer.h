@@ -29,8 +29,11 @@ public:
 
 // Appends the nine parts of a sliced sprite drawn over `destination` (target
 // pixels); the borders keep their pixel size times borderScale, the centre and
-// edges stretch. Borders wider than the destination shrink to fit.
+// edges stretch. Borders wider than the destination shrink to fit. With
+// SliceCentre::Hollow the middle part is left out (frames drawn around content).
+enum class SliceCentre { Filled, Hollow };
 void AppendSliced(DrawList& list, const Sprite& sprite, const Rect& destination, const Color& color,
-                  std::shared_ptr<const Material> material, std::optional<Rect> clip, float borderScale = 1.0f);
+                  std::shared_ptr<const Material> material, std::optional<Rect> clip, float borderScale = 1.0f,
+                  SliceCentre centre = SliceCentre::Filled);
 
 } // namespace Engine

@@ -105,7 +105,16 @@ TEST_F(AppFacts, DefaultsAndSettings) {
 TEST_F(AppFacts, ScreenIsAPortraitPhoneUntilSet) {
     EXPECT_EQ(Engine::Screen::width(), 1080);
     EXPECT_EQ(Engine::Screen::height(), 1920);
-    EXPECT_EQ(Engine::Screen::safeArea(), (Engine::Rect{0, 0, 1080, 1920}));
+    // Inset at the top (notch) and the bottom (home indicator), in pixels from the bottom left.
+    const Engine::Rect safe = Engine::Screen::safeArea();
+    EXPECT_EQ(safe.x, 0);
+    EXPECT_EQ(safe.width, 1080);
+    EXPECT_GT(safe.y, 0);
+    EXPECT_GT(1920 - (safe.y + safe.height), safe.y);   // the notch takes more than the home indicator
+    Engine::Screen::SetSafeAreaInsets(100, 40);
+    EXPECT_EQ(Engine::Screen::safeArea(), (Engine::Rect{0, 40, 1080, 1780}));
+    Engine::Screen::SetSafeAreaInsets(1500, 900);        // insets larger than the screen leave an empty area, not a negative one
+    EXPECT_EQ(Engine::Screen::safeArea(), (Engine::Rect{0, 420, 1080, 0}));
     Engine::Screen::SetResolution(1170, 2532);
     Engine::Screen::SetSafeArea({0, 102, 1170, 2328});
     EXPECT_EQ(Engine::Screen::height(), 2532);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/render/Font.h"
+#include "engine/render/TextRaster.h"
 
 namespace ArtGen {
 
@@ -130,7 +130,7 @@ void Painter::Star(float cx, float cy, float outer, float inner, int points, con
 }
 
 bool Painter::Text(std::string_view utf8, float cx, float cy, int size, const Color& c, Engine::FontStyle style) {
-    const auto glyphs = Engine::Font::Render(utf8, size, style);
+    const auto glyphs = Engine::RasterizeText(*Engine::UI::Font::Default(), utf8, size, static_cast<Engine::UI::FontStyle>(style));
     if (!glyphs) return false;
     const int x0 = static_cast<int>(std::lround(cx - static_cast<float>(glyphs->width()) / 2));
     const int y0 = static_cast<int>(std::lround(cy - static_cast<float>(glyphs->height()) / 2));

@@ -22,6 +22,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/resources/TextAsset.h"
 #include "engine/frame/Time.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 #include "tests/support/EngineTest.h"
 
@@ -372,6 +374,74 @@ TEST_F(ResourceLoaderTest, EngineAssetsLoadAndPlainTextGivesNone) {
     });
     ASSERT_TRUE(RunUntil([&] { return called; }, 10));
     ASSERT_NE(async, nullptr);
+}
+
+// A sheet "Art/Icons" of two named sprites and a lone picture "Art/Coin".
+class SpriteLoaderTest : public ResourceLoaderTest {
+protected:
+    void SetUp() override {
+        ResourceLoaderTest::SetUp();
+        std::filesystem::create_directories(folder / "Art");
+        Engine::Texture sheet(8, 4, Engine::Color32{0, 0, 255, 255});
+        ASSERT_TRUE(sheet.SavePng(folder / "Art/Icons.png"));
+        Write("Art/Icons.sprites.json", R"({"sprites": [{"name": "Paw", "rect": [0, 0, 4, 4]}, {"name": "whisker", "rect": [4, 0, 4, 4]}]})");
+        ASSERT_TRUE(Engine::Texture(2, 2, Engine::Color32{255, 0, 0, 255}).SavePng(folder / "Art/Coin.png"));
+    }
+};
+
+TEST_F(SpriteLoaderTest, SpritePathsFindTheirSpriteSynchronouslyAndAsynchronously) {
+    StartModule();
+    const auto loader = VuUnityResourceAssetLoader::Get();
+    struct Case {
+        const char* path;
+        float x;       // the sprite's rectangle in its texture; width 0: no sprite
+        float width;
+    };
+    const Case cases[] = {
+        {"Paw@Art/Icons", 0, 4},
+        {"whisker@Art/Icons", 4, 4},
+        {"WHISKER@Art/Icons", 4, 4},      // no exact name: the sheet's sprites ignoring case
+        {"paw@Art/Icons", 0, 4},
+        {"Tail@Art/Icons", 0, 0},
+        {"Paw@Art/Nothing", 0, 0},
+        {"Art/Coin", 0, 2},               // no "@": the sprite asset at the path
+        {"Art/Missing", 0, 0},
+        {"Paw@Art/Icons@2x", 0, 0},       // only the first "@" splits: the atlas "Art/Icons@2x" does not exist
+    };
+    for (const auto& c : cases) {
+        const auto sync = loader->LoadSprite(c.path);
+        std::shared_ptr<Engine::Sprite> async;
+        int calls = 0;
+        loader->LoadSpriteAsync(c.path, [&](std::shared_ptr<Engine::Sprite> sprite) {
+            ++calls;
+            async = std::move(sprite);
+        });
+        ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 10)) << c.path;
+        Step();
+        EXPECT_EQ(calls, 1) << c.path;
+        EXPECT_EQ(sync, async) << c.path;    // the same cached sprite either way
+        if (c.width == 0) {
+            EXPECT_EQ(sync, nullptr) << c.path;
+            continue;
+        }
+        ASSERT_NE(sync, nullptr) << c.path;
+        EXPECT_EQ(sync->rect().x, c.x) << c.path;
+        EXPECT_EQ(sync->rect().width, c.width) << c.path;
+    }
+    EXPECT_EQ(loader->LoadSprite("Art/Icons", "whisker", {}), loader->LoadSprite("whisker@Art/Icons"));
+}
+
+TEST_F(SpriteLoaderTest, WithoutALoaderObjectAsyncSpritesAnswerAtOnce) {
+    auto loader = VuUnityResourceAssetLoader::Create();
+    int calls = 0;
+    std::shared_ptr<Engine::Sprite> got;
+    loader->LoadSpriteAsync("Art/Icons", "paw", [&](std::shared_ptr<Engine::Sprite> sprite) {
+        ++calls;
+        got = std::move(sprite);
+    }, {});
+    EXPECT_EQ(calls, 1);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->name, "Paw");
 }
 
 }  // namespace

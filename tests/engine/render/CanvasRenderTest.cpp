@@ -101,6 +101,29 @@ TEST_F(CanvasDrawing, SlicedAndFilledImages) {
     EXPECT_TRUE(Near(frame->GetPixel32(135, 100), kBlack));
 }
 
+TEST_F(CanvasDrawing, ASlicedImageWithoutItsCentreShowsWhatIsBehindIt) {
+    auto frameTexture = std::make_shared<Engine::Texture>(6, 6, Color32{0, 0, 255, 255});
+    frameTexture->filterMode = Engine::FilterMode::Point;
+    for (int y = 2; y < 4; ++y)
+        for (int x = 2; x < 4; ++x) frameTexture->SetPixel32(x, y, {255, 0, 0, 255});
+    auto bordered = std::make_shared<Engine::Sprite>(frameTexture, Engine::Rect{0, 0, 6, 6}, Engine::Vector2{0.5f, 0.5f},
+                                                     Engine::SpriteBorder{2, 2, 2, 2});
+    auto* canvas = MakeCanvas();
+    Box(canvas, "Behind", {0, 0}, {200, 200}, {0, 1, 0, 1});
+    auto* frameImage = MakeBox(canvas, "Frame", {0, 0}, {80, 120})->sceneObject()->AddComponent<Image>();
+    frameImage->setSprite(bordered);
+    frameImage->setType(Image::Type::Sliced);
+    frameImage->fillCenter = false;
+    const auto frame = Frame();
+    // The frame spans x 60..140, y 40..160: borders drawn, the middle left to the green behind.
+    EXPECT_TRUE(Near(frame->GetPixel32(61, 100), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(100, 41), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(139, 159), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(100, 100), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(64, 100), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(frame->GetPixel32(30, 100), {0, 255, 0, 255}));
+}
+
 TEST_F(CanvasDrawing, TextIsDrawnInsideItsRectangle) {
     auto* canvas = MakeCanvas();
     auto* text = TestSupport::MakeText(canvas, "Label", "Meow <b>meow</b>", {160, 40});
@@ -114,6 +137,22 @@ TEST_F(CanvasDrawing, TextIsDrawnInsideItsRectangle) {
         }
     EXPECT_GT(inside, 60);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(CanvasDrawing, TextIsDrawnWithItsOwnFont) {
+    // A font whose face cannot be opened measures with fixed metrics and draws nothing:
+    // the renderer takes the text's font, not a default of its own.
+    Engine::LogCapture logs;
+    auto* canvas = MakeCanvas();
+    auto* text = TestSupport::MakeText(canvas, "Label", "Meow", {160, 40});
+    text->setFontSize(18);
+    text->setFont(std::make_shared<Engine::UI::Font>(Engine::UI::Font::Files{"/nonexistent/Missing.ttf", {}, {}, {}}, "Missing"));
+    const auto frame = Frame();
+    int lit = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) lit += frame->GetPixel32(x, y).r >= 128 ? 1 : 0;
+    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(logs.Count(Engine::LogLevel::Error, "Could not open the font \"Missing\""), 1u);
 }
 
 } // namespace

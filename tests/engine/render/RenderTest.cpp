@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
-#include "engine/render/Font.h"
+#include "engine/render/TextRaster.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SceneRenderer.h"
@@ -113,11 +113,11 @@ TEST_F(Drawing, ClipRectanglesCutDrawsAndSlicedBordersKeepTheirSize) {
 }
 
 TEST_F(Drawing, TextLandsInsideItsLine) {
-    if (!Engine::Font::Available()) GTEST_SKIP() << "no DejaVu font installed";
+    if (!Engine::UI::Font::Default()->usable()) GTEST_SKIP() << "no DejaVu font installed";
     DrawList list;
     list.DrawText("Hi", {4, 20}, 16, Color::white());
     Render(list);
-    const auto size = Engine::Font::Measure("Hi", 16);
+    const auto size = Engine::MeasureTextRun(*Engine::UI::Font::Default(), "Hi", 16, Engine::UI::FontStyle::Normal);
     EXPECT_GT(size.x, 8);
     int lit = 0, outside = 0;
     for (int y = 0; y < 64; ++y)
