@@ -47,4 +47,14 @@ Hexling::Core::Seam<IProfileLinks>& ProfileSeams::links() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfilePvpRanking>& ProfileSeams::pvpRanking() {
+    static Hexling::Core::Seam<IProfilePvpRanking> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileReceiptVerifier>& ProfileSeams::receiptVerifier() {
+    static Hexling::Core::Seam<IProfileReceiptVerifier> seam;
+    return seam;
+}
+
 }  // namespace Zeph

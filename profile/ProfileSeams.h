@@ -53,12 +53,28 @@ public:
     virtual void Spawn(const std::string& prototypeID, const std::map<std::string, std::string>& arguments) const = 0;
 };
 
-// Work that follows every profile save: the PvP deck uploads and the local notifications.
+// Work that follows every profile save besides the profile's own deck uploads: the local
+// notifications.
 class IProfileSaveFollowUps {
 public:
     virtual ~IProfileSaveFollowUps() = default;
-    virtual void BeginPvpUploads() = 0;
     virtual void RescheduleLocalNotifications() = 0;
+};
+
+// The player's PvP ranking client. Without one: deck-power changes are not reported.
+class IProfilePvpRanking {
+public:
+    virtual ~IProfilePvpRanking() = default;
+    virtual void PVPUpdateDeckPower(int powerLevel) = 0;   // queues the ranking service's update
+};
+
+// The store's receipt check. A restored purchase is granted only for a receipt the backend
+// verifies. Without one: nothing is verified, so nothing is restored.
+class IProfileReceiptVerifier {
+public:
+    virtual ~IProfileReceiptVerifier() = default;
+    // Answers once, on the main thread, whether the backend accepted the receipt of the item.
+    virtual void Verify(const std::string& itemID, const std::string& receipt, std::function<void(bool verified)> answer) = 0;
 };
 
 // The backend session. Without one: logged out, no display name.
@@ -114,6 +130,8 @@ public:
     static Hexling::Core::Seam<IProfileRewards>& rewards();
     static Hexling::Core::Seam<ISaveConflictPrompt>& saveConflictPrompt();
     static Hexling::Core::Seam<IProfileLinks>& links();
+    static Hexling::Core::Seam<IProfilePvpRanking>& pvpRanking();
+    static Hexling::Core::Seam<IProfileReceiptVerifier>& receiptVerifier();
 };
 
 }  // namespace Zeph
