@@ -45,6 +45,7 @@
 #include "profile/DelayedMainMenuPopupInfo.h"
 #include "profile/InventoryItemInstance.h"
 #include "profile/PVPOpponent.h"
+#include "profile/ProfileSeams.h"
 #include "engine/frame/Routine.h"
 #include "profile/UniformRandomizer.h"
 
@@ -125,6 +126,9 @@ public:
     std::optional<PendingMigration> pendingMigration;
     void RestoreMigrationData();                                    // grants pendingMigration under "migrationCompLock"
     std::vector<SerializedDeckInfo> CreateDeckInfos() const;
+    // Restores the real-money purchases of a cleared save, once the purchase manager is loaded;
+    // only receipts the backend verifies are granted. Holds "restoreIAPLock" on saving meanwhile.
+    Engine::Routine RestorePurchasesWhenReady(std::optional<std::vector<ItemReceipt>> betaItemsToRestore, std::function<void()> callback);
     static std::shared_ptr<Wallet> GetWallet(const VuLoadingContext& context);  // the wallet rule
 
     // ---- decks and cards rebuilt by the load ----

@@ -57,4 +57,9 @@ Hexling::Core::Seam<IProfileReceiptVerifier>& ProfileSeams::receiptVerifier() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfilePurchases>& ProfileSeams::purchases() {
+    static Hexling::Core::Seam<IProfilePurchases> seam;
+    return seam;
+}
+
 }  // namespace Zeph
