@@ -230,6 +230,9 @@ public:
     Engine::Routine UploadMatchMakingDeck();                                   // the strongest deck
     void BeginPvpUploads();                                                    // both uploads, as tasks of the profile
     std::string playerName() const;                                            // the backend's name, else the last known
+    enum class ChangeNameResult { Successful = 0, AlreadyTaken = 1, Unknown = 2 };
+    // Asks the backend for the new display name; logged out: Unknown at once, nothing sent.
+    void ChangePlayerName(const std::string& newName, std::function<void(ChangeNameResult)> callback);
 
     // ---- play history and profile services ----
     struct MissionPlace {

@@ -192,4 +192,22 @@ void PlayerInfo::BeginPvpUploads() {
     m_pvpUploadTasks.push_back(runtime->StartRoutine(UploadMatchMakingDeck(), "PlayerInfo.UploadMatchMakingDeck"));
 }
 
+void PlayerInfo::ChangePlayerName(const std::string& newName, std::function<void(ChangeNameResult)> callback) {
+    const auto client = LoggedInClient();
+    auto* runtime = Engine::Runtime::Current();
+    if (!client || !runtime) {
+        if (callback) callback(ChangeNameResult::Unknown);
+        return;
+    }
+    auto answer = [newName, callback](const std::optional<std::string>& displayName, const VuPlayFabClient::Error& error) {
+        if (!callback) return;
+        if (error) {
+            callback(static_cast<int>(error->Error) == 1058 ? ChangeNameResult::AlreadyTaken : ChangeNameResult::Unknown);
+        } else {
+            callback(displayName == newName ? ChangeNameResult::Successful : ChangeNameResult::Unknown);
+        }
+    };
+    m_pvpUploadTasks.push_back(runtime->StartRoutine(client->SetDisplayNameAsync(newName, std::move(answer)), "PlayerInfo.ChangePlayerName"));
+}
+
 }  // namespace Zeph

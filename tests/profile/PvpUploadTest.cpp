@@ -193,5 +193,28 @@ TEST_F(PvpUploadTest, AFailedMatchmakingUploadReportsThePowerOnTheNextSuccess) {
     EXPECT_TRUE(Stored("MatchMaking-Deck").is_object());
 }
 
+TEST_F(PvpUploadTest, ANameChangeReportsHowTheBackendAnswered) {
+    using Result = Zeph::PlayerInfo::ChangeNameResult;
+    struct Case {
+        const char* name;
+        std::optional<int> errorCode;
+        Result expected;
+    } cases[] = {{"accepted", std::nullopt, Result::Successful}, {"taken", 1058, Result::AlreadyTaken}, {"other error", 1123, Result::Unknown}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->SetFault("UpdateUserTitleDisplayName", {.errorCode = c.errorCode});
+        std::optional<Result> result;
+        profile->ChangePlayerName("Whiskers", [&](Result r) { result = r; });
+        ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, c.expected);
+    }
+    client->Logout();
+    const int calls = server->callCount("UpdateUserTitleDisplayName");
+    std::optional<Result> result;
+    profile->ChangePlayerName("Whiskers", [&](Result r) { result = r; });
+    EXPECT_EQ(result, Result::Unknown) << "logged out: answered at once";
+    EXPECT_EQ(server->callCount("UpdateUserTitleDisplayName"), calls);
+}
+
 }  // namespace
 }  // namespace ProfileTests
