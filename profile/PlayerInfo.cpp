@@ -2,6 +2,7 @@
 // the restart, and the adapter through which the card model reads the profile.
 //   1. card model adapter   2. construction   3. load cycle   4. listeners   5. restart
 #include "profile/PlayerInfo.h"
+#include "engine/frame/Runtime.h"
 
 #include <algorithm>
 
@@ -72,6 +73,9 @@ PlayerInfo::PlayerInfo()
 PlayerInfo::~PlayerInfo() {
     if (m_loadCompletedId && VuSaveSystem::exists()) (*VuSaveSystem::instance()).RemoveLoadCompleted(*m_loadCompletedId);
     VuEvents::RemoveListener(*this);
+    if (auto* runtime = Engine::Runtime::Current()) {
+        for (const auto& task : m_pvpUploadTasks) runtime->StopRoutine(task);
+    }
 }
 
 const std::vector<int>& PlayerInfo::primesForUniformRandomizers() {

@@ -44,6 +44,9 @@
 #include "profile/CurrencyType.h"
 #include "profile/DelayedMainMenuPopupInfo.h"
 #include "profile/InventoryItemInstance.h"
+#include "profile/PVPOpponent.h"
+#include "profile/ProfileSeams.h"
+#include "engine/frame/Routine.h"
 #include "profile/UniformRandomizer.h"
 
 namespace Hexling::Core {
@@ -123,6 +126,9 @@ public:
     std::optional<PendingMigration> pendingMigration;
     void RestoreMigrationData();                                    // grants pendingMigration under "migrationCompLock"
     std::vector<SerializedDeckInfo> CreateDeckInfos() const;
+    // Restores the real-money purchases of a cleared save, once the purchase manager is loaded;
+    // only receipts the backend verifies are granted. Holds "restoreIAPLock" on saving meanwhile.
+    Engine::Routine RestorePurchasesWhenReady(std::optional<std::vector<ItemReceipt>> betaItemsToRestore, std::function<void()> callback);
     static std::shared_ptr<Wallet> GetWallet(const VuLoadingContext& context);  // the wallet rule
 
     // ---- decks and cards rebuilt by the load ----
@@ -212,6 +218,21 @@ public:
     UniformRandomizer& GetUniformRandomizer(const std::string& name);          // made on first use of a name
 
     int playerLevel() const { return m_playerLevel; }
+
+    // ---- PvP profile and deck upload ----
+    static constexpr const char* PVP_DECK_KEY = "PVP-Deck";
+    static constexpr const char* MATCHMAKING_DECK_KEY = "MatchMaking-Deck";
+    // The public record of a deck (none: the equipped deck), led by that deck's own paragon.
+    Server::PVPOpponent CreatePVPProfile(const DeckInstance* deckToUse);
+    int GetDeckPowerForDeck(const DeckInstance& deck) const;                   // its paragon and cards
+    bool IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOpponent& record) const;  // size and record
+    Engine::Routine UploadPVPDeck();                                           // the defending deck
+    Engine::Routine UploadMatchMakingDeck();                                   // the strongest deck
+    void BeginPvpUploads();                                                    // both uploads, as tasks of the profile
+    std::string playerName() const;                                            // the backend's name, else the last known
+    enum class ChangeNameResult { Successful = 0, AlreadyTaken = 1, Unknown = 2 };
+    // Asks the backend for the new display name; logged out: Unknown at once, nothing sent.
+    void ChangePlayerName(const std::string& newName, std::function<void(ChangeNameResult)> callback);
 
     // ---- play history and profile services ----
     struct MissionPlace {
@@ -335,6 +356,16 @@ private:
     void RaiseLevelsFromShards(const std::string& id, const ParagonData& definition, int total);
     std::optional<std::vector<float>> combatTimeScales;
     std::unique_ptr<CardModelAdapter> m_cardModelAdapter;
+    // One key's uploads: one in flight at a time; a newer record waits and replaces any older
+    // waiting one; a record equal to the last one the backend took is not sent again.
+    struct PvpUploadSlot {
+        bool inFlight = false;
+        std::optional<Server::PVPOpponent> pending;
+        std::optional<std::string> lastUploaded;
+    };
+    std::map<std::string, PvpUploadSlot> m_pvpUploads;
+    std::vector<Engine::RoutineHandle> m_pvpUploadTasks;
+    Engine::Routine UploadDeckRecord(std::string key, Server::PVPOpponent record);
     Engine::Subscription m_cardModelToken;
     std::optional<Hexling::Core::ListenerId> m_loadCompletedId;
     // What the save system holds (weakly) while the profile lives; it owns nothing.

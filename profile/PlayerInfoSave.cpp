@@ -103,10 +103,8 @@ void PlayerInfo::SaveActiveVersion(VuSavingContext& context) {
     context.SaveObject("uniformRandomizers", randomizers);
     context.SaveObject("unlockedTutorialContent", unlockedTutorialContent);
 
-    if (auto* followUps = ProfileSeams::saveFollowUps().get()) {
-        followUps->BeginPvpUploads();
-        followUps->RescheduleLocalNotifications();
-    }
+    BeginPvpUploads();
+    if (auto* followUps = ProfileSeams::saveFollowUps().get()) followUps->RescheduleLocalNotifications();
 }
 
 std::shared_ptr<PlayerInfo::Wallet> PlayerInfo::GetWallet(const VuLoadingContext& context) {

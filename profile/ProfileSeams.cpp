@@ -47,4 +47,19 @@ Hexling::Core::Seam<IProfileLinks>& ProfileSeams::links() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfilePvpRanking>& ProfileSeams::pvpRanking() {
+    static Hexling::Core::Seam<IProfilePvpRanking> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileReceiptVerifier>& ProfileSeams::receiptVerifier() {
+    static Hexling::Core::Seam<IProfileReceiptVerifier> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfilePurchases>& ProfileSeams::purchases() {
+    static Hexling::Core::Seam<IProfilePurchases> seam;
+    return seam;
+}
+
 }  // namespace Zeph

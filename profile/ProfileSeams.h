@@ -53,12 +53,47 @@ public:
     virtual void Spawn(const std::string& prototypeID, const std::map<std::string, std::string>& arguments) const = 0;
 };
 
-// Work that follows every profile save: the PvP deck uploads and the local notifications.
+// Work that follows every profile save besides the profile's own deck uploads: the local
+// notifications.
 class IProfileSaveFollowUps {
 public:
     virtual ~IProfileSaveFollowUps() = default;
-    virtual void BeginPvpUploads() = 0;
     virtual void RescheduleLocalNotifications() = 0;
+};
+
+// The player's PvP ranking client. Without one: deck-power changes are not reported.
+class IProfilePvpRanking {
+public:
+    virtual ~IProfilePvpRanking() = default;
+    virtual void PVPUpdateDeckPower(int powerLevel) = 0;   // queues the ranking service's update
+};
+
+// A real-money purchase recorded in a save: its in-app product id and instance.
+struct ItemReceipt {
+    std::string itemID;
+    std::string itemInstanceID;
+    bool consumable = false;
+};
+
+// The purchase manager. Without one: no purchase item exists, so nothing is restored.
+class IProfilePurchases {
+public:
+    virtual ~IProfilePurchases() = default;
+    virtual bool IsLoaded() const = 0;
+    // The tags of the purchase item of an in-app product id; none when no item has that id.
+    virtual std::optional<std::vector<std::string>> FindPurchaseItemTags(const std::string& itemID) const = 0;
+    virtual void GiveItem(const std::string& itemID) = 0;            // its rewards, as a completed purchase, no charge
+    virtual void RecordRestoredReceipt(const ItemReceipt& receipt) = 0;   // the new save knows the purchase
+    virtual void RestoreStorePurchases() = 0;                        // asks the in-app store to restore
+};
+
+// The store's receipt check. A restored purchase is granted only for a receipt the backend
+// verifies. Without one: nothing is verified, so nothing is restored.
+class IProfileReceiptVerifier {
+public:
+    virtual ~IProfileReceiptVerifier() = default;
+    // Answers once, on the main thread, whether the backend accepted the purchase of the item.
+    virtual void Verify(const std::string& itemID, const std::string& itemInstanceID, std::function<void(bool verified)> answer) = 0;
 };
 
 // The backend session. Without one: logged out, no display name.
@@ -114,6 +149,9 @@ public:
     static Hexling::Core::Seam<IProfileRewards>& rewards();
     static Hexling::Core::Seam<ISaveConflictPrompt>& saveConflictPrompt();
     static Hexling::Core::Seam<IProfileLinks>& links();
+    static Hexling::Core::Seam<IProfilePvpRanking>& pvpRanking();
+    static Hexling::Core::Seam<IProfileReceiptVerifier>& receiptVerifier();
+    static Hexling::Core::Seam<IProfilePurchases>& purchases();
 };
 
 }  // namespace Zeph

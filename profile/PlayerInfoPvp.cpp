@@ -1,0 +1,213 @@
+// The PvP-facing part of the profile: the public records of the defending and the strongest
+// deck, their uploads as public backend user data, and the player's display name.
+#include <utility>
+
+#include "backend/client/VuPlayFabClient.h"
+#include "cards/CardData.h"
+#include "cards/CardInstance.h"
+#include "cards/CharacterManager.h"
+#include "cards/ParagonData.h"
+#include "cards/ParagonInstance.h"
+#include "core/base/VuLogger.h"
+#include "core/json/IJsonSerializer.h"
+#include "core/text/VuTextTools.h"
+#include "engine/frame/Runtime.h"
+#include "profile/PlayerInfo.h"
+#include "profile/ProfileSeams.h"
+#include "rules/tuning/VuStaticVariables.h"
+
+namespace Zeph {
+
+using Hexling::Core::VuLogger;
+using Hexling::Unity::VuPlayFabClient;
+
+namespace {
+
+constexpr const char* kCategory = "Serialization";
+
+std::string TuningString(const char* key) {
+    const auto tuning = Pemble::Core::VuStaticVariables::instance();
+    return tuning ? tuning->GetString(key).value_or("") : std::string();
+}
+
+int TuningInt(const char* key) {
+    const auto tuning = Pemble::Core::VuStaticVariables::instance();
+    std::int32_t value = 0;
+    return tuning && tuning->TryGetInt(key, value, 0) ? value : 0;
+}
+
+std::shared_ptr<VuPlayFabClient> LoggedInClient() {
+    auto client = VuPlayFabClient::last();
+    return client && client->isLoggedIn() ? client : nullptr;
+}
+
+}  // namespace
+
+bool Server::PVPOpponent::CanVerseOpponent() const {
+    const auto catalogue = CharacterManager::Get();
+    if (!catalogue) return false;
+    const auto paragon = catalogue->GetParagonData(paragonID);
+    if (!paragon || !paragon->isPlayerUsable || paragon->skins().empty()) return false;
+    if (paragonLevel < 1 || static_cast<int>(paragon->cost().size()) < paragonLevel) return false;
+    if (paragonID == TuningString("startParagon")) return false;
+    for (const auto& stack : deck.cards) {
+        const auto card = catalogue->GetCardData(stack.simplifiedCard.id);
+        if (!card || !card->isPlayerUsable) return false;
+    }
+    return true;
+}
+
+std::string PlayerInfo::playerName() const {
+    if (const auto client = LoggedInClient()) return client->displayName();
+    return lastKnownPlayerName.value_or("");
+}
+
+int PlayerInfo::GetDeckPowerForDeck(const DeckInstance& deck) const {
+    const auto catalogue = CharacterManager::Get();
+    if (!catalogue) return 0;
+    const std::string paragonID = deck.paragonID.empty() ? paragonInUse() : deck.paragonID;
+    const auto definition = catalogue->GetParagonData(paragonID);
+    if (!definition) return catalogue->GetDeckPowerLevel(deck.cards);
+    const ParagonInstance paragon(PlayerTeam::HomeTeam, definition, std::max(1, GetParagonLevel(paragonID)),
+                                  GetParagonEquippedSkinID(paragonID));
+    return catalogue->GetDeckPowerLevel(&paragon, deck.cards);
+}
+
+// Each record is led by the paragon of the deck it carries, so the defending and the
+// matchmaking decks each go out with their own paragon, level, skin and power.
+Server::PVPOpponent PlayerInfo::CreatePVPProfile(const DeckInstance* deckToUse) {
+    const DeckInstance* deck = deckToUse ? deckToUse : GetCurrentDeck();
+    Server::PVPOpponent record;
+    record.paragonID = deck && !deck->paragonID.empty() ? deck->paragonID : paragonInUse();
+    record.avatarID = chosenAvatar.AsString();
+    record.paragonLevel = GetParagonLevel(record.paragonID);
+    record.paragonSkinID = GetParagonEquippedSkinID(record.paragonID);
+    if (deck) {
+        record.deck = deck->Serialize();
+        record.deck.paragonID = record.paragonID;
+        record.powerLevel = GetDeckPowerForDeck(*deck);
+    }
+    return record;
+}
+
+bool PlayerInfo::IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOpponent& record) const {
+    const int count = static_cast<int>(deck.cards.size());
+    const int minimum = TuningInt("minimumCardsInDeck");
+    const int maximum = std::min(TuningInt("softMaximumCardsInDeck") + static_cast<int>(WalletAmount(CurrencyType::DeckSizeMaximum)),
+                                 TuningInt("hardMaximumCardsInDeck"));
+    return count >= minimum && count <= maximum && record.CanVerseOpponent();
+}
+
+Engine::Routine PlayerInfo::UploadPVPDeck() {
+    if (!LoggedInClient()) co_return;
+    if (playerName().empty()) {
+        VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
+        co_return;
+    }
+    DeckInstance* deck = GetDefendingDeck();
+    if (!deck) co_return;
+    deck->RebuildDeckFromInventory();
+    auto record = CreatePVPProfile(deck);
+    if (!IsDeckLegalForPvp(*deck, record)) {
+        VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because it was invalid or illegal");
+        co_return;
+    }
+    Engine::Routine upload = UploadDeckRecord(PVP_DECK_KEY, std::move(record));
+    co_yield std::move(upload);
+}
+
+Engine::Routine PlayerInfo::UploadMatchMakingDeck() {
+    DeckInstance* chosen = nullptr;
+    int bestPower = 0;
+    for (auto& [id, deck] : decks) {
+        const int power = GetDeckPowerForDeck(deck);
+        if (power > bestPower) {
+            bestPower = power;
+            chosen = &deck;
+        }
+    }
+    if (!LoggedInClient()) co_return;
+    if (playerName().empty()) {
+        VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
+        co_return;
+    }
+    if (!chosen) co_return;
+    chosen->RebuildDeckFromInventory();
+    auto record = CreatePVPProfile(chosen);
+    if (!IsDeckLegalForPvp(*chosen, record)) {
+        VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because it was invalid or illegal");
+        co_return;
+    }
+    Engine::Routine upload = UploadDeckRecord(MATCHMAKING_DECK_KEY, std::move(record));
+    co_yield std::move(upload);
+}
+
+// Sends the record under its key. While an upload of the key is in flight the record waits
+// (replacing any older waiting one) and the running upload sends it next, so the backend
+// ends with the newest record. A record equal to the last one taken is not sent.
+Engine::Routine PlayerInfo::UploadDeckRecord(std::string key, Server::PVPOpponent record) {
+    auto& slot = m_pvpUploads[key];
+    if (slot.inFlight) {
+        slot.pending = std::move(record);
+        co_return;
+    }
+    slot.inFlight = true;
+    std::optional<Server::PVPOpponent> next = std::move(record);
+    while (next) {
+        const Server::PVPOpponent sending = std::move(*next);
+        next.reset();
+        const auto& serializer = Hexling::Core::VuTextTools::jsonSerializer;
+        const std::string text = serializer ? serializer->Serialize(sending, true) : std::string();
+        const auto client = LoggedInClient();
+        if (client && !text.empty() && text != slot.lastUploaded) {
+            bool succeeded = false;
+            Engine::Routine upload = client->UploadUserDataAsync(
+                [&succeeded](const auto& result, const auto& error) { succeeded = result.has_value() && !error.has_value(); },
+                VuPlayFabClient::StringTable{{key, text}}, VuPlayFabClient::UserDataPermission::Public);
+            co_yield std::move(upload);
+            if (!succeeded) {
+                VuLogger::LogError(kCategory, "[PlayerInfo] Failed to upload player's PVP deck");
+            } else {
+                slot.lastUploaded = text;
+                if (key == MATCHMAKING_DECK_KEY && sending.powerLevel != lastPowerLevel) {
+                    if (auto* ranking = ProfileSeams::pvpRanking().get()) ranking->PVPUpdateDeckPower(sending.powerLevel);
+                    lastPowerLevel = sending.powerLevel;
+                }
+                VuLogger::Log(kCategory, "[PlayerInfo] Successfully uploaded player's PVP deck");
+            }
+        }
+        if (slot.pending) {
+            next = std::move(slot.pending);
+            slot.pending.reset();
+        }
+    }
+    slot.inFlight = false;
+}
+
+void PlayerInfo::BeginPvpUploads() {
+    auto* runtime = Engine::Runtime::Current();
+    if (!runtime) return;
+    std::erase_if(m_pvpUploadTasks, [](const Engine::RoutineHandle& task) { return !task.isRunning(); });
+    m_pvpUploadTasks.push_back(runtime->StartRoutine(UploadPVPDeck(), "PlayerInfo.UploadPVPDeck"));
+    m_pvpUploadTasks.push_back(runtime->StartRoutine(UploadMatchMakingDeck(), "PlayerInfo.UploadMatchMakingDeck"));
+}
+
+void PlayerInfo::ChangePlayerName(const std::string& newName, std::function<void(ChangeNameResult)> callback) {
+    const auto client = LoggedInClient();
+    auto* runtime = Engine::Runtime::Current();
+    if (!client || !runtime) {
+        if (callback) callback(ChangeNameResult::Unknown);
+        return;
+    }
+    auto answer = [newName, callback](const std::optional<std::string>& displayName, const VuPlayFabClient::Error& error) {
+        if (!callback) return;
+        if (error) {
+            callback(static_cast<int>(error->Error) == 1058 ? ChangeNameResult::AlreadyTaken : ChangeNameResult::Unknown);
+        } else {
+            callback(displayName == newName ? ChangeNameResult::Successful : ChangeNameResult::Unknown);
+        }
+    };
+    m_pvpUploadTasks.push_back(runtime->StartRoutine(client->SetDisplayNameAsync(newName, std::move(answer)), "PlayerInfo.ChangePlayerName"));
+}
+
+}  // namespace Zeph

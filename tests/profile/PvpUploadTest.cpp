@@ -1,0 +1,220 @@
+// The PvP deck uploads against the local backend: what each record carries, which decks are
+// refused, one upload per key at a time with the newest record kept, no upload of an
+// unchanged deck, and the deck-power report after a successful matchmaking upload.
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "backend/client/VuPlayFabClient.h"
+#include "server/LocalBackendServer.h"
+#include "services/backend/PlayFabClientAPI.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
+#include "cards/CardInstance.h"
+#include "profile/ProfileSeams.h"
+#include "tests/profile/ProfileTestSupport.h"
+
+namespace ProfileTests {
+namespace {
+
+constexpr const char* kSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+
+class RecordingRanking : public Zeph::IProfilePvpRanking {
+public:
+    void PVPUpdateDeckPower(int powerLevel) override { reported.push_back(powerLevel); }
+    std::vector<int> reported;
+};
+
+class PvpUploadTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        Zeph::Server::ServerOptions options;
+        options.databasePath = env().root() / "server.db";
+        options.seedFolder = env().root() / "seed";
+        std::filesystem::create_directories(options.seedFolder);
+        options.titleSecret = kSecret;
+        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
+        ASSERT_TRUE(server->Start());
+        PlayFab::PlayFabSettings::ServerUrl = server->url();
+        PlayFab::PlayFabSettings::TimeoutSeconds = 5.0;
+        client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
+        std::optional<PlayFab::ClientModels::LoginResult> login;
+        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-1", true}, [&](const auto& r) { login = r; },
+                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
+        ASSERT_TRUE(WaitFor([&] { return login.has_value(); }));
+        client->StartSession(login->SessionTicket, login->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+        client->setDisplayName("Mittens");
+        rankingToken = Zeph::ProfileSeams::pvpRanking().Install(ranking);
+        Zeph::PlayerInfo::lastPowerLevel = -999;
+
+        profile = Zeph::PlayerInfo::Create();
+        for (int i = 0; i < 32; ++i)
+            profile->cardInventory.push_back(
+                std::make_shared<Zeph::CardInstance>(catalogue->GetCardData("kit01"), Zeph::PlayerTeam::HomeTeam, 0));
+        profile->SetParagonLevel("par_whiskerton", 1);
+        profile->SetParagonLevel("par_seabiscuit", 2);
+        profile->SetParagonLevel("par_lancelurr", 1);
+        profile->decks = {{"Equipped", Deck("Equipped", "par_lancelurr", 20)}, {"Defence", Deck("Defence", "par_seabiscuit", 22)}};
+        profile->currentDeckInUse = "Equipped";
+        profile->currentDefendDeckInUse = "Defence";
+    }
+    void TearDown() override {
+        rankingToken = {};
+        client.reset();
+        PlayFab::PlayFabHttp::Shutdown();
+        server.reset();
+        PlayFab::PlayFabSettings::ServerUrl.clear();
+        PlayFab::PlayFabSettings::ResetSession();
+        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
+        ProfileTest::TearDown();
+    }
+
+    Zeph::DeckInstance Deck(const std::string& id, const std::string& paragon, int size) {
+        Zeph::DeckInstance deck;
+        deck.id = id;
+        deck.paragonID = paragon;
+        deck.deckIndex = static_cast<int>(profile->decks.size());
+        for (int i = 0; i < size; ++i) deck.cards.push_back(profile->cardInventory[static_cast<std::size_t>(i)]);
+        return deck;
+    }
+
+    bool WaitFor(const std::function<bool()>& predicate, double seconds = 10.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (predicate()) return true;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return predicate();
+    }
+    bool Run(Engine::Routine routine) {
+        auto handle = runtime().StartRoutine(std::move(routine));
+        return WaitFor([&] { return !handle.isRunning(); });
+    }
+
+    // The record the backend holds under the key; null when it holds none.
+    nlohmann::json Stored(const std::string& key) {
+        httplib::Client http("127.0.0.1", server->port());
+        const nlohmann::json body{{"PlayFabId", *client->playFabID()}, {"Keys", {key}}};
+        auto res = http.Post("/Server/GetUserData", httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
+        if (!res) return nullptr;
+        const auto answer = nlohmann::json::parse(res->body, nullptr, false);
+        const auto value = answer.value("/data/Data"_json_pointer / key / "Value", std::string());
+        return value.empty() ? nlohmann::json() : nlohmann::json::parse(value, nullptr, false);
+    }
+    int Uploads() const { return server->callCount("UpdateUserData"); }
+
+    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    std::shared_ptr<Hexling::Unity::VuPlayFabClient> client;
+    RecordingRanking ranking;
+    Engine::Subscription rankingToken;
+};
+
+TEST_F(PvpUploadTest, EachUploadedDeckCarriesItsOwnParagonAndPower) {
+    ASSERT_TRUE(Run(profile->UploadPVPDeck()));
+    ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
+    const auto defence = Stored("PVP-Deck");
+    ASSERT_TRUE(defence.is_object()) << defence;
+    EXPECT_EQ(defence["paragonID"], "par_seabiscuit");
+    EXPECT_EQ(defence["paragonLevel"], 2);
+    EXPECT_EQ(defence["deck"]["paragonID"], "par_seabiscuit");
+    EXPECT_EQ(defence["powerLevel"], profile->GetDeckPowerForDeck(*profile->GetDeck("Defence")));
+    EXPECT_EQ(nlohmann::json::parse(server->LastRequest("UpdateUserData"))["Permission"], "Public");
+
+    const int equipped = profile->GetDeckPowerForDeck(*profile->GetDeck("Equipped"));
+    const int defending = profile->GetDeckPowerForDeck(*profile->GetDeck("Defence"));
+    const auto matchmaking = Stored("MatchMaking-Deck");
+    ASSERT_TRUE(matchmaking.is_object());
+    EXPECT_EQ(matchmaking["powerLevel"], std::max(equipped, defending));
+    EXPECT_EQ(matchmaking["paragonID"], defending >= equipped ? "par_seabiscuit" : "par_lancelurr");
+    EXPECT_EQ(ranking.reported, std::vector<int>{std::max(equipped, defending)});
+    EXPECT_TRUE(Logged("[PlayerInfo] Successfully uploaded player's PVP deck"));
+}
+
+TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
+    struct Case {
+        const char* name;
+        std::string paragon;
+        int size;
+        const char* warning;
+    } cases[] = {
+        {"fewer cards than the minimum", "par_seabiscuit", 19, "because it was invalid or illegal"},
+        {"more cards than the maximum", "par_seabiscuit", 31, "because it was invalid or illegal"},
+        {"led by the starting paragon", "par_whiskerton", 22, "because it was invalid or illegal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        profile->decks[1].second = Deck("Defence", c.paragon, c.size);
+        ASSERT_TRUE(Run(profile->UploadPVPDeck()));
+        EXPECT_TRUE(Logged(c.warning));
+        EXPECT_EQ(Uploads(), 0);
+    }
+    profile->decks[1].second = Deck("Defence", "par_seabiscuit", 22);
+    client->setDisplayName("");
+    logged.clear();
+    ASSERT_TRUE(Run(profile->UploadPVPDeck()));
+    EXPECT_TRUE(Logged("because they do not have a display name"));
+    client->Logout();
+    logged.clear();
+    ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
+    EXPECT_TRUE(logged.empty()) << "logged out: no upload and no log";
+    EXPECT_EQ(Uploads(), 0);
+}
+
+TEST_F(PvpUploadTest, UploadsOfOneKeyRunOneAtATimeAndTheNewestWins) {
+    server->SetFault("UpdateUserData", {.delayMilliseconds = 150});
+    auto first = runtime().StartRoutine(profile->UploadPVPDeck());
+    profile->SetParagonLevel("par_seabiscuit", 3);
+    auto second = runtime().StartRoutine(profile->UploadPVPDeck());
+    profile->SetParagonLevel("par_seabiscuit", 4);
+    auto third = runtime().StartRoutine(profile->UploadPVPDeck());
+    ASSERT_TRUE(WaitFor([&] { return !first.isRunning() && !second.isRunning() && !third.isRunning(); }));
+    EXPECT_EQ(Stored("PVP-Deck")["paragonLevel"], 4) << "the newest record is the one kept";
+    EXPECT_EQ(Uploads(), 2) << "the waiting record replaced the older waiting one";
+
+    ASSERT_TRUE(Run(profile->UploadPVPDeck()));
+    EXPECT_EQ(Uploads(), 2) << "an unchanged deck is not sent again";
+}
+
+TEST_F(PvpUploadTest, AFailedMatchmakingUploadReportsThePowerOnTheNextSuccess) {
+    server->SetFault("UpdateUserData", {.errorCode = 1123});
+    ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
+    EXPECT_TRUE(Logged("[PlayerInfo] Failed to upload player's PVP deck"));
+    EXPECT_TRUE(ranking.reported.empty());
+    EXPECT_EQ(Zeph::PlayerInfo::lastPowerLevel, -999);
+
+    server->SetFault("UpdateUserData", {});
+    ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
+    ASSERT_EQ(ranking.reported.size(), 1u);
+    EXPECT_EQ(Zeph::PlayerInfo::lastPowerLevel, ranking.reported[0]);
+    EXPECT_TRUE(Stored("MatchMaking-Deck").is_object());
+}
+
+TEST_F(PvpUploadTest, ANameChangeReportsHowTheBackendAnswered) {
+    using Result = Zeph::PlayerInfo::ChangeNameResult;
+    struct Case {
+        const char* name;
+        std::optional<int> errorCode;
+        Result expected;
+    } cases[] = {{"accepted", std::nullopt, Result::Successful}, {"taken", 1058, Result::AlreadyTaken}, {"other error", 1123, Result::Unknown}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->SetFault("UpdateUserTitleDisplayName", {.errorCode = c.errorCode});
+        std::optional<Result> result;
+        profile->ChangePlayerName("Whiskers", [&](Result r) { result = r; });
+        ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
+        EXPECT_EQ(*result, c.expected);
+    }
+    client->Logout();
+    const int calls = server->callCount("UpdateUserTitleDisplayName");
+    std::optional<Result> result;
+    profile->ChangePlayerName("Whiskers", [&](Result r) { result = r; });
+    EXPECT_EQ(result, Result::Unknown) << "logged out: answered at once";
+    EXPECT_EQ(server->callCount("UpdateUserTitleDisplayName"), calls);
+}
+
+}  // namespace
+}  // namespace ProfileTests
