@@ -73,16 +73,6 @@ protected:
         m_server.reset();
     }
 
-    // Steps frames in real time until the predicate holds (the transfers are real).
-    bool WaitFor(const std::function<bool()>& predicate, double seconds = 10.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (predicate()) return true;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return predicate();
-    }
     // Runs a routine to its end; false when it did not end in time.
     bool Run(Engine::Routine routine, double seconds = 10.0) {
         auto handle = runtime().StartRoutine(std::move(routine));

@@ -57,16 +57,6 @@ protected:
 
     std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
 
-    // Steps frames in real time until the predicate holds (the transfers are real).
-    bool WaitFor(const std::function<bool()>& predicate, double seconds = 10.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            Step();
-            if (predicate()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
 
     httplib::Server m_server;
     std::thread m_thread;

@@ -80,15 +80,6 @@ protected:
         return deck;
     }
 
-    bool WaitFor(const std::function<bool()>& predicate, double seconds = 10.0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (predicate()) return true;
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return predicate();
-    }
     bool Run(Engine::Routine routine) {
         auto handle = runtime().StartRoutine(std::move(routine));
         return WaitFor([&] { return !handle.isRunning(); });

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "engine/ui/Driver.h"
 #include "tests/support/EngineEnvironment.h"
@@ -36,6 +39,18 @@ protected:
     Engine::UI::TapResult Tap(std::string_view path) { return ui().Tap(path); }
     std::string ReadText(std::string_view path) { return ui().ReadText(path).value_or(std::string()); }
     bool RunUntilDone(const Engine::RoutineHandle& routine, int maxFrames = 10000) { return m_env->RunUntilDone(routine, maxFrames); }
+
+    // Steps frames in real time until the predicate holds or the seconds pass: for work
+    // that happens off the simulated clock (HTTP transfers, a server on another thread).
+    bool WaitFor(const std::function<bool()>& predicate, double seconds = 10.0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (predicate()) return true;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return predicate();
+    }
 
 private:
     std::unique_ptr<EngineEnvironment> m_env;
