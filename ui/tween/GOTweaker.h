@@ -197,7 +197,9 @@ template <class T>
 void GOTweaker::ClearTypeWithID(int id) {
     for (auto i = static_cast<std::ptrdiff_t>(mTweaks.size()) - 1; i >= 0; --i) {
         const auto& tween = mTweaks[static_cast<std::size_t>(i)];
-        if (tween && typeid(*tween) == typeid(T) && tween->ID == id) mTweaks.erase(mTweaks.begin() + i);
+        if (!tween) continue;
+        const auto& kind = *tween;   // named first: clang warns on a call inside typeid
+        if (typeid(kind) == typeid(T) && tween->ID == id) mTweaks.erase(mTweaks.begin() + i);
     }
 }
 
