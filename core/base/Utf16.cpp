@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/platform/Utf8.h"
+
 namespace Hexling::Core::Utf16 {
 
 std::u16string ToUtf16(std::string_view utf8) {
@@ -12,23 +14,7 @@ std::u16string ToUtf16(std::string_view utf8) {
 }
 
 namespace {
-void AppendCodePoint(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+void AppendCodePoint(std::string& out, char32_t cp) { Engine::Utf8::Append(out, cp); }
 }  // namespace
 
 std::string ToUtf8(std::u16string_view utf16) {

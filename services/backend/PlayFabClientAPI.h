@@ -20,19 +20,8 @@ public:
     template <class Result, class Request>
     static void Call(std::string_view name, const Request& request, Callback<Result> onSuccess, ErrorCallback onError,
                      AuthKind auth = AuthKind::SessionTicket) {
-        PlayFabHttp::MakeApiCall(
-            std::string("/Client/") + std::string(name), nlohmann::json(request), auth, {},
-            [onSuccess = std::move(onSuccess), onError](const nlohmann::json& data) {
-                Result result;
-                try {
-                    data.get_to(result);
-                } catch (const nlohmann::json::exception& e) {
-                    if (onError) onError(PlayFabError::Make(PlayFabErrorCode::JsonParseError, std::string("Unexpected answer: ") + e.what(), 200));
-                    return;
-                }
-                if (onSuccess) onSuccess(result);
-            },
-            std::move(onError));
+        PlayFabHttp::MakeTypedCall<Result>(std::string("/Client/") + std::string(name), nlohmann::json(request), auth, {},
+                                           std::move(onSuccess), std::move(onError));
     }
 
 #define PF_CLIENT_CALL_(Name, Request, Result)                                                              \

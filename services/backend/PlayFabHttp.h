@@ -34,6 +34,26 @@ public:
 
     static void MakeApiCall(std::string_view path, const nlohmann::json& request, AuthKind auth, const std::string& secretKey,
                             SuccessCallback onSuccess, ErrorCallback onError);   // path: "/Client/GetUserData"
+    // MakeApiCall for a typed answer: the data read into Result, or a JsonParseError (through
+    // onError, exactly once) when the answer does not fit.
+    template <class Result>
+    static void MakeTypedCall(std::string_view path, const nlohmann::json& request, AuthKind auth, const std::string& secretKey,
+                              std::function<void(const Result&)> onSuccess, ErrorCallback onError) {
+        ErrorCallback onUnfit = onError;   // copied before onError moves into the call
+        MakeApiCall(
+            path, request, auth, secretKey,
+            [onSuccess = std::move(onSuccess), onUnfit = std::move(onUnfit)](const nlohmann::json& data) {
+                Result result;
+                try {
+                    data.get_to(result);
+                } catch (const nlohmann::json::exception& e) {
+                    if (onUnfit) onUnfit(PlayFabError::Make(PlayFabErrorCode::JsonParseError, std::string("Unexpected answer: ") + e.what(), 200));
+                    return;
+                }
+                if (onSuccess) onSuccess(result);
+            },
+            std::move(onError));
+    }
     static int inFlightCount();
     static void Shutdown();                                                        // cancel and answer every call in flight
 };

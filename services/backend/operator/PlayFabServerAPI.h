@@ -26,19 +26,8 @@ public:
 
     template <class Result, class Request>
     static void Call(std::string_view name, const Request& request, Callback<Result> onSuccess, ErrorCallback onError) {
-        PlayFabHttp::MakeApiCall(
-            std::string("/Server/") + std::string(name), nlohmann::json(request), AuthKind::SecretKey, PlayFabServerSettings::DeveloperSecretKey,
-            [onSuccess = std::move(onSuccess), onError](const nlohmann::json& data) {
-                Result result;
-                try {
-                    data.get_to(result);
-                } catch (const nlohmann::json::exception& e) {
-                    if (onError) onError(PlayFabError::Make(PlayFabErrorCode::JsonParseError, std::string("Unexpected answer: ") + e.what(), 200));
-                    return;
-                }
-                if (onSuccess) onSuccess(result);
-            },
-            std::move(onError));
+        PlayFabHttp::MakeTypedCall<Result>(std::string("/Server/") + std::string(name), nlohmann::json(request), AuthKind::SecretKey, PlayFabServerSettings::DeveloperSecretKey,
+                                           std::move(onSuccess), std::move(onError));
     }
 
 #define PF_SERVER_CALL_(Name, Request, Result)                                                              \
