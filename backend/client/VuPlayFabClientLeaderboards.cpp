@@ -8,16 +8,6 @@ namespace Hexling::Unity {
 using namespace PlayFab::ClientModels;
 using Core::VuLogger;
 
-namespace {
-template <class Callback>
-auto Failure(Callback callback, const char* pattern) {
-    return [callback, pattern](const PlayFab::PlayFabError& error) {
-        VuLogger::LogErrorFormat(kCategory, Core::LogPattern(std::string_view(pattern)), ErrorCodeName(error), error.ErrorMessage);
-        if (callback) callback(std::nullopt, error);
-    };
-}
-} // namespace
-
 Engine::Routine VuPlayFabClient::SubmitScoreAsync(std::string leaderboardName, int score, SubmitScoreCallback callback) {
     UpdatePlayerStatisticsRequest request;
     request.Statistics.push_back(StatisticUpdate{std::move(leaderboardName), score, std::nullopt});

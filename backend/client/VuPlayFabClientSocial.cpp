@@ -10,14 +10,6 @@ using namespace PlayFab::ClientModels;
 using Core::VuLogger;
 
 namespace {
-// An error answer: log it, then hand it on.
-template <class Callback>
-auto Failure(Callback callback, const char* pattern) {
-    return [callback, pattern](const PlayFab::PlayFabError& error) {
-        VuLogger::LogErrorFormat(kCategory, Core::LogPattern(std::string_view(pattern)), ErrorCodeName(error), error.ErrorMessage);
-        if (callback) callback(std::nullopt, error);
-    };
-}
 template <class Result, class Callback>
 auto Success(Callback callback, const char* line) {
     return [callback, line](const Result& result) {

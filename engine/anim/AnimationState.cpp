@@ -108,12 +108,8 @@ TrackEntry* Tail(TrackEntry* entry) {
 }
 } // namespace
 
-std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view animation, bool loop, float delay) {
-    if (track < 0) return nullptr;
-    const auto* data = Find(animation);
-    if (!data) return nullptr;
-    TrackEntry* last = Tail(GetCurrent(track));
-    auto entry = NewEntry(track, data, loop, last);
+// A queued entry starts after last; a delay of 0 or less counts back from last's end by the mix.
+std::shared_ptr<TrackEntry> AnimationState::Enqueue(int track, std::shared_ptr<TrackEntry> entry, TrackEntry* last, float delay) {
     if (!last) {
         entry->delay = std::max(0.0f, delay);
         SetCurrent(track, entry);
@@ -126,21 +122,21 @@ std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_
     return entry;
 }
 
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int track, std::string_view animation, bool loop, float delay) {
+    if (track < 0) return nullptr;
+    const auto* data = Find(animation);
+    if (!data) return nullptr;
+    TrackEntry* last = Tail(GetCurrent(track));
+    auto entry = NewEntry(track, data, loop, last);
+    return Enqueue(track, std::move(entry), last, delay);
+}
+
 std::shared_ptr<TrackEntry> AnimationState::AddEmptyAnimation(int track, float mixDuration, float delay) {
     if (track < 0) return nullptr;
     TrackEntry* last = Tail(GetCurrent(track));
     auto entry = NewEntry(track, nullptr, false, last);
     entry->mixDuration = std::max(0.0f, mixDuration);
-    if (!last) {
-        entry->delay = std::max(0.0f, delay);
-        SetCurrent(track, entry);
-        Drain();
-        return entry;
-    }
-    if (delay <= 0) delay = std::max(0.0f, delay + last->animationDuration() - entry->mixDuration);
-    entry->delay = delay;
-    last->m_next = entry;
-    return entry;
+    return Enqueue(track, std::move(entry), last, delay);
 }
 
 void AnimationState::ClearTrack(int track) {

@@ -110,6 +110,7 @@ private:
         SkeletonEvent event;
     };
     std::shared_ptr<TrackEntry> NewEntry(int track, const SkeletonAnimationData* animation, bool loop, const TrackEntry* last);
+    std::shared_ptr<TrackEntry> Enqueue(int track, std::shared_ptr<TrackEntry> entry, TrackEntry* last, float delay);   // after last, or current when the track is empty
     void SetCurrent(int track, std::shared_ptr<TrackEntry> entry);
     void AdvanceEntry(TrackEntry& entry, const std::shared_ptr<TrackEntry>& shared, float delta);
     void Queue(Kind kind, const std::shared_ptr<TrackEntry>& entry, SkeletonEvent event = {});
