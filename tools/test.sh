@@ -7,15 +7,23 @@
 # Exits non-zero when the layering check, any build or any test fails.
 #   --no-sanitize   skip the sanitizer pass (quicker local runs)
 #   --no-fuzz       skip the fuzzing pass
+#   --keep-builds   keep each pass's build folder afterwards (by default a pass
+#                   that succeeded removes its folder, so the three passes never
+#                   need more disk than the largest of them)
+#
+# The passes build with line-table debug information (-g1): stack traces still
+# name files and lines, at a fraction of the disk of full debug information.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
 sanitize=1
 fuzz=1
+keep=0
 for arg in "$@"; do
   case "$arg" in
     --no-sanitize) sanitize=0 ;;
     --no-fuzz) fuzz=0 ;;
+    --keep-builds) keep=1 ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
@@ -25,25 +33,31 @@ bash "$root/tools/install-deps.sh"
 echo "== layering check"
 bash "$root/tools/check-layers.sh" "$root"
 
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+
 run_pass() {
   local dir="$1"; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DZEPH_WERROR=ON "$@" >/dev/null
+  cmake -S "$root" -B "$dir" -G Ninja -DZEPH_WERROR=ON "${launcher[@]}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+  if [ "$keep" -eq 0 ]; then rm -rf "$dir"; fi
 }
 
 echo "== build and test (RelWithDebInfo)"
-run_pass "$root/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPH_OPERATOR_TOOLS=ON
+run_pass "$root/build/ci" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DZEPH_OPERATOR_TOOLS=ON
 if [ "$sanitize" -eq 1 ]; then
   echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
-    run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF -DZEPH_OPERATOR_TOOLS=ON
+    run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF -DZEPH_OPERATOR_TOOLS=ON
 fi
 if [ "$fuzz" -eq 1 ]; then
   if command -v clang++-14 >/dev/null || command -v clang++ >/dev/null; then
     echo "== fuzz each target for a few seconds (clang, libFuzzer)"
     FUZZ_JOBS="$jobs" bash "$root/tools/fuzz.sh" all "${ZEPH_CI_FUZZ_SECONDS:-5}"
+    if [ "$keep" -eq 0 ]; then rm -rf "$root/build/fuzz"; fi
   else
     echo "== no clang: the fuzz targets ran over their seeds only"
   fi
