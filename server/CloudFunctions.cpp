@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "server/ServerContext.h"
+#include "server/ServerExtensions.h"
 
 namespace Zeph::Server {
 
@@ -95,8 +96,6 @@ nlohmann::json ClaimCompensation(CallContext& c, const nlohmann::json& parameter
     return {{"successful", true}, {"message", ""}};
 }
 
-using CloudFunction = nlohmann::json (*)(CallContext&, const nlohmann::json&);
-
 const std::map<std::string, CloudFunction>& Functions() {
     static const std::map<std::string, CloudFunction> functions{
         {"GetLoginReport", GetLoginReport},
@@ -109,10 +108,23 @@ const std::map<std::string, CloudFunction>& Functions() {
 
 } // namespace
 
-bool HasCloudFunction(const std::string& name) { return Functions().count(name) > 0; }
+namespace {
+// The built-in functions first, then those of the extensions; nullptr when none has the name.
+CloudFunction Find(const std::string& name) {
+    if (auto it = Functions().find(name); it != Functions().end()) return it->second;
+    for (const auto& extension : Extensions())
+        for (const auto& [functionName, function] : extension.cloudFunctions)
+            if (functionName == name) return function;
+    return nullptr;
+}
+} // namespace
+
+bool HasCloudFunction(const std::string& name) { return Find(name) != nullptr; }
 
 nlohmann::json RunCloudFunction(CallContext& context, const std::string& name, const nlohmann::json& parameter) {
-    return Functions().at(name)(context, parameter.is_object() ? parameter : nlohmann::json::object());
+    CloudFunction function = Find(name);
+    if (!function) throw ApiError::InvalidParams("No cloud function named " + name);
+    return function(context, parameter.is_object() ? parameter : nlohmann::json::object());
 }
 
 } // namespace Zeph::Server

@@ -5,6 +5,7 @@
 //   3. Routes: client and server calls, the bucket, the collectors
 //   4. LocalBackendServer
 #include "server/LocalBackendServer.h"
+#include "server/ServerExtensions.h"
 
 #include <httplib.h>
 #include <openssl/crypto.h>
@@ -282,6 +283,10 @@ LocalBackendServer::LocalBackendServer(ServerOptions options) : m_impl(std::make
     m_impl->options = std::move(options);
     AddClientCalls(m_impl->clientCalls);
     AddServerCalls(m_impl->serverCalls);
+    for (const auto& extension : Extensions()) {
+        if (extension.addClientCalls) extension.addClientCalls(m_impl->clientCalls);
+        if (extension.addServerCalls) extension.addServerCalls(m_impl->serverCalls);
+    }
 }
 
 LocalBackendServer::~LocalBackendServer() { Stop(); }
@@ -290,8 +295,12 @@ bool LocalBackendServer::Start(std::string* error) {
     try {
         m_impl->db = std::make_unique<Database>(m_impl->options.databasePath.empty() ? std::filesystem::path(":memory:") : m_impl->options.databasePath);
         m_impl->db->Execute(kSchema);
+        for (const auto& extension : Extensions())
+            if (!extension.schema.empty()) m_impl->db->Execute(extension.schema);
         Seed(*m_impl->db, m_impl->options);
         SeedContentBucket(*m_impl->db, m_impl->options, NowMs());
+        for (const auto& extension : Extensions())
+            if (extension.seed) extension.seed(*m_impl->db, m_impl->options, NowMs());
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         Engine::Log::Error(std::string("[LocalBackend] Cannot open the database: ") + e.what());
