@@ -1,7 +1,9 @@
 # Build helpers shared by every folder.
 #
 #   zeph_library(<name> [DEPS targets...] [PRIVATE_DEPS targets...])
-#       One static library per folder, made of every .cpp below the folder.
+#       One library per folder, made of every .cpp below the folder: static, or
+#       shared with ZEPH_SHARED_LIBS (a folder that makes its library itself uses
+#       ${ZEPH_LIBRARY_KIND} in add_library the same way).
 #       Headers sit beside the sources and are included from the project root
 #       ("core/base/HashedString.h"). Creates zeph_<name> and the alias zeph::<name>.
 #
@@ -49,7 +51,7 @@ function(zeph_library name)
   if(EXISTS ${screens}/CMakeLists.txt)
     list(FILTER sources EXCLUDE REGEX "^${screens}/")
   endif()
-  add_library(zeph_${name} STATIC ${sources})
+  add_library(zeph_${name} ${ZEPH_LIBRARY_KIND} ${sources})
   target_include_directories(zeph_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(zeph_${name} PUBLIC ${ARG_DEPS} zeph_build_flags PRIVATE ${ARG_PRIVATE_DEPS})
   add_library(zeph::${name} ALIAS zeph_${name})
@@ -69,7 +71,7 @@ function(zeph_linked_items item out)
     get_target_property(kind ${real} TYPE)
     if(kind STREQUAL "INTERFACE_LIBRARY")
       get_target_property(links ${real} INTERFACE_LINK_LIBRARIES)
-    elseif(kind STREQUAL "STATIC_LIBRARY")
+    elseif(kind STREQUAL "STATIC_LIBRARY" OR kind STREQUAL "SHARED_LIBRARY")
       get_target_property(links ${real} LINK_LIBRARIES)
     endif()
   endif()
@@ -100,7 +102,7 @@ function(zeph_visit_own_libraries item)
   endforeach()
   if(TARGET ${real} AND real MATCHES "^zeph_")
     get_target_property(kind ${real} TYPE)
-    if(kind STREQUAL "STATIC_LIBRARY")
+    if(kind STREQUAL "STATIC_LIBRARY" OR kind STREQUAL "SHARED_LIBRARY")
       set_property(GLOBAL APPEND PROPERTY ZEPH_VISIT_ORDER ${real})
     endif()
   endif()
@@ -128,10 +130,19 @@ function(zeph_link_program target)
     endif()
   endforeach()
   foreach(library IN LISTS own)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
-    # The same library reached through another library's plain link is linked whole too.
-    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    get_target_property(kind ${library} TYPE)
+    if(kind STREQUAL "SHARED_LIBRARY")
+      # A shared library is loaded whole; it only must not be dropped as unneeded.
+      target_link_libraries(${target} PRIVATE ${library})
+    else()
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+      # The same library reached through another library's plain link is linked whole too.
+      set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${library} WHOLE_ARCHIVE)
+    endif()
   endforeach()
+  if(ZEPH_SHARED_LIBS)
+    target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+  endif()
 endfunction()
 
 function(zeph_test folder)

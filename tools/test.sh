@@ -12,7 +12,9 @@
 #                   need more disk than the largest of them)
 #
 # The passes build with line-table debug information (-g1): stack traces still
-# name files and lines, at a fraction of the disk of full debug information.
+# name files and lines, at a fraction of the disk of full debug information. The
+# sanitizer pass builds our libraries shared, so its ~40 test programs do not each
+# carry a whole instrumented copy of the game.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -51,7 +53,7 @@ if [ "$sanitize" -eq 1 ]; then
   echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:print_suppressions=0" \
-    run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF -DZEPH_OPERATOR_TOOLS=ON
+    run_pass "$root/build/sanitize" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1" -DZEPH_SHARED_LIBS=ON -DZEPH_SANITIZE=ON -DZEPH_BUILD_BENCH=OFF -DZEPH_OPERATOR_TOOLS=ON
 fi
 if [ "$fuzz" -eq 1 ]; then
   if command -v clang++-14 >/dev/null || command -v clang++ >/dev/null; then
