@@ -4,6 +4,7 @@
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/loader/VuSingletonUtility.h"
 #include "core/reflection/TypeRegistry.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
@@ -138,6 +139,11 @@ std::shared_ptr<RewardManager> RewardManager::GetOrConstruct() {
     }
     ConstructedInstance() = std::make_shared<RewardManager>();
     return ConstructedInstance();
+}
+
+void RewardManager::Dump() {
+    VuRewardManager::Dump();
+    Hexling::Core::VuSingletonUtility::ReleaseLater(std::exchange(ConstructedInstance(), nullptr));
 }
 
 // ---- granting ----

@@ -98,6 +98,8 @@ public:
     // ---- singleton ----
     static std::shared_ptr<RewardManager> instance();          // the reward manager singleton when it is one
     static std::shared_ptr<RewardManager> GetOrConstruct();    // made on first use
+    static void Dump();                                         // forgets the singleton (soft reset, tests)
+    void Dispose() override { Dump(); }
 
     // ---- granting ----
     void Award(const VuReward& reward) override;                                      // every outside caller
