@@ -8,6 +8,7 @@
 #include "core/reflection/TypeRegistry.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/OfferwallLedgerClient.h"
 #include "rewards/RewardSeams.h"
 #include "rewards/gachapon/GachaponMetaData.h"
 #include "rewards/handlers/GachaponFragmentRewardHandler.h"
@@ -120,6 +121,8 @@ RewardManager::RewardManager() : VuRewardManager(true) {
     m_catalogueAdapter = std::make_unique<InventoryCatalogueAdapter>(*this);
     m_profileToken = ProfileSeams::rewards().Install(*m_profileAdapter);
     m_catalogueToken = ProfileSeams::itemCatalogue().Install(*m_catalogueAdapter);
+    m_offerwallLedger = std::make_unique<OfferwallLedgerClient>();
+    m_offerwallLedgerToken = RewardSeams::offerwallLedger().Install(*m_offerwallLedger);
 }
 
 RewardManager::~RewardManager() {

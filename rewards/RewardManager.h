@@ -42,6 +42,7 @@ namespace Zeph {
 
 class CardInstance;
 class GachaResultPopup;
+class OfferwallLedgerClient;
 
 class RewardManager : public Hexling::Core::VuRewardManager, public Hexling::Core::ILoadableModule {
 public:
@@ -199,6 +200,8 @@ private:
     std::vector<std::unique_ptr<ICustomRewardResolver>> m_customRewardResolvers;
     std::unique_ptr<ProfileAdapter> m_profileAdapter;
     std::unique_ptr<InventoryCatalogueAdapter> m_catalogueAdapter;
+    std::unique_ptr<OfferwallLedgerClient> m_offerwallLedger;   // the backend's confirmation of offerwall spends
+    Engine::Subscription m_offerwallLedgerToken;
     Engine::Subscription m_profileToken;
     Engine::Subscription m_catalogueToken;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // offerwall answers after destruction do nothing
