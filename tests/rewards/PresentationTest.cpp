@@ -156,3 +156,21 @@ TEST_F(RewardsTest, RequestsOrderBySmallestPriorityThenQueueOrder) {
     EXPECT_GT(c.CompareTo(a), 0);
     EXPECT_EQ(a.CompareTo(a), 0);
 }
+
+TEST_F(RewardsTest, AfterARestartTheWalletDisplayShowsTheTrueBalance) {
+    const std::vector<VuReward> rewards = {Reward("Currency", "Soft", "100")};
+    auto hold = RewardManager::DelayAddingCurrenciesFromRewardsToWalletUI(rewards);
+    EXPECT_EQ(profile->delayedCurrenciesForWalletWidget.Get(CurrencyType::Soft), 100);
+    // The game restarts: a new profile loads while the old reveal request is still around.
+    profile.reset();
+    Zeph::PlayerInfo::Dump();
+    Hexling::Core::VuSingletonUtility::FlushReleased();
+    profile = Zeph::PlayerInfo::Create();
+    Hexling::Core::Serialization::VuLoadingContext empty(
+        std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>(nlohmann::json::object()));
+    profile->Load(empty);
+    const std::vector<VuReward> newReveal = {Reward("Currency", "Soft", "30")};
+    const auto newHold = RewardManager::DelayAddingCurrenciesFromRewardsToWalletUI(newReveal);
+    hold.reset();   // the old request goes: it gives back nothing to the new profile
+    EXPECT_EQ(profile->delayedCurrenciesForWalletWidget.Get(CurrencyType::Soft), 30);
+}

@@ -7,6 +7,7 @@
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEventGate.h"
 #include "rewards/RewardSeams.h"
+#include "rewards/handlers/GachaponFragmentRewardHandler.h"
 #include "rewards/handlers/RotatingCardsInfo.h"
 #include "rewards/handlers/RotatingCardsRewardResolver.h"
 #include "tests/rewards/RewardsTestSupport.h"
@@ -406,4 +407,43 @@ TEST_F(RewardsTest, FragmentCurrencyDisplayComesFromThePool) {
 TEST_F(RewardsTest, TheProfileGrantsThroughTheRewardManager) {
     profile->AwardReward(Reward("Card", "kit01", "1"));
     EXPECT_EQ(profile->cardInventory.size(), 1u);
+}
+
+TEST_F(RewardsTest, HandlersTellOwnedAndNeededAmounts) {
+    struct TemplateShop : FakeShop {
+        std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> fragmentBox = [] {
+            auto item = std::make_shared<Hexling::Core::Store::VuPurchaseItem>();
+            item->ID = "fragment_box_{gachaponPoolID}";
+            item->UnmodifiedCost->SetCurrencies({{"fragment_{gachaponPoolID}", 12}});
+            item->Rewards->push_back(Reward("GachaponPull", "{gachaponPoolID}", "1"));
+            return item;
+        }();
+        std::shared_ptr<const Hexling::Core::Store::VuPurchaseItem> GetPurchaseItem(const std::string& id) const override {
+            return id == "fragment_box" ? fragmentBox : nullptr;
+        }
+    };
+    TemplateShop shop;
+    const auto token = Zeph::RewardSeams::shop().Install(shop);
+    const VuReward fragments = Reward("GachaponFragment", "cards", "5");
+    const VuReward shards = Reward("ParagonShard", "par_tempest", "5");
+    manager->Award(fragments);
+    manager->Award(shards);
+    auto* fragmentHandler = manager->GetRewardHandler(fragments);
+    auto* shardHandler = manager->GetRewardHandler(shards);
+    ASSERT_TRUE(fragmentHandler && shardHandler);
+    EXPECT_EQ(fragmentHandler->GetAmountOwned(fragments), 5);
+    EXPECT_EQ(fragmentHandler->GetAmountNeeded(fragments), 12);
+    EXPECT_EQ(shardHandler->GetAmountOwned(shards), 5);
+    EXPECT_EQ(shardHandler->GetAmountNeeded(shards), 10);   // the first level's cumulative cost
+    profile->SetParagonLevel("par_tempest", 5);
+    EXPECT_FALSE(shardHandler->GetAmountNeeded(shards));     // already at the top level
+    EXPECT_FALSE(shardHandler->GetAmountNeeded(Reward("ParagonShard", "par_nope", "1")));
+
+    const auto made = Zeph::GachaponFragmentRewardHandler::GeneratePurchaseItem("cards");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->ID, std::optional<std::string>("fragment_box_cards"));
+    EXPECT_EQ(made->UnmodifiedCost->currencies(), (Hexling::Core::Store::Cost::Currencies{{"fragment_cards", 12}}));
+    EXPECT_EQ((*made->Rewards)[0].Item, "cards");
+    EXPECT_EQ((*shop.fragmentBox->Rewards)[0].Item, "{gachaponPoolID}");   // the template stays as it was
+    EXPECT_EQ(CountEvents("fragmentAdded"), 1);
 }
