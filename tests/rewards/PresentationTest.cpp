@@ -174,3 +174,14 @@ TEST_F(RewardsTest, AfterARestartTheWalletDisplayShowsTheTrueBalance) {
     hold.reset();   // the old request goes: it gives back nothing to the new profile
     EXPECT_EQ(profile->delayedCurrenciesForWalletWidget.Get(CurrencyType::Soft), 30);
 }
+
+TEST_F(RewardsTest, APoolWithoutBoxKeysOpensTheDefaultBox) {
+    const std::vector<VuReward> rewards = {Reward("GachaponPull", "soft", "1")};
+    manager->Award(rewards[0]);
+    const auto data = RewardManager::ConstructGachaponRewardAnimation(&rewards, false, true);
+    EXPECT_EQ(Describe(data.rewards), std::vector<std::string>{"Currency:Soft"});
+    EXPECT_EQ(data.boxPrefabName, "box_default");
+    EXPECT_EQ(data.boxAssetBundleID, "boxes");
+    EXPECT_EQ(data.animName, "box_open");
+    EXPECT_FLOAT_EQ(data.rewardScale, 1.0f);
+}
