@@ -161,12 +161,22 @@ void RewardManager::Award(const VuReward& reward, std::optional<CardList>& cardI
     try {
         if (reward.GetMetaData<bool>(METADATA_IS_CUSTOM, false)) {
             if (ICustomRewardResolver* resolver = GetCustomRewardResolver(reward)) {
+                if (m_resolveDepth >= MAX_RESOLVE_DEPTH) {
+                    VuLogger::LogErrorFormat(LOG_CATEGORY, "[RewardManager] The reward [{0}, {1}, {2}] resolves into itself; nothing granted",
+                                             reward.Category, reward.Item, reward.Value);
+                    return;
+                }
                 const auto resolved = resolver->ResolveReward(reward);
                 if (!resolved) {
                     VuLogger::LogErrorFormat(LOG_CATEGORY, "[RewardManager] The reward [{0}, {1}, {2}] failed to resolve",
                                              reward.Category, reward.Item, reward.Value);
                     return;
                 }
+                ++m_resolveDepth;
+                struct DepthGuard {
+                    int& depth;
+                    ~DepthGuard() { --depth; }
+                } guard{m_resolveDepth};
                 for (const VuReward& one : *resolved) Award(one);
                 return;
             }

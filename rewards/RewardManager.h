@@ -92,6 +92,8 @@ public:
     // Popup priorities of the delayed main-menu queue used here.
     static constexpr int POPUP_PRIORITY_RATE_US = 301;
     static constexpr int POPUP_PRIORITY_NOTIFICATION_PROMPT = 302;
+    // Custom rewards may resolve into custom rewards; deeper nesting than this is refused.
+    static constexpr int MAX_RESOLVE_DEPTH = 8;
 
     RewardManager();
     ~RewardManager() override;
@@ -204,7 +206,8 @@ private:
     Engine::Subscription m_offerwallLedgerToken;
     Engine::Subscription m_profileToken;
     Engine::Subscription m_catalogueToken;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // offerwall answers after destruction do nothing
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_resolveDepth = 0;   // custom rewards resolving into custom rewards, nested   // offerwall answers after destruction do nothing
 };
 
 }  // namespace Zeph

@@ -447,3 +447,91 @@ TEST_F(RewardsTest, HandlersTellOwnedAndNeededAmounts) {
     EXPECT_EQ((*shop.fragmentBox->Rewards)[0].Item, "{gachaponPoolID}");   // the template stays as it was
     EXPECT_EQ(CountEvents("fragmentAdded"), 1);
 }
+
+TEST_F(RewardsTest, ACustomRewardThatResolvesIntoItselfStops) {
+    // A rotating list whose pool hands out the same custom reward again.
+    FakeShop shop;
+    const auto token = Zeph::RewardSeams::shop().Install(shop);
+    VuReward loop = WithMeta(Reward("RotatingCards", "loop:weekly", "1"), "isCustom", "true");
+    gachapon->SetData({Pool("loop", {"loopC"})}, {Collection("loopC", {loop})});
+    EXPECT_NO_THROW(manager->Award(loop));
+    EXPECT_TRUE(Logged("resolves into itself"));
+}
+
+namespace {
+
+struct FakeOfferwall : Zeph::IRewardOfferwall {
+    int balanceRequests = 0;
+    std::vector<int> consumed;
+    void RequestCurrencyBalance() override { ++balanceRequests; }
+    void ConsumeCurrency(int amount) override { consumed.push_back(amount); }
+};
+
+struct FakeClaims : Zeph::IRewardAdWatchClaims {
+    bool loggedIn = true;
+    std::vector<std::vector<std::string>> claims;
+    bool IsLoggedIn() const override { return loggedIn; }
+    void Claim(const std::vector<std::string>& reasons) override { claims.push_back(reasons); }
+};
+
+}  // namespace
+
+TEST_F(RewardsTest, OfferwallBalanceIsConsumedWhenItHoldsCurrency) {
+    FakeOfferwall offerwall;
+    const auto token = Zeph::RewardSeams::offerwall().Install(offerwall);
+    Hexling::Core::LoadModuleContext context;
+    ASSERT_TRUE(RunUntilDone(runtime().StartRoutine(manager->LoadModule(context), "reward manager load")));
+    EXPECT_EQ(offerwall.balanceRequests, 1);
+    for (int amount : {0, -3, 12}) {
+        Hexling::Core::VuEvents::DispatchEventWithNamedParameters("tapjoyCurrencyUpdated", "amount", amount);
+    }
+    EXPECT_EQ(offerwall.consumed, std::vector<int>{12});
+}
+
+TEST_F(RewardsTest, OfflinePvpRefillsAreClaimedTogetherWhenLoggedIn) {
+    FakeClaims claims;
+    claims.loggedIn = false;
+    const auto token = Zeph::RewardSeams::adWatchClaims().Install(claims);
+    manager->Award(Reward("OfflinePVPRefill", "ad1", "1"));
+    EXPECT_TRUE(claims.claims.empty());
+    claims.loggedIn = true;
+    manager->Award(Reward("OfflinePVPRefill", "ad2", "1"));
+    ASSERT_EQ(claims.claims.size(), 1u);
+    EXPECT_EQ(claims.claims[0], (std::vector<std::string>{"ad1", "ad2"}));
+}
+
+TEST_F(RewardsTest, EnergyGrantsDropQueuedEnergyAdvertPopups) {
+    for (const char* prototype : {"ui_media_popup", "ui_pvp_ad_popup", "ui_other_popup"}) {
+        Zeph::DelayedMainMenuPopupInfo popup;
+        popup.prototypeID = prototype;
+        profile->delayedPopupQueue.Enqueue(popup);
+    }
+    profile->SecureWallet->Set(CurrencyType::Energy, 0);
+    profile->SecureWallet->Set(CurrencyType::PVPEnergy, 0);
+    profile->SecureWallet->Set(CurrencyType::MaxEnergy, 10);
+    manager->Award(Reward("EnergyRefill", "", "1"));
+    EXPECT_EQ(profile->delayedPopupQueue.Count(), 2u);   // PvP energy is still empty
+    EXPECT_EQ(CountEvents("energyRefilled"), 1);
+    manager->Award(Reward("Currency", "PVPEnergy", "1"));
+    EXPECT_EQ(profile->delayedPopupQueue.Count(), 1u);
+}
+
+TEST_F(RewardsTest, TheDeveloperConsoleGivesBonusesOnlyOutsideProduction) {
+    Zeph::BonusData bonus;
+    bonus.id = "dev_bonus";
+    bonus.modifierID = "Currency_Soft";
+    bonus.battlesToPlay = 1;
+    Zeph::BonusData never;
+    never.id = "never";
+    bonuses->SetBonusData({bonus, never});
+    const bool wasProduction = Hexling::Core::HexlingConstants::isProductionBuild;
+    Hexling::Core::HexlingConstants::isProductionBuild = true;
+    EXPECT_TRUE(bonuses->GetGivableBonusIDs().empty());
+    Zeph::ModifierManager::GiveBonusFromDeveloperConsole("dev_bonus");
+    EXPECT_TRUE(bonuses->bonusInstances().empty());
+    Hexling::Core::HexlingConstants::isProductionBuild = false;
+    EXPECT_EQ(bonuses->GetGivableBonusIDs(), std::vector<std::string>{"dev_bonus"});
+    Zeph::ModifierManager::GiveBonusFromDeveloperConsole("dev_bonus");
+    EXPECT_EQ(bonuses->bonusInstances().size(), 1u);
+    Hexling::Core::HexlingConstants::isProductionBuild = wasProduction;
+}
