@@ -112,6 +112,8 @@ TEST_F(RewardsTest, CardEntriesNeverRepeatWithinAPull) {
 }
 
 TEST_F(RewardsTest, PullBudgetsAndThePacksOpenedStatistic) {
+    auto stats = Pemble::Core::VuStatManager::GetOrConstruct();
+    stats->BeginSession("lifetime", true);
     struct Case {
         const char* value;
         std::size_t pulled;
@@ -127,7 +129,7 @@ TEST_F(RewardsTest, PullBudgetsAndThePacksOpenedStatistic) {
         EXPECT_EQ(manager->lastGachaponPull->size(), c.pulled);
         EXPECT_EQ(Logged("is not valid, using <b>1</b> instead"), c.logged);
     }
-    EXPECT_EQ(CountEvents("STAT_CHANGED_EVENT") >= 0, true);
+    EXPECT_EQ(stats->GetStat("lifetime", "PacksOpened", -1), 6);   // 1 + 1 + 1 + 3
 }
 
 TEST_F(RewardsTest, UnknownPoolForgetsTheLastPull) {
@@ -226,4 +228,23 @@ TEST_F(RewardsTest, RecentlyPulledEntriesAreWeightedDownByTheTuningList) {
     manager->Award(Reward("GachaponPull", "soft", "1"));
     EXPECT_TRUE(manager->lastGachaponPull->empty());
     EXPECT_EQ(profile->SoftCurrency(), 1);
+}
+
+TEST_F(RewardsTest, APullWithoutAPullerLeavesTheLastPullAsItWas) {
+    Pemble::Unity::Gachapon::GachaponSystemSettings settings;
+    settings.defaultPullerType = "NoSuchPuller";
+    gachapon->SetSettings(settings);
+    manager->Award(Reward("Card", "kit01", "0"));
+    const auto previous = std::make_shared<RewardManager::Rewards>(RewardManager::Rewards{Reward("Currency", "Soft", "1")});
+    const auto previousPool = gachapon->GetGachaponPool(HashedString("soft"));
+    manager->lastGachaponPull = previous;
+    manager->lastUsedGachaponPool = previousPool;
+    std::optional<RewardManager::CardList> cards;
+    EXPECT_NO_THROW(manager->Award(Reward("GachaponPull", "cards", "3"), cards));
+    EXPECT_FALSE(cards);
+    EXPECT_EQ(manager->lastGachaponPull, previous);
+    EXPECT_EQ(manager->lastGachaponPull->size(), 1u);
+    EXPECT_EQ(manager->lastUsedGachaponPool, previousPool);
+    EXPECT_EQ(manager->lastGachaponCardInstances->size(), 1u);
+    EXPECT_TRUE(Logged("could not be pulled"));
 }
