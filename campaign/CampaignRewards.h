@@ -1,0 +1,54 @@
+#pragma once
+// CampaignRewards: the one place through which campaign and quest code hands rewards to the
+// reward manager: grants, the reward manager's record of the most recent gachapon pull, the
+// delayed reveal popup and the wallet display's held-back amounts. Everything the campaign
+// and the quests grant goes through here, so the reward manager's API is used in one file.
+// Main thread only.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "persistence/economy/VuReward.h"
+#include "profile/DelayedMainMenuPopupInfo.h"
+
+namespace Zeph {
+
+class QuestInstance;
+
+class CampaignRewards {
+public:
+    using RewardList = std::vector<Hexling::Core::VuReward>;
+    using PullRecord = std::shared_ptr<const RewardList>;   // compared by identity: a new list per pull
+
+    static constexpr const char* REWARD_POPUP_PROTOTYPE = "ui_gacha_result_popup";
+
+    static void Award(const Hexling::Core::VuReward& reward);   // never throws; failures are logged
+    static PullRecord lastGachaponPull();                        // the rewards of the most recent pull; may be none
+
+    // The reward manager's last pull lists, taken out while other grants run and put back after.
+    struct SavedPull {
+        std::shared_ptr<void> state;
+    };
+    static SavedPull TakeLastPull();                // replaces the last pull lists with empty ones
+    static void RestoreLastPull(SavedPull saved);
+
+    // The delayed reveal popup of a reward list, ready to be queued on the profile.
+    struct PopupRequest {
+        int priority = 0;
+        RewardList rewards;
+        bool requiresClick = false;
+        bool showBox = false;
+        std::string headerKey;                       // localization key; empty for none
+        std::shared_ptr<QuestInstance> quest;        // the quest whose rewards these are, or none
+        int subquestIndex = -1;
+        bool isPvpBox = false;
+        bool delayWalletDisplay = false;             // hold the currencies back until the popup is done
+    };
+    static DelayedMainMenuPopupInfo ConstructDelayedRewardsPopup(const PopupRequest& request);
+
+    // The wallet display shows balances minus these held-back amounts.
+    static void DelayAddingCurrenciesFromRewardsToWalletUI(const RewardList& rewards);
+    static void RemoveDelayedCurrenciesFromRewardsToWalletUI(const RewardList& rewards);
+};
+
+}  // namespace Zeph
