@@ -406,7 +406,7 @@ void CampaignManager::WaitToLevelUp(std::int32_t expNeeded) {
         request.rewards = rewards;
         request.headerKey = "ui_level_up";
         request.delayWalletDisplay = true;
-        profile->delayedPopupQueue.Enqueue(CampaignRewards::ConstructDelayedRewardsPopup(request));
+        CampaignRewards::QueueRewardsPopup(request);
     }
     CampaignRewards::RestoreLastPull(std::move(saved));
     if (profile->SecureWallet) profile->SecureWallet->ImposeAddNegativeCurrency(CurrencyType::Experience, -static_cast<double>(expNeeded));

@@ -1,72 +1,74 @@
 #include "campaign/CampaignRewards.h"
 
-#include <cmath>
 #include <exception>
 
-#include "core/base/HashedString.h"
+#include "campaign/quests/QuestInstance.h"
 #include "core/base/VuLogger.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/RewardManager.h"
+#include "rewards/presentation/HeldBackWalletAmounts.h"
 
 namespace Zeph {
 
 using Hexling::Core::VuLogger;
 
+namespace {
+struct LastPullState {
+    std::shared_ptr<RewardManager::Rewards> pull;
+    std::optional<RewardManager::CardList> cards;
+};
+}  // namespace
+
 void CampaignRewards::Award(const Hexling::Core::VuReward& reward) {
-    const auto profile = PlayerInfo::Get();
-    if (!profile) {
-        VuLogger::LogErrorFormat("Store", "[CampaignRewards] No profile to grant \"{0}\" \"{1}\"", reward.Category, reward.Item);
-        return;
-    }
     try {
-        profile->AwardReward(reward);
+        if (const auto manager = RewardManager::instance()) {
+            manager->Award(reward);
+            return;
+        }
+        if (const auto profile = PlayerInfo::Get()) {
+            profile->AwardReward(reward);
+            return;
+        }
+        VuLogger::LogErrorFormat("Store", "[CampaignRewards] Nothing can grant \"{0}\" \"{1}\"", reward.Category, reward.Item);
     } catch (const std::exception& failure) {
         VuLogger::LogErrorFormat("Store", "[CampaignRewards] Granting \"{0}\" \"{1}\" failed: {2}", reward.Category, reward.Item,
                                  std::string(failure.what()));
     }
 }
 
-CampaignRewards::PullRecord CampaignRewards::lastGachaponPull() { return nullptr; }
-
-CampaignRewards::SavedPull CampaignRewards::TakeLastPull() { return {}; }
-
-void CampaignRewards::RestoreLastPull(SavedPull) {}
-
-DelayedMainMenuPopupInfo CampaignRewards::ConstructDelayedRewardsPopup(const PopupRequest& request) {
-    DelayedMainMenuPopupInfo info;
-    info.priority = request.priority;
-    info.prototypeID = REWARD_POPUP_PROTOTYPE;
-    info.arguments["requiresClick"] = request.requiresClick ? "true" : "false";
-    info.arguments["showBox"] = request.showBox ? "true" : "false";
-    if (!request.headerKey.empty()) info.arguments["header"] = request.headerKey;
-    info.arguments["subquestIndex"] = std::to_string(request.subquestIndex);
-    info.arguments["isPvpBox"] = request.isPvpBox ? "true" : "false";
-    if (request.delayWalletDisplay) DelayAddingCurrenciesFromRewardsToWalletUI(request.rewards);
-    const auto rewards = request.rewards;
-    const bool release = request.delayWalletDisplay;
-    info.callback = [rewards, release] {
-        if (release) RemoveDelayedCurrenciesFromRewardsToWalletUI(rewards);
-    };
-    return info;
+CampaignRewards::PullRecord CampaignRewards::lastGachaponPull() {
+    const auto manager = RewardManager::instance();
+    return manager ? PullRecord(manager->lastGachaponPull) : nullptr;
 }
 
-namespace {
-void AddHeldBack(const CampaignRewards::RewardList& rewards, double sign) {
-    const auto profile = PlayerInfo::Get();
-    if (!profile) return;
-    auto& held = profile->delayedCurrenciesForWalletWidget;
-    for (const auto& reward : rewards) {
-        if (reward.Category != "Currency") continue;
-        const double amount = reward.Quantity();
-        if (!std::isfinite(amount) || amount <= 0) continue;
-        const Hexling::Core::HashedString key(reward.Item);
-        const double now = held.Get(key) + sign * amount;
-        held.Set(key, now > 0 ? now : 0);
-    }
+CampaignRewards::SavedPull CampaignRewards::TakeLastPull() {
+    const auto manager = RewardManager::instance();
+    if (!manager) return {};
+    auto state = std::make_shared<LastPullState>();
+    state->pull = std::exchange(manager->lastGachaponPull, std::make_shared<RewardManager::Rewards>());
+    state->cards = std::exchange(manager->lastGachaponCardInstances, RewardManager::CardList{});
+    return {state};
 }
-}  // namespace
 
-void CampaignRewards::DelayAddingCurrenciesFromRewardsToWalletUI(const RewardList& rewards) { AddHeldBack(rewards, 1.0); }
+void CampaignRewards::RestoreLastPull(SavedPull saved) {
+    const auto manager = RewardManager::instance();
+    auto state = std::static_pointer_cast<LastPullState>(saved.state);
+    if (!manager || !state) return;
+    manager->lastGachaponPull = std::move(state->pull);
+    manager->lastGachaponCardInstances = std::move(state->cards);
+}
 
-void CampaignRewards::RemoveDelayedCurrenciesFromRewardsToWalletUI(const RewardList& rewards) { AddHeldBack(rewards, -1.0); }
+void CampaignRewards::QueueRewardsPopup(const PopupRequest& request) {
+    const std::optional<std::string> header = request.headerKey.empty() ? std::nullopt : std::optional<std::string>(request.headerKey);
+    Hexling::Core::EventParam quest;
+    if (request.quest) quest = Hexling::Core::EventParam(request.quest);
+    RewardManager::EnqueueRewardsPopup(RewardManager::ConstructDelayedRewardsPopup(
+        request.priority, &request.rewards, request.requiresClick, request.showBox, header, std::nullopt, {}, quest,
+        request.subquestIndex, request.isPvpBox, request.delayWalletDisplay));
+}
+
+std::shared_ptr<HeldBackWalletAmounts> CampaignRewards::DelayAddingCurrenciesFromRewardsToWalletUI(const RewardList& rewards) {
+    return RewardManager::DelayAddingCurrenciesFromRewardsToWalletUI(rewards);
+}
 
 }  // namespace Zeph

@@ -3,7 +3,7 @@
 // reward manager: grants, the reward manager's record of the most recent gachapon pull, the
 // delayed reveal popup and the wallet display's held-back amounts. Everything the campaign
 // and the quests grant goes through here, so the reward manager's API is used in one file.
-// Main thread only.
+// Without a reward manager, grants fall back to the profile's own reward path. Main thread.
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,13 +14,12 @@
 namespace Zeph {
 
 class QuestInstance;
+class HeldBackWalletAmounts;
 
 class CampaignRewards {
 public:
     using RewardList = std::vector<Hexling::Core::VuReward>;
     using PullRecord = std::shared_ptr<const RewardList>;   // compared by identity: a new list per pull
-
-    static constexpr const char* REWARD_POPUP_PROTOTYPE = "ui_gacha_result_popup";
 
     static void Award(const Hexling::Core::VuReward& reward);   // never throws; failures are logged
     static PullRecord lastGachaponPull();                        // the rewards of the most recent pull; may be none
@@ -29,10 +28,10 @@ public:
     struct SavedPull {
         std::shared_ptr<void> state;
     };
-    static SavedPull TakeLastPull();                // replaces the last pull lists with empty ones
+    static SavedPull TakeLastPull();                // replaces the last pull lists with new empty ones
     static void RestoreLastPull(SavedPull saved);
 
-    // The delayed reveal popup of a reward list, ready to be queued on the profile.
+    // A reveal of a reward list, queued for the main menu.
     struct PopupRequest {
         int priority = 0;
         RewardList rewards;
@@ -44,11 +43,11 @@ public:
         bool isPvpBox = false;
         bool delayWalletDisplay = false;             // hold the currencies back until the popup is done
     };
-    static DelayedMainMenuPopupInfo ConstructDelayedRewardsPopup(const PopupRequest& request);
+    static void QueueRewardsPopup(const PopupRequest& request);
 
-    // The wallet display shows balances minus these held-back amounts.
-    static void DelayAddingCurrenciesFromRewardsToWalletUI(const RewardList& rewards);
-    static void RemoveDelayedCurrenciesFromRewardsToWalletUI(const RewardList& rewards);
+    // Holds the rewards' currencies back from the wallet display; the hold is released once,
+    // when its owner lets it go or calls Release.
+    static std::shared_ptr<HeldBackWalletAmounts> DelayAddingCurrenciesFromRewardsToWalletUI(const RewardList& rewards);
 };
 
 }  // namespace Zeph

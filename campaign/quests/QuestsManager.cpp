@@ -8,6 +8,7 @@
 
 #include "campaign/CampaignRewards.h"
 #include "campaign/numbers/GameDynamicNumbers.h"
+#include "rewards/presentation/HeldBackWalletAmounts.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
@@ -468,19 +469,22 @@ void QuestsManager::PresentUnacknowledgedQuestRewards() {
                 request.quest = entry.instance;
                 request.subquestIndex = entry.subQuestIndex;
                 request.delayWalletDisplay = true;
-                profile->delayedPopupQueue.Enqueue(CampaignRewards::ConstructDelayedRewardsPopup(request));
+                CampaignRewards::QueueRewardsPopup(request);
             } else {
                 VuLogger::LogErrorFormat(kCategory, "The quest {0} ({1}) has no rewards", entry.instance->id, entry.subQuestIndex);
             }
         } else {
-            CampaignRewards::DelayAddingCurrenciesFromRewardsToWalletUI(entry.rewards);
+            auto hold = CampaignRewards::DelayAddingCurrenciesFromRewardsToWalletUI(entry.rewards);
             DelayedMainMenuPopupInfo overlay;
             overlay.priority = QUEST_COMPLETION_PRIORITY;
             overlay.prototypeID = QUEST_COMPLETED_OVERLAY;
             overlay.arguments["questInstance"] = entry.instance->id;
             overlay.arguments["subquestIndex"] = std::to_string(entry.subQuestIndex);
-            const auto rewards = entry.rewards;
-            overlay.callback = [rewards] { CampaignRewards::RemoveDelayedCurrenciesFromRewardsToWalletUI(rewards); };
+            // The hold goes with the request: released when the overlay opens, or when the
+            // request is dropped without opening.
+            overlay.callback = [hold] {
+                if (hold) hold->Release();
+            };
             profile->delayedPopupQueue.Enqueue(overlay);
         }
         profile->acknowledgedSubQuestIDs.push_back(entry.id.ToString());

@@ -26,6 +26,7 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "persistence/save/VuSavingContext.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/RewardManager.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
@@ -63,6 +64,7 @@ protected:
         VuSaveSystem::Create(false);
         stats = Pemble::Core::VuStatManager::GetOrConstruct();
         LoadProfile(nlohmann::json::object());
+        rewards = Zeph::RewardManager::GetOrConstruct();
         auto record = [this](const Hexling::Core::LogEntry& entry) { logged.push_back(entry.message.value_or("")); };
         m_sinks = {Hexling::Core::VuLogger::onLogError().Add(record), Hexling::Core::VuLogger::onLogWarning().Add(record)};
     }
@@ -74,6 +76,8 @@ protected:
         Zeph::QuestsManager::Dump();
         campaign.reset();
         Zeph::CampaignManager::Dump();
+        rewards.reset();
+        Hexling::Core::VuRewardManager::Dump();
         profile.reset();
         Zeph::PlayerInfo::Dump();
         if (stats) stats->Dispose();
@@ -122,6 +126,7 @@ protected:
     std::shared_ptr<Zeph::CampaignManager> campaign;
     std::shared_ptr<Zeph::QuestsManager> quests;
     std::shared_ptr<Pemble::Core::VuStatManager> stats;
+    std::shared_ptr<Zeph::RewardManager> rewards;
     std::vector<std::string> logged;
 
 private:
