@@ -186,7 +186,9 @@ void QuestsManager::Load(VuLoadingContext& context) {
     CreateQuestInstances(quests, questInstances);
     CreateQuestInstances(eventQuests, eventQuestInstances);
     const auto today = todaysDailyQuestInstance();
-    if (!today) VuLogger::LogError(kCategory, "Could not pick a daily quest for today");
+    // A player who has not reached daily quests yet has none; that is no error.
+    if (!today && !isDailyQuestUnlocked()) LogDebug("Daily quests are still locked");
+    else if (!today) VuLogger::LogError(kCategory, "Could not pick a daily quest for today");
     else VuLogger::LogFormat(kCategory, "Today's daily quest is \"{0}\"", today->id);
 }
 
