@@ -251,7 +251,7 @@ void QuestInstance::OnSubquestSatisfied(int i, Listener& listener, bool) {
 
     completedSubquests.push_back(i);
     LogDebug("Subquest {0} of quest \"{1}\" has been completed", i, id);
-    auto self = shared_from_this();
+    const auto self = weak_from_this().lock();   // events carry the shared instance; none for a loose one
     VuEvents::DispatchEventWithNamedParameters(EVENT_SUBQUEST_COMPLETED, std::string(PARAM_QUEST_INSTANCE), self,
                                                std::string(PARAM_INDEX), i);
     const auto& subquest = definition->subquests[static_cast<std::size_t>(i)];

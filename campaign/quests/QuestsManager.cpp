@@ -287,7 +287,14 @@ std::shared_ptr<DailyQuestInstance> QuestsManager::todaysDailyQuestInstance() {
         if (!m_dailyQuest->isInitialized()) m_dailyQuest->Initialize();
         return m_dailyQuest;
     }
+    // A candidate's prerequisites may ask for today's quest again; the draw answers none meanwhile.
+    if (m_isDrawingDailyQuest) return m_dailyQuest;
     StopCurrentDailyQuest();
+    struct DrawScope {
+        bool& flag;
+        explicit DrawScope(bool& f) : flag(f) { flag = true; }
+        ~DrawScope() { flag = false; }
+    } scope(m_isDrawingDailyQuest);
     std::vector<std::shared_ptr<DailyQuestInstance>> candidates;
     std::vector<double> weights;
     for (const auto& definition : dailyQuests) {

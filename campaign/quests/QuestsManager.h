@@ -111,6 +111,7 @@ private:
     Instances m_orphanedInstances;        // saved main instances whose definition is gone
     Instances m_orphanedEventInstances;
     bool m_isGettingUnacknowledgedID = false;
+    bool m_isDrawingDailyQuest = false;
     bool m_isLoaded = false;
     std::shared_ptr<Hexling::Core::Serialization::ISavableSystem> m_savableRegistration;
 };

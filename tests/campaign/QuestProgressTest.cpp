@@ -110,6 +110,26 @@ TEST_F(CampaignTest, SavedProgressRoundTripsAndSurvivesAMissingDefinition) {
     EXPECT_NE(text.find("\"completedSubquests\":[0]"), std::string::npos);
 }
 
+TEST_F(CampaignTest, DailySubquestsMayWaitForEachOther) {
+    profile->UnlockContent(QuestsManager::DAILY_QUESTS_LOCK);
+    auto daily = nlohmann::ordered_json::array({{{"id", "daily_chain"},
+                                                 {"subquests",
+                                                  {{{"actionListenerInits", {StatCondition("Wins", 1)}}},
+                                                   {{"actionListenerInits", {StatCondition("Wins", 1)}},
+                                                    {"requiredQuestIDs", {{{"questID", "daily_chain"}, {"subquestIndex", 0}}}}}}}}});
+    auto& manager = LoadQuests({{QuestsManager::DAILY_QUESTS_PATH, daily}}, false);
+    const auto today = manager.todaysDailyQuestInstance();
+    ASSERT_TRUE(today);
+    EXPECT_FALSE(today->AreSubquestRequirementsMet(1));
+    stats->IncrementStat("Wins", 1);
+    EXPECT_TRUE(today->IsSubquestCompleted(0));
+    EXPECT_TRUE(today->AreSubquestRequirementsMet(1));
+    EXPECT_FALSE(today->IsSubquestCompleted(1));
+    stats->IncrementStat("Wins", 1);
+    EXPECT_TRUE(today->isCompleted());
+    EXPECT_EQ(manager.todaysDailyQuestInstance(), today);
+}
+
 // Daily quests on clocks east and west of UTC: the day turns at local midnight.
 class DailyRolloverTest : public CampaignTest, public ::testing::WithParamInterface<int> {};
 
