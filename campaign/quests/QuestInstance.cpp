@@ -115,9 +115,15 @@ Hexling::Core::Time::VuTimeRestrictionGroup* QuestInstance::timeRestrictionGroup
 // ---- initialisation and activation ------------------------------------------------------
 
 void QuestInstance::Initialize() {
-    if (m_isInitialized) return;
+    // A prerequisite check inside the set-up can lead back here; the running set-up finishes it.
+    if (m_isInitialized || m_isInitializing) return;
     const auto definition = data();
     if (!definition) return;
+    struct InitializingScope {
+        bool& flag;
+        explicit InitializingScope(bool& f) : flag(f) { flag = true; }
+        ~InitializingScope() { flag = false; }
+    } initializing(m_isInitializing);
     FreeRetired();
     NotificationScope scope(m_notifying);
     const auto& subquests = definition->subquests;

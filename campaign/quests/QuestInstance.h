@@ -106,6 +106,7 @@ private:
     std::vector<ListenerSlot> m_retired;
     int m_notifying = 0;                   // depth of listener notifications running into this instance
     bool m_isInitialized = false;
+    bool m_isInitializing = false;
 };
 
 ZEPH_JSON_RECORD(QuestInstance, id, unlockTime, completedSubquests, completedSubquestsParts, completedVisibilityConditions,

@@ -27,6 +27,7 @@
 #include "rules/time/VuTimeRestrictionGroup.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/manager/VuUILayerEntitiesNumber.h"
+#include "ui/manager/VuUIManager.h"
 
 ZEPH_REGISTER_TYPE(Zeph::QuestsManager, "QuestsManager",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
@@ -505,14 +506,11 @@ void QuestsManager::OnShowcaseStartedQuest(const Hexling::Core::EventParamsInfo&
     const auto definition = GetQuestData(questID);
     const auto instance = definition ? GetQuestInstance(definition.get()) : nullptr;
     if (!instance) return;
-    const auto profile = PlayerInfo::Get();
-    if (!profile) return;
-    // The overlay opens through the popup queue, the one way this layer opens screens.
-    DelayedMainMenuPopupInfo overlay;
-    overlay.priority = QUEST_COMPLETION_PRIORITY;
-    overlay.prototypeID = QUEST_COMPLETED_OVERLAY;
-    overlay.arguments["questInstance"] = instance->id;
-    profile->delayedPopupQueue.Enqueue(overlay);
+    const auto ui = Pemble::Unity::UI::VuUIManager::Get();
+    if (!ui) return;
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Add("questInstance", Hexling::Core::EventParam(instance));
+    ui->Spawn(QUEST_COMPLETED_OVERLAY, arguments);
 }
 
 }  // namespace Zeph
