@@ -4,9 +4,11 @@
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/loader/VuSingletonUtility.h"
 #include "core/reflection/TypeRegistry.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/OfferwallLedgerClient.h"
 #include "rewards/RewardSeams.h"
 #include "rewards/gachapon/GachaponMetaData.h"
 #include "rewards/handlers/GachaponFragmentRewardHandler.h"
@@ -119,6 +121,8 @@ RewardManager::RewardManager() : VuRewardManager(true) {
     m_catalogueAdapter = std::make_unique<InventoryCatalogueAdapter>(*this);
     m_profileToken = ProfileSeams::rewards().Install(*m_profileAdapter);
     m_catalogueToken = ProfileSeams::itemCatalogue().Install(*m_catalogueAdapter);
+    m_offerwallLedger = std::make_unique<OfferwallLedgerClient>();
+    m_offerwallLedgerToken = RewardSeams::offerwallLedger().Install(*m_offerwallLedger);
 }
 
 RewardManager::~RewardManager() {
@@ -140,6 +144,11 @@ std::shared_ptr<RewardManager> RewardManager::GetOrConstruct() {
     return ConstructedInstance();
 }
 
+void RewardManager::Dump() {
+    VuRewardManager::Dump();
+    Hexling::Core::VuSingletonUtility::ReleaseLater(std::exchange(ConstructedInstance(), nullptr));
+}
+
 // ---- granting ----
 
 void RewardManager::Award(const VuReward& reward) {
@@ -152,12 +161,22 @@ void RewardManager::Award(const VuReward& reward, std::optional<CardList>& cardI
     try {
         if (reward.GetMetaData<bool>(METADATA_IS_CUSTOM, false)) {
             if (ICustomRewardResolver* resolver = GetCustomRewardResolver(reward)) {
+                if (m_resolveDepth >= MAX_RESOLVE_DEPTH) {
+                    VuLogger::LogErrorFormat(LOG_CATEGORY, "[RewardManager] The reward [{0}, {1}, {2}] resolves into itself; nothing granted",
+                                             reward.Category, reward.Item, reward.Value);
+                    return;
+                }
                 const auto resolved = resolver->ResolveReward(reward);
                 if (!resolved) {
                     VuLogger::LogErrorFormat(LOG_CATEGORY, "[RewardManager] The reward [{0}, {1}, {2}] failed to resolve",
                                              reward.Category, reward.Item, reward.Value);
                     return;
                 }
+                ++m_resolveDepth;
+                struct DepthGuard {
+                    int& depth;
+                    ~DepthGuard() { --depth; }
+                } guard{m_resolveDepth};
                 for (const VuReward& one : *resolved) Award(one);
                 return;
             }

@@ -42,6 +42,7 @@ namespace Zeph {
 
 class CardInstance;
 class GachaResultPopup;
+class OfferwallLedgerClient;
 
 class RewardManager : public Hexling::Core::VuRewardManager, public Hexling::Core::ILoadableModule {
 public:
@@ -91,6 +92,8 @@ public:
     // Popup priorities of the delayed main-menu queue used here.
     static constexpr int POPUP_PRIORITY_RATE_US = 301;
     static constexpr int POPUP_PRIORITY_NOTIFICATION_PROMPT = 302;
+    // Custom rewards may resolve into custom rewards; deeper nesting than this is refused.
+    static constexpr int MAX_RESOLVE_DEPTH = 8;
 
     RewardManager();
     ~RewardManager() override;
@@ -98,6 +101,8 @@ public:
     // ---- singleton ----
     static std::shared_ptr<RewardManager> instance();          // the reward manager singleton when it is one
     static std::shared_ptr<RewardManager> GetOrConstruct();    // made on first use
+    static void Dump();                                         // forgets the singleton (soft reset, tests)
+    void Dispose() override { Dump(); }
 
     // ---- granting ----
     void Award(const VuReward& reward) override;                                      // every outside caller
@@ -197,9 +202,12 @@ private:
     std::vector<std::unique_ptr<ICustomRewardResolver>> m_customRewardResolvers;
     std::unique_ptr<ProfileAdapter> m_profileAdapter;
     std::unique_ptr<InventoryCatalogueAdapter> m_catalogueAdapter;
+    std::unique_ptr<OfferwallLedgerClient> m_offerwallLedger;   // the backend's confirmation of offerwall spends
+    Engine::Subscription m_offerwallLedgerToken;
     Engine::Subscription m_profileToken;
     Engine::Subscription m_catalogueToken;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // offerwall answers after destruction do nothing
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    int m_resolveDepth = 0;   // custom rewards resolving into custom rewards, nested   // offerwall answers after destruction do nothing
 };
 
 }  // namespace Zeph

@@ -83,22 +83,21 @@ GachaResultPopupAnimationData RewardManager::ConstructGachaponRewardAnimation(co
     auto tuningText = [&tuning](const char* key) {
         return tuning ? tuning->GetString(key).value_or(std::string()) : std::string();
     };
-    if (manager && manager->lastUsedGachaponPool) {
-        const auto& metadata = manager->lastUsedGachaponPool->metadata;
-        data.boxPrefabName = GachaponExtensions::GetText(metadata, GachaponMetaDataConstants::POOL_EFFECT_PREFAB).value_or(std::string());
-        data.boxAssetBundleID = GachaponExtensions::GetText(metadata, GachaponMetaDataConstants::POOL_BUNDLE_ID).value_or(std::string());
-        data.animName = GachaponExtensions::GetText(metadata, GachaponMetaDataConstants::POOL_ANIMATION).value_or(std::string());
-        // A pool without a scale reveals at the default scale rather than at 0.
-        const auto scale = GachaponExtensions::GetNumber(metadata, GachaponMetaDataConstants::POOL_REWARD_SCALE);
-        const float fallbackScale = tuning ? tuning->GetFloat("defaultBoxRewardScale") : 1.0f;
-        data.rewardScale = scale ? static_cast<float>(*scale) : (std::isfinite(fallbackScale) ? fallbackScale : 1.0f);
-    } else {
-        data.boxPrefabName = tuningText("defaultBoxPrefabName");
-        data.boxAssetBundleID = tuningText("defaultBoxBundleID");
-        data.animName = tuningText("defaultBoxAnimName");
-        const float scale = tuning ? tuning->GetFloat("defaultBoxRewardScale") : 1.0f;
-        data.rewardScale = std::isfinite(scale) ? scale : 1.0f;
-    }
+    // The pool's box keys, each falling back to the default box's value when the pool lacks it
+    // (an empty name would select the PvP box instead).
+    const nlohmann::json* metadata = manager && manager->lastUsedGachaponPool ? &manager->lastUsedGachaponPool->metadata : nullptr;
+    auto boxText = [&](const char* poolKey, const char* defaultKey) {
+        if (metadata) {
+            if (auto text = GachaponExtensions::GetText(*metadata, poolKey)) return *text;
+        }
+        return tuningText(defaultKey);
+    };
+    data.boxPrefabName = boxText(GachaponMetaDataConstants::POOL_EFFECT_PREFAB, "defaultBoxPrefabName");
+    data.boxAssetBundleID = boxText(GachaponMetaDataConstants::POOL_BUNDLE_ID, "defaultBoxBundleID");
+    data.animName = boxText(GachaponMetaDataConstants::POOL_ANIMATION, "defaultBoxAnimName");
+    const float defaultScale = tuning ? tuning->GetFloat("defaultBoxRewardScale") : 1.0f;
+    const auto poolScale = metadata ? GachaponExtensions::GetNumber(*metadata, GachaponMetaDataConstants::POOL_REWARD_SCALE) : std::nullopt;
+    data.rewardScale = poolScale ? static_cast<float>(*poolScale) : (std::isfinite(defaultScale) ? defaultScale : 1.0f);
     if (isPVPBox) {
         data.boxPrefabName.clear();
         data.boxAssetBundleID.clear();

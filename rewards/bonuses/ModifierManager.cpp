@@ -57,6 +57,7 @@ Engine::Routine ModifierManager::LoadModule(Hexling::Core::LoadModuleContext& co
 
 void ModifierManager::SetBonusData(std::vector<BonusData> definitions) {
     m_bonusData.clear();
+    m_bonusDataInOrder.clear();
     m_timeWindowBonuses.clear();
     for (BonusData& definition : definitions) {
         auto shared = std::make_shared<const BonusData>(std::move(definition));
@@ -65,9 +66,12 @@ void ModifierManager::SetBonusData(std::vector<BonusData> definitions) {
             VuLogger::LogErrorFormat("Store", "[ModifierManager] Duplicate bonus id \"{0}\"; the first definition is kept", shared->id);
             continue;
         }
+        m_bonusDataInOrder.push_back(shared);
         if (!shared->timeWindowID.empty()) m_timeWindowBonuses.push_back(shared);
     }
 }
+
+std::vector<std::shared_ptr<const BonusData>> ModifierManager::GetAllBonusData() const { return m_bonusDataInOrder; }
 
 std::shared_ptr<const BonusData> ModifierManager::GetBonusData(const HashedString& bonusID) const {
     const auto found = m_bonusData.find(bonusID.AsUInt());
@@ -146,7 +150,7 @@ void ModifierManager::Load(Hexling::Core::Serialization::VuLoadingContext& conte
 std::vector<std::string> ModifierManager::GetGivableBonusIDs() const {
     std::vector<std::string> ids;
     if (Hexling::Core::HexlingConstants::isProductionBuild) return ids;
-    for (const auto& [key, definition] : m_bonusData) {
+    for (const auto& definition : m_bonusDataInOrder) {
         if (definition->validityType() != BonusValidityType::invalid) ids.push_back(definition->id);
     }
     return ids;

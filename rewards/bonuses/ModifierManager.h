@@ -39,6 +39,7 @@ public:
     void SetBonusData(std::vector<BonusData> definitions);   // replaces the definitions (load, tools, tests)
 
     std::shared_ptr<const BonusData> GetBonusData(const Hexling::Core::HashedString& bonusID) const;
+    std::vector<std::shared_ptr<const BonusData>> GetAllBonusData() const;   // in file order
     void GiveBonus(std::shared_ptr<BonusInstance> instance);
     Pemble::Core::VuModifier GetAggregatedModifier(const Hexling::Core::HashedString& modifierID) const;
     std::shared_ptr<const BonusData> GetValidTimeEvent() const;      // first open time window; none
@@ -60,6 +61,7 @@ protected:
 private:
     class SaveAdapter;
     std::map<std::uint32_t, std::shared_ptr<const BonusData>> m_bonusData;
+    std::vector<std::shared_ptr<const BonusData>> m_bonusDataInOrder;
     std::vector<std::shared_ptr<BonusInstance>> m_bonusInstances;
     std::vector<std::shared_ptr<const BonusData>> m_timeWindowBonuses;
     std::shared_ptr<SaveAdapter> m_saveAdapter;

@@ -4,12 +4,17 @@
 // from the balances it shows, and releasing takes them off again. The release happens exactly
 // once: when the reveal's popup despawns, or when the last owner of the hold lets go of it (a
 // request dropped, replaced or never spawned), so the display never stays below the true
-// balance. Main thread only.
+// balance. The amounts go back only into the profile they were held in: after a restart the new
+// profile starts with nothing held and shows the true balance. Main thread only.
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "profile/CurrencyType.h"
+
+namespace Zeph {
+class PlayerInfo;
+}
 
 namespace Zeph {
 
@@ -28,8 +33,11 @@ public:
     const Amounts& amounts() const { return m_amounts; }
 
 private:
-    explicit HeldBackWalletAmounts(Amounts amounts) : m_amounts(std::move(amounts)) {}
+    HeldBackWalletAmounts(Amounts amounts, const std::shared_ptr<PlayerInfo>& profile);
     Amounts m_amounts;
+    const PlayerInfo* m_heldIn = nullptr;    // the profile the amounts were held in
+    std::weak_ptr<PlayerInfo> m_owner;       // tells a later profile at the same address apart
+    bool m_hadOwner = false;
     bool m_released = false;
 };
 
