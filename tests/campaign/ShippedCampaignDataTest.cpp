@@ -3,9 +3,11 @@
 // names a number type the game registers.
 #include "tests/campaign/CampaignTestSupport.h"
 
+#include <filesystem>
 #include <set>
 
 #include "cards/StoryDeckData.h"
+#include "rules/time/SOTimeRestrictionGroup.h"
 
 namespace CampaignTests {
 namespace {
@@ -125,6 +127,30 @@ TEST_F(CampaignTest, ShippedWeakenSkillsDealTypedDamage) {
         const auto data = catalogue->GetSkillData(skill);
         ASSERT_TRUE(data);
         EXPECT_NE(data->damageType, Zeph::DamageType::None) << static_cast<int>(skill);
+    }
+}
+
+}  // namespace
+}  // namespace CampaignTests
+
+namespace CampaignTests {
+namespace {
+
+// Every shipped event quest names a time-restriction group the play-time clock ships and reads.
+TEST_F(CampaignTest, ShippedEventQuestsNameShippedTimeWindows) {
+    auto& manager = LoadQuests();
+    const std::filesystem::path folder = std::filesystem::path(Fixtures::ResourcesFolder()) / "TimeRestrictionGroups";
+    std::map<std::string, std::shared_ptr<Pemble::Unity::TimeWrappers::SOTimeRestrictionGroup>> groups;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream file(entry.path());
+        auto group = Pemble::Unity::TimeWrappers::SOTimeRestrictionGroup::FromJson(nlohmann::json::parse(file), entry.path().stem().string());
+        groups[group->name] = group;
+    }
+    for (const auto& quest : manager.eventQuests) {
+        const auto it = groups.find(quest->timeRestrictionGroupID);
+        ASSERT_NE(it, groups.end()) << quest->id << " names the window " << quest->timeRestrictionGroupID;
+        EXPECT_FALSE(it->second->restrictionWrappers.empty() && !it->second->noEarlierThan && !it->second->noLaterThan) << it->first;
     }
 }
 
