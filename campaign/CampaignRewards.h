@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "persistence/economy/VuReward.h"
-#include "profile/DelayedMainMenuPopupInfo.h"
 
 namespace Zeph {
 

@@ -261,7 +261,7 @@ void QuestInstance::OnSubquestSatisfied(int i, Listener& listener, bool) {
     VuEvents::DispatchEventWithNamedParameters(EVENT_SUBQUEST_COMPLETED, std::string(PARAM_QUEST_INSTANCE), self,
                                                std::string(PARAM_INDEX), i);
     const auto& subquest = definition->subquests[static_cast<std::size_t>(i)];
-    rewardsGivenForSubquest[i] = GrantRewards(subquest.rewards, true);
+    rewardsGivenForSubquest[i] = GrantRewards(subquest.rewards);
 
     if (isCompleted() && !questWasComplete) {
         LogDebug("The quest \"{0}\" has been completed", id);
@@ -296,7 +296,7 @@ void QuestInstance::ResetProgress() {
 
 // Grants in order with the reason "Quest"; records every grant but gachapon pulls, and the
 // rewards of every pull (each pull leaves a new list behind in the reward manager).
-QuestRewardList QuestInstance::GrantRewards(const QuestRewardList& rewards, bool) {
+QuestRewardList QuestInstance::GrantRewards(const QuestRewardList& rewards) {
     QuestRewardList granted;
     for (const auto& reward : rewards) {
         const auto before = CampaignRewards::lastGachaponPull();
@@ -313,7 +313,7 @@ QuestRewardList QuestInstance::GrantRewards(const QuestRewardList& rewards, bool
 void QuestInstance::Claim() {
     if (isClaimed) return;
     const auto definition = data();
-    rewardsGivenForSubquest[-1] = definition ? GrantRewards(definition->rewards, true) : QuestRewardList{};
+    rewardsGivenForSubquest[-1] = definition ? GrantRewards(definition->rewards) : QuestRewardList{};
     isClaimed = true;
 }
 

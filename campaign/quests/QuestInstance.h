@@ -94,7 +94,7 @@ private:
     void ForceUnlock();
     void Retire(ListenerSlot& slot);       // disposes now, frees after the running notification
     void FreeRetired();
-    QuestRewardList GrantRewards(const QuestRewardList& rewards, bool recordEveryPull);
+    QuestRewardList GrantRewards(const QuestRewardList& rewards);
     bool QuestListRule(const std::vector<Hexling::Core::HashedString>& ids,
                        const std::vector<Hexling::Core::VuNullable<std::int32_t>>& indexes, QuestData::Logic logic) const;
     static bool ConditionListRule(const std::vector<ListenerSlot>& listeners, const std::vector<std::int32_t>& recorded,
