@@ -10,9 +10,10 @@
 
 #include "persistence/economy/VuReward.h"
 
+class QuestInstance;
+
 namespace Zeph {
 
-class QuestInstance;
 class HeldBackWalletAmounts;
 
 class CampaignRewards {
@@ -37,7 +38,7 @@ public:
         bool requiresClick = false;
         bool showBox = false;
         std::string headerKey;                       // localization key; empty for none
-        std::shared_ptr<QuestInstance> quest;        // the quest whose rewards these are, or none
+        std::shared_ptr<::QuestInstance> quest;        // the quest whose rewards these are, or none
         int subquestIndex = -1;
         bool isPvpBox = false;
         bool delayWalletDisplay = false;             // hold the currencies back until the popup is done

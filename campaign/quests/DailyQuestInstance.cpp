@@ -2,7 +2,6 @@
 
 #include "campaign/quests/QuestsManager.h"
 
-namespace Zeph {
 
 std::shared_ptr<const QuestData> DailyQuestInstance::data() const {
     if (!m_data) {
@@ -21,4 +20,3 @@ void DailyQuestInstance::OnSubquestSatisfied(int subquestIndex, Listener& listen
     QuestInstance::OnSubquestSatisfied(subquestIndex, listener, isSatisfied);
 }
 
-}  // namespace Zeph

@@ -4,7 +4,6 @@
 // and yesterday's quest after midnight record nothing.
 #include "campaign/quests/QuestInstance.h"
 
-namespace Zeph {
 
 class DailyQuestInstance : public QuestInstance {
 public:
@@ -19,4 +18,3 @@ public:
 
 ZEPH_JSON_RECORD_DERIVED(DailyQuestInstance, QuestInstance, lastDateUsed)
 
-}  // namespace Zeph

@@ -1,6 +1,5 @@
 #include "campaign/quests/QuestData.h"
 
-namespace Zeph {
 
 std::optional<std::string> QuestData::SubQuestData::titleLocalizationKey() const {
     const auto quest = parent.Target();
@@ -22,4 +21,3 @@ std::string QuestData::CreateSubQuestID(std::size_t subquestIndex) const {
     return SubQuestID(id, static_cast<int>(subquestIndex));
 }
 
-}  // namespace Zeph

@@ -19,7 +19,6 @@
 #include "persistence/economy/VuReward.h"
 #include "rules/conditions/VuActionListener.h"
 
-namespace Zeph {
 
 using QuestRewardList = std::vector<Hexling::Core::VuReward>;
 
@@ -106,4 +105,3 @@ ZEPH_JSON_RECORD(QuestData, id, titleLocalizationKey, descriptionLocalizationKey
                  visibleIfActionsCompleted, showcaseWhenAvailable, availabilityLogic, timeRestrictionGroupID,
                  availabileIfQuestsCompleted, availableIfSubQuestsCompletedIndexes, availableIfActionsCompleted)
 
-}  // namespace Zeph

@@ -11,8 +11,8 @@
 #include "core/events/VuEvents.h"
 #include "rules/time/VuTimeRestrictionGroup.h"
 
-namespace Zeph {
 
+using Zeph::CampaignRewards;
 using Hexling::Core::DateTime;
 using Hexling::Core::EventParam;
 using Hexling::Core::VuEvents;
@@ -439,4 +439,3 @@ const QuestRewardList* QuestInstance::GetRewardsEarnedFromSubquest(int i) const 
     return it == rewardsGivenForSubquest.end() ? nullptr : &it->second;
 }
 
-}  // namespace Zeph

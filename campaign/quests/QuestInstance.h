@@ -25,7 +25,6 @@ namespace Hexling::Core::Time {
 class VuTimeRestrictionGroup;
 }
 
-namespace Zeph {
 
 class QuestInstance : public Hexling::Core::IEventListener, public std::enable_shared_from_this<QuestInstance> {
 public:
@@ -112,4 +111,3 @@ private:
 ZEPH_JSON_RECORD(QuestInstance, id, unlockTime, completedSubquests, completedSubquestsParts, completedVisibilityConditions,
                  completedAvailabilityConditions, rewardsGivenForSubquest, isClaimed, seenSubquests, lastKnownExpiration)
 
-}  // namespace Zeph

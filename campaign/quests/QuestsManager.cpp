@@ -29,11 +29,15 @@
 #include "ui/manager/VuUILayerEntitiesNumber.h"
 #include "ui/manager/VuUIManager.h"
 
-ZEPH_REGISTER_TYPE(Zeph::QuestsManager, "QuestsManager",
+ZEPH_REGISTER_TYPE(QuestsManager, "QuestsManager",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
-namespace Zeph {
 
+using Zeph::CampaignRewards;
+using Zeph::CharacterManager;
+using Zeph::DelayedMainMenuPopupInfo;
+using Zeph::PlayerInfo;
+using Zeph::RegisterGameDynamicNumbers;
 using Hexling::Core::DateTime;
 using Hexling::Core::HashedString;
 using Hexling::Core::VuEvents;
@@ -513,4 +517,3 @@ void QuestsManager::OnShowcaseStartedQuest(const Hexling::Core::EventParamsInfo&
     ui->Spawn(QUEST_COMPLETED_OVERLAY, arguments);
 }
 
-}  // namespace Zeph

@@ -27,7 +27,6 @@
 #include "engine/frame/Routine.h"
 #include "persistence/save/ISavableSystem.h"
 
-namespace Zeph {
 
 class QuestsManager : public Hexling::Core::VuNonBehaviourSingletonModule<QuestsManager>,
                       public Hexling::Core::Serialization::ISavableSystem,
@@ -46,7 +45,7 @@ public:
     static constexpr const char* DAILY_QUESTS_LOCK = "dailyQuests";
     static constexpr int QUEST_COMPLETION_PRIORITY = 201;
 
-    using JsonSource = CharacterManager::JsonSource;
+    using JsonSource = Zeph::CharacterManager::JsonSource;
     using Instances = std::vector<std::pair<Hexling::Core::HashedString, std::shared_ptr<QuestInstance>>>;   // insertion order
     using TimeGroupLookup = std::function<Hexling::Core::Time::VuTimeRestrictionGroup*(const std::string& name)>;
 
@@ -116,4 +115,3 @@ private:
     std::shared_ptr<Hexling::Core::Serialization::ISavableSystem> m_savableRegistration;
 };
 
-}  // namespace Zeph

@@ -73,7 +73,7 @@ protected:
         Hexling::Core::VuLogger::onLogError().Remove(m_sinks[0]);
         Hexling::Core::VuLogger::onLogWarning().Remove(m_sinks[1]);
         quests.reset();
-        Zeph::QuestsManager::Dump();
+        ::QuestsManager::Dump();
         campaign.reset();
         Zeph::CampaignManager::Dump();
         rewards.reset();
@@ -106,9 +106,9 @@ protected:
         return *campaign;
     }
 
-    Zeph::QuestsManager& LoadQuests(std::map<std::string, nlohmann::ordered_json> files = {}, bool shipped = true) {
+    ::QuestsManager& LoadQuests(std::map<std::string, nlohmann::ordered_json> files = {}, bool shipped = true) {
         quests.reset();
-        quests = Zeph::QuestsManager::Create();
+        quests = ::QuestsManager::Create();
         quests->LoadAll(MemorySource(std::move(files), shipped));
         return *quests;
     }
@@ -124,7 +124,7 @@ protected:
     std::shared_ptr<Zeph::CharacterManager> catalogue;
     std::shared_ptr<Zeph::PlayerInfo> profile;
     std::shared_ptr<Zeph::CampaignManager> campaign;
-    std::shared_ptr<Zeph::QuestsManager> quests;
+    std::shared_ptr<::QuestsManager> quests;
     std::shared_ptr<Pemble::Core::VuStatManager> stats;
     std::shared_ptr<Zeph::RewardManager> rewards;
     std::vector<std::string> logged;

@@ -9,7 +9,7 @@ namespace {
 
 using Hexling::Core::DateTime;
 using Hexling::Core::TimeSpan;
-using Zeph::QuestsManager;
+using ::QuestsManager;
 
 // An event quest bound to a weekly window: open from Monday 00:00 for two days.
 class EventQuestTest : public CampaignTest {

@@ -9,7 +9,7 @@
 namespace CampaignTests {
 namespace {
 
-using Zeph::QuestsManager;
+using ::QuestsManager;
 
 struct RecordingQueue : Zeph::IRewardPopupQueue {
     void Enqueue(Zeph::RewardPresentationRequest request) override { requests.push_back(std::move(request)); }

@@ -5,7 +5,7 @@
 namespace CampaignTests {
 namespace {
 
-using Zeph::QuestsManager;
+using ::QuestsManager;
 
 nlohmann::ordered_json StatCondition(const std::string& target, int goal) {
     return {{"isResultFixed", true}, {"actionType", 1}, {"actionTarget", target}, {"mathOperator", 0}, {"goalType", 0},
@@ -183,7 +183,7 @@ TEST_F(CampaignTest, DailyQuestConditionAlreadyTrueAtTheDrawCounts) {
 TEST_F(CampaignTest, StoppingAnEventQuestClearsOnlyItsOwnAcknowledgements) {
     auto& manager = LoadQuests({{QuestsManager::EVENT_QUESTS_PATH, nlohmann::ordered_json::array({{{"id", "ev"}}})}}, false);
     profile->acknowledgedSubQuestIDs = {"ev", "ev-0", "ev-12", "event", "ev-x", "daily_ev-0"};
-    Zeph::QuestInstance instance;
+    ::QuestInstance instance;
     instance.id = "ev";
     manager.StopEventQuest(instance);
     EXPECT_EQ(profile->acknowledgedSubQuestIDs, (std::vector<std::string>{"event", "ev-x", "daily_ev-0"}));

@@ -13,7 +13,7 @@ using Pemble::Unity::Gachapon::VuGachaponCollection;
 using Pemble::Unity::Gachapon::VuGachaponEntry;
 using Pemble::Unity::Gachapon::VuGachaponPool;
 using Pemble::Unity::Gachapon::VuGachaponSystem;
-using Zeph::QuestsManager;
+using ::QuestsManager;
 
 class QuestPullRecordTest : public CampaignTest {
 protected:
@@ -55,7 +55,7 @@ TEST_F(QuestPullRecordTest, EveryPullIsRecordedForSubquestsAndTheQuest) {
     stats->IncrementStat("Wins", 1);
     const auto instance = manager.GetQuestInstanceFromAnySource("q");
     ASSERT_TRUE(instance && instance->isClaimed);
-    const auto count = [](const Zeph::QuestRewardList* list, const std::string& item) {
+    const auto count = [](const ::QuestRewardList* list, const std::string& item) {
         int n = 0;
         for (const auto& r : *list) n += r.Item == item ? 1 : 0;
         return n;
