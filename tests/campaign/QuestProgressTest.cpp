@@ -154,6 +154,8 @@ TEST_P(DailyRolloverTest, TheDailyQuestTurnsAtLocalMidnight) {
     Engine::WallClock::AdvanceSeconds(60 * 60);   // 23:30 local: the same day
     EXPECT_EQ(manager.todaysDailyQuestInstance(), first);
     Engine::WallClock::AdvanceSeconds(60 * 60);   // 00:30 local: a new day
+    stats->IncrementStat("Wins", 5);              // yesterday's quest, not read again yet, records nothing
+    EXPECT_FALSE(first->IsSubquestCompleted(0));
     const auto second = manager.todaysDailyQuestInstance();
     ASSERT_TRUE(second);
     EXPECT_NE(second, first);
