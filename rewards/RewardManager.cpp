@@ -36,16 +36,17 @@ std::shared_ptr<RewardManager>& ConstructedInstance() {
 }
 
 // The inventory item file: a list of definitions, or an object of definitions keyed by id.
-std::vector<InventoryItemData> ReadInventoryItems(const nlohmann::json& json) {
-    std::vector<InventoryItemData> items;
+std::vector<std::pair<InventoryItemData, InventoryItemDisplay>> ReadInventoryItems(const nlohmann::json& json) {
+    std::vector<std::pair<InventoryItemData, InventoryItemDisplay>> items;
     auto readOne = [&items](const nlohmann::json& node, const std::string& fallbackID) {
         if (!node.is_object()) return;
         InventoryItemData item;
         item.inventoryItemID = node.value("inventoryItemID", fallbackID);
-        item.nameOfBundle = node.value("nameOfBundle", std::string());
-        item.description = node.value("description", std::string());
-        item.icon = node.value("icon", std::string());
-        item.cardTheme = node.value("cardTheme", std::string());
+        InventoryItemDisplay display;
+        display.nameOfBundle = node.value("nameOfBundle", std::string());
+        display.description = node.value("description", std::string());
+        display.icon = node.value("icon", std::string());
+        display.cardTheme = node.value("cardTheme", std::string());
         if (const auto rewards = node.find("rewards"); rewards != node.end() && rewards->is_array()) {
             for (const auto& reward : *rewards) {
                 Hexling::Core::VuReward one;
@@ -53,7 +54,7 @@ std::vector<InventoryItemData> ReadInventoryItems(const nlohmann::json& json) {
                 item.rewards.push_back(std::move(one));
             }
         }
-        items.push_back(std::move(item));
+        items.emplace_back(std::move(item), std::move(display));
     };
     if (json.is_array()) {
         for (const auto& node : json) readOne(node, std::string());
@@ -218,6 +219,11 @@ const InventoryItemData* RewardManager::GetInventoryItemData(const std::string& 
     return found == inventoryItems.end() ? nullptr : &found->second;
 }
 
+const InventoryItemDisplay* RewardManager::GetInventoryItemDisplay(const std::string& id) const {
+    const auto found = inventoryItemDisplays.find(HashedString(id).AsUInt());
+    return found == inventoryItemDisplays.end() ? nullptr : &found->second;
+}
+
 std::vector<std::string> RewardManager::GetAllInventoryItemID() const {
     std::vector<std::string> ids;
     for (const auto& [key, item] : inventoryItems) ids.push_back(item.inventoryItemID);
@@ -226,8 +232,9 @@ std::vector<std::string> RewardManager::GetAllInventoryItemID() const {
 
 void RewardManager::LoadStaticData() {
     inventoryItems.clear();
+    inventoryItemDisplays.clear();
     if (auto json = Hexling::Core::VuAssetLoader::LoadJsonData<nlohmann::json>(INVENTORY_ITEMS_PATH)) {
-        for (InventoryItemData& item : ReadInventoryItems(*json)) {
+        for (auto& [item, display] : ReadInventoryItems(*json)) {
             const std::uint32_t key = HashedString(item.inventoryItemID).AsUInt();
             if (inventoryItems.contains(key)) {
                 VuLogger::LogErrorFormat(LOG_CATEGORY, "[RewardManager] Duplicate inventory item id \"{0}\"; the first is kept",
@@ -235,6 +242,7 @@ void RewardManager::LoadStaticData() {
                 continue;
             }
             inventoryItems.emplace(key, std::move(item));
+            inventoryItemDisplays.emplace(key, std::move(display));
         }
     }
     auto monthly = Hexling::Core::VuAssetLoader::LoadJsonData<nlohmann::json>(DAILY_LOGIN_BONUS_MONTHLY_PATH);

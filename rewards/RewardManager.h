@@ -44,6 +44,15 @@ class CardInstance;
 class GachaResultPopup;
 class OfferwallLedgerClient;
 
+// How an inventory item shows in the inventory: the profile's item definition carries its id
+// and rewards, this the rest of the record of "StaticData/InventoryItems".
+struct InventoryItemDisplay {
+    std::string nameOfBundle;   // the asset bundle of the icon
+    std::string description;    // localization key
+    std::string icon;           // sprite name
+    std::string cardTheme;      // card theme of its reward card
+};
+
 class RewardManager : public Hexling::Core::VuRewardManager, public Hexling::Core::ILoadableModule {
 public:
     using VuReward = Hexling::Core::VuReward;
@@ -121,10 +130,12 @@ public:
 
     // ---- static tables ----
     const InventoryItemData* GetInventoryItemData(const std::string& id) const;   // none for unknown ids
+    const InventoryItemDisplay* GetInventoryItemDisplay(const std::string& id) const;   // none for unknown ids
     std::vector<std::string> GetAllInventoryItemID() const;
     int GetAmountOfWeeklyRewardSets() const { return static_cast<int>(dailyLoginBonusWeekly.size()); }
     int GetAmountOfMonthlyRewardSets() const { return static_cast<int>(dailyLoginBonusMonthly.size()); }
     std::map<std::uint32_t, InventoryItemData> inventoryItems;   // by the hash of the item id
+    std::map<std::uint32_t, InventoryItemDisplay> inventoryItemDisplays;
     std::map<int, Rewards> dailyLoginBonusMonthly;
     std::map<int, Rewards> dailyLoginBonusWeekly;
 

@@ -535,3 +535,22 @@ TEST_F(RewardsTest, TheDeveloperConsoleGivesBonusesOnlyOutsideProduction) {
     EXPECT_EQ(bonuses->bonusInstances().size(), 1u);
     Hexling::Core::HexlingConstants::isProductionBuild = wasProduction;
 }
+
+TEST_F(RewardsTest, NotificationPromptAsksWithTheItemsText) {
+    struct Case {
+        const char* item;
+        const char* description;
+    };
+    for (const Case& c : {Case{"", "notification_prompt_energy_desc"}, Case{"quest_reminder_desc", "quest_reminder_desc"}}) {
+        TearDown();
+        SetUp();
+        manager->Award(Reward("NotificationPrompt", c.item, ""));
+        ASSERT_EQ(profile->delayedPopupQueue.Count(), 1u);
+        const auto& request = *profile->delayedPopupQueue.begin();
+        EXPECT_EQ(request.priority, 302);
+        EXPECT_EQ(request.prototypeID, "ui_notification_yes_no_popup");
+        // Without a localizer a key stands for its own text.
+        EXPECT_EQ(request.arguments.at("title"), "notification_prompt_title");
+        EXPECT_EQ(request.arguments.at("description"), c.description);
+    }
+}

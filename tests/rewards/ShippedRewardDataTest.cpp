@@ -66,6 +66,8 @@ TEST_F(ShippedRewardDataTest, TablesLoadAndNameOnlyThingsThatExist) {
     EXPECT_EQ(manager->GetAmountOfWeeklyRewardSets(), 7);
     EXPECT_EQ(manager->GetAmountOfMonthlyRewardSets(), 28);
     for (const auto& id : manager->GetAllInventoryItemID()) {
+        ASSERT_TRUE(manager->GetInventoryItemDisplay(id));
+        EXPECT_FALSE(manager->GetInventoryItemDisplay(id)->icon.empty()) << id;
         for (const auto& reward : manager->GetInventoryItemData(id)->rewards) EXPECT_TRUE(Resolves(reward)) << id;
     }
     for (const auto* table : {&manager->dailyLoginBonusWeekly, &manager->dailyLoginBonusMonthly}) {
