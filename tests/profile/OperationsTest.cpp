@@ -16,8 +16,8 @@ using Zeph::PlayerInfo;
 struct FakeItems : Zeph::IInventoryItemCatalogue {
     std::optional<Zeph::InventoryItemData> FindItem(const std::string& id) const override {
         if (id == "refill_a" || id == "refill_b")
-            return Zeph::InventoryItemData{id, {Hexling::Core::VuReward("EnergyRefill", "energy", "5")}, {}, {}, {}, {}};
-        if (id == "coins") return Zeph::InventoryItemData{id, {Hexling::Core::VuReward("Currency", "Soft", "25")}, {}, {}, {}, {}};
+            return Zeph::InventoryItemData{id, {Hexling::Core::VuReward("EnergyRefill", "energy", "5")}};
+        if (id == "coins") return Zeph::InventoryItemData{id, {Hexling::Core::VuReward("Currency", "Soft", "25")}};
         return std::nullopt;
     }
 };
