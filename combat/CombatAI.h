@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "cards/StoryDeckData.h"   // AIType, shared with the story decks
 #include "combat/CombatCardInstance.h"
 
 namespace Hexling::Core::Math {
@@ -16,9 +17,6 @@ class IRandomizer;
 }
 
 namespace Zeph {
-
-// The opponent AI type of a battle description.
-enum class AIType : int { Standard = 0, Iterative = 1, Random = 2 };
 
 using CombatCardList = std::vector<CombatCardPtr>;
 

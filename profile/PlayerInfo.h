@@ -218,6 +218,7 @@ public:
     UniformRandomizer& GetUniformRandomizer(const std::string& name);          // made on first use of a name
 
     int playerLevel() const { return m_playerLevel; }
+    void SetPlayerLevel(int level) { m_playerLevel = level; }         // the campaign manager's level-up
 
     // ---- PvP profile and deck upload ----
     static constexpr const char* PVP_DECK_KEY = "PVP-Deck";

@@ -1,0 +1,26 @@
+#pragma once
+// CampaignBattle: the campaign's side of one campaign battle: building its setup from a
+// mission (the opponent's story deck and paragon, the player's deck and paragon) and, when
+// the battle has ended, the bookkeeping of a win (progress lists, their events, the map
+// difficulty statistics, the battle statistics, "combatFinished") and the grant of the
+// mission's and a completed campaign's rewards. The battle scene calls both; headless runs
+// and tests call them around a plain CombatInstance. Main thread only.
+#include <memory>
+
+#include "campaign/CampaignCombatInfo.h"
+#include "cards/CardEnums.h"
+#include "persistence/economy/VuReward.h"
+
+namespace Zeph {
+
+class CampaignBattle {
+public:
+    // The setup of a campaign battle for the mission; the mission must belong to the campaign.
+    static CampaignCombatInfo FromPVE(const MapData* map, const StoryData& story, const CampaignData& campaign,
+                                      const MissionData& mission);
+    // Everything a finished campaign battle changes; returns the rewards granted (empty unless
+    // the battle was the first win of its mission).
+    static std::vector<Hexling::Core::VuReward> FinishGame(const CampaignCombatInfo& info, CombatPhase finalPhase);
+};
+
+}  // namespace Zeph

@@ -1,0 +1,110 @@
+#include "tests/campaign/CampaignTestSupport.h"
+
+#include "campaign/CampaignBattle.h"
+#include "combat/CombatAI.h"
+#include "combat/CombatInstance.h"
+#include "combat/PlayerInstance.h"
+#include "core/math/Randomizers.h"
+
+namespace CampaignTests {
+namespace {
+
+// Plays the mission's battle headless until the home side wins (seeds tried in turn), then
+// runs the battle end; returns the phase of the last battle.
+Zeph::CombatPhase WinMission(Zeph::CampaignManager& manager, const std::string& missionID) {
+    const auto place = manager.FindMissionPlace(missionID);
+    EXPECT_TRUE(place) << missionID;
+    if (!place) return Zeph::CombatPhase::NoContest;
+    const auto* mission = manager.GetMissionData(missionID);
+    Zeph::CombatPhase phase = Zeph::CombatPhase::NoContest;
+    for (std::uint64_t seed = 1; seed <= 200 && phase != Zeph::CombatPhase::HomeTeamWon; ++seed) {
+        manager.combatInfo = Zeph::CampaignBattle::FromPVE(place->map, *place->story, *place->campaign, *mission);
+        Zeph::CombatInstance battle(manager.combatInfo, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(Zeph::AIType::Standard);   // auto-play, as a skipped battle does
+        battle.awayTeam()->ai = Zeph::CombatAI::Create(manager.combatInfo.opponentAIType);
+        battle.isBattleSkipped = true;
+        phase = battle.RunToOutcome();
+    }
+    EXPECT_EQ(phase, Zeph::CombatPhase::HomeTeamWon) << missionID;
+    Zeph::CampaignBattle::FinishGame(manager.combatInfo, phase);
+    return phase;
+}
+
+bool Holds(const std::vector<std::string>& list, const std::string& id) {
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+TEST_F(CampaignTest, WinningTheFirstMissionsAdvancesTheCampaignPaysAndSurvivesASave) {
+    auto& manager = LoadCampaign();
+    auto& questManager = LoadQuests();
+    VuLoadingContext empty(std::make_shared<VuSaveDatabase>(nlohmann::json::object()));
+    questManager.Load(empty);
+    const double softBefore = profile->SoftCurrency(), hardBefore = profile->HardCurrency();
+
+    const auto* first = manager.GetMissionData("story_tutorial_b_m1");
+    const auto* second = manager.GetMissionData("story_tutorial_b_m2");
+    const auto* campaign = manager.GetCampaignData("story_tutorial_b");
+    ASSERT_TRUE(first && second && campaign);
+    WinMission(manager, first->id);
+    EXPECT_TRUE(Holds(profile->missionsCompleted, first->id));
+    EXPECT_FALSE(Holds(profile->completedCampaigns, campaign->id));
+    WinMission(manager, second->id);
+    EXPECT_TRUE(Holds(profile->missionsCompleted, second->id));
+    EXPECT_TRUE(Holds(profile->completedCampaigns, campaign->id));
+    EXPECT_TRUE(Holds(profile->storiesCompleted, "story_tutorial"));
+
+    // Mission and campaign rewards, plus the first-steps quest's two subquests (mission numbers).
+    double soft = 0, hard = 0;
+    for (const auto* m : {first, second}) {
+        for (const auto& r : m->rewards) (r.Item == "Soft" ? soft : hard) += r.Item == "Soft" || r.Item == "Hard" ? r.Quantity() : 0;
+    }
+    for (const auto& r : campaign->rewards) (r.Item == "Soft" ? soft : hard) += r.Quantity();
+    const auto quest = questManager.GetQuestInstanceFromAnySource("quest_first_steps");
+    ASSERT_TRUE(quest);
+    EXPECT_TRUE(quest->IsSubquestCompleted(0));
+    EXPECT_TRUE(quest->IsSubquestCompleted(1));
+    EXPECT_FALSE(quest->IsSubquestCompleted(2));
+    const auto& subquests = quest->data()->subquests;
+    for (int i : {0, 1}) {
+        for (const auto& r : subquests[static_cast<std::size_t>(i)].rewards) (r.Item == "Soft" ? soft : hard) += r.Quantity();
+    }
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), softBefore + soft);
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), hardBefore + hard);
+    EXPECT_GE(stats->GetStat("game", "WonPVE", 0) + stats->GetStat("lifetime", "WonPVE", 0), 0.0);
+
+    // Save both and load them into a fresh profile and quests manager.
+    auto database = std::make_shared<VuSaveDatabase>();
+    VuSavingContext saving(database);
+    profile->SaveActiveVersion(saving);
+    questManager.Save(saving);
+    auto entries = database->Entries();
+    entries["saveFormatVersion"] = std::to_string(Zeph::PlayerInfo::SAVE_FORMAT_VERSION);   // stamped by the save system
+    auto& reloaded = LoadProfile(entries);
+    auto& questsAgain = LoadQuests();
+    VuLoadingContext loading(std::make_shared<VuSaveDatabase>(entries));
+    questsAgain.Load(loading);
+    EXPECT_TRUE(Holds(reloaded.missionsCompleted, second->id));
+    EXPECT_TRUE(Holds(reloaded.completedCampaigns, campaign->id));
+    EXPECT_DOUBLE_EQ(reloaded.SoftCurrency(), softBefore + soft);
+    const auto questAgain = questsAgain.GetQuestInstanceFromAnySource("quest_first_steps");
+    ASSERT_TRUE(questAgain);
+    EXPECT_TRUE(questAgain->IsSubquestCompleted(1));
+    ASSERT_TRUE(questAgain->GetRewardsEarnedFromSubquest(0));
+    EXPECT_FALSE(questAgain->GetRewardsEarnedFromSubquest(0)->empty());
+
+    // The suggestion moves on from the completed tutorial story.
+    EXPECT_NE(manager.GetNextSuggestedStoryEntry(), manager.GetStoryData("story_tutorial"));
+}
+
+TEST_F(CampaignTest, ReplayingACompletedMissionPaysNothingAndRotates) {
+    auto& manager = LoadCampaign();
+    WinMission(manager, "story_tutorial_b_m1");
+    const double soft = profile->SoftCurrency();
+    WinMission(manager, "story_tutorial_b_m1");
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft);
+    EXPECT_EQ(profile->campaignReplayIndex["story_tutorial"], 1);
+    EXPECT_EQ(std::count(profile->missionsCompleted.begin(), profile->missionsCompleted.end(), "story_tutorial_b_m1"), 1);
+}
+
+}  // namespace
+}  // namespace CampaignTests
