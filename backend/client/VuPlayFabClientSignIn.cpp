@@ -21,7 +21,6 @@ struct VuPlayFabClient::SignInKind {
 
 namespace {
 
-GetPlayerCombinedInfoRequestParams ProfileOnly() { return {true}; }
 std::optional<std::string> UnlessEmpty(const std::string& text) { return text.empty() ? std::nullopt : std::optional<std::string>(text); }
 std::function<std::string(const std::string&)> Line(std::string pattern) {
     return [pattern](const std::string& id) { return Core::Format(pattern, id); };
@@ -45,6 +44,8 @@ Engine::Routine VuPlayFabClient::SignInFrame(std::shared_ptr<VuPlayFabClient> se
     request.TitleId = self->m_titleID;
     self->ResetSignInState();
     const bool registration = call == "RegisterPlayFabUser";
+    nlohmann::json body = request;
+    if (!registration) body["InfoRequestParameters"] = GetPlayerCombinedInfoRequestParams{true};
     auto succeed = [self, waiting, kind, callback, registration](const LoginResult& result) {
         *waiting = false;
         if (kind.idFirst) self->setPlayFabID(result.PlayFabId);
@@ -70,11 +71,11 @@ Engine::Routine VuPlayFabClient::SignInFrame(std::shared_ptr<VuPlayFabClient> se
     };
     if (registration) {
         PlayFab::PlayFabClientAPI::Call<RegisterPlayFabUserResult>(
-            call, request,
+            call, body,
             [succeed](const RegisterPlayFabUserResult& r) { succeed(LoginResult{r.SessionTicket, r.PlayFabId, true, std::nullopt, std::nullopt}); }, fail,
             PlayFab::AuthKind::None);
     } else {
-        PlayFab::PlayFabClientAPI::Call<LoginResult>(call, request, succeed, fail, PlayFab::AuthKind::None);
+        PlayFab::PlayFabClientAPI::Call<LoginResult>(call, body, succeed, fail, PlayFab::AuthKind::None);
     }
     auto wait = Engine::WaitWhile([waiting] { return *waiting; });
     while (*waiting) co_yield wait;
@@ -89,45 +90,45 @@ Engine::Routine VuPlayFabClient::RegisterPlayFabAccountAsync(std::string usernam
 
 // The user name and e-mail address are personal: the success lines name only the account.
 Engine::Routine VuPlayFabClient::LoginWithUsernameAsync(std::string username, std::string password, PF_LoginAccountCallback callback) {
-    LoginWithPlayFabRequest request{{}, std::move(username), std::move(password), ProfileOnly()};
+    LoginWithPlayFabRequest request{{}, std::move(username), std::move(password)};
     return SignInFrame(shared_from_this(), "LoginWithPlayFab", std::move(request),
                        {LoginMethod::PlayFab, true, Line("[VuPlayFabClient] Successfully logged in user {0} with a username")}, std::move(callback));
 }
 
 Engine::Routine VuPlayFabClient::LoginWithEmailAsync(std::string email, std::string password, PF_LoginAccountCallback callback) {
-    LoginWithEmailAddressRequest request{{}, std::move(email), std::move(password), ProfileOnly()};
+    LoginWithEmailAddressRequest request{{}, std::move(email), std::move(password)};
     return SignInFrame(shared_from_this(), "LoginWithEmailAddress", std::move(request),
                        {LoginMethod::PlayFab, true, Line("[VuPlayFabClient] Successfully logged in user {0} with an email address")}, std::move(callback));
 }
 
 Engine::Routine VuPlayFabClient::LoginWithCustomIDAsync(std::optional<std::string> customID, bool allowCreation, PF_LoginAccountCallback callback) {
-    LoginWithCustomIDRequest request{{}, customID ? *customID : Engine::SystemInfo::deviceUniqueIdentifier(), allowCreation, ProfileOnly()};
+    LoginWithCustomIDRequest request{{}, customID ? *customID : Engine::SystemInfo::deviceUniqueIdentifier(), allowCreation};
     return SignInFrame(shared_from_this(), "LoginWithCustomID", std::move(request),
                        {LoginMethod::Custom, false, Line("[VuPlayFabClient] Successfully logged in user {0} with a custom ID")}, std::move(callback));
 }
 
 Engine::Routine VuPlayFabClient::LoginWithKongregateAsync(std::string kongregateID, std::string authTicket, bool allowCreation,
                                                           PF_LoginAccountCallback callback) {
-    LoginWithKongregateRequest request{{}, kongregateID, std::move(authTicket), allowCreation, ProfileOnly()};
+    LoginWithKongregateRequest request{{}, kongregateID, std::move(authTicket), allowCreation};
     return SignInFrame(shared_from_this(), "LoginWithKongregate", std::move(request),
                        {LoginMethod::Kongregate, true, Line("[VuPlayFabClient] Successfully logged in user {0} with a Kongregate ID")}, std::move(callback));
 }
 
 Engine::Routine VuPlayFabClient::LoginWithFacebookAsync(std::string accessToken, bool allowCreation, PF_LoginAccountCallback callback) {
-    LoginWithFacebookRequest request{{}, std::move(accessToken), allowCreation, ProfileOnly()};
+    LoginWithFacebookRequest request{{}, std::move(accessToken), allowCreation};
     return SignInFrame(shared_from_this(), "LoginWithFacebook", std::move(request),
                        {LoginMethod::Facebook, true, Line("[VuPlayFabClient] Successfully logged in user {0} with a Facebook access token")},
                        std::move(callback));
 }
 
 Engine::Routine VuPlayFabClient::LoginWithGameCenterAsync(std::string gameCenterID, bool allowCreation, PF_LoginAccountCallback callback) {
-    LoginWithGameCenterRequest request{{}, std::move(gameCenterID), allowCreation, ProfileOnly()};
+    LoginWithGameCenterRequest request{{}, std::move(gameCenterID), allowCreation};
     return SignInFrame(shared_from_this(), "LoginWithGameCenter", std::move(request),
                        {LoginMethod::GameCenter, true, Line("[VuPlayFabClient] Successfully logged in user {0} with a GameCenter ID")}, std::move(callback));
 }
 
 Engine::Routine VuPlayFabClient::LoginWithAndroidIDAsync(std::string androidID, bool allowCreation, PF_LoginAccountCallback callback) {
-    LoginWithAndroidDeviceIDRequest request{{}, std::move(androidID), allowCreation, ProfileOnly()};
+    LoginWithAndroidDeviceIDRequest request{{}, std::move(androidID), allowCreation};
     return SignInFrame(shared_from_this(), "LoginWithAndroidDeviceID", std::move(request),
                        {LoginMethod::AndroidDeviceID, true, Line("[VuPlayFabClient] Successfully logged in user {0} with an Android Device ID")},
                        std::move(callback));
@@ -135,14 +136,14 @@ Engine::Routine VuPlayFabClient::LoginWithAndroidIDAsync(std::string androidID, 
 
 Engine::Routine VuPlayFabClient::LoginWithGoogleAsync(std::string serverAuthCode, std::string accessToken, bool allowCreation,
                                                       PF_LoginAccountCallback callback) {
-    LoginWithGoogleAccountRequest request{{}, UnlessEmpty(serverAuthCode), UnlessEmpty(accessToken), allowCreation, ProfileOnly()};
+    LoginWithGoogleAccountRequest request{{}, UnlessEmpty(serverAuthCode), UnlessEmpty(accessToken), allowCreation};
     return SignInFrame(shared_from_this(), "LoginWithGoogleAccount", std::move(request),
                        {LoginMethod::Google, true, Line("[VuPlayFabClient] Successfully logged in user {0} with a Google server auth code or access token")},
                        std::move(callback));
 }
 
 Engine::Routine VuPlayFabClient::LoginWithSteamAsync(std::string steamTicket, bool allowCreation, PF_LoginAccountCallback callback) {
-    LoginWithSteamRequest request{{}, std::move(steamTicket), allowCreation, ProfileOnly()};
+    LoginWithSteamRequest request{{}, std::move(steamTicket), allowCreation};
     return SignInFrame(shared_from_this(), "LoginWithSteam", std::move(request),
                        {LoginMethod::Steam, true, Line("[VuPlayFabClient] Successfully logged in user {0} with a Steam ticket")}, std::move(callback));
 }

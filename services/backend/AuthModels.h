@@ -21,46 +21,39 @@ struct GetPlayerCombinedInfoResultPayload { std::optional<PlayerProfileModel> Pl
 PF_WIRE_RECORD(GetPlayerCombinedInfoResultPayload, PlayerProfile)
 
 // ---- sign-in ------------------------------------------------------------------
-struct LoginWithCustomIDRequest {
-    std::string TitleId;
-    std::string CustomId;
-    bool CreateAccount = false;
-    std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
-};
-PF_WIRE_RECORD(LoginWithCustomIDRequest, TitleId, CustomId, CreateAccount, InfoRequestParameters)
-struct LoginWithPlayFabRequest { std::string TitleId; std::string Username; std::string Password; std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters; };
-PF_WIRE_RECORD(LoginWithPlayFabRequest, TitleId, Username, Password, InfoRequestParameters)
-struct LoginWithEmailAddressRequest { std::string TitleId; std::string Email; std::string Password; std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters; };
-PF_WIRE_RECORD(LoginWithEmailAddressRequest, TitleId, Email, Password, InfoRequestParameters)
+// The sign-in records leave out InfoRequestParameters; the client adds it to every login it sends.
+struct LoginWithCustomIDRequest { std::string TitleId; std::string CustomId; bool CreateAccount = false; };
+PF_WIRE_RECORD(LoginWithCustomIDRequest, TitleId, CustomId, CreateAccount)
+struct LoginWithPlayFabRequest { std::string TitleId; std::string Username; std::string Password; };
+PF_WIRE_RECORD(LoginWithPlayFabRequest, TitleId, Username, Password)
+struct LoginWithEmailAddressRequest { std::string TitleId; std::string Email; std::string Password; };
+PF_WIRE_RECORD(LoginWithEmailAddressRequest, TitleId, Email, Password)
 struct LoginWithKongregateRequest {
     std::string TitleId;
     std::string KongregateId;
     std::string AuthTicket;
     bool CreateAccount = false;
-    std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
 };
-PF_WIRE_RECORD(LoginWithKongregateRequest, TitleId, KongregateId, AuthTicket, CreateAccount, InfoRequestParameters)
-struct LoginWithFacebookRequest { std::string TitleId; std::string AccessToken; bool CreateAccount = false; std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters; };
-PF_WIRE_RECORD(LoginWithFacebookRequest, TitleId, AccessToken, CreateAccount, InfoRequestParameters)
-struct LoginWithGameCenterRequest { std::string TitleId; std::string PlayerId; bool CreateAccount = false; std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters; };
-PF_WIRE_RECORD(LoginWithGameCenterRequest, TitleId, PlayerId, CreateAccount, InfoRequestParameters)
+PF_WIRE_RECORD(LoginWithKongregateRequest, TitleId, KongregateId, AuthTicket, CreateAccount)
+struct LoginWithFacebookRequest { std::string TitleId; std::string AccessToken; bool CreateAccount = false; };
+PF_WIRE_RECORD(LoginWithFacebookRequest, TitleId, AccessToken, CreateAccount)
+struct LoginWithGameCenterRequest { std::string TitleId; std::string PlayerId; bool CreateAccount = false; };
+PF_WIRE_RECORD(LoginWithGameCenterRequest, TitleId, PlayerId, CreateAccount)
 struct LoginWithAndroidDeviceIDRequest {
     std::string TitleId;
     std::string AndroidDeviceId;
     bool CreateAccount = false;
-    std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
 };
-PF_WIRE_RECORD(LoginWithAndroidDeviceIDRequest, TitleId, AndroidDeviceId, CreateAccount, InfoRequestParameters)
+PF_WIRE_RECORD(LoginWithAndroidDeviceIDRequest, TitleId, AndroidDeviceId, CreateAccount)
 struct LoginWithGoogleAccountRequest {
     std::string TitleId;
     std::optional<std::string> ServerAuthCode;
     std::optional<std::string> AccessToken;
     bool CreateAccount = false;
-    std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters;
 };
-PF_WIRE_RECORD(LoginWithGoogleAccountRequest, TitleId, ServerAuthCode, AccessToken, CreateAccount, InfoRequestParameters)
-struct LoginWithSteamRequest { std::string TitleId; std::string SteamTicket; bool CreateAccount = false; std::optional<GetPlayerCombinedInfoRequestParams> InfoRequestParameters; };
-PF_WIRE_RECORD(LoginWithSteamRequest, TitleId, SteamTicket, CreateAccount, InfoRequestParameters)
+PF_WIRE_RECORD(LoginWithGoogleAccountRequest, TitleId, ServerAuthCode, AccessToken, CreateAccount)
+struct LoginWithSteamRequest { std::string TitleId; std::string SteamTicket; bool CreateAccount = false; };
+PF_WIRE_RECORD(LoginWithSteamRequest, TitleId, SteamTicket, CreateAccount)
 struct LoginResult {
     std::string SessionTicket;
     std::string PlayFabId;
