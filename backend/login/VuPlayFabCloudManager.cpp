@@ -55,6 +55,12 @@ struct Answer {
 VuPlayFabCloudManager::VuPlayFabCloudManager() = default;
 VuPlayFabCloudManager::~VuPlayFabCloudManager() = default;
 
+void VuPlayFabCloudManager::ResetData() {
+    m_alive = std::make_shared<int>(0);
+    m_clientSubscriptions.clear();
+    VuEvents::RemoveListener(*this);
+}
+
 std::string VuPlayFabCloudManager::lastUsedPlayFabID() { return Engine::PlayerPrefs::GetString(PREF_LAST_PLAYFAB_ID, ""); }
 std::string VuPlayFabCloudManager::lastAuthenticationSourceName() { return Engine::PlayerPrefs::GetString(PREF_LAST_AUTH_SOURCE, ""); }
 
@@ -206,6 +212,7 @@ Engine::Routine VuPlayFabCloudManager::LoginCycles(bool isLoginSilent) {
     } running(m_cycleRunning);
     HeldLock inProgress(m_reconnectLock.get(), NamedLock("LoginAlreadyInProgress"));
     int loginCycles = 0;
+    const std::weak_ptr<int> alive = m_alive;   // a reset module ends its cycle at the next answer
     m_clientAPI->DropAuthentication();
     m_lastAuthenticationSource = nullptr;
     auto held = settings();
@@ -241,6 +248,7 @@ Engine::Routine VuPlayFabCloudManager::LoginCycles(bool isLoginSilent) {
                     });
                     auto wait = Engine::WaitUntil([answer] { return answer->answered; });
                     if (!answer->answered) co_yield wait;
+                    if (alive.expired()) co_return;
                     attempted = true;
                 } else if (isLast && !reconnected.count(source.get())) {
                     VuLogger::LogFormat(kCategory,
@@ -255,6 +263,7 @@ Engine::Routine VuPlayFabCloudManager::LoginCycles(bool isLoginSilent) {
                         });
                         auto wait = Engine::WaitUntil([answer] { return answer->answered; });
                         if (!answer->answered) co_yield wait;
+                        if (alive.expired()) co_return;
                     }
                     if (source->isConnected()) {
                         VuLogger::LogFormat(kCategory, "[VuPlayFabCloudManager] Successfully reconnected to source \"{0}\"", source->name);
@@ -298,7 +307,7 @@ Engine::Routine VuPlayFabCloudManager::LoginCycles(bool isLoginSilent) {
                 ++i;
             }
         }
-        if (client->isLoggedIn() || client->isBanned) co_return;
+        if (client->isLoggedIn() || client->isBanned || alive.expired()) co_return;
         auto resolution = std::make_shared<LoginFailedResolution>(LoginFailedResolution::panicAndStop);
         LoginFailedResolutionRequest request{isLoginSilent, loginCycles, expected, lastSource, loginEvents,
                                              [resolution](LoginFailedResolution answer) { *resolution = answer; }};

@@ -84,6 +84,7 @@ public:
 
     VuPlayFabCloudManager();
     ~VuPlayFabCloudManager() override;
+    void ResetData() override;                              // the soft reset: the heartbeat and every pending answer stop here
 
     // ---- read-only state ----
     std::string playFabID() const;                          // the client's id; offline the last used id with "*"; else empty

@@ -108,7 +108,7 @@ protected:
     bool GoogleSignIn() {
         auto& google = *Hexling::Unity::VuGoogleSignInAPI::Get();
         bool answered = false;
-        google.SignIn([&](const auto&) { answered = true; });
+        google.SignIn(Hexling::Unity::VuGoogleSignInAPI::SignInCallback([&](const auto&) { answered = true; }));
         return WaitFor([&] { return answered; });
     }
     // A new device: its own preferences (and so its own device id), the same backend.
