@@ -12,6 +12,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "persistence/liveops/LiveOpsStatement.h"
 #include "persistence/save/VuSaveSystem.h"
+#include "services/backend/PlayFabSettings.h"
 
 namespace Hexling::Unity::PlayFab {
 
@@ -218,6 +219,11 @@ Engine::Routine VuPlayFabCloudManager::LoginCycles(bool isLoginSilent) {
     auto held = settings();
     if (!held || held->authenticationSources.empty()) {
         VuLogger::LogError(kCategory, "[VuPlayFabCloudManager] PlatformSpecificLogin: No authentication sources have been registered");
+        co_return;
+    }
+    if (::PlayFab::PlayFabSettings::ServerUrl.empty()) {
+        // Started without a backend (offline): there is nothing to log into and nobody to ask.
+        VuLogger::LogWarning(kCategory, "[VuPlayFabCloudManager] No backend is configured. Continuing offline");
         co_return;
     }
     auto client = m_clientAPI;

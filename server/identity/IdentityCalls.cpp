@@ -177,19 +177,8 @@ CallHandler SignIn(std::string provider) {
 
 nlohmann::json RefuseSignIn(CallContext&) { throw NotSupported(); }
 
-// The device's custom id: the core sign-in keeps only its hash, so this area
-// remembers which account carries which custom id, for the account's own view.
-CallHandler RememberCustomID(CallHandler core) {
-    return [core](CallContext& c) {
-        auto out = core(c);
-        const auto customId = TextOf(c.request, "CustomId");
-        Database::Transaction transaction(c.db);
-        auto s = c.db.Prepare("INSERT OR IGNORE INTO linked_identities(provider, identity, player_id) VALUES('custom', ?, ?)");
-        s.Bind(1, customId).Bind(2, out.value("PlayFabId", std::string())).Run();
-        transaction.Commit();
-        return out;
-    };
-}
+// The device's custom id is a credential: like the core sign-in, this area keeps only its hash.
+std::string CustomIdHash(const std::string& customId) { return Sha256Hex("custom:" + customId); }
 
 // ---- 4. Link and unlink calls ------------------------------------------------------------
 
@@ -219,9 +208,13 @@ nlohmann::json LinkCustomID(CallContext& c) {
     const auto customId = TextOf(c.request, "CustomId");
     if (customId.empty() || customId.size() > 100) throw ApiError::InvalidParams("CustomId must be 1 to 100 characters");
     Database::Transaction transaction(c.db);
-    Link(c, "custom", customId);
+    const std::string idHash = CustomIdHash(customId);
+    auto owner = c.db.Prepare("SELECT id FROM players WHERE custom_id_hash = ?");
+    owner.Bind(1, idHash);
+    if (owner.Step() && owner.Text(0) != c.playerId && !BoolOf(c.request, "ForceLink"))
+        throw ApiError(400, 1011, "AccountAlreadyLinked", "The identity is already linked to another account");
+    Link(c, "custom", idHash);
     // The core sign-in finds accounts by the custom id's hash: move it with the link.
-    const std::string idHash = Sha256Hex("custom:" + customId);
     auto clear = c.db.Prepare("UPDATE players SET custom_id_hash = NULL WHERE custom_id_hash = ? OR id = ?");
     clear.Bind(1, idHash).Bind(2, c.playerId).Run();
     auto set = c.db.Prepare("UPDATE players SET custom_id_hash = ? WHERE id = ?");
@@ -230,10 +223,17 @@ nlohmann::json LinkCustomID(CallContext& c) {
     return nlohmann::json::object();
 }
 
+bool HasCustomID(Database& db, const std::string& playerId) {
+    auto s = db.Prepare("SELECT custom_id_hash FROM players WHERE id = ?");
+    s.Bind(1, playerId);
+    return s.Step() && !s.IsNull(0);
+}
+
 CallHandler Unlink(std::string provider) {
     return [provider](CallContext& c) {
         Database::Transaction transaction(c.db);
-        if (!IdentityOfPlayer(c.db, provider, c.playerId)) throw ApiError(400, 1014, "AccountNotLinked", "The account carries no such identity");
+        const bool customOnAccount = provider == "custom" && HasCustomID(c.db, c.playerId);
+        if (!customOnAccount && !IdentityOfPlayer(c.db, provider, c.playerId)) throw ApiError(400, 1014, "AccountNotLinked", "The account carries no such identity");
         auto drop = c.db.Prepare("DELETE FROM linked_identities WHERE provider = ? AND player_id = ?");
         drop.Bind(1, provider).Bind(2, c.playerId).Run();
         if (provider == "custom") {
@@ -255,8 +255,10 @@ CallHandler WithIdentities(CallHandler core) {
         auto out = core(c);
         auto& info = out["AccountInfo"];
         if (!info.is_object() || info.value("PlayFabId", std::string()) != c.playerId) return out;
+        // Only the custom id's hash is kept: the account shows that it has one, not which.
+        if (HasCustomID(c.db, c.playerId)) info["CustomIdInfo"] = nlohmann::json::object();
         const std::pair<const char*, std::pair<const char*, const char*>> kinds[] = {
-            {"custom", {"CustomIdInfo", "CustomId"}},         {"google", {"GoogleInfo", "GoogleId"}},
+            {"google", {"GoogleInfo", "GoogleId"}},
             {"facebook", {"FacebookInfo", "FacebookId"}},     {"googleplay", {"AndroidDeviceInfo", "AndroidDeviceId"}},
             {"gamecenter", {"GameCenterInfo", "GameCenterId"}},
         };
@@ -274,7 +276,6 @@ void AddIdentityCalls(CallTable& calls) {
     calls["LoginWithGameCenter"] = SignIn("gamecenter");
     for (const char* refused : {"LoginWithSteam", "LoginWithKongregate", "LoginWithPlayFab", "LoginWithEmailAddress", "RegisterPlayFabUser"})
         calls[refused] = RefuseSignIn;
-    if (calls.count("LoginWithCustomID")) calls["LoginWithCustomID"] = RememberCustomID(calls["LoginWithCustomID"]);
     calls["LinkCustomID"] = LinkCustomID;
     calls["LinkGoogleAccount"] = LinkProvider("google");
     calls["LinkFacebookAccount"] = LinkProvider("facebook");

@@ -177,7 +177,8 @@ TEST_F(SignInCalls, TheIdentitiesQueryUsesItsCacheOnlyForTheSameSessionAndAccoun
     ASSERT_TRUE(Run(client->GetAuthenticationInfoAsync(true, keep)));
     EXPECT_EQ(server().callCount("GetAccountInfo"), 1) << "the second answer came from the cache";
     ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0].customID, std::optional<std::string>("query-cat"));
+    EXPECT_EQ(answers[0].playFabID, client->playFabID());
+    EXPECT_NE(answers[0].customID, std::optional<std::string>("query-cat")) << "the backend keeps the custom id hashed and never shows it";
     EXPECT_FALSE(answers[0].facebookID.has_value());
     ASSERT_TRUE(Run(client->GetAuthenticationInfoAsync(false, keep)));
     EXPECT_EQ(server().callCount("GetAccountInfo"), 2) << "without the cache it asks";
@@ -190,6 +191,39 @@ TEST_F(SignInCalls, TheIdentitiesQueryUsesItsCacheOnlyForTheSameSessionAndAccoun
     ASSERT_TRUE(Run(client->GetAuthenticationInfoAsync(false, keep)));
     EXPECT_EQ(server().callCount("GetAccountInfo"), 3) << "logged out: no backend call";
     EXPECT_TRUE(answers.back().empty()) << "the dropped account's identities are not handed out";
+}
+
+} // namespace
+
+namespace {
+
+using BackendTesting::BackendTest;
+using Hexling::Unity::VuPlayFabClient;
+
+class DeviceLinks : public BackendTest {};
+
+TEST_F(DeviceLinks, ADeviceIdOfAnotherAccountMovesOnlyWhenForced) {
+    auto owner = LoggedInClient("device-1");
+    auto other = LoggedInClient("device-2");
+    struct Case {
+        bool force;
+        bool linked;
+        bool alreadyExists;
+    };
+    for (const auto& c : {Case{false, false, true}, Case{true, true, false}}) {
+        std::optional<PlayFab::PlayFabError> error;
+        bool exists = false;
+        ASSERT_TRUE(Run(other->LinkCustomIDAsync(std::string("device-1"), c.force, [&](const auto& e, bool alreadyExists) {
+            error = e;
+            exists = alreadyExists;
+        })));
+        EXPECT_EQ(!error.has_value(), c.linked);
+        EXPECT_EQ(exists, c.alreadyExists);
+    }
+    // The device id now signs in to the account it was moved to.
+    auto again = VuPlayFabClient::Create("ZEPH");
+    ASSERT_TRUE(Run(again->LoginWithCustomIDAsync(std::string("device-1"), false, {})));
+    EXPECT_EQ(again->playFabID(), other->playFabID());
 }
 
 } // namespace
