@@ -4,6 +4,7 @@
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "engine/platform/Application.h"
+#include "engine/resources/ComponentTypes.h"
 #include "engine/platform/FileUtil.h"
 #include "ui/localization/VuLocalizationManager.h"
 #include "ui/localization/VuLocalizer.h"
@@ -15,9 +16,30 @@ std::shared_ptr<LoginFailedComplexPopup::Manager::LoginFailedResolutionRequest> 
     return std::make_shared<Manager::LoginFailedResolutionRequest>(request);
 }
 
+void LoginFailedComplexPopup::RegisterComponentType() {
+    using Engine::Member;
+    using Engine::Reference;
+    Engine::ComponentTypes::Register<LoginFailedComplexPopup>("Zeph.LoginFailedComplexPopup")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Reference("continueOfflineButton", &LoginFailedComplexPopup::continueOfflineButton))
+        .With(Reference("retryLastLoggedInButton", &LoginFailedComplexPopup::retryLastLoggedInButton))
+        .With(Reference("retryAnyButton", &LoginFailedComplexPopup::retryAnyButton))
+        .With(Reference("supportMailButton", &LoginFailedComplexPopup::supportMailButton));
+}
+
 void LoginFailedComplexPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
     resolutionRequest = arguments.GetParameter<std::shared_ptr<Manager::LoginFailedResolutionRequest>>(ARG_RESOLUTION_REQUEST, nullptr);
+    Engine::Ref<LoginFailedComplexPopup> self(this);
+    const Engine::Ref<Engine::UI::Button>* buttons[] = {&continueOfflineButton, &retryLastLoggedInButton, &retryAnyButton, &supportMailButton};
+    for (int option = 0; option < 4; ++option) {
+        auto* button = buttons[option]->Get();
+        if (!button) continue;
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self, option] {
+            if (auto* popup = self.Get()) popup->PickOption(option);
+        });
+    }
 }
 
 void LoginFailedComplexPopup::PickOption(int option) {

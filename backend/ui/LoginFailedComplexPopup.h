@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/login/VuPlayFabCloudManager.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
 namespace Zeph {
@@ -17,6 +18,14 @@ public:
     using Manager = Hexling::Unity::PlayFab::VuPlayFabCloudManager;
     static constexpr const char* ARG_RESOLUTION_REQUEST = "resolutionRequest";
     static constexpr const char* ATTACHMENT_FILE = "attachment.txt";
+
+    static void RegisterComponentType();            // makes "Zeph.LoginFailedComplexPopup" known to the template reader
+
+    // Authored on the template: the four options, in the order 0 to 3.
+    Engine::Ref<Engine::UI::Button> continueOfflineButton;
+    Engine::Ref<Engine::UI::Button> retryLastLoggedInButton;
+    Engine::Ref<Engine::UI::Button> retryAnyButton;
+    Engine::Ref<Engine::UI::Button> supportMailButton;
 
     std::shared_ptr<Manager::LoginFailedResolutionRequest> resolutionRequest;
     Manager::LoginFailedResolution resolution = Manager::LoginFailedResolution::continueOffline;

@@ -45,6 +45,7 @@ int TuningInt(const char* key) {
 } // namespace
 
 PlayFabCloudManager::PlayFabCloudManager() {
+    Zeph::LoginFailedComplexPopup::RegisterComponentType();
     VuEvents::RegisterEventListener(EVENT_RECONNECTED, *this, [this](EventParamsInfo p) { OnReconnectedPlayFabAccount(p); });
     VuEvents::RegisterEventListener(EVENT_AUTH_ERROR, *this, [this](EventParamsInfo p) { OnUnexpectedAuthorizationErrorOccured(p); });
     VuEvents::RegisterEventListener(EVENT_UNABLE_TO_LINK, *this, [this] { OnPlayFabLinkDisabled(); });
@@ -105,9 +106,10 @@ Engine::Routine PlayFabCloudManager::PromptLoginFailed(LoginFailedResolutionRequ
             auto wait = handle->yieldUntilDead();
             co_yield wait;
             answer = *retry ? LoginFailedResolution::retryLastLoggedIn : LoginFailedResolution::continueOffline;
-        } else {
+        } else if (cycles <= silentRetries) {
             answer = LoginFailedResolution::retryLastLoggedIn;
         }
+        // Past the silent retries without a screen to ask on, the game goes on offline.
     }
     request.callback(answer);
     VuEvents::DispatchEventWithNamedParameters(EVENT_LOGIN_FAILED_RESOLVED, "resolution", static_cast<int>(answer));
