@@ -154,7 +154,10 @@ TEST_F(LoginTest, TheHeartbeatRenewsAnOldLoginAndALostOne) {
 
     AdvanceWallClock(19.0 * 3600.0);
     ASSERT_TRUE(WaitFor([&] { return server().callCount("LoginWithCustomID") > after && manager.isLoggedIn(); }));
-    EXPECT_TRUE(Has("PlayFabReconnectedAccount false") || Has("PlayFabResolvedCloudSave 0"));
+    // The account reached may hold a newer cloud save: the player is asked before anything else.
+    ASSERT_TRUE(WaitFor([&] { return manager.conflictPrompts == 1; }));
+    EXPECT_TRUE(Has("PlayFabResolvedCloudSave 0"));
+    EXPECT_TRUE(Has("PlayFabReconnectedAccount false"));
 
     // An expired ticket on any call drops the login; the next check logs in again.
     const int renewed = server().callCount("LoginWithCustomID");
