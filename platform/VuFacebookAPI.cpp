@@ -1,6 +1,10 @@
 #include "platform/VuFacebookAPI.h"
 
+#include <tuple>
+
+#include "core/analytics/VuAnalytics.h"
 #include "core/base/VuLogger.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
 #include "services/backend/PlayFabSettings.h"
@@ -49,7 +53,12 @@ void VuFacebookAPI::Login(LoginCallback callback) {
         else if (result.error) VuLogger::LogErrorFormat(LOG_CATEGORY, "[VuFacebookAPI] Error logging in:\n{0}", *result.error);
         else {
             VuLogger::Log(LOG_CATEGORY, "[VuFacebookAPI] Login successful");
-            firstName = signIn.displayName;
+            // The stand-in's profile: the configured display name as the first name; the rest unknown.
+            firstName = signIn.displayName.empty() ? std::nullopt : std::optional<std::string>(signIn.displayName);
+            lastName.reset();
+            gender.reset();
+            locale.reset();
+            ForwardGraphData();
         }
         if (callback) callback(result);
         if (alive.expired()) return;
@@ -62,6 +71,23 @@ void VuFacebookAPI::Login(std::function<void()> callback) {
     Login([callback](const FacebookLoginResult&) {
         if (callback) callback();
     });
+}
+
+void VuFacebookAPI::ForwardGraphData() {
+    using Hexling::Core::Analytics::UserAttributes;
+    const std::tuple<const std::optional<std::string>*, const char*, UserAttributes> fields[] = {
+        {&firstName, LAST_LOGGED_IN_FIRSTNAME, UserAttributes::FirstName},
+        {&lastName, LAST_LOGGED_IN_LASTNAME, UserAttributes::LastName},
+        {&gender, LAST_LOGGED_IN_GENDERNAME, UserAttributes::Gender},
+    };
+    bool stored = false;
+    for (const auto& [value, key, attribute] : fields) {
+        if (!*value || (*value)->empty() || **value == Engine::PlayerPrefs::GetString(key, "")) continue;
+        Hexling::Core::Analytics::VuAnalytics::SetProfileAttribute(attribute, Hexling::Core::JsonValue(**value));
+        Engine::PlayerPrefs::SetString(key, **value);
+        stored = true;
+    }
+    if (stored) Engine::PlayerPrefs::Save();
 }
 
 void VuFacebookAPI::Logout() {

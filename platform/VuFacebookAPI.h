@@ -53,6 +53,9 @@ public:
     void Login(LoginCallback callback);                          // read permissions; events after every attempt
     void Login(std::function<void()> callback) override;         // the backend source's login
     void Logout() override;                                      // at once; clears the token and tells the backend
+    // Sends first name, last name and gender to analytics, each only when it differs
+    // from what this device sent last ("lastFB:" preferences).
+    static void ForwardGraphData();
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
     bool blockNewModulesUntilDone() const override { return true; }
     bool waitForNoModulesBeforeStarting() const override { return false; }

@@ -4,6 +4,7 @@
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
+#include "core/loader/VuSingletonUtility.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
@@ -64,6 +65,7 @@ protected:
         Hexling::Unity::VuGoogleSignInAPI::Dump();
         Manager::Dump();
         Hexling::Core::Serialization::VuSaveSystem::Dump();
+        Hexling::Core::VuSingletonUtility::FlushReleased();   // the wrappers' connections close before the server stops
         listener.reset();
         Hexling::Core::HexlingConstants::isProductionBuild = true;
         BackendTest::TearDown();

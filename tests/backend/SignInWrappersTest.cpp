@@ -1,5 +1,6 @@
 #include "tests/backend/LoginFixture.h"
 
+#include "platform/VuFacebookAPI.h"
 #include "platform/VuSocialManager.h"
 
 namespace {
@@ -84,6 +85,28 @@ TEST_F(SignInWrappers, TheSocialPlatformAnswersWithinItsTimeOutAndIgnoresThePlac
     ASSERT_TRUE(WaitFor([&] { return authenticated; }));
     EXPECT_NE(social->userID(), std::optional<std::string>("games-player")) << "the player id is the one the backend issued";
     Hexling::Unity::VuSocialManager::Dump();
+}
+
+TEST_F(SignInWrappers, FacebookKeepsTheTokenOfTheLastLoginAndForgetsItOnLogout) {
+    using Hexling::Unity::VuFacebookAPI;
+    auto facebook = VuFacebookAPI::Create();
+    struct Case {
+        SimulatedOutcome outcome;
+        bool loggedIn;
+    };
+    for (const auto& c : {Case{SimulatedOutcome::Cancelled, false}, Case{SimulatedOutcome::SignedIn, true}}) {
+        Identity::IdentitySimulationSettings::current().facebook = {c.outcome, "fb-whiskers", "Whiskers", 1.0f};
+        events.clear();
+        bool answered = false;
+        facebook->Login(VuFacebookAPI::LoginCallback([&](const auto&) { answered = true; }));
+        ASSERT_TRUE(WaitFor([&] { return answered; }));
+        EXPECT_EQ(facebook->isLoggedIn(), c.loggedIn);
+    }
+    EXPECT_EQ(Engine::PlayerPrefs::GetString(VuFacebookAPI::LAST_LOGGED_IN_FIRSTNAME, ""), "Whiskers");
+    facebook->Logout();
+    EXPECT_FALSE(facebook->isLoggedIn());
+    EXPECT_FALSE(facebook->token().has_value());
+    VuFacebookAPI::Dump();
 }
 
 } // namespace
