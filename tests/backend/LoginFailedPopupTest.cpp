@@ -44,6 +44,10 @@ TEST_F(LoginFailedPopup, EachButtonPicksItsOptionAndOnlyTheSupportMailKeepsThePo
         ASSERT_NE(popup, nullptr);
         ASSERT_NE(popup->resolutionRequest, nullptr);
         EXPECT_EQ(popup->resolutionRequest->loginCycles, 4);
+        std::optional<Resolution> closedWith;
+        handle->AddOnDespawned([&](Pemble::Unity::UI::VuUIHandleBase& h) {
+            if (auto* closed = dynamic_cast<LoginFailedComplexPopup*>(h.entity())) closedWith = closed->resolution;
+        });
         RunFor(0.3f);
         const Engine::Ref<Engine::UI::Button>* buttons[] = {&popup->continueOfflineButton, &popup->retryLastLoggedInButton, &popup->retryAnyButton,
                                                             &popup->supportMailButton};
@@ -51,9 +55,11 @@ TEST_F(LoginFailedPopup, EachButtonPicksItsOptionAndOnlyTheSupportMailKeepsThePo
         ASSERT_NE(button, nullptr) << "the template wires all four buttons";
         button->onClick.Invoke();
         RunFor(0.3f);
-        EXPECT_EQ(popup->resolution, c.resolution);
         EXPECT_EQ(handle->isAlive(), c.staysOpen);
-        if (c.staysOpen) {
+        if (!c.staysOpen) {
+            EXPECT_EQ(closedWith, c.resolution);
+        } else {
+            EXPECT_EQ(popup->resolution, c.resolution);
             EXPECT_TRUE(std::filesystem::exists(Engine::Application::persistentDataPath() / LoginFailedComplexPopup::ATTACHMENT_FILE));
             manager->DespawnHandle(handle);
             RunFor(0.3f);
