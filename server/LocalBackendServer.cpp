@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <set>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -179,6 +180,7 @@ struct LocalBackendServer::Impl {
     int port = 0;
     CallTable clientCalls;
     CallTable serverCalls;
+    std::set<std::string> openCalls;   // client calls of the extensions that need no session
     mutable std::mutex faultMutex;
     std::map<std::string, Fault> faults;
     std::map<std::string, int> counts;
@@ -219,7 +221,7 @@ struct LocalBackendServer::Impl {
             if (serverCall) {
                 if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                     throw ApiError(401, 1300, "InvalidSecretKey", "Server calls need the title secret");
-            } else if (name != "LoginWithCustomID") {
+            } else if (name != "LoginWithCustomID" && !openCalls.count(name)) {
                 playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
             }
             const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
@@ -286,6 +288,7 @@ LocalBackendServer::LocalBackendServer(ServerOptions options) : m_impl(std::make
     for (const auto& extension : Extensions()) {
         if (extension.addClientCalls) extension.addClientCalls(m_impl->clientCalls);
         if (extension.addServerCalls) extension.addServerCalls(m_impl->serverCalls);
+        m_impl->openCalls.insert(extension.callsWithoutSession.begin(), extension.callsWithoutSession.end());
     }
 }
 

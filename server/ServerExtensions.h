@@ -29,6 +29,7 @@ struct ServerExtension {
     std::string schema;                                                 // SQL run at every start; fixed text only
     void (*addClientCalls)(CallTable&) = nullptr;                       // "/Client/<name>" calls, with a session ticket
     void (*addServerCalls)(CallTable&) = nullptr;                       // "/Server/<name>" calls, with the title secret
+    std::vector<std::string> callsWithoutSession;                       // client calls served without a ticket (sign-ins)
     std::vector<std::pair<std::string, CloudFunction>> cloudFunctions;  // ExecuteFunction / ExecuteCloudScript names
     void (*seed)(Database&, const ServerOptions&, std::int64_t nowMs) = nullptr;
 };

@@ -65,8 +65,13 @@ void VuPlayFabClient::ErrorOccured(const PlayFabError& error) {
 }
 
 void VuPlayFabClient::DropAuthentication() {
-    if (m_authenticationToken.empty() && !m_playFabID) return;
+    if (m_authenticationToken.empty() && !m_playFabID) {
+        authenticationInfoCache = {};
+        return;
+    }
     m_authenticationToken.clear();
+    // The identities of the dropped account must not answer for the next one.
+    authenticationInfoCache = {};
     setPlayFabID(std::nullopt);
     PlayFab::PlayFabSettings::ClientSessionTicket.clear();
 }
@@ -80,6 +85,7 @@ void VuPlayFabClient::Logout() {
     isNewAccount = false;
     lastTimeLoggedIn = DateTime();
     lastLoginMethod = LoginMethod::None;
+    authenticationInfoCache = {};
 }
 
 Engine::Routine VuPlayFabClient::ExecuteCloudScriptAsync(std::string functionName, nlohmann::json parameter, bool generatePlayStreamEvent,

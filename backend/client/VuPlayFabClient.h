@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "backend/client/IPFAuthenticationClient.h"
 #include "core/base/ListenerList.h"
 #include "core/base/DateTime.h"
 #include "core/time/ITimeSource.h"
@@ -30,7 +31,9 @@ namespace Hexling::Unity {
 // nothing. Created through Create(), which makes it `last()`. Main thread.
 //
 // Trap: the session ticket is a credential; it is never logged or shown.
-class VuPlayFabClient : public Hexling::Core::Time::ITimeSource, public std::enable_shared_from_this<VuPlayFabClient> {
+class VuPlayFabClient : public Hexling::Core::Time::ITimeSource,
+                        public IPFAuthenticationClient,
+                        public std::enable_shared_from_this<VuPlayFabClient> {
 public:
     using PlayFabError = PlayFab::PlayFabError;
     using Error = std::optional<PlayFab::PlayFabError>;
@@ -131,8 +134,39 @@ public:
     // ---- credentials and error report -------------------------------------------
     void ApplyPlayFabCredentials();                  // the library's global session from this client (when it has a ticket); makes it last
     void ErrorOccured(const PlayFabError& error);    // tell onErrorOccured
-    void DropAuthentication();                       // forget ticket and identity, and the library's ticket
-    void Logout();                                   // forget the ticket and the login facts; keeps the identity
+    void DropAuthentication();                       // forget ticket, identity and the identity cache, and the library's ticket
+    void Logout() override;                          // forget the ticket, the login facts and the identity cache; keeps the identity
+
+    // ---- sign-in, linking and account identities (IPFAuthenticationClient) ----------
+    // Credentials (tokens, codes, tickets, custom and device ids) and personal
+    // identifiers (user names, e-mail addresses) are never written to the log.
+    PFAccountAuthenticationInfo authenticationInfoCache;   // the last identities query; emptied by sign-ins, links, unlinks, Logout, DropAuthentication
+    Engine::Subscription AddPlayFabIDChangedListener(PF_IDChanged listener) override;
+    Engine::Subscription AddDisplayNameChangedListener(PF_DisplayNameChanged listener) override;
+    bool isNewAccountCreated() const override { return isNewAccount; }
+    Engine::Routine RegisterPlayFabAccountAsync(std::string username, std::string email, std::string password, PF_RegisterAccountCallback callback) override;
+    Engine::Routine LoginWithUsernameAsync(std::string username, std::string password, PF_LoginAccountCallback callback) override;
+    Engine::Routine LoginWithEmailAsync(std::string email, std::string password, PF_LoginAccountCallback callback) override;
+    Engine::Routine LoginWithCustomIDAsync(std::optional<std::string> customID, bool allowCreation, PF_LoginAccountCallback callback) override;   // none: the device's id
+    Engine::Routine LoginWithKongregateAsync(std::string kongregateID, std::string authTicket, bool allowCreation, PF_LoginAccountCallback callback) override;
+    Engine::Routine LoginWithFacebookAsync(std::string accessToken, bool allowCreation, PF_LoginAccountCallback callback) override;
+    Engine::Routine LoginWithGameCenterAsync(std::string gameCenterID, bool allowCreation, PF_LoginAccountCallback callback) override;
+    Engine::Routine LoginWithAndroidIDAsync(std::string androidID, bool allowCreation, PF_LoginAccountCallback callback) override;
+    Engine::Routine LoginWithGoogleAsync(std::string serverAuthCode, std::string accessToken, bool allowCreation, PF_LoginAccountCallback callback) override;   // empty texts are not sent
+    Engine::Routine LoginWithSteamAsync(std::string steamTicket, bool allowCreation, PF_LoginAccountCallback callback) override;
+    Engine::Routine LinkCustomIDAsync(std::optional<std::string> customID, bool forceLink, PF_LinkAccountCallback callback) override;   // none: no id sent
+    Engine::Routine LinkFacebookAsync(std::string accessToken, bool forceLink, PF_LinkAccountCallback callback) override;
+    Engine::Routine LinkGameCenterAsync(std::string gameCenterID, bool forceLink, PF_LinkAccountCallback callback) override;
+    Engine::Routine LinkAndroidIDAsync(std::string androidID, bool forceLink, PF_LinkAccountCallback callback) override;
+    Engine::Routine LinkGoogleAsync(std::string serverAuthCode, std::string accessToken, bool forceLink, PF_LinkAccountCallback callback) override;
+    Engine::Routine LinkSteamAsync(std::string steamTicket, bool forceLink, PF_LinkAccountCallback callback) override;
+    Engine::Routine UnlinkCustomIDAsync(PF_UnlinkAccountCallback callback) override;
+    Engine::Routine UnlinkFacebookAsync(PF_UnlinkAccountCallback callback) override;
+    Engine::Routine UnlinkGameCenterAsync(PF_UnlinkAccountCallback callback) override;
+    Engine::Routine UnlinkAndroidIDAsync(PF_UnlinkAccountCallback callback) override;
+    Engine::Routine UnlinkGoogleAsync(PF_UnlinkAccountCallback callback) override;
+    Engine::Routine UnlinkSteamAsync(PF_UnlinkAccountCallback callback) override;
+    Engine::Routine GetAuthenticationInfoAsync(bool useCache, PF_GetAccountAuthenticationInfoCallback callback) override;   // cache only while logged out or banned
 
     // ---- cloud functions ---------------------------------------------------------
     Engine::Routine ExecuteCloudScriptAsync(std::string functionName, nlohmann::json parameter, bool generatePlayStreamEvent, ExecuteCloudScriptCallback callback);
@@ -199,6 +233,16 @@ public:
 
 private:
     explicit VuPlayFabClient(std::string titleID);
+
+    struct SignInKind;
+    template <class Request>
+    static Engine::Routine SignInFrame(std::shared_ptr<VuPlayFabClient> self, std::string call, Request request, SignInKind kind, PF_LoginAccountCallback callback);
+    template <class Request>
+    static Engine::Routine LinkFrame(std::shared_ptr<VuPlayFabClient> self, std::string call, Request request, std::string success, std::string failure,
+                                     PF_LinkAccountCallback callback);
+    static Engine::Routine UnlinkFrame(std::shared_ptr<VuPlayFabClient> self, std::string call, std::string success, std::string failure,
+                                       PF_UnlinkAccountCallback callback);
+    void ResetSignInState();
 
     std::string m_displayName;
     std::string m_titleID;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/backend/AuthModels.h"
 #include "services/backend/WireRecord.h"
 
 namespace PlayFab::ClientModels {
@@ -21,12 +22,6 @@ NLOHMANN_JSON_SERIALIZE_ENUM(UserDataPermission, {{UserDataPermission::Private, 
 NLOHMANN_JSON_SERIALIZE_ENUM(CloudScriptRevisionOption,
                              {{CloudScriptRevisionOption::Live, "Live"}, {CloudScriptRevisionOption::Latest, "Latest"},
                               {CloudScriptRevisionOption::Specific, "Specific"}})
-
-// ---- sign-in --------------------------------------------------------------
-struct LoginWithCustomIDRequest { std::string TitleId; std::string CustomId; bool CreateAccount = false; };
-PF_WIRE_RECORD(LoginWithCustomIDRequest, TitleId, CustomId, CreateAccount)
-struct LoginResult { std::string SessionTicket; std::string PlayFabId; bool NewlyCreated = false; std::optional<std::string> LastLoginTime; };
-PF_WIRE_RECORD(LoginResult, SessionTicket, PlayFabId, NewlyCreated, LastLoginTime)
 
 // ---- cloud functions --------------------------------------------------------
 struct ExecuteCloudScriptRequest {
@@ -116,8 +111,25 @@ struct GetAccountInfoRequest { std::string PlayFabId; std::string Username; std:
 PF_WIRE_RECORD(GetAccountInfoRequest, PlayFabId, Username, TitleDisplayName, Email)
 struct UserTitleInfo { std::string DisplayName; std::string Created; };
 PF_WIRE_RECORD(UserTitleInfo, DisplayName, Created)
-struct UserAccountInfo { std::string PlayFabId; std::string Username; std::string Created; UserTitleInfo TitleInfo; };
-PF_WIRE_RECORD(UserAccountInfo, PlayFabId, Username, Created, TitleInfo)
+struct UserAccountInfo {
+    std::string PlayFabId;
+    std::optional<std::string> Username;
+    std::string Created;
+    UserTitleInfo TitleInfo;
+    std::optional<UserCustomIdInfo> CustomIdInfo;
+    std::optional<UserFacebookInfo> FacebookInfo;
+    std::optional<UserSteamInfo> SteamInfo;
+    std::optional<UserKongregateInfo> KongregateInfo;
+    std::optional<UserTwitchInfo> TwitchInfo;
+    std::optional<UserGoogleInfo> GoogleInfo;
+    std::optional<UserGameCenterInfo> GameCenterInfo;
+    std::optional<UserIosDeviceInfo> IosDeviceInfo;
+    std::optional<UserAndroidDeviceInfo> AndroidDeviceInfo;
+    std::optional<UserPsnInfo> PsnInfo;
+    std::optional<UserXboxInfo> XboxInfo;
+};
+PF_WIRE_RECORD(UserAccountInfo, PlayFabId, Username, Created, TitleInfo, CustomIdInfo, FacebookInfo, SteamInfo, KongregateInfo, TwitchInfo, GoogleInfo,
+               GameCenterInfo, IosDeviceInfo, AndroidDeviceInfo, PsnInfo, XboxInfo)
 struct GetAccountInfoResult { std::optional<UserAccountInfo> AccountInfo; };
 PF_WIRE_RECORD(GetAccountInfoResult, AccountInfo)
 struct GetPlayFabIDsFromKongregateIDsRequest { std::vector<std::string> KongregateIDs; };

@@ -1,0 +1,212 @@
+// The login module as the cloud-save destination, and the linking of a source
+// the player has just signed in to, with its cloud-conflict resolution.
+//   1. cloud destination   2. linking   3. conflict answer
+#include "backend/login/VuPlayFabCloudManager.h"
+
+#include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "core/text/VuTextTools.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "persistence/save/VuSaveSystem.h"
+
+namespace Hexling::Unity::PlayFab {
+
+using Hexling::Core::NamedLock;
+using Hexling::Core::VuEvents;
+using Hexling::Core::VuLogger;
+using Hexling::Core::Serialization::VuSaveContainer;
+using Hexling::Core::Serialization::VuSaveDatabase;
+using Hexling::Core::Serialization::VuSaveSystem;
+
+namespace {
+constexpr const char* kCategory = VuPlayFabCloudManager::LOG_CATEGORY;
+}
+
+// ---- 1. cloud destination ------------------------------------------------------------------
+
+void VuPlayFabCloudManager::Save(const VuSaveContainer& container) {
+    if (!container.database || !isLoggedIn()) return;
+    // The source's cloud-save policy holds for uploads as for downloads: a login
+    // that may not read the account's cloud copy may not overwrite it either.
+    if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves) return;
+    std::string zipped;
+    try {
+        zipped = Hexling::Core::VuTextTools::Zip(container.database->Entries().dump());
+    } catch (const std::exception& e) {
+        VuLogger::LogException(e);
+        return;
+    }
+    Start(m_clientAPI->UploadUserDataAsync({}, VuPlayFabClient::StringTable{{USER_DATA_SAVE_KEY, zipped}}, VuPlayFabClient::UserDataPermission::Private));
+}
+
+std::optional<VuSaveContainer> VuPlayFabCloudManager::Load() {
+    auto held = settings();
+    if (Engine::Application::isEditor() && !(held && held->allowCloudSavesInEditor)) return std::nullopt;
+    if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves) return std::nullopt;
+    if (!isLoggedIn()) return std::nullopt;
+    const auto found = m_clientAPI->userData.find(USER_DATA_SAVE_KEY);
+    if (found == m_clientAPI->userData.end() || found->second.empty()) return std::nullopt;
+    try {
+        auto json = nlohmann::json::parse(Hexling::Core::VuTextTools::Unzip(found->second));
+        if (!json.is_object()) throw std::invalid_argument("the cloud save is not a JSON object");
+        VuSaveContainer container;
+        container.database = std::make_shared<VuSaveDatabase>(std::move(json));
+        return container;
+    } catch (const std::exception& e) {
+        VuLogger::LogException(e);
+        return std::nullopt;
+    }
+}
+
+void VuPlayFabCloudManager::ClearSaveData() {
+    if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves || !isLoggedIn()) return;
+    Start(m_clientAPI->UploadUserDataAsync({}, VuPlayFabClient::StringTable{{USER_DATA_SAVE_KEY, ""}}, VuPlayFabClient::UserDataPermission::Private));
+}
+
+bool VuPlayFabCloudManager::IsCloudSaveNewerThenLocal() const {
+    return m_clientAPI && !m_clientAPI->isNewAccount && m_lastAuthenticationSource && m_lastAuthenticationSource->allowCloudSaves;
+}
+
+bool VuPlayFabCloudManager::isTissueAccount() const {
+    if (!isLoggedIn() || m_clientAPI->lastLoginMethod == VuPlayFabClient::LoginMethod::Facebook) return false;
+    if (!m_clientAPI->liveOpsStatement) return true;
+    return !DoesLiveOpsStatementHaveCommand(COMMAND_FORCE_CLOUD_SAVE);
+}
+
+// ---- 2. linking ----------------------------------------------------------------------------------
+
+void VuPlayFabCloudManager::LinkAuthenticationSourceToAccount(std::shared_ptr<VuAuthenticationSource> source) {
+    if (!source) {
+        VuLogger::LogError(kCategory, "[VuPlayFabCloudManager] LinkAuthenicationSourceToAccount: A null authentication source was provided");
+        return;
+    }
+    if (!source->isConnected()) {
+        VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] LinkAuthenicationSourceToAccount: The authentication source \"{0}\" is not connected",
+                                 source->name);
+        return;
+    }
+    if (!IsUsable(*source)) {
+        VuLogger::LogError(kCategory, "[VuPlayFabCloudManager] LinkAuthenicationSourceToAccount: The current platform is not supported by the authentication source");
+        return;
+    }
+    if (!m_reconnectLock) m_reconnectLock = std::make_unique<Hexling::Core::MultiLock>();
+    if (!m_clientAPI) m_clientAPI = VuPlayFabClient::Create(titleID().value_or(""));
+    m_reconnectLock->Lock(m_linkingLock);
+    Start(LinkFlow(std::move(source)));
+}
+
+Engine::Routine VuPlayFabCloudManager::LinkFlow(std::shared_ptr<VuAuthenticationSource> source) {
+    auto client = m_clientAPI;
+    struct Status {
+        bool answered = false;
+        bool successful = false;
+        bool value = false;
+    };
+    auto linked = std::make_shared<Status>();
+    source->IsLinkedToAccount(false, client, [linked](bool ok, bool result) { *linked = {true, ok, result}; });
+    {
+        auto wait = Engine::WaitUntil([linked] { return linked->answered; });
+        if (!linked->answered) co_yield wait;
+    }
+    if (!linked->successful) {
+        m_reconnectLock->Unlock(m_linkingLock);
+        VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Something went wrong while determining if the source \"{0}\" is already linked to the current PlayFab account",
+                                 source->name);
+        co_return;
+    }
+    if (linked->value) {
+        m_reconnectLock->Unlock(m_linkingLock);
+        setLastAuthenticationSource(source);
+        VuLogger::LogFormat(kCategory, "[VuPlayFabCloudManager] The source \"{0}\" is already linked to the current PlayFab account", source->name);
+        VuEvents::DispatchEvent(EVENT_SOURCE_LINKED);
+        co_return;
+    }
+    auto link = std::make_shared<Status>();
+    source->LinkToAccount(client, false, [link](bool ok, bool exists) { *link = {true, ok, exists}; });
+    {
+        auto wait = Engine::WaitUntil([link] { return link->answered; });
+        if (!link->answered) co_yield wait;
+    }
+    if (link->successful) {
+        m_reconnectLock->Unlock(m_linkingLock);
+        setLastAuthenticationSource(source);
+        VuLogger::LogFormat(kCategory, "[VuPlayFabCloudManager] Successfully linked the source \"{0}\" to the current PlayFab account", source->name);
+        VuEvents::DispatchEvent(EVENT_RECONNECTED, false);
+        VuEvents::DispatchEvent(EVENT_SOURCE_LINKED);
+        if (auto saveSystem = VuSaveSystem::instance()) saveSystem->Save();
+        co_return;
+    }
+    const bool alreadyExists = link->value;
+    NamedLock conflictLock("PlayFabCloudConflict");
+    auto saveSystem = VuSaveSystem::instance();
+    if (saveSystem) saveSystem->saveLock().Lock(conflictLock);
+    auto login = std::make_shared<Status>();
+    source->LoginToAccount(client, [login](bool ok) { *login = {true, ok, false}; });
+    {
+        auto wait = Engine::WaitUntil([login] { return login->answered; });
+        if (!login->answered) co_yield wait;
+    }
+    if (!login->successful) {
+        m_reconnectLock->Unlock(m_linkingLock);
+        if (saveSystem) saveSystem->saveLock().Unlock(conflictLock);
+        if (client->isBanned) {
+            VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Authentication Error: Failed to link or login to source \"{0}\" because it is banned", source->name);
+        } else if (alreadyExists) {
+            VuLogger::LogErrorFormat(kCategory,
+                                     "[VuPlayFabCloudManager] Authentication Error: Failed to link or login to source \"{0}\" most likely because it is already linked but disabled",
+                                     source->name);
+            VuEvents::DispatchEvent(EVENT_UNABLE_TO_LINK);
+        } else {
+            VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Unexpected Error: Failed to link or login to source \"{0}\" for an unknown reason", source->name);
+            VuEvents::DispatchEventWithNamedParameters(EVENT_AUTH_ERROR, "errorMessage", std::string("Failed to link to source and could not log into it either"),
+                                                       "restartRecommended", true);
+        }
+        co_return;
+    }
+    const std::string previousSourceName = lastAuthenticationSourceName();
+    setLastAuthenticationSource(source);
+    std::weak_ptr<int> alive = m_alive;
+    auto prompt = PromptCloudConflict(source->canAbortFromCloudConflict,
+                                      [this, alive, source, previousSourceName, conflictLock](CloudConflictResult result, int saveNumber) {
+                                          if (!alive.expired()) OnConflictAnswered(source, previousSourceName, conflictLock, result, saveNumber);
+                                      });
+    Engine::YieldInstruction nested(std::move(prompt));
+    co_yield nested;
+}
+
+// ---- 3. conflict answer ------------------------------------------------------------------------------
+
+void VuPlayFabCloudManager::OnConflictAnswered(std::shared_ptr<VuAuthenticationSource> source, const std::string& previousSourceName,
+                                               const NamedLock& conflictLock, CloudConflictResult result, int saveNumber) {
+    m_reconnectLock->Unlock(m_linkingLock);
+    VuEvents::DispatchEvent(EVENT_RESOLVED_CLOUD_SAVE, static_cast<int>(result));
+    auto saveSystem = VuSaveSystem::instance();
+    switch (result) {
+    case CloudConflictResult::useLocal:
+        VuLogger::Log(kCategory, "[VuPlayFabCloudManager] Player chose to use the local save");
+        VuEvents::DispatchEvent(EVENT_RECONNECTED, false);
+        if (saveSystem) {
+            if (saveNumber >= 0) saveSystem->lastSaveNumber = saveNumber;
+            saveSystem->saveLock().Unlock(conflictLock);
+            saveSystem->Save();
+        }
+        break;
+    case CloudConflictResult::useCloud:
+        VuLogger::Log(kCategory, "[VuPlayFabCloudManager] Player chose to use the cloud save");
+        VuEvents::DispatchEvent(EVENT_RECONNECTED, true);
+        break;
+    case CloudConflictResult::abort:
+        VuLogger::Log(kCategory, "[VuPlayFabCloudManager] Player chose to abort cloud save. Attempting to reconnect to PlayFab");
+        if (saveSystem) saveSystem->saveLock().Unlock(conflictLock);
+        Engine::PlayerPrefs::SetString(PREF_LAST_AUTH_SOURCE, previousSourceName);
+        Engine::PlayerPrefs::Save();
+        if (m_clientAPI) m_clientAPI->Logout();
+        source->Disconnect();
+        m_lastAuthenticationSource = nullptr;
+        break;
+    }
+}
+
+} // namespace Hexling::Unity::PlayFab

@@ -1,0 +1,137 @@
+#include "services/identity/SimulatedIdentityProvider.h"
+
+#include "engine/frame/Routine.h"
+#include "engine/frame/Runtime.h"
+#include "engine/net/HttpClient.h"
+#include "engine/platform/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace Identity {
+
+namespace {
+
+constexpr std::size_t kMaxAnswerBytes = 16u * 1024u;
+
+SimulatedOutcome OutcomeFromText(const std::string& text) {
+    if (text == "signedIn") return SimulatedOutcome::SignedIn;
+    if (text == "failed") return SimulatedOutcome::Failed;
+    if (text == "slow") return SimulatedOutcome::Slow;
+    if (text == "silent") return SimulatedOutcome::Silent;
+    return SimulatedOutcome::Cancelled;
+}
+
+SimulatedProviderSettings ProviderFromJson(const nlohmann::json& json) {
+    SimulatedProviderSettings settings;
+    if (!json.is_object()) return settings;
+    if (json.contains("outcome") && json["outcome"].is_string()) settings.outcome = OutcomeFromText(json["outcome"].get<std::string>());
+    if (json.contains("identity") && json["identity"].is_string()) settings.identity = json["identity"].get<std::string>();
+    if (json.contains("displayName") && json["displayName"].is_string()) settings.displayName = json["displayName"].get<std::string>();
+    if (json.contains("delaySeconds") && json["delaySeconds"].is_number()) settings.delaySeconds = json["delaySeconds"].get<float>();
+    return settings;
+}
+
+const char* ProviderName(IdentityProvider provider) {
+    switch (provider) {
+    case IdentityProvider::Google: return "google";
+    case IdentityProvider::Facebook: return "facebook";
+    case IdentityProvider::GooglePlayGames: return "googleplay";
+    case IdentityProvider::GameCenter: return "gamecenter";
+    case IdentityProvider::DesktopStore: break;
+    }
+    return "";
+}
+
+std::string Text(const nlohmann::json& json, const char* key) {
+    auto it = json.find(key);
+    return it != json.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+} // namespace
+
+double SimulatedIdentityProvider::timeoutSeconds = 10.0;
+
+IdentitySimulationSettings IdentitySimulationSettings::FromJson(const nlohmann::json& json) {
+    IdentitySimulationSettings settings;
+    if (!json.is_object()) return settings;
+    settings.google = ProviderFromJson(json.value("google", nlohmann::json()));
+    settings.facebook = ProviderFromJson(json.value("facebook", nlohmann::json()));
+    settings.socialPlatform = ProviderFromJson(json.value("socialPlatform", nlohmann::json()));
+    return settings;
+}
+
+namespace {
+IdentitySimulationSettings LoadSettings() {
+    auto json = Engine::Resources::Load<nlohmann::json>(IdentitySimulationSettings::RESOURCE_PATH);
+    return json ? IdentitySimulationSettings::FromJson(*json) : IdentitySimulationSettings{};
+}
+} // namespace
+
+IdentitySimulationSettings& IdentitySimulationSettings::current() {
+    static IdentitySimulationSettings settings = LoadSettings();
+    return settings;
+}
+
+void IdentitySimulationSettings::Reload() { current() = LoadSettings(); }
+
+SimulatedIdentityProvider::SimulatedIdentityProvider(IdentityProvider provider) : m_provider(provider) {}
+SimulatedIdentityProvider::~SimulatedIdentityProvider() = default;
+
+void SimulatedIdentityProvider::SignIn(const std::string& issuerUrl, std::function<void(const SimulatedSignIn&)> callback) {
+    auto answer = [callback](SimulatedSignIn result) {
+        if (callback) callback(result);
+    };
+    if (m_provider == IdentityProvider::DesktopStore) return answer({SimulatedSignIn::Status::NotSupported, {}, {}, {}, {}, "Not supported"});
+    auto& all = IdentitySimulationSettings::current();
+    const auto settings = m_provider == IdentityProvider::Google ? all.google : m_provider == IdentityProvider::Facebook ? all.facebook : all.socialPlatform;
+    switch (settings.outcome) {
+    case SimulatedOutcome::Silent: return;
+    case SimulatedOutcome::Cancelled: return answer({SimulatedSignIn::Status::Cancelled, {}, {}, {}, {}, "The player cancelled"});
+    case SimulatedOutcome::Failed: return answer({SimulatedSignIn::Status::Failed, {}, {}, {}, {}, "The provider failed"});
+    case SimulatedOutcome::SignedIn: return Issue(issuerUrl, settings, std::move(callback));
+    case SimulatedOutcome::Slow: break;
+    }
+    auto* runtime = Engine::Runtime::Current();
+    if (!runtime) return Issue(issuerUrl, settings, std::move(callback));
+    std::weak_ptr<int> alive = m_alive;
+    runtime->StartRoutine([](SimulatedIdentityProvider* self, std::weak_ptr<int> alive, std::string url, SimulatedProviderSettings settings,
+                             std::function<void(const SimulatedSignIn&)> callback) -> Engine::Routine {
+        auto wait = Engine::WaitForSecondsRealtime(settings.delaySeconds);
+        co_yield wait;
+        if (alive.expired()) {
+            if (callback) callback({SimulatedSignIn::Status::Failed, {}, {}, {}, {}, "The provider went away"});
+            co_return;
+        }
+        self->Issue(url, settings, std::move(callback));
+    }(this, alive, issuerUrl, settings, std::move(callback)));
+}
+
+void SimulatedIdentityProvider::Issue(const std::string& issuerUrl, const SimulatedProviderSettings& settings,
+                                      std::function<void(const SimulatedSignIn&)> callback) {
+    auto fail = [callback](const std::string& why) {
+        if (callback) callback({SimulatedSignIn::Status::Failed, {}, {}, {}, {}, why});
+    };
+    if (issuerUrl.empty() || settings.identity.empty()) return fail("No identity service or no identity configured");
+    if (!m_http) m_http = std::make_unique<Engine::HttpClient>();
+    auto request = Engine::HttpRequest::Post(issuerUrl + "/Client/IdentityIssueToken",
+                                             nlohmann::json{{"Provider", ProviderName(m_provider)}, {"Identity", settings.identity}}.dump());
+    request.timeoutSeconds = timeoutSeconds;
+    request.maxResponseBytes = kMaxAnswerBytes;
+    const auto provider = m_provider;
+    const auto displayName = settings.displayName;
+    m_http->Send(std::move(request), [callback, fail, provider, displayName, identity = settings.identity](const Engine::HttpResponse& response) {
+        if (!response.ok()) return fail("The identity service did not answer: " + response.error);
+        const auto json = nlohmann::json::parse(response.body, nullptr, false);
+        if (json.is_discarded() || !json.is_object() || !json.contains("data") || !json["data"].is_object()) return fail("The identity service answered nonsense");
+        const auto& data = json["data"];
+        SimulatedSignIn result;
+        result.status = SimulatedSignIn::Status::SignedIn;
+        result.displayName = displayName;
+        result.serverAuthCode = Text(data, "ServerAuthCode");
+        result.accessToken = Text(data, "AccessToken");
+        result.userID = provider == IdentityProvider::GooglePlayGames || provider == IdentityProvider::GameCenter ? Text(data, "PlayerId") : identity;
+        if (result.userID.empty()) return fail("The identity service issued nothing");
+        if (callback) callback(result);
+    });
+}
+
+} // namespace Identity
