@@ -98,12 +98,6 @@ void PlayerRanking::ReadLiveOps() {
 
 void PlayerRanking::Queue(SERVER_OP op) { PlayFabControl::Instance().Add(ServerOperation(op)); }
 
-template <class Request>
-void PlayerRanking::Queue(SERVER_OP op, Request request) {
-    PlayFabControl::Instance().Add(ServerOperation(op, std::move(request)));
-}
-
-template void PlayerRanking::Queue<Server::EnterPVPRequest>(SERVER_OP, Server::EnterPVPRequest);
 
 // ---- stored form -----------------------------------------------------------------
 

@@ -166,7 +166,9 @@ private:
     void InitialRefresh();
     void Queue(Hexling::Server::SERVER_OP op);
     template <class Request>
-    void Queue(Hexling::Server::SERVER_OP op, Request request);
+    void Queue(Hexling::Server::SERVER_OP op, Request request) {
+        Hexling::Server::PlayFabControl::Instance().Add(Hexling::Server::ServerOperation(op, std::move(request)));
+    }
     void CalcResult(const nlohmann::json& functionResult);
     void ApplyEnergy(int energy, std::int64_t nextAdd) const;
 

@@ -33,6 +33,7 @@ void PlayerRanking::DoEnterPVP(std::string opponent, bool isChallengeMatch) {
     Server::EnterPVPRequest request;
     request.isChallenge = isChallengeMatch;
     request.opponentID = std::move(opponent);
+    if (const auto profile = PlayerInfo::Get()) request.deck = profile->CreatePVPProfile(nullptr);
     Store();
     Queue(SERVER_OP::PVP_EnterMatch, std::move(request));
 }
@@ -95,6 +96,11 @@ void PlayerRanking::CalcResult(const nlohmann::json& functionResult) {
     try {
         Server::PVPRecordResultResponse answer;
         if (!ReadResult(functionResult, answer)) throw std::runtime_error("[PlayerRanking] The match result answer does not read");
+        // The backend recorded nothing (no such match being played): nothing to apply.
+        if (!answer.complete) {
+            VuLogger::LogWarning("PVP", "[PlayerRanking] The backend recorded no result for this match");
+            return;
+        }
         leagueInfo.winStreak = answer.WinStreak;
         leagueInfo.streakTimer = answer.StreakTimer;
         ApplyEnergy(answer.Energy, answer.NextAdd);
@@ -120,7 +126,7 @@ void PlayerRanking::CalcResult(const nlohmann::json& functionResult) {
         if (const auto profile = PlayerInfo::Get())
             for (const auto& reward : granted) profile->AwardReward(reward);
         Store();
-        if (const auto saves = Hexling::Core::Serialization::VuSaveSystem::instance()) saves->Save();
+        if (Hexling::Core::Serialization::VuSaveSystem::exists()) Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
         VuEvents::DispatchEventWithNamedParameters("PVPRankChange", EVENT_RANK_UP_REWARD, granted, EVENT_RANKING_GOT_NEW_RANK, leagueInfo.league,
                                                    PARAM_LEAGUE_REFERENCE_NAME, answer.LeagueName);
     } catch (const std::exception& failure) {

@@ -63,8 +63,9 @@ ZEPH_JSON_RECORD(ServerBaseRequest, clientVersion)
 struct EnterPVPRequest : ServerBaseRequest {
     bool isChallenge = false;
     std::string opponentID;
+    std::optional<PVPOpponent> deck;   // the deck the player attacks with; the backend checks it and replays the result with it
 };
-ZEPH_JSON_RECORD_DERIVED(EnterPVPRequest, ServerBaseRequest, isChallenge, opponentID)
+ZEPH_JSON_RECORD_DERIVED(EnterPVPRequest, ServerBaseRequest, isChallenge, opponentID, deck)
 
 struct PlayingPVPRequest : ServerBaseRequest {
     bool isChallenge = false;

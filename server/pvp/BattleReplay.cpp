@@ -73,8 +73,7 @@ std::optional<HeadlessBattleSide> SideOf(const nlohmann::json& record) {
     int count = 0;
     for (const auto& stack : side.deck.cards) {
         if (stack.count < 1 || stack.count > kMaxStackCount) return std::nullopt;
-        const auto card = catalogue->GetCardData(stack.simplifiedCard.id);
-        if (!card || !card->isPlayerUsable || stack.simplifiedCard.upgrade < 0) return std::nullopt;
+        if (!catalogue->IsCardUsableInPVP(stack.simplifiedCard)) return std::nullopt;
         count += stack.count;
     }
     const int minimum = TuningInt("minimumCardsInDeck", 1);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/base/VuLogger.h"
 #include "engine/platform/Log.h"
 #include "server/ServerExtensions.h"
 #include "server/pvp/BattleReplay.h"
@@ -26,7 +27,11 @@ constexpr std::size_t kOffered = 3;
 constexpr std::size_t kMaxIds = 64;
 constexpr std::size_t kMaxIdLength = 64;
 
-void Log(const std::string& text) { Engine::Log::Warning("[PvpServer] " + text); }
+// Through the game's logger when it has sinks (embedded), else the engine's log.
+void Log(const std::string& text) {
+    if (Hexling::Core::VuLogger::onLogWarning().Empty()) Engine::Log::Warning("[PvpServer] " + text);
+    else Hexling::Core::VuLogger::LogWarning("PVP", "[PvpServer] " + text);
+}
 
 std::uint32_t NewSeed() {
     const auto hex = RandomHex(4);
@@ -36,6 +41,18 @@ std::uint32_t NewSeed() {
 bool TooOld(CallContext& c, const nlohmann::json& parameter) {
     const auto minimum = TitleData(c.db, "minimumPVPVersion");
     return minimum && !minimum->empty() && VersionLower(TextOf(parameter, "clientVersion"), *minimum);
+}
+
+// Wins to leave a league: the title's "pvpWinsPerLeague" when set (a short league for events
+// and tests), else the league table's.
+int NeededWins(CallContext& c, int league) {
+    if (const auto text = TitleData(c.db, "pvpWinsPerLeague")) {
+        try {
+            return std::clamp(std::stoi(*text), 1, 100);
+        } catch (const std::exception&) {
+        }
+    }
+    return WinsNeeded(league);
 }
 
 bool LeagueIsActive(CallContext& c) {
@@ -189,7 +206,7 @@ nlohmann::json RecordResult(CallContext& c, const nlohmann::json& parameter) {
         self.ranking += 20;
         ++self.winStreak;
         self.streakTimer = c.nowMs + kStreakLifetimeMs;
-        if (++self.leagueWins >= WinsNeeded(self.league) && self.league < kLeagueCount - 1) {
+        if (++self.leagueWins >= NeededWins(c, self.league) && self.league < kLeagueCount - 1) {
             ++self.league;
             self.leagueWins = 0;
             rankedUp = true;
@@ -395,6 +412,10 @@ nlohmann::json TestEndOfSeason(CallContext& c, const nlohmann::json&) {
 // The player's own statistics, at their current versions; all of them when no names are given.
 void AddClientCalls(CallTable& calls) {
     calls["GetPlayerStatistics"] = [](CallContext& c) {
+        // A player new to PvP starts with the league's opening values.
+        auto exists = c.db.Prepare("SELECT 1 FROM pvp_players WHERE player_id = ?");
+        exists.Bind(1, c.playerId);
+        if (!exists.Step()) SavePlayer(c.db, LoadPlayer(c.db, c.playerId, c.nowMs), c.nowMs);
         const auto names = TextListOf(c.request, "StatisticNames");
         auto s = c.db.Prepare(
             "SELECT s.name, s.value, s.version FROM statistics s LEFT JOIN statistic_versions v ON v.name = s.name "
