@@ -17,7 +17,7 @@ protected:
     // Plays rounds (refilling PvP energy by server time) until one is won.
     std::optional<Round> PlayUntilWin(const Zeph::Server::PVPOpponent& opponent, int attempts = 12) {
         for (int i = 0; i < attempts; ++i) {
-            AdvanceWallClock(3 * 3600);
+            AdvanceWallClock(1800);   // one PvP energy point back
             const auto round = PlayRound(opponent);
             if (!round.fought) return std::nullopt;
             if (round.won) return round;
@@ -74,7 +74,7 @@ TEST_F(PvpRoundTest, AForgedWinIsRecordedAsTheReplaySays) {
     ASSERT_FALSE(opponents.empty());
     // Every round is claimed as a win; the first one the replay finds lost shows the refusal.
     for (int i = 0; i < 12; ++i) {
-        AdvanceWallClock(3 * 3600);
+        AdvanceWallClock(1800);   // one PvP energy point back
         const int before = ranking.ranking;
         const int rankUps = CountPvp("PVPRankChange");
         const auto real = PlayRound(opponents.back(), true);
