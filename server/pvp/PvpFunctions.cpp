@@ -92,17 +92,36 @@ nlohmann::json GetPVPs(CallContext& c, const nlohmann::json& parameter) {
     if (auto list = TextListOf(parameter, "history"))
         for (std::size_t i = 0; i < list->size() && i < kMaxHistory; ++i) history.insert((*list)[i]);
     const bool easy = BoolOf(parameter, "ForceGood");
-    // Nearest rankings first; when the player has failed to find a fightable opponent too
-    // often, the weakest bots.
-    auto s = c.db.Prepare(easy ? "SELECT u.player_id FROM user_data u JOIN pvp_players p ON p.player_id = u.player_id "
-                                 "WHERE u.kind = 0 AND u.key = ? AND u.player_id != ? AND p.is_bot = 1 ORDER BY p.ranking ASC, u.player_id LIMIT 40"
-                               : "SELECT u.player_id FROM user_data u LEFT JOIN pvp_players p ON p.player_id = u.player_id "
-                                 "WHERE u.kind = 0 AND u.key = ? AND u.player_id != ? "
-                                 "ORDER BY ABS(COALESCE(p.ranking, 1000) - ?), u.player_id LIMIT 40");
-    s.Bind(1, kDefendingDeck).Bind(2, c.playerId);
-    if (!easy) s.Bind(3, self.ranking);
+    // Nearest rankings first, looked up through the ranking index in a widening window; when
+    // the player has failed to find a fightable opponent too often, the weakest bots.
     std::vector<std::string> fresh, seen;
-    while (s.Step()) (history.count(s.Text(0)) ? seen : fresh).push_back(s.Text(0));
+    auto collect = [&](Statement& s) {
+        fresh.clear();
+        seen.clear();
+        while (s.Step()) (history.count(s.Text(0)) ? seen : fresh).push_back(s.Text(0));
+    };
+    if (easy) {
+        auto s = c.db.Prepare("SELECT u.player_id FROM pvp_players p JOIN user_data u ON u.player_id = p.player_id AND u.kind = 0 AND u.key = ? "
+                              "WHERE p.is_bot = 1 AND p.player_id != ? ORDER BY p.ranking ASC, p.player_id LIMIT 40");
+        s.Bind(1, kDefendingDeck).Bind(2, c.playerId);
+        collect(s);
+    } else {
+        for (int window : {100, 400, 1600}) {
+            auto s = c.db.Prepare("SELECT u.player_id FROM pvp_players p JOIN user_data u ON u.player_id = p.player_id AND u.kind = 0 AND u.key = ? "
+                                  "WHERE p.ranking BETWEEN ? AND ? AND p.player_id != ? ORDER BY ABS(p.ranking - ?), p.player_id LIMIT 40");
+            s.Bind(1, kDefendingDeck).Bind(2, self.ranking - window).Bind(3, self.ranking + window).Bind(4, c.playerId).Bind(5, self.ranking);
+            collect(s);
+            if (fresh.size() >= kOffered) break;
+        }
+        if (fresh.size() < kOffered) {
+            // Decks of players the league has not met yet count at the opening ranking.
+            auto s = c.db.Prepare("SELECT u.player_id FROM user_data u LEFT JOIN pvp_players p ON p.player_id = u.player_id "
+                                  "WHERE u.kind = 0 AND u.key = ? AND u.player_id != ? "
+                                  "ORDER BY ABS(COALESCE(p.ranking, 1000) - ?), u.player_id LIMIT 40");
+            s.Bind(1, kDefendingDeck).Bind(2, c.playerId).Bind(3, self.ranking);
+            collect(s);
+        }
+    }
     fresh.insert(fresh.end(), seen.begin(), seen.end());   // recent opponents only when nobody else is left
     for (const auto& id : fresh) {
         if (answer["opponents"].size() >= kOffered) break;
