@@ -219,7 +219,7 @@ struct LocalBackendServer::Impl {
             if (serverCall) {
                 if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                     throw ApiError(401, 1300, "InvalidSecretKey", "Server calls need the title secret");
-            } else if (name != "LoginWithCustomID") {
+            } else if (name != "LoginWithCustomID" && name != "RegisterPlayFabUser") {   // the two calls that make a session
                 playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
             }
             const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
