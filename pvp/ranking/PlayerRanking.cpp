@@ -88,6 +88,7 @@ void PlayerRanking::ReadLiveOps() {
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size()) throw std::runtime_error("[PlayerRanking] PvpRetryCount is not a whole number");
         leagueInfo.RetryCount = value;
+        m_liveOpsRetryCount = value;
     } catch (const std::exception& failure) {
         leagueInfo.RetryCount = 3;
         VuLogger::LogException(failure);
@@ -117,14 +118,15 @@ nlohmann::json PlayerRanking::ToJson() const {
             {"pendingResults", Hexling::Server::ToJson(m_pendingResults)}};
 }
 
-// The stored league record (its retry limit included) replaces the live-ops value; the
-// statuses and names stay the constructor's.
+// The stored league record replaces the constructor's, except that a retry limit the
+// live-ops statement sets reaches players who stored an older one; the statuses and names
+// stay the constructor's.
 void PlayerRanking::Restore(const nlohmann::json& stored) {
     if (const auto it = stored.find("leagueInfo"); it != stored.end() && it->is_object()) {
         PVPLeagueData restored;
         if (Hexling::Server::ReadResult(*it, restored)) {
-            // A live-ops limit the player never stored before reaches them; a stored one wins.
-            if (!it->contains("RetryCount")) restored.RetryCount = leagueInfo.RetryCount;
+            if (m_liveOpsRetryCount) restored.RetryCount = *m_liveOpsRetryCount;
+            else if (!it->contains("RetryCount")) restored.RetryCount = leagueInfo.RetryCount;
             leagueInfo = std::move(restored);
         }
     }

@@ -175,6 +175,7 @@ private:
     Server::ServerStatus m_pvpServerStatus = Server::ServerStatus::resolving;
     Server::ServerStatus m_calendarServerStatus = Server::ServerStatus::resolving;
     std::optional<Hexling::Core::Version> m_serverPreferredGameVersion;
+    std::optional<int> m_liveOpsRetryCount;   // the statement's "PvpRetryCount", when it had a readable one
     std::unique_ptr<Hexling::Server::ServerUpdateMarker> getRewardsMarker;
     std::unique_ptr<Hexling::Server::ServerUpdateMarker> whenSeasonEnds;
     bool m_haveServerEnds = false;

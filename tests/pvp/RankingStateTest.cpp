@@ -46,7 +46,7 @@ protected:
     std::vector<ServerOperation> captured;
 };
 
-TEST_F(RankingStateTest, TheRetryLimitComesFromLiveOpsAndAStoredOneWins) {
+TEST_F(RankingStateTest, TheRetryLimitComesFromLiveOpsAlsoForPlayersWhoStoredOne) {
     struct Case { const char* name; std::map<std::string, nlohmann::json> extra; int expected; };
     const Case cases[] = {{"absent", {}, 3}, {"five", {{"PvpRetryCount", "5"}}, 5}, {"text", {{"PvpRetryCount", "many"}}, 3},
                           {"number", {{"PvpRetryCount", 7}}, 7}};
@@ -59,10 +59,13 @@ TEST_F(RankingStateTest, TheRetryLimitComesFromLiveOpsAndAStoredOneWins) {
     Zeph::PlayerRanking ranking;
     EXPECT_EQ(ranking.RankingName(), "Ranking2");
     EXPECT_EQ(ranking.WinsName(), "Wins") << "each name falls back on its own";
-    ranking.Restore({{"leagueInfo", {{"RetryCount", 2}}}});
-    EXPECT_EQ(ranking.leagueInfo.RetryCount, 2) << "a stored limit replaces the live-ops one";
-    ranking.Restore({{"leagueInfo", {{"league", 4}}}});
-    EXPECT_EQ(ranking.leagueInfo.RetryCount, 2) << "a record stored without one keeps the live-ops limit";
+    ranking.Restore({{"leagueInfo", {{"RetryCount", 2}, {"Retries", 1}}}});
+    EXPECT_EQ(ranking.leagueInfo.RetryCount, 5) << "the live-ops limit reaches a player who stored an older one";
+    EXPECT_EQ(ranking.leagueInfo.Retries, 1);
+    LiveOps({});
+    Zeph::PlayerRanking withoutLiveOps;
+    withoutLiveOps.Restore({{"leagueInfo", {{"RetryCount", 2}}}});
+    EXPECT_EQ(withoutLiveOps.leagueInfo.RetryCount, 2) << "without a live-ops value the stored limit stays";
 }
 
 TEST_F(RankingStateTest, TheSaveFormRoundTrips) {
