@@ -8,6 +8,7 @@
 #include "core/base/VuLogger.h"
 #include "core/loader/HexlingLoader.h"
 #include "profile/PlayerInfo.h"
+#include "pvp/ranking/PvpOpponentBackend.h"
 #include "pvp/ranking/PvpSeams.h"
 #include "pvp/server/ServerJson.h"
 
@@ -32,6 +33,14 @@ Engine::Subscription& ProfileSeamToken() {
     return token;
 }
 
+// The card catalogue's opponent query reaches PvP through this while a ranking exists.
+void InstallOpponentSeam(bool install) {
+    static PvpOpponentBackend backend;
+    static Engine::Subscription token;
+    token = {};
+    if (install) token = CardModelSeams::pvpOpponents().Install(backend);
+}
+
 std::string EntryText(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
 
 }  // namespace
@@ -51,12 +60,14 @@ PlayerRanking& PlayerRanking::Get() {
         if (const auto profile = PlayerInfo::Get(); profile && profile->playerRanking && profile->playerRanking->is_object())
             ranking->Restore(*profile->playerRanking);
         ProfileSeamToken() = ProfileSeams::pvpRanking().Install(*ranking);
+        InstallOpponentSeam(true);
     }
     return *ranking;
 }
 
 void PlayerRanking::Reset() {
     ProfileSeamToken() = {};
+    InstallOpponentSeam(false);
     TheRanking().reset();
 }
 

@@ -1,10 +1,6 @@
 #include "pvp/server/ServerRecords.h"
 
-#include "core/base/HexlingConstants.h"
-
 namespace Zeph::Server {
-
-std::string ClientVersionText() { return Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z"); }
 
 const char* ServerStatusName(ServerStatus status) {
     switch (status) {

@@ -18,8 +18,6 @@ namespace Zeph::Server {
 
 using Hexling::Core::VuReward;
 
-std::string ClientVersionText();   // the game version printed "x.y.z"
-
 enum class ServerStatus : std::int32_t {
     online = 0,
     resolving = 1,
@@ -136,16 +134,6 @@ struct RewardShardListRequest : ServerBaseRequest {};
 ZEPH_JSON_RECORD_DERIVED(RewardShardListRequest, ServerBaseRequest)
 struct AllowShardRequest : ServerBaseRequest { std::vector<std::string> List; };
 ZEPH_JSON_RECORD_DERIVED(AllowShardRequest, ServerBaseRequest, List)
-
-// Not derived from the base: built by the opponent query for "GetPVPs050".
-struct GetPVPsRequest {
-    std::string clientVersion = ClientVersionText();
-    bool ForceNew = false;
-    bool RequestedChange = false;
-    bool ForceGood = false;
-    std::vector<std::string> history;
-};
-ZEPH_JSON_RECORD(GetPVPsRequest, clientVersion, ForceNew, RequestedChange, ForceGood, history)
 
 // ---- league reward records ---------------------------------------------------
 
@@ -321,16 +309,5 @@ struct RewardShardListResponse { std::vector<std::string> IDs; std::vector<std::
 ZEPH_JSON_RECORD(RewardShardListResponse, IDs, Blocked)
 struct AllowShardResponse { std::vector<std::string> IDs; std::vector<std::string> Allowed; };
 ZEPH_JSON_RECORD(AllowShardResponse, IDs, Allowed)
-struct GetPVPsResponse {
-    std::string minimumVersion;
-    int Status = 0;
-    int energy = 0;
-    std::int64_t NextAdd = 0;
-    std::vector<PVPOpponent> opponents;
-    VuReward shard;
-    std::int64_t StreakTimer = 0;
-    int WinStreak = 0;
-};
-ZEPH_JSON_RECORD(GetPVPsResponse, minimumVersion, Status, energy, NextAdd, opponents, shard, StreakTimer, WinStreak)
 
 }  // namespace Zeph::Server

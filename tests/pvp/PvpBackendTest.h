@@ -13,7 +13,6 @@
 #include "core/base/HexlingConstants.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/ranking/PvpHeadlessBattle.h"
-#include "pvp/ranking/PvpOpponentQuery.h"
 #include "pvp/server/PlayFabControl.h"
 #include "server/LocalBackendServer.h"
 #include "server/pvp/BattleReplay.h"
@@ -132,7 +131,8 @@ protected:
     std::vector<Zeph::Server::PVPOpponent> QueryOpponents() {
         std::optional<std::vector<Zeph::Server::PVPOpponent>> found;
         bool answered = false;
-        Hexling::Server::PlayFabControl::Instance().StartCoroutine(Zeph::PvpOpponentQuery::GetPVPOpponentsAsync(
+        Zeph::PlayerRanking::Get();
+        Hexling::Server::PlayFabControl::Instance().StartCoroutine(catalogue->GetPVPOpponentsAsync(
             [&](const auto&, const auto& opponents, const auto&) {
                 found = opponents;
                 answered = true;
