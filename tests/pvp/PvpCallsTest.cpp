@@ -1,5 +1,6 @@
 // Each league, ladder and matchmaking call against the in-process backend: what the request
 // asks, what the answer changes in the league record.
+#include "pvp/server/ServerJson.h"
 #include "tests/pvp/PvpBackendTest.h"
 
 namespace PvpTests {
@@ -60,6 +61,31 @@ TEST_F(PvpCallsTest, TheOpponentQueryLeavesOutRecentOpponentsAndOffersTheWeakest
     ASSERT_FALSE(easy.empty());
     for (std::size_t i = 1; i < easy.size(); ++i) EXPECT_LE(easy[i - 1].rankValue, easy[i].rankValue) << "weakest first";
     EXPECT_EQ(easy.front().rankValue, 800);
+}
+
+TEST_F(PvpCallsTest, AnOpponentsNameReachesRichTextEscaped) {
+    httplib::Client http("127.0.0.1", server->port());
+    auto login = http.Post("/Client/LoginWithCustomID", R"({"TitleId":"ZEPH","CustomId":"markup","CreateAccount":true})", "application/json");
+    ASSERT_TRUE(login);
+    const auto other = nlohmann::json::parse(login->body)["data"];
+    const httplib::Headers session{{"X-Authorization", other["SessionTicket"].get<std::string>()}};
+    ASSERT_TRUE(http.Post("/Client/UpdateUserTitleDisplayName", session, R"({"DisplayName":"<color=red>Boss</color>"})", "application/json"));
+    auto record = Hexling::Server::ToJson(profile->CreatePVPProfile(nullptr));
+    ASSERT_TRUE(http.Post("/Client/UpdateUserData", session,
+                          nlohmann::json{{"Data", {{"PVP-Deck", record.dump()}}}, {"Permission", "Public"}}.dump(), "application/json"));
+    ASSERT_TRUE(http.Post("/Client/GetPlayerStatistics", session, "{}", "application/json"));   // it joins the league
+    ReadyRanking();
+    bool seen = false;
+    for (int i = 0; i < 5 && !seen; ++i) {
+        for (const auto& opponent : QueryOpponents()) {
+            if (opponent.playFabID != other["PlayFabId"].get<std::string>()) continue;
+            seen = true;
+            EXPECT_NE(opponent.opponentName, "<color=red>Boss</color>");
+            EXPECT_EQ(opponent.opponentName.find("<color"), std::string::npos) << "no tag can open from a name";
+        }
+        profile->pvpPlayerHistory.clear();
+    }
+    EXPECT_TRUE(seen) << "the player with the markup name was offered";
 }
 
 TEST_F(PvpCallsTest, AnOutdatedClientIsToldByTheOpponentQuery) {
