@@ -143,6 +143,7 @@ public:
     void GetLadderPlayer(std::string playFabId);
     void DebugEndMySeason(bool dryRun, int myPosition, int myLeague); // queued; the backend refuses it for ordinary players
     void TestEndOfSeason(int forcePosition, int forceLeague);         // direct; the backend refuses it for ordinary players
+    void GetOpponents();                                               // the leaderboard around the player (direct); errors raise "ranking_error"
 
     // ---- server status and statistics ----
     void RefreshServerStatus(std::function<void()> callback);

@@ -142,6 +142,17 @@ void PlayerRanking::TestEndOfSeason(int forcePosition, int forceLeague) {
     PlayFabControl::Instance().StartCoroutine(std::move(call), "TestEndOfSeason");
 }
 
+void PlayerRanking::GetOpponents() {
+    const auto client = Hexling::Unity::VuPlayFabClient::last();
+    if (!client) return;
+    Engine::Routine call = client->GetLeaderboardAroundPlayerAsync(leaderBoardInfo.RankingName, 20, std::nullopt, [](const auto&, const auto& error) {
+        if (!error) return;
+        Hexling::Core::VuLogger::Debug("PVP", error->GenerateErrorReport());
+        VuEvents::DispatchEvent(EVENT_RANKING_ERROR);
+    });
+    PlayFabControl::Instance().StartCoroutine(std::move(call), "GetOpponents");
+}
+
 // ---- handlers ----------------------------------------------------------------------
 
 namespace {
