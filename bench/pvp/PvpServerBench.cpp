@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -72,10 +71,10 @@ struct Matchmaking {
     std::string ticket;
     Matchmaking() {
         std::filesystem::create_directories(folder);
-        setenv("ZEPH_RESOURCES_DIR", Fixtures::ResourcesFolder().c_str(), 0);
         Zeph::Server::Pvp::SetBotCount(10000);
         Zeph::Server::ServerOptions options;
         options.databasePath = folder / "server.db";
+        options.contentFolder = Fixtures::ResourcesFolder();
         server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
         server->Start();
         const auto login = Post("/Client/LoginWithCustomID", {{"TitleId", "ZEPH"}, {"CustomId", "bench"}, {"CreateAccount", true}});

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -73,15 +72,11 @@ void SetBotCount(int count) { g_botCount = std::clamp(count, 0, 100000); }
 int BotCount() { return g_botCount; }
 
 void SeedBots(Database& db, const ServerOptions& options, std::int64_t nowMs) {
-    std::filesystem::path resources = options.contentFolder;
-    if (resources.empty())
-        if (const char* folder = std::getenv("ZEPH_RESOURCES_DIR")) resources = folder;
+    // Bots are built from the shipped content the backend serves; a backend without content
+    // (a test of another area) has none.
+    const std::filesystem::path resources = options.contentFolder;
     const int missing = BotCount() - CountBots(db);
-    if (missing <= 0) return;
-    if (resources.empty()) {
-        Engine::Log::Warning("[PvpServer] No resources folder; no PvP bots were made");
-        return;
-    }
+    if (missing <= 0 || resources.empty()) return;
     SeedBotsFrom(db, resources, missing, nowMs);
 }
 

@@ -2,7 +2,8 @@
 // Bot accounts for the PvP ladder: on a fresh backend the seed step makes accounts of several
 // strengths whose uploaded decks are built from the shipped cards and paragons (the
 // resources folder the content is seeded from), so the first opponent query finds someone to
-// fight. `zephyra-server --seed-bots N` raises the number of bots to at least N.
+// fight. Only a backend that serves content (its content folder) makes them.
+// `zephyra-server --seed-bots N` raises the number of bots to at least N.
 #include <cstdint>
 #include <filesystem>
 

@@ -45,6 +45,7 @@ protected:
         options.seedFolder = env().root() / "seed";
         std::filesystem::create_directories(options.seedFolder);
         options.titleSecret = kSecret;
+        options.contentFolder = Fixtures::ResourcesFolder();   // the shipped cards the bots are built from
         server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
         ASSERT_TRUE(server->Start());
         PlayFab::PlayFabSettings::ServerUrl = server->url();
