@@ -30,6 +30,11 @@ Seam<const ICardTextLocalizer>& CardModelSeams::localizer() {
     return seam;
 }
 
+Seam<IPvpOpponentBackend>& CardModelSeams::pvpOpponents() {
+    static Seam<IPvpOpponentBackend> seam;
+    return seam;
+}
+
 bool CardModelSeams::IsBattleLive() {
     const ILiveBattleProbe* probe = liveBattleProbe().get();
     return probe && probe->IsBattleLive();

@@ -16,7 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include <cstdint>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
 #include "cards/CardEnums.h"
+#include "cards/PVPOpponent.h"
+#include "core/base/Version.h"
+#include "engine/frame/Routine.h"
 #include "core/base/Seam.h"
 #include "rules/modifiers/VuModifier.h"
 
@@ -64,12 +72,30 @@ public:
     virtual int Compare(std::string_view lhs, std::string_view rhs) const = 0;        // negative, 0, positive
 };
 
+// The PvP side of the opponent query: the backend call, the ranking state it reads and
+// writes, and the battle start. Implemented by the PvP ranking. Without one: offline, no
+// opponents, and no battle starts.
+class IPvpOpponentBackend {
+public:
+    virtual ~IPvpOpponentBackend() = default;
+    virtual bool IsLoggedIn() const = 0;
+    virtual bool ForceBot() const = 0;                                    // the ranking's easy-opponent rule
+    virtual std::vector<std::string> History() const = 0;                 // the profile's recent opponents
+    // Runs "GetPVPs050" with the request; `answer` gets the function result (none on failure)
+    // before the routine ends.
+    virtual Engine::Routine CallGetPVPs(nlohmann::json request, std::function<void(const std::optional<nlohmann::json>&)> answer) = 0;
+    virtual void StoreAnswer(int winStreak, std::int64_t streakTimer, int energy, std::int64_t nextAdd) = 0;
+    virtual void StoreMinimumVersion(const Hexling::Core::Version& version) = 0;
+    virtual void StartBattle(const Server::PVPOpponent& opponent) = 0;   // a normal, non-challenge PvP battle
+};
+
 class CardModelSeams {
 public:
     static Hexling::Core::Seam<const ILiveBattleProbe>& liveBattleProbe();
     static Hexling::Core::Seam<const ICardBonusSource>& bonusSource();
     static Hexling::Core::Seam<const ICardModelProfile>& profile();
     static Hexling::Core::Seam<const ICardTextLocalizer>& localizer();
+    static Hexling::Core::Seam<IPvpOpponentBackend>& pvpOpponents();
 
     // Conveniences with the fallbacks above.
     static bool IsBattleLive();

@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/CardData.h"
+#include "cards/PVPOpponent.h"
 #include "cards/CardEnums.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/ParagonData.h"
@@ -158,6 +159,14 @@ public:
     std::vector<std::shared_ptr<CardInstance>> PerformStandardSortingToCards(
         const std::vector<std::shared_ptr<CardInstance>>& cards) const;
     int PerformStandardSortingToCards(const CardInstance& lhs, const CardInstance& rhs) const;
+
+    // ---- PvP opponents (the backend through CardModelSeams::pvpOpponents) ----------------
+    using GetPVPOpponentsCallback = std::function<void(const std::optional<Hexling::Core::Version>& minimumVersion,
+                                                       const std::optional<std::vector<Server::PVPOpponent>>& opponents,
+                                                       const Hexling::Core::VuReward& shard)>;
+    // Asks "GetPVPs050"; the callback gets the checked opponents when the routine ends (at once when offline).
+    Engine::Routine GetPVPOpponentsAsync(GetPVPOpponentsCallback callback, bool forceNew, bool requestedChange);
+    void FightPVP(const std::optional<std::vector<Server::PVPOpponent>>& opponents);   // the first one; nothing for none
 
     // ---- Loaded tables, read-only -------------------------------------------------------
     const std::map<Rarity, UpgradeData>& upgradeDatas() const { return m_upgradeDatas; }

@@ -25,11 +25,6 @@ namespace {
 
 constexpr const char* kCategory = "Serialization";
 
-std::string TuningString(const char* key) {
-    const auto tuning = Pemble::Core::VuStaticVariables::instance();
-    return tuning ? tuning->GetString(key).value_or("") : std::string();
-}
-
 int TuningInt(const char* key) {
     const auto tuning = Pemble::Core::VuStaticVariables::instance();
     std::int32_t value = 0;
@@ -42,20 +37,6 @@ std::shared_ptr<VuPlayFabClient> LoggedInClient() {
 }
 
 }  // namespace
-
-bool Server::PVPOpponent::CanVerseOpponent() const {
-    const auto catalogue = CharacterManager::Get();
-    if (!catalogue) return false;
-    const auto paragon = catalogue->GetParagonData(paragonID);
-    if (!paragon || !paragon->isPlayerUsable || paragon->skins().empty()) return false;
-    if (paragonLevel < 1 || static_cast<int>(paragon->cost().size()) < paragonLevel) return false;
-    if (paragonID == TuningString("startParagon")) return false;
-    for (const auto& stack : deck.cards) {
-        const auto card = catalogue->GetCardData(stack.simplifiedCard.id);
-        if (!card || !card->isPlayerUsable) return false;
-    }
-    return true;
-}
 
 std::string PlayerInfo::playerName() const {
     if (const auto client = LoggedInClient()) return client->displayName();

@@ -274,7 +274,8 @@ void AddIdentityCalls(CallTable& calls) {
     calls["LoginWithFacebook"] = SignIn("facebook");
     calls["LoginWithAndroidDeviceID"] = SignIn("googleplay");
     calls["LoginWithGameCenter"] = SignIn("gamecenter");
-    for (const char* refused : {"LoginWithSteam", "LoginWithKongregate", "LoginWithPlayFab", "LoginWithEmailAddress", "RegisterPlayFabUser"})
+    // Accounts registered with a user name (the PvP bot tools) are the PvP area's calls.
+    for (const char* refused : {"LoginWithSteam", "LoginWithKongregate", "LoginWithPlayFab", "LoginWithEmailAddress"})
         calls[refused] = RefuseSignIn;
     calls["LinkCustomID"] = LinkCustomID;
     calls["LinkGoogleAccount"] = LinkProvider("google");
