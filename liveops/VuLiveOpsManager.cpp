@@ -28,8 +28,7 @@ using Hexling::Core::LiveOps::VuCompensation;
 using Hexling::Core::LiveOps::VuCrossPromotion;
 
 VuReward WithReason(const VuReward& reward, const std::string& reason) {
-    VuReward copy = reward;
-    copy.MetaData = std::make_shared<VuReward::MetaDataMap>(reward.MetaData ? *reward.MetaData : VuReward::MetaDataMap{});
+    VuReward copy = reward.Clone();
     copy.SetMetaData("reason", reason);
     return copy;
 }
