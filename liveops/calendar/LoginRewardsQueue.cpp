@@ -31,7 +31,11 @@ void LoginRewardsQueue::StartNext() {
         operation->startedAt = Engine::Time::realtimeSinceStartup();
         EnsurePump();
         try {
-            operation->start([this, operation] { Finish(operation); });
+            std::weak_ptr<bool> alive = m_alive;
+            operation->start([alive, operation] { return !alive.expired() && !operation->answered; },
+                             [this, alive, operation] {
+                                 if (!alive.expired()) Finish(operation);
+                             });
         } catch (const std::exception& e) {
             Hexling::Core::VuLogger::LogException(e);
             Finish(operation);

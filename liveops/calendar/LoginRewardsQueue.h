@@ -16,8 +16,10 @@ namespace Zeph {
 class LoginRewardsQueue {
 public:
     using Done = std::function<void()>;
-    // Starts the backend call; calls `done` once it has answered.
-    using Start = std::function<void(Done done)>;
+    using IsCurrent = std::function<bool()>;
+    // Starts the backend call; calls `done` once it has answered. `isCurrent` turns false
+    // once the queue gave up on the call, so a late answer can be dropped.
+    using Start = std::function<void(IsCurrent isCurrent, Done done)>;
     using TimedOut = std::function<void()>;
 
     double timeoutSeconds = 20.0;

@@ -59,14 +59,16 @@ ServerLoginRewards::ServerLoginRewards(std::shared_ptr<VuPlayFabClient> client) 
 
 void ServerLoginRewards::Enqueue(LoginRewardsOp op, nlohmann::json request, FunctionCall call) {
     const std::string name = call.operationName;
-    std::weak_ptr<LoginRewardsQueue> queue = m_queue;
     m_queue->Add(
         name + "#" + std::to_string(static_cast<int>(op)),
-        [this, request = std::move(request), call](LoginRewardsQueue::Done done) { Run(request, call, std::move(done)); },
+        [this, request = std::move(request), call](LoginRewardsQueue::IsCurrent isCurrent, LoginRewardsQueue::Done done) {
+            Run(request, call, std::move(isCurrent), std::move(done));
+        },
         [name] { VuEvents::DispatchEvent(REQUEST_FAILED, name, std::string("timeout")); });
 }
 
-void ServerLoginRewards::Run(const nlohmann::json& request, const FunctionCall& call, LoginRewardsQueue::Done done) {
+void ServerLoginRewards::Run(const nlohmann::json& request, const FunctionCall& call, LoginRewardsQueue::IsCurrent isCurrent,
+                             LoginRewardsQueue::Done done) {
     const std::string name = call.operationName;
     auto client = m_client ? m_client : VuPlayFabClient::last();
     if (!client || !client->isLoggedIn()) {
@@ -78,9 +80,10 @@ void ServerLoginRewards::Run(const nlohmann::json& request, const FunctionCall& 
     // Answers exactly once: the backend's answer, or nothing after the queue gave up.
     auto answered = std::make_shared<bool>(false);
     auto routine = client->ExecuteCloudScriptAsync(
-        call.functionName, request, true, [call, name, done, answered](const auto& result, const auto& error) {
+        call.functionName, request, true, [call, name, done, isCurrent, answered](const auto& result, const auto& error) {
             if (*answered) return;
             *answered = true;
+            if (!isCurrent()) return;   // the queue gave up on this call; its time-out was published
             std::optional<std::string> failure;
             if (error) {
                 std::cerr << "ServerLoginRewards." << name << ": " << error->GenerateErrorReport() << "\n";

@@ -59,7 +59,7 @@ private:
     };
     // The one place the calendar calls reach the server operation queue.
     void Enqueue(LoginRewardsOp op, nlohmann::json request, FunctionCall call);
-    void Run(const nlohmann::json& request, const FunctionCall& call, LoginRewardsQueue::Done done);
+    void Run(const nlohmann::json& request, const FunctionCall& call, LoginRewardsQueue::IsCurrent isCurrent, LoginRewardsQueue::Done done);
 
     std::shared_ptr<Hexling::Unity::VuPlayFabClient> m_client;
     std::shared_ptr<LoginRewardsQueue> m_queue = std::make_shared<LoginRewardsQueue>();
