@@ -1,7 +1,7 @@
 // zephyra-server: the local backend on its own.
 //
 //   zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]
-//                  [--title ID] [--secret-file PATH]
+//                  [--title ID] [--secret-file PATH] [--seed-bots N]
 //
 // On its first start the server fills its bucket "content" from the content folder (by
 // default the "Resources" folder beside the seed folder: data/Server and data/Resources)
@@ -18,6 +18,8 @@
 
 #include "engine/platform/FileUtil.h"
 #include "server/LocalBackendServer.h"
+#include "server/pvp/BattleReplay.h"
+#include "server/pvp/PvpBots.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -52,6 +54,13 @@ int main(int argc, char** argv) {
                 std::cerr << "zephyra-server: --port needs a number\n";
                 return 2;
             }
+        } else if (arg == "--seed-bots") {
+            try {
+                Zeph::Server::Pvp::SetBotCount(std::stoi(value()));
+            } catch (const std::exception&) {
+                std::cerr << "zephyra-server: --seed-bots needs a number\n";
+                return 2;
+            }
         } else if (arg == "--seed") options.seedFolder = value();
         else if (arg == "--content") options.contentFolder = value();
         else if (arg == "--content-version") options.contentVersion = value();
@@ -65,7 +74,7 @@ int main(int argc, char** argv) {
             options.titleSecret = Trimmed(*secret);
         } else {
             std::cerr << "usage: zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]\n"
-                         "                      [--title ID] [--secret-file PATH]\n";
+                         "                      [--title ID] [--secret-file PATH] [--seed-bots N]\n";
             return arg == "--help" ? 0 : 2;
         }
     }
@@ -75,6 +84,9 @@ int main(int argc, char** argv) {
         const auto beside = seed.parent_path() / "Resources";
         if (std::error_code ec; std::filesystem::is_directory(beside, ec)) options.contentFolder = beside;
     }
+    // PvP results are replayed with the game's cards and tuning from the resources folder.
+    if (options.contentFolder.empty() || !Zeph::Server::BattleReplay::LoadCatalogue(options.contentFolder))
+        std::cerr << "zephyra-server: no card catalogue loaded; PvP results cannot be replayed and count as losses\n";
     if (options.titleSecret.empty()) std::cerr << "zephyra-server: no title secret set; server calls and uploads are refused\n";
     Zeph::Server::LocalBackendServer server(options);
     std::string error;

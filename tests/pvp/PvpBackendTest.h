@@ -1,0 +1,184 @@
+#pragma once
+// The PvP tests' set-up: the profile test services (shipped tuning and cards, a save system),
+// the local backend in-process with its seeded bots, a logged-in player with a display name
+// and a 20-card deck, PvP replays on the test's main thread, and a recorder of PvP events.
+#include <httplib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/client/VuPlayFabClient.h"
+#include "cards/CardInstance.h"
+#include "core/base/HexlingConstants.h"
+#include "pvp/ranking/PlayerRanking.h"
+#include "pvp/ranking/PvpHeadlessBattle.h"
+#include "pvp/ranking/PvpOpponentQuery.h"
+#include "pvp/server/PlayFabControl.h"
+#include "server/LocalBackendServer.h"
+#include "server/pvp/BattleReplay.h"
+#include "services/backend/PlayFabClientAPI.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
+#include "tests/profile/ProfileTestSupport.h"
+
+namespace PvpTests {
+
+template <class T>
+T ParamOf(const Hexling::Core::EventParam* param) {
+    T out{};
+    std::string error;
+    if (param) param->TryGet(out, error);
+    return out;
+}
+
+constexpr const char* kSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+
+class PvpBackendTest : public ProfileTests::ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        Hexling::Core::HexlingConstants::SetGameVersion(Hexling::Core::Version("1.4.2.7"));
+        Hexling::Core::HexlingConstants::isProductionBuild = false;
+        replays = Zeph::Server::BattleReplay::RunOnMainThread(runtime().dispatchQueue());
+        Zeph::Server::ServerOptions options;
+        options.databasePath = env().root() / "server.db";
+        options.seedFolder = env().root() / "seed";
+        std::filesystem::create_directories(options.seedFolder);
+        options.titleSecret = kSecret;
+        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
+        ASSERT_TRUE(server->Start());
+        PlayFab::PlayFabSettings::ServerUrl = server->url();
+        PlayFab::PlayFabSettings::TimeoutSeconds = 10.0;
+        for (const auto& [key, value] : titleData) SetTitleData(key, value);
+        client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
+        std::optional<PlayFab::ClientModels::LoginResult> login;
+        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "pvp-player", true}, [&](const auto& r) { login = r; },
+                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
+        ASSERT_TRUE(WaitFor([&] { return login.has_value(); }));
+        playerId = login->PlayFabId;
+        sessionTicket = login->SessionTicket;
+        client->StartSession(login->SessionTicket, login->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+        client->setDisplayName("Mittens");
+
+        profile = Zeph::PlayerInfo::Create();
+        for (int i = 0; i < 20; ++i)
+            profile->cardInventory.push_back(std::make_shared<Zeph::CardInstance>(catalogue->GetCardData(i % 2 ? "kit01" : "kit02"),
+                                                                                 Zeph::PlayerTeam::HomeTeam, 2));
+        profile->SetParagonLevel("par_lancelurr", 3);
+        Zeph::DeckInstance deck;
+        deck.id = "Equipped";
+        deck.paragonID = "par_lancelurr";
+        for (const auto& card : profile->cardInventory) deck.cards.push_back(card);
+        profile->decks = {{"Equipped", deck}};
+        profile->currentDeckInUse = "Equipped";
+        profile->currentDefendDeckInUse = "Equipped";
+
+        for (const char* name : {"enterPvpMatch", "playingPvpMatch", "PVPRankChange", "ranking_error", "rankingSeasonEnds",
+                                 "rankingMySeasonRewards", "serverStatusUpdated", "rankingStageRewards"})
+            Hexling::Core::VuEvents::RegisterEventListener(name, pvpRecorder,
+                                                           Hexling::Core::EventWithMessage([this, name](Hexling::Core::EventParamsInfo info) {
+                                                               pvpEvents.emplace_back(name, info);
+                                                           }));
+    }
+
+    void TearDown() override {
+        Hexling::Core::VuEvents::RemoveListener(pvpRecorder);
+        Zeph::PlayerRanking::Reset();
+        client.reset();
+        PlayFab::PlayFabHttp::Shutdown();
+        server.reset();
+        replays = {};
+        PlayFab::PlayFabSettings::ServerUrl.clear();
+        PlayFab::PlayFabSettings::ResetSession();
+        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
+        Hexling::Core::HexlingConstants::ResetGameVersion();
+        Hexling::Core::HexlingConstants::isProductionBuild = true;
+        ProfileTest::TearDown();
+    }
+
+    nlohmann::json ServerCall(const std::string& name, const nlohmann::json& body) {
+        httplib::Client http("127.0.0.1", server->port());
+        auto res = http.Post(("/Server/" + name).c_str(), httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
+        return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json{{"code", 0}};
+    }
+    void SetTitleData(const std::string& key, const std::string& value) {
+        ASSERT_EQ(ServerCall("SetTitleData", {{"Key", key}, {"Value", value}})["code"], 200);
+    }
+
+    int CountPvp(const std::string& name) const {
+        int n = 0;
+        for (const auto& [eventName, info] : pvpEvents) n += eventName == name;
+        return n;
+    }
+    const Hexling::Core::EventParamsInfo* LastPvp(const std::string& name) const {
+        for (auto it = pvpEvents.rbegin(); it != pvpEvents.rend(); ++it)
+            if (it->first == name) return &it->second;
+        return nullptr;
+    }
+
+    bool QueueIdle() {
+        auto& queue = Hexling::Server::PlayFabControl::Instance();
+        return !queue.isWaiting() && queue.waitingCount() == 0;
+    }
+
+    // The ranking, with its first status resolution and initial refresh answered.
+    Zeph::PlayerRanking& ReadyRanking() {
+        auto& ranking = Zeph::PlayerRanking::Get();
+        EXPECT_TRUE(WaitFor([&] { return CountPvp("serverStatusUpdated") > 0 && QueueIdle() && !ranking.Waiting(); }, 20));
+        return ranking;
+    }
+
+    std::vector<Zeph::Server::PVPOpponent> QueryOpponents() {
+        std::optional<std::vector<Zeph::Server::PVPOpponent>> found;
+        bool answered = false;
+        Hexling::Server::PlayFabControl::Instance().StartCoroutine(Zeph::PvpOpponentQuery::GetPVPOpponentsAsync(
+            [&](const auto&, const auto& opponents, const auto&) {
+                found = opponents;
+                answered = true;
+            },
+            false, false));
+        EXPECT_TRUE(WaitFor([&] { return answered; }));
+        return found.value_or(std::vector<Zeph::Server::PVPOpponent>{});
+    }
+
+    struct Round {
+        bool fought = false;
+        bool won = false;
+        int rankingBefore = 0;
+    };
+    // Enters and plays a match against the opponent, fights it headless with the handed-out
+    // seed and reports `claimWin` (the real outcome when none); waits for the answer.
+    Round PlayRound(const Zeph::Server::PVPOpponent& opponent, std::optional<bool> claimWin = std::nullopt) {
+        auto& ranking = Zeph::PlayerRanking::Get();
+        Round round;
+        round.rankingBefore = ranking.ranking;
+        const int enters = CountPvp("enterPvpMatch"), plays = CountPvp("playingPvpMatch");
+        ranking.DoEnterPVP(opponent.playFabID, false);
+        EXPECT_TRUE(WaitFor([&] { return CountPvp("enterPvpMatch") > enters; }));
+        if (CountPvp("enterPvpMatch") == enters || !ParamOf<bool>(LastPvp("enterPvpMatch")->Get(0))) return round;
+        ranking.PlayingPVP(ranking.GetLastOpponent(), ranking.GetPvpType());
+        EXPECT_TRUE(WaitFor([&] { return CountPvp("playingPvpMatch") > plays; }));
+        const auto won = Zeph::FightHeadlessPvp(profile->CreatePVPProfile(nullptr), opponent, ranking.battleSeed);
+        EXPECT_TRUE(won.has_value());
+        round.fought = true;
+        round.won = won.value_or(false);
+        ranking.Calc(claimWin.value_or(round.won), opponent.playFabID, false);
+        EXPECT_TRUE(WaitFor([&] { return ranking.pendingResults().empty(); }));
+        return round;
+    }
+
+    std::map<std::string, std::string> titleData;   // set before SetUp
+    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    std::shared_ptr<Hexling::Unity::VuPlayFabClient> client;
+    std::string playerId;
+    std::string sessionTicket;
+    Engine::Subscription replays;
+    std::vector<std::pair<std::string, Hexling::Core::EventParamsInfo>> pvpEvents;
+
+private:
+    struct Recorder : Hexling::Core::IEventListener {};
+    Recorder pvpRecorder;
+};
+
+}  // namespace PvpTests
