@@ -9,6 +9,7 @@
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/VuTextTools.h"
 #include "liveops/LiveOpsRoutines.h"
+#include "engine/frame/Routine.h"
 
 namespace Zeph {
 
@@ -55,35 +56,59 @@ CalendarClaim MakeCalendarClaim(const LRClaimResponse& answer) {
     return claim;
 }
 
-ServerLoginRewards::ServerLoginRewards(std::shared_ptr<VuPlayFabClient> client) : m_client(std::move(client)) {}
+namespace {
+using Hexling::Server::PlayFabControl;
+using Hexling::Server::SERVER_OP;
+using Hexling::Server::ServerOperation;
 
-void ServerLoginRewards::Enqueue(LoginRewardsOp op, nlohmann::json request, FunctionCall call) {
-    const std::string name = call.operationName;
-    m_queue->Add(
-        name + "#" + std::to_string(static_cast<int>(op)),
-        [this, request = std::move(request), call](LoginRewardsQueue::IsCurrent isCurrent, LoginRewardsQueue::Done done) {
-            Run(request, call, std::move(isCurrent), std::move(done));
-        },
-        [name] { VuEvents::DispatchEvent(REQUEST_FAILED, name, std::string("timeout")); });
+struct QueuedCall {
+    nlohmann::json request;
+    ServerLoginRewards::FunctionCall call;
+};
+
+constexpr SERVER_OP kCalendarOps[] = {SERVER_OP::SLR_Initialize, SERVER_OP::SLR_GetClaimableCalendars, SERVER_OP::SLR_GetAutoClaimableCalendars,
+                                      SERVER_OP::SLR_GetCalendarList, SERVER_OP::SLR_GetCalendar, SERVER_OP::SLR_GetCalendarStatus,
+                                      SERVER_OP::SLR_Claim, SERVER_OP::SLR_GetSchedule, SERVER_OP::SLR_KnownCalendars,
+                                      SERVER_OP::SLR_KnwonSchedules};
+}  // namespace
+
+ServerLoginRewards::ServerLoginRewards(std::shared_ptr<VuPlayFabClient> client) : m_client(std::move(client)) {
+    for (SERVER_OP op : kCalendarOps)
+        m_handlers.push_back(PlayFabControl::RegisterHandler(op, [this](const ServerOperation& operation, PlayFabControl::Completion done) {
+            Run(operation, std::move(done));
+        }));
 }
 
-void ServerLoginRewards::Run(const nlohmann::json& request, const FunctionCall& call, LoginRewardsQueue::IsCurrent isCurrent,
-                             LoginRewardsQueue::Done done) {
-    const std::string name = call.operationName;
-    auto client = m_client ? m_client : VuPlayFabClient::last();
-    if (!client || !client->isLoggedIn()) {
-        std::cerr << "ServerLoginRewards." << name << ": not logged in\n";
-        VuEvents::DispatchEvent(REQUEST_FAILED, name, std::string("notLoggedIn"));
+ServerLoginRewards::~ServerLoginRewards() = default;
+
+void ServerLoginRewards::Enqueue(SERVER_OP op, nlohmann::json request, FunctionCall call) {
+    ServerOperation operation(op, std::move(request));
+    operation.var["call"] = std::move(call);
+    PlayFabControl::Instance().Add(std::move(operation));
+}
+
+void ServerLoginRewards::Run(const ServerOperation& operation, PlayFabControl::Completion done) {
+    const auto* request = operation.request<nlohmann::json>();
+    const auto found = operation.var.find("call");
+    const auto* call = found == operation.var.end() ? nullptr : std::any_cast<FunctionCall>(&found->second);
+    if (!request || !call) {
         done();
         return;
     }
-    // Answers exactly once: the backend's answer, or nothing after the queue gave up.
+    const std::string name = call->operationName;
+    auto client = m_client ? m_client : VuPlayFabClient::last();
+    if (!client || !client->isLoggedIn()) {
+        std::cerr << "ServerLoginRewards." << name << ": not logged in\n";
+        done();
+        VuEvents::DispatchEvent(REQUEST_FAILED, name, std::string("notLoggedIn"));
+        return;
+    }
+    // Answers exactly once: the backend's answer, or the time-out, whichever comes first.
     auto answered = std::make_shared<bool>(false);
     auto routine = client->ExecuteCloudScriptAsync(
-        call.functionName, request, true, [call, name, done, isCurrent, answered](const auto& result, const auto& error) {
+        call->functionName, *request, true, [publish = call->publish, name, done, answered](const auto& result, const auto& error) {
             if (*answered) return;
             *answered = true;
-            if (!isCurrent()) return;   // the queue gave up on this call; its time-out was published
             std::optional<std::string> failure;
             if (error) {
                 std::cerr << "ServerLoginRewards." << name << ": " << error->GenerateErrorReport() << "\n";
@@ -92,7 +117,7 @@ void ServerLoginRewards::Run(const nlohmann::json& request, const FunctionCall& 
                 failure = "noResult";
             } else {
                 try {
-                    call.publish(result->FunctionResult.dump());
+                    publish(result->FunctionResult.dump());
                 } catch (const std::exception& e) {
                     Hexling::Core::VuLogger::LogException(e);
                     failure = "unreadable";
@@ -101,24 +126,35 @@ void ServerLoginRewards::Run(const nlohmann::json& request, const FunctionCall& 
             done();
             if (failure) VuEvents::DispatchEvent(REQUEST_FAILED, name, *failure);
         });
+    auto watchdog = [](std::shared_ptr<bool> answered, std::string name, PlayFabControl::Completion done, float seconds) -> Engine::Routine {
+        auto wait = Engine::WaitForSecondsRealtime(seconds);
+        co_yield wait;
+        if (*answered) co_return;
+        *answered = true;
+        Hexling::Core::VuLogger::LogErrorFormat("LiveOps", "[ServerLoginRewards] {0} got no answer in time; the next request goes on", name);
+        done();
+        VuEvents::DispatchEvent(REQUEST_FAILED, name, std::string("timeout"));
+    }(answered, name, done, static_cast<float>(timeoutSeconds));
     if (!Hexling::Unity::LiveOps::RunOnLoader(std::move(routine), "ServerLoginRewards.Call")) {
         *answered = true;
         done();
         VuEvents::DispatchEvent(REQUEST_FAILED, name, std::string("noRunner"));
+        return;
     }
+    Hexling::Unity::LiveOps::RunOnLoader(std::move(watchdog), "ServerLoginRewards.Watchdog");
 }
 
 void ServerLoginRewards::Initialize(std::optional<std::vector<std::string>> calendars) {
     LRInitializeRequest request;
     request.Calendars = calendars.value_or(std::vector<std::string>{});
-    Enqueue(LoginRewardsOp::SLR_Initialize, Wire(request), {"Initialize", "LoginRewardsInitialize", [](const std::string& text) {
+    Enqueue(SERVER_OP::SLR_Initialize, Wire(request), {"Initialize", "LoginRewardsInitialize", [](const std::string& text) {
                 auto answer = Read<LRIntializeResponse>(text);
                 VuEvents::DispatchEvent("slr_initialized", answer.Status, answer.Calendars);
             }});
 }
 
 void ServerLoginRewards::GetClaimableCalendars() {
-    Enqueue(LoginRewardsOp::SLR_GetClaimableCalendars, Wire(LRGetClaimableCalendarsRequest{}),
+    Enqueue(SERVER_OP::SLR_GetClaimableCalendars, Wire(LRGetClaimableCalendarsRequest{}),
             {"GetClaimableCalendars", "LoginRewardsGetClaimableCalendars", [](const std::string& text) {
                  auto answer = Read<LRGetClaimableCalendarsResponse>(text);
                  VuEvents::DispatchEvent("slr_claimableCalendars", answer.Status, answer.Calendars);
@@ -126,10 +162,9 @@ void ServerLoginRewards::GetClaimableCalendars() {
 }
 
 void ServerLoginRewards::GetAutoClaimableCalendars() {
-    const DateTime now = DateTime::UtcNow();
-    if (m_autoClaimMarker && (now - *m_autoClaimMarker).TotalSeconds() <= AUTO_CLAIM_INTERVAL_SECONDS) return;
-    m_autoClaimMarker = now;
-    Enqueue(LoginRewardsOp::SLR_GetAutoClaimableCalendars, Wire(LRGetAutoClaimableCalendarsRequest{}),
+    if (!m_autoClaimMarker) m_autoClaimMarker.emplace(AUTO_CLAIM_INTERVAL_SECONDS);
+    if (!m_autoClaimMarker->ShouldUpdate()) return;
+    Enqueue(SERVER_OP::SLR_GetAutoClaimableCalendars, Wire(LRGetAutoClaimableCalendarsRequest{}),
             {"GetAutoClaimableCalendars", "LoginRewardsGetAutoClaimableCalendars", [](const std::string& text) {
                  auto answer = Read<LRGetAutoClaimableCalendarsResponse>(text);
                  VuEvents::DispatchEvent("slr_autoClaimableCalendars", answer.Status, answer.Calendars);
@@ -137,7 +172,7 @@ void ServerLoginRewards::GetAutoClaimableCalendars() {
 }
 
 void ServerLoginRewards::GetCalendarList() {
-    Enqueue(LoginRewardsOp::SLR_GetCalendarList, Wire(LRGetCalendarListRequest{}),
+    Enqueue(SERVER_OP::SLR_GetCalendarList, Wire(LRGetCalendarListRequest{}),
             {"GetCalendarList", "LoginRewardsGetCalendarList", [](const std::string& text) {
                  auto answer = Read<LRGetCalendarListResponse>(text);
                  VuEvents::DispatchEvent("slr_got_calendarlist", answer.Status, answer.Calendars);
@@ -147,7 +182,7 @@ void ServerLoginRewards::GetCalendarList() {
 void ServerLoginRewards::GetCalendar(const std::string& calendar) {
     LRGetCalendarRequest request;
     request.Calendar = calendar;
-    Enqueue(LoginRewardsOp::SLR_GetCalendar, Wire(request), {"GetCalendar", "LoginRewardsGetCalendar", [](const std::string& text) {
+    Enqueue(SERVER_OP::SLR_GetCalendar, Wire(request), {"GetCalendar", "LoginRewardsGetCalendar", [](const std::string& text) {
                 auto answer = Read<LRGetCalendarResponse>(text);
                 VuEvents::DispatchEvent("slr_got_calendar", answer.Status, answer.Day, answer.Calendar);
             }});
@@ -156,7 +191,7 @@ void ServerLoginRewards::GetCalendar(const std::string& calendar) {
 void ServerLoginRewards::GetCalendarStatus(const std::string& calendar) {
     LRGetCalendarStatusRequest request;
     request.Calendar = calendar;
-    Enqueue(LoginRewardsOp::SLR_GetCalendarStatus, Wire(request), {"GetCalendarStatus", "LoginRewardsGetStatus", [](const std::string& text) {
+    Enqueue(SERVER_OP::SLR_GetCalendarStatus, Wire(request), {"GetCalendarStatus", "LoginRewardsGetStatus", [](const std::string& text) {
                 auto answer = Read<LRGetCalendarStatusResponse>(text);
                 VuEvents::DispatchEvent("slr_calendarStatus", answer.Status, MakeCalendarStatus(answer));
             }});
@@ -165,7 +200,7 @@ void ServerLoginRewards::GetCalendarStatus(const std::string& calendar) {
 void ServerLoginRewards::Claim(const std::string& calendar) {
     LRClaimRequest request;
     request.Calendar = calendar;
-    Enqueue(LoginRewardsOp::SLR_Claim, Wire(request), {"Claim", "LoginRewardsClaim", [](const std::string& text) {
+    Enqueue(SERVER_OP::SLR_Claim, Wire(request), {"Claim", "LoginRewardsClaim", [](const std::string& text) {
                 auto answer = Read<LRClaimResponse>(text);
                 VuEvents::DispatchEvent("slr_calendarClaimed", answer.Status, MakeCalendarClaim(answer));
             }});
@@ -174,14 +209,14 @@ void ServerLoginRewards::Claim(const std::string& calendar) {
 void ServerLoginRewards::GetSchedule(const std::string& calendar) {
     LRGetScheduleRequest request;
     request.Calendar = calendar;
-    Enqueue(LoginRewardsOp::SLR_GetSchedule, Wire(request), {"GetSchedule", "LoginRewardsCalendarScheduleGet", [](const std::string& text) {
+    Enqueue(SERVER_OP::SLR_GetSchedule, Wire(request), {"GetSchedule", "LoginRewardsCalendarScheduleGet", [](const std::string& text) {
                 auto answer = Read<LRGetScheduleResponse>(text);
                 VuEvents::DispatchEvent("slr_scheduleGet", answer.Status, answer.Active, answer.List);
             }});
 }
 
 void ServerLoginRewards::GetKnownCalendars() {
-    Enqueue(LoginRewardsOp::SLR_KnownCalendars, Wire(LRGetKnownCalendarsRequest{}),
+    Enqueue(SERVER_OP::SLR_KnownCalendars, Wire(LRGetKnownCalendarsRequest{}),
             {"GetKnownCalendars", "LoginRewardsKnownCalendars", [](const std::string& text) {
                  auto answer = Read<LRGetKnownCalendarsResponse>(text);
                  VuEvents::DispatchEvent("slr_knownCalendars", answer.Status, answer.Calendars);
@@ -189,7 +224,7 @@ void ServerLoginRewards::GetKnownCalendars() {
 }
 
 void ServerLoginRewards::GetKnownSchedules() {
-    Enqueue(LoginRewardsOp::SLR_KnwonSchedules, Wire(LRGetKnownSchedulesRequest{}),
+    Enqueue(SERVER_OP::SLR_KnwonSchedules, Wire(LRGetKnownSchedulesRequest{}),
             {"GetKnownSchedules", "LoginRewardsKnownSchedules", [](const std::string& text) {
                  auto answer = Read<LRGetKnownSchedulesResponse>(text);
                  VuEvents::DispatchEvent("slr_knownSchedules", answer.Status, answer.Schedules);
@@ -201,7 +236,17 @@ void ServerLoginRewards::DebugMoveTime(const std::string& calendar, std::int32_t
     request.Calendar = calendar;
     request.StartDate = startTime;
     request.LastClaimTime = lasClaimTime;
-    Enqueue(LoginRewardsOp::SLR_DebugMoveTime, Wire(request), {"DebugMoveTime", "DebugMoveTime", [](const std::string&) {}});
+    Enqueue(SERVER_OP::SLR_GetCalendar, Wire(request), {"DebugMoveTime", "DebugMoveTime", [](const std::string&) {}});
+}
+
+}  // namespace Zeph
+
+namespace Zeph {
+
+void ServerLoginRewardsProvider::RenewAndInitialize() {
+    m_current.reset();
+    m_current = std::make_unique<ServerLoginRewards>();
+    m_current->Initialize();
 }
 
 }  // namespace Zeph

@@ -40,7 +40,11 @@ public:
     void DispatchSound(const std::string& clip) override { sounds.push_back(clip); }
 
     void Give(const std::string& id, std::vector<VuReward> rewards, int amount = 1) {
-        catalogue[id] = {id, std::move(rewards)};
+        InventoryItemData data;
+        data.inventoryItemID = id;
+        data.nameOfBundle = id + "_name";
+        data.rewards = std::move(rewards);
+        catalogue[id] = data;
         held[id] = amount;
     }
     void Answer(bool yes) {

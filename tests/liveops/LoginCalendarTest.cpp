@@ -72,6 +72,8 @@ protected:
         Next("slr_initialized");
     }
 
+    static Hexling::Server::PlayFabControl& queue() { return Hexling::Server::PlayFabControl::Instance(); }
+
     Player cat;
     std::unique_ptr<ServerLoginRewards> calendars;
     std::unique_ptr<EventRecorder> events;
@@ -166,7 +168,7 @@ TEST_F(LoginCalendars, AutoClaimableRequestsAreThrottled) {
     calendars->GetAutoClaimableCalendars();
     AdvanceWallClock(201.0);
     calendars->GetAutoClaimableCalendars();
-    ASSERT_TRUE(WaitFor([&] { return calendars->queue().pendingCount() == 0 && !calendars->queue().isWaiting(); }));
+    ASSERT_TRUE(WaitFor([&] { return queue().waitingCount() == 0 && !queue().isWaiting(); }));
     EXPECT_EQ(server().callCount("ExecuteCloudScript") - before, 2);
 }
 
@@ -181,12 +183,12 @@ TEST_F(LoginCalendars, FailuresAndSilenceEndTheWaitAndTheQueueGoesOn) {
     EXPECT_EQ(Next(ServerLoginRewards::REQUEST_FAILED).GetParameter<std::string>(0, ""), "GetCalendarStatus");
     server().ClearFaults();
 
-    calendars->queue().timeoutSeconds = 0.5;
+    calendars->timeoutSeconds = 0.5;
     server().SetFault("ExecuteCloudScript", {.delayMilliseconds = 1500});
     calendars->Claim("weekly_login");
     auto timedOut = Next(ServerLoginRewards::REQUEST_FAILED);
     EXPECT_EQ(timedOut.GetParameter<std::string>(1, ""), "timeout");
-    EXPECT_FALSE(calendars->queue().isWaiting());
+    EXPECT_FALSE(queue().isWaiting());
     server().ClearFaults();
     std::this_thread::sleep_for(std::chrono::milliseconds(1600));
     RunFrames(10);
@@ -199,7 +201,7 @@ TEST_F(LoginCalendars, DebugTimeMovesGoThroughTheQueueAndOnlyForDevelopers) {
     ASSERT_TRUE(ClaimNow("weekly_login").Claimed);
     calendars->GetCalendar("weekly_login");
     calendars->DebugMoveTime("weekly_login", 1, 1);
-    EXPECT_EQ(calendars->queue().pendingCount(), 1u);   // waits behind the call in flight
+    EXPECT_EQ(queue().waitingCount(), 1u);   // waits behind the call in flight
     EXPECT_EQ(Next(ServerLoginRewards::REQUEST_FAILED).GetParameter<std::string>(0, ""), "DebugMoveTime");
     EXPECT_FALSE(StatusNow("weekly_login").CanClaim);
 
