@@ -32,7 +32,7 @@ std::vector<VuReward> MassCustomOfferCompensator::CompRequest::ToRewards() const
         VuLogger::LogError("Unable to find purchase item " + purchaseItemID);
     } else {
         for (const auto& reward : *listed)
-            if (!reward.GetMetaData<bool>("isCustom", false)) rewards.push_back(reward);
+            if (!reward.template GetMetaData<bool>("isCustom", false)) rewards.push_back(reward);
     }
     if (tuna > 0) {
         VuReward upgrade("Currency", "Upgrade", "0");
@@ -48,7 +48,7 @@ std::vector<VuReward> MassCustomOfferCompensator::CompRequest::ToRewards() const
 
 Hexling::Core::LiveOps::VuCompensation MassCustomOfferCompensator::CompRequest::ToCompensation() const {
     Hexling::Core::LiveOps::VuCompensation compensation;
-    compensation.guid = static_cast<std::uint32_t>(Hexling::Core::VuRandomizer::Range(std::int32_t{0}, std::numeric_limits<std::int32_t>::max()));
+    compensation.guid = static_cast<std::uint32_t>(Hexling::Core::Math::VuRandomizer::Range(std::int32_t{0}, std::numeric_limits<std::int32_t>::max()));
     compensation.rewards = ToRewards();
     compensation.notes = "Automatic compensation";
 

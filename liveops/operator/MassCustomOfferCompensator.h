@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Seam.h"
 #include "core/json/JsonRecord.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "core/text/AnyText.h"
@@ -41,7 +42,7 @@ public:
     };
 
     // Authored.
-    Hexling::Core::AnyText affectedUsersLabel;
+    Hexling::Unity::AnyText affectedUsersLabel;
     std::string requestFile = REQUEST_FILE;
 
     std::vector<CompRequest> compensationRequests;
