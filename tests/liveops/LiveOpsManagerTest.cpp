@@ -174,6 +174,33 @@ TEST_F(LiveOpsManager, HandledDashboardCommandsAreAcknowledgedAfterASave) {
     EXPECT_EQ(statement->commandsToAcknowledge.size(), 1u);
 }
 
+TEST_F(LiveOpsManager, TitleNewsBecomesLettersOnceAndHandlingNothingKeepsThem) {
+    auto cat = Join("cat-1");
+    auto added = ServerCall("AddTitleNews", {{"Title", "Festival"}, {"Body", {{"title", "Cat festival"}, {"body", "Saturday"}}}});
+    ASSERT_EQ(added["code"], 200) << added.dump();
+    EXPECT_EQ(ServerCall("AddTitleNews", {{"Title", "Gift"}, {"Body", {{"rewards", nlohmann::json::array()}}}})["code"], 400);
+    auto launch = [&](VuLiveOpsManager::NewsHandling handling) {
+        auto* manager = Engine::SceneObject::Create("LiveOps")->AddComponent<VuLiveOpsManager>();
+        manager->downloadNews = true;
+        manager->newsHandling = handling;
+        manager->haltLoaderUntilNewsHandled = true;
+        return Load(*manager);
+    };
+    ASSERT_TRUE(launch(VuLiveOpsManager::NewsHandling::CreateMail));
+    auto festival = LetterTitled("Cat festival");
+    ASSERT_TRUE(festival);
+    EXPECT_EQ(festival->letterSource().ToString(), "PlayFabNews");
+    EXPECT_FALSE(festival->isClaimable());
+    const auto seeded = mailbox->allSortedMail().size();   // the seed's own news item too
+    ASSERT_TRUE(launch(VuLiveOpsManager::NewsHandling::CreateMail));
+    EXPECT_EQ(mailbox->allSortedMail().size(), seeded);
+
+    auto removed = ServerCall("AddTitleNews", {{"NewsId", festival->guid().ToString()}, {"Title", "x"}, {"Body", "not json"}});
+    EXPECT_EQ(removed["code"], 400);
+    ASSERT_TRUE(launch(VuLiveOpsManager::NewsHandling::Nothing));
+    EXPECT_TRUE(LetterTitled("Cat festival"));
+}
+
 TEST_F(LiveOpsManager, LoggedOutLaunchesHandNothingOut) {
     auto* manager = MakeManager(VuLiveOpsManager::CompensationHandling::CreateMail);
     Hexling::Unity::VuPlayFabClient::Create("ZEPH");
