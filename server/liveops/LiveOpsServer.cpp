@@ -139,7 +139,8 @@ nlohmann::json SendLiveOpsLetter(CallContext& c) {
     }
     std::vector<std::string> players;
     if (BoolOf(c.request, "All")) {
-        auto s = c.db.Prepare("SELECT id FROM players ORDER BY created, id");
+        // Every player who ever signed in; players made by the backend itself (PvP bots) never read mail.
+        auto s = c.db.Prepare("SELECT id FROM players WHERE last_login IS NOT NULL ORDER BY created, id");
         while (s.Step()) players.push_back(s.Text(0));
     } else {
         const auto player = TextOf(c.request, "PlayFabId");
