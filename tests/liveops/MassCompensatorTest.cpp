@@ -5,6 +5,10 @@
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/VuTextTools.h"
 #include "liveops/operator/MassCustomOfferCompensator.h"
+#include "ui/localization/VuLocalizationManager.h"
+#include "core/assets/VuUnityResourceAssetLoader.h"
+#include "core/loader/HexlingLoader.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/EngineTest.h"
 
@@ -65,6 +69,35 @@ TEST_F(MassCompensator, ACompensationCarriesItsMailPayload) {
     EXPECT_EQ(compensation.rewards.size(), 2u);
     EXPECT_EQ(compensation.payload.at("minimumVersion"), "0.5.0");
     EXPECT_EQ(compensation.payload.at("minimumMailFormatVersion"), "1.1.0");
+}
+
+TEST_F(MassCompensator, TextsComeInEveryLanguageAndTheOperatorsLanguageIsRestored) {
+    env().UseTemporaryResources();
+    WriteResource("StaticData/LocalizationCatalogue.json", R"({"catalogue": {"en": "Loc/Texts", "de": "Loc/Texts"}})");
+    WriteResource("Loc/Texts.json", R"({
+      "en": {"language": "English", "lookup": {"culture": "en-US", "0.5.0 Update Manual Compensation - Title": "Sorry",
+             "0.5.0 Update Manual Compensation - Body": "Here you go"}},
+      "de": {"language": "Deutsch", "lookup": {"culture": "de-DE", "0.5.0 Update Manual Compensation - Title": "Entschuldigung",
+             "0.5.0 Update Manual Compensation - Body": "Bitte sehr"}}})");
+    Engine::PlayerPrefs::DeleteAll();
+    auto* loader = Engine::SceneObject::Create("HexlingLoader")->AddComponent<Hexling::Unity::HexlingLoader>();
+    loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+    RunFrames(3);
+    auto module = Pemble::Unity::VuLocalizationManager::Create();
+    module->Initialize();
+    module->LoadLanguage("de");
+    const MassCustomOfferCompensator::CompRequest request{"p1", "custom_maxed_daily_offer", 0.0, {}};
+    const auto payload = request.ToCompensation().payload;
+    EXPECT_EQ(Pemble::Unity::VuLocalizationManager::localizer()->currentLanguage(), "de");
+    const auto titles = payload.at("titleLocalization");
+    ASSERT_TRUE(titles.is_array());
+    bool english = false, german = false;
+    for (const auto& entry : titles) {
+        english = english || (entry["languages"] == nlohmann::json::array({"en"}) && entry["localization"] == "Sorry");
+        german = german || (entry["languages"] == nlohmann::json::array({"de"}) && entry["localization"] == "Entschuldigung");
+    }
+    EXPECT_TRUE(english && german) << titles.dump();
+    module->Dispose();
 }
 
 TEST_F(MassCompensator, TheLabelCountsTheRequestsOfTheFile) {
