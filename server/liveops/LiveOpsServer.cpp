@@ -111,7 +111,14 @@ void DeliverWelcomeLetter(CallContext& c) {
     if (seen.Step()) return;
     auto letter = Template(c.db, "WelcomeLetter");
     if (!letter) return;
-    if (!DeliverCompensation(c.db, c.playerId, CheckedCompensation(*letter), c.nowMs)) return;
+    nlohmann::json checked;
+    try {
+        checked = CheckedCompensation(*letter);
+    } catch (const ApiError& e) {
+        Engine::Log::Error(std::string("[LocalBackend] The welcome letter template is not a usable compensation: ") + e.what());
+        return;   // the player's own compensations are still listed
+    }
+    if (!DeliverCompensation(c.db, c.playerId, checked, c.nowMs)) return;
     auto mark = c.db.Prepare("INSERT INTO liveops_welcomed(player_id, delivered) VALUES(?, ?)");
     mark.Bind(1, c.playerId).Bind(2, c.nowMs).Run();
 }
