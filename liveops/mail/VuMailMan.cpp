@@ -15,6 +15,7 @@
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "persistence/save/VuSavingContext.h"
+#include "rules/tuning/VuStaticVariables.h"
 
 namespace Hexling::Unity::LiveOps {
 
@@ -207,7 +208,12 @@ void VuMailMan::MarkLetterAsRead(const std::shared_ptr<IMailLetter>& letter) {
 bool VuMailMan::IsLetterUnread(const IMailLetter& letter) const { return !IsIgnored(letter.guid()) && !IsRead(letter.guid()); }
 
 int VuMailMan::PruneIgnoredLetters(const HashedString& source, const std::set<Guid>& stillListed) {
-    const DateTime cutoff = DateTime::UtcNow() - TimeSpan::FromDays(ignoredLetterRetentionDays);
+    double retentionDays = ignoredLetterRetentionDays;
+    if (auto tuning = Pemble::Core::VuStaticVariables::instance()) {
+        double tuned = 0.0;
+        if (tuning->TryGetDouble(IGNORED_LETTER_RETENTION_TUNING, tuned) && tuned > 0.0) retentionDays = tuned;
+    }
+    const DateTime cutoff = DateTime::UtcNow() - TimeSpan::FromDays(retentionDays);
     const std::string sourceText = source.ToString();
     int dropped = 0;
     for (auto it = m_ignoredLetterGuids.begin(); it != m_ignoredLetterGuids.end();) {

@@ -37,11 +37,12 @@ public:
     static constexpr const char* IGNORED_LETTERS_KEY = "VuMailMan:ignoredLetterGuids";
     static constexpr const char* READ_LETTERS_KEY = "VuMailMan:readLetterGuids";
     static constexpr const char* IGNORED_LETTER_DETAILS_KEY = "VuMailMan:ignoredLetterDetails";
+    static constexpr const char* IGNORED_LETTER_RETENTION_TUNING = "mailIgnoredLetterRetentionDays";
 
     // Authored.
     int m_loadPriority = -100;
     bool loadExtraData = false;                                    // queued letters get their images loaded
-    double ignoredLetterRetentionDays = 30.0;                      // the least age before an ignore entry may go
+    double ignoredLetterRetentionDays = 30.0;                      // the least age before an ignore entry may go; the tuning value wins
 
     int loadPriority() const override { return m_loadPriority; }
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // starts the heartbeat

@@ -7,6 +7,7 @@
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSaveDatabase.h"
 #include "persistence/save/VuSavingContext.h"
+#include "rules/tuning/VuStaticVariables.h"
 #include "tests/liveops/LiveOpsTestSupport.h"
 #include "tests/support/EngineTest.h"
 
@@ -180,6 +181,23 @@ TEST_F(Mailbox, OldIgnoreEntriesGoOnlyWhenTheirSourceNoLongerListsThem) {
     EXPECT_FALSE(mail->IsIgnored(dropped));
     EXPECT_TRUE(mail->IsIgnored(young));
     EXPECT_TRUE(mail->IsIgnored(otherSource));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mailbox, TheTuningValueSetsHowLongIgnoreEntriesStay) {
+    auto tuning = Pemble::Core::VuStaticVariables::Create();
+    tuning->AddPair(VuMailMan::IGNORED_LETTER_RETENTION_TUNING, "10");
+    const HashedString source("PlayFabNews");
+    const Guid old = Guid::NewGuid();
+    mail->AddLetterGuidToIgnoreList(old, source);
+    AdvanceWallClock(9 * 86400.0);
+    EXPECT_EQ(mail->PruneIgnoredLetters(source, {}), 0);
+    AdvanceWallClock(2 * 86400.0);
+    EXPECT_EQ(mail->PruneIgnoredLetters(source, {}), 1);
+    Pemble::Core::VuStaticVariables::Dump();
 }
 
 }  // namespace
