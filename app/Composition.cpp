@@ -3,6 +3,7 @@
 #include "app/LaunchScene.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
+#include "liveops/LiveOpsComposition.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "rules/reset/VuRividar.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
@@ -25,8 +26,12 @@ void ComposeServices(const CompositionOptions& composition) {
     Pemble::Unity::UI::VuUIFrameworkTemplates::Register();   // the dialogs' components and the blockers, before the UI manager loads
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
+    Zeph::InstallLiveOpsServices();
 }
 
-void ReleaseServices() { Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr); }
+void ReleaseServices() {
+    Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
+    Zeph::ReleaseLiveOpsServices();
+}
 
 } // namespace Zeph

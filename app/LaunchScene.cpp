@@ -7,6 +7,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "liveops/LiveOpsComposition.h"
 #include "rewards/bonuses/ModifierManager.h"
 
 namespace Zeph {
@@ -32,6 +33,10 @@ void RegisterLaunchScene() {
         auto* bonusesObject = Engine::SceneObject::Create("ModifierManager");
         bonusesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
         bonusesObject->AddComponent<Zeph::ModifierManager>();
+        // The mailbox (priority -100) and the live-ops manager (10) are scene modules too.
+        auto* liveOpsObject = Engine::SceneObject::Create("LiveOps");
+        liveOpsObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        Zeph::AddLiveOpsModules(*liveOpsObject);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include "server/ServerContext.h"
 #include "server/ServerExtensions.h"
+#include "server/liveops/LiveOpsServer.h"
 
 namespace Zeph::Server {
 
@@ -46,8 +47,10 @@ nlohmann::json GetLoginReport(CallContext& c, const nlohmann::json&) {
     }
     for (const auto& promotion : stored)
         if (promotion.is_object() && promotion.contains("target") && promotion["target"].is_string() &&
-            Lower(promotion["target"].get<std::string>()) == Lower(c.options.titleId))
-            promotions.push_back(promotion);
+            Lower(promotion["target"].get<std::string>()) == Lower(c.options.titleId) &&
+            !(promotion.contains("guid") && promotion["guid"].is_number_unsigned() &&
+              LiveOps::IsCrossPromotionGranted(c.db, c.playerId, promotion["guid"].get<std::uint32_t>())))
+            promotions.push_back(promotion);   // a promotion already granted is never offered again
     nlohmann::json groups = nlohmann::json::array();
     for (const auto& group : StoredList(c, DataKind::ReadOnly, "UserGroups"))
         if (group.is_string()) groups.push_back(group);
@@ -71,6 +74,7 @@ nlohmann::json AcknowledgeDashboardCommands(CallContext& c, const nlohmann::json
 
 nlohmann::json GetCompensations(CallContext& c, const nlohmann::json&) {
     try {
+        LiveOps::DeliverWelcomeLetter(c);   // a new player's first list holds the welcome letter
         return {{"successful", true}, {"message", ""}, {"data", StoredList(c, DataKind::ReadOnly, kDashboardCompensations)}};
     } catch (const CloudScriptError& e) {
         return {{"successful", false}, {"message", e.what()}, {"data", nlohmann::json::array()}};

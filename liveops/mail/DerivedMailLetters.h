@@ -1,0 +1,90 @@
+#pragma once
+// The letters derived from the standard letter: a letter with a custom action, a
+// compensation letter, the backend's compensation letter (claimed through the backend
+// before anything is awarded) and the backend's title-news letter. They live in memory
+// only: the mailbox saves every letter in the standard form. Main thread only.
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "backend/client/VuPlayFabClient.h"
+#include "liveops/mail/BasicMailLetter.h"
+#include "persistence/liveops/LiveOpsRecords.h"
+
+namespace Hexling::Unity::LiveOps {
+
+class CallbackMailLetter : public BasicMailLetter {
+public:
+    using CustomActionCallback = std::function<bool(CallbackMailLetter& letter)>;
+
+    explicit CallbackMailLetter(std::optional<std::string> customAction);   // not claimable, not deletable
+
+    // Adds or removes a handler of the custom action; answers the id to remove it with.
+    std::uint64_t AddCustomActionInvoked(CustomActionCallback callback);
+    void RemoveCustomActionInvoked(std::uint64_t id);
+
+    void PerformCustomAction(MailActionResultCallback callback) override;   // the last handler's answer; false with none
+
+    ZEPH_JSON_OVERRIDE()
+
+private:
+    using Handlers = std::vector<std::pair<std::uint64_t, CustomActionCallback>>;
+    std::shared_ptr<const Handlers> m_onCustomActionInvoked = std::make_shared<Handlers>();
+    std::uint64_t m_nextId = 1;
+};
+
+class CompensationLetter : public BasicMailLetter {
+public:
+    explicit CompensationLetter(Hexling::Core::LiveOps::VuCompensation compensation);
+
+    const Hexling::Core::LiveOps::VuCompensation& compensation() const { return m_compensation; }
+    // The letter GUID of a compensation number: {number}-0539-0100-0102-040810204080.
+    static Hexling::Core::Guid GuidFor(std::uint32_t compensationNumber);
+
+    void ClaimLetter(MailActionResultCallback callback) override;   // standard claim, then out of the mailbox
+
+    ZEPH_JSON_OVERRIDE()
+
+protected:
+    // The grant after the backend confirmed the claim: rewards awarded, letter removed.
+    void ClaimConfirmed(const MailActionResultCallback& callback);
+
+private:
+    Hexling::Core::LiveOps::VuCompensation m_compensation;
+};
+
+class VuPlayFabCompensationLetter : public CompensationLetter {
+public:
+    static constexpr const char* LETTER_SOURCE = "PlayFabCompensation";
+
+    explicit VuPlayFabCompensationLetter(Hexling::Core::LiveOps::VuCompensation compensation,
+                                         std::shared_ptr<VuPlayFabClient> client = nullptr);
+
+    const std::shared_ptr<VuPlayFabClient>& client() const { return m_client; }
+
+    // Asks the backend to claim; rewards are awarded only on its confirmation. The answer is the backend's.
+    void ClaimLetter(MailActionResultCallback callback) override;
+    // Without rewards the backend claim makes it forget the letter; with rewards answers true at once.
+    void DeleteLetter(MailActionResultCallback callback) override;
+
+    ZEPH_JSON_OVERRIDE()
+
+private:
+    std::shared_ptr<VuPlayFabClient> m_client;
+    bool m_claimInFlight = false;
+};
+
+class VuPlayFabNewsLetter : public CallbackMailLetter {
+public:
+    static constexpr const char* LETTER_SOURCE = "PlayFabNews";
+
+    // The body is read as mail options; rewards in it are ignored (news grants nothing).
+    explicit VuPlayFabNewsLetter(const VuPlayFabClient::TitleNewsItem& item);
+
+    ZEPH_JSON_OVERRIDE()
+};
+
+}  // namespace Hexling::Unity::LiveOps
