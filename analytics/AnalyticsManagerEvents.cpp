@@ -567,7 +567,7 @@ void AnalyticsManager::OnReceivedDDNATextEngagement(const std::optional<std::str
 void AnalyticsManager::OnReceivedDDNACustomEngagementAction(const std::string& actionValue) {
     const auto parsed = EventParamsInfo::ParseEventString(actionValue);
     VuLogger::Log(kCategory, "Received DeltaDNA custom engagement action \"" + actionValue + "\"");
-    const auto name = parsed.unformattedEventName().value_or("");
+    const auto name = parsed.formattedEventName().value_or(parsed.unformattedEventName().value_or(""));
     if (name == "giveReward") {
         // A reward granted on the engagement's word alone: only for testing outside production.
         if (Hexling::Core::HexlingConstants::isProductionBuild) {

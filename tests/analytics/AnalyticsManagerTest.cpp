@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "analytics/AnalyticsManager.h"
+#include "analytics/AnalyticsSeams.h"
+#include "analytics/destinations/VuAppsFlyerAPI.h"
+#include "core/analytics/VuAnalytics.h"
+#include "core/base/HexlingConstants.h"
+#include "core/events/VuEventGate.h"
+#include "core/events/VuEvents.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/scene/SceneObject.h"
+#include "profile/ProfileSeams.h"
+#include "tests/analytics/VuLogLines.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using Hexling::Core::EventParam;
+using Hexling::Core::VuEvents;
+using Hexling::Core::VuReward;
+using Hexling::Core::Analytics::AnalyticParameters;
+using Hexling::Core::Analytics::AnalyticResult;
+using Hexling::Core::Analytics::VuAnalytics;
+using Zeph::AnalyticsManager;
+
+// A destination that remembers what the fan-out handed it.
+class Recorder : public Hexling::Core::Analytics::IAnalyticDestination {
+public:
+    explicit Recorder(std::string id) : m_id(std::move(id)) {}
+    std::string ProviderID() const override { return m_id; }
+    AnalyticResult LogCustomEvent(const std::string& name, const AnalyticParameters& parameters) override {
+        events.emplace_back(name, parameters);
+        return AnalyticResult::Successful;
+    }
+    AnalyticResult SetProfileAttribute(Hexling::Core::Analytics::UserAttributes, const Hexling::Core::JsonValue&) override { return AnalyticResult::NotSupported; }
+    AnalyticResult SetCustomProfileAttribute(const std::string&, const Hexling::Core::JsonValue&) override { return AnalyticResult::NotSupported; }
+    AnalyticResult LogRevenueTransaction(const Hexling::Core::Store::VuRevenueEvent&) override { return AnalyticResult::Successful; }
+    std::vector<std::pair<std::string, AnalyticParameters>> events;
+    const AnalyticParameters* Last(const std::string& name) const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->first == name) return &it->second;
+        return nullptr;
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& e : events) n += e.first == name;
+        return n;
+    }
+
+private:
+    std::string m_id;
+};
+
+class RecordingRewards : public Zeph::IProfileRewards {
+public:
+    void Award(const VuReward& reward) override { awarded.push_back(reward); }
+    std::vector<VuReward> awarded;
+};
+
+class AnalyticsManagerTest : public TestSupport::EngineTest, public Hexling::Core::IEventListener {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Hexling::Core::HexlingConstants::isProductionBuild = false;
+        playfab = std::make_shared<Recorder>("PlayFab");
+        firebase = std::make_shared<Recorder>("Firebase");
+        other = std::make_shared<Recorder>("Other");
+        for (auto& r : {playfab, firebase, other}) VuAnalytics::RegisterDestination(r);
+        auto* object = Engine::SceneObject::Create("Analytics");
+        manager = object->AddComponent<AnalyticsManager>();
+        manager->InstallCallbacks();
+        manager->RegisterGameEvents();
+        VuEvents::RegisterEventListener("INCREMENT_STAT", *this, [this](Hexling::Core::EventParamsInfo info) {
+            stats.emplace_back(info.GetParameter(0, ""), info.GetParameter<double>(1, 0));
+        });
+    }
+    void TearDown() override {
+        VuEvents::RemoveListener(*this);
+        VuAnalytics::Shutdown();
+        Hexling::Unity::Analytics::VuAppsFlyerAPI::Reset();
+        Hexling::Core::HexlingConstants::isProductionBuild = true;
+        EngineTest::TearDown();
+    }
+    static std::vector<EventParam> Named(std::initializer_list<std::pair<const char*, EventParam>> pairs) {
+        std::vector<EventParam> out;
+        for (const auto& [k, v] : pairs) {
+            out.emplace_back(std::string(k));
+            out.push_back(v);
+        }
+        return out;
+    }
+
+    AnalyticsTesting::VuLogLines vuLog;
+    std::shared_ptr<Recorder> playfab, firebase, other;
+    AnalyticsManager* manager = nullptr;
+    std::vector<std::pair<std::string, double>> stats;
+};
+
+TEST_F(AnalyticsManagerTest, EveryDestinationGetsTheEventWithItsOwnCommonParameters) {
+    VuEvents::DispatchEvent("userRequestedAppQuit");
+    for (auto* r : {playfab.get(), firebase.get(), other.get()}) ASSERT_EQ(r->Count("gameEnded"), 1) << r->ProviderID();
+    const auto& p = *playfab->Last("gameEnded");
+    EXPECT_EQ(p["release_scheme"], "development");   // every device is a developer device outside production
+    EXPECT_TRUE(p.contains("time_played_minutes"));
+    EXPECT_TRUE(p.contains("userLevel"));
+    EXPECT_TRUE(p.contains("game_version"));
+    EXPECT_FALSE(p.contains("playfab_id"));
+    const auto& f = *firebase->Last("gameEnded");
+    EXPECT_TRUE(f.contains("game_version"));
+    EXPECT_TRUE(f.contains("playfab_id"));
+    EXPECT_FALSE(f.contains("release_scheme"));
+    EXPECT_TRUE(other->Last("gameEnded")->empty());
+}
+
+struct EventCase {
+    const char* gameEvent;
+    std::vector<EventParam> named;
+    const char* analyticsEvent;
+    AnalyticParameters expected;   // a subset of the parameters sent
+};
+
+TEST_F(AnalyticsManagerTest, GameEventsBecomeAnalyticsEventsWithTheirParameters) {
+    const std::vector<EventCase> cases = {
+        {"playerLevelUp", Named({{"newLevel", 7}}), "playerLevelUp", {{"new_player_level", 7}}},
+        {"PVPRankChange", {}, "pvpRankLevelUp", {{"new_pvp_rank", -1}, {"new_pvp_rank_league", "Unknown"}}},
+        {"bootstrapCompleted", Named({{"secondsSinceStart", 2.5f}}), "loadComplete", {{"seconds_since_start", 2.5}, {"context", "load_game"}}},
+        {"selectedParagon", Named({{"paragonID", "p_cat"}, {"skinID", 3}}), "paragonSelected", {{"paragon_id", "p_cat"}, {"paragon_skin_id", "3"}}},
+        {"inventoryItemAdded", Named({{"itemID", "potion"}}), "inventoryItemAdded", {{"item_id", "potion"}, {"reason", ""}, {"amount_received", 1}}},
+        {"offerwallOpenedWithContext", {}, "offerWallOpened", {{"origin", "?"}, {"reason", "offerwall"}}},
+        {"criticalErrorOccured", {}, "notableError", {{"context", "Unknown"}, {"reason", "Unknown"}}},
+        {"loginFailedResolved", Named({{"resolution", 2}}), "resolvedLoginFailed", {{"resolution", "retryAny"}}},
+        {"abGroupAssigned", Named({{"testID", "t1"}, {"groupID", "b"}}), "abGroupAssigned", {{"test_id", "t1"}, {"test_group", "b"}}},
+        {"outOfEnergyPromptTriggered", Named({{"energyKind", "PVPEnergy"}}), "promptTriggered", {{"reason", "outOfEnergy_PVP"}, {"context", "rewardedAd"}}},
+        {"IronSourceAdClosed", Named({{"context", "shop"}}), "adImpression",
+         {{"adProvider", "ironsource"}, {"placementId", "DefaultRewardedVideo"}, {"adCompletionStatus", "partial"}, {"placementType", "rewarded"}}},
+        {"PlayFabIDChanged", Named({{"oldPlayFabID", "A"}, {"newPlayFabID", "B"}}), "playFabIDChanged",
+         {{"playfab_id", "B"}, {"previous_playfab_id", "A"}, {"reason", ""}}},
+        {"loggedIntoGoogle", {}, "cloudSaveConnected", {{"context", "connected_Google"}}},
+    };
+    for (const auto& c : cases) {
+        other->events.clear();
+        VuEvents::DispatchEventWithNamedParameters(c.gameEvent, c.named);
+        const auto* sent = other->Last(c.analyticsEvent);
+        ASSERT_NE(sent, nullptr) << c.gameEvent;
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it) EXPECT_EQ((*sent)[it.key()], it.value()) << c.gameEvent << " " << it.key();
+    }
+}
+
+TEST_F(AnalyticsManagerTest, EventsWithoutTheirKeyFactsSendNothing) {
+    VuEvents::DispatchEventWithNamedParameters("PlayFabIDChanged", Named({{"newPlayFabID", "B"}}));
+    VuEvents::DispatchEventWithNamedParameters("IronSourceAdClosed", Named({{"successful", false}}));
+    EXPECT_EQ(other->Count("playFabIDChanged"), 0);
+    EXPECT_EQ(other->Count("adWatchCompleted"), 0);
+}
+
+TEST_F(AnalyticsManagerTest, ConsumedItemsRaiseTheirStatistics) {
+    VuEvents::DispatchEventWithNamedParameters("inventoryItemConsumed", Named({{"itemID", "potion"}}));
+    ASSERT_EQ(stats.size(), 2u);
+    EXPECT_EQ(stats[0], std::make_pair(std::string("InventoryItemUsed"), 1.0));
+    EXPECT_EQ(stats[1], std::make_pair(std::string("InventoryItemUsed_potion"), 1.0));
+}
+
+struct RewardCase {
+    const char* name;
+    std::vector<VuReward> rewards;
+    bool sent;
+    AnalyticParameters expected;
+};
+
+TEST_F(AnalyticsManagerTest, EconomyRewardsAreSummedByCategoryAndCurrency) {
+    const std::vector<RewardCase> cases = {
+        {"soft and cards", {VuReward("Currency", "Soft", "100"), VuReward("Card", "c1", "1"), VuReward("Card", "c2", "1")}, true,
+         {{"currency_soft_received", 100}, {"cards_received", 2}, {"currency_hard_received", 0}}},
+        {"currency names ignore case", {VuReward("Currency", "hard", "5"), VuReward("Currency", "PVPENERGY", "2")}, true,
+         {{"currency_hard_received", 5}, {"pvp_energy_received", 2}}},
+        {"fractions truncate", {VuReward("GachaponFragment", "f", "2.9")}, true, {{"gachapon_fragments_received", 2}}},
+        {"unknown currency is not soft", {VuReward("Currency", "Gems", "50")}, false, {}},
+        {"unknown category", {VuReward("Hat", "h", "1")}, false, {}},
+        {"a refill alone sends zeros", {VuReward("EnergyRefill", "", "")}, true, {{"energy_received", 0}, {"currency_soft_received", 0}}},
+    };
+    for (const auto& c : cases) {
+        other->events.clear();
+        manager->OnEconomyReward("test", c.rewards);
+        const auto* sent = other->Last("economyReward");
+        ASSERT_EQ(sent != nullptr, c.sent) << c.name;
+        if (!sent) continue;
+        EXPECT_EQ((*sent)["reason"], "test");
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it) EXPECT_EQ((*sent)[it.key()], it.value()) << c.name << " " << it.key();
+    }
+    EXPECT_TRUE(vuLog.Contains("Unknown currency \"Gems\""));
+}
+
+TEST_F(AnalyticsManagerTest, DetailedContentsJoinIdsAndValues) {
+    manager->OnDetailedEconomyReward("bundle", std::vector<VuReward>{VuReward("Card", "c1", "1"), VuReward("Card", "c2", "3")});
+    const auto* sent = other->Last("purchasedItemContents");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ((*sent)["card_id"], "c1;c2");
+    EXPECT_EQ((*sent)["card_value"], "1;3");
+    EXPECT_EQ((*sent)["item_id"], "bundle");
+    manager->OnDetailedEconomyReward("empty", std::vector<VuReward>{});
+    EXPECT_EQ(other->Count("purchasedItemContents"), 1);
+}
+
+TEST_F(AnalyticsManagerTest, TheScreenStackIgnoresOverlaysAndFollowsDespawns) {
+    manager->OnUIEntitySpawned("ui_main_menu_screen", "UI/ui_main_menu_screen");
+    manager->OnUIEntitySpawned("ui_fade_overlay", "UI/Overlay/fade");
+    manager->OnUIEntitySpawned("ui_quest_popup", "UI/ui_quest_popup");
+    EXPECT_EQ(manager->uiEntityStack.size(), 2u);
+    EXPECT_EQ(manager->lastOpenedUIEntity, "ui_quest_popup");
+    manager->OnUIEntityDespawned("ui_quest_popup");
+    EXPECT_EQ(manager->lastOpenedUIEntity, "ui_main_menu_screen");
+    VuEvents::DispatchEventWithNamedParameters("questPopupLoaded", Named({{"hasUnseenQuests", true}}));
+    const auto* sent = other->Last("uiInteraction");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ((*sent)["UILocation"], "ui_main_menu_screen");
+    EXPECT_EQ((*sent)["UIName"], "questIcon_alert");
+    manager->OnUIEntitySpawned("ui_rate_us_popup", "UI/ui_rate_us_popup");
+    EXPECT_EQ((*other->Last("promptTriggered"))["reason"], "rateUsTriggered");
+}
+
+TEST_F(AnalyticsManagerTest, EngagementRewardsAreGrantedOnlyOutsideProductionBuilds) {
+    RecordingRewards rewards;
+    auto token = Zeph::ProfileSeams::rewards().Install(rewards);
+    AnalyticParameters parameters = {{"currency_hard", 50}, {"energy_pve_refill", true}};
+    manager->OnReceivedDDNAParameterEngagement(parameters);
+    ASSERT_EQ(rewards.awarded.size(), 2u);
+    EXPECT_EQ(rewards.awarded[0].Item, "Hard");
+    EXPECT_EQ(rewards.awarded[0].Value, "50");
+    EXPECT_EQ(rewards.awarded[1].Category, "EnergyRefill");
+    EXPECT_EQ(rewards.awarded[0].GetMetaData("reason"), "DeltaDNA reward");
+
+    rewards.awarded.clear();
+    Hexling::Core::HexlingConstants::isProductionBuild = true;
+    manager->OnReceivedDDNAParameterEngagement(parameters);
+    manager->OnReceivedDDNACustomEngagementAction("giveReward?Category=Currency&Item=Hard&Value=1000");
+    EXPECT_TRUE(rewards.awarded.empty());
+    EXPECT_TRUE(vuLog.Contains("Refused the engagement action giveReward"));
+}
+
+TEST_F(AnalyticsManagerTest, UnknownEngagementActionsAreRefusedByTheEventGate) {
+    Hexling::Core::VuEventGate::Configure({});
+    int heard = 0;
+    Hexling::Core::IEventListener listener;
+    VuEvents::RegisterEventListener("grantEverything", listener, [&heard]() { ++heard; });
+    manager->OnReceivedDDNACustomEngagementAction("grantEverything?amount=1");
+    EXPECT_EQ(heard, 0);
+    EXPECT_TRUE(vuLog.Contains("Unknown engagement type \"grantEverything\""));
+    VuEvents::RemoveListener(listener);
+    Hexling::Core::VuEventGate::Reset();
+}
+
+TEST_F(AnalyticsManagerTest, AttributionIsSentOncePerInstallation) {
+    std::map<std::string, std::string> data = {{"media_source", "fb"}, {"campaign", "spring"}, {"adset", "NULL"}, {"af_adset", "a1"}};
+    manager->OnReceivedAppsFlyerConversionData(std::nullopt, data);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("hasSentConverstionData", 0), 1);
+    manager->OnReceivedAppsFlyerConversionData(std::nullopt, data);
+    EXPECT_EQ(Engine::PlayerPrefs::GetInt("hasSentConverstionData", 0), 1);
+}
+
+} // namespace
