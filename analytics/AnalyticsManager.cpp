@@ -58,7 +58,11 @@ void AnalyticsManager::Start() {
 Engine::Routine AnalyticsManager::StartUp() {
     Pemble::Unity::VuUniqueID::Init();
     Hexling::Unity::Analytics::DevNames::Instance();
+    // The attribution service starts unless this device is a listed test device.
+    auto idReady = Engine::WaitUntil([] { return Pemble::Unity::VuUniqueID::isInitialized(); });
+    co_yield idReady;
     InstallCallbacks();
+    Hexling::Unity::Analytics::VuAppsFlyerAPI::Get()->Activate(Pemble::Unity::VuUniqueID::GetID());
     if (Hexling::Core::HexlingConstants::isProductionBuild && isDeveloper()) OnReceivedAppsFlyerConversionData(std::nullopt, {});
     RegisterGameEvents();
     auto saveLoaded = Engine::WaitUntil([] {

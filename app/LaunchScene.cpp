@@ -1,5 +1,7 @@
 #include "app/LaunchScene.h"
 
+#include "analytics/AnalyticsManager.h"
+#include "analytics/VuFrameRateTracker.h"
 #include "app/Composition.h"
 #include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
@@ -7,6 +9,8 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "platform/audio/ZephAudioManager.h"
+#include "platform/notifications/NotificationTools.h"
 
 namespace Zeph {
 
@@ -27,6 +31,13 @@ void RegisterLaunchScene() {
         sideloader->isSideloadingEnabled = false;
         if (auto source = Pemble::Unity::Sideloading::ContentSource::Parse(compositionOptions().contentUrl)) source->ApplyTo(*sideloader);
         sideloaderObject->SetActive(true);
+        // Analytics, sound and local notifications listen to the whole run.
+        auto* servicesObject = Engine::SceneObject::Create("GameServices");
+        servicesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        servicesObject->AddComponent<Zeph::AnalyticsManager>();
+        servicesObject->AddComponent<Pemble::Unity::Experimental::VuFrameRateTracker>();
+        servicesObject->AddComponent<Zeph::ZephAudioManager>();
+        servicesObject->AddComponent<Zeph::NotificationTools>();
     });
 }
 
