@@ -115,6 +115,7 @@ void AnalyticsManager::RegisterGameEvents() {
     RegisterProgressEvents();
     RegisterEconomyEvents();
     RegisterAccountEvents();
+    RegisterPurchaseAndBattleEvents();
 }
 
 // ---- 2. developer flag and identifiers ----

@@ -15,6 +15,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/frame/Routine.h"
 #include "persistence/economy/VuReward.h"
+#include "persistence/store/VuPurchaseItem.h"
 
 namespace Zeph {
 
@@ -91,6 +92,7 @@ public:
     bool PreprocessDeltaDNAllEvents(const std::optional<std::string>& metaGame, const std::string& eventID, Params& gameEvent);
 
     // ---- economy ----
+    static void AddCosts(Params& parameters, const Hexling::Core::Store::Cost& cost);   // every currency of a cost
     static EconomyReward ConstructEconomyReward(const Rewards& rewards);
     static DetailedEconomyReward ConstructDetailedEconomyReward(const Rewards& rewards);
     static void AppendToDelimitedString(std::optional<std::string>& original, const std::string& appendedValue);
@@ -124,6 +126,9 @@ private:
     void RegisterProgressEvents();
     void RegisterEconomyEvents();
     void RegisterAccountEvents();
+    void RegisterPurchaseAndBattleEvents();
+    void OnEconomyTransactionCompleted(const Hexling::Core::Store::VuPurchaseItem& item, const Hexling::Core::Store::VuPurchaseResult& result,
+                                       double scale);
     void OnCardsDisenchanted(const Hexling::Core::EventParamsInfo& info);
     void OnCombatStarted(const Hexling::Core::EventParamsInfo& info);
     void OnCombatFinished(const Hexling::Core::EventParamsInfo& info);

@@ -20,7 +20,7 @@ public:
     virtual double CurrentEnergy() const = 0;
     virtual double CurrentPVPEnergy() const = 0;
     virtual std::optional<std::string> CurrentLanguageISO() const = 0;    // none without a localizer
-    virtual bool IsBattleInProgress() const = 0;
+    virtual bool IsCurrentBattlePvp() const = 0;                          // the current battle description is not PvE
 };
 
 struct AnalyticsSeams {

@@ -9,6 +9,7 @@
 #include "core/events/VuEvents.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
+#include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
 #include "tests/analytics/VuLogLines.h"
 #include "tests/support/EngineTest.h"
@@ -255,6 +256,63 @@ TEST_F(AnalyticsManagerTest, AttributionIsSentOncePerInstallation) {
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("hasSentConverstionData", 0), 1);
     manager->OnReceivedAppsFlyerConversionData(std::nullopt, data);
     EXPECT_EQ(Engine::PlayerPrefs::GetInt("hasSentConverstionData", 0), 1);
+}
+
+TEST_F(AnalyticsManagerTest, PurchasesReportEveryCurrencyAndRaiseTheirStatistics) {
+    auto item = std::make_shared<Hexling::Core::Store::VuPurchaseItem>();
+    item->ID = "bundle_1";
+    item->Tags = {"starter", "bundle"};
+    item->UnmodifiedCost->SetCurrencies({{"Soft", 50}, {"Hard", 5}});
+    item->Rewards->push_back(VuReward("GachaponPull", "pool", "3"));
+    item->Rewards->push_back(VuReward("GachaponPull", "pool", "3"));
+
+    VuEvents::DispatchEvent("STARTPURCHASE", item, std::make_shared<Hexling::Core::Store::VuPurchaseInit>());
+    const auto* attempted = other->Last("economyTransactionAttempted");
+    ASSERT_NE(attempted, nullptr);
+    EXPECT_EQ((*attempted)["currency_types"], "Hard;Soft");
+    EXPECT_EQ((*attempted)["cost_Soft"], 50.0);
+    EXPECT_EQ((*attempted)["cost_Hard"], 5.0);
+    EXPECT_EQ((*attempted)["origin"], "Unknown");
+
+    auto failed = std::make_shared<Hexling::Core::Store::VuPurchaseResult>();
+    failed->resultCode = Hexling::Core::Store::PurchaseResultConstants::RESULT_NOT_ENOUGH_CURRENCY;
+    VuEvents::DispatchEvent("COMPLETEDPURCHASE", item, failed, 2.0);
+    const auto* outcome = other->Last("economyTransactionFailed");
+    ASSERT_NE(outcome, nullptr);
+    EXPECT_EQ((*outcome)["cost_Soft"], 100.0);
+    EXPECT_EQ((*outcome)["reason"], "RESULT_NOT_ENOUGH_CURRENCY");
+
+    stats.clear();
+    VuEvents::DispatchEvent("PURCHASEITEMAWARDED", item);
+    const std::vector<std::pair<std::string, double>> expected = {
+        {"PacksBought", 6}, {"BoughtItem", 1}, {"Bought_bundle_1", 1}, {"BoughtItemWithTag_starter", 6}, {"BoughtItemWithTag_bundle", 6}};
+    EXPECT_EQ(stats, expected);
+}
+
+TEST_F(AnalyticsManagerTest, OnlyTheHomeTeamsSkillsCount) {
+    VuEvents::DispatchEventWithNamedParameters("cardCastSkill", Named({{"playerTeam", "AwayTeam"}, {"skillID", "bite"}}));
+    EXPECT_TRUE(stats.empty());
+    VuEvents::DispatchEventWithNamedParameters("cardCastSkill", Named({{"playerTeam", "HomeTeam"}, {"skillID", "bite"}}));
+    const std::vector<std::pair<std::string, double>> expected = {{"SkillUsed", 1}, {"SkillUsedInPVE", 1}, {"SkillUsed_bite", 1}, {"SkillUsedInPVE_bite", 1}};
+    EXPECT_EQ(stats, expected);
+}
+
+TEST_F(AnalyticsManagerTest, SpendingFromThePlayersWalletRaisesItsStatistic) {
+    auto profile = Zeph::PlayerInfo::Create();
+    profile->SecureWallet = std::make_shared<Zeph::PlayerInfo::Wallet>();
+    profile->SecureWallet->dispatchesEvents = true;
+    profile->SecureWallet->Set(Zeph::CurrencyType::Soft, 50);
+    profile->SecureWallet->Set(Zeph::CurrencyType::Soft, 20);
+    Zeph::PlayerInfo::Wallet shopWallet;
+    shopWallet.dispatchesEvents = true;
+    shopWallet.Set(Zeph::CurrencyType::Soft, 50);
+    shopWallet.Set(Zeph::CurrencyType::Soft, 0);
+    std::vector<std::pair<std::string, double>> spent;
+    for (const auto& s : stats)
+        if (s.first.starts_with("Spent_")) spent.push_back(s);
+    ASSERT_EQ(spent.size(), 1u);
+    EXPECT_EQ(spent[0], std::make_pair(std::string("Spent_Soft"), 30.0));
+    Zeph::PlayerInfo::Dump();
 }
 
 } // namespace
