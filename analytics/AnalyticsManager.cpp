@@ -116,6 +116,7 @@ void AnalyticsManager::RegisterGameEvents() {
     RegisterEconomyEvents();
     RegisterAccountEvents();
     RegisterPurchaseAndBattleEvents();
+    RegisterBattleEvents();
 }
 
 // ---- 2. developer flag and identifiers ----

@@ -132,6 +132,7 @@ private:
     void OnCardsDisenchanted(const Hexling::Core::EventParamsInfo& info);
     void OnCombatStarted(const Hexling::Core::EventParamsInfo& info);
     void OnCombatFinished(const Hexling::Core::EventParamsInfo& info);
+    void RegisterBattleEvents();
     void OnIapPurchaseComplete(const Hexling::Core::EventParamsInfo& info);
     void OnAdClosed(const Hexling::Core::EventParamsInfo& info);
 

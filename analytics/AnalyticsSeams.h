@@ -10,6 +10,15 @@ namespace Zeph {
 // What analytics reads of the front end, the sequences and the energy
 // service, which sit above it or beside it. Installed by those folders; while
 // none is installed the analytics manager answers the documented fallbacks.
+// Where the current battle is fought, as the campaign's battle description knows it.
+struct BattlePlace {
+    std::string mapID, storyID, campaignID;
+    std::optional<std::string> missionID;
+    bool isChallenge = false;
+    bool isReplay = false;
+    bool isEventActive = false;
+};
+
 class IAnalyticsGame {
 public:
     virtual ~IAnalyticsGame() = default;
@@ -20,7 +29,8 @@ public:
     virtual double CurrentEnergy() const = 0;
     virtual double CurrentPVPEnergy() const = 0;
     virtual std::optional<std::string> CurrentLanguageISO() const = 0;    // none without a localizer
-    virtual bool IsCurrentBattlePvp() const = 0;                          // the current battle description is not PvE
+    virtual bool IsCurrentBattlePvp() const = 0;
+    virtual BattlePlace CurrentBattlePlace() const = 0;                   // empty texts when unknown                          // the current battle description is not PvE
 };
 
 struct AnalyticsSeams {

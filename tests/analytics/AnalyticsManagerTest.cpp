@@ -2,6 +2,9 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/AnalyticsSeams.h"
+#include "cards/CardInstance.h"
+#include "cards/DeckInstance.h"
+#include "combat/CombatInfo.h"
 #include "analytics/destinations/VuAppsFlyerAPI.h"
 #include "core/analytics/VuAnalytics.h"
 #include "core/base/HexlingConstants.h"
@@ -313,6 +316,73 @@ TEST_F(AnalyticsManagerTest, SpendingFromThePlayersWalletRaisesItsStatistic) {
     ASSERT_EQ(spent.size(), 1u);
     EXPECT_EQ(spent[0], std::make_pair(std::string("Spent_Soft"), 30.0));
     Zeph::PlayerInfo::Dump();
+}
+
+class FakeGame : public Zeph::IAnalyticsGame {
+public:
+    bool IsMainSceneOpenWithoutDistractions() const override { return quiet; }
+    bool IsSequenceInOrReadyForForeground() const override { return false; }
+    bool SequenceExists() const override { return true; }
+    bool GetControllerPersistentFlagValue(const std::string&, const std::string&) const override { return true; }
+    double CurrentEnergy() const override { return 0; }
+    double CurrentPVPEnergy() const override { return 0; }
+    std::optional<std::string> CurrentLanguageISO() const override { return "de"; }
+    bool IsCurrentBattlePvp() const override { return false; }
+    Zeph::BattlePlace CurrentBattlePlace() const override { return place; }
+    bool quiet = true;
+    Zeph::BattlePlace place;
+};
+
+TEST_F(AnalyticsManagerTest, BattleEventsDescribeTheBattleAndItsDeck) {
+    FakeGame game;
+    game.place = {"map_1", "story_1", "camp_1", std::string("m_3"), true, true, false};
+    auto token = Zeph::AnalyticsSeams::game().Install(game);
+    auto combat = std::make_shared<Zeph::CombatInfo>();
+    combat->playerDeck = std::make_shared<Zeph::DeckInstance>();
+    for (int i = 0; i < 12; ++i) {
+        auto data = std::make_shared<Zeph::CardData>();
+        data->id = "cat" + std::to_string(i);
+        auto card = std::make_shared<Zeph::CardInstance>(data, Zeph::PlayerTeam::HomeTeam);
+        card->upgradeLevel = 2;
+        combat->playerDeck->cards.push_back(card);
+    }
+    VuEvents::DispatchEventWithNamedParameters("combatStarted", Named({{"combatInfo", combat}}));
+    const auto* started = other->Last("battleStarted");
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ((*started)["battle_type"], "PVE_challenge");
+    EXPECT_EQ((*started)["mission_id"], "m_3_REPLAY");
+    EXPECT_EQ((*started)["card1_ID"], "cat0_2");
+    EXPECT_EQ((*started)["card12_ID"], "cat11_2");
+    EXPECT_EQ((*started)["card13_ID"], "");
+    EXPECT_EQ((*started)["card15_ID"], "");
+    EXPECT_FALSE(started->contains("card16_ID"));
+
+    VuEvents::DispatchEventWithNamedParameters("combatFinished", Named({{"combatInfo", combat}, {"totalTurns", 9}, {"reason", "won"},
+                                                                        {"rewards", std::vector<VuReward>{VuReward("Currency", "Soft", "20")}}}));
+    const auto* ended = other->Last("battleEnded");
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ((*ended)["mission_id"], "m_3_REPLAY");
+    EXPECT_EQ((*ended)["turns_to_end"], 9);
+    EXPECT_EQ((*other->Last("economyReward"))["reason"], "PVE challenge reward");
+    EXPECT_EQ(manager->actionsWhenNoUserDistractions.size(), 1u);
+    game.quiet = false;
+    RunFrames(3);
+    EXPECT_EQ(manager->actionsWhenNoUserDistractions.size(), 1u) << "waits while the main scene is busy";
+    game.quiet = true;
+    RunFrames(1);
+    EXPECT_TRUE(manager->actionsWhenNoUserDistractions.empty());
+}
+
+TEST_F(AnalyticsManagerTest, ADeferredActionDoesNotWaitForeverForABusyScene) {
+    FakeGame game;
+    game.quiet = false;
+    auto token = Zeph::AnalyticsSeams::game().Install(game);
+    int ran = 0;
+    manager->EnqueueWhenNoUserDistractions([&ran] { ++ran; });
+    RunFor(static_cast<float>(AnalyticsManager::kDeferredActionMaxWaitSeconds) - 1.0f);
+    EXPECT_EQ(ran, 0);
+    RunFor(2.0f);
+    EXPECT_EQ(ran, 1);
 }
 
 } // namespace
