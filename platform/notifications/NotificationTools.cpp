@@ -63,6 +63,10 @@ Hexling::Core::Seam<const INotificationEnergy>& NotificationTools::energy() {
 Engine::Routine NotificationTools::LoadModule(Hexling::Core::LoadModuleContext& context) {
     CheckForNotificationInteraction(true);
     m_saveSeam = ProfileSeams::saveFollowUps().Install(*this);
+    Hexling::Core::VuEvents::RegisterEventListener("notificationTokenChanged", *this, [](Hexling::Core::EventParamsInfo info) {
+        const auto token = info.GetParameter("token", "");
+        if (!token.empty()) RegisterPushToken(token);
+    });
     m_loaded = true;
     context.isSuccessful = true;
     co_return;
@@ -74,8 +78,18 @@ void NotificationTools::OnApplicationFocus(bool hasFocus) {
     RefreshLocalNotifications();
 }
 
+void NotificationTools::RegisterPushToken(const std::string& token) {
+    auto client = Hexling::Unity::VuPlayFabClient::last();
+    if (!client || !client->isLoggedIn()) {
+        VuLogger::Log(kCategory, "[NotificationTools] A push token is held; it is registered at the next login");
+        return;
+    }
+    Hexling::Core::VuPlainModuleBase::StartCoroutine(client->RegisterForPushNotificationsAsync(token, [](const auto&) {}));
+}
+
 void NotificationTools::OnDestroy() {
     m_saveSeam = {};
+    Hexling::Core::VuEvents::RemoveListener(*this);
     VuBehaviourSingletonModule::OnDestroy();
 }
 

@@ -9,6 +9,7 @@
 #include "core/base/Seam.h"
 #include "core/base/TimeSpan.h"
 #include "core/base/Version.h"
+#include "core/events/IEventListener.h"
 #include "core/loader/VuBehaviourSingletonModule.h"
 #include "platform/notifications/INotificationBridge.h"
 #include "profile/ProfileSeams.h"
@@ -37,7 +38,8 @@ public:
 //
 // Trap: a bridge that cannot schedule for later refuses with a log line;
 // nothing is thrown into the save path.
-class NotificationTools : public Hexling::Unity::VuBehaviourSingletonModule<NotificationTools>, public IProfileSaveFollowUps {
+class NotificationTools : public Hexling::Unity::VuBehaviourSingletonModule<NotificationTools>, public IProfileSaveFollowUps,
+                          public Hexling::Core::IEventListener {
 public:
     static constexpr const char* EVENT_USER_CLICKED_NOTIFICATION = "userClickedNotification";
     static constexpr const char* PARAM_NOTIFICATION_DATA = "notificationData";
@@ -64,6 +66,7 @@ public:
     static Hexling::Core::DateTime lastKnownServerEndTime();
     static Hexling::Core::Version lastKnownPVPMinimumVersion();
     static bool areRichNotificationsSupported();
+    static void RegisterPushToken(const std::string& token);   // with the backend, when logged in; the token is never logged
     static Hexling::Core::Seam<const INotificationEnergy>& energy();
 
 private:
