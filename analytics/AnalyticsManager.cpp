@@ -117,6 +117,7 @@ void AnalyticsManager::RegisterGameEvents() {
     RegisterAccountEvents();
     RegisterPurchaseAndBattleEvents();
     RegisterBattleEvents();
+    RegisterCollectionEvents();
 }
 
 // ---- 2. developer flag and identifiers ----

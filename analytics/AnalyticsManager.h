@@ -133,6 +133,7 @@ private:
     void OnCombatStarted(const Hexling::Core::EventParamsInfo& info);
     void OnCombatFinished(const Hexling::Core::EventParamsInfo& info);
     void RegisterBattleEvents();
+    void RegisterCollectionEvents();
     void OnIapPurchaseComplete(const Hexling::Core::EventParamsInfo& info);
     void OnAdClosed(const Hexling::Core::EventParamsInfo& info);
 

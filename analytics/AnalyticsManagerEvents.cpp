@@ -147,14 +147,6 @@ void AnalyticsManager::RegisterProgressEvents() {
         IncrementStat("ParagonUpgraded", 1);
         SetStatIfGreater("HighestParagonLevel", level);
     });
-    VuEvents::RegisterEventListener("disenchantedCards", *this, [](EventParamsInfo info) {
-        const int count = Int(info, "numberOfCards", 0);
-        Params p = Params::object();
-        p["value"] = Int(info, "currencyEarned", 0);
-        p["number_of_cards"] = count;
-        Send("cardDisenchanted", std::move(p));
-        IncrementStat("DisenchantedCard", count);
-    });
 }
 
 // ---- 2. economy ----

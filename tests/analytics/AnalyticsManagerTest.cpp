@@ -385,4 +385,46 @@ TEST_F(AnalyticsManagerTest, ADeferredActionDoesNotWaitForeverForABusyScene) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST_F(AnalyticsManagerTest, CardUpgradesCountLevelsFusionsAndMaxedCards) {
+    auto make = [](const char* id, int fusion, int levels) {
+        auto data = std::make_shared<Zeph::CardData>();
+        data->id = id;
+        data->fusionLevel = fusion;
+        data->rarity = Zeph::Rarity::epic;
+        data->health.resize(static_cast<std::size_t>(levels));
+        return data;
+    };
+    auto card = std::make_shared<Zeph::CardInstance>(make("cat", 1, 5), Zeph::PlayerTeam::HomeTeam);
+    card->upgradeLevel = 5 - 1;
+    stats.clear();
+    VuEvents::DispatchEventWithNamedParameters("cardUpgraded", Named({{"originalUpgradeLevel", 1}, {"cardInstance", card}, {"upgradeCost", 40}}));
+    EXPECT_NE(other->Last("cardBatchUpgraded"), nullptr);
+    EXPECT_EQ(other->Count("cardUpgraded"), 0);
+    const std::vector<std::pair<std::string, double>> upgraded = {{"UpgradedCards", 3}, {"CardsMaxed", 1}};
+    EXPECT_EQ(stats, upgraded);
+
+    // From fusion 1 at its last level 4 to fusion 2 at level 0: u = 4 * 1 + 0 - 4 = 0, no card maxed.
+    auto before = std::make_shared<Zeph::CardInstance>(make("cat", 1, 5), Zeph::PlayerTeam::HomeTeam);
+    before->upgradeLevel = 4;
+    auto after = std::make_shared<Zeph::CardInstance>(make("cat-2", 2, 5), Zeph::PlayerTeam::HomeTeam);
+    after->upgradeLevel = 0;
+    stats.clear();
+    VuEvents::DispatchEventWithNamedParameters("cardDetailsCardFused", Named({{"originalCard", before}, {"newCard", after}, {"upgradeCost", 10.0}}));
+    const std::vector<std::pair<std::string, double>> fused = {{"UpgradedCards", 0}, {"FusedCards", 1}, {"DualFusedCards", 1}};
+    EXPECT_EQ(stats, fused);
+}
+
+TEST_F(AnalyticsManagerTest, OnlyTheHomeTeamsTeamSkillsCount) {
+    VuEvents::DispatchEventWithNamedParameters("teamSkillUsed", Named({{"playerTeam", "AwayTeam"}, {"cardTeam", "KIT"}}));
+    EXPECT_EQ(other->Count("teamSkillPlayed"), 0);
+    EXPECT_TRUE(stats.empty());
+    VuEvents::DispatchEventWithNamedParameters("teamSkillUsed", Named({{"playerTeam", "HomeTeam"}, {"cardTeam", "KIT"}, {"adaptLevel", 1},
+                                                                       {"paragonProficiency", 2}, {"teamSize", 3}}));
+    const auto* sent = other->Last("teamSkillPlayed");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ((*sent)["team"], "KIT");
+    EXPECT_EQ((*sent)["attack_team_size"], 3);
+    EXPECT_EQ(stats.size(), 9u);
+}
+
 } // namespace
