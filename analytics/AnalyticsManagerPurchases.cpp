@@ -8,7 +8,9 @@
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "persistence/store/VuWallet.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "profile/PlayerInfo.h"
+#include "profile/ReferralService.h"
 
 namespace Zeph {
 
@@ -159,6 +161,29 @@ void AnalyticsManager::RegisterPurchaseAndBattleEvents() {
         p["tutorial_ID"] = clip;
         p["tutorial_family"] = sequence;
         Send("tutorialStepCompleted", std::move(p));
+    });
+    VuEvents::RegisterEventListener("recieved_referral_data", *this, [](EventParamsInfo info) {
+        const auto* value = info.Get("referral_data");
+        if (!value || value->IsNull() || Engine::PlayerPrefs::GetInt("hasSentGetSocialConverstionData", 0) != 0) return;
+        const auto* record = value->As<ReferralData>();
+        Params p = Params::object();
+        p["referral_userid"] = "";
+        p["ref_referral_userid"] = record ? record->referrerUserId : value->ToString();
+        p["social_acquisitionChannel"] = record && !record->referrerChannelId.empty() ? record->referrerChannelId : "Unknown";
+        p["new_social_install"] = record ? !record->isReinstall : true;
+        std::string playfab = "Unknown";
+        if (record && record->linkParams)
+            if (auto it = record->linkParams->find("referrer_playfab_id"); it != record->linkParams->end() && !it->second.empty()) playfab = it->second;
+        p["ref_playfab_id"] = playfab;
+        p["referral_platform"] = "getsocial";
+        Send("socialAttribution", std::move(p));
+        Engine::PlayerPrefs::SetInt("hasSentGetSocialConverstionData", 1);
+        Engine::PlayerPrefs::Save();
+    });
+    VuEvents::RegisterEventListener("received_referral_reward", *this, [this](EventParamsInfo info) {
+        const auto rewards = RewardsOf(info.Get("rewards"));
+        if (!info.Get("referred_user") || !rewards || rewards->empty()) return;
+        OnEconomyReward("referral_successful_unknown", rewards);   // the referred user's installation channel is not reported
     });
     VuEvents::RegisterEventListener("referral_invite_sent", *this, [](EventParamsInfo info) {
         Params p = Params::object();

@@ -14,6 +14,7 @@
 #include "engine/scene/SceneObject.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
+#include "profile/ReferralService.h"
 #include "tests/analytics/VuLogLines.h"
 #include "tests/support/EngineTest.h"
 
@@ -425,6 +426,30 @@ TEST_F(AnalyticsManagerTest, OnlyTheHomeTeamsTeamSkillsCount) {
     EXPECT_EQ((*sent)["team"], "KIT");
     EXPECT_EQ((*sent)["attack_team_size"], 3);
     EXPECT_EQ(stats.size(), 9u);
+}
+
+TEST_F(AnalyticsManagerTest, ThePlayerIsMarkedLoyalOnceWithTheFirstReason) {
+    auto profile = Zeph::PlayerInfo::Create();
+    manager->MarkUserAsLoyal("ad_views");
+    manager->MarkUserAsLoyal("purchase");
+    EXPECT_TRUE(profile->isLoyalUser);
+    ASSERT_EQ(other->Count("loyalUserDefined"), 1);
+    EXPECT_EQ((*other->Last("loyalUserDefined"))["loyal_user_context"], "ad_views");
+    Zeph::PlayerInfo::Dump();
+}
+
+TEST_F(AnalyticsManagerTest, ReferralAttributionIsSentOncePerInstallation) {
+    Zeph::ReferralData data;
+    data.referrerUserId = "friend";
+    data.linkParams = std::map<std::string, std::string>{{"referrer_playfab_id", "PF1"}};
+    VuEvents::DispatchEventWithNamedParameters("recieved_referral_data", Named({{"referral_data", data}}));
+    VuEvents::DispatchEventWithNamedParameters("recieved_referral_data", Named({{"referral_data", data}}));
+    ASSERT_EQ(other->Count("socialAttribution"), 1);
+    const auto& sent = *other->Last("socialAttribution");
+    EXPECT_EQ(sent["ref_referral_userid"], "friend");
+    EXPECT_EQ(sent["ref_playfab_id"], "PF1");
+    EXPECT_EQ(sent["social_acquisitionChannel"], "Unknown");
+    EXPECT_EQ(sent["new_social_install"], true);
 }
 
 } // namespace
