@@ -182,7 +182,7 @@ AnalyticResult VuFacebookAnalyticsDestination::LogRevenueTransaction(const VuRev
     }
     if (!IsPurchase(e)) return AnalyticResult::Successful;
     AnalyticParameters body = AnalyticParameters::object();
-    body["amount"] = e.referencePrice.ToString();
+    body["amount"] = static_cast<float>(e.metaLocalizedPrice.ToDouble());
     body["currency"] = e.metaISOCurrencyCode.value_or("");
     body[FACEBOOK_IAP] = e.productStoreID.value_or("");
     Post("revenue", "purchase", std::move(body));

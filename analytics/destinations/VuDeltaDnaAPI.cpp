@@ -5,13 +5,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "core/analytics/VuAnalytics.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/ids/HexlingID.h"
+#include "core/localization/ILocalizer.h"
 #include "core/reflection/TypeRegistry.h"
+#include "core/text/VuTextTools.h"
 #include "engine/platform/Application.h"
 #include "services/backend/PlayFabSettings.h"
 
@@ -31,6 +34,14 @@ bool StartsWithIgnoreCase(const std::string& text, const std::string& head) {
 }
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) { return a.size() == b.size() && StartsWithIgnoreCase(a, b); }
+
+// A price in the currency's minor units (cents); currencies without minor units count whole.
+std::int64_t MinorUnits(double amount, const std::string& currency) {
+    static const char* const kWhole[] = {"JPY", "KRW", "VND", "CLP", "ISK", "UGX", "XAF", "XOF", "PYG", "RWF"};
+    for (const char* whole : kWhole)
+        if (currency == whole) return std::llround(amount);
+    return std::llround(amount * 100.0);
+}
 } // namespace
 
 VuDeltaDnaAPI::VuDeltaDnaAPI() : CollectorDestination("deltadna") {}
@@ -68,7 +79,10 @@ std::string VuDeltaDnaAPI::UserID() const {
     return Engine::SystemInfo::deviceUniqueIdentifier();
 }
 
-std::optional<std::string> VuDeltaDnaAPI::LanguageCodeOverride() const { return std::nullopt; }
+std::optional<std::string> VuDeltaDnaAPI::LanguageCodeOverride() const {
+    if (!useHexlingLanguageCode || !Hexling::Core::VuTextTools::localizer) return std::nullopt;
+    return Hexling::Core::VuTextTools::localizer->currentLanguageISO639_1();
+}
 
 bool VuDeltaDnaAPI::RunAllEventsPreprocessor(const std::string& eventID, Dictionary& event) {
     bool send = true;
@@ -114,8 +128,9 @@ AnalyticResult VuDeltaDnaAPI::LogRevenueTransaction(const Hexling::Core::Store::
     if (!m_started) return AnalyticResult::NotInitialized;
     if (purchaseEvent.kind != Kind::Purchase) return AnalyticResult::Successful;
     // The spent real currency: the reference price in invariant form, never a formatted price text.
-    Dictionary spent = {{"realCurrency", {{"realCurrencyType", purchaseEvent.metaISOCurrencyCode.value_or("")},
-                                          {"realCurrencyAmount", purchaseEvent.metaLocalizedPrice.ToString()}}}};
+    const auto currency = purchaseEvent.metaISOCurrencyCode.value_or("");
+    Dictionary spent = {{"realCurrency", {{"realCurrencyType", currency},
+                                          {"realCurrencyAmount", MinorUnits(purchaseEvent.metaLocalizedPrice.ToDouble(), currency)}}}};
     Dictionary transaction = {
         {"transactionName", purchaseEvent.unmodifiedProductMasterID.value_or("")},
         {"transactionType", "PURCHASE"},
