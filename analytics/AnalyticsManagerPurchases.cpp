@@ -11,6 +11,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ReferralService.h"
+#include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph {
 
@@ -161,6 +162,9 @@ void AnalyticsManager::RegisterPurchaseAndBattleEvents() {
         p["tutorial_ID"] = clip;
         p["tutorial_family"] = sequence;
         Send("tutorialStepCompleted", std::move(p));
+        auto tuning = Pemble::Core::VuStaticVariables::instance();
+        if (tuning && tuning->GetString("ddnaEndTutorialFamilyDP") == sequence && tuning->GetString("ddnaEndTutorialClip") == clip)
+            RequestDeltaDNAEngagement("endMainTutorial");
     });
     VuEvents::RegisterEventListener("recieved_referral_data", *this, [](EventParamsInfo info) {
         const auto* value = info.Get("referral_data");
