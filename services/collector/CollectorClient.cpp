@@ -149,7 +149,7 @@ void CollectorClient::Load() {
         }
         m_queue.push_back(event);
     }
-    m_oldestWaitingTicks = NowTicks();
+    m_oldestWaitingTicks = 0;   // events of an earlier run have waited long enough: they go at the first chance
 }
 
 void CollectorClient::Save() {

@@ -91,7 +91,6 @@ TEST_F(CollectorClientTest, EventsWaitOnDiskAcrossARestartWhileTheCollectorIsDow
     StartServer();
     CollectorClient client(Options(2));
     EXPECT_EQ(client.queuedCount(), 3u);
-    Engine::WallClock::AdvanceSeconds(5.0);
     ASSERT_TRUE(PumpUntil(client, [&] { return client.queuedCount() == 0 && !client.isSending(); }))
         << client.consecutiveFailures() << " " << client.isSending() << " " << logs().Dump();
     const auto events = Collected("testcollector");
