@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/crash/CrashHandler.h"
+#include "platform/crash/ServiceBootstrap.h"
 #include "platform/crash/VuAppCenterCrashes.h"
 #include "platform/log/VuLogToFile.h"
 #include "server/LocalBackendServer.h"
@@ -104,6 +105,29 @@ TEST_F(CrashReportTest, ThePreviousLogIsTheOneBeforeTheLastInNameOrder) {
     EXPECT_EQ(crashes->GetPreviousLogContent(0), "No Log Found for Index 0");
     std::ofstream(folder / "log_2025-01-01T00-00-00.000.txt") << "first";
     EXPECT_EQ(crashes->GetPreviousLogContent(0), "first");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ServiceBootstrapTest, TheDependencyCheckIsStoredOnceItHasAnswered) {
+    using Hexling::Unity::DependencyStatus;
+    using Hexling::Unity::VuFirebaseDependencyResolver;
+    VuFirebaseDependencyResolver::lastDependencyStatus.reset();
+    VuFirebaseDependencyResolver::simulatedStatus = DependencyStatus::UnavailableDisabled;
+    EXPECT_EQ(VuFirebaseDependencyResolver::CheckDependency(), DependencyStatus::UnavailableDisabled);
+    EXPECT_FALSE(VuFirebaseDependencyResolver::lastDependencyStatus.has_value()) << "the immediate check stores nothing";
+    TestSupport::EngineEnvironment env;
+    auto resolver = VuFirebaseDependencyResolver::Create();
+    Hexling::Core::LoadModuleContext context;
+    env.RunUntilDone(env.runtime().StartRoutine(resolver->LoadModule(context)));
+    EXPECT_FALSE(context.isSuccessful);
+    EXPECT_EQ(context.errorMessage, "UnavailableDisabled");
+    VuFirebaseDependencyResolver::simulatedStatus = DependencyStatus::Available;
+    EXPECT_EQ(VuFirebaseDependencyResolver::CheckDependency(), DependencyStatus::UnavailableDisabled);
+    VuFirebaseDependencyResolver::lastDependencyStatus.reset();
+    VuFirebaseDependencyResolver::Dump();
 }
 
 } // namespace
