@@ -4,6 +4,8 @@
 
 #include "core/events/VuEvents.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/controls/Toggle.h"
+#include "platform/audio/AudioButtons.h"
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/device/Haptics.h"
 #include "tests/support/EngineTest.h"
@@ -79,6 +81,19 @@ TEST_F(AudioTest, ThePoisonLoopPlaysItsOwnClipAndStopEventsAlwaysStop) {
     Hexling::Core::VuEvents::DispatchEvent(ZephAudioManager::STOP_BURN_SKILL_LOOP);
     EXPECT_FALSE(audio->poisonLoopSource()->isPlaying());
     EXPECT_FALSE(audio->burnLoopSource()->isPlaying());
+}
+
+TEST_F(AudioTest, AToggleWithOnlyAnOnClipSoundsOnlyWhenSwitchedOn) {
+    auto* object = Engine::SceneObject::Create("Toggle");
+    auto* toggle = object->AddComponent<Engine::UI::Toggle>();
+    auto* sound = object->AddComponent<Zeph::AddAudioToToggle>();
+    sound->onClip = audio->FindClip("Card_Play");
+    RunFrames(1);
+    toggle->SetIsOn(true);
+    EXPECT_EQ(audio->lastOneShot(), audio->FindClip("Card_Play"));
+    sound->onClip = audio->FindClip("Burn_Loop");   // a different clip would show a second sound
+    toggle->SetIsOn(false);
+    EXPECT_EQ(audio->lastOneShot(), audio->FindClip("Card_Play"));
 }
 
 struct MailCase {
