@@ -1,5 +1,7 @@
 #include "app/LaunchScene.h"
 
+#include "analytics/AnalyticsManager.h"
+#include "analytics/VuFrameRateTracker.h"
 #include "app/Composition.h"
 #include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
@@ -9,6 +11,8 @@
 #include "engine/scene/SceneObject.h"
 #include "liveops/LiveOpsComposition.h"
 #include "rewards/bonuses/ModifierManager.h"
+#include "platform/audio/ZephAudioManager.h"
+#include "platform/notifications/NotificationTools.h"
 
 namespace Zeph {
 
@@ -37,6 +41,13 @@ void RegisterLaunchScene() {
         auto* liveOpsObject = Engine::SceneObject::Create("LiveOps");
         liveOpsObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
         Zeph::AddLiveOpsModules(*liveOpsObject);
+        // Analytics, sound and local notifications listen to the whole run.
+        auto* servicesObject = Engine::SceneObject::Create("GameServices");
+        servicesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        servicesObject->AddComponent<Zeph::AnalyticsManager>();
+        servicesObject->AddComponent<Pemble::Unity::Experimental::VuFrameRateTracker>();
+        servicesObject->AddComponent<Zeph::ZephAudioManager>();
+        servicesObject->AddComponent<Zeph::NotificationTools>();
     });
 }
 

@@ -1,0 +1,291 @@
+// VuDeltaDnaAPI: load, destination operations, engagement requests and the
+// handling of their answers, and the two static text helpers.
+
+#include "analytics/destinations/VuDeltaDnaAPI.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "core/analytics/VuAnalytics.h"
+#include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "core/ids/HexlingID.h"
+#include "core/localization/ILocalizer.h"
+#include "core/reflection/TypeRegistry.h"
+#include "core/text/VuTextTools.h"
+#include "engine/platform/Application.h"
+#include "services/backend/PlayFabSettings.h"
+
+namespace Hexling::Unity::LiveOps {
+
+using Hexling::Core::VuLogger;
+using Hexling::Core::Analytics::AnalyticResult;
+
+namespace {
+constexpr const char* kCategory = "Analytics";
+
+bool StartsWithIgnoreCase(const std::string& text, const std::string& head) {
+    if (text.size() < head.size()) return false;
+    for (std::size_t i = 0; i < head.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(head[i]))) return false;
+    return true;
+}
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b) { return a.size() == b.size() && StartsWithIgnoreCase(a, b); }
+
+// A price in the currency's minor units (cents); currencies without minor units count whole.
+std::int64_t MinorUnits(double amount, const std::string& currency) {
+    static const char* const kWhole[] = {"JPY", "KRW", "VND", "CLP", "ISK", "UGX", "XAF", "XOF", "PYG", "RWF"};
+    for (const char* whole : kWhole)
+        if (currency == whole) return std::llround(amount);
+    return std::llround(amount * 100.0);
+}
+} // namespace
+
+VuDeltaDnaAPI::VuDeltaDnaAPI() : CollectorDestination("deltadna") {}
+
+VuDeltaDnaAPI::~VuDeltaDnaAPI() { *m_alive = false; }
+
+Hexling::Core::Seam<IEngagementMailbox>& VuDeltaDnaAPI::mailbox() {
+    static Hexling::Core::Seam<IEngagementMailbox> seam;
+    return seam;
+}
+
+Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& context) {
+    // The environment: live only in production builds.
+    const bool live = Hexling::Core::HexlingConstants::isProductionBuild && !Engine::Application::isEditor();
+    VuLogger::Debug(kCategory, std::string("[VuDeltaDnaAPI] Starting in the ") + (live ? "live" : "development") + " environment");
+    m_started = true;
+    if (useHexlingSessionID) ++m_sessions;
+    if (addToAnalyticsManager) {
+        auto self = Get();
+        if (self) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(std::static_pointer_cast<Hexling::Core::Analytics::IAnalyticDestination>(self));
+    }
+    Hexling::Core::VuEvents::RegisterEventListener("notificationTokenChanged", *this, [this](Hexling::Core::EventParamsInfo info) {
+        if (!autoCollectNotificationToken) return;
+        const auto* token = info.Get("token");
+        SetNotificationToken(token && !token->IsNull() ? std::optional<std::string>(token->ToString()) : std::nullopt);
+    });
+    context.isSuccessful = true;
+    co_return;
+}
+
+std::string VuDeltaDnaAPI::UserID() const {
+    if (getUserID)
+        if (auto id = getUserID(); id && !id->empty()) return *id;
+    if (fallbackUserID) return *fallbackUserID;
+    return Engine::SystemInfo::deviceUniqueIdentifier();
+}
+
+std::optional<std::string> VuDeltaDnaAPI::LanguageCodeOverride() const {
+    if (!useHexlingLanguageCode || !Hexling::Core::VuTextTools::localizer) return std::nullopt;
+    return Hexling::Core::VuTextTools::localizer->currentLanguageISO639_1();
+}
+
+bool VuDeltaDnaAPI::RunAllEventsPreprocessor(const std::string& eventID, Dictionary& event) {
+    bool send = true;
+    for (const auto& hook : preprocessAllEvents) send = hook(std::nullopt, eventID, event);
+    return send;
+}
+
+void VuDeltaDnaAPI::Record(const std::string& kind, const std::string& name, Dictionary parameters) {
+    Dictionary event = {{"eventName", name}, {"eventParams", std::move(parameters)}};
+    if (!RunAllEventsPreprocessor(name, event)) return;
+    Dictionary params = event.contains("eventParams") && event["eventParams"].is_object() ? event["eventParams"] : Dictionary::object();
+    for (auto it = event.begin(); it != event.end(); ++it)
+        if (it.key() != "eventName" && it.key() != "eventParams") params[it.key()] = it.value();
+    params["userID"] = UserID();
+    Post(kind, name, std::move(params));
+}
+
+AnalyticResult VuDeltaDnaAPI::LogCustomEvent(const std::string& eventName, const AnalyticParameters& eventData) {
+    if (!m_started) return AnalyticResult::NotInitialized;
+    if (!mainIntegration.sendEvents) return AnalyticResult::Successful;
+    Dictionary copy = eventData.is_object() ? eventData : Dictionary::object();
+    bool send = true;
+    for (const auto& hook : preprocessCustomEvent) send = hook(std::nullopt, eventName, copy);
+    if (!send) return AnalyticResult::Successful;
+    Record("event", eventName, std::move(copy));
+    return AnalyticResult::Successful;
+}
+
+AnalyticResult VuDeltaDnaAPI::SetProfileAttribute(Hexling::Core::Analytics::UserAttributes attribute, const Hexling::Core::JsonValue& value) {
+    if (attribute != Hexling::Core::Analytics::UserAttributes::ID) return AnalyticResult::NotSupported;
+    fallbackUserID = value.is_string() ? value.get<std::string>() : value.dump();
+    if (!m_started) return AnalyticResult::Successful;
+    VuLogger::LogWarning(kCategory, "The user ID has been provided to VuDeltaDnaAPI after it has been initialized. DeltaDNA does not allow changing the user ID");
+    return AnalyticResult::NotSupported;
+}
+
+AnalyticResult VuDeltaDnaAPI::SetCustomProfileAttribute(const std::string&, const Hexling::Core::JsonValue&) {
+    return AnalyticResult::NotSupported;
+}
+
+AnalyticResult VuDeltaDnaAPI::LogRevenueTransaction(const Hexling::Core::Store::VuRevenueEvent& purchaseEvent) {
+    using Kind = Hexling::Core::Store::VuRevenueEvent::Kind;
+    if (!m_started) return AnalyticResult::NotInitialized;
+    if (purchaseEvent.kind != Kind::Purchase) return AnalyticResult::Successful;
+    // The spent real currency: the reference price in invariant form, never a formatted price text.
+    const auto currency = purchaseEvent.metaISOCurrencyCode.value_or("");
+    Dictionary spent = {{"realCurrency", {{"realCurrencyType", currency},
+                                          {"realCurrencyAmount", MinorUnits(purchaseEvent.metaLocalizedPrice.ToDouble(), currency)}}}};
+    Dictionary transaction = {
+        {"transactionName", purchaseEvent.unmodifiedProductMasterID.value_or("")},
+        {"transactionType", "PURCHASE"},
+        {"productsReceived", Dictionary::object()},
+        {"productsSpent", spent},
+        {"transactionID", purchaseEvent.transactionID.value_or("")},
+        {"productID", purchaseEvent.unmodifiedProductMasterID.value_or("")},
+    };
+    if (Engine::Application::platform() == Engine::RuntimePlatform::Android) {
+        transaction["transactionServer"] = "GOOGLE";
+        if (purchaseEvent.androidReceiptJson && !purchaseEvent.androidReceiptJson->empty()) transaction["transactionReceipt"] = *purchaseEvent.androidReceiptJson;
+        if (purchaseEvent.androidReceiptSignature && !purchaseEvent.androidReceiptSignature->empty())
+            transaction["transactionReceiptSignature"] = *purchaseEvent.androidReceiptSignature;
+    } else if (Engine::Application::platform() == Engine::RuntimePlatform::IPhonePlayer) {
+        transaction["transactionServer"] = "APPLE";
+        if (purchaseEvent.receiptPayload && !purchaseEvent.receiptPayload->empty()) transaction["transactionReceipt"] = *purchaseEvent.receiptPayload;
+    }
+    if (!mainIntegration.sendTransactions) return AnalyticResult::Successful;
+    bool send = true;
+    for (const auto& hook : preprocessTransaction) send = hook(std::nullopt, transaction);
+    if (send) Record("revenue", "transaction", std::move(transaction));
+    return AnalyticResult::Successful;
+}
+
+void VuDeltaDnaAPI::SetNotificationToken(const std::optional<std::string>& token) {
+    if (!m_started) return;
+    m_notificationToken = token;
+}
+
+void VuDeltaDnaAPI::RequestEngagement(DeltaEngagement engagement) {
+    engagement.AddParam("gameID", mainIntegration.name);
+    if (!m_started) {
+        onEngagementFailedOrEmpty.Dispatch();
+        VuLogger::LogErrorFormat(kCategory, "Failed to request engagement \"{0}\" because VuDeltaDnaAPI hasn't been initialized",
+                                 engagement.decisionPoint);
+        return;
+    }
+    if (!mainIntegration.requestEngagements) return;
+    const nlohmann::json request = {{"decisionPoint", engagement.decisionPoint},
+                                    {"userID", UserID()},
+                                    {"parameters", nlohmann::json::parse(engagement.parameters.dump())}};
+    std::weak_ptr<bool> alive = m_alive;
+    m_engage.Request(PlayFab::PlayFabSettings::ServerUrl, PlayFab::PlayFabSettings::ClientSessionTicket, request,
+                     [this, alive](std::optional<nlohmann::json> answer, const std::string& error) {
+                         auto live = alive.lock();
+                         if (!live || !*live) return;
+                         if (!answer) {
+                             VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] Engagement request failed: " + error);
+                             onEngagementFailedOrEmpty.Dispatch();
+                             return;
+                         }
+                         HandleEngagementAnswer(Dictionary::parse(answer->dump()), true);
+                     });
+}
+
+void VuDeltaDnaAPI::HandleEngagementAnswer(const Dictionary& answer, bool failureSignals) {
+    if (!answer.is_object() || answer.empty()) {
+        if (failureSignals && !onEngagementFailedOrEmpty.empty()) onEngagementFailedOrEmpty.Dispatch();
+        return;
+    }
+    bool handled = false;
+    if (answer.contains("heading") && answer.contains("message")) {
+        const auto text = [](const Dictionary& value) -> std::optional<std::string> {
+            if (value.is_null()) return std::nullopt;
+            return value.is_string() ? value.get<std::string>() : value.dump();
+        };
+        const auto heading = text(answer["heading"]);
+        const auto message = text(answer["message"]);
+        std::string body = message.value_or("");
+        std::optional<std::string> type;
+        ExtractJsonAndType(body, type);
+        if (autoCreateMailLetters && mailbox() && (!type || type->empty() || *type == JSON_TYPE_MESSAGE)) {
+            try {
+                const auto options = Dictionary::parse(body);
+                if (!options.is_object()) throw std::runtime_error("the message is not a JSON object");
+                mailbox()->AddEngagementLetter(heading.value_or(""), nlohmann::json::parse(RemoveRewardOptions(options).dump()));
+            } catch (const std::exception& e) {
+                VuLogger::LogException(std::runtime_error(std::string("Exception occured while trying to create DeltaDNA text mail letter: ") + e.what()));
+            }
+        }
+        if (!onTextEngagement.empty()) onTextEngagement.Dispatch(heading, message);
+        handled = true;
+    }
+    if (answer.contains("image") && answer["image"].is_object() && !onImageEngagement.empty()) {
+        ++imageEngagementCounter;
+        onImageEngagement.Dispatch(answer["image"]);
+        handled = true;
+    }
+    if (answer.contains("parameters") && answer["parameters"].is_object() && !answer["parameters"].empty()) {
+        if (!onParameterEngagement.empty()) onParameterEngagement.Dispatch(answer["parameters"]);
+        handled = true;
+    }
+    if (!handled && failureSignals && !onEngagementFailedOrEmpty.empty()) onEngagementFailedOrEmpty.Dispatch();
+}
+
+void VuDeltaDnaAPI::ImageActionTaken(const std::string& actionValue) {
+    --imageEngagementCounter;
+    if (!onCustomEngagementAction.empty()) onCustomEngagementAction.Dispatch(actionValue);
+}
+
+void VuDeltaDnaAPI::ImageDismissed() { --imageEngagementCounter; }
+
+void VuDeltaDnaAPI::ExtractJsonAndType(std::string& json, std::optional<std::string>& type) {
+    type.reset();
+    if (!StartsWithIgnoreCase(json, "/*")) return;
+    const auto end = json.find("*/");
+    if (end == std::string::npos) return;   // no closing mark: no valid header, the text stays as it is
+    std::string header = json.substr(0, end + 2);
+    json = json.substr(end + 2);
+    header.erase(std::remove_if(header.begin(), header.end(), [](char c) { return c == '/' || c == '*' || c == ' ' || c == '\t'; }),
+                 header.end());
+    const auto equals = header.find('=');
+    if (equals == std::string::npos || header.find('=', equals + 1) != std::string::npos) return;
+    if (EqualsIgnoreCase(header.substr(0, equals), "kind")) type = header.substr(equals + 1);
+}
+
+VuDeltaDnaAPI::Dictionary VuDeltaDnaAPI::RemoveRewardOptions(const Dictionary& mailOptions) {
+    Dictionary kept = Dictionary::object();
+    for (auto it = mailOptions.begin(); it != mailOptions.end(); ++it) {
+        std::string lower = it.key();
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const bool claimable = lower.find("reward") != std::string::npos || lower.find("claim") != std::string::npos ||
+                               lower.find("attachment") != std::string::npos || lower.find("event") != std::string::npos ||
+                               lower.find("action") != std::string::npos;
+        if (claimable) {
+            VuLogger::LogWarning(kCategory, "[VuDeltaDnaAPI] Dropped the mail option \"" + it.key() + "\" of an engagement letter");
+            continue;
+        }
+        kept[it.key()] = it.value();
+    }
+    return kept;
+}
+
+std::optional<nlohmann::json> VuDeltaDnaAPI::ExtractCrossPromotion(const Dictionary& parameters) {
+    if (!parameters.is_object() || !parameters.contains("crossPromotionGUID") || !parameters.contains("crossPromotionTarget")) return std::nullopt;
+    const auto& guidValue = parameters["crossPromotionGUID"];
+    std::uint32_t guid = 0;
+    try {
+        guid = guidValue.is_number() ? guidValue.get<std::uint32_t>() : static_cast<std::uint32_t>(std::stoul(guidValue.get<std::string>()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    nlohmann::json promotion = {{"guid", guid}, {"target", parameters["crossPromotionTarget"].is_string() ? parameters["crossPromotionTarget"].get<std::string>() : ""},
+                                {"rewards", nlohmann::json::array()}};
+    if (parameters.contains("crossPromotionRewardCategory") && parameters.contains("crossPromotionRewardItem") &&
+        parameters.contains("crossPromotionRewardValue")) {
+        const auto text = [](const Dictionary& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+        promotion["rewards"].push_back({{"Category", text(parameters["crossPromotionRewardCategory"])},
+                                        {"Item", text(parameters["crossPromotionRewardItem"])},
+                                        {"Value", text(parameters["crossPromotionRewardValue"])}});
+    }
+    return promotion;
+}
+
+} // namespace Hexling::Unity::LiveOps
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::LiveOps::VuDeltaDnaAPI, "Hexling.Unity.LiveOps.VuDeltaDnaAPI",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});

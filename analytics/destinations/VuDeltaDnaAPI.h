@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analytics/destinations/CollectorDestination.h"
+#include "core/base/ListenerList.h"
+#include "core/base/Seam.h"
+#include "core/events/IEventListener.h"
+#include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "services/collector/EngageClient.h"
+
+namespace Hexling::Unity::LiveOps {
+
+// Where a text engagement's letter goes: implemented by the mailbox, which
+// sits beside analytics and installs itself. Without it no letter is made.
+class IEngagementMailbox {
+public:
+    virtual ~IEngagementMailbox() = default;
+    // A persistent letter titled `title`, described by mail options that hold no rewards.
+    virtual void AddEngagementLetter(const std::string& title, const nlohmann::json& mailOptions) = 0;
+};
+
+struct DeltaIntegrationDetails {
+    std::string name = "Zephyra";        // the game identifier sent with every engagement request
+    std::string developmentKey;
+    std::string liveKey;
+    std::string collectURL;
+    std::string engageURL;
+    bool sendEvents = true;
+    bool sendTransactions = true;
+    bool requestEngagements = true;
+};
+
+// A decision point and its parameters, built by the caller.
+struct DeltaEngagement {
+    std::string decisionPoint;
+    nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+    void AddParam(const std::string& key, nlohmann::ordered_json value) { parameters[key] = std::move(value); }
+};
+
+// VuDeltaDnaAPI: the engagement service's destination ("DeltaDNA") and its
+// engagement client. Custom events and purchases go, after the game's
+// preprocessors, to the "deltadna" collector; engagement requests go to the
+// backend, which answers from its engagement data, and each answer becomes a
+// text, image, parameter or failed-or-empty engagement for the listeners. A
+// plain module of the loader (priority 10), living for the run; main thread.
+//
+// Trap: engagement answers are outside input: letters made from them carry no
+// rewards, and nothing here grants or dispatches anything.
+class VuDeltaDnaAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuDeltaDnaAPI>,
+                      public Hexling::Unity::Analytics::CollectorDestination,
+                      public Hexling::Core::IEventListener {
+public:
+    static constexpr const char* PROVIDER_ID = "DeltaDNA";
+    static constexpr const char* JSON_TYPE_MESSAGE = "message";
+    using Dictionary = nlohmann::ordered_json;
+    using PreprocessCustomEvent = std::function<bool(const std::optional<std::string>& metaGame, const std::string& eventID, Dictionary& data)>;
+    using PreprocessTransaction = std::function<bool(const std::optional<std::string>& metaGame, Dictionary& transaction)>;
+    using PreprocessAllEvents = PreprocessCustomEvent;
+
+    VuDeltaDnaAPI();
+    ~VuDeltaDnaAPI() override;
+
+    // ---- settings ----
+    DeltaIntegrationDetails mainIntegration;
+    bool addToAnalyticsManager = true;
+    bool autoShowImageEngagements = true;
+    bool autoCreateMailLetters = true;
+    bool handleEventTriggeredCampaigns = true;
+    bool useHexlingSessionID = true;
+    bool useHexlingLanguageCode = true;
+    int priority = 10;
+    bool autoCollectNotificationToken = true;
+    bool autoCreateNotificationDelegates = true;
+
+    // ---- module and destination ----
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // one step, never fails
+    bool isReady() const { return m_started; }                                        // the service has started
+    bool hasImageEngagements() const { return imageEngagementCounter > 0; }
+    int loadPriority() const { return priority; }
+    std::string UserID() const;                                                       // the id events are recorded under
+    std::optional<std::string> LanguageCodeOverride() const;
+    std::string ProviderID() const override { return PROVIDER_ID; }
+    Hexling::Core::Analytics::AnalyticResult LogCustomEvent(const std::string& eventName, const AnalyticParameters& eventData) override;
+    Hexling::Core::Analytics::AnalyticResult SetProfileAttribute(Hexling::Core::Analytics::UserAttributes attribute,
+                                                                 const Hexling::Core::JsonValue& value) override;
+    Hexling::Core::Analytics::AnalyticResult SetCustomProfileAttribute(const std::string& attribute, const Hexling::Core::JsonValue& value) override;
+    Hexling::Core::Analytics::AnalyticResult LogRevenueTransaction(const Hexling::Core::Store::VuRevenueEvent& purchaseEvent) override;
+
+    void RequestEngagement(DeltaEngagement engagement);                 // answered later through the listener lists
+    void SetNotificationToken(const std::optional<std::string>& token); // passed on once started; the token is never logged
+    void HandleEngagementAnswer(const Dictionary& answer, bool failureSignals);   // the response handler (also for tests)
+
+    static std::optional<nlohmann::json> ExtractCrossPromotion(const Dictionary& parameters);   // {guid, target, rewards}
+    static void ExtractJsonAndType(std::string& json, std::optional<std::string>& type);        // splits a "/* kind=x */" header off
+    static Dictionary RemoveRewardOptions(const Dictionary& mailOptions);                       // mail options without claimables
+
+    static Hexling::Core::Seam<IEngagementMailbox>& mailbox();
+
+    // ---- listener lists ----
+    Hexling::Core::ListenerList<> onEngagementFailedOrEmpty;
+    Hexling::Core::ListenerList<const std::optional<std::string>&, const std::optional<std::string>&> onTextEngagement;
+    Hexling::Core::ListenerList<const Dictionary&> onImageEngagement;
+    Hexling::Core::ListenerList<const Dictionary&> onParameterEngagement;
+    Hexling::Core::ListenerList<const std::string&> onCustomEngagementAction;
+    std::vector<PreprocessCustomEvent> preprocessCustomEvent;   // the answer of the last one counts
+    std::vector<PreprocessTransaction> preprocessTransaction;
+    std::vector<PreprocessAllEvents> preprocessAllEvents;
+
+    int imageEngagementCounter = 0;
+    std::optional<std::string> fallbackUserID;
+    std::function<std::optional<std::string>()> getUserID;
+    std::optional<std::string> notificationToken() const { return m_notificationToken; }
+    int sessionsStarted() const { return m_sessions; }
+    void ImageActionTaken(const std::string& actionValue);        // a button of an image message was pressed
+    void ImageDismissed();
+
+private:
+    bool RunAllEventsPreprocessor(const std::string& eventID, Dictionary& event);
+    void Record(const std::string& kind, const std::string& name, Dictionary parameters);
+
+    bool m_started = false;
+    int m_sessions = 0;
+    std::optional<std::string> m_notificationToken;
+    Collector::EngageClient m_engage;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace Hexling::Unity::LiveOps
