@@ -10,6 +10,7 @@
 #include "core/base/HashedString.h"
 #include "core/events/VuEventGate.h"
 #include "core/loader/HexlingLoader.h"
+#include "frontend/sequences/VuBaseTutorialPopup.h"
 #include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -239,9 +240,14 @@ Engine::Routine UISequenceClip::PopupTask() {
     }
     const std::weak_ptr<bool> alive = m_alive;
     const auto handle = m_handle;
+    // A tutorial popup that the visibility rules hide behind another entity only pauses the
+    // step; the step ends when the popup hides itself, goes, or its handle turns Invalid.
     auto wait = Engine::WaitUntil([handle] {
         const auto s = handle->state();
-        return s == UIResourceState::Hidden || s == UIResourceState::Terminated || s == UIResourceState::Invalid;
+        if (s == UIResourceState::Terminated || s == UIResourceState::Invalid) return true;
+        if (s != UIResourceState::Hidden) return false;
+        auto* tutorial = dynamic_cast<VuBaseTutorialPopup*>(handle->entity());
+        return tutorial == nullptr || tutorial->isStepFinished();
     });
     co_yield wait;
     if (!alive.lock() || !*alive.lock()) co_return;
