@@ -7,6 +7,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "frontend/launch/FrontendScenes.h"
 
 namespace Zeph {
 
@@ -27,7 +28,10 @@ void RegisterLaunchScene() {
         sideloader->isSideloadingEnabled = false;
         if (auto source = Pemble::Unity::Sideloading::ContentSource::Parse(compositionOptions().contentUrl)) source->ApplyTo(*sideloader);
         sideloaderObject->SetActive(true);
+        // The UI root, the back key, the tutorial and the start-up controller with its splash.
+        FrontendScenes::BuildLaunchFrontEnd();
     });
+    FrontendScenes::RegisterMainScene();
 }
 
 } // namespace Zeph

@@ -59,7 +59,12 @@ Hexling::Unity::HexlingLoader* Loader() { return Hexling::Unity::HexlingLoader::
 
 // ---- registry ----
 
-SimpleSequenceClip::~SimpleSequenceClip() { *m_alive = false; }
+SimpleSequenceClip::~SimpleSequenceClip() {
+    *m_alive = false;
+    DisposeAll(requirementActionListeners);
+    DisposeAll(exclusionActionListeners);
+    DisposeAll(finishRequirementActionListeners);
+}
 
 std::unique_ptr<SimpleSequenceClip> SimpleSequenceClip::CreateClip(const std::string& name) {
     const auto it = ClipTypes().find(HashedString(name));
@@ -102,7 +107,7 @@ void SimpleSequenceClip::CreateActionListeners(ListenerInitTime time) {
         if (!record->actionListenerInits) return;
         for (const auto& condition : *record->actionListenerInits) {
             auto listener = std::make_unique<Pemble::Core::VuActionListener>(condition);
-            listener->AddActionListenerUpdated([this, alive](Pemble::Core::VuActionListener&, bool) {
+            listener->AddActionListenerSatisfied([this, alive](Pemble::Core::VuActionListener&, bool) {
                 if (alive.lock() && *alive.lock()) CheckReadiness();
             });
             target->push_back(std::move(listener));
@@ -217,7 +222,7 @@ void UISequenceClip::StartClip() {
 
 Engine::Routine UISequenceClip::PopupTask() {
     Hexling::Core::EventParamsInfo arguments("UISequenceClip::StartClip");
-    arguments.Set(ARG_CLIP, this);
+    arguments.Set(ARG_CLIP, static_cast<SimpleSequenceClip*>(this));
     for (const auto& [key, value] : init.metadata) arguments.Set(key, value);
     const std::string prototype = arguments.GetParameter("prototype", "");
     auto manager = Pemble::Unity::UI::VuUIManager::Get();

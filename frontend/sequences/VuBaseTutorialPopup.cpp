@@ -38,7 +38,14 @@ Engine::RectTransform* RectOf(Engine::SceneObject* object) {
 
 void VuPointerClickProxy::OnPointerClick(Engine::UI::PointerEventData& data) {
     auto* target = proxyObject.Get();
-    if (target == nullptr) return;
+    if (target == nullptr) {
+        if (auto* popup = GetComponentInParent<VuBaseTutorialPopup>()) popup->OnPointerClick(data);
+        return;
+    }
+    if (auto* popup = target->GetComponent<VuBaseTutorialPopup>()) {
+        popup->OnPointerClick(data);
+        return;
+    }
     bool delivered = false;
     for (auto* component : target->GetComponents<Engine::Component>()) {
         if (component == this) continue;

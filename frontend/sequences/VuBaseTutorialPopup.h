@@ -25,7 +25,8 @@ namespace Pemble::Unity::Experimental {
 
 class SimpleSequenceClip;
 
-// Forwards a touch on its own object to the touch handlers of another object.
+// Forwards a touch on its own object to a tutorial popup (`proxyObject`, else the nearest one
+// above it) or to the touch handlers of another object.
 class VuPointerClickProxy final : public Hexling::Unity::VuBaseMonoBehaviour, public Engine::UI::IPointerClickHandler {
 public:
     Engine::Ref<Engine::SceneObject> proxyObject;
@@ -33,7 +34,7 @@ public:
     void OnPointerClick(Engine::UI::PointerEventData& data) override;
 };
 
-class VuBaseTutorialPopup : public Pemble::Unity::UI::VuUIEntityInstance, public Engine::UI::IPointerClickHandler {
+class VuBaseTutorialPopup : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
     static constexpr const char* ARG_CLICK_TO_CLOSE = "clickToClose";
     static constexpr const char* ARG_BLOCKS_RAYCASTS = "blocksRaycasts";
@@ -81,7 +82,7 @@ public:
     void OnBecomeVisible() override;
     bool OnBackButtonPressed() override;
     void Update() override;
-    void OnPointerClick(Engine::UI::PointerEventData& data) override;
+    void OnPointerClick(Engine::UI::PointerEventData& data);    // the touch target's touch, through its proxy
 
     virtual void Refresh();
     virtual void SetupWindow();

@@ -116,7 +116,10 @@ Engine::Routine VuSequenceManager::LoadModule(Hexling::Core::LoadModuleContext& 
     }
     if (!isEnableForCurrentPlatform()) co_return;
     auto records = Hexling::Core::VuAssetLoader::LoadJsonData<std::vector<SequenceControllerInit>>(SEQUENCE_CONTROLLER_INIT_RESOURCE_PATH);
-    if (!records) co_return;
+    if (!records) {
+        VuLogger::Log(LOG_CATEGORY, "[VuSequenceManager] No sequences were found at \"" + std::string(SEQUENCE_CONTROLLER_INIT_RESOURCE_PATH) + "\"");
+        co_return;
+    }
     for (const auto& record : *records) {
         auto controller = CreateController(record.typeName);
         if (!controller) {
@@ -132,6 +135,7 @@ Engine::Routine VuSequenceManager::LoadModule(Hexling::Core::LoadModuleContext& 
             !Contains(m_readyForForegroundControllers, raw) && m_foregroundController != raw)
             m_otherControllers.push_back(raw);
     }
+    VuLogger::Log(LOG_CATEGORY, "[VuSequenceManager] " + std::to_string(m_controllers.size()) + " sequences loaded");
     StartCoroutine(SlowUpdate(), "VuSequenceManager.SlowUpdate");
 }
 
