@@ -18,6 +18,7 @@ MainMenuLoadedWithoutDistractionsDynamicNumber::~MainMenuLoadedWithoutDistractio
 
 void MainMenuLoadedWithoutDistractionsDynamicNumber::Initialize(const std::string& target) {
     VuDynamicNumber::Initialize(target);
+    SetValueWithoutNotification(0.0);   // the target is a frame count, not a value
     int frames = 0;
     framesToCheck = Engine::FieldValue<int>::Read(nlohmann::json::parse(target, nullptr, false), frames) ? frames : 3;
     m_waiting = true;
