@@ -185,8 +185,9 @@ void SimpleSequenceClip::Terminate() {
 // ---- time clip ----
 
 void TimeSequenceClip::StartClip() {
+    const bool wasReady = state == State::Ready;
     SimpleSequenceClip::StartClip();
-    if (state != State::Running || !Loader()) return;
+    if (!wasReady || state != State::Running || !Loader()) return;
     durationInSeconds = GetMetaData<float>(ARG_DURATION, 0.0f);
     m_task = Loader()->StartCoroutine(Wait(), "TimeSequenceClip " + init.id);
 }

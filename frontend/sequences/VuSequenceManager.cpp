@@ -115,6 +115,8 @@ Engine::Routine VuSequenceManager::LoadModule(Hexling::Core::LoadModuleContext& 
         if (const auto& last = save->lastLoadingContext()) Load(*last);
     }
     if (!isEnableForCurrentPlatform()) co_return;
+    if (m_hasLoadedSequences) co_return;   // a second load pass keeps the controllers it has
+    m_hasLoadedSequences = true;
     auto records = Hexling::Core::VuAssetLoader::LoadJsonData<std::vector<SequenceControllerInit>>(SEQUENCE_CONTROLLER_INIT_RESOURCE_PATH);
     if (!records) {
         VuLogger::Log(LOG_CATEGORY, "[VuSequenceManager] No sequences were found at \"" + std::string(SEQUENCE_CONTROLLER_INIT_RESOURCE_PATH) + "\"");

@@ -87,6 +87,7 @@ private:
     FlagMap m_nonPersistentFlags;
     std::shared_ptr<Hexling::Core::Serialization::ISavableSystem> m_saveAdapter;
     Engine::Subscription m_profileSeam;
+    bool m_hasLoadedSequences = false;
 };
 
 }  // namespace Pemble::Unity::Experimental
