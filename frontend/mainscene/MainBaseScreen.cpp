@@ -161,7 +161,6 @@ void MainBaseScreen::BeginInitialize() {
 // ---- frame ----
 
 void MainBaseScreen::Update() {
-    VuUIEntityInstance::Update();
     const float dt = Engine::Time::deltaTime();
     if (auto* group = backgroundCanvasGroup.Get()) {
         const float target = secondaryBackgroundRefCount >= 1 ? 1.0f : 0.0f;
@@ -179,7 +178,6 @@ void MainBaseScreen::Update() {
 }
 
 void MainBaseScreen::LateUpdate() {
-    VuUIEntityInstance::LateUpdate();
     auto manager = VuUIManager::Get();
     if (!manager) return;
     if (eventActive) SetActive(eventNotification, !manager->IsIDSpawned("ui_campaign_screen"));

@@ -56,8 +56,7 @@ void VuGhostContainer::Start() {
 }
 
 void VuGhostContainer::OnDestroy() {
-    // What the container lifted goes back into its layout rather than vanishing with it.
-    RestoreAllShowcaseGameObjects();
+    RestoreAllShowcaseGameObjects();   // drops the ghosts of widgets that went with the container
     VuBaseMonoBehaviour::OnDestroy();
 }
 
@@ -173,7 +172,7 @@ void VuGhostContainer::RestoreShowcaseGameObject(Engine::SceneObject* object, bo
         if (rect != nullptr && gameObject() != nullptr && gameObject()->transform()->parent() != nullptr)
             rect->SetParent(gameObject()->transform()->parent(), true);
         VuLogger::LogError(kCategory, "[VuGhostContainer] Unable to restore showcase gameobject because it's ghost doesn't exist anymore. "
-                                      "Moved it under the container's owner");
+                                      "Moved it beside the container");
     }
     m_ghostLookup.erase(it);
     if (callback) callback(object);

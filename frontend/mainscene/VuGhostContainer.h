@@ -3,8 +3,9 @@
 // takes touches, one that does not), leaving a same-sized placeholder (the ghost) in its old
 // place, and later puts it back where the ghost stands. Tutorials use it to show one widget
 // above a dimmer. Driven by direct calls or by the four showcase events. A widget whose ghost
-// is gone goes back under the container's owner (the scene object holding this component),
-// never destroyed; destroying the container puts back everything it lifted. Main thread.
+// is gone is not destroyed: it moves beside the container (under the parent of the container's
+// object) and stays on screen. Trap: destroying the container's object destroys what it still
+// holds with it (children go with their parent), so restore first. Main thread.
 #include <functional>
 #include <string>
 #include <unordered_map>

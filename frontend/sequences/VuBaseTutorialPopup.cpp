@@ -120,7 +120,6 @@ void VuBaseTutorialPopup::LateTerminate() {
 }
 
 void VuBaseTutorialPopup::Update() {
-    VuUIEntityInstance::Update();
     if (state() != Pemble::Unity::UI::UIResourceState::Visible || clip == nullptr) return;
     if (clip->hasAlternateFinishConditions() && clip->areAlternateFinishConditionsMet()) FinishStep();
 }
