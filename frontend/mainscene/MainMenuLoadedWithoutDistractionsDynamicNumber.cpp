@@ -21,8 +21,7 @@ void MainMenuLoadedWithoutDistractionsDynamicNumber::Initialize(const std::strin
     SetValueWithoutNotification(0.0);   // the target is a frame count, not a value
     int frames = 0;
     framesToCheck = Engine::FieldValue<int>::Read(nlohmann::json::parse(target, nullptr, false), frames) ? frames : 3;
-    m_waiting = true;
-    Hexling::Core::VuEvents::DispatchEvent(EVENT_STARTED_WAITING_FOR_NO_DISTRACTIONS);
+    SetWaiting(true);
     if (auto* loader = Hexling::Unity::HexlingLoader::Get()) m_task = loader->StartCoroutine(FrameTask(), "MainMenuLoadedWithoutDistractions");
 }
 
@@ -31,9 +30,11 @@ Engine::Routine MainMenuLoadedWithoutDistractionsDynamicNumber::FrameTask() {
     for (;;) {
         if (!MainScene::isMainSceneOpenWithoutDistractions()) {
             SetValue(0.0);
+            SetWaiting(true);
             remaining = framesToCheck;
         } else if (--remaining <= 0) {
             SetValue(1.0);
+            SetWaiting(false);
             remaining = framesToCheck;
         }
         auto frame = Engine::WaitForNextFrame{};
@@ -47,9 +48,15 @@ void MainMenuLoadedWithoutDistractionsDynamicNumber::Dispose() {
         if (auto* loader = Hexling::Unity::HexlingLoader::Get()) loader->StopCoroutine(m_task);
         m_task = {};
     }
-    if (!m_waiting) return;
-    m_waiting = false;
-    Hexling::Core::VuEvents::DispatchEvent(EVENT_FINISHED_WAITING_FOR_NO_DISTRACTIONS);
+    SetWaiting(false);
+}
+
+void MainMenuLoadedWithoutDistractionsDynamicNumber::SetWaiting(bool waiting) {
+    // Touches are shut only while the menu is not yet quiet: once the number holds, the step it
+    // guards (a tutorial popup) must be touchable.
+    if (waiting == m_waiting || (waiting && isDisposed())) return;
+    m_waiting = waiting;
+    Hexling::Core::VuEvents::DispatchEvent(waiting ? EVENT_STARTED_WAITING_FOR_NO_DISTRACTIONS : EVENT_FINISHED_WAITING_FOR_NO_DISTRACTIONS);
 }
 
 }  // namespace Zeph

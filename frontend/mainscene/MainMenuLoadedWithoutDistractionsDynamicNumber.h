@@ -1,8 +1,10 @@
 #pragma once
 // MainMenuLoadedWithoutDistractionsDynamicNumber: a condition number that becomes 1 once the
 // main menu has stayed quiet (no popup, overlay, queued popup or distraction screen) for
-// `framesToCheck` consecutive frames, and 0 on the first frame that is not quiet. While one
-// exists the distraction blocker shuts the screen to touches. Its frame task runs on the module
+// `framesToCheck` consecutive frames, and 0 on the first frame that is not quiet. While it is 0
+// the distraction blocker shuts the screen to touches ("startedWaitingForNoDistractions"); when
+// it holds, or is disposed, touches come back ("finishedWaitingForNoDistractions"). Its frame
+// task runs on the module
 // loader's object, which outlives scene changes. Main thread.
 #include "engine/frame/Routine.h"
 #include "rules/conditions/VuDynamicNumber.h"
@@ -25,6 +27,7 @@ public:
 
 private:
     Engine::Routine FrameTask();
+    void SetWaiting(bool waiting);
     Engine::RoutineHandle m_task;
     bool m_waiting = false;
 };

@@ -117,6 +117,9 @@ class FrontendStage : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // What an earlier whole-game test of this program may have left.
+        Pemble::Core::VuStaticVariables::Dump();
+        Zeph::PlayerInfo::Dump();
         Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
         auto* loaderObject = Engine::SceneObject::Create("HexlingLoader");
         loader = loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();

@@ -161,15 +161,27 @@ TEST_F(MainSceneTest, TheQuietNumberCountsItsTargetFramesAndTheBlockerWaitsForEv
         number->Dispose();
     }
     // Two numbers wait at once: touches come back only after both ended.
+    manager->Spawn("ui_test_popup");   // not quiet: both keep waiting
+    Step();
     auto first = Pemble::Core::VuDynamicNumber::InstantiateDynamicNumber(13);
     auto second = Pemble::Core::VuDynamicNumber::InstantiateDynamicNumber(13);
     first->Initialize("3");
     second->Initialize("3");
+    RunFrames(5);
     EXPECT_TRUE(group->blocksRaycasts);
     first->Dispose();
     EXPECT_TRUE(group->blocksRaycasts) << "one number still waits";
     second->Dispose();
     EXPECT_FALSE(group->blocksRaycasts);
+    // A number whose menu became quiet lets touches through although it still exists.
+    manager->DespawnAllIDs("ui_test_popup");
+    auto third = Pemble::Core::VuDynamicNumber::InstantiateDynamicNumber(13);
+    third->Initialize("3");
+    EXPECT_TRUE(group->blocksRaycasts);
+    RunFrames(4);
+    EXPECT_EQ(third->value(), 1.0);
+    EXPECT_FALSE(group->blocksRaycasts);
+    third->Dispose();
 }
 
 TEST_F(MainSceneTest, ChallengePriceWalksTheRanksFromTheLast) {
