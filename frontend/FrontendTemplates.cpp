@@ -17,6 +17,7 @@
 #include "frontend/mainscene/SmallScreens.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/sequences/TutorialDialoguePopup.h"
+#include "frontend/sequences/TutorialPopupKinds.h"
 #include "frontend/sequences/VuSequenceFlagDynamicNumber.h"
 
 namespace Zeph {
@@ -151,6 +152,29 @@ void FrontendTemplates::Register() {
         .With(Reference("regularImage", &TutorialDialoguePopup::regularImage))
         .With(Reference("imageCanvasGroup", &TutorialDialoguePopup::imageCanvasGroup))
         .With(Reference("tapToContinuePrompt", &TutorialDialoguePopup::tapToContinuePrompt));
+    TutorialFields<TutorialHeadquartersPopup>(ComponentTypes::Register<TutorialHeadquartersPopup>("TutorialHeadquartersPopup"))
+        .With(Reference("paragonImage", &TutorialHeadquartersPopup::paragonImage))
+        .With(Reference("regularImage", &TutorialHeadquartersPopup::regularImage))
+        .With(Reference("imageCanvasGroup", &TutorialHeadquartersPopup::imageCanvasGroup))
+        .With(Reference("tapToContinuePrompt", &TutorialHeadquartersPopup::tapToContinuePrompt))
+        .With(Reference("portalStatic", &TutorialHeadquartersPopup::portalStatic))
+        .With(Member("portalStaticDuraiton", &TutorialHeadquartersPopup::portalStaticDuraiton))
+        .With(Member("randomPortalDelay", &TutorialHeadquartersPopup::randomPortalDelay))
+        .With(Member("animateDialogueText", &TutorialHeadquartersPopup::animateDialogueText))
+        .With(Member("dialogueHiddenDuration", &TutorialHeadquartersPopup::dialogueHiddenDuration))
+        .With(Member("revealedCharactersPerFrame", &TutorialHeadquartersPopup::revealedCharactersPerFrame));
+    TutorialFields<TutorialMultiCatPopup>(ComponentTypes::Register<TutorialMultiCatPopup>("TutorialMultiCatPopup"))
+        .With(Reference("paragonImage", &TutorialMultiCatPopup::paragonImage))
+        .With(Reference("regularImage", &TutorialMultiCatPopup::regularImage))
+        .With(Reference("imageCanvasGroup", &TutorialMultiCatPopup::imageCanvasGroup))
+        .With(Reference("tapToContinuePrompt", &TutorialMultiCatPopup::tapToContinuePrompt))
+        .With(Reference("paragonContainer", &TutorialMultiCatPopup::paragonContainer));
+    using Pemble::Unity::Experimental::VuDragIndicatorOverlay;
+    using Pemble::Unity::Experimental::VuImageTutorialPopup;
+    TutorialFields<VuImageTutorialPopup>(ComponentTypes::Register<VuImageTutorialPopup>("Pemble.Unity.Experimental.VuImageTutorialPopup"))
+        .With(Reference("image", &VuImageTutorialPopup::image));
+    EntityFields<VuDragIndicatorOverlay>(ComponentTypes::Register<VuDragIndicatorOverlay>("Pemble.Unity.Experimental.VuDragIndicatorOverlay"))
+        .With(Reference("finger", &VuDragIndicatorOverlay::finger));
     ComponentTypes::Register<Pemble::Unity::Experimental::VuPointerClickProxy>("Pemble.Unity.Experimental.VuPointerClickProxy")
         .With(Reference("proxyObject", &Pemble::Unity::Experimental::VuPointerClickProxy::proxyObject))
         .With(Member("method", &Pemble::Unity::Experimental::VuPointerClickProxy::method));

@@ -11,6 +11,7 @@
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/mainscene/VuGhostContainer.h"
 #include "frontend/sequences/TutorialDialoguePopup.h"
+#include "frontend/sequences/TutorialPopupKinds.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 
 namespace FrontendTests {
@@ -269,6 +270,64 @@ TEST_F(ScreensTest, ATutorialPopupThatTakesNoTouchesCanStillBeClosed) {
     Step();
     EXPECT_EQ(popupHandle->state(), UIResourceState::Hidden);
     EXPECT_TRUE(popup->isStepFinished());
+}
+
+// A headquarters popup and a multi-character popup built in code from the dialogue template's parts.
+template <class TPopup>
+TPopup* SpawnKind(VuUIManager& manager, const std::string& id, const Hexling::Core::EventParamsInfo& arguments) {
+    Engine::Prototypes::Register("UI/Test/" + id, [](Engine::SceneObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        auto* popup = root.AddComponent<TPopup>();
+        auto* window = Widget("Window", &root);
+        popup->windowTransform = dynamic_cast<Engine::RectTransform*>(window->transform());
+        popup->descriptionLabel = Widget("Description", window)->AddComponent<Engine::UI::Text>();
+        auto* speaker = Widget("Speaker", &root);
+        popup->imageCanvasGroup = speaker->AddComponent<Engine::UI::CanvasGroup>();
+        if constexpr (std::is_same_v<TPopup, Zeph::TutorialMultiCatPopup>) popup->paragonContainer = dynamic_cast<Engine::RectTransform*>(speaker->transform());
+    });
+    VuUIEntityData data;
+    data.id = id;
+    data.visibility = VuUIEntityData::Visibility::FrontOfLayer;
+    data.prefabPath = "UI/Test/" + id;
+    data.layerURI = "ui://Tutorial.layer";
+    manager.RegisterEntityData(data);
+    return dynamic_cast<TPopup*>(manager.Spawn(id, arguments)->entity());
+}
+
+TEST_F(ScreensTest, TheHeadquartersDialogueTypesItsTextAfterThePortal) {
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("description", std::string("0123456789"));
+    auto* popup = SpawnKind<Zeph::TutorialHeadquartersPopup>(*manager, "ui_test_hq", arguments);
+    ASSERT_NE(popup, nullptr);
+    popup->portalStaticDuraiton = 0.0f;
+    popup->dialogueHiddenDuration = 0.0f;
+    popup->Refresh();
+    auto* label = popup->descriptionLabel.Get();
+    ASSERT_TRUE(RunUntil([&] { return label->sceneObject()->activeSelf(); }, 30));
+    std::vector<std::size_t> shown{label->text().size()};
+    for (int frame = 0; frame < 4; ++frame) {
+        Step();
+        shown.push_back(label->text().size());
+    }
+    EXPECT_EQ(shown, (std::vector<std::size_t>{3, 6, 9, 10, 10})) << "3 characters a frame, all of 10 on the fourth frame";
+}
+
+TEST_F(ScreensTest, MultiCatPicturesKeepTheirOwnPlacement) {
+    auto* popup = SpawnKind<Zeph::TutorialMultiCatPopup>(*manager, "ui_test_multicat", {});
+    ASSERT_NE(popup, nullptr);
+    Step();
+    Hexling::Core::VuEvents::DispatchEvent("addMultiCatImage?paragon=none&imageID=par_whiskerton_icon@Art/Portraits/Paragons&reversed=true&scale=2&offsetX=40");
+    Hexling::Core::VuEvents::DispatchEvent("addMultiCatImage?imageID=par_bastet_icon@Art/Portraits/Paragons");
+    Hexling::Core::VuEvents::DispatchEvent("addMultiCatImage?paragon=nobody");   // nothing to show
+    ASSERT_EQ(popup->paragonEntries.size(), 2u);
+    const auto scale = popup->paragonEntries[0].transform->localScale;
+    EXPECT_EQ(scale.x, -2.0f);
+    EXPECT_EQ(scale.y, 2.0f);
+    EXPECT_EQ(scale.z, 2.0f);
+    EXPECT_EQ(popup->paragonEntries[0].transform->anchoredPosition.x, 40.0f);
+    EXPECT_EQ(popup->paragonEntries[1].transform->localScale.x, 1.0f);
+    Hexling::Core::VuEvents::DispatchEvent("removeAllMultiCats");
+    EXPECT_TRUE(popup->paragonEntries.empty());
 }
 
 TEST_F(ScreensTest, LoadingScreenKeepsTexturesByTheirFlagBits) {
