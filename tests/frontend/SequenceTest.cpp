@@ -2,9 +2,13 @@
 // readiness, cancellation, saving, restart, the foreground order and the flag number.
 #include "tests/frontend/FrontendTestSupport.h"
 
+#include <fstream>
+#include <sstream>
+
 #include <nlohmann/json.hpp>
 
 #include "frontend/sequences/SimpleSequenceController.h"
+#include "frontend/sequences/VuBaseTutorialPopup.h"
 #include "frontend/sequences/VuSequenceFlagDynamicNumber.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "persistence/save/VuSavingContext.h"
@@ -192,6 +196,54 @@ TEST_F(SequenceTest, UnknownTypesAreLoggedAndTheOthersStillLoad) {
     EXPECT_NE(Controller(m, "fine"), nullptr);
     m.RestartSequence(HashedString("fine"));
     EXPECT_TRUE(logs.HasError("could not be found or is currently running"));
+}
+
+}  // namespace
+}  // namespace FrontendTests
+
+namespace FrontendTests {
+namespace {
+
+TEST_F(SequenceTest, ATutorialStepCoveredByAnotherEntityPausesUntilThePopupClosesItself) {
+    RegisterTest("ui_test_cover", "", VuUIEntityData::Visibility::FrontOfLayer, "ui://Tutorial.layer");
+    std::ifstream shipped(std::string(ZEPH_SOURCE_DIR) + "/data/Resources/UI/Tutorial/ui_tutorial_dialogue_popup.prefab.json");
+    std::stringstream text;
+    text << shipped.rdbuf();
+    WriteResource("UI/Tutorial/ui_tutorial_dialogue_popup.prefab.json", text.str());
+    EventRecorder events;
+    events.Watch({SimpleSequenceController::EVENT_CLIP_COMPLETED});
+    auto clip = Clip("show", "UISequenceClip");
+    clip["metadata"] = {{"prototype", "ui_tutorial_dialogue_popup"}, {"description", "Hello"}};
+    auto& m = Start(json::array({Sequence("seq", 0, json::array({clip}))}));
+    ASSERT_TRUE(RunUntil([&] { return manager->IsIDSpawned("ui_tutorial_dialogue_popup"); }, 30));
+    auto popup = manager->GetHandleForID("ui_tutorial_dialogue_popup");
+    ASSERT_EQ(popup->state(), UIResourceState::Visible);
+
+    auto cover = manager->Spawn("ui_test_cover");
+    RunFrames(5);
+    EXPECT_EQ(popup->state(), UIResourceState::Hidden) << "the newer entity in front hides it";
+    EXPECT_EQ(events.Count(SimpleSequenceController::EVENT_CLIP_COMPLETED), 0) << "a covered step only pauses";
+    manager->DespawnHandle(cover);
+    RunFrames(2);
+    ASSERT_EQ(popup->state(), UIResourceState::Visible);
+
+    auto* tutorialPopup = dynamic_cast<VuBaseTutorialPopup*>(popup->entity());
+    ASSERT_NE(tutorialPopup, nullptr);
+    Engine::UI::PointerEventData touch;
+    tutorialPopup->OnPointerClick(touch);
+    ASSERT_TRUE(RunUntil([&] { return events.Count(SimpleSequenceController::EVENT_CLIP_COMPLETED) == 1; }, 10));
+    EXPECT_TRUE(m.GetControllerPersistentFlagValue(HashedString("seq"), HashedString("isCompleted")));
+}
+
+TEST_F(SequenceTest, AUIClipWhosePopupCannotBeMadeEndsAtOnce) {
+    LogRecorder logs;
+    EventRecorder events;
+    events.Watch({SimpleSequenceController::EVENT_CLIP_COMPLETED});
+    auto clip = Clip("missing", "UISequenceClip");
+    clip["metadata"] = {{"prototype", "ui_no_such_popup"}};
+    Start(json::array({Sequence("seq", 0, json::array({clip}))}));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(SimpleSequenceController::EVENT_CLIP_COMPLETED) == 1; }, 10));
+    EXPECT_TRUE(logs.HasError("Unable to create UISequenceClip for prototype \"ui_no_such_popup\""));
 }
 
 }  // namespace
