@@ -21,6 +21,7 @@
 #include "engine/resources/Resources.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "profile/ReferralService.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/manager/VuUILayer.h"
@@ -122,6 +123,8 @@ Engine::Routine MainScene::StartUp() {
         }
     }
     VuEvents::DispatchEvent(EVENT_MAIN_SCENE_LOADED);
+    ReferralService::CheckForReferralAttribution();
+    ReferralService::CheckForNewReferrals();
 
     auto firstWait = Engine::WaitForSeconds(1.0f);
     co_yield firstWait;
