@@ -148,8 +148,13 @@ bool SimpleSequenceClip::areAlternateFinishConditionsMet() const {
 void SimpleSequenceClip::Initialize() { CreateActionListeners(ListenerInitTime::Immediately); }
 
 void SimpleSequenceClip::SetClipAsPrimary() {
-    // A clip cancelled while it waited behind another can become ready once it leads.
-    if (state == State::Cancelled) state = State::Waiting;
+    // A clip cancelled while it waited behind another can become ready once it leads, when its
+    // exclusions no longer hold.
+    if (state == State::Cancelled) {
+        state = State::Waiting;
+        if (exclusionActionListeners)
+            for (auto& listener : *exclusionActionListeners) listener->RefreshState();
+    }
     CreateActionListeners(ListenerInitTime::WhenPrimary);
 }
 

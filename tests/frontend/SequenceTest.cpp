@@ -248,3 +248,26 @@ TEST_F(SequenceTest, AUIClipWhosePopupCannotBeMadeEndsAtOnce) {
 
 }  // namespace
 }  // namespace FrontendTests
+
+namespace FrontendTests {
+namespace {
+
+TEST_F(SequenceTest, AClipCancelledWhileWaitingBehindAnotherCanStillRunWhenItLeads) {
+    EventRecorder events;
+    events.Watch({SimpleSequenceController::EVENT_CLIP_COMPLETED});
+    auto first = Clip("first");
+    first["metadata"]["duration"] = "0.2";
+    auto second = Clip("second");
+    second["exclusionInits"] = {{"initTime", 0}, {"actionListenerInits", json::array({FlagCondition("busy@other")})}};
+    // The exclusion holds while the first clip runs, then stops holding.
+    Hexling::Core::HashedString other("other"), busy("busy");
+    auto& m = Start(json::array({Sequence("seq", 0, json::array({first, second}))}));
+    m.SetControllerNonPersistentFlagValue(other, busy, true);
+    m.SetControllerNonPersistentFlagValue(other, busy, false);
+    ASSERT_TRUE(RunUntil([&] { return events.Count(SimpleSequenceController::EVENT_CLIP_COMPLETED) == 2; }, 120));
+    EXPECT_FALSE(m.GetControllerPersistentFlagValue(HashedString("seq"), HashedString("isExpired")));
+    EXPECT_TRUE(m.GetControllerPersistentFlagValue(HashedString("seq"), HashedString("isCompleted")));
+}
+
+}  // namespace
+}  // namespace FrontendTests
