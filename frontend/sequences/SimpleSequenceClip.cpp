@@ -35,9 +35,15 @@ std::unordered_map<HashedString, SimpleSequenceClip::ClipFactory, Hexling::Core:
 
 std::string Bold(const std::string& id) { return "<b>" + id + "</b>"; }
 
-void DisposeAll(std::unique_ptr<SimpleSequenceClip::ListenerList>& list) {
+// Disposes a condition list. A listener may be the very one whose change led here (its
+// satisfied event cancels the clip, which ends the sequence), so the objects are kept in
+// `graveyard` until the clip itself goes.
+void DisposeAll(std::unique_ptr<SimpleSequenceClip::ListenerList>& list, SimpleSequenceClip::ListenerList& graveyard) {
     if (!list) return;
-    for (auto& listener : *list) listener->Dispose();
+    for (auto& listener : *list) {
+        listener->Dispose();
+        graveyard.push_back(std::move(listener));
+    }
     list.reset();
 }
 
@@ -61,9 +67,9 @@ Hexling::Unity::HexlingLoader* Loader() { return Hexling::Unity::HexlingLoader::
 
 SimpleSequenceClip::~SimpleSequenceClip() {
     *m_alive = false;
-    DisposeAll(requirementActionListeners);
-    DisposeAll(exclusionActionListeners);
-    DisposeAll(finishRequirementActionListeners);
+    DisposeAll(requirementActionListeners, m_disposedListeners);
+    DisposeAll(exclusionActionListeners, m_disposedListeners);
+    DisposeAll(finishRequirementActionListeners, m_disposedListeners);
 }
 
 std::unique_ptr<SimpleSequenceClip> SimpleSequenceClip::CreateClip(const std::string& name) {
@@ -182,9 +188,9 @@ void SimpleSequenceClip::EndClip() {
 
 void SimpleSequenceClip::Terminate() {
     state = State::Disposed;
-    DisposeAll(requirementActionListeners);
-    DisposeAll(exclusionActionListeners);
-    DisposeAll(finishRequirementActionListeners);
+    DisposeAll(requirementActionListeners, m_disposedListeners);
+    DisposeAll(exclusionActionListeners, m_disposedListeners);
+    DisposeAll(finishRequirementActionListeners, m_disposedListeners);
 }
 
 // ---- time clip ----

@@ -58,6 +58,7 @@ protected:
     void CheckReadiness();
     static void Raise(const std::vector<std::function<void()>>& handlers);
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // read by callbacks that may outlive the clip
+    ListenerList m_disposedListeners;                               // freed with the clip, never inside their own events
 };
 
 // Waits "duration" seconds of scaled time (at least one frame), then ends.
