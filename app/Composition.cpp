@@ -4,6 +4,7 @@
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "liveops/LiveOpsComposition.h"
+#include "frontend/FrontendTemplates.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "rules/reset/VuRividar.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
@@ -24,6 +25,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Pemble::Unity::Sideloading::VuContentHttp::Install(std::make_shared<Pemble::Unity::Sideloading::EngineContentHttp>());
     Hexling::Unity::HexlingStartup::Install();
     Pemble::Unity::UI::VuUIFrameworkTemplates::Register();   // the dialogs' components and the blockers, before the UI manager loads
+    FrontendTemplates::Register();                           // the front end's screens and its condition numbers
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();

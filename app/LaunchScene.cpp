@@ -13,6 +13,7 @@
 #include "rewards/bonuses/ModifierManager.h"
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
+#include "frontend/launch/FrontendScenes.h"
 
 namespace Zeph {
 
@@ -48,7 +49,10 @@ void RegisterLaunchScene() {
         servicesObject->AddComponent<Pemble::Unity::Experimental::VuFrameRateTracker>();
         servicesObject->AddComponent<Zeph::ZephAudioManager>();
         servicesObject->AddComponent<Zeph::NotificationTools>();
+        // The UI root, the back key, the tutorial and the start-up controller with its splash.
+        FrontendScenes::BuildLaunchFrontEnd();
     });
+    FrontendScenes::RegisterMainScene();
 }
 
 } // namespace Zeph

@@ -1,0 +1,37 @@
+#pragma once
+// MainLoadingScreen: the loading screen on the way back from a battle ("ui_main_loading_screen").
+// While it covers the display it frees the card and paragon art the battle no longer needs
+// (keeping the art of the cards and paragons that took part), unloads the listed textures on
+// devices below the highest art quality, and loads "Scenes/Main". It leaves two frame ends
+// after "mainSceneLoaded". A main scene that cannot be loaded is logged and the screen stays.
+// Main thread.
+#include <string>
+#include <vector>
+
+#include "core/events/IEventListener.h"
+#include "engine/frame/Routine.h"
+#include "ui/manager/VuUIEntityInstance.h"
+
+namespace Zeph {
+
+class MainLoadingScreen final : public Pemble::Unity::UI::VuUIEntityInstance, public Hexling::Core::IEventListener {
+public:
+    static constexpr const char* MAIN_SCENE = "Scenes/Main";
+    std::vector<std::string> unloadTexturesManually;   // texture names, set in the template
+
+    void BeginInitialize() override;
+    void LateTerminate() override;
+    void DelayedDespawn();
+
+    std::vector<std::string> GetCardIDsInCombat() const;
+    std::vector<std::string> GetParagonIDsInCombat() const;
+    // Texture object flags that keep a texture loaded whatever its name: not editable (8) and
+    // hidden and not saved (61) are bit sets, so any texture carrying those bits is kept.
+    static bool IsProtectedTexture(int objectFlags);
+
+private:
+    Engine::Routine PreloadPlayerCards();
+    Engine::Routine DespawnAfterTwoFrames();
+};
+
+}  // namespace Zeph

@@ -1,0 +1,214 @@
+#pragma once
+// The front-end tests' stage: a module loader with the resource loader, the UI manager with the
+// shipped dialogs and front-end prototypes, a canvas with the layers Fullscreen/{Screens,
+// Popups, Overlays} and Tutorial, a back-key listener, a fresh profile on an empty save, and a
+// recorder of events and log lines. Fakes for the campaign seam and a demo overlay live here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/assets/VuUnityResourceAssetLoader.h"
+#include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "core/json/VuUnityJsonSerializer.h"
+#include "core/loader/HexlingLoader.h"
+#include "core/text/VuTextTools.h"
+#include "engine/resources/Prototype.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "frontend/FrontendSeams.h"
+#include "frontend/FrontendTemplates.h"
+#include "frontend/mainscene/FrontendManager.h"
+#include "persistence/save/VuLoadingContext.h"
+#include "persistence/save/VuSaveDatabase.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "profile/PlayerInfo.h"
+#include "rules/tuning/VuStaticVariables.h"
+#include "tests/support/EngineTest.h"
+#include "ui/manager/VuBackActionListener.h"
+#include "ui/manager/VuUIFrameworkTemplates.h"
+#include "ui/manager/VuUILayer.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace FrontendTests {
+
+using namespace Pemble::Unity::UI;
+
+// Every event name dispatched while it lives (of the names it was told to watch), in order.
+struct EventRecorder : Hexling::Core::IEventListener {
+    std::vector<std::string> names;
+    std::vector<Hexling::Core::EventParamsInfo> params;
+    void Watch(const std::vector<std::string>& events) {
+        for (const auto& name : events)
+            Hexling::Core::VuEvents::RegisterEventListener(name, *this, [this, name](const Hexling::Core::EventParamsInfo& p) {
+                names.push_back(name);
+                params.push_back(p);
+            });
+    }
+    int Count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
+    int IndexOf(const std::string& name) const {
+        const auto it = std::find(names.begin(), names.end(), name);
+        return it == names.end() ? -1 : static_cast<int>(it - names.begin());
+    }
+};
+
+struct LogRecorder {
+    LogRecorder() {
+        using Hexling::Core::VuLogger;
+        ids[0] = VuLogger::onLogWarning().Add([this](const Hexling::Core::LogEntry& e) { warnings.push_back(e.message.value_or("")); });
+        ids[1] = VuLogger::onLogError().Add([this](const Hexling::Core::LogEntry& e) { errors.push_back(e.message.value_or("")); });
+        ids[2] = VuLogger::onLog().Add([this](const Hexling::Core::LogEntry& e) { infos.push_back(e.message.value_or("")); });
+    }
+    ~LogRecorder() {
+        Hexling::Core::VuLogger::onLogWarning().Remove(ids[0]);
+        Hexling::Core::VuLogger::onLogError().Remove(ids[1]);
+        Hexling::Core::VuLogger::onLog().Remove(ids[2]);
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    }
+    bool HasWarning(const std::string& t) const { return Has(warnings, t); }
+    bool HasError(const std::string& t) const { return Has(errors, t); }
+    bool HasInfo(const std::string& t) const { return Has(infos, t); }
+    std::vector<std::string> warnings, errors, infos;
+    Hexling::Core::VuLogSinkList<Hexling::Core::LogEntry>::Id ids[3]{};
+};
+
+// The campaign manager as the main scene sees it: one battle set-up and known missions.
+class FakeCampaign : public Zeph::IFrontendCampaign {
+public:
+    std::optional<Zeph::FrontendBattleSetup> setup;
+    std::vector<Zeph::FrontendMission> missions;
+    std::vector<Zeph::FrontendStory> stories;
+    int questRewardCalls = 0;
+    bool questBadge = false;
+
+    Zeph::FrontendBattleSetup* combatInfo() override { return setup ? &*setup : nullptr; }
+    void SetCombatInfo(const Zeph::FrontendBattleSetup& s) override { setup = s; }
+    std::optional<Zeph::FrontendMission> GetMissionData(const std::string& id) const override {
+        for (const auto& m : missions)
+            if (m.id == id) return m;
+        return std::nullopt;
+    }
+    std::optional<Zeph::FrontendStory> GetStoryData(const std::string& id) const override {
+        for (const auto& s : stories)
+            if (s.id == id) return s;
+        return std::nullopt;
+    }
+    std::optional<Zeph::FrontendBattleSetup> FromPVE(const Zeph::FrontendMission& mission, const std::optional<Zeph::FrontendStory>& story,
+                                                     const std::string& opponent) override {
+        Zeph::FrontendBattleSetup s;
+        s.missionID = mission.id;
+        if (story) s.storyID = story->id;
+        s.mapID = "opponent:" + opponent;
+        return s;
+    }
+    void PresentUnacknowledgedQuestRewards() override { ++questRewardCalls; }
+    bool HasQuestWithNewSubQuests() const override { return questBadge; }
+};
+
+// A screen or popup with nothing in it, for the layers the tests fill.
+class PlainEntity : public VuUIEntityInstance {};
+
+class FrontendStage : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        // What an earlier whole-game test of this program may have left.
+        Pemble::Core::VuStaticVariables::Dump();
+        Zeph::PlayerInfo::Dump();
+        Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
+        auto* loaderObject = Engine::SceneObject::Create("HexlingLoader");
+        loader = loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
+        loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+        ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
+        VuUIFrameworkTemplates::Register();
+        Zeph::FrontendTemplates::Register();
+        manager = VuUIManager::Create();
+
+        auto* canvas = Engine::SceneObject::Create("Canvas");
+        canvas->AddComponent<Engine::RectTransform>();
+        fullscreen = AddLayer("Fullscreen", canvas);
+        screens = AddLayer("Screens", fullscreen->sceneObject());
+        popups = AddLayer("Popups", fullscreen->sceneObject());
+        overlays = AddLayer("Overlays", fullscreen->sceneObject());
+        tutorial = AddLayer("Tutorial", canvas);
+        backListener = Engine::SceneObject::Create("BackActionListener")->AddComponent<VuBackActionListener>();
+        Step();
+        manager->InitializeLayers();
+        manager->InitializeWithSettings();
+        Zeph::FrontendManager::LoadPrototypes();
+        Engine::Prototypes::Register("UI/Test/Plain", [](Engine::SceneObject& root) {
+            root.AddComponent<Engine::RectTransform>();
+            root.AddComponent<PlainEntity>();
+        });
+        RegisterTest("ui_test_overlay", "", VuUIEntityData::Visibility::Always, "ui://Fullscreen/Overlays.layer");
+        RegisterTest("ui_test_popup", "DismissablePopup", VuUIEntityData::Visibility::FrontOfLayer, "ui://Fullscreen/Popups.layer");
+        RegisterTest("ui_duel_loading_screen", "", VuUIEntityData::Visibility::Always, "ui://Fullscreen/Overlays.layer", false);
+
+        profile = Zeph::PlayerInfo::Create();
+        Hexling::Core::Serialization::VuLoadingContext context(std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>(nlohmann::json::object()));
+        profile->Load(context);
+        campaignToken = Zeph::FrontendSeams::campaign().Install(campaign);
+    }
+
+    void TearDown() override {
+        campaignToken = {};
+        profile.reset();
+        Zeph::PlayerInfo::Dump();
+        Hexling::Core::Serialization::VuSaveSystem::Dump();
+        Pemble::Core::VuStaticVariables::Dump();
+        manager.reset();
+        VuUIManager::Dump();
+        Hexling::Core::VuEvents::Shutdown();
+        Hexling::Core::VuTextTools::jsonSerializer.reset();
+        Hexling::Core::VuTextTools::localizer.reset();
+        EngineTest::TearDown();
+    }
+
+    VuUILayer* AddLayer(const std::string& id, Engine::SceneObject* parent) {
+        auto* object = Engine::SceneObject::Create(id, parent);
+        auto* rect = object->AddComponent<Engine::RectTransform>();
+        rect->anchorMin = Engine::Vector2{0, 0};
+        rect->anchorMax = Engine::Vector2{1, 1};
+        auto* layer = object->AddComponent<VuUILayer>();
+        layer->m_id = id;
+        return layer;
+    }
+
+    // Registers a plain test screen; `available` false leaves the id out, as a subsystem not built yet.
+    void RegisterTest(const std::string& id, const std::string& category, VuUIEntityData::Visibility visibility, const std::string& layer,
+                      bool available = true) {
+        if (!available) return;
+        VuUIEntityData data;
+        data.id = id;
+        data.category = category;
+        data.visibility = visibility;
+        data.prefabPath = "UI/Test/Plain";
+        data.layerURI = layer;
+        manager->RegisterEntityData(data);
+    }
+
+    // Tuning values for this test (the table replaced).
+    void SetTuning(const std::vector<std::pair<std::string, std::string>>& pairs) {
+        auto table = Pemble::Core::VuStaticVariables::GetOrConstruct();
+        for (const auto& [key, value] : pairs) table->AddPair(key, value);
+    }
+
+    Hexling::Unity::HexlingLoader* loader = nullptr;
+    std::shared_ptr<VuUIManager> manager;
+    VuUILayer* fullscreen = nullptr;
+    VuUILayer* screens = nullptr;
+    VuUILayer* popups = nullptr;
+    VuUILayer* overlays = nullptr;
+    VuUILayer* tutorial = nullptr;
+    VuBackActionListener* backListener = nullptr;
+    std::shared_ptr<Zeph::PlayerInfo> profile;
+    FakeCampaign campaign;
+    Engine::Subscription campaignToken;
+};
+
+}  // namespace FrontendTests

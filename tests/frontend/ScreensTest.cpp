@@ -1,0 +1,340 @@
+// Object tags and the ghost container, the navigator, the base screen (quit question, top bar,
+// secondary background, gauges) and the tutorial popup's touch routing and step pauses.
+#include "tests/frontend/FrontendTestSupport.h"
+
+#include "engine/platform/Application.h"
+#include "engine/ui/controls/Button.h"
+#include "frontend/launch/MainLoadingScreen.h"
+#include "frontend/mainscene/MainBaseScreen.h"
+#include "frontend/mainscene/MainScene.h"
+#include "frontend/mainscene/MainSceneNavigator.h"
+#include "frontend/mainscene/VuGameObjectTag.h"
+#include "frontend/mainscene/VuGhostContainer.h"
+#include "frontend/sequences/TutorialDialoguePopup.h"
+#include "frontend/sequences/TutorialPopupKinds.h"
+#include "ui/manager/VuUISimpleDialogs.h"
+
+namespace FrontendTests {
+namespace {
+
+using Pemble::Unity::VuGameObjectTag;
+
+Engine::SceneObject* Widget(const std::string& name, Engine::SceneObject* parent) {
+    auto* object = Engine::SceneObject::Create(name, parent);
+    auto* rect = object->AddComponent<Engine::RectTransform>();
+    rect->sizeDelta = Engine::Vector2{100, 50};
+    return object;
+}
+
+class ScreensTest : public FrontendStage {
+protected:
+    void SetUp() override {
+        FrontendStage::SetUp();
+        VuGameObjectTag::ResetRegistry();
+        Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
+    }
+    void TearDown() override {
+        VuGameObjectTag::ResetRegistry();
+        FrontendStage::TearDown();
+    }
+};
+
+// ---- tags and ghosts ----
+
+TEST_F(ScreensTest, TagsAreFoundInCreationOrderIgnoringCaseAndOnlyWhenActive) {
+    auto* root = Widget("Root", fullscreen->sceneObject());
+    auto* a = Widget("A", root);
+    auto* b = Widget("B", root);
+    auto* c = Widget("C", root);
+    for (auto* o : {a, b, c}) VuGameObjectTag::AddTag(o, "ShopItem");
+    Step();
+    EXPECT_EQ(VuGameObjectTag::AddTag(b, "shopitem"), nullptr) << "an equal tag is not added twice";
+    auto found = VuGameObjectTag::FindAllTags("shopITEM", false);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[1]->gameObject(), b);
+    EXPECT_EQ(found[2]->tagNumber(), 2);
+    b->SetActive(false);
+    EXPECT_EQ(VuGameObjectTag::FindAllTags("ShopItem", false).size(), 2u);
+    b->SetActive(true);
+    EXPECT_EQ(VuGameObjectTag::FindAllTags("ShopItem", false)[1]->tagNumber(), 1) << "the old number stays";
+}
+
+TEST_F(ScreensTest, GhostContainerLiftsAndRestoresAndKeepsWidgetsWhoseGhostIsGone) {
+    auto* overlay = Widget("Overlay", tutorial->sceneObject());
+    auto* container = overlay->AddComponent<Zeph::GhostContainer>();
+    auto* layout = Widget("Layout", screens->sceneObject());
+    auto* item = Widget("Item", layout);
+    Widget("Other", layout);
+    VuGameObjectTag::AddTag(item, "Card");
+    Step();
+
+    LogRecorder logs;
+    Engine::SceneObject* delivered = nullptr;
+    container->CreateShowcaseGameObject("Card", 0, false, [&](Engine::SceneObject* o) { delivered = o; });
+    ASSERT_EQ(delivered, item);
+    EXPECT_EQ(item->transform()->parent(), overlay->transform());
+    auto* ghost = container->GhostOf(item);
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->transform()->parent(), layout->transform());
+    EXPECT_EQ(ghost->transform()->GetSiblingIndex(), 0);
+
+    container->RestoreShowcaseGameObject(item, true, {});
+    Step();
+    EXPECT_EQ(item->transform()->parent(), layout->transform());
+    EXPECT_EQ(item->transform()->GetSiblingIndex(), 0);
+    EXPECT_EQ(container->showcasedCount(), 0u);
+
+    // A missing index: logged, the callback hears none.
+    delivered = item;
+    container->CreateShowcaseGameObject("Card", 3, false, [&](Engine::SceneObject* o) { delivered = o; });
+    EXPECT_EQ(delivered, nullptr);
+    EXPECT_TRUE(logs.HasError("could not find tagged object `Card` at index 3"));
+
+    // The old layout goes away while the widget is lifted: it stays, under the container's owner.
+    container->CreateShowcaseGameObject(item, false);
+    Engine::Object::Destroy(layout);
+    Step();
+    container->RestoreShowcaseGameObject(item, true, {});
+    ASSERT_NE(item->transform(), nullptr);
+    EXPECT_FALSE(item->destroyed());
+    EXPECT_EQ(item->transform()->parent(), overlay->transform()->parent());
+}
+
+// ---- navigation ----
+
+TEST_F(ScreensTest, NavigationRefusalsLeaveThePlayersPopupsOpen) {
+    Engine::SceneObject::Create("Navigator")->AddComponent<Zeph::MainSceneNavigator>();
+    RegisterTest("ui_deck_builder_screen", "", VuUIEntityData::Visibility::Always, "ui://Fullscreen/Screens.layer");
+    RegisterTest("ui_media_popup", "DismissablePopup", VuUIEntityData::Visibility::FrontOfLayer, "ui://Fullscreen/Popups.layer");
+    Step();
+    struct Case { const char* what; const char* event; std::function<void()> prepare; bool closesPopups; bool opensMedia; };
+    const Case cases[] = {
+        {"PvP locked", "navigateOpenPVP", [] {}, false, false},
+        {"a screen of a later subsystem", "navigateOpenShopAtCategory?category=offers", [] {}, false, false},
+        {"the deck builder open", "navigateOpenMediaPopup", [&] { manager->Spawn("ui_deck_builder_screen"); }, false, false},
+        {"an allowed request", "navigateOpenMediaPopup", [&] { manager->DespawnAllIDs("ui_deck_builder_screen"); }, true, true},
+    };
+    for (const auto& c : cases) {
+        manager->DespawnAllIDs("ui_media_popup");
+        c.prepare();
+        manager->Spawn("ui_test_popup");
+        Step();
+        Hexling::Core::VuEvents::DispatchEvent(c.event);
+        Step();
+        EXPECT_EQ(!manager->IsIDSpawned("ui_test_popup"), c.closesPopups) << c.what;
+        EXPECT_EQ(manager->IsIDSpawned("ui_media_popup"), c.opensMedia) << c.what;
+        manager->DespawnAllIDs("ui_test_popup");
+    }
+}
+
+TEST_F(ScreensTest, NavigatingToAnOpenCampaignScreenJumpsToTheMap) {
+    Engine::SceneObject::Create("Navigator")->AddComponent<Zeph::MainSceneNavigator>();
+    RegisterTest("ui_campaign_screen", "", VuUIEntityData::Visibility::Always, "ui://Fullscreen/Screens.layer");
+    manager->Spawn("ui_campaign_screen");
+    Step();
+    EventRecorder events;
+    events.Watch({"jumpMap"});
+    Hexling::Core::VuEvents::DispatchEvent("navigateOpenPVE?mapID=map_2");
+    ASSERT_EQ(events.Count("jumpMap"), 1);
+    EXPECT_EQ(events.params[0].GetParameter("mapID", ""), "map_2");
+    EXPECT_EQ(manager->uiHandles().size(), 1u) << "no second campaign screen";
+}
+
+// ---- base screen ----
+
+class BaseScreenTest : public ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        SetTuning({{"allowBackActionToQuitGame", "true"}});
+        handle = manager->Spawn("ui_main_base_screen");
+        base = dynamic_cast<Zeph::MainBaseScreen*>(handle->entity());
+        ASSERT_NE(base, nullptr);
+        Step();
+    }
+    Zeph::MainBaseScreen* Base() { return dynamic_cast<Zeph::MainBaseScreen*>(handle->entity()); }
+    VuUIHandlePtr handle;
+    Zeph::MainBaseScreen* base = nullptr;
+};
+
+TEST_F(BaseScreenTest, TheQuitQuestionStartsAtNoAndOnlyItsYesButtonQuits) {
+    EventRecorder events;
+    events.Watch({Zeph::MainBaseScreen::EVENT_USER_REQUESTED_APP_QUIT});
+    struct Case { const char* how; bool quits; };
+    for (const Case& c : {Case{"back", false}, Case{"no", false}, Case{"yes", true}}) {
+        ASSERT_TRUE(base->OnBackButtonPressed()) << c.how;
+        auto dialogHandle = manager->GetHandleForID("ui_simple_yesno_popup");
+        ASSERT_TRUE(dialogHandle) << c.how;
+        auto* dialog = dynamic_cast<VuUISimpleYesNo*>(dialogHandle->entity());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->result) << "the answer starts as no";
+        if (std::string(c.how) == "back") backListener->ForceBackAction();
+        else if (std::string(c.how) == "no") dialog->noButton->onClick.Invoke();
+        else dialog->yesButton->onClick.Invoke();
+        Step();
+        EXPECT_FALSE(manager->IsIDSpawned("ui_simple_yesno_popup")) << c.how;
+        EXPECT_EQ(events.Count(Zeph::MainBaseScreen::EVENT_USER_REQUESTED_APP_QUIT), c.quits ? 1 : 0) << c.how;
+    }
+}
+
+TEST_F(BaseScreenTest, TopBarAndSecondaryBackgroundCountTheirHolders) {
+    using Hexling::Core::VuEvents;
+    VuEvents::DispatchEventWithNamedParameters(Zeph::MainBaseScreen::EVENT_HIDE_MAIN_MENU_TOP_BAR, "lock", std::string("shop"));
+    VuEvents::DispatchEventWithNamedParameters(Zeph::MainBaseScreen::EVENT_HIDE_MAIN_MENU_TOP_BAR, "lock", std::string("versus"));
+    Step();
+    auto* topBar = base->topBarCanvasGroup.Get();
+    ASSERT_NE(topBar, nullptr);
+    EXPECT_EQ(topBar->alpha, 0.0f);
+    VuEvents::DispatchEventWithNamedParameters(Zeph::MainBaseScreen::EVENT_UNHIDE_MAIN_MENU_TOP_BAR, "lock", std::string("shop"));
+    Step();
+    EXPECT_EQ(topBar->alpha, 0.0f) << "one holder still hides it";
+    VuEvents::DispatchEventWithNamedParameters(Zeph::MainBaseScreen::EVENT_UNHIDE_MAIN_MENU_TOP_BAR, "lock", std::string("versus"));
+    Step();
+    EXPECT_EQ(topBar->alpha, 1.0f);
+
+    base->SetBackgroundImage(nullptr);
+    base->SetBackgroundImage(nullptr);
+    base->ResetBackgroundImage();
+    RunFor(2.0f);
+    EXPECT_GT(base->backgroundCanvasGroup->alpha, 0.9f) << "one user still shows it";
+    base->ResetBackgroundImage();
+    RunFor(2.0f);
+    EXPECT_LT(base->backgroundCanvasGroup->alpha, 0.1f);
+}
+
+TEST_F(BaseScreenTest, GaugesShowTheWalletLessWhatRewardAnimationsStillAdd) {
+    profile->SecureWallet->Set(Zeph::CurrencyType::Energy, 7);
+    profile->SecureWallet->Set(Zeph::CurrencyType::MaxEnergy, 10);
+    profile->delayedCurrenciesForWalletWidget.Set(Zeph::CurrencyType::Energy, 2);
+    base->UpdateEnergy();
+    EXPECT_EQ(base->numbers["curEnergy"], 5.0);
+    EXPECT_EQ(base->numbers["maxEnergy"], 10.0);
+    EXPECT_FLOAT_EQ(base->energyFillImage->fillAmount(), 0.5f);
+}
+
+TEST_F(BaseScreenTest, ButtonsOfLaterSubsystemsChangeNothing) {
+    manager->Spawn("ui_main_menu_screen");
+    Step();
+    for (const char* action : {"OpenShop", "OpenPVP", "DeckOptions", "GoToQuests", "OpenSettings", "OpenQuests"}) {
+        EXPECT_TRUE(base->InvokeAction(action)) << action;
+        EXPECT_TRUE(manager->IsIDSpawned("ui_main_menu_screen")) << action;
+    }
+    EXPECT_FALSE(base->InvokeAction("NoSuchAction"));
+}
+
+// ---- tutorial popup ----
+
+TEST_F(ScreensTest, ATutorialPopupPassesTheTouchToItsShowcasedButtonAndHidesItself) {
+    auto* overlay = Widget("Overlay", tutorial->sceneObject());
+    overlay->AddComponent<Zeph::GhostContainer>();
+    auto* layout = Widget("Layout", screens->sceneObject());
+    auto* buttonObject = Widget("Target", layout);
+    buttonObject->AddComponent<Engine::UI::Image>();
+    auto* button = buttonObject->AddComponent<Engine::UI::Button>();
+    int presses = 0;
+    button->onClick.AddListener([&] { ++presses; });
+    VuGameObjectTag::AddTag(buttonObject, "Target");
+    Step();
+
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("showcaseTag", std::string("Target"));
+    arguments.Set("description", std::string("Tap it"));
+    auto popupHandle = manager->Spawn("ui_tutorial_dialogue_popup", arguments);
+    auto* popup = dynamic_cast<Zeph::TutorialDialoguePopup*>(popupHandle->entity());
+    ASSERT_NE(popup, nullptr);
+    Step();
+    EXPECT_EQ(popup->showcaseObject.Get(), buttonObject);
+    EXPECT_EQ(popup->descriptionLabel->text(), "Tap it");
+    EXPECT_TRUE(popup->takesTouches());
+    EXPECT_TRUE(popup->OnBackButtonPressed()) << "the back key is consumed";
+    EXPECT_EQ(popupHandle->state(), UIResourceState::Visible) << "and does not close the step";
+
+    Engine::UI::PointerEventData touch;
+    popup->OnPointerClick(touch);
+    Step();
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(popupHandle->state(), UIResourceState::Hidden);
+    EXPECT_TRUE(popup->isStepFinished());
+    EXPECT_EQ(buttonObject->transform()->parent(), layout->transform()) << "the button is back in its layout";
+}
+
+TEST_F(ScreensTest, ATutorialPopupThatTakesNoTouchesCanStillBeClosed) {
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("blocksRaycasts", std::string("false"));
+    auto popupHandle = manager->Spawn("ui_tutorial_dialogue_popup", arguments);
+    auto* popup = dynamic_cast<Zeph::TutorialDialoguePopup*>(popupHandle->entity());
+    ASSERT_NE(popup, nullptr);
+    Step();
+    EXPECT_FALSE(popup->takesTouches());
+    EXPECT_TRUE(popup->OnBackButtonPressed());
+    Step();
+    EXPECT_EQ(popupHandle->state(), UIResourceState::Hidden);
+    EXPECT_TRUE(popup->isStepFinished());
+}
+
+// A headquarters popup and a multi-character popup built in code from the dialogue template's parts.
+template <class TPopup>
+TPopup* SpawnKind(VuUIManager& manager, const std::string& id, const Hexling::Core::EventParamsInfo& arguments) {
+    Engine::Prototypes::Register("UI/Test/" + id, [](Engine::SceneObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        auto* popup = root.AddComponent<TPopup>();
+        auto* window = Widget("Window", &root);
+        popup->windowTransform = dynamic_cast<Engine::RectTransform*>(window->transform());
+        popup->descriptionLabel = Widget("Description", window)->AddComponent<Engine::UI::Text>();
+        auto* speaker = Widget("Speaker", &root);
+        popup->imageCanvasGroup = speaker->AddComponent<Engine::UI::CanvasGroup>();
+        if constexpr (std::is_same_v<TPopup, Zeph::TutorialMultiCatPopup>) popup->paragonContainer = dynamic_cast<Engine::RectTransform*>(speaker->transform());
+    });
+    VuUIEntityData data;
+    data.id = id;
+    data.visibility = VuUIEntityData::Visibility::FrontOfLayer;
+    data.prefabPath = "UI/Test/" + id;
+    data.layerURI = "ui://Tutorial.layer";
+    manager.RegisterEntityData(data);
+    return dynamic_cast<TPopup*>(manager.Spawn(id, arguments)->entity());
+}
+
+TEST_F(ScreensTest, TheHeadquartersDialogueTypesItsTextAfterThePortal) {
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("description", std::string("0123456789"));
+    auto* popup = SpawnKind<Zeph::TutorialHeadquartersPopup>(*manager, "ui_test_hq", arguments);
+    ASSERT_NE(popup, nullptr);
+    popup->portalStaticDuraiton = 0.0f;
+    popup->dialogueHiddenDuration = 0.0f;
+    popup->Refresh();
+    auto* label = popup->descriptionLabel.Get();
+    ASSERT_TRUE(RunUntil([&] { return label->sceneObject()->activeSelf(); }, 30));
+    std::vector<std::size_t> shown{label->text().size()};
+    for (int frame = 0; frame < 4; ++frame) {
+        Step();
+        shown.push_back(label->text().size());
+    }
+    EXPECT_EQ(shown, (std::vector<std::size_t>{3, 6, 9, 10, 10})) << "3 characters a frame, all of 10 on the fourth frame";
+}
+
+TEST_F(ScreensTest, MultiCatPicturesKeepTheirOwnPlacement) {
+    auto* popup = SpawnKind<Zeph::TutorialMultiCatPopup>(*manager, "ui_test_multicat", {});
+    ASSERT_NE(popup, nullptr);
+    Step();
+    Hexling::Core::VuEvents::DispatchEvent("addMultiCatImage?paragon=none&imageID=par_whiskerton_icon@Art/Portraits/Paragons&reversed=true&scale=2&offsetX=40");
+    Hexling::Core::VuEvents::DispatchEvent("addMultiCatImage?imageID=par_bastet_icon@Art/Portraits/Paragons");
+    Hexling::Core::VuEvents::DispatchEvent("addMultiCatImage?paragon=nobody");   // nothing to show
+    ASSERT_EQ(popup->paragonEntries.size(), 2u);
+    const auto scale = popup->paragonEntries[0].transform->localScale;
+    EXPECT_EQ(scale.x, -2.0f);
+    EXPECT_EQ(scale.y, 2.0f);
+    EXPECT_EQ(scale.z, 2.0f);
+    EXPECT_EQ(popup->paragonEntries[0].transform->anchoredPosition.x, 40.0f);
+    EXPECT_EQ(popup->paragonEntries[1].transform->localScale.x, 1.0f);
+    Hexling::Core::VuEvents::DispatchEvent("removeAllMultiCats");
+    EXPECT_TRUE(popup->paragonEntries.empty());
+}
+
+TEST_F(ScreensTest, LoadingScreenKeepsTexturesByTheirFlagBits) {
+    struct Case { int flags; bool kept; };
+    for (const Case& c : {Case{0, false}, Case{8, true}, Case{61, true}, Case{8 | 16, true}, Case{61 | 64, true}, Case{1, false}, Case{7, false}})
+        EXPECT_EQ(Zeph::MainLoadingScreen::IsProtectedTexture(c.flags), c.kept) << c.flags;
+}
+
+}  // namespace
+}  // namespace FrontendTests

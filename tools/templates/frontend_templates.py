@@ -1,0 +1,166 @@
+# Writes the front end's screen templates (main menu, base screen, tutorial dialogue, splash,
+# loading screen) under data/Resources/UI. Run from the repository root: python3 tools/templates/frontend_templates.py
+import json, os
+R='data/Resources/'
+def rect(amin, amax, size=(0,0), pos=(0,0), pivot=None):
+    r={"anchorMin":list(amin),"anchorMax":list(amax),"sizeDelta":list(size),"anchoredPosition":list(pos)}
+    if pivot: r["pivot"]=list(pivot)
+    return r
+def obj(name, r, comps=None, children=None, active=True):
+    o={"name":name,"rectTransform":r}
+    if not active: o["active"]=False
+    if comps: o["components"]=comps
+    if children: o["children"]=children
+    return o
+def img(sprite=None, color=None, typ=None, raycast=None, extra=None):
+    f={}
+    if sprite: f["sprite"]=sprite
+    if color: f["color"]=color
+    if typ is not None: f["type"]=typ
+    if raycast is not None: f["raycastTarget"]=raycast
+    if extra: f.update(extra)
+    return {"type":"Engine.UI.Image","fields":f}
+def txt(text, size, color="#ffffffff", align=4, bold=False):
+    f={"text":text,"fontSize":size,"alignment":align,"color":color,"raycastTarget":False}
+    if bold: f["fontStyle"]=1
+    return {"type":"Engine.UI.Text","fields":f}
+def button(target):
+    return {"type":"Engine.UI.Button","fields":{"targetGraphic":target}}
+def label_button(name, r, text, size, sprite="button_primary@Art/UI/Widgets", icon=None, path=None):
+    path = path or name
+    children=[]
+    if icon:
+        children.append(obj("Icon", rect((0.06,0.15),(0.06,0.85),(90,0),(50,0)), [img(icon, raycast=False, extra={"preserveAspect":True})]))
+        children.append(obj("Label", rect((0,0),(1,1),(-110,-10),(40,0)), [txt(text,size,bold=True)]))
+    else:
+        children.append(obj("Label", rect((0,0),(1,1),(-24,-10)), [txt(text,size,bold=True)]))
+    return obj(name, r, [img(sprite, typ=1), button(path)], children)
+def badge(name, pos):
+    return obj(name, rect((1,1),(1,1),(34,34),pos), [img(color="#e8423cff", raycast=False)], [obj("Dot", rect((0,0),(1,1),(-14,-14)), [txt("!",24,bold=True)])], active=False)
+
+W='@Art/UI/Widgets'
+# ---- base screen ----
+top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=1, color="#ffffffee"), {"type":"Engine.UI.CanvasGroup","fields":{}}], [
+    obj("PlayerWidget", rect((0,0),(0.42,1),(-20,-30),(20,0)), [img("panel"+W, typ=1), button("TopBar/PlayerWidget")], [
+        obj("Portrait", rect((0,0.5),(0,0.5),(120,120),(75,0)), [img("par_whiskerton_icon@Art/Portraits/Paragons", raycast=False, extra={"preserveAspect":True})]),
+        obj("Name", rect((0,0),(1,1),(-160,-20),(70,0)), [txt("Player",34,"#4a3426ff",3,True)]),
+    ]),
+    obj("Wallet", rect((0.43,0.52),(0.72,0.95)), [], [
+        obj("CoinIcon", rect((0,0.5),(0,0.5),(64,64),(36,0)), [img("coin@Art/Icons/Currencies", raycast=False)]),
+        obj("Soft", rect((0,0),(0.5,1),(-70,0),(70,0)), [txt("0",34,align=3,bold=True)]),
+        obj("GemIcon", rect((0.5,0.5),(0.5,0.5),(64,64),(36,0)), [img("gem@Art/Icons/Currencies", raycast=False)]),
+        obj("Hard", rect((0.5,0),(1,1),(-70,0),(35,0)), [txt("0",34,align=3,bold=True)]),
+    ]),
+    obj("EnergyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
+        obj("EnergyIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("energy@Art/Icons/Currencies", raycast=False)]),
+        obj("Bar", rect((0,0.15),(1,0.85),(-80,0),(40,0)), [img("bar_back"+W, typ=1, raycast=False)], [
+            obj("Fill", rect((0,0),(1,1),(-8,-8)), [img("bar_fill"+W, typ=3, raycast=False, extra={"fillMethod":0,"fillAmount":1.0})]),
+            obj("Text", rect((0,0),(1,1)), [txt("0/0",28,bold=True)]),
+        ]),
+    ]),
+    obj("PvpEnergyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
+        obj("TicketIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
+        obj("Bar", rect((0,0.15),(1,0.85),(-80,0),(40,0)), [img("bar_back"+W, typ=1, raycast=False)], [
+            obj("Fill", rect((0,0),(1,1),(-8,-8)), [img("bar_fill"+W, typ=3, raycast=False, extra={"fillMethod":0,"fillAmount":1.0,"color":"#7fb4ffff"})]),
+            obj("Text", rect((0,0),(1,1)), [txt("0/0",28,bold=True)]),
+        ]),
+    ], active=False),
+    obj("UpgradeWallet", rect((0.43,0.08),(0.72,0.48)), [], [
+        obj("ShardIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("shard@Art/Icons/Currencies", raycast=False)]),
+        obj("Text", rect((0,0),(1,1),(-80,0),(40,0)), [txt("0",30,align=3,bold=True)]),
+    ], active=False),
+    obj("PvpCurrencyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
+        obj("TicketIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
+        obj("Text", rect((0,0),(1,1),(-80,0),(40,0)), [txt("0",30,align=3,bold=True)]),
+    ], active=False),
+    label_button("Settings", rect((0.74,0.2),(0.86,0.8)), "Options", 24, "button_secondary"+W, path="TopBar/Settings"),
+    obj("Mail", rect((0.87,0.2),(0.98,0.8)), [img("button_secondary"+W, typ=1), button("TopBar/Mail")], [
+        obj("Icon", rect((0.15,0.15),(0.85,0.85)), [img("coin@Art/Icons/Currencies", raycast=False, extra={"preserveAspect":True})]),
+        badge("MailBadge", (-8,-8)),
+    ]),
+])
+nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","GoToQuests","ui_main_campaign"),("Versus","OpenPVP","ui_main_versus")]
+nav_children=[]
+for i,(name,action,key) in enumerate(nav_buttons):
+    x0=0.02+i*0.196; x1=x0+0.18
+    sprite = "button_primary"+W if name=="Battle" else "button_secondary"+W
+    b = label_button(name, rect((x0,0.12),(x1,0.88)), {"Shop":"Shop","Decks":"Decks","Battle":"Battle","Quests":"Quests","Versus":"Versus"}[name], 34 if name=="Battle" else 30, sprite, path="BottomBar/"+name)
+    if name=="Quests": b["children"].append(badge("QuestBadge",(-10,-10)))
+    if name=="Versus": b["children"].append(badge("PvpBadge",(-10,-10)))
+    nav_children.append(b)
+bottom = obj("BottomBar", rect((0,0),(1,0),(0,200),(0,100)), [img("panel_dark"+W, typ=1, color="#ffffffee")], nav_children)
+base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
+    img("Art/Backgrounds/bg_main", raycast=False),
+    {"type":"Zeph.MainBaseScreen","fields":{
+        "background":"SecondaryBackground","backgroundCanvasGroup":"SecondaryBackground","topBarCanvasGroup":"TopBar",
+        "pvpNotification":"BottomBar/Versus/PvpBadge","questNotification":"BottomBar/Quests/QuestBadge","mailNotification":"TopBar/Mail/MailBadge",
+        "energyText":"TopBar/EnergyWallet/Bar/Text","energyFillImage":"TopBar/EnergyWallet/Bar/Fill",
+        "pvpEnergyText":"TopBar/PvpEnergyWallet/Bar/Text","pvpFillImage":"TopBar/PvpEnergyWallet/Bar/Fill",
+        "energyWallet":"TopBar/EnergyWallet","pvpEnergyWallet":"TopBar/PvpEnergyWallet","upgradeCurrencyWallet":"TopBar/UpgradeWallet","pvpCurrencyWallet":"TopBar/PvpCurrencyWallet",
+        "playerNameText":"TopBar/PlayerWidget/Name","softCurrencyText":"TopBar/Wallet/Soft","hardCurrencyText":"TopBar/Wallet/Hard",
+        "inventoryIcon":"TopBar/Mail/Icon","mailSprite":"coin@Art/Icons/Currencies","inventorySprite":"shard@Art/Icons/Currencies","calendarSprite":"ticket@Art/Icons/Currencies",
+        "registerBackAction":True,"backAction":0,
+        "bindings":[{"button":"BottomBar/"+n,"action":a} for (n,a,_) in nav_buttons]+[
+            {"button":"TopBar/Settings","action":"OpenSettings"},{"button":"TopBar/Mail","action":"ViewInventory"},{"button":"TopBar/PlayerWidget","action":"OpenPortrait"}]
+    }}], [
+    obj("SecondaryBackground", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_collection", raycast=False), {"type":"Engine.UI.CanvasGroup","fields":{"alpha":0.0,"blocksRaycasts":False}}]),
+    top, bottom])
+json.dump(base, open(R+'UI/MainMenu/ui_main_base_screen.prefab.json','w'), indent=1)
+
+# ---- main menu ----
+menu_buttons=[("Campaign","OpenCampaign","Campaign"),("Paragons","OpenParagons","Paragons"),("Story","OpenNarrative","Story"),("Decks","DeckOptions","Decks")]
+mchildren=[
+  obj("Logo", rect((0.5,1),(0.5,1),(420,420),(0,-460)), [img("Art/Logo", raycast=False, extra={"preserveAspect":True})]),
+  obj("Title", rect((0,1),(1,1),(0,130),(0,-740)), [txt("Zephyra",110,"#ffd95aff",bold=True)]),
+  label_button("PlayButton", rect((0.5,0.5),(0.5,0.5),(620,190),(0,40)), "Play", 72, "button_primary"+W),
+]
+for i,(n,a,t) in enumerate(menu_buttons):
+    col=i%2; row=i//2
+    mchildren.append(label_button(n, rect((0.5,0.5),(0.5,0.5),(360,130),(-195+390*col,-170-160*row)), t, 40, "button_secondary"+W))
+mchildren.append(obj("PvpShowcase", rect((0.5,0),(0.5,0),(760,170),(0,330)), [img("panel"+W, typ=1), button("PvpShowcase")], [
+    obj("Icon", rect((0,0.5),(0,0.5),(110,110),(80,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
+    obj("Label", rect((0,0),(1,1),(-180,0),(60,0)), [txt("Versus arena: challenge other players",32,"#4a3426ff",3,True)]),
+], active=False))
+menu = obj("ui_main_menu_screen", rect((0,0),(1,1)), [
+    {"type":"Zeph.MainMenuScreen","fields":{"pvpShowcase":"PvpShowcase","bindings":[{"button":"PlayButton","action":"StartDuel"},{"button":"PvpShowcase","action":"OpenPVP"}]+[{"button":n,"action":a} for (n,a,_) in menu_buttons]}}], mchildren)
+for c in menu['children']:
+    if c['name']=='PlayButton': c['components'].append({"type":"Pemble.Unity.VuGameObjectTag","fields":{"tag":"MainMenuPlayButton"}})
+json.dump(menu, open(R+'UI/MainMenu/ui_main_menu_screen.prefab.json','w'), indent=1)
+
+# ---- tutorial dialogue ----
+tut = obj("ui_tutorial_dialogue_popup", rect((0,0),(1,1)), [
+    img(color="#00000000"),
+    {"type":"Zeph.TutorialDialoguePopup","fields":{"windowTransform":"Window","backgroundImage":"Dimmer","activeBackgroundColor":"#000000a0",
+      "titleLabel":"Window/Title","descriptionLabel":"Window/Description","dismissContainer":"TouchTarget","pointerTransform":"Finger",
+      "paragonImage":"Window/Speaker/Paragon","regularImage":"Window/Speaker/Picture","imageCanvasGroup":"Window/Speaker","tapToContinuePrompt":"Window/TapPrompt"}}], [
+    obj("Dimmer", rect((0,0),(1,1)), [img(color="#00000000", raycast=False)]),
+    obj("TouchTarget", rect((0,0),(1,1)), [img(color="#00000000"), {"type":"Pemble.Unity.Experimental.VuPointerClickProxy","fields":{}}]),
+    obj("Window", rect((0.5,0.5),(0.5,0.5),(940,420),(0,0)), [img("panel"+W, typ=1, raycast=False)], [
+        obj("Speaker", rect((0,0.5),(0,0.5),(260,260),(150,40)), [{"type":"Engine.UI.CanvasGroup","fields":{"alpha":0.0,"blocksRaycasts":False}}], [
+            obj("Paragon", rect((0,0),(1,1)), [img("par_whiskerton_full@Art/Portraits/Paragons", raycast=False, extra={"preserveAspect":True})]),
+            obj("Picture", rect((0.5,0.5),(0.5,0.5),(200,200)), [img(raycast=False, extra={"preserveAspect":True})], active=False),
+        ]),
+        obj("Title", rect((0,1),(1,1),(-320,80),(140,-60)), [txt("",44,"#4a3426ff",3,True)]),
+        obj("Description", rect((0,0),(1,1),(-340,-150),(150,-10)), [txt("",32,"#4a3426ff",0)]),
+        obj("TapPrompt", rect((1,0),(1,0),(300,50),(-170,40)), [txt("Tap to continue",26,"#8a6a4aff",5)], active=False),
+    ]),
+    obj("Finger", rect((0.5,0.5),(0.5,0.5),(90,90)), [img("energy@Art/Icons/Currencies", raycast=False, extra={"color":"#ffffffee"})], active=False),
+])
+json.dump(tut, open(R+'UI/Tutorial/ui_tutorial_dialogue_popup.prefab.json','w'), indent=1)
+
+# ---- splash ----
+splash = obj("SplashscreenPrefab", rect((0,0),(1,1)), [
+    {"type":"Zeph.Splashscreen","fields":{"splashcreenImage":"Image","loadingFillImage":"Bar/Fill","tooltipContainer":"Tip","logoContainer":"Logo"}}], [
+    obj("Image", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_main", raycast=False)]),
+    obj("Logo", rect((0.5,0.5),(0.5,0.5),(560,560),(0,330)), []),
+    obj("Title", rect((0,0.5),(1,0.5),(0,150),(0,-60)), [txt("Zephyra",120,"#ffd95aff",bold=True)]),
+    obj("Bar", rect((0.5,0),(0.5,0),(760,56),(0,360)), [img("bar_back"+W, typ=1, raycast=False)], [
+        obj("Fill", rect((0,0),(1,1),(-10,-10)), [img("bar_fill"+W, typ=3, raycast=False, extra={"fillMethod":0,"fillAmount":0.0})])]),
+    obj("Tip", rect((0,0),(1,0),(0,80),(0,260)), []),
+])
+json.dump(splash, open(R+'UI/Launch/Splashscreen.prefab.json','w'), indent=1)
+
+# ---- loading screen back from battle ----
+loading = obj("ui_main_loading_screen", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_main"), {"type":"MainLoadingScreen","fields":{}}], [
+    obj("Label", rect((0,0.5),(1,0.5),(0,100)), [txt("Loading...",60,bold=True)])])
+json.dump(loading, open(R+'UI/Launch/ui_main_loading_screen.prefab.json','w'), indent=1)
