@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/base/VuUnityLogger.h"
 #include "engine/platform/Screen.h"
 #include "tests/support/EngineTest.h"
 #include "tests/ui/UiTestSupport.h"
@@ -105,10 +106,12 @@ TEST_F(SafeAreaTest, CameraMatcherFramesItsCanvasAndLogsMissingReferencesEveryFr
     EXPECT_FLOAT_EQ(camera.position.y, 9.6f);
     EXPECT_FLOAT_EQ(camera.orthographicSize, 9.6f);
 
+    Hexling::Unity::VuUnityLogger::Install();   // the matcher reports through the system's logger
     matcher->cameraToMatch = nullptr;
     Step();
     Step();
-    EXPECT_EQ(logs().Count("\\Matcher's Zeph::CameraCanvasMatcher is not set up correctly"), 2u);
+    EXPECT_EQ(logs().Count(Engine::LogLevel::Error, "\\Matcher's Zeph::CameraCanvasMatcher is not set up correctly"), 2u);
+    Hexling::Unity::VuUnityLogger::Uninstall();
 }
 
 TEST_F(SafeAreaTest, AutoAspectFitterTakesTheRatioOfItsOwnOrItsParentsSprite) {

@@ -5,6 +5,7 @@
 
 #include "core/events/VuEvents.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace Hexling::Unity::UI {
