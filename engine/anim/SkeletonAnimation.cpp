@@ -9,6 +9,12 @@
 
 namespace Engine {
 
+void SkeletonAnimation::Reinitialize() {
+    if (!m_skeleton) return;
+    auto data = m_skeleton->sharedData();
+    Initialize(std::move(data));
+}
+
 void SkeletonAnimation::Initialize(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const AnimationStateData> stateData) {
     m_sprites.clear();
     if (!data) {
@@ -65,6 +71,7 @@ void SkeletonAnimation::Draw(DrawList& list, const WorldView& view) const {
         const Color& sc = slot.color;
         const Color& kc = m_skeleton->color;
         c.color = {sc.r * kc.r, sc.g * kc.g, sc.b * kc.b, sc.a * kc.a};
+        c.material = material;
         list.Add(std::move(c));
     }
 }

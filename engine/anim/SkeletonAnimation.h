@@ -11,6 +11,7 @@
 
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldDrawable.h"
 
@@ -25,6 +26,8 @@ public:
     float timeScale = 1.0f;
     float scale = 0.01f;                        // world units per skeleton unit
     bool freeze = false;                        // keep the pose; time does not pass
+    std::shared_ptr<Material> material;         // shared by whoever set it; null: the default ("_Color" multiplies)
+    void Reinitialize();                        // builds skeleton and state again from the same data
 
     void Advance(float seconds);                // what Update does with the frame's time
     void Update() override;

@@ -5,6 +5,7 @@
 // skeleton components under an object and attaching event listeners.
 // AnimLayerInfo: one animation layer lent to one effect animation at a time,
 // with a priority and a deferred stop. Main thread only.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,10 +39,35 @@ public:
                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime);
     static void TriggerAnim(Engine::SceneObject* go, const std::string& animStr, bool loop, const std::string& followupAnim,
                             CompletionHandler endOfAnimFunc, bool resetPose, SpineTargetBehaviour tb, float blendTime);
+    static void TriggerAnim(const std::vector<Engine::SkeletonAnimation*>& skelAnims, const std::string& animStr, bool loop,
+                            const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime);
     static void StopAnimation(Engine::SkeletonAnimation* skelAnim);
-    static void SetEventHandlerToSkelAnim(Engine::SkeletonAnimation* skelAnim, EventHandler handler);
+    static void Reinit(Engine::SceneObject* go);                       // every skeleton under the object, inactive ones too
+
+    // Event listeners of a skeleton's animation state; each stays until removed by its id (0: none added).
+    static std::uint64_t AddEventHandlerToSkelAnim(Engine::SkeletonAnimation* skelAnim, EventHandler handler);
+    static void RemoveEventHandlerFromSkelAnim(Engine::SkeletonAnimation* skelAnim, std::uint64_t handlerId);
+    static std::uint64_t SetEventHandlerToSkelAnim(Engine::SkeletonAnimation* skelAnim, EventHandler handler);   // replaces all
     static void ClearAllEventHandlers(Engine::SkeletonAnimation* skelAnim);
+    static void AddEventHandlerToAllSkelAnims(Engine::SceneObject* go, const EventHandler& handler);
+    // Added once when any animation of the skeleton has a key of one of the events.
+    static std::uint64_t AddEventHandlerToSkelAnimIfEvent(Engine::SkeletonAnimation* skelAnim, const std::vector<std::string>& eventNames,
+                                                          EventHandler handler);
+    static void AddEventHandlerToAllSkelAnimsWithEvent(Engine::SceneObject* go, const std::vector<std::string>& eventNames,
+                                                       const EventHandler& handler);
+
     static Engine::Transform* FindBone(Engine::Transform* root, const std::string& boneName);
+
+    // Opacity and colour of skeleton materials. Materials are shared: a change shows on every skeleton using it.
+    static void SetSkeletonMaterialAlpha(Engine::SceneObject* go, SpineTargetBehaviour targetType, float alpha);
+    static void SetSkeletonAnimationMaterialAlpha(Engine::SkeletonAnimation* renderer, float alpha);
+    static bool SkeletonSaturateState(const Engine::SkeletonAnimation* renderer);   // in colour (the standard shader)
+    static void SaturateSkeletonMaterial(Engine::SkeletonAnimation* renderer, bool hasColor);
+    static constexpr const char* kGreyScaleShader = "Custom/BlendVertexBWNoEdges";
+
+    // The debug label text: kept when not empty; otherwise the events of the playing animation,
+    // or none when nothing plays.
+    static std::optional<std::string> OnGUI_Events(std::optional<std::string> text, Engine::SkeletonAnimation* skelAnim);
 };
 
 } // namespace ZephVulmar
