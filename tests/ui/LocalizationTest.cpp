@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include <filesystem>
+
+#include <gtest/gtest.h>
 
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
