@@ -127,7 +127,8 @@ TEST_F(SpineToolsTest, FindWarnsOnSeveralSkeletonsAndMaterialsChangeAlphaAndColo
 }
 
 TEST_F(SpineToolsTest, AnimationLayerDefersItsStop) {
-    auto* cat = MakeCat();
+    auto* cat = Engine::SceneObject::Create("Layer")->AddComponent<Engine::SkeletonGraphic>();
+    cat->Initialize(MakeCat()->skeleton().sharedData());
     Zeph::AnimLayerInfo layer;
     layer.skelGraph = cat;
     cat->state().SetAnimation(0, "idle", true);
@@ -155,6 +156,33 @@ TEST_F(SpineToolsTest, TweensTriggerAnimationsAndChangeLayersAfterTheirDelay) {
     EXPECT_EQ(tweaker->activeTweenCount(), 0);
     Zeph::GOTweaker::SetAnimSpeed(cat->sceneObject(), 2.0f);
     EXPECT_EQ(cat->state().GetCurrent(0)->timeScale, 2.0f);
+}
+
+TEST_F(SpineToolsTest, TheUiFormPlaysBlendsAndReportsLikeTheWorldForm) {
+    auto* holder = Engine::SceneObject::Create("Popup");
+    EXPECT_EQ(SpineTools::FindSkelGraph(holder, -1), nullptr);
+    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Error, "FindSkelGraph called on Popup that has 0 skeGraphs, not 1"));
+    auto* graph = Engine::SceneObject::Create("Paragon", holder)->AddComponent<Engine::SkeletonGraphic>();
+    graph->Initialize(MakeCat()->skeleton().sharedData());
+    ASSERT_EQ(SpineTools::FindSkelGraph(holder, -1), graph);
+    EXPECT_EQ(SpineTools::CalcAnimDuration(graph, "attack"), 1.25f);
+    EXPECT_EQ(SpineTools::FindAnimationNames(graph).size(), 2u);
+
+    int completions = 0;
+    SpineTools::TriggerAnim(holder, "attack", false, "idle", [&](Engine::TrackEntry&) { ++completions; }, false,
+                            ZephVulmar::SpineTargetBehaviour::Graphic, 0.2f);
+    EXPECT_EQ(graph->state().GetCurrent(0)->animationName(), "attack");
+    RunFor(1.4f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(graph->state().GetCurrent(0)->animationName(), "idle");
+    SpineTools::TriggerAnim(graph, "attack", -1.0f, false, "", nullptr, false, 0.2f);
+    EXPECT_TRUE(logs().Contains("Mixing from 'idle' to 'attack'"));
+    EXPECT_FLOAT_EQ(graph->state().GetCurrent(0)->mixDuration, 0.2f);
+
+    SpineTools::SetSkeletonMaterialAlpha(holder, ZephVulmar::SpineTargetBehaviour::Graphic, 0.4f);
+    EXPECT_FLOAT_EQ(graph->material->GetColor("_Color")->a, 0.4f);
+    SpineTools::TriggerAnim(static_cast<Engine::SkeletonGraphic*>(nullptr), "attack", -1.0f, false, "", nullptr, false, 0.0f);
+    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Error, "TriggerAnim called with NULL skelAnim"));
 }
 
 } // namespace

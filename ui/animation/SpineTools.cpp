@@ -10,9 +10,35 @@ namespace ZephVulmar {
 
 namespace {
 
-const Engine::SkeletonAnimationData* Find(Engine::SkeletonAnimation* skelAnim, const std::string& animName) {
-    if (!skelAnim || !skelAnim->valid()) return nullptr;
-    return skelAnim->state().data().skeletonData().FindAnimation(animName);
+template <class Skeleton>
+const Engine::SkeletonAnimationData* Find(Skeleton* skeleton, const std::string& animName) {
+    if (!skeleton || !skeleton->valid()) return nullptr;
+    return skeleton->state().data().skeletonData().FindAnimation(animName);
+}
+
+template <class Skeleton>
+std::vector<std::string> AnimationNames(Skeleton* skeleton) {
+    std::vector<std::string> names;
+    if (!skeleton || !skeleton->valid()) return names;
+    for (const auto& a : skeleton->state().data().skeletonData().animations) names.push_back(a.name);
+    return names;
+}
+
+// Steps 4 to 9 of playing an animation, shared by both forms once the state is there.
+template <class Skeleton>
+void PlayOnTrackZero(Skeleton& skeleton, const std::string& animStr, float animStartTime, bool loop, const std::string& followupAnim,
+                     ZephVulmar::SpineTools::CompletionHandler endOfAnimFunc, bool resetPose) {
+    auto& state = skeleton.state();
+    auto entry = state.SetAnimation(0, animStr, loop);
+    if (resetPose) skeleton.skeleton().SetBonesToSetupPose();
+    if (entry && animStartTime > 0.0f) entry->trackTime = animStartTime;
+    if (loop) return;
+    if (!followupAnim.empty()) {
+        state.SetMix(animStr, followupAnim, 0.0f);
+        state.AddAnimation(0, followupAnim, true, 0.0f);
+    }
+    // Kept for later completions of the state too, until the caller removes it.
+    if (endOfAnimFunc) state.AddCompleteListener(std::move(endOfAnimFunc));
 }
 
 bool Named(const Engine::SkeletonEvent& event, const std::string& name) { return event.data && event.data->name == name; }
@@ -83,11 +109,36 @@ bool SpineTools::HasAnimation(Engine::SkeletonAnimation* skelAnim, const std::st
     return Find(skelAnim, animName) != nullptr;
 }
 
-std::vector<std::string> SpineTools::FindAnimationNames(Engine::SkeletonAnimation* skelAnim) {
-    std::vector<std::string> names;
-    if (!skelAnim || !skelAnim->valid()) return names;
-    for (const auto& a : skelAnim->state().data().skeletonData().animations) names.push_back(a.name);
-    return names;
+std::vector<std::string> SpineTools::FindAnimationNames(Engine::SkeletonAnimation* skelAnim) { return AnimationNames(skelAnim); }
+
+std::vector<std::string> SpineTools::FindAnimationNames(Engine::SkeletonGraphic* skelGraph) { return AnimationNames(skelGraph); }
+
+float SpineTools::CalcAnimDuration(Engine::SkeletonGraphic* skelGraph, const std::string& animName) {
+    const auto* animation = Find(skelGraph, animName);
+    return animation ? animation->duration : 0.0f;
+}
+
+std::vector<Engine::SkeletonGraphic*> SpineTools::GetSkeletonGraphics(Engine::SceneObject* go) {
+    return go ? go->GetComponentsInChildren<Engine::SkeletonGraphic>(Engine::FindInactive::Include) : std::vector<Engine::SkeletonGraphic*>{};
+}
+
+Engine::SkeletonGraphic* SpineTools::FindSkelGraph(Engine::SceneObject* go, int index) {
+    if (!go) return nullptr;
+    const auto all = go->GetComponentsInChildren<Engine::SkeletonGraphic>();
+    const auto count = std::to_string(all.size());
+    if (index < 0) {
+        if (all.size() == 1) return all.front();
+        const std::string message = "FindSkelGraph called on " + go->name() + " that has " + count + " skeGraphs, not 1";
+        if (all.empty()) {
+            Engine::Log::Error(message);
+            return nullptr;
+        }
+        Engine::Log::Warning(message);
+        return all.front();
+    }
+    if (index < static_cast<int>(all.size())) return all[static_cast<std::size_t>(index)];
+    Engine::Log::Error("FindSkelGraph called on " + go->name() + " with index " + std::to_string(index) + " that has " + count + " skelGraphs");
+    return nullptr;
 }
 
 std::vector<Engine::SkeletonAnimation*> SpineTools::GetSkeletonAnimations(Engine::SceneObject* go) {
@@ -126,16 +177,35 @@ void SpineTools::TriggerAnim(Engine::SkeletonAnimation* skelAnim, const std::str
     }
     auto& state = skelAnim->state();
     if (auto* current = state.GetCurrent(0); current && current->animation()) state.SetMix(current->animation()->name, animStr, blendTime);
-    auto entry = state.SetAnimation(0, animStr, loop);
-    if (resetPose) skelAnim->skeleton().SetBonesToSetupPose();
-    if (entry && animStartTime > 0.0f) entry->trackTime = animStartTime;
-    if (loop) return;
-    if (!followupAnim.empty()) {
-        state.SetMix(animStr, followupAnim, 0.0f);
-        state.AddAnimation(0, followupAnim, true, 0.0f);
+    PlayOnTrackZero(*skelAnim, animStr, animStartTime, loop, followupAnim, std::move(endOfAnimFunc), resetPose);
+}
+
+void SpineTools::TriggerAnim(Engine::SkeletonGraphic* skelGraph, const std::string& animStr, float animStartTime, bool loop,
+                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime) {
+    if (!skelGraph) {
+        Engine::Log::Error("TriggerAnim called with NULL skelAnim");
+        return;
     }
-    // Kept for later completions of the state too, until the caller removes it.
-    if (endOfAnimFunc) state.AddCompleteListener(std::move(endOfAnimFunc));
+    if (!skelGraph->valid()) {
+        Engine::Log::Error("TriggerAnim failed to initialize skelAnim.state on " +
+                           Pemble::Unity::VuObjectTools::FullGOName(skelGraph->sceneObject()->transform()));
+        return;
+    }
+    auto& state = skelGraph->state();
+    if (auto* current = state.GetCurrent(0); current && current->animation() && !current->animation()->name.empty()) {
+        Engine::Log::Info("Mixing from '" + current->animation()->name + "' to '" + animStr + "'");
+        state.SetMix(current->animation()->name, animStr, blendTime);
+    }
+    PlayOnTrackZero(*skelGraph, animStr, animStartTime, loop, followupAnim, std::move(endOfAnimFunc), resetPose);
+}
+
+void SpineTools::TriggerAnim(const std::vector<Engine::SkeletonGraphic*>& skelGraphs, const std::string& animStr, bool loop,
+                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime) {
+    if (skelGraphs.empty()) {
+        Engine::Log::Info("TriggerAnim called with NULL go");
+        return;
+    }
+    for (auto* skelGraph : skelGraphs) TriggerAnim(skelGraph, animStr, -1.0f, loop, followupAnim, endOfAnimFunc, resetPose, blendTime);
 }
 
 void SpineTools::TriggerAnim(const std::vector<Engine::SkeletonAnimation*>& skelAnims, const std::string& animStr, bool loop,
@@ -153,8 +223,13 @@ void SpineTools::TriggerAnim(Engine::SceneObject* go, const std::string& animStr
         Engine::Log::Info("TriggerAnim called with NULL go");
         return;
     }
+    if (tb == SpineTargetBehaviour::Graphic) {
+        const auto graphs = GetSkeletonGraphics(go);
+        if (!graphs.empty()) TriggerAnim(graphs.front(), animStr, -1.0f, loop, followupAnim, std::move(endOfAnimFunc), resetPose, blendTime);
+        return;
+    }
     if (tb != SpineTargetBehaviour::Animation) {
-        Engine::Log::Error(std::string("unhandled case ") + (tb == SpineTargetBehaviour::Graphic ? "Graphic" : "None"));
+        Engine::Log::Error("unhandled case None");
         return;
     }
     const auto all = GetSkeletonAnimations(go);
@@ -163,6 +238,10 @@ void SpineTools::TriggerAnim(Engine::SceneObject* go, const std::string& animStr
 
 void SpineTools::StopAnimation(Engine::SkeletonAnimation* skelAnim) {
     if (skelAnim && skelAnim->valid()) skelAnim->state().SetEmptyAnimation(0, 0.0f);
+}
+
+void SpineTools::StopAnimation(Engine::SkeletonGraphic* skelGraph) {
+    if (skelGraph && skelGraph->valid()) skelGraph->state().SetEmptyAnimation(0, 0.0f);
 }
 
 void SpineTools::Reinit(Engine::SceneObject* go) {
@@ -217,8 +296,14 @@ void SpineTools::AddEventHandlerToAllSkelAnimsWithEvent(Engine::SceneObject* go,
 
 void SpineTools::SetSkeletonMaterialAlpha(Engine::SceneObject* go, SpineTargetBehaviour targetType, float alpha) {
     if (!go) return;
+    if (targetType == SpineTargetBehaviour::Graphic) {
+        const auto graphs = GetSkeletonGraphics(go);
+        if (graphs.empty()) Engine::Log::Error("No Renderer's found in " + go->name() + "'s children");
+        for (auto* graph : graphs) SetSkeletonGraphicMaterialAlpha(graph, alpha);
+        return;
+    }
     if (targetType != SpineTargetBehaviour::Animation) {
-        Engine::Log::Error(std::string("Unhandled cast ") + (targetType == SpineTargetBehaviour::Graphic ? "Graphic" : "None"));
+        Engine::Log::Error("Unhandled cast None");
         return;
     }
     const auto renderers = GetSkeletonAnimations(go);
@@ -248,6 +333,15 @@ void SpineTools::SetSkeletonAnimationMaterialAlpha(Engine::SkeletonAnimation* re
     color->a = alpha;
     material->SetColor("_Color", *color);
     Engine::Log::Info(name + " setting _Color property of sharedMaterial");
+}
+
+void SpineTools::SetSkeletonGraphicMaterialAlpha(Engine::SkeletonGraphic* skelGraph, float alpha) {
+    if (!skelGraph) return;
+    if (!skelGraph->material) skelGraph->material = Engine::Material::Create(Engine::Material::kDefaultShader);
+    auto color = skelGraph->material->GetColor("_Color").value_or(Engine::Color::white());
+    color.a = alpha;
+    skelGraph->material->SetColor("_Color", color);
+    skelGraph->SetVerticesDirty();
 }
 
 bool SpineTools::SkeletonSaturateState(const Engine::SkeletonAnimation* renderer) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/scene/SceneObject.h"
 
 namespace ZephVulmar {
@@ -31,17 +32,27 @@ public:
     static std::vector<std::string> ExtractTriggerNamesFromAnim(Engine::SkeletonAnimation* skelAnim, const std::string& animName);
     static std::vector<std::string> ExtractAllTriggersFromAnim(Engine::SkeletonAnimation* skelAnim, const std::string& animName);
     static float CalcAnimDuration(Engine::SkeletonAnimation* skelAnim, const std::string& animName);   // 0 when absent
+    static float CalcAnimDuration(Engine::SkeletonGraphic* skelGraph, const std::string& animName);
     static bool HasAnimation(Engine::SkeletonAnimation* skelAnim, const std::string& animName);
     static std::vector<std::string> FindAnimationNames(Engine::SkeletonAnimation* skelAnim);
+    static std::vector<std::string> FindAnimationNames(Engine::SkeletonGraphic* skelGraph);
     static Engine::SkeletonAnimation* FindSkelAnim(Engine::SceneObject* go, int index);   // -1: the only one
     static std::vector<Engine::SkeletonAnimation*> GetSkeletonAnimations(Engine::SceneObject* go);
+    static Engine::SkeletonGraphic* FindSkelGraph(Engine::SceneObject* go, int index);     // -1: the only one
+    static std::vector<Engine::SkeletonGraphic*> GetSkeletonGraphics(Engine::SceneObject* go);
     static void TriggerAnim(Engine::SkeletonAnimation* skelAnim, const std::string& animStr, float animStartTime, bool loop,
+                            const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime);
+    // The UI form: errors for a missing component, and the blend only from a real current animation.
+    static void TriggerAnim(Engine::SkeletonGraphic* skelGraph, const std::string& animStr, float animStartTime, bool loop,
+                            const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime);
+    static void TriggerAnim(const std::vector<Engine::SkeletonGraphic*>& skelGraphs, const std::string& animStr, bool loop,
                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime);
     static void TriggerAnim(Engine::SceneObject* go, const std::string& animStr, bool loop, const std::string& followupAnim,
                             CompletionHandler endOfAnimFunc, bool resetPose, SpineTargetBehaviour tb, float blendTime);
     static void TriggerAnim(const std::vector<Engine::SkeletonAnimation*>& skelAnims, const std::string& animStr, bool loop,
                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime);
     static void StopAnimation(Engine::SkeletonAnimation* skelAnim);
+    static void StopAnimation(Engine::SkeletonGraphic* skelGraph);
     static void Reinit(Engine::SceneObject* go);                       // every skeleton under the object, inactive ones too
 
     // Event listeners of a skeleton's animation state; each stays until removed by its id (0: none added).
@@ -61,6 +72,7 @@ public:
     // Opacity and colour of skeleton materials. Materials are shared: a change shows on every skeleton using it.
     static void SetSkeletonMaterialAlpha(Engine::SceneObject* go, SpineTargetBehaviour targetType, float alpha);
     static void SetSkeletonAnimationMaterialAlpha(Engine::SkeletonAnimation* renderer, float alpha);
+    static void SetSkeletonGraphicMaterialAlpha(Engine::SkeletonGraphic* skelGraph, float alpha);
     static bool SkeletonSaturateState(const Engine::SkeletonAnimation* renderer);   // in colour (the standard shader)
     static void SaturateSkeletonMaterial(Engine::SkeletonAnimation* renderer, bool hasColor);
     static constexpr const char* kGreyScaleShader = "Custom/BlendVertexBWNoEdges";
@@ -77,7 +89,7 @@ namespace Zeph {
 class AnimLayerInfo {
 public:
     int id = 0;
-    Engine::Ref<Engine::SkeletonAnimation> skelGraph;
+    Engine::Ref<Engine::SkeletonGraphic> skelGraph;
     bool IsChildOfCard = false;
     bool IsBehind = false;
     const std::string& AnimName() const { return mAnimName; }
