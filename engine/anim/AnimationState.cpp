@@ -51,7 +51,7 @@ std::shared_ptr<TrackEntry> AnimationState::NewEntry(int track, const SkeletonAn
     entry->m_animation = animation;
     entry->m_track = track;
     entry->loop = loop;
-    entry->mixDuration = last ? m_data->GetMix(last->m_animation, animation) : 0.0f;
+    entry->mixDuration = last ? MixFor(last->m_animation, animation) : 0.0f;
     return entry;
 }
 
@@ -238,6 +238,50 @@ void AnimationState::Update(float deltaSeconds) {
     Drain();
 }
 
+template <class Listener, class... Args>
+void AnimationState::Tell(const std::vector<Listed<Listener>>& list, Args&... args) {
+    if (list.empty()) return;
+    std::vector<std::shared_ptr<Listener>> snapshot;
+    snapshot.reserve(list.size());
+    for (const auto& listed : list) snapshot.push_back(listed.listener);
+    for (const auto& listener : snapshot)
+        if (listener && *listener) (*listener)(args...);
+}
+
+std::uint64_t AnimationState::AddEventListener(TrackEventListener listener) {
+    const auto id = m_nextListenerId++;
+    m_eventListeners.push_back({id, std::make_shared<TrackEventListener>(std::move(listener))});
+    return id;
+}
+
+void AnimationState::RemoveEventListener(std::uint64_t id) {
+    std::erase_if(m_eventListeners, [id](const auto& listed) { return listed.id == id; });
+}
+
+void AnimationState::RemoveAllEventListeners() { m_eventListeners.clear(); }
+
+std::uint64_t AnimationState::AddCompleteListener(TrackEntryListener listener) {
+    const auto id = m_nextListenerId++;
+    m_completeListeners.push_back({id, std::make_shared<TrackEntryListener>(std::move(listener))});
+    return id;
+}
+
+void AnimationState::RemoveCompleteListener(std::uint64_t id) {
+    std::erase_if(m_completeListeners, [id](const auto& listed) { return listed.id == id; });
+}
+
+void AnimationState::SetMix(std::string_view from, std::string_view to, float duration) {
+    m_mixes[{std::string(from), std::string(to)}] = std::max(0.0f, duration);
+}
+
+float AnimationState::MixFor(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const {
+    if (from && to && !m_mixes.empty()) {
+        const auto it = m_mixes.find({from->name, to->name});
+        if (it != m_mixes.end()) return it->second;
+    }
+    return m_data->GetMix(from, to);
+}
+
 void AnimationState::Queue(Kind kind, const std::shared_ptr<TrackEntry>& entry, SkeletonEvent event) {
     if (kind == Kind::End) {
         if (entry->m_ended) return;
@@ -257,8 +301,16 @@ void AnimationState::Drain() {
         case Kind::Start: if (Start) Start(e); if (e.Start) e.Start(e); break;
         case Kind::Interrupt: if (Interrupt) Interrupt(e); if (e.Interrupt) e.Interrupt(e); break;
         case Kind::End: if (End) End(e); if (e.End) e.End(e); break;
-        case Kind::Complete: if (Complete) Complete(e); if (e.Complete) e.Complete(e); break;
-        case Kind::Event: if (Event) Event(e, p.event); if (e.Event) e.Event(e, p.event); break;
+        case Kind::Complete:
+            if (Complete) Complete(e);
+            Tell(m_completeListeners, e);
+            if (e.Complete) e.Complete(e);
+            break;
+        case Kind::Event:
+            if (Event) Event(e, p.event);
+            Tell(m_eventListeners, e, p.event);
+            if (e.Event) e.Event(e, p.event);
+            break;
         }
     }
     m_pending.clear();

@@ -16,12 +16,14 @@
 // (what they start is reported after the events already queued).
 // Main thread; entries are shared so callers may keep them.
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Skeleton.h"
@@ -102,7 +104,29 @@ public:
     TrackEntryListener Start, Interrupt, End, Complete;
     TrackEventListener Event;
 
+    // Listener lists beside those single slots, told after them: each listener stays until it
+    // is removed by the id it was given. One added or removed while listeners are being told
+    // takes effect from the next notification.
+    std::uint64_t AddEventListener(TrackEventListener listener);
+    void RemoveEventListener(std::uint64_t id);
+    void RemoveAllEventListeners();
+    std::size_t eventListenerCount() const { return m_eventListeners.size(); }
+    std::uint64_t AddCompleteListener(TrackEntryListener listener);
+    void RemoveCompleteListener(std::uint64_t id);
+
+    // This state's blend time from one animation to another, over the data's mix table.
+    void SetMix(std::string_view from, std::string_view to, float duration);
+
 private:
+    template <class Listener>
+    struct Listed {
+        std::uint64_t id;
+        std::shared_ptr<Listener> listener;                   // null once removed
+    };
+    template <class Listener, class... Args>
+    static void Tell(const std::vector<Listed<Listener>>& list, Args&... args);
+    float MixFor(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const;
+
     enum class Kind { Start, Interrupt, End, Complete, Event };
     struct Pending {
         Kind kind;
@@ -121,6 +145,10 @@ private:
     std::vector<std::shared_ptr<TrackEntry>> m_tracks;
     std::vector<Pending> m_pending;
     bool m_draining = false;
+    std::vector<Listed<TrackEventListener>> m_eventListeners;
+    std::vector<Listed<TrackEntryListener>> m_completeListeners;
+    std::uint64_t m_nextListenerId = 1;
+    std::map<std::pair<std::string, std::string>, float> m_mixes;
 };
 
 } // namespace Engine

@@ -9,32 +9,31 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimationState.h"
-#include "engine/anim/Skeleton.h"
-#include "engine/render/Sprite.h"
+#include "engine/anim/SkeletonPlayer.h"
 #include "engine/render/WorldDrawable.h"
 
 namespace Engine {
 
 class SkeletonAnimation : public WorldDrawable {
 public:
-    void Initialize(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const AnimationStateData> stateData = {});
-    bool valid() const { return m_skeleton != nullptr; }
-    Skeleton& skeleton() { return *m_skeleton; }
-    AnimationState& state() { return *m_state; }
+    void Initialize(std::shared_ptr<const SkeletonData> data, std::shared_ptr<const AnimationStateData> stateData = {}) {
+        m_player.Initialize(std::move(data), std::move(stateData));
+    }
+    bool valid() const { return m_player.valid(); }
+    Skeleton& skeleton() { return m_player.skeleton(); }
+    AnimationState& state() { return m_player.state(); }
     float timeScale = 1.0f;
     float scale = 0.01f;                        // world units per skeleton unit
     bool freeze = false;                        // keep the pose; time does not pass
+    std::shared_ptr<Material> material;         // shared by whoever set it; null: the default ("_Color" multiplies)
+    void Reinitialize() { m_player.Reinitialize(); }   // skeleton and state again from the same data
 
     void Advance(float seconds);                // what Update does with the frame's time
     void Update() override;
     void Draw(DrawList& list, const WorldView& view) const override;
 
 private:
-    std::shared_ptr<Sprite> SpriteFor(const AttachmentData& attachment) const;
-    std::unique_ptr<Skeleton> m_skeleton;
-    std::unique_ptr<AnimationState> m_state;
-    mutable std::map<std::string, std::shared_ptr<Sprite>> m_sprites;
+    SkeletonPlayer m_player;
 };
 
 } // namespace Engine

@@ -103,6 +103,7 @@ void InputSystem::Apply(const InputEvent& e) {
     case InputEvent::Kind::PointerUp:
         if (!touch) {
             m_mouse = e.position;
+            m_mouseSeen = true;
             if (e.kind != InputEvent::Kind::PointerMove && e.pointer >= 0 && e.pointer < 3)
                 SetKey(MouseKey(e.pointer), e.kind == InputEvent::Kind::PointerDown);
             break;
@@ -136,6 +137,7 @@ bool Input::GetMouseButton(int button) { return button >= 0 && button < 3 && Get
 bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < 3 && GetKeyDown(MouseKey(button)); }
 bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && GetKeyUp(MouseKey(button)); }
 Vector2 Input::mousePosition() { auto* in = Current(); return in ? in->mousePosition() : Vector2{}; }
+bool Input::mousePresent() { auto* in = Current(); return in && in->mouseSeen(); }
 Vector2 Input::mouseScrollDelta() { auto* in = Current(); return in ? in->scrollDelta() : Vector2{}; }
 int Input::touchCount() { auto* in = Current(); return in ? static_cast<int>(in->touches().size()) : 0; }
 Touch Input::GetTouch(int index) {

@@ -65,6 +65,7 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();                            // screen pixels, origin bottom-left
+    static bool mousePresent();                                // a mouse has been used this run (not only touches)
     static Vector2 mouseScrollDelta();                         // this frame
     static int touchCount();
     static Touch GetTouch(int index);
@@ -87,6 +88,7 @@ public:
     bool anyHeld() const { return m_heldCount > 0; }
     bool anyDown() const { return m_anyDown; }
     Vector2 mousePosition() const { return m_mouse; }
+    bool mouseSeen() const { return m_mouseSeen; }
     Vector2 scrollDelta() const { return m_scroll; }
     const std::vector<Touch>& touches() const { return m_touches; }
     const std::string& text() const { return m_text; }
@@ -102,6 +104,7 @@ private:
     int m_heldCount = 0;
     bool m_anyDown = false;
     Vector2 m_mouse;
+    bool m_mouseSeen = false;
     Vector2 m_scroll;
     std::vector<Touch> m_touches;
     std::string m_text;

@@ -91,6 +91,9 @@ public:
 
     std::size_t listenerCount() const { return m_state->listeners.size(); }
 
+    // Exchanges the listeners of two signals; each subscription token keeps ending its own listener.
+    void Swap(Signal& other) noexcept { m_state.swap(other.m_state); }
+
 private:
     std::shared_ptr<State> m_state;
 };

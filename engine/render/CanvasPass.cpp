@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/anim/SkeletonGraphic.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -239,6 +240,8 @@ void AppendCanvases(DrawList& list, int width, int height) {
         if (const auto* image = dynamic_cast<const UI::Image*>(d.graphic)) AppendImage(list, *image, d, frame);
         else if (const auto* raw = dynamic_cast<const UI::RawImage*>(d.graphic)) AppendRawImage(list, *raw, d, frame);
         else if (const auto* text = dynamic_cast<const UI::Text*>(d.graphic)) AppendText(list, *text, d, frame);
+        else if (const auto* skeleton = dynamic_cast<const SkeletonGraphic*>(d.graphic))
+            skeleton->AppendTo(list, d.alpha, [&frame](Vector2 p) { return Vector2{p.x, frame.height - p.y}; }, ClipOf(d, frame));
     }
 }
 

@@ -21,7 +21,7 @@ public:
     static constexpr std::string_view kDefaultShader = "Default";     // texture × vertex colour × _Color
     static constexpr std::string_view kTintedShader = "Tinted";       // also × _MultiplyColor
     static constexpr std::string_view kGrayscaleShader = "Grayscale"; // luminance of the result, alpha kept
-    static constexpr std::string_view kBlurShader = "Blur";           // box blur of the texture, _Radius pixels
+    static constexpr std::string_view kBlurShader = "Blur";           // box blur of the texture, _Radius (or _Size) pixels, × _MultiplyColor
 
     explicit Material(std::string shader = std::string(kDefaultShader)) : shader(std::move(shader)) {}
 

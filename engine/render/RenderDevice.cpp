@@ -235,11 +235,13 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
             shader = Material::kDefaultShader;
         }
         if (auto c = material->GetColor("_Color")) color = Multiply(color, *c);
-        if (shader == Material::kTintedShader) {
+        if (shader == Material::kTintedShader || shader == Material::kBlurShader) {
             if (auto m = material->GetColor("_MultiplyColor")) color = Multiply(color, *m);
         }
         if (!texture && command.kind == DrawCommand::Kind::Quad) texture = material->GetTexture("_MainTex");
-        texture = Derived(texture, shader, material->GetFloat("_Radius").value_or(0.0f));
+        // Blur strength: "_Radius" pixels, or the "_Size" other blur materials are written with.
+        const float radius = material->GetFloat("_Radius").value_or(material->GetFloat("_Size").value_or(0.0f));
+        texture = Derived(texture, shader, radius);
     }
     if (shader == Material::kGrayscaleShader) {
         const float l = Luminance(color.r, color.g, color.b);

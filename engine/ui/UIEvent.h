@@ -19,6 +19,11 @@ public:
     void RemoveAllListeners() { m_kept.clear(); }                    // those added with AddListener
     void Invoke(Args... args) const { m_signal.Emit(args...); }
     std::size_t listenerCount() const { return m_signal.listenerCount(); }
+    // Exchanges every listener with another event (a stand-in keeps a control's listeners and hands them back later).
+    void Swap(UIEvent& other) noexcept {
+        m_signal.Swap(other.m_signal);
+        m_kept.swap(other.m_kept);
+    }
 
 private:
     Signal<Args...> m_signal;

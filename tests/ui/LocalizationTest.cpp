@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "core/base/VuLogger.h"
@@ -5,6 +7,8 @@
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/VuTextTools.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "tests/support/EngineTest.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/localization/VuLocalizationManager.h"
@@ -273,6 +277,26 @@ TEST_F(LocalizedTextTest, FollowsLanguageSwitchesAndKeepsItsParameters) {
     module->LoadLanguage("en");
     object->SetActive(true);
     EXPECT_EQ(label->text(), "WELCOME BACK, MIA!") << "enabling again refreshes";
+}
+
+} // namespace
+} // namespace UiTests
+
+namespace UiTests {
+namespace {
+
+TEST_F(LocalizationTest, ImageDecoratorPrefersItsSpriteThenLoadsTheAssetPath) {
+    auto* decorator = Engine::SceneObject::Create("Banner")->AddComponent<Pemble::Unity::UI::LocalizeImageDecorator>();
+    auto own = std::make_shared<Engine::Sprite>(std::make_shared<Engine::Texture>(4, 4), Engine::Rect{0, 0, 4, 4});
+    std::filesystem::create_directories(Engine::Resources::folder() / "Art");
+    ASSERT_TRUE(Engine::Texture(6, 3, {255, 0, 0, 255}).SavePng(Engine::Resources::folder() / "Art" / "Flag.png"));
+    decorator->localizedSprites = {{"de", own, "Art/Flag"}, {"en", nullptr, "Art/Flag"}, {"fr", nullptr, ""}};
+    EXPECT_EQ(decorator->GetSpriteForLanguage("de"), own) << "a sprite set on the template wins";
+    auto loaded = decorator->GetSpriteForLanguage("en");
+    ASSERT_NE(loaded, nullptr) << "else the asset path is loaded";
+    EXPECT_EQ(loaded->size().x, 6.0f);
+    EXPECT_EQ(decorator->GetSpriteForLanguage("fr"), nullptr);
+    EXPECT_EQ(decorator->GetSpriteForLanguage("EN"), nullptr) << "codes match exactly";
 }
 
 } // namespace

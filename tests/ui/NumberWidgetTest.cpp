@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "tests/support/EngineTest.h"
 #include "ui/tween/GOTweaker.h"
 #include "ui/tween/NumberUI.h"
@@ -80,6 +84,30 @@ TEST_F(NumberWidgetTest, CounterLabelAnimatesDeltasAndColoursByTheInitialValue) 
     EXPECT_EQ(delta->text(), "-3");
     counter->OnAppliedDeltaToNumber();
     EXPECT_EQ(regular->text(), "7");
+    EXPECT_EQ(regular->color(), counter->belowInitialColor);
+}
+
+TEST_F(NumberWidgetTest, TheDecrementAnimationsEventAppliesTheDelta) {
+    auto* object = Engine::SceneObject::Create("Counter");
+    auto* animator = object->AddComponent<Engine::Animator>();
+    animator->SetController(Engine::AnimatorController::FromJson(nlohmann::json::parse(R"({
+        "defaultState": "Idle",
+        "states": [{"name": "Idle", "duration": 1.0, "loop": true},
+                   {"name": "DecrementToLeft", "duration": 0.4,
+                    "events": [{"time": 0.2, "function": "OnAppliedDeltaToNumber"}]}],
+        "transitions": [{"from": "DecrementToLeft", "to": "Idle"}]})")));
+    auto* counter = object->AddComponent<Zeph::NumberAnimator>();
+    counter->numberAnimator = animator;
+    auto* regular = Engine::SceneObject::Create("Regular", object)->AddComponent<Engine::UI::Text>();
+    counter->regularNumberLabel = regular;
+    counter->deltaNumberLabel = Engine::SceneObject::Create("Delta", object)->AddComponent<Engine::UI::Text>();
+    counter->Initialize(10);
+    counter->SetNumberValue(4);
+    EXPECT_EQ(regular->text(), "10");
+    RunFor(0.1f);
+    EXPECT_EQ(regular->text(), "10") << "not before the event";
+    RunFor(0.2f);
+    EXPECT_EQ(regular->text(), "4") << "the animation's event shows the new value";
     EXPECT_EQ(regular->color(), counter->belowInitialColor);
 }
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "core/base/VuUnityLogger.h"
 #include "engine/platform/Screen.h"
 #include "tests/support/EngineTest.h"
 #include "tests/ui/UiTestSupport.h"
+#include "engine/render/Sprite.h"
+#include "ui/widgets/CameraCanvasMatcher.h"
 #include "ui/widgets/VuSafeArea.h"
 
 namespace UiTests {
@@ -86,6 +89,53 @@ TEST_F(SafeAreaTest, AspectMoverPicksTheNearestRatioAndTheFirstOfEquals) {
                         {Pemble::Unity::UI::AspectRatio::Landscape_16_9, wider->transform()}};
     Step();
     EXPECT_EQ(mover->sceneObject()->parent(), wider);
+}
+
+TEST_F(SafeAreaTest, CameraMatcherFramesItsCanvasAndLogsMissingReferencesEveryFrame) {
+    auto* canvasObject = Engine::SceneObject::Create("Canvas");
+    auto* rect = canvasObject->AddComponent<Engine::RectTransform>();
+    auto* canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+    rect->sizeDelta = {1080, 1920};
+    rect->localScale = {0.01f, 0.01f, 1.0f};
+    Engine::WorldView camera;
+    auto* matcher = Engine::SceneObject::Create("Matcher")->AddComponent<Zeph::CameraCanvasMatcher>();
+    matcher->canvasToMatch = canvas;
+    matcher->cameraToMatch = &camera;
+    Step();
+    EXPECT_FLOAT_EQ(camera.position.x, 5.4f);
+    EXPECT_FLOAT_EQ(camera.position.y, 9.6f);
+    EXPECT_FLOAT_EQ(camera.orthographicSize, 9.6f);
+
+    Hexling::Unity::VuUnityLogger::Install();   // the matcher reports through the system's logger
+    matcher->cameraToMatch = nullptr;
+    Step();
+    Step();
+    EXPECT_EQ(logs().Count(Engine::LogLevel::Error, "\\Matcher's Zeph::CameraCanvasMatcher is not set up correctly"), 2u);
+    Hexling::Unity::VuUnityLogger::Uninstall();
+}
+
+TEST_F(SafeAreaTest, AutoAspectFitterTakesTheRatioOfItsOwnOrItsParentsSprite) {
+    auto sprite = std::make_shared<Engine::Sprite>(std::make_shared<Engine::Texture>(300, 200), Engine::Rect{0, 0, 300, 100});
+    auto* parent = Engine::SceneObject::Create("Splash");
+    parent->AddComponent<Engine::RectTransform>();
+    parent->AddComponent<Engine::UI::Image>()->setSprite(sprite);
+    auto* child = Engine::SceneObject::Create("Frame", parent);
+    child->AddComponent<Engine::RectTransform>();
+    auto* fitter = child->AddComponent<Pemble::Unity::UI::AutoAspectRatioFitter>();
+    fitter->useParentImage = true;
+    fitter->RefreshAspectRatio();
+    EXPECT_FLOAT_EQ(fitter->aspectRatio, 3.0f);
+
+    auto* own = Engine::SceneObject::Create("Own");
+    own->AddComponent<Engine::RectTransform>();
+    auto* image = own->AddComponent<Engine::UI::Image>();
+    auto* ownFitter = own->AddComponent<Pemble::Unity::UI::AutoAspectRatioFitter>();
+    ownFitter->aspectRatio = 1.5f;
+    ownFitter->RefreshAspectRatio();
+    EXPECT_FLOAT_EQ(ownFitter->aspectRatio, 1.5f) << "no sprite yet: the ratio stays";
+    image->setSprite(std::make_shared<Engine::Sprite>(std::make_shared<Engine::Texture>(64, 128), Engine::Rect{0, 0, 64, 128}));
+    ownFitter->SetLayoutHorizontal();
+    EXPECT_FLOAT_EQ(ownFitter->aspectRatio, 0.5f) << "a layout pass reads the new sprite";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include "engine/platform/Screen.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/localization/tooltip/VuTooltip.h"
 
 namespace UiTests {
@@ -86,6 +87,80 @@ TEST_F(TooltipTest, ADragIsNoTap) {
     release.position = {12, 10};
     activator->OnPointerUp(release);
     EXPECT_EQ(activator->handle(), nullptr);
+}
+
+struct ButtonWithTooltip {
+    Engine::UI::Button* button;
+    VuTooltipActivator* activator;
+    int clicks = 0;
+};
+
+TEST_F(TooltipTest, AHoldTooltipOnAButtonClicksOnAShortPressAndShowsOnALongOne) {
+    auto* object = Engine::SceneObject::Create("ShopButton");
+    object->AddComponent<Engine::RectTransform>();
+    ButtonWithTooltip b{object->AddComponent<Engine::UI::Button>(), nullptr};
+    b.button->onClick.AddListener([&b] { ++b.clicks; });
+    b.activator = object->AddComponent<VuTooltipActivator>();
+    b.activator->entityData.id = "plain";
+    b.activator->entityData.prefabPath = "UI/Tooltips/Plain";
+    b.activator->overrideShowOptions = true;
+    b.activator->holdShow = true;
+    b.activator->overrideTimeOptions = true;
+    b.activator->showTime = 0.3f;
+    b.activator->SetEnabled(false);
+    b.activator->SetEnabled(true);   // takes the button's event when enabled
+
+    b.button->onClick.Invoke();
+    EXPECT_EQ(b.clicks, 0) << "the button's own event is held by the activator";
+
+    Engine::UI::PointerEventData press;
+    b.activator->OnPointerDown(press);
+    RunFor(0.1f);
+    b.activator->OnPointerUp(press);
+    EXPECT_EQ(b.clicks, 1) << "a short press is a click";
+    EXPECT_EQ(b.activator->handle(), nullptr);
+
+    b.activator->OnPointerDown(press);
+    RunFor(0.5f);
+    ASSERT_NE(b.activator->handle(), nullptr) << "holding past the show time shows the tooltip";
+    b.activator->OnPointerUp(press);
+    EXPECT_EQ(b.clicks, 1) << "releasing after the tooltip showed does not click";
+
+    object->SetActive(false);
+    b.button->onClick.Invoke();
+    EXPECT_EQ(b.clicks, 2) << "disabled, the activator hands the button its event back";
+    object->SetActive(true);
+    b.button->onClick.Invoke();
+    EXPECT_EQ(b.clicks, 2) << "and takes it over again when enabled";
+}
+
+TEST_F(TooltipTest, ADynamicTooltipShowsOnlyWhileItsButtonIsNotInteractable) {
+    auto* object = Engine::SceneObject::Create("LockedButton");
+    object->AddComponent<Engine::RectTransform>();
+    auto* button = object->AddComponent<Engine::UI::Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&clicks] { ++clicks; });
+    button->SetInteractable(false);
+    auto* activator = object->AddComponent<VuTooltipActivator>();
+    activator->entityData.id = "plain";
+    activator->entityData.prefabPath = "UI/Tooltips/Plain";
+    activator->isDynamic = true;
+    activator->SetEnabled(false);
+    activator->SetEnabled(true);
+
+    Engine::UI::PointerEventData press;
+    activator->OnPointerDown(press);
+    activator->OnPointerUp(press);
+    ASSERT_NE(activator->handle(), nullptr) << "a tap on the locked button explains why";
+    RunFor(2.0f);
+
+    button->SetInteractable(true);
+    Step();
+    activator->OnPointerDown(press);
+    activator->OnPointerUp(press);
+    EXPECT_EQ(activator->handle(), nullptr);
+    button->onClick.Invoke();
+    EXPECT_EQ(clicks, 1) << "an interactable button keeps clicking";
 }
 
 } // namespace

@@ -10,9 +10,35 @@ namespace ZephVulmar {
 
 namespace {
 
-const Engine::SkeletonAnimationData* Find(Engine::SkeletonAnimation* skelAnim, const std::string& animName) {
-    if (!skelAnim || !skelAnim->valid()) return nullptr;
-    return skelAnim->state().data().skeletonData().FindAnimation(animName);
+template <class Skeleton>
+const Engine::SkeletonAnimationData* Find(Skeleton* skeleton, const std::string& animName) {
+    if (!skeleton || !skeleton->valid()) return nullptr;
+    return skeleton->state().data().skeletonData().FindAnimation(animName);
+}
+
+template <class Skeleton>
+std::vector<std::string> AnimationNames(Skeleton* skeleton) {
+    std::vector<std::string> names;
+    if (!skeleton || !skeleton->valid()) return names;
+    for (const auto& a : skeleton->state().data().skeletonData().animations) names.push_back(a.name);
+    return names;
+}
+
+// Steps 4 to 9 of playing an animation, shared by both forms once the state is there.
+template <class Skeleton>
+void PlayOnTrackZero(Skeleton& skeleton, const std::string& animStr, float animStartTime, bool loop, const std::string& followupAnim,
+                     ZephVulmar::SpineTools::CompletionHandler endOfAnimFunc, bool resetPose) {
+    auto& state = skeleton.state();
+    auto entry = state.SetAnimation(0, animStr, loop);
+    if (resetPose) skeleton.skeleton().SetBonesToSetupPose();
+    if (entry && animStartTime > 0.0f) entry->trackTime = animStartTime;
+    if (loop) return;
+    if (!followupAnim.empty()) {
+        state.SetMix(animStr, followupAnim, 0.0f);
+        state.AddAnimation(0, followupAnim, true, 0.0f);
+    }
+    // Kept for later completions of the state too, until the caller removes it.
+    if (endOfAnimFunc) state.AddCompleteListener(std::move(endOfAnimFunc));
 }
 
 bool Named(const Engine::SkeletonEvent& event, const std::string& name) { return event.data && event.data->name == name; }
@@ -83,11 +109,36 @@ bool SpineTools::HasAnimation(Engine::SkeletonAnimation* skelAnim, const std::st
     return Find(skelAnim, animName) != nullptr;
 }
 
-std::vector<std::string> SpineTools::FindAnimationNames(Engine::SkeletonAnimation* skelAnim) {
-    std::vector<std::string> names;
-    if (!skelAnim || !skelAnim->valid()) return names;
-    for (const auto& a : skelAnim->state().data().skeletonData().animations) names.push_back(a.name);
-    return names;
+std::vector<std::string> SpineTools::FindAnimationNames(Engine::SkeletonAnimation* skelAnim) { return AnimationNames(skelAnim); }
+
+std::vector<std::string> SpineTools::FindAnimationNames(Engine::SkeletonGraphic* skelGraph) { return AnimationNames(skelGraph); }
+
+float SpineTools::CalcAnimDuration(Engine::SkeletonGraphic* skelGraph, const std::string& animName) {
+    const auto* animation = Find(skelGraph, animName);
+    return animation ? animation->duration : 0.0f;
+}
+
+std::vector<Engine::SkeletonGraphic*> SpineTools::GetSkeletonGraphics(Engine::SceneObject* go) {
+    return go ? go->GetComponentsInChildren<Engine::SkeletonGraphic>(Engine::FindInactive::Include) : std::vector<Engine::SkeletonGraphic*>{};
+}
+
+Engine::SkeletonGraphic* SpineTools::FindSkelGraph(Engine::SceneObject* go, int index) {
+    if (!go) return nullptr;
+    const auto all = go->GetComponentsInChildren<Engine::SkeletonGraphic>();
+    const auto count = std::to_string(all.size());
+    if (index < 0) {
+        if (all.size() == 1) return all.front();
+        const std::string message = "FindSkelGraph called on " + go->name() + " that has " + count + " skeGraphs, not 1";
+        if (all.empty()) {
+            Engine::Log::Error(message);
+            return nullptr;
+        }
+        Engine::Log::Warning(message);
+        return all.front();
+    }
+    if (index < static_cast<int>(all.size())) return all[static_cast<std::size_t>(index)];
+    Engine::Log::Error("FindSkelGraph called on " + go->name() + " with index " + std::to_string(index) + " that has " + count + " skelGraphs");
+    return nullptr;
 }
 
 std::vector<Engine::SkeletonAnimation*> SpineTools::GetSkeletonAnimations(Engine::SceneObject* go) {
@@ -97,13 +148,24 @@ std::vector<Engine::SkeletonAnimation*> SpineTools::GetSkeletonAnimations(Engine
 Engine::SkeletonAnimation* SpineTools::FindSkelAnim(Engine::SceneObject* go, int index) {
     if (!go) return nullptr;
     const auto all = go->GetComponentsInChildren<Engine::SkeletonAnimation>();
-    if (index < 0) return all.size() == 1 ? all.front() : nullptr;
-    return index < static_cast<int>(all.size()) ? all[static_cast<std::size_t>(index)] : nullptr;
+    const auto count = std::to_string(all.size());
+    if (index < 0) {
+        if (all.size() == 1) return all.front();
+        const std::string message = "FindSkelAnim called on " + go->name() + " that has " + count + " skelAnims, not 1";
+        if (all.empty()) {
+            Engine::Log::Error(message);
+            return nullptr;
+        }
+        Engine::Log::Warning(message);
+        return all.front();
+    }
+    if (index < static_cast<int>(all.size())) return all[static_cast<std::size_t>(index)];
+    Engine::Log::Error("FindSkelAnim called on " + go->name() + " with index " + std::to_string(index) + " that has " + count + " skelAnims");
+    return nullptr;
 }
 
 void SpineTools::TriggerAnim(Engine::SkeletonAnimation* skelAnim, const std::string& animStr, float animStartTime, bool loop,
                              const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime) {
-    (void)blendTime;   // the blend between two animations comes from the skeleton's mix table
     if (!skelAnim) {
         Engine::Log::Info("TriggerAnim called with NULL skelAnim");
         return;
@@ -114,19 +176,45 @@ void SpineTools::TriggerAnim(Engine::SkeletonAnimation* skelAnim, const std::str
         return;
     }
     auto& state = skelAnim->state();
-    auto entry = state.SetAnimation(0, animStr, loop);
-    if (resetPose) skelAnim->skeleton().SetBonesToSetupPose();
-    if (entry && animStartTime > 0.0f) entry->trackTime = animStartTime;
-    if (loop) return;
-    if (!followupAnim.empty()) state.AddAnimation(0, followupAnim, true, 0.0f);
-    if (endOfAnimFunc) {
-        // Chained after what was listening before, and kept for later completions too.
-        auto previous = state.Complete;
-        state.Complete = [previous, endOfAnimFunc](Engine::TrackEntry& e) {
-            if (previous) previous(e);
-            endOfAnimFunc(e);
-        };
+    if (auto* current = state.GetCurrent(0); current && current->animation()) state.SetMix(current->animation()->name, animStr, blendTime);
+    PlayOnTrackZero(*skelAnim, animStr, animStartTime, loop, followupAnim, std::move(endOfAnimFunc), resetPose);
+}
+
+void SpineTools::TriggerAnim(Engine::SkeletonGraphic* skelGraph, const std::string& animStr, float animStartTime, bool loop,
+                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime) {
+    if (!skelGraph) {
+        Engine::Log::Error("TriggerAnim called with NULL skelAnim");
+        return;
     }
+    if (!skelGraph->valid()) {
+        Engine::Log::Error("TriggerAnim failed to initialize skelAnim.state on " +
+                           Pemble::Unity::VuObjectTools::FullGOName(skelGraph->sceneObject()->transform()));
+        return;
+    }
+    auto& state = skelGraph->state();
+    if (auto* current = state.GetCurrent(0); current && current->animation() && !current->animation()->name.empty()) {
+        Engine::Log::Info("Mixing from '" + current->animation()->name + "' to '" + animStr + "'");
+        state.SetMix(current->animation()->name, animStr, blendTime);
+    }
+    PlayOnTrackZero(*skelGraph, animStr, animStartTime, loop, followupAnim, std::move(endOfAnimFunc), resetPose);
+}
+
+void SpineTools::TriggerAnim(const std::vector<Engine::SkeletonGraphic*>& skelGraphs, const std::string& animStr, bool loop,
+                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime) {
+    if (skelGraphs.empty()) {
+        Engine::Log::Info("TriggerAnim called with NULL go");
+        return;
+    }
+    for (auto* skelGraph : skelGraphs) TriggerAnim(skelGraph, animStr, -1.0f, loop, followupAnim, endOfAnimFunc, resetPose, blendTime);
+}
+
+void SpineTools::TriggerAnim(const std::vector<Engine::SkeletonAnimation*>& skelAnims, const std::string& animStr, bool loop,
+                             const std::string& followupAnim, CompletionHandler endOfAnimFunc, bool resetPose, float blendTime) {
+    if (skelAnims.empty()) {
+        Engine::Log::Info("TriggerAnim called with NULL go");
+        return;
+    }
+    for (auto* skelAnim : skelAnims) TriggerAnim(skelAnim, animStr, -1.0f, loop, followupAnim, endOfAnimFunc, resetPose, blendTime);
 }
 
 void SpineTools::TriggerAnim(Engine::SceneObject* go, const std::string& animStr, bool loop, const std::string& followupAnim,
@@ -135,8 +223,13 @@ void SpineTools::TriggerAnim(Engine::SceneObject* go, const std::string& animStr
         Engine::Log::Info("TriggerAnim called with NULL go");
         return;
     }
+    if (tb == SpineTargetBehaviour::Graphic) {
+        const auto graphs = GetSkeletonGraphics(go);
+        if (!graphs.empty()) TriggerAnim(graphs.front(), animStr, -1.0f, loop, followupAnim, std::move(endOfAnimFunc), resetPose, blendTime);
+        return;
+    }
     if (tb != SpineTargetBehaviour::Animation) {
-        Engine::Log::Error(std::string("unhandled case ") + (tb == SpineTargetBehaviour::Graphic ? "Graphic" : "None"));
+        Engine::Log::Error("unhandled case None");
         return;
     }
     const auto all = GetSkeletonAnimations(go);
@@ -147,12 +240,136 @@ void SpineTools::StopAnimation(Engine::SkeletonAnimation* skelAnim) {
     if (skelAnim && skelAnim->valid()) skelAnim->state().SetEmptyAnimation(0, 0.0f);
 }
 
-void SpineTools::SetEventHandlerToSkelAnim(Engine::SkeletonAnimation* skelAnim, EventHandler handler) {
-    if (skelAnim && skelAnim->valid()) skelAnim->state().Event = std::move(handler);
+void SpineTools::StopAnimation(Engine::SkeletonGraphic* skelGraph) {
+    if (skelGraph && skelGraph->valid()) skelGraph->state().SetEmptyAnimation(0, 0.0f);
+}
+
+void SpineTools::Reinit(Engine::SceneObject* go) {
+    if (!go) return;
+    for (auto* skelAnim : GetSkeletonAnimations(go)) skelAnim->Reinitialize();
+}
+
+std::uint64_t SpineTools::AddEventHandlerToSkelAnim(Engine::SkeletonAnimation* skelAnim, EventHandler handler) {
+    if (!skelAnim || !skelAnim->valid() || !handler) return 0;
+    return skelAnim->state().AddEventListener(std::move(handler));
+}
+
+void SpineTools::RemoveEventHandlerFromSkelAnim(Engine::SkeletonAnimation* skelAnim, std::uint64_t handlerId) {
+    if (skelAnim && skelAnim->valid()) skelAnim->state().RemoveEventListener(handlerId);
+}
+
+std::uint64_t SpineTools::SetEventHandlerToSkelAnim(Engine::SkeletonAnimation* skelAnim, EventHandler handler) {
+    ClearAllEventHandlers(skelAnim);
+    return AddEventHandlerToSkelAnim(skelAnim, std::move(handler));
 }
 
 void SpineTools::ClearAllEventHandlers(Engine::SkeletonAnimation* skelAnim) {
-    if (skelAnim && skelAnim->valid()) skelAnim->state().Event = nullptr;
+    if (skelAnim && skelAnim->valid()) skelAnim->state().RemoveAllEventListeners();
+}
+
+void SpineTools::AddEventHandlerToAllSkelAnims(Engine::SceneObject* go, const EventHandler& handler) {
+    if (!go) return;
+    for (auto* skelAnim : go->GetComponentsInChildren<Engine::SkeletonAnimation>()) AddEventHandlerToSkelAnim(skelAnim, handler);
+}
+
+std::uint64_t SpineTools::AddEventHandlerToSkelAnimIfEvent(Engine::SkeletonAnimation* skelAnim, const std::vector<std::string>& eventNames,
+                                                           EventHandler handler) {
+    if (!skelAnim) return 0;
+    const auto names = FindAnimationNames(skelAnim);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i].empty()) {
+            Engine::Log::Warning("animNames[" + std::to_string(i) + "] == null on GameObject " +
+                                 Pemble::Unity::VuObjectTools::FullGOName(skelAnim->sceneObject()->transform()));
+            continue;
+        }
+        if (HasATriggerInAnim(skelAnim, names[i], eventNames)) return AddEventHandlerToSkelAnim(skelAnim, std::move(handler));
+    }
+    return 0;
+}
+
+void SpineTools::AddEventHandlerToAllSkelAnimsWithEvent(Engine::SceneObject* go, const std::vector<std::string>& eventNames,
+                                                        const EventHandler& handler) {
+    if (!go) return;
+    for (auto* skelAnim : go->GetComponentsInChildren<Engine::SkeletonAnimation>())
+        AddEventHandlerToSkelAnimIfEvent(skelAnim, eventNames, handler);
+}
+
+void SpineTools::SetSkeletonMaterialAlpha(Engine::SceneObject* go, SpineTargetBehaviour targetType, float alpha) {
+    if (!go) return;
+    if (targetType == SpineTargetBehaviour::Graphic) {
+        const auto graphs = GetSkeletonGraphics(go);
+        if (graphs.empty()) Engine::Log::Error("No Renderer's found in " + go->name() + "'s children");
+        for (auto* graph : graphs) SetSkeletonGraphicMaterialAlpha(graph, alpha);
+        return;
+    }
+    if (targetType != SpineTargetBehaviour::Animation) {
+        Engine::Log::Error("Unhandled cast None");
+        return;
+    }
+    const auto renderers = GetSkeletonAnimations(go);
+    if (renderers.empty()) {
+        Engine::Log::Error("No Renderer's found in " + go->name() + "'s children");
+        return;
+    }
+    for (auto* renderer : renderers) SetSkeletonAnimationMaterialAlpha(renderer, alpha);
+}
+
+void SpineTools::SetSkeletonAnimationMaterialAlpha(Engine::SkeletonAnimation* renderer, float alpha) {
+    if (!renderer) {
+        Engine::Log::Error("SetSkeletonMaterialAlpha called with NULL MeshRenderer");
+        return;
+    }
+    const std::string& name = renderer->sceneObject()->name();
+    auto& material = renderer->material;
+    if (!material) {
+        Engine::Log::Error(name + " does not have any materials");
+        return;
+    }
+    auto color = material->GetColor("_Color");
+    if (!color) {
+        Engine::Log::Error(name + " does not have a _Color property in it's sharedMaterial");
+        return;
+    }
+    color->a = alpha;
+    material->SetColor("_Color", *color);
+    Engine::Log::Info(name + " setting _Color property of sharedMaterial");
+}
+
+void SpineTools::SetSkeletonGraphicMaterialAlpha(Engine::SkeletonGraphic* skelGraph, float alpha) {
+    if (!skelGraph) return;
+    if (!skelGraph->material) skelGraph->material = Engine::Material::Create(Engine::Material::kDefaultShader);
+    auto color = skelGraph->material->GetColor("_Color").value_or(Engine::Color::white());
+    color.a = alpha;
+    skelGraph->material->SetColor("_Color", color);
+    skelGraph->SetVerticesDirty();
+}
+
+bool SpineTools::SkeletonSaturateState(const Engine::SkeletonAnimation* renderer) {
+    return renderer && (!renderer->material || renderer->material->shader == Engine::Material::kDefaultShader);
+}
+
+void SpineTools::SaturateSkeletonMaterial(Engine::SkeletonAnimation* renderer, bool hasColor) {
+    if (!renderer) return;
+    if (!renderer->material) {
+        renderer->material = Engine::Material::Create(Engine::Material::kDefaultShader);
+        renderer->material->SetColor("_Color", Engine::Color::white());
+    }
+    renderer->material->shader = std::string(hasColor ? Engine::Material::kDefaultShader : Engine::Material::kGrayscaleShader);
+}
+
+std::optional<std::string> SpineTools::OnGUI_Events(std::optional<std::string> text, Engine::SkeletonAnimation* skelAnim) {
+    if (text && !text->empty()) return text;
+    auto* current = (skelAnim && skelAnim->valid()) ? skelAnim->state().GetCurrent(0) : nullptr;
+    if (!current || !current->animation()) return std::nullopt;
+    const std::string& name = current->animation()->name;
+    const auto events = ExtractTriggerNamesFromAnim(skelAnim, name);
+    if (events.empty()) return name + " has no events";
+    std::string label = name + " has events ";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (i > 0) label += (i + 1 == events.size()) ? " and " : ", ";
+        label += "'" + events[i] + "'";
+    }
+    return label;
 }
 
 Engine::Transform* SpineTools::FindBone(Engine::Transform* root, const std::string& boneName) {

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/assets/VuUnityResourceAssetLoader.h"
 #include "core/events/VuEvents.h"
 #include "core/text/VuTextTags.h"
 #include "core/text/VuTextTools.h"
 #include "engine/frame/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 
@@ -94,8 +96,13 @@ std::string LocalizeImageDecorator::currentLanguageID() const {
 }
 
 std::shared_ptr<Engine::Sprite> LocalizeImageDecorator::GetSpriteForLanguage(const std::string& languageID) const {
-    for (const auto& entry : localizedSprites)
-        if (entry.languageID == languageID) return entry.sprite;
+    for (const auto& entry : localizedSprites) {
+        if (entry.languageID != languageID) continue;
+        if (entry.sprite) return entry.sprite;
+        if (entry.spriteAssetID.empty()) return nullptr;
+        auto loader = Hexling::Unity::VuUnityResourceAssetLoader::Get();   // the content cache's loader when it is installed
+        return loader ? loader->LoadSprite(entry.spriteAssetID) : Engine::Sprite::LoadResource(entry.spriteAssetID);
+    }
     return nullptr;
 }
 

@@ -77,6 +77,7 @@ public:
     struct LocalizedSprite {
         std::string languageID;                     // two-letter ISO 639-1 code
         std::shared_ptr<Engine::Sprite> sprite;
+        std::string spriteAssetID;                  // loaded through the asset loader when no sprite is set
     };
     Engine::Ref<Engine::UI::Image> image;           // the object's own image when empty
     std::vector<LocalizedSprite> localizedSprites;

@@ -1,5 +1,7 @@
 #include "ui/manager/VuUIContentBlocker.h"
 
+#include "engine/render/Material.h"
+
 #include <algorithm>
 
 #include "core/base/VuLogger.h"
@@ -147,16 +149,30 @@ void VuShadeContentBlocker::ApplyFade(float t, bool fadingIn) {
         image->setColor(fadingIn ? Blend(inactiveColor, activeColor, t) : Blend(activeColor, inactiveColor, t));
 }
 
+namespace {
+// Writes the blocker's blur parameters into its image's own blur material (made on first use, so
+// no other graphic sharing a material is blurred with it).
+void ApplyBlurMaterial(Engine::UI::Graphic* image, const std::map<std::string, float>& floats,
+                       const std::map<std::string, Engine::Color>& colors) {
+    if (!image) return;
+    if (!image->material || image->material->shader != Engine::Material::kBlurShader)
+        image->material = Engine::Material::Create(Engine::Material::kBlurShader);
+    for (const auto& [name, value] : floats) image->material->SetFloat(name, value);
+    for (const auto& [name, value] : colors) image->material->SetColor(name, value);
+    image->SetVerticesDirty();
+}
+} // namespace
+
 void VuBlurContentBlocker::ApplyFade(float t, bool fadingIn) {
     materialFloats["_Size"] = fadingIn ? 6.5f * t : 6.5f * (1.0f - t);
     materialColors["_MultiplyColor"] = fadingIn ? Blend(inactiveColor, activeColor, t) : Blend(activeColor, inactiveColor, t);
-    if (auto* image = shadeImage.Get()) image->SetVerticesDirty();
+    ApplyBlurMaterial(shadeImage.Get(), materialFloats, materialColors);
 }
 
 void VuBlurSoftContentBlocker::ApplyFade(float t, bool fadingIn) {
     materialFloats["_Radius"] = fadingIn ? 6.0f * t : 6.0f * (1.0f - t);
     materialColors["_MultiplyColor"] = fadingIn ? Blend(inactiveColor, activeColor, t) : Blend(activeColor, inactiveColor, t);
-    if (auto* image = shadeImage.Get()) image->SetVerticesDirty();
+    ApplyBlurMaterial(shadeImage.Get(), materialFloats, materialColors);
 }
 
 void VuBlurSoftContentBlocker::AfterFadeStep() {

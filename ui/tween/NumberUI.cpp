@@ -151,6 +151,18 @@ void NumberAnimator::PlayAnimation(const std::string& animationName, int startin
     if (auto* animator = numberAnimator.Get()) animator->Play(animationName);
 }
 
+bool NumberAnimator::HandleAnimationEvent(const std::string& functionName, const Engine::AnimationEvent&) {
+    if (functionName == "OnAppliedDeltaToNumber") {
+        OnAppliedDeltaToNumber();
+        return true;
+    }
+    if (functionName == "OnAnimationFinished") {
+        OnAnimationFinished();
+        return true;
+    }
+    return false;
+}
+
 Engine::Color NumberAnimator::currentNumberColor() const {
     if (currentNumberValue == initialNumberValue) return initialColor;
     return currentNumberValue > initialNumberValue ? aboveInitialColor : belowInitialColor;

@@ -48,7 +48,9 @@ private:
     bool mWatchdogFired = false;
 };
 
-class NumberAnimator : public Hexling::Unity::VuBaseMonoBehaviour {
+// The counter label's increment and decrement animations call OnAppliedDeltaToNumber (and
+// OnAnimationFinished) through animation events on the animator's object.
+class NumberAnimator : public Hexling::Unity::VuBaseMonoBehaviour, public Engine::IAnimationEventReceiver {
 public:
     Engine::Ref<Engine::UI::Text> regularNumberLabel;
     Engine::Ref<Engine::UI::Text> deltaNumberLabel;
@@ -68,6 +70,7 @@ public:
     void Initialize(int initialValue);
     void OnAppliedDeltaToNumber();
     void OnAnimationFinished() {}
+    bool HandleAnimationEvent(const std::string& functionName, const Engine::AnimationEvent& event) override;
 };
 
 } // namespace Zeph

@@ -1,10 +1,14 @@
 #include "ui/widgets/VuRectTransformTools.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 
 #include "core/base/VuLogger.h"
+#include "engine/platform/Log.h"
 
 namespace Pemble::Unity {
 
@@ -108,6 +112,50 @@ bool VuObjectTools::DoesFileExist(const std::string& path) {
     for (auto at = plain.find("file://"); at != std::string::npos; at = plain.find("file://")) plain.erase(at, 7);
     std::error_code error;
     return std::filesystem::exists(plain, error);
+}
+
+std::string VuObjectTools::TypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : type.name();
+    std::free(demangled);
+    return name;
+}
+
+void VuObjectTools::ReportFailedConversion(const std::string& element, const std::type_info& target) {
+    Engine::Log::Error(element + " failed to convert to a " + TypeName(target));
+}
+
+void VuObjectTools::DualTraverseComponents(Engine::SceneObject* go1, Engine::SceneObject* go2, bool traverseChildren, bool ignoreUnityComponents,
+                                           const std::function<void(Engine::Component*, Engine::Component*)>& callback) {
+    if (!go1 || !go2) return;
+    const auto& first = go1->components();
+    const auto& second = go2->components();
+    if (first.size() != second.size()) {
+        Engine::Log::Error(go1->name() + " & " + go2->name() + " have different amount of components " + std::to_string(first.size()) + " & " +
+                           std::to_string(second.size()));
+    } else {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            auto* a = first[i].get();
+            auto* b = second[i].get();
+            if (typeid(*a) != typeid(*b)) {
+                Engine::Log::Error(std::to_string(i) + "th components on " + go1->name() + " & " + go2->name() + " are type mismatches " +
+                                   TypeName(typeid(*a)) + " & " + TypeName(typeid(*b)));
+                break;
+            }
+            if (ignoreUnityComponents && TypeName(typeid(*a)).starts_with("Engine::")) continue;
+            if (callback) callback(a, b);
+        }
+    }
+    if (!traverseChildren) return;
+    const int count1 = go1->childCount();
+    const int count2 = go2->childCount();
+    if (count1 != count2) {
+        Engine::Log::Error(go1->name() + " & " + go2->name() + " have different amount of children " + std::to_string(count1) + " & " +
+                           std::to_string(count2));
+        return;
+    }
+    for (int i = 0; i < count1; ++i) DualTraverseComponents(go1->GetChild(i), go2->GetChild(i), true, ignoreUnityComponents, callback);
 }
 
 void VuObjectTools::ReportMissingComponent(const std::string& objectName, const std::string& typeName) {

@@ -10,6 +10,8 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "core/collections/IRestriction.h"
@@ -85,6 +87,19 @@ public:
         }
         return out;
     }
+    // The same tests, appending the kept items to `output`.
+    template <class T>
+    static void FilterExclusivelyToBuffer(const std::vector<T>& items, std::vector<T>& output,
+                                          const std::vector<Hexling::Core::IRestriction<T>*>& restrictions) {
+        auto kept = FilterExclusively(items, restrictions);
+        output.insert(output.end(), kept.begin(), kept.end());
+    }
+    template <class T>
+    static void FilterInclusivelyToBuffer(const std::vector<T>& items, std::vector<T>& output,
+                                          const std::vector<Hexling::Core::IRestriction<T>*>& restrictions) {
+        auto kept = FilterInclusively(items, restrictions);
+        output.insert(output.end(), kept.begin(), kept.end());
+    }
     template <class T>
     static std::optional<std::vector<T>> ListASubtractListB(const std::optional<std::vector<T>>& a, const std::optional<std::vector<T>>& b) {
         if (!a) return std::nullopt;
@@ -94,6 +109,33 @@ public:
             if (std::find(b->begin(), b->end(), item) == b->end()) out.push_back(item);
         return out;
     }
+
+    // Element i converted to the target type (a derived type: CreateSubList; a base: CreateSuperList).
+    // None stays none; an element of another type becomes none, logged when errorOnFailedConversion.
+    template <class To, class From>
+    static std::optional<std::vector<To*>> CreateSubList(const std::optional<std::vector<From*>>& list, bool errorOnFailedConversion) {
+        if (!list) return std::nullopt;
+        std::vector<To*> out;
+        out.reserve(list->size());
+        for (From* item : *list) {
+            To* converted = item ? dynamic_cast<To*>(item) : nullptr;
+            if (item && !converted && errorOnFailedConversion) ReportFailedConversion(DescribeElement(item), typeid(To));
+            out.push_back(converted);
+        }
+        return out;
+    }
+    template <class To, class From>
+    static std::optional<std::vector<To*>> CreateSuperList(const std::optional<std::vector<From*>>& list, bool errorOnFailedConversion) {
+        static_assert(std::is_base_of_v<To, From>, "CreateSuperList converts to a base type");
+        return CreateSubList<To, From>(list, errorOnFailedConversion);
+    }
+
+    // Walks the components of two objects side by side (and, with traverseChildren, their children
+    // pairwise), calling back with each pair; mismatched counts or types are logged and end the
+    // pairing at that level. ignoreUnityComponents skips the engine's own component types.
+    static void DualTraverseComponents(Engine::SceneObject* go1, Engine::SceneObject* go2, bool traverseChildren, bool ignoreUnityComponents,
+                                       const std::function<void(Engine::Component*, Engine::Component*)>& callback);
+    static std::string TypeName(const std::type_info& type);             // demangled ("Engine::UI::Image")
 
     // Shows n widgets in the container: reuses the list's first ones, makes the missing ones from
     // the template, deactivates the rest (they stay listed).
@@ -116,7 +158,7 @@ public:
             if (component) {
                 list.push_back(component);
             } else {
-                ReportMissingComponent(object ? object->name() : std::string(), typeid(T).name());
+                ReportMissingComponent(object ? object->name() : std::string(), TypeName(typeid(T)));
             }
         }
         for (std::size_t i = static_cast<std::size_t>(std::max(n, 0)); i < list.size(); ++i)
@@ -125,6 +167,12 @@ public:
 
 private:
     static void ReportMissingComponent(const std::string& objectName, const std::string& typeName);
+    static void ReportFailedConversion(const std::string& element, const std::type_info& target);
+    template <class E>
+    static std::string DescribeElement(const E* item) {
+        if constexpr (std::is_base_of_v<Engine::Object, E>) return item->name() + " (" + TypeName(typeid(*item)) + ")";
+        else return TypeName(typeid(*item));
+    }
 };
 
 } // namespace Pemble::Unity

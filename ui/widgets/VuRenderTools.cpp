@@ -1,6 +1,9 @@
 #include "ui/widgets/VuRenderTools.h"
 
+#include <algorithm>
+
 #include "engine/platform/Log.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace ZephVulmar {
 
@@ -43,6 +46,50 @@ void VuRenderTools::CheckAndSetMatInt(Engine::Material& mat, const std::string& 
     mat.SetFloat(property, static_cast<float>(value));
 }
 
+namespace {
+
+// The main texture a renderer draws: its material's "_MainTex", else its sprite's texture.
+std::shared_ptr<Engine::Texture> MainTextureOf(const Engine::SpriteRenderer& renderer) {
+    if (renderer.material)
+        if (auto texture = renderer.material->GetTexture("_MainTex")) return texture;
+    return renderer.sprite ? renderer.sprite->texture() : nullptr;
+}
+
+template <class Change>
+std::optional<std::vector<std::shared_ptr<Engine::Material>>> ReplaceOnRenderers(Engine::SceneObject* object, const std::string& shaderName,
+                                                                                  Change change) {
+    const std::string shader = Pemble::Unity::UI::VuImageTools::ShaderFor(shaderName);
+    if (!object || shader.empty()) return std::nullopt;
+    std::vector<std::shared_ptr<Engine::Material>> made;
+    for (auto* renderer : object->GetComponentsInChildren<Engine::SpriteRenderer>(Engine::FindInactive::Exclude))
+        if (auto material = change(*renderer, shader)) made.push_back(std::move(material));
+    if (made.empty()) return std::nullopt;
+    return made;
+}
+
+} // namespace
+
+std::optional<std::vector<std::shared_ptr<Engine::Material>>> VuRenderTools::ReplaceShader(Engine::SceneObject* object, const std::string& shaderName) {
+    return ReplaceOnRenderers(object, shaderName, [](Engine::SpriteRenderer& renderer, const std::string& shader) -> std::shared_ptr<Engine::Material> {
+        auto texture = MainTextureOf(renderer);
+        if (!texture) return nullptr;
+        auto material = Engine::Material::Create(shader);
+        material->SetTexture("_MainTex", texture);
+        renderer.material = material;
+        return material;
+    });
+}
+
+std::optional<std::vector<std::shared_ptr<Engine::Material>>> VuRenderTools::ReplaceSpriteShader(Engine::SceneObject* object,
+                                                                                                 const std::string& shaderName) {
+    return ReplaceOnRenderers(object, shaderName, [](Engine::SpriteRenderer& renderer, const std::string& shader) {
+        auto material = renderer.material ? std::make_shared<Engine::Material>(*renderer.material) : Engine::Material::Create(shader);
+        material->shader = shader;
+        renderer.material = material;
+        return material;
+    });
+}
+
 RendererCache::RendererCache(Engine::SceneObject* go) : mGO(go) { UpdateCache(); }
 
 void RendererCache::UpdateCache() {
@@ -63,7 +110,26 @@ std::string VuImageTools::ShaderFor(const std::string& path) {
     if (path == desaturateShaderResourcePath) return std::string(Engine::Material::kGrayscaleShader);
     if (path == tintShaderResourcePath) return std::string(Engine::Material::kTintedShader);
     if (path == saturateShaderResourcePath) return std::string(Engine::Material::kDefaultShader);
+    for (auto known : {Engine::Material::kDefaultShader, Engine::Material::kTintedShader, Engine::Material::kGrayscaleShader, Engine::Material::kBlurShader})
+        if (path == known) return path;
     return {};
+}
+
+std::shared_ptr<Engine::Texture> VuImageTools::GetTextureFromAtlasedSprite(const Engine::Sprite* sprite) {
+    if (!sprite || !sprite->texture()) return nullptr;
+    const auto& source = *sprite->texture();
+    const Engine::Rect rect = sprite->rect();
+    const int width = std::max(1, static_cast<int>(rect.width));
+    const int height = std::max(1, static_cast<int>(rect.height));
+    auto copy = std::make_shared<Engine::Texture>(width, height);
+    copy->name = sprite->name;
+    const int left = static_cast<int>(rect.x);   // sprite rectangles are in texture pixels from the top left
+    const int top = static_cast<int>(rect.y);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) copy->SetPixel32(x, y, source.GetPixel32(left + x, top + y));
+    copy->filterMode = source.filterMode;
+    copy->MarkChanged();
+    return copy;
 }
 
 void VuImageTools::ForgetGraphic(const Engine::UI::Graphic& graphic) { cachedShaders().erase(graphic.instanceId()); }
@@ -113,3 +179,51 @@ void VuImageTools::MonoChromeTintGraphic(Engine::UI::Graphic* graphic, bool isTi
 }
 
 } // namespace Pemble::Unity::UI
+
+namespace Pemble::Unity {
+
+namespace {
+std::unique_ptr<Engine::RenderTexture>& ActiveTarget() {
+    static std::unique_ptr<Engine::RenderTexture> target;
+    return target;
+}
+Engine::FilterMode EngineFilter(TextureFilter mode) { return mode == TextureFilter::Point ? Engine::FilterMode::Point : Engine::FilterMode::Bilinear; }
+} // namespace
+
+Engine::RenderTexture* VuTextureTools::GPUScale(const std::shared_ptr<Engine::Texture>& src, int width, int height, TextureFilter mode) {
+    if (!src) return nullptr;
+    src->filterMode = EngineFilter(mode);
+    src->MarkChanged();
+    auto target = std::make_unique<Engine::RenderTexture>(width, height);
+    target->Clear(Engine::Color{0.0f, 0.0f, 0.0f, 0.0f});
+    Engine::DrawList list;
+    list.DrawTexture(src, Engine::Rect{0, 0, static_cast<float>(src->width()), static_cast<float>(src->height())},
+                     Engine::Rect{0, 0, static_cast<float>(target->width()), static_cast<float>(target->height())});
+    target->Draw(list);
+    ActiveTarget() = std::move(target);
+    return ActiveTarget().get();
+}
+
+std::shared_ptr<Engine::Texture> VuTextureTools::Scaled(const std::shared_ptr<Engine::Texture>& src, int width, int height, TextureFilter mode) {
+    auto* target = GPUScale(src, width, height, mode);
+    if (!target) return nullptr;
+    auto result = target->ReadPixels();
+    result->name = src->name;
+    result->filterMode = src->filterMode;
+    return result;
+}
+
+void VuTextureTools::Scale(const std::shared_ptr<Engine::Texture>& tex, int width, int height, TextureFilter mode) {
+    auto* target = GPUScale(tex, width, height, mode);
+    if (!target) return;
+    auto pixels = target->ReadPixels();
+    tex->Resize(pixels->width(), pixels->height());
+    std::copy(pixels->pixels().begin(), pixels->pixels().end(), tex->pixels().begin());
+    tex->MarkChanged();
+}
+
+Engine::RenderTexture* VuTextureTools::active() { return ActiveTarget().get(); }
+
+void VuTextureTools::ReleaseActive() { ActiveTarget().reset(); }
+
+} // namespace Pemble::Unity

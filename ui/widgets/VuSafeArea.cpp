@@ -5,6 +5,7 @@
 
 #include "core/events/VuEvents.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 namespace Hexling::Unity::UI {
@@ -298,6 +299,42 @@ void AutoGridLayout::CalculateLayoutInputHorizontal() {
     if (m_MaxWidth != 0.0f) cellWidth = std::min(cellWidth, m_MaxWidth);
     if (m_MaxHeight != 0.0f) cellHeight = std::min(cellHeight, m_MaxHeight);
     cellSize = Engine::Vector2{cellWidth, cellHeight};
+}
+
+} // namespace Pemble::Unity::UI
+
+namespace Pemble::Unity::UI {
+
+void AutoAspectRatioFitter::Awake() {
+    RefreshAspectRatio();
+    if (auto* rect = sceneObject()->GetComponent<Engine::RectTransform>())
+        m_sizeChanged = rect->RegisterDimensionsChangedCallback([this] { RefreshAspectRatio(); });
+}
+
+void AutoAspectRatioFitter::OnEnable() {
+    RefreshAspectRatio();
+    Engine::UI::AspectRatioFitter::OnEnable();
+}
+
+void AutoAspectRatioFitter::SetLayoutHorizontal() {
+    RefreshAspectRatio();
+    Engine::UI::AspectRatioFitter::SetLayoutHorizontal();
+}
+
+void AutoAspectRatioFitter::SetLayoutVertical() {
+    RefreshAspectRatio();
+    Engine::UI::AspectRatioFitter::SetLayoutVertical();
+}
+
+void AutoAspectRatioFitter::RefreshAspectRatio() {
+    if (!parentImage) {
+        auto* owner = useParentImage ? sceneObject()->parent() : sceneObject();
+        if (owner) parentImage = owner->GetComponent<Engine::UI::Image>();
+    }
+    auto* image = parentImage.Get();
+    if (!image || !image->sprite()) return;
+    const auto size = image->sprite()->size();
+    if (size.y > 0.0f) aspectRatio = size.x / size.y;
 }
 
 } // namespace Pemble::Unity::UI

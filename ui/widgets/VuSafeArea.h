@@ -18,6 +18,7 @@
 #include "engine/scene/Math.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/layout/Fitters.h"
 #include "engine/ui/layout/ILayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
@@ -153,6 +154,25 @@ protected:
 private:
     Engine::Ref<Engine::Transform> mBestLoc;
     float mAspectRatio = 0.0f;
+};
+
+// An aspect-ratio fitter whose ratio follows a sprite: its own image's, or its parent's with
+// useParentImage. The ratio is refreshed on creation, when enabled, when its rectangle changes
+// size and before each of the fitter's layout passes.
+class AutoAspectRatioFitter : public Engine::UI::AspectRatioFitter {
+public:
+    bool useParentImage = false;
+    void RefreshAspectRatio();
+    void SetLayoutHorizontal() override;
+    void SetLayoutVertical() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    Engine::Ref<Engine::UI::Image> parentImage;     // found on first use, then kept
+    Engine::Subscription m_sizeChanged;
 };
 
 class AutoGridLayout : public Engine::UI::GridLayoutGroup {

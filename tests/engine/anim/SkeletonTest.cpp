@@ -7,8 +7,11 @@
 #include "engine/anim/AnimationState.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonGraphic.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/UiBuilders.h"
 
 namespace {
 
@@ -227,6 +230,39 @@ TEST_F(WorldAnimation, SkeletonAttachmentsAreDrawnAtTheirBones) {
     EXPECT_EQ(frame->GetPixel32(50, 50), (Engine::Color32{255, 0, 0, 255}));    // white body tinted by its red slot
     EXPECT_NE(frame->GetPixel32(85, 50), (Engine::Color32{0, 255, 0, 255}));    // the paw left its setup place...
     EXPECT_EQ(frame->GetPixel32(75, 40), (Engine::Color32{0, 255, 0, 255}));    // ...a quarter turn up
+}
+
+TEST_F(WorldAnimation, SkeletonGraphicsDrawOnTheirCanvasAtThePivotTintedAndInOrder) {
+    Engine::Screen::SetResolution(100, 100);
+    const auto save = [&](const char* name, Engine::Color32 c) {
+        ASSERT_TRUE(Engine::Texture(4, 4, c).SavePng(env().root() / "Resources" / (std::string(name) + ".png")));
+    };
+    save("body", {255, 255, 255, 255});
+    save("paw", {0, 255, 0, 255});
+    auto* canvas = TestSupport::MakeCanvas();
+    auto* holder = TestSupport::MakeBox(canvas, "Popup", {-20, 20}, {40, 40});
+    auto* cat = holder->sceneObject()->AddComponent<Engine::SkeletonGraphic>();
+    cat->Initialize(CatSkeleton());
+    cat->scale = 1.0f;                   // a skeleton unit is a canvas pixel
+    cat->setColor({0.5f, 1.0f, 1.0f, 1.0f});
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(100, 100);
+    renderer->backgroundColor = {0, 0, 0, 1};
+    auto token = renderer->Install();
+    Step();
+    renderer->RenderFrame();
+    auto frame = renderer->ReadPixels();
+    // The body (20 × 20, red slot, half red from the graphic's colour) centred on the pivot at (30, 70) up from the bottom.
+    EXPECT_EQ(frame->GetPixel32(30, 30), (Engine::Color32{128, 0, 0, 255}));
+    EXPECT_EQ(frame->GetPixel32(44, 30), (Engine::Color32{0, 255, 0, 255})) << "the paw 14 pixels right of the root";
+    EXPECT_EQ(frame->GetPixel32(60, 30), (Engine::Color32{0, 0, 0, 255}));
+
+    // The animation runs on the frame clock.
+    cat->state().SetAnimation(0, "attack", false);
+    RunFor(0.98f);
+    renderer->RenderFrame();
+    frame = renderer->ReadPixels();
+    EXPECT_EQ(frame->GetPixel32(40, 26), (Engine::Color32{0, 255, 0, 255})) << "the paw swung (nearly) a quarter turn up about its bone";
+    EXPECT_NE(frame->GetPixel32(44, 30), (Engine::Color32{0, 255, 0, 255}));
 }
 
 } // namespace

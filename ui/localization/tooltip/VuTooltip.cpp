@@ -1,11 +1,16 @@
 #include "ui/localization/tooltip/VuTooltip.h"
 
+#include <cmath>
+
 #include "core/localization/ILocalizer.h"
 #include "core/text/VuTextTools.h"
 #include "engine/frame/Time.h"
-#include <cmath>
+#include "engine/input/Input.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUIManager.h"
@@ -94,9 +99,76 @@ void VuTooltipActivator::OnPointerExit(Engine::UI::PointerEventData&) {
     if (HoverShow()) RequestHide();
 }
 
+float VuTooltipActivator::LongTapCutoff() {
+    auto settings = VuTooltipModule::Settings();
+    return settings ? settings->longTapCutoff : 0.75f;
+}
+
+bool VuTooltipActivator::ControlInteractable() const {
+    auto* control = m_interactable.Get();
+    return control && control->IsInteractable();
+}
+
+void VuTooltipActivator::TakeControlEvent() {
+    auto* control = m_interactable.Get();
+    if (auto* button = dynamic_cast<Engine::UI::Button*>(control)) button->onClick.Swap(onClickEvent);
+    else if (auto* toggle = dynamic_cast<Engine::UI::Toggle*>(control)) toggle->onValueChanged.Swap(onToggleEvent);
+    else if (auto* dropdown = dynamic_cast<Engine::UI::Dropdown*>(control)) dropdown->onValueChanged.Swap(onDropdownEvent);
+    else return;
+    m_standsIn = true;
+}
+
+void VuTooltipActivator::GiveControlEventBack() {
+    if (!m_standsIn) return;
+    m_standsIn = false;
+    auto* control = m_interactable.Get();
+    if (auto* button = dynamic_cast<Engine::UI::Button*>(control)) button->onClick.Swap(onClickEvent);
+    else if (auto* toggle = dynamic_cast<Engine::UI::Toggle*>(control)) toggle->onValueChanged.Swap(onToggleEvent);
+    else if (auto* dropdown = dynamic_cast<Engine::UI::Dropdown*>(control)) dropdown->onValueChanged.Swap(onDropdownEvent);
+}
+
+void VuTooltipActivator::HandleClickEvent() {
+    if (!m_standsIn) return;
+    auto* control = m_interactable.Get();
+    if (dynamic_cast<Engine::UI::Button*>(control)) onClickEvent.Invoke();
+    else if (auto* toggle = dynamic_cast<Engine::UI::Toggle*>(control)) onToggleEvent.Invoke(toggle->isOn());
+    else if (auto* dropdown = dynamic_cast<Engine::UI::Dropdown*>(control)) onDropdownEvent.Invoke(dropdown->value());
+}
+
+void VuTooltipActivator::OnEnable() {
+    m_interactable = sceneObject()->GetComponent<Engine::UI::Selectable>();
+    m_isInteractable = false;
+    if (!m_interactable) return;
+    if (ControlInteractable()) {
+        m_isInteractable = true;
+        if (isDynamic) {
+            overrideShowOptions = true;
+            hoverShow = holdShow = tapShow = false;
+            overrideHideOptions = true;
+            timerHide = tapHide = true;
+        } else {
+            tapShow = false;
+            TakeControlEvent();
+        }
+    } else if (isDynamic) {
+        overrideShowOptions = true;
+        holdShow = false;
+        tapShow = true;
+        hoverShow = entityData.hoverShow;
+        overrideHideOptions = true;
+        timerHide = tapHide = true;
+        m_isInteractable = true;
+    }
+}
+
 void VuTooltipActivator::OnPointerUp(Engine::UI::PointerEventData& data) {
     if (HoldShow()) {
         RequestHide();
+        if (m_isInteractable && ControlInteractable() && m_internalTimer < LongTapCutoff() && !m_tooltipDisplayed) HandleClickEvent();
+        return;
+    }
+    if (m_isInteractable && ControlInteractable()) {
+        HandleClickEvent();
         return;
     }
     const float dx = data.position.x - m_pressPosition.x;
@@ -109,6 +181,10 @@ void VuTooltipActivator::OnPointerUp(Engine::UI::PointerEventData& data) {
 
 void VuTooltipActivator::Update() {
     const float dt = Engine::Time::deltaTime();
+    if (isDynamic && m_isInteractable) {
+        tapShow = !ControlInteractable();
+        if (entityData.hoverShow) hoverShow = tapShow;
+    }
     if (m_show && !m_tooltipDisplayed) {
         if (m_internalTimer >= ShowTime()) {
             ShowTooltip();
@@ -127,6 +203,9 @@ void VuTooltipActivator::Update() {
             m_internalTimer += dt;
         }
     }
+    const bool primaryDown = Engine::Input::GetMouseButtonDown(0) ||
+                             (Engine::Input::touchCount() > 0 && Engine::Input::GetTouch(0).phase == Engine::TouchPhase::Began);
+    if (m_tooltipDisplayed && TapHide() && m_hide && m_internalTimer != 0.0f && primaryDown) HideTooltip();
     if (state == UIResourceState::Hidden || state == UIResourceState::Terminated) {
         m_internalTimer = 0.0f;
         m_tooltipDisplayed = false;
@@ -136,6 +215,7 @@ void VuTooltipActivator::Update() {
 }
 
 void VuTooltipActivator::OnDisable() {
+    GiveControlEventBack();
     if (m_handle && m_handle->state() == UIResourceState::Visible) {
         if (auto manager = VuUIManager::Get()) manager->DespawnHandle(m_handle);
     }
@@ -149,6 +229,10 @@ void VuTooltipActivator::ShowTooltip() {
     manager->DespawnCategory("tooltip");
     Engine::Vector3 anchor = transform()->position();
     if (auto* a = tooltipAnchor.Get()) anchor = a->position();
+    if (showOnCursor && Engine::Input::mousePresent()) {
+        const auto mouse = Engine::Input::mousePosition();
+        anchor = {mouse.x, mouse.y, 0.0f};
+    }
     auto settings = VuTooltipModule::Settings();
     std::shared_ptr<VuTooltipAnimationBase> in, out;
     if (!entityData.bypassAnimation) {

@@ -15,6 +15,8 @@
 
 #include "core/text/AnyText.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UIEvent.h"
+#include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventHandlers.h"
 #include "engine/ui/layout/Fitters.h"
 #include "ui/localization/tooltip/VuTooltipSettings.h"
@@ -67,6 +69,14 @@ public:
     bool timerHide = true, tapHide = false;
     std::function<std::string()> setTooltipContent;
     float dragTreshold = 1.0f;
+    bool showOnCursor = false;                 // anchor at the mouse pointer when a mouse is present
+    bool isDynamic = false;                    // show only while the object's control is not interactable
+
+    // While the activator stands in for its control (a tooltip on an interactable control), the
+    // control's own event is kept here and invoked by the activator when a touch is a click.
+    Engine::UI::UIEvent<> onClickEvent;
+    Engine::UI::UIEvent<bool> onToggleEvent;
+    Engine::UI::UIEvent<int> onDropdownEvent;
 
     void ShowTooltip();
     void HideTooltip();
@@ -88,9 +98,15 @@ public:
 
 protected:
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:
+    bool ControlInteractable() const;
+    static float LongTapCutoff();                         // the settings' press length below which a press is a click
+    void HandleClickEvent();
+    void TakeControlEvent();
+    void GiveControlEventBack();
     void RequestShow() { m_show = true; m_hide = false; }
     void RequestHide() { m_show = false; m_hide = true; }
     float m_internalTimer = 0.0f;
@@ -100,6 +116,9 @@ private:
     bool m_hideWhenVisible = false;       // a hide came while the tooltip was still opening
     Engine::Vector2 m_pressPosition;
     Pemble::Unity::UI::VuUIHandleOf<VuTooltip> m_handle;
+    Engine::Ref<Engine::UI::Selectable> m_interactable;   // the object's control, found when enabled
+    bool m_isInteractable = false;
+    bool m_standsIn = false;                              // holds the control's event
 };
 
 } // namespace Pemble::Unity::Tooltip
