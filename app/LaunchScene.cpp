@@ -9,11 +9,11 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "frontend/launch/FrontendScenes.h"
 #include "liveops/LiveOpsComposition.h"
-#include "rewards/bonuses/ModifierManager.h"
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
-#include "frontend/launch/FrontendScenes.h"
+#include "rewards/bonuses/ModifierManager.h"
 
 namespace Zeph {
 
