@@ -90,7 +90,7 @@ void VuPurchaseManager::Initialize() {
     Hexling::Core::VuEvents::RegisterEventListener(
         COMPLETED_PURCHASE, *this, Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) { OnCompletedPurchase(info); }));
     if (restoreOnStart) {
-        Hexling::Core::VuEvents::RegisterEventListener(Hexling::Core::HexlingLoader::LOADING_COMPLETE, *this,
+        Hexling::Core::VuEvents::RegisterEventListener(Hexling::Unity::HexlingLoader::LOADING_COMPLETE, *this,
                                                        Hexling::Core::EventWithoutMessage([this] { StartRestore(); }));
     }
     ReconstructPurchasedTagList();

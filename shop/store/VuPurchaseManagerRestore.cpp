@@ -46,7 +46,7 @@ Engine::Routine VuPurchaseManager::RestorePurchasesFromInventory() {
         answered = true;
         ProductsRestoredByMasterID(ids);
     });
-    co_yield read;
+    co_yield std::move(read);
     if (!answered) ProductsRestoredByMasterID({});
     m_restoreActive = false;
     --m_restoresRunning;
