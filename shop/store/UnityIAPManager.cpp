@@ -8,6 +8,7 @@
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/json/JsonRecord.h"
 #include "engine/frame/Runtime.h"
 #include "shop/store/VuIAPDefinitionExtensions.h"
 #include "shop/store/VuPurchaseManager.h"
@@ -49,6 +50,24 @@ Engine::Routine PurchaseTask(std::weak_ptr<VuBaseIAPStore> store, std::string pr
     }
     Purchasing::SimulatedPurchaseService::Instance().InitiatePurchase(id);
 }
+// One product the simulated purchase service sells, as the shipped file lists it.
+struct SimulatedProductRecord {
+    std::string storeSpecificId;
+    std::string title;
+    std::string description;
+    std::map<std::string, double> prices;
+};
+ZEPH_JSON_RECORD(SimulatedProductRecord, storeSpecificId, title, description, prices)
+
+// The device's store sells the shipped products unless a test or tool set its own.
+void StockSimulatedService(const std::string& path) {
+    auto& service = Purchasing::SimulatedPurchaseService::Instance();
+    if (!service.catalogue().empty()) return;
+    std::vector<Purchasing::SimulatedProduct> products;
+    for (const auto& record : LoadList<SimulatedProductRecord>(path))
+        if (record) products.push_back({record->storeSpecificId, record->title, record->description, record->prices});
+    service.SetCatalogue(std::move(products));
+}
 } // namespace
 
 class UnityIAPManager::Listener : public Purchasing::IStoreListener {
@@ -73,6 +92,7 @@ void UnityIAPManager::Initialize() {
     m_iapDefinitions = LoadList<VuIAPDefinition>(iapAssetPath);
     m_discountGroups = LoadList<VuIAPDiscountGroup>(discountGroupPath);
     m_loaded = true;
+    StockSimulatedService(simulatedStoreProductsPath);
     std::vector<Purchasing::ProductConfiguration> configuration;
     const bool noServiceName = !VuIAPDefinitionExtensions::ServiceStoreName(VuStoreUtility::currentStoreName).has_value();
     for (const auto& definition : m_iapDefinitions) {

@@ -29,6 +29,7 @@ public:
 
     std::string iapAssetPath = "StaticData/IAPs";
     std::string discountGroupPath = "StaticData/IAPDiscountGroups";
+    std::string simulatedStoreProductsPath = "Store/SimulatedStoreProducts";   // what the simulated service sells
     bool allowIAPTranslationsAndroid = true;
     bool allowDiscountGroupFallbacks = true;
     bool allowTestDiscountGroup = false;
