@@ -2,8 +2,11 @@
 
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Routine.h"
 #include "engine/frame/Runtime.h"
+
+ZEPH_REGISTER_TYPE(VuIronSourceAPI, "VuIronSourceAPI", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 using Hexling::Core::VuLogger;
 

@@ -2,7 +2,10 @@
 
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
 #include "services/ads/SimulatedAdService.h"
+
+ZEPH_REGISTER_TYPE(VuTapjoyAPI, "VuTapjoyAPI", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 using Hexling::Core::VuLogger;
 

@@ -2,9 +2,12 @@
 
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
+#include "core/reflection/TypeRegistry.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "profile/PlayerInfo.h"
 #include "shop/store/VuPurchaseInventories.h"
+
+ZEPH_REGISTER_TYPE(PurchaseManager, "PurchaseManager", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 PurchaseManager::PurchaseManager() = default;
 
@@ -120,6 +123,7 @@ void PurchaseManager::Initialize() {
     VuPurchaseManager::Initialize();
     LoadCatalogue();
     m_purchasesSeam = Zeph::ProfileSeams::purchases().Install(*this);
+    m_verifierSeam = Zeph::ProfileSeams::receiptVerifier().Install(m_receiptVerifier);
 }
 
 std::optional<std::vector<std::string>> PurchaseManager::FindPurchaseItemTags(const std::string& itemID) const {

@@ -16,6 +16,7 @@
 #include "rules/time/VuTimeWindow.h"
 #include "shop/catalogue/ShopItemData.h"
 #include "shop/catalogue/ShopItemSet.h"
+#include "shop/store/VuBackendReceiptValidator.h"
 #include "shop/store/VuPurchaseManager.h"
 
 class PurchaseManager : public Hexling::Unity::Store::VuPurchaseManager, public Zeph::IProfilePurchases {
@@ -53,5 +54,7 @@ private:
     std::map<std::string, std::shared_ptr<ShopItemData>> m_shopItemLookup;
     std::map<std::string, std::shared_ptr<Hexling::Core::VuTimeWindow>> m_timeWindows;
     std::map<std::string, std::shared_ptr<Zeph::ShopItemSet>> m_shopItemSets;
+    Hexling::Unity::Store::VuBackendReceiptValidator m_receiptVerifier;
     Engine::Subscription m_purchasesSeam;
+    Engine::Subscription m_verifierSeam;
 };

@@ -2,10 +2,13 @@
 
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
 #include "persistence/economy/VuRewardManager.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "shop/ads/AdWatchControl.h"
+
+ZEPH_REGISTER_TYPE(AdManager, "Zeph.AdManager", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 AdManager::~AdManager() { Hexling::Core::VuEvents::RemoveListener(*this); }
 

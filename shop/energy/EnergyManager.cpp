@@ -1,7 +1,10 @@
 #include "shop/energy/EnergyManager.h"
+#include "shop/store/ModuleSelf.h"
 
 #include "core/unity/UnityTimeMonitor.h"
+#include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Routine.h"
+#include "engine/frame/Runtime.h"
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "persistence/save/VuSavingContext.h"
@@ -9,13 +12,15 @@
 #include "rules/tuning/VuStaticVariables.h"
 #include "shop/ads/AdWatchControl.h"
 
+using Hexling::Unity::Store::ModuleSelf;
+
 using Hexling::Core::DateTime;
 using Hexling::Core::TimeSpan;
 using Zeph::CurrencyType;
 using Zeph::EnergyController;
 
 Zeph::EnergyController::TimeSource EnergyManager::TimeSource() const {
-    std::weak_ptr<const EnergyManager> self = weak_from_this();
+    std::weak_ptr<const EnergyManager> self = std::weak_ptr(ModuleSelf(this));
     return [self]() -> std::optional<DateTime> {
         auto manager = self.lock();
         if (manager && manager->serverTime) return manager->serverTime();
@@ -24,12 +29,28 @@ Zeph::EnergyController::TimeSource EnergyManager::TimeSource() const {
     };
 }
 
+ZEPH_REGISTER_TYPE(EnergyManager, "EnergyManager", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
+
+namespace {
+// Regenerates every frame while the manager lives.
+Engine::Routine EveryFrame(std::weak_ptr<EnergyManager> manager) {
+    while (true) {
+        Engine::WaitForNextFrame next;
+        co_yield next;
+        auto alive = manager.lock();
+        if (!alive || EnergyManager::GetAsIs() != alive) co_return;
+        alive->Update();
+    }
+}
+} // namespace
+
 Engine::Routine EnergyManager::LoadModule(Hexling::Core::LoadModuleContext& context) {
-    auto self = shared_from_this();
+    auto self = ModuleSelf(this);
     if (auto saves = Hexling::Core::Serialization::VuSaveSystem::instance()) {
         if (!saves->IsSystemRegistered(this)) saves->RegisterSystem(std::static_pointer_cast<Hexling::Core::Serialization::ISavableSystem>(self));
         if (saves->lastLoadingContext()) Load(*saves->lastLoadingContext());
     }
+    Engine::Runtime::Get().StartRoutine(EveryFrame(self), "energy");
     context.isSuccessful = true;
     co_return;
 }

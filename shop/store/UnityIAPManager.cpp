@@ -1,4 +1,5 @@
 #include "shop/store/UnityIAPManager.h"
+#include "shop/store/ModuleSelf.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +11,13 @@
 #include "core/events/VuEvents.h"
 #include "core/json/JsonRecord.h"
 #include "engine/frame/Runtime.h"
+#include "core/reflection/TypeRegistry.h"
+#include "shop/store/VuBackendReceiptValidator.h"
 #include "shop/store/VuIAPDefinitionExtensions.h"
 #include "shop/store/VuPurchaseManager.h"
+
+ZEPH_REGISTER_TYPE(Hexling::Unity::Store::UnityIAPManager, "Hexling.Unity.Store.UnityIAPManager",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
 namespace Hexling::Unity::Store {
 
@@ -88,7 +94,10 @@ UnityIAPManager::~UnityIAPManager() = default;
 std::shared_ptr<UnityIAPManager> UnityIAPManager::Get() { return std::dynamic_pointer_cast<UnityIAPManager>(VuBaseIAPStore::GetAsIs()); }
 
 void UnityIAPManager::Initialize() {
-    if (auto manager = VuPurchaseManager::GetAsIs()) manager->setIapStore(std::static_pointer_cast<IIAPStore>(shared_from_this()));
+    // Nothing paid is granted unverified: the backend checks every receipt, and signs those of the simulated service.
+    if (!receiptValidator) receiptValidator = std::make_shared<VuBackendReceiptValidator>();
+    if (!service().receiptSigner) service().receiptSigner = VuBackendReceiptValidator::SignSimulatedReceipt;
+    if (auto manager = VuPurchaseManager::GetAsIs()) manager->setIapStore(std::static_pointer_cast<IIAPStore>(ModuleSelf(this)));
     m_iapDefinitions = LoadList<VuIAPDefinition>(iapAssetPath);
     m_discountGroups = LoadList<VuIAPDiscountGroup>(discountGroupPath);
     m_loaded = true;
@@ -110,7 +119,7 @@ void UnityIAPManager::OnInitialized() {
     VuLogger::Log(kStore, "[UnityIAPManager] Init successful");
     setInitialized(true);
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(STORE_INITIALIZED, std::string("store"),
-                                                              std::static_pointer_cast<VuBaseIAPStore>(shared_from_this()));
+                                                              std::static_pointer_cast<VuBaseIAPStore>(ModuleSelf(this)));
 }
 
 void UnityIAPManager::OnInitializeFailed(Purchasing::InitializationFailureReason reason) {
@@ -241,7 +250,7 @@ std::string UnityIAPManager::GetUnmodifiedStoreID(const std::string& storeID) co
 
 void UnityIAPManager::StartPurchase(const std::string& productMasterID) {
     VuBaseIAPStore::StartPurchase(productMasterID);
-    Engine::Runtime::Get().StartRoutine(PurchaseTask(weak_from_this(), productMasterID), "iap purchase");
+    Engine::Runtime::Get().StartRoutine(PurchaseTask(std::weak_ptr(ModuleSelf(this)), productMasterID), "iap purchase");
 }
 
 VuRevenueEvent UnityIAPManager::CreatePurchaseEvent(const Purchasing::Product* product) const {
@@ -306,7 +315,7 @@ void UnityIAPManager::OnPurchaseFailed(const Purchasing::Product& product, Purch
 void UnityIAPManager::RestorePurchases(Hexling::Core::Store::IAPPurchasesRestoredCallback callback) {
     if (isInitialized() && VuStoreUtility::currentStoreName == VuStoreUtility::IOS_APPSTORE) {
         VuLogger::Log("[UnityIAPManager] Restoring iOS products");
-        std::weak_ptr<VuBaseIAPStore> self = weak_from_this();
+        std::weak_ptr<VuBaseIAPStore> self = std::weak_ptr(ModuleSelf(this));
         service().RestoreTransactions([self, callback](bool success) {
             auto store = self.lock();
             if (callback) callback(success);

@@ -1,4 +1,5 @@
 #include "shop/store/VuBaseIAPStore.h"
+#include "shop/store/ModuleSelf.h"
 
 #include "core/analytics/VuAnalytics.h"
 #include "core/base/VuLogger.h"
@@ -82,7 +83,7 @@ void VuBaseIAPStore::StartPurchase(const std::string& productMasterID) {
     const std::string id = GetModifiedMasterProductID(productMasterID);
     m_purchaseMasterIDsInProgress.insert(id);
     auto context = currentRevenuePurchaseContext();
-    std::weak_ptr<VuBaseIAPStore> self = weak_from_this();
+    std::weak_ptr<VuBaseIAPStore> self = std::weak_ptr(ModuleSelf(this));
     std::weak_ptr<VuRevenuePurchaseContext> weakContext = context;
     context->onValueChanged.push_back([self, weakContext] {
         auto store = self.lock();
@@ -95,7 +96,7 @@ void VuBaseIAPStore::StartPurchase(const std::string& productMasterID) {
 
 void VuBaseIAPStore::AcceptTransaction(const VuRevenueEvent& revenueEvent, std::function<void()> closeAtService) {
     const std::string productID = revenueEvent.productMasterID.value_or("");
-    auto finish = [self = weak_from_this(), revenueEvent, productID, closeAtService](IReceiptValidator::Outcome outcome) {
+    auto finish = [self = std::weak_ptr(ModuleSelf(this)), revenueEvent, productID, closeAtService](IReceiptValidator::Outcome outcome) {
         auto store = self.lock();
         if (!store) return;
         VuPurchaseResult result;

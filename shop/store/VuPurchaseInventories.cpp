@@ -1,4 +1,5 @@
 #include "shop/store/VuPurchaseInventories.h"
+#include "shop/store/ModuleSelf.h"
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
@@ -27,9 +28,9 @@ bool BecomeRestoreSource(const std::shared_ptr<IPurchaseRestoreSource>& source) 
 }
 
 Engine::Routine VuNonPersistentPurchaseInventory::LoadModule(Hexling::Core::LoadModuleContext& context) {
-    BecomeRestoreSource(shared_from_this());
+    BecomeRestoreSource(ModuleSelf(this));
     if (auto store = VuBaseIAPStore::GetAsIs()) {
-        std::weak_ptr<VuNonPersistentPurchaseInventory> self = weak_from_this();
+        std::weak_ptr<VuNonPersistentPurchaseInventory> self = std::weak_ptr(ModuleSelf(this));
         store->onTransactionAccepted = [self](const Hexling::Core::Store::VuRevenueEvent& event, std::function<void()> reply) {
             if (auto inventory = self.lock()) inventory->OnTransactionAccepted(event);
             reply();
@@ -70,7 +71,7 @@ bool VuPlayFabInventory::IsInitialized() const {
 }
 
 Engine::Routine VuPlayFabInventory::LoadModule(Hexling::Core::LoadModuleContext& context) {
-    BecomeRestoreSource(shared_from_this());
+    BecomeRestoreSource(ModuleSelf(this));
     context.isSuccessful = true;
     co_return;
 }
@@ -81,7 +82,7 @@ const std::shared_ptr<Hexling::Core::VuInventory>& VuPlayFabInventory::receiptIn
 }
 
 Engine::Routine VuPlayFabInventory::GetUnusedPurchaseItems(GetPurchaseItemsCallback callback) {
-    auto keepAlive = shared_from_this();
+    auto keepAlive = ModuleSelf(this);
     std::vector<std::string> ids;
     std::optional<std::vector<VuPlayFabClient::ItemInstance>> items;
     auto client = VuPlayFabClient::last();
@@ -116,5 +117,9 @@ Engine::Routine VuPlayFabInventory::GetUnusedPurchaseItems(GetPurchaseItemsCallb
 
 } // namespace Hexling::Unity::Store
 
+ZEPH_REGISTER_TYPE(Hexling::Unity::Store::VuPlayFabInventory, "Hexling.Unity.Store.VuPlayFabInventory",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
+ZEPH_REGISTER_TYPE(Hexling::Unity::Store::VuNonPersistentPurchaseInventory, "Hexling.Unity.Store.VuNonPersistentPurchaseInventory",
+                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 ZEPH_REGISTER_TYPE(Hexling::Unity::Store::PlayFabItemReceipt, "Hexling.Unity.Store.VuPlayFabInventory+PlayFabItemReceipt",
                    Hexling::Core::Bases<Hexling::Core::VuInventoryItem>{});

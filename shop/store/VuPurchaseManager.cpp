@@ -1,4 +1,5 @@
 #include "shop/store/VuPurchaseManager.h"
+#include "shop/store/ModuleSelf.h"
 
 #include <typeinfo>
 
@@ -62,7 +63,7 @@ void VuPurchaseManager::setIapStore(std::shared_ptr<IIAPStore> store) {
     if (m_iapStore) m_iapStore->setOnProductPurchaseCompleted({});
     m_iapStore = std::move(store);
     if (m_iapStore && m_initialized) {
-        std::weak_ptr<VuPurchaseManager> self = weak_from_this();
+        std::weak_ptr<VuPurchaseManager> self = std::weak_ptr(ModuleSelf(this));
         m_iapStore->setOnProductPurchaseCompleted([self](const std::string& id, const VuPurchaseResult& result) {
             if (auto manager = self.lock()) manager->IAPPurchaseCompleted(id, result);
         });
@@ -72,7 +73,7 @@ void VuPurchaseManager::setIapStore(std::shared_ptr<IIAPStore> store) {
 Engine::Routine VuPurchaseManager::LoadModule(Hexling::Core::LoadModuleContext& context) {
     Initialize();
     if (auto saves = VuSaveSystem::instance()) {
-        auto self = std::dynamic_pointer_cast<Hexling::Core::Serialization::ISavableSystem>(shared_from_this());
+        auto self = std::dynamic_pointer_cast<Hexling::Core::Serialization::ISavableSystem>(ModuleSelf(this));
         if (!saves->IsSystemRegistered(this)) saves->RegisterSystem(self);
         if (saves->lastLoadingContext()) Load(*saves->lastLoadingContext());
     }
@@ -309,7 +310,7 @@ void VuPurchaseManager::PurchaseItem(const VuPurchaseInit& init, PurchaseComplet
 }
 
 Engine::Routine VuPurchaseManager::WaitForPurchase(VuPurchaseInit init, PurchaseCompleteCallbackWithInit callback, VuPurchaseResult result) {
-    auto keepAlive = shared_from_this();
+    auto keepAlive = ModuleSelf(this);
     m_isPurchaseInProgress = true;
     const double scalar = init.costScalar;
     auto item = init.purchaseItem;
@@ -365,7 +366,7 @@ void VuPurchaseManager::BeginIAP(const std::string& productID, const VuPurchaseI
     }
     const std::string itemID = init.purchaseItem && init.purchaseItem->ID ? *init.purchaseItem->ID : std::string();
     auto context = std::make_shared<Hexling::Core::Store::VuRevenuePurchaseContext>(productID, init.purchaseOrigin, init.purchaseReason, itemID);
-    std::weak_ptr<VuPurchaseManager> self = weak_from_this();
+    std::weak_ptr<VuPurchaseManager> self = std::weak_ptr(ModuleSelf(this));
     context->onInAppPurchaseIDFinalized.push_back([self, itemID](const Hexling::Core::Store::VuRevenueEvent& event) {
         if (auto manager = self.lock()) manager->m_pendingIAPRestores.push_back({event.unmodifiedProductMasterID.value_or(""), itemID});
     });

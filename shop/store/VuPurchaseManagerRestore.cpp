@@ -1,5 +1,6 @@
 // The purchase manager's restore: grants the products the purchase inventory lists.
 #include "core/base/VuLogger.h"
+#include "shop/store/ModuleSelf.h"
 #include "engine/frame/Runtime.h"
 #include "engine/frame/Time.h"
 #include "persistence/save/VuSaveSystem.h"
@@ -18,7 +19,7 @@ Engine::RoutineHandle VuPurchaseManager::StartRestore() {
 }
 
 Engine::Routine VuPurchaseManager::RestorePurchasesFromInventory() {
-    auto keepAlive = shared_from_this();
+    auto keepAlive = ModuleSelf(this);
     if (!m_purchaseRestoreSource) {
         VuLogger::LogWarning(kStore, "[VuPurchaseManager] RestorePurchasesFromInventory: No PurchaseInventory exists");
         co_return;
