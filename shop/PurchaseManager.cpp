@@ -2,6 +2,7 @@
 
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "profile/PlayerInfo.h"
@@ -124,6 +125,8 @@ void PurchaseManager::Initialize() {
     LoadCatalogue();
     m_purchasesSeam = Zeph::ProfileSeams::purchases().Install(*this);
     m_verifierSeam = Zeph::ProfileSeams::receiptVerifier().Install(m_receiptVerifier);
+    // An offer changes which items are visible.
+    Hexling::Core::VuEvents::RegisterEventListener("offerAdded", *this, Hexling::Core::EventWithoutMessage([this] { SetAllShopItemSetsAsDirty(); }));
 }
 
 std::optional<std::vector<std::string>> PurchaseManager::FindPurchaseItemTags(const std::string& itemID) const {
