@@ -7,6 +7,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
+#include "rewards/bonuses/ModifierManager.h"
 
 namespace Zeph {
 
@@ -27,6 +28,10 @@ void RegisterLaunchScene() {
         sideloader->isSideloadingEnabled = false;
         if (auto source = Pemble::Unity::Sideloading::ContentSource::Parse(compositionOptions().contentUrl)) source->ApplyTo(*sideloader);
         sideloaderObject->SetActive(true);
+        // The bonus manager is a scene module: it joins the loader when it starts.
+        auto* bonusesObject = Engine::SceneObject::Create("ModifierManager");
+        bonusesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        bonusesObject->AddComponent<Zeph::ModifierManager>();
     });
 }
 

@@ -34,6 +34,10 @@ public:
 struct InventoryItemData {
     std::string inventoryItemID;
     std::vector<Hexling::Core::VuReward> rewards;
+    std::string nameOfBundle;   // display: the asset bundle of the icon
+    std::string description;    // display: localization key
+    std::string icon;           // display: sprite name
+    std::string cardTheme;      // display: card theme of its reward card
 };
 
 // The reward manager's item catalogue. Without one: no item has a definition.
