@@ -125,6 +125,8 @@ void PurchaseManager::Initialize() {
     LoadCatalogue();
     m_purchasesSeam = Zeph::ProfileSeams::purchases().Install(*this);
     m_verifierSeam = Zeph::ProfileSeams::receiptVerifier().Install(m_receiptVerifier);
+    m_rewardAdapters = std::make_unique<ShopRewardAdapters>(*this);
+    m_rewardAdapters->Install();
     // An offer changes which items are visible.
     Hexling::Core::VuEvents::RegisterEventListener("offerAdded", *this, Hexling::Core::EventWithoutMessage([this] { SetAllShopItemSetsAsDirty(); }));
 }

@@ -16,6 +16,7 @@
 #include "rules/time/VuTimeWindow.h"
 #include "shop/catalogue/ShopItemData.h"
 #include "shop/catalogue/ShopItemSet.h"
+#include "shop/ShopRewardAdapters.h"
 #include "shop/store/VuBackendReceiptValidator.h"
 #include "shop/store/VuPurchaseManager.h"
 
@@ -57,4 +58,5 @@ private:
     Hexling::Unity::Store::VuBackendReceiptValidator m_receiptVerifier;
     Engine::Subscription m_purchasesSeam;
     Engine::Subscription m_verifierSeam;
+    std::unique_ptr<ShopRewardAdapters> m_rewardAdapters;
 };
