@@ -387,7 +387,10 @@ void VuPurchaseManager::RemovePendingRevenueTransaction(const std::string& maste
 }
 
 void VuPurchaseManager::IAPPurchaseCompleted(const std::string& masterID, const VuPurchaseResult& result) {
-    const bool awaited = !m_iapPurchaseRequest.isComplete;
+    // Only the awaited product's answer ends the waiting purchase; a transaction of another
+    // product (one the store delivers again after a restart) is granted by its restore alone.
+    const std::string unmodified = m_iapStore ? m_iapStore->GetUnmodifiedMasterID(masterID) : masterID;
+    const bool awaited = !m_iapPurchaseRequest.isComplete && (unmodified == m_iapPurchaseRequest.iapMasterID || masterID == m_iapPurchaseRequest.iapMasterID);
     if (awaited) {
         m_iapPurchaseRequest.iapMasterID = masterID;
         m_iapPurchaseRequest.result = result;

@@ -139,7 +139,7 @@ protected:
         const auto seed = env().root() / "seed";
         std::filesystem::create_directories(seed);
         std::ofstream(seed / "Catalogs.json") << R"({"Main":[
-          {"ItemId":"gems_small","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":499},"StoreIds":["com.zephyra.gems_small"]},
+          {"ItemId":"gems_small","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":499},"StoreIds":["com.zephyra.gems_small","com.zephyra.gems_small.eu"]},
           {"ItemId":"gems_large","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":999},"StoreIds":["com.zephyra.gems_large"]}]})";
         Zeph::Server::ServerOptions options;
         options.databasePath = env().root() / "server.db";
