@@ -92,3 +92,20 @@ TEST(ShopData, ShippedFilesReferToEachOtherConsistently) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShopData, EveryShopTextIsTranslated) {
+    const auto items = Static("ShopItems");
+    for (const char* language : {"en", "de"}) {
+        const auto texts = Read(Fixtures::ResourcesFolder() + "/StaticData/Localization/" + std::string(language) + ".json")[language]["lookup"];
+        for (const auto& item : items)
+            for (const char* field : {"titleLocalizationKey", "confirmDescriptionLocalizationKey"})
+                if (item.contains(field)) {
+                    EXPECT_TRUE(texts.contains(item[field].get<std::string>())) << language << ": " << item[field];
+                }
+        EXPECT_TRUE(texts.contains("purchase_failed_unknown_code")) << language;
+    }
+}
+
+} // namespace
