@@ -186,3 +186,32 @@ TEST_F(Receipts, TwoRestoresAtOnceGrantEachProductOnce) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace ShopTests;
+
+class PendingPurchases : public ShopTest {};
+
+TEST_F(PendingPurchases, TheNewestPendingChoiceDecidesWhichItemAProductGrants) {
+    struct Case { const char* name; nlohmann::json pending; const char* expected; };
+    const std::vector<Case> cases = {
+        {"no pending purchase", nlohmann::json::array(), "gems_small"},
+        {"newest choice wins", {{{"iapMasterID", "gems_small"}, {"preferredPurchaseItemID", "gems_small"}},
+                                {{"iapMasterID", "gems_small"}, {"preferredPurchaseItemID", "gems_large"}}}, "gems_large"},
+        {"choice left the catalogue", {{{"iapMasterID", "gems_small"}, {"preferredPurchaseItemID", "retired"}}}, "gems_small"},
+    };
+    for (const auto& c : cases) {
+        auto database = std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>(nlohmann::json{{VuPurchaseManager::SAKE_KEY_PENDING_IAPS, c.pending.dump()}});
+        Hexling::Core::Serialization::VuLoadingContext context(database);
+        manager->Load(context);
+        auto item = manager->GetItemForIAPID("gems_small");
+        ASSERT_TRUE(item) << c.name;
+        EXPECT_EQ(item->ID, c.expected) << c.name;
+    }
+    manager->ProductsRestoredByMasterID({"gems_small"});
+    EXPECT_EQ(Hard(), 500);
+    EXPECT_TRUE(manager->pendingIAPRestores().empty()) << "the chosen pending purchase is the one fulfilled";
+}
+
+} // namespace
