@@ -6,6 +6,7 @@
 #include "persistence/economy/VuRewardManager.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "shop/ads/AdRefillClock.h"
 #include "shop/ads/AdWatchControl.h"
 
 ZEPH_REGISTER_TYPE(AdManager, "Zeph.AdManager", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
@@ -33,6 +34,7 @@ bool AdManager::Grant(const Hexling::Core::EventParamsInfo& info, const char* cu
     }
     auto profile = Zeph::PlayerInfo::GetAsIs();
     if (!profile) return false;
+    AdRefillClock::SetLastTimeReceivedAdRefill();
     std::vector<Hexling::Core::VuReward> rewards{{"Currency", currency, "5"}, {"Currency", "Ad", "1"}};
     auto manager = Hexling::Core::VuRewardManager::instance();
     for (auto& reward : rewards) {

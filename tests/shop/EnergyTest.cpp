@@ -1,3 +1,4 @@
+#include "engine/frame/WallClock.h"
 #include "shop/energy/EnergyManager.h"
 #include "tests/profile/ProfileTestSupport.h"
 
@@ -109,6 +110,25 @@ TEST_F(Energy, TheTimeStampsAreSavedAsInvariantTicks) {
     Hexling::Core::Serialization::VuLoadingContext loading(database);
     energy->Load(loading);
     EXPECT_EQ(pve().lastTimeEarnedEnergy.Ticks(), 638000000000000000LL);
+}
+
+} // namespace
+
+#include "shop/ads/AdRefillClock.h"
+
+namespace {
+
+TEST_F(Energy, AdvertCountersComeBackOneAdvertPerSixHourBlock) {
+    Engine::WallClock::SetUtcNow(DateTime(2026, 3, 10, 17, 45, 0).Ticks());
+    AdRefillClock::SetLastTimeReceivedAdRefill();
+    EXPECT_EQ(profile->lastTimeReceivedAd.Ticks(), DateTime(2026, 3, 10, 12, 0, 0).Ticks());
+    profile->energyAdsWatchedToday = 3;
+    profile->pvpAdsWatchedToday = 1;
+    AdvanceWallClock(7 * 3600 + 15 * 60);   // 01:00, 13 hours after the block start
+    AdRefillClock::GiveRefilledAds();
+    EXPECT_EQ(profile->energyAdsWatchedToday, 1);
+    EXPECT_EQ(profile->pvpAdsWatchedToday, 0) << "never below zero";
+    EXPECT_EQ(profile->lastTimeReceivedAd.Ticks(), DateTime(2026, 3, 11, 0, 0, 0).Ticks());
 }
 
 } // namespace
