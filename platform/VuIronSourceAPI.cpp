@@ -1,0 +1,88 @@
+#include "platform/VuIronSourceAPI.h"
+
+#include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "core/reflection/TypeRegistry.h"
+#include "engine/frame/Routine.h"
+#include "engine/frame/Runtime.h"
+
+ZEPH_REGISTER_TYPE(VuIronSourceAPI, "VuIronSourceAPI", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
+
+using Hexling::Core::VuLogger;
+
+namespace {
+constexpr const char* kAdvertisement = "Advertisement";
+
+Engine::Routine AfterClose(std::weak_ptr<VuIronSourceAPI> api, std::function<void()> then) {
+    Engine::WaitForSecondsRealtime wait(2.0f);
+    co_yield wait;
+    if (api.lock()) then();
+}
+} // namespace
+
+Engine::Routine VuIronSourceAPI::LoadModule(Hexling::Core::LoadModuleContext& context) {
+    context.isSuccessful = true;
+    if (!isPlatformSupported()) {
+        VuLogger::LogWarning(kAdvertisement, "[VuIronSourceAPI] The current platform is not supported. Skipping initialization");
+        co_return;
+    }
+    VuLogger::Log("[VuIronSourceAPI] Starting agent");
+    if (rewardedVideoService) {
+        VuLogger::Log("[VuIronSourceAPI] Initializing rewarded video service");
+        OnAvailabilityChanged(Ads::SimulatedAdService::Instance().isRewardedVideoAvailable());
+    }
+}
+
+bool VuIronSourceAPI::isRewardedVideoAvailable() const {
+    return m_isRewardedVideoServiceReady && Ads::SimulatedAdService::Instance().isRewardedVideoAvailable();
+}
+
+void VuIronSourceAPI::OnAvailabilityChanged(bool available) {
+    if (available) m_isRewardedVideoServiceReady = true;
+    VuLogger::Log(std::string("[VuIronSourceAPI] Reward Video service availability changed to <i>") + (available ? "True" : "False") + "</i>");
+}
+
+void VuIronSourceAPI::ShowRewardedVideo(ShowRewardedVideoCallback callback, const std::string& placement, const std::string& context) {
+    auto& service = Ads::SimulatedAdService::Instance();
+    if (service.isRewardedVideoAvailable()) m_isRewardedVideoServiceReady = true;
+    if (!isRewardedVideoAvailable()) {
+        VuLogger::LogError(kAdvertisement, "[VuIronSourceAPI] ShowRewardedVideo: Reward Video service is not initialized or no video is available");
+        if (callback) callback(false);
+        return;
+    }
+    VuLogger::Log("[VuIronSourceAPI] ShowRewardedVideo: requesting rewarded video start");
+    m_analyticContext = context;
+    m_showRewardedVideoCallback = std::move(callback);
+    m_wasRewardedVideoSuccessful = false;
+    const bool shown = service.ShowRewardedVideo(placement, [this](Ads::VideoOutcome outcome, const std::string&) { OnClosed(outcome); });
+    if (!shown) {
+        m_isRewardedVideoServiceReady = false;
+        VuLogger::Log("[VuIronSourceAPI] Reward Video service failed with error \"no fill\"");
+        if (auto stored = std::exchange(m_showRewardedVideoCallback, {})) stored(false);
+        return;
+    }
+    VuLogger::Log("[VuIronSourceAPI] Reward Video Ad Opened");
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_ADVERTISEMENT_OPENED, std::string(PARAM_CONTEXT), m_analyticContext);
+}
+
+void VuIronSourceAPI::OnClosed(Ads::VideoOutcome outcome) {
+    if (outcome == Ads::VideoOutcome::Failed) {
+        m_isRewardedVideoServiceReady = false;
+        VuLogger::Log("[VuIronSourceAPI] Reward Video service failed with error \"show failed\"");
+        if (auto stored = std::exchange(m_showRewardedVideoCallback, {})) stored(false);
+        return;
+    }
+    if (outcome == Ads::VideoOutcome::Completed) {
+        m_wasRewardedVideoSuccessful = true;
+        VuLogger::Log("[VuIronSourceAPI] Reward Video Ad Rewarded");
+    }
+    VuLogger::Log("[VuIronSourceAPI] Reward Video Ad Closed");
+    auto self = GetAsIs();
+    Engine::Runtime::Get().StartRoutine(AfterClose(self, [this] {
+        Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_ADVERTISEMENT_CLOSED, std::string(PARAM_CONTEXT), m_analyticContext,
+                                                                  std::string(PARAM_SUCCESSFUL), m_wasRewardedVideoSuccessful);
+        if (auto stored = std::exchange(m_showRewardedVideoCallback, {})) stored(m_wasRewardedVideoSuccessful);
+        else VuLogger::LogError("[VuIronSourceAPI] Unable to invoke rewarded video callback because it is null");
+        m_wasRewardedVideoSuccessful = false;
+    }), "rewarded video close");
+}

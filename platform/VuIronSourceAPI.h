@@ -1,0 +1,37 @@
+#pragma once
+// VuIronSourceAPI: rewarded videos through the advert service (our simulated one in
+// `services/ads/`). It tracks whether a video can be shown, shows one for a caller and, 2 s
+// of real time after the video closed, tells the caller whether the player earned the
+// reward. A show that cannot start or fails answers the caller with false at once, so no
+// caller waits for an answer that never comes. Main thread only.
+#include <functional>
+#include <string>
+
+#include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "services/ads/SimulatedAdService.h"
+
+class VuIronSourceAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuIronSourceAPI> {
+public:
+    using ShowRewardedVideoCallback = std::function<void(bool successful)>;
+    static constexpr const char* EVENT_ADVERTISEMENT_OPENED = "IronSourceAdOpened";
+    static constexpr const char* EVENT_ADVERTISEMENT_CLOSED = "IronSourceAdClosed";
+    static constexpr const char* PARAM_CONTEXT = "context";
+    static constexpr const char* PARAM_SUCCESSFUL = "successful";
+
+    std::string androidAppKey = "simulated";
+    bool rewardedVideoService = true;
+
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
+    bool isRewardedVideoServiceReady() const { return m_isRewardedVideoServiceReady; }
+    bool isRewardedVideoAvailable() const;
+    bool isPlatformSupported() const { return !androidAppKey.empty(); }
+    void ShowRewardedVideo(ShowRewardedVideoCallback callback, const std::string& placement, const std::string& context);
+    void OnAvailabilityChanged(bool available);
+
+private:
+    void OnClosed(Ads::VideoOutcome outcome);
+    bool m_isRewardedVideoServiceReady = false;
+    bool m_wasRewardedVideoSuccessful = false;
+    std::string m_analyticContext;
+    ShowRewardedVideoCallback m_showRewardedVideoCallback;
+};

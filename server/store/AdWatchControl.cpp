@@ -1,0 +1,196 @@
+// The cloud function "AdWatchControl": per player, the rewarded adverts still to be watched
+// today for campaign energy and for PvP energy, the PvP energy count with the time its next
+// point is added, and claims waiting for the player. The client never works these numbers
+// out: it sends one command and shows the answer.
+//
+// Allowances reset at midnight UTC. PvP energy grows by one point per period on the
+// server's clock up to its maximum. Tuning comes from the title data "AdWatchControlSettings"
+// (a JSON object) with the defaults below. Claims are put on the server by the server call
+// "GrantAdWatchClaim" (compensations, purchases made elsewhere); a client claim only
+// collects what is there. The debug command "FullPVPEnergy" is refused unless the title's
+// internal data "allowDebugEnergyCommands" is "true".
+#include <algorithm>
+
+#include "server/ServerContext.h"
+#include "server/ServerExtensions.h"
+
+namespace Zeph::Server {
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS ad_watch(player_id TEXT PRIMARY KEY REFERENCES players(id), day INTEGER NOT NULL, pve_watched INTEGER NOT NULL,
+  pvp_watched INTEGER NOT NULL, energy INTEGER NOT NULL, energy_since INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS ad_watch_claims(id INTEGER PRIMARY KEY AUTOINCREMENT, player_id TEXT NOT NULL, reason TEXT NOT NULL,
+  energy INTEGER NOT NULL, rewards TEXT NOT NULL);
+)";
+
+enum Status { RefillInventoryEmpty = 3, CanWatchAd = 2, Good = 1, ErrorInvalidArguments = -2, CantWatchAd = -3, NoClaimedDefined = -6 };
+
+constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
+
+struct Tuning {
+    int pveAdsPerDay = 3;
+    int pvpAdsPerDay = 3;
+    int maxPvpEnergy = 5;
+    double pvpEnergyMinutes = 6;
+    int pvpEnergyPerAd = 1;
+    int pvpRefillAmount = 5;
+};
+
+std::optional<std::string> TitleValue(Database& db, int internal, const char* key) {
+    auto s = db.Prepare("SELECT value FROM title_data WHERE internal = ? AND key = ?");
+    s.Bind(1, internal).Bind(2, key);
+    if (!s.Step()) return std::nullopt;
+    return s.Text(0);
+}
+
+Tuning ReadTuning(Database& db) {
+    Tuning t;
+    const auto text = TitleValue(db, 0, "AdWatchControlSettings");
+    if (!text) return t;
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) return t;
+    auto read = [&](const char* key, auto& field) {
+        if (j.contains(key) && j[key].is_number()) field = j[key].get<std::decay_t<decltype(field)>>();
+    };
+    read("pveAdsPerDay", t.pveAdsPerDay);
+    read("pvpAdsPerDay", t.pvpAdsPerDay);
+    read("maxPvpEnergy", t.maxPvpEnergy);
+    read("pvpEnergyMinutes", t.pvpEnergyMinutes);
+    read("pvpEnergyPerAd", t.pvpEnergyPerAd);
+    read("pvpRefillAmount", t.pvpRefillAmount);
+    t.pvpEnergyMinutes = std::max(t.pvpEnergyMinutes, 1.0 / 60.0);
+    return t;
+}
+
+struct State {
+    std::int64_t day = 0;
+    int pveWatched = 0;
+    int pvpWatched = 0;
+    int energy = 0;
+    std::int64_t energySince = 0;   // start of the running PvP energy period
+};
+
+std::int64_t PeriodMs(const Tuning& t) { return static_cast<std::int64_t>(t.pvpEnergyMinutes * 60000.0); }
+
+State Load(CallContext& c, const Tuning& t) {
+    State s;
+    auto q = c.db.Prepare("SELECT day, pve_watched, pvp_watched, energy, energy_since FROM ad_watch WHERE player_id = ?");
+    q.Bind(1, c.playerId);
+    if (q.Step()) {
+        s = {q.Int(0), static_cast<int>(q.Int(1)), static_cast<int>(q.Int(2)), static_cast<int>(q.Int(3)), q.Int(4)};
+    } else {
+        s = {c.nowMs / kDayMs, 0, 0, t.maxPvpEnergy, c.nowMs};
+    }
+    if (s.day != c.nowMs / kDayMs) {
+        s.day = c.nowMs / kDayMs;
+        s.pveWatched = s.pvpWatched = 0;
+    }
+    // Regeneration by whole periods on the server's clock; a full count keeps the period start at now.
+    const std::int64_t period = PeriodMs(t);
+    if (s.energy >= t.maxPvpEnergy) {
+        s.energySince = c.nowMs;
+    } else if (c.nowMs > s.energySince) {
+        const std::int64_t periods = (c.nowMs - s.energySince) / period;
+        const std::int64_t earned = std::min<std::int64_t>(periods, t.maxPvpEnergy - s.energy);
+        s.energy += static_cast<int>(earned);
+        s.energySince = s.energy >= t.maxPvpEnergy ? c.nowMs : s.energySince + earned * period;
+    }
+    return s;
+}
+
+void Store(CallContext& c, const State& s) {
+    auto q = c.db.Prepare("INSERT OR REPLACE INTO ad_watch(player_id, day, pve_watched, pvp_watched, energy, energy_since) VALUES(?, ?, ?, ?, ?, ?)");
+    q.Bind(1, c.playerId).Bind(2, s.day).Bind(3, s.pveWatched).Bind(4, s.pvpWatched).Bind(5, s.energy).Bind(6, s.energySince).Run();
+}
+
+nlohmann::json Answer(CallContext& c, const Tuning& t, const State& s, int status, int refills, nlohmann::json rewards) {
+    const std::int64_t midnight = (s.day + 1) * kDayMs;
+    const std::int64_t nextEnergy = s.energy >= t.maxPvpEnergy ? c.nowMs + PeriodMs(t) : s.energySince + PeriodMs(t);
+    auto pending = c.db.Prepare("SELECT COUNT(*) FROM ad_watch_claims WHERE player_id = ?");
+    pending.Bind(1, c.playerId);
+    pending.Step();
+    nlohmann::json out{{"Status", status},
+                       {"ReFills", refills},
+                       {"Time", c.nowMs},
+                       {"Pending", pending.Int(0) > 0 ? 1 : 0},
+                       {"PVE", {{"Count", std::max(0, t.pveAdsPerDay - s.pveWatched)}, {"NextAdd", midnight}}},
+                       {"PVP", {{"Count", std::max(0, t.pvpAdsPerDay - s.pvpWatched)}, {"NextAdd", midnight}}},
+                       {"PVPEnergy", {{"Count", s.energy}, {"NextAdd", nextEnergy}}}};
+    if (!rewards.is_null()) out["Rewards"] = std::move(rewards);
+    return out;
+}
+
+nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
+    const Tuning t = ReadTuning(c.db);
+    State s = Load(c, t);
+    const auto command = TextOf(parameter, "Command");
+    const int refills = std::clamp(IntOf(parameter, "PVPEnergyRefills").value_or(0), 0, 1000);
+    int status = Good;
+    nlohmann::json rewards;
+    if (command == "Status") {
+    } else if (command == "UsePVE") {
+        if (s.pveWatched >= t.pveAdsPerDay) status = CantWatchAd;
+        else ++s.pveWatched;
+    } else if (command == "UsePVP") {
+        if (s.pvpWatched >= t.pvpAdsPerDay) status = CantWatchAd;
+        else {
+            ++s.pvpWatched;
+            s.energy += t.pvpEnergyPerAd;
+        }
+    } else if (command == "UsePvpRefill") {
+        if (refills <= 0) status = RefillInventoryEmpty;
+        else s.energy += t.pvpRefillAmount;
+    } else if (command == "Claims") {
+        const auto reasons = TextListOf(parameter, "Claim").value_or(std::vector<std::string>{});
+        if (reasons.size() > 100) throw CloudScriptError("At most 100 claims at once");
+        rewards = nlohmann::json::array();
+        int claimed = 0;
+        for (const auto& reason : reasons) {
+            auto find = c.db.Prepare("SELECT id, energy, rewards FROM ad_watch_claims WHERE player_id = ? AND reason = ? ORDER BY id LIMIT 1");
+            find.Bind(1, c.playerId).Bind(2, reason);
+            if (!find.Step()) continue;
+            const auto id = find.Int(0);
+            s.energy += static_cast<int>(find.Int(1));
+            const auto granted = nlohmann::json::parse(find.Text(2), nullptr, false);
+            if (granted.is_array())
+                for (const auto& reward : granted) rewards.push_back(reward);
+            auto remove = c.db.Prepare("DELETE FROM ad_watch_claims WHERE id = ?");
+            remove.Bind(1, id).Run();
+            ++claimed;
+        }
+        if (claimed == 0) status = NoClaimedDefined;
+    } else if (command == "ZeroPVPEnergy") {
+        s.energy = 0;
+        s.energySince = c.nowMs;
+    } else if (command == "FullPVPEnergy") {
+        if (TitleValue(c.db, 1, "allowDebugEnergyCommands").value_or("") == "true") s.energy = std::max(s.energy, t.maxPvpEnergy);
+        else status = ErrorInvalidArguments;
+    } else {
+        status = ErrorInvalidArguments;
+    }
+    Store(c, s);
+    return Answer(c, t, s, status, refills, std::move(rewards));
+}
+
+// A claim put on the server for a player: a reason, PvP energy and reward records.
+nlohmann::json GrantAdWatchClaim(CallContext& c) {
+    const auto player = TextOf(c.request, "PlayFabId");
+    if (!PlayerExists(c.db, player)) throw ApiError::AccountNotFound();
+    const auto reason = TextOf(c.request, "Reason");
+    if (reason.empty() || reason.size() > 200) throw ApiError::InvalidParams("A Reason of 1 to 200 characters");
+    const int energy = std::clamp(IntOf(c.request, "Energy").value_or(0), 0, 1000);
+    auto rewards = c.request.value("Rewards", nlohmann::json::array());
+    if (!rewards.is_array()) throw ApiError::InvalidParams("Rewards must be a list");
+    auto s = c.db.Prepare("INSERT INTO ad_watch_claims(player_id, reason, energy, rewards) VALUES(?, ?, ?, ?)");
+    s.Bind(1, player).Bind(2, reason).Bind(3, energy).Bind(4, rewards.dump()).Run();
+    return nlohmann::json::object();
+}
+
+void AddAdWatchServerCalls(CallTable& calls) { calls["GrantAdWatchClaim"] = GrantAdWatchClaim; }
+
+const bool registered = RegisterExtension(
+    {.name = "adwatch", .schema = kSchema, .addServerCalls = AddAdWatchServerCalls, .cloudFunctions = {{"AdWatchControl", AdWatchControl}}});
+
+} // namespace
+} // namespace Zeph::Server

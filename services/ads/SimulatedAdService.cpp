@@ -1,0 +1,67 @@
+#include "services/ads/SimulatedAdService.h"
+
+#include "engine/frame/Routine.h"
+#include "engine/frame/Runtime.h"
+
+namespace Ads {
+
+namespace {
+
+Engine::Routine Later(float seconds, std::function<void()> then) {
+    if (seconds > 0) {
+        Engine::WaitForSecondsRealtime wait(seconds);
+        co_yield wait;
+    } else {
+        Engine::WaitForNextFrame next;
+        co_yield next;
+    }
+    then();
+}
+
+void Schedule(float seconds, std::function<void()> then) {
+    Engine::Runtime::Get().StartRoutine(Later(seconds, std::move(then)), "simulated adverts");
+}
+
+} // namespace
+
+SimulatedAdService& SimulatedAdService::Instance() {
+    static SimulatedAdService service;
+    return service;
+}
+
+void SimulatedAdService::Reset() {
+    settings = {};
+    m_showing = false;
+    m_videosShown = 0;
+    m_ready.clear();
+}
+
+bool SimulatedAdService::ShowRewardedVideo(const std::string& placement, VideoClosed closed) {
+    if (!isRewardedVideoAvailable()) return false;
+    m_showing = true;
+    ++m_videosShown;
+    const VideoOutcome outcome = settings.outcome;
+    Schedule(outcome == VideoOutcome::Failed ? 0.0f : settings.videoSeconds, [this, outcome, placement, closed = std::move(closed)] {
+        m_showing = false;
+        if (closed) closed(outcome, placement);
+    });
+    return true;
+}
+
+void SimulatedAdService::RequestPlacement(const std::string& placement, PlacementAnswer answer) {
+    const bool ready = settings.initialized && settings.offerwallFill;
+    Schedule(0, [this, placement, ready, answer = std::move(answer)] {
+        if (ready) m_ready.insert(placement);
+        if (answer) answer(placement, ready);
+    });
+}
+
+bool SimulatedAdService::ShowPlacement(const std::string& placement, std::function<void(const std::string&)> shown) {
+    if (!m_ready.erase(placement)) return false;
+    Schedule(0, [placement, shown = std::move(shown)] {
+        if (shown) shown(placement);
+    });
+    return true;
+}
+
+} // namespace Ads

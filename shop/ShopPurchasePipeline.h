@@ -1,0 +1,59 @@
+#pragma once
+// The standard purchase pipeline every shop tile runs: ask for confirmation when the
+// catalogue entry wants it, build the purchase request (origin = the shop's context,
+// reason = the active offer's context or "ShopConfirmationPopup"), hand it to the purchase
+// manager and, when the answer comes, close the wait popup, explain a failure, or offer a
+// re-buy or an advert re-roll of a card pull. It never grants or takes anything itself.
+// What the player sees goes through `IShopPresenter`, which the shop's screens implement
+// (the screen class forwards its static pipeline operations here). Main thread only.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/base/Seam.h"
+#include "shop/catalogue/ShopItemData.h"
+#include "shop/store/VuPurchaseManager.h"
+
+namespace Zeph {
+class CardInstance;
+}
+
+class IShop {
+public:
+    virtual ~IShop() = default;
+    virtual std::string analyticPurchaseContext() const = 0;
+    virtual void Purchase(const std::shared_ptr<ShopItemData>& shopItem) = 0;
+};
+
+// The screens' side of the pipeline. Without one nothing is shown and purchases run unconfirmed.
+class IShopPresenter {
+public:
+    virtual ~IShopPresenter() = default;
+    virtual void ShowConfirmation(const std::string& prototypeID, IShop& shop, const std::shared_ptr<ShopItemData>& entry) = 0;
+    virtual void ShowWait(bool shown) = 0;
+    virtual void ShowFailure(const std::string& localizationKey) = 0;
+    virtual void OfferUserToBuyMoreCurrency(const std::string& currency) = 0;
+};
+
+class ShopPurchasePipeline {
+public:
+    using Callback = Hexling::Unity::Store::VuPurchaseManager::PurchaseCompleteCallbackWithInit;
+    static Hexling::Core::Seam<IShopPresenter>& presenter();
+
+    static inline bool canReroll = false;
+
+    // `confirmed` is true for the tile inside a confirmation popup; `scaler` the tile's quantity.
+    static void PerformStandardPurchasePipeline(IShop& shop, const std::shared_ptr<ShopItemData>& entry, Callback callback = {},
+                                                bool confirmed = false, double scaler = 1.0);
+    static Callback OnPurchaseResult(IShop& shop, std::shared_ptr<ShopItemData> entry, Callback callback);
+    static void ProcessPurchaseFailure(const Hexling::Core::Store::VuPurchaseItem* purchaseItem, const Hexling::Core::Store::VuPurchaseResult& result);
+    static std::string GetReasonForPurchase(const std::shared_ptr<ShopItemData>& entry);
+    static bool IsItemOwned(const Hexling::Core::Store::VuPurchaseItem* purchaseItem);
+    static bool IsItemSoldOut(const ShopItemData& entry) { return entry.IsSoldOut(); }
+    // The purchase item an "AdjustCostToMax" tile buys at its scaler: cost and quantities scaled, cards repeated.
+    static std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> AdjustedItem(const Hexling::Core::Store::VuPurchaseItem& item, double scaler);
+    // The advert re-roll of a pull: the pulled cards leave the inventory and the pull is bought again for free, once.
+    static bool Reroll(IShop& shop, const Hexling::Core::Store::VuPurchaseInit& request,
+                       const std::vector<std::shared_ptr<Zeph::CardInstance>>& pulledCards, Callback callback = {});
+};

@@ -1,0 +1,136 @@
+#include <httplib.h>
+
+#include "shop/ads/AdManager.h"
+#include "shop/ads/AdWatchControl.h"
+#include "shop/energy/EnergyManager.h"
+#include "tests/shop/ShopTestSupport.h"
+
+namespace {
+
+using namespace ShopTests;
+using Status = AdWatchControl::AdWatchControlStatus;
+
+class AdWatch : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        AdWatchControl::ResetShared();
+        control = AdWatchControl::Shared();
+        ads = std::make_shared<AdManager>();
+        AdManager::Adopt(ads);
+        RunToEnd([&](auto& c) { return ads->LoadModule(c); });
+        energy = std::make_shared<EnergyManager>();
+        EnergyManager::Adopt(energy);
+        for (const char* name : {AdWatchControl::EVENT_AWC_STATUS, AdWatchControl::EVENT_AWC_PVE, AdWatchControl::EVENT_AWC_PVP, AdWatchControl::EVENT_AWC_CLAIM,
+                                 AdManager::EVENT_AD_REWARDED_VIDEO_REWARD_GIVEN})
+            Hexling::Core::VuEvents::RegisterEventListener(name, m_listener, Hexling::Core::EventWithoutMessage([this, name] { ++seen[name]; }));
+    }
+    void TearDown() override {
+        Hexling::Core::VuEvents::RemoveListener(m_listener);
+        AdManager::Dump();
+        EnergyManager::Dump();
+        ads.reset();
+        energy.reset();
+        control.reset();
+        AdWatchControl::ResetShared();
+        ShopTest::TearDown();
+    }
+    bool Settle() { return WaitFor([&] { return !control->isBusy() && control->queued() == 0; }); }
+
+    std::shared_ptr<AdWatchControl> control;
+    std::shared_ptr<AdManager> ads;
+    std::shared_ptr<EnergyManager> energy;
+    std::map<std::string, int> seen;
+
+private:
+    struct Listener : Hexling::Core::IEventListener {} m_listener;
+};
+
+TEST_F(AdWatch, TheServerCountsAdvertsAndOnlyCountedAdvertsAreGranted) {
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(seen["awc_status"], 1);
+    EXPECT_EQ(control->lastStatus.Status, Status::Good);
+    EXPECT_EQ(control->lastStatus.PVE.Count, 3);
+    EXPECT_EQ(control->lastStatus.PVPEnergy.Count, 5);
+    profile->SetEnergy(0);
+    struct Step { Status status; int pveLeft; double energyAfter; };
+    const Step steps[] = {{Status::Good, 2, 5}, {Status::Good, 1, 10}, {Status::Good, 0, 15}, {Status::CantWatchAd, 0, 15}};
+    for (const auto& step : steps) {
+        control->UsePVE();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(control->lastStatus.Status, step.status);
+        EXPECT_EQ(control->lastStatus.PVE.Count, step.pveLeft);
+        EXPECT_EQ(profile->Energy(), step.energyAfter);
+    }
+    EXPECT_EQ(seen["awc_usepve"], 4);
+    EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 3);
+    EXPECT_EQ(profile->energyAdsWatchedToday, 3);
+}
+
+TEST_F(AdWatch, ARefillAnswerIsNoAdvertGrantAndClearsThePendingEnergy) {
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    energy->AddPendingEnergy(5);
+    EXPECT_EQ(energy->currentPVPEnergy(), 10);
+    control->UsePVPRefill();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(seen["awc_usepvp"], 0);
+    EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 0);
+    EXPECT_EQ(control->lastStatus.Status, Status::RefillInventoryEmpty) << "the server counts no refill item";
+    EXPECT_EQ(energy->pendingEnergy, 0);
+}
+
+TEST_F(AdWatch, PendingEnergyStaysUntilTheServerShowsIt) {
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    energy->AddPendingEnergy(3);
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(energy->pendingEnergy, 3) << "the server's count does not hold it yet";
+    control->UpdateStatus(8, 0);
+    EXPECT_EQ(energy->pendingEnergy, 0);
+    EXPECT_EQ(energy->currentPVPEnergy(), 8);
+}
+
+TEST_F(AdWatch, AFreshCacheAnswersAtOnceAndAStaleOneAsksTheServer) {
+    control->GetStatus(false);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(seen["awc_status"], 1);
+    AdvanceWallClock(59);
+    control->GetStatus(false);
+    EXPECT_EQ(seen["awc_status"], 2) << "answered from the cache inside the call";
+    EXPECT_FALSE(control->isBusy());
+    AdvanceWallClock(1);
+    control->GetStatus(false);
+    EXPECT_TRUE(control->isBusy());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(seen["awc_status"], 3);
+}
+
+TEST_F(AdWatch, AClaimRemovesOnlyTheReasonsItCarried) {
+    httplib::Client http(PlayFab::PlayFabSettings::ServerUrl);
+    auto res = http.Post("/Server/GrantAdWatchClaim", httplib::Headers{{"X-SecretKey", "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET"}},
+                         nlohmann::json{{"PlayFabId", *client->playFabID()}, {"Reason", "refill-1"}, {"Energy", 4}}.dump(), "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+    profile->pendingListOfReasonsForRewards = {"refill-1"};
+    control->Claim(profile->pendingListOfReasonsForRewards);
+    profile->pendingListOfReasonsForRewards.push_back("refill-2");   // added while the claim is in flight
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(seen["awc_claim"], 1);
+    EXPECT_EQ(control->lastStatus.PVPEnergy.Count, 9);
+    EXPECT_EQ(profile->pendingListOfReasonsForRewards, std::vector<std::string>{"refill-2"});
+}
+
+TEST_F(AdWatch, LoggedOutCallsEndWithoutAnswerAndFreeTheQueue) {
+    PlayFab::PlayFabSettings::ResetSession();
+    client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
+    control->GetStatus(true);
+    EXPECT_FALSE(control->isBusy()) << "nothing is queued while logged out";
+    control->UsePVE();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(seen["awc_usepve"], 0);
+}
+
+} // namespace

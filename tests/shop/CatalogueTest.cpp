@@ -1,0 +1,72 @@
+#include "engine/frame/WallClock.h"
+#include "tests/shop/ShopTestSupport.h"
+
+namespace {
+
+using namespace ShopTests;
+using Hexling::Core::DateTime;
+
+class Catalogue : public ShopTest {
+protected:
+    void SetUp() override {
+        ProfileTest::tuningOverrides = {{"playerFacingShopCategories", R"(["boxes"])"}};
+        ShopTest::SetUp();
+        WriteResource("StaticData/ShopItems.json", R"([
+          {"id":"plain","category":"boxes","purchaseItemID":"free_gift","isVisible":true},
+          {"id":"rotation","category":"boxes","purchaseItemID":"free_gift","isVisible":true},
+          {"id":"a","category":"hidden","purchaseItemID":"free_gift","isVisible":true},
+          {"id":"a","category":"hidden","purchaseItemID":"gems_small","isVisible":true},
+          {"id":"a","variantID":"sale","category":"hidden","purchaseItemID":"gems_large","isVisible":true},
+          {"id":"b","category":"hidden","purchaseItemID":"gacha_basic_1","isVisible":true},
+          {"id":"c","category":"hidden","purchaseItemID":"daily_pass","isVisible":true},
+          {"id":"off","category":"hidden","purchaseItemID":"free_gift","isVisible":false}])");
+        WriteResource("StaticData/ShopItemSets.json", R"([
+          {"id":"rotation","isVisible":true,"flags":0,"rotateItemsPerHours":24,"numberItemsVisibleMax":2,"shopItemIDs":["a","b","c","off"]}])");
+        StopShop();
+        StartShop();
+    }
+    std::vector<std::string> Keys(const std::vector<std::shared_ptr<ShopItemData>>& items) {
+        std::vector<std::string> out;
+        for (const auto& item : items) out.push_back(item->key());
+        return out;
+    }
+};
+
+TEST_F(Catalogue, ADuplicateKeyIsSkippedAndTheRestOfTheFileKept) {
+    ASSERT_NE(manager->GetShopItemData("a"), nullptr);
+    EXPECT_EQ(manager->GetShopItemData("a")->purchaseItemID, "free_gift") << "the first record of a key is kept";
+    EXPECT_EQ(manager->orderedShopItems().size(), 7u);
+    EXPECT_TRUE(Logged("Duplicate key \"a\""));
+    ASSERT_NE(manager->GetShopItemData("a", "sale"), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<ShopItemData>(manager->GetShopItemData("a", "sale"))->purchaseItemID, "gems_large");
+}
+
+TEST_F(Catalogue, ASetExpandsIntoItsPageAndRotatesDaily) {
+    EXPECT_EQ(Keys(manager->GetShopItemsWithCategory("boxes", false)), (std::vector<std::string>{"plain", "rotation"}));
+    struct Day { double hours; std::vector<std::string> page; };
+    const Day days[] = {{0, {"plain", "a", "b"}}, {23.9, {"plain", "a", "b"}}, {24, {"plain", "c", "a"}}, {48, {"plain", "b", "c"}}, {72, {"plain", "a", "b"}}};
+    const DateTime start = DateTime::Now();
+    for (const auto& day : days) {
+        Engine::WallClock::SetUtcNow(start.AddHours(day.hours).Ticks() - Engine::WallClock::LocalOffsetTicks());
+        EXPECT_EQ(Keys(manager->GetShopItemsWithCategory("boxes", true)), day.page) << day.hours << " hours";
+    }
+    EXPECT_TRUE(manager->IsVisibleInShopCategories("b"));
+    EXPECT_FALSE(manager->IsVisibleInShopCategories("c")) << "c is not on the current page";
+}
+
+TEST_F(Catalogue, TheRotationFollowsServerTimeWhenKnownAndIgnoresTheDeviceClock) {
+    static DateTime server;
+    server = DateTime::Now();
+    Zeph::ShopItemSet::serverTime = [] { return std::optional<DateTime>(server); };
+    auto set = manager->GetShopItemSet("rotation");
+    EXPECT_EQ(set->GetRotationNumber(set->GetCurrentTime()), 0);
+    AdvanceWallClock(10 * 24 * 3600);
+    EXPECT_EQ(set->GetRotationNumber(set->GetCurrentTime()), 0) << "moving the device clock gains no page";
+    server = server.AddHours(49);
+    EXPECT_EQ(set->GetRotationNumber(set->GetCurrentTime()), 2);
+    EXPECT_TRUE(set->AdvanceToNextTimeRotation());
+    EXPECT_EQ(set->GetRotationNumber(set->GetCurrentTime()), 3);
+    Zeph::ShopItemSet::serverTime = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "shop/ShopPurchasePipeline.h"
+#include "tests/shop/ShopTestSupport.h"
+
+namespace {
+
+using namespace ShopTests;
+
+struct RecordingPresenter : IShopPresenter {
+    void ShowConfirmation(const std::string& prototypeID, IShop&, const std::shared_ptr<ShopItemData>&) override { confirmations.push_back(prototypeID); }
+    void ShowWait(bool shown) override { waits.push_back(shown); }
+    void ShowFailure(const std::string& key) override { failures.push_back(key); }
+    void OfferUserToBuyMoreCurrency(const std::string& currency) override { moreCurrency.push_back(currency); }
+    std::vector<std::string> confirmations, failures, moreCurrency;
+    std::vector<bool> waits;
+};
+
+struct TestShop : IShop {
+    std::string analyticPurchaseContext() const override { return "TopLevelShop"; }
+    void Purchase(const std::shared_ptr<ShopItemData>&) override {}
+};
+
+class Pipeline : public ShopTest {
+protected:
+    void SetUp() override {
+        ShopTest::SetUp();
+        WriteResource("StaticData/PurchaseItems.json", R"([
+          {"ID":"pull","Tags":["Rerollable","CardFan"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"box_basic","Value":"1"}],
+           "UnmodifiedCost":{"_currencies":{"Soft":100}}},
+          {"ID":"stack","Tags":["AdjustCostToMax"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"10"},
+           {"Category":"Card","Item":"kit01","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":50}}},
+          {"ID":"dear","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Soft","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Upgrade":5}}},
+          {"ID":"gems_small","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Hard","Value":"500"}],"UnmodifiedCost":{"iapID":"gems_small"}}])");
+        WriteResource("StaticData/ShopItems.json", R"([
+          {"id":"pull","category":"boxes","purchaseItemID":"pull","isConsumable":true,"isVisible":true,"confirmDescriptionLocalizationKey":"confirm"},
+          {"id":"stack","category":"boxes","purchaseItemID":"stack","isConsumable":true,"isVisible":true},
+          {"id":"dear","category":"boxes","purchaseItemID":"dear","isConsumable":true,"isVisible":true},
+          {"id":"gems","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true}])");
+        StopShop();
+        StartShop();
+        m_token = ShopPurchasePipeline::presenter().Install(view);
+    }
+    int Run(const std::string& key, bool confirmed = false, double scaler = 1) {
+        std::optional<VuPurchaseResult> result;
+        ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData(key), [&](const auto&, const VuPurchaseResult& r) { result = r; },
+                                                              confirmed, scaler);
+        WaitFor([&] { return result.has_value() && !manager->IsPurchaseInProgress() && !manager->IsRestoringPurchases(); }, 15);
+        return result ? result->resultCode : -1;
+    }
+    RecordingPresenter view;
+    TestShop shop;
+
+private:
+    Engine::Subscription m_token;
+};
+
+TEST_F(Pipeline, AnEntryWithAConfirmationTextAsksFirstAndBuysFromThePopup) {
+    ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData("pull"));
+    EXPECT_EQ(view.confirmations, std::vector<std::string>{"ui_confirm_purchase_popup"});
+    EXPECT_EQ(profile->SoftCurrency(), 1000) << "nothing bought before the confirmation";
+    EXPECT_EQ(Run("pull", true), 0);
+    EXPECT_EQ(profile->SoftCurrency(), 900);
+}
+
+TEST_F(Pipeline, AnAdjustedTileScalesPriceAndQuantitiesAndRepeatsCards) {
+    EXPECT_EQ(Run("stack", false, 3), 0);
+    EXPECT_EQ(profile->SoftCurrency(), 850);
+    ASSERT_EQ(rewards->awarded.size(), 4u);
+    EXPECT_EQ(rewards->awarded[0].Quantity(), 30);
+    EXPECT_EQ(rewards->awarded[1].Category, "Card");
+    EXPECT_EQ(rewards->awarded[3].Category, "Card");
+}
+
+TEST_F(Pipeline, FailuresAreExplainedByCode) {
+    EXPECT_EQ(Run("dear"), 1001);
+    EXPECT_EQ(view.failures, std::vector<std::string>{"purchase_failed_code_1001"}) << "no shop page sells upgrade currency";
+    profile->SetSoftCurrency(10);
+    EXPECT_EQ(Run("stack"), 1001);
+    EXPECT_EQ(view.moreCurrency, std::vector<std::string>{"Soft"});
+    Purchasing::SimulatedPurchaseService::Instance().settings.outcome = Purchasing::PurchaseOutcome::Cancel;
+    EXPECT_EQ(Run("gems"), 2005);
+    EXPECT_EQ(view.failures.back(), "purchase_failed_code_2005");
+    EXPECT_EQ(view.waits, (std::vector<bool>{false, false, true, false})) << "a real-money purchase shows the wait popup until it ends";
+}
+
+TEST_F(Pipeline, ARerollReturnsThePulledCardsAndBuysOnceMoreForFree) {
+    std::optional<Hexling::Core::Store::VuPurchaseInit> bought;
+    ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData("pull"), [&](const auto& init, const auto&) { bought = init; }, true);
+    ASSERT_TRUE(bought);
+    EXPECT_EQ(profile->SoftCurrency(), 900);
+    ASSERT_FALSE(profile->GetCardInventory().empty()) << "a new profile owns its starting cards";
+    auto card = profile->GetCardInventory().front();   // stands for the card the pull gave
+    const auto before = profile->GetCardInventory().size();
+    int results = 0;
+    EXPECT_TRUE(ShopPurchasePipeline::Reroll(shop, *bought, {card}, [&](const auto&, const VuPurchaseResult& r) { results += r.isSuccessful(); }));
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(profile->GetCardInventory().size(), before - 1);
+    EXPECT_EQ(profile->SoftCurrency(), 900) << "the re-roll is free";
+    EXPECT_EQ(rewards->awarded.size(), 2u);
+    EXPECT_FALSE(ShopPurchasePipeline::Reroll(shop, *bought, {}, {})) << "one re-roll per pull";
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The shipped shop data holds together: every reference names something that exists.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "fixtures/ShippedData.h"
+
+namespace {
+
+nlohmann::json Read(const std::string& path) {
+    std::ifstream file(path);
+    EXPECT_TRUE(file.good()) << path;
+    return nlohmann::json::parse(file, nullptr, false);
+}
+
+nlohmann::json Static(const std::string& name) { return Read(Fixtures::ResourcesFolder() + "/StaticData/" + name + ".json"); }
+
+std::set<std::string> Ids(const nlohmann::json& list, const char* key) {
+    std::set<std::string> out;
+    for (const auto& entry : list) out.insert(entry.value(key, ""));
+    return out;
+}
+
+TEST(ShopData, ShippedFilesReferToEachOtherConsistently) {
+    const auto purchaseItems = Static("PurchaseItems");
+    const auto shopItems = Static("ShopItems");
+    const auto sets = Static("ShopItemSets");
+    const auto iaps = Static("IAPs");
+    const auto groups = Static("IAPDiscountGroups");
+    const auto windows = Static("TimeWindows");
+    const auto pools = Static("GachaponPools");
+    const auto products = Read(Fixtures::ResourcesFolder() + "/Store/SimulatedStoreProducts.json");
+    const auto serverCatalogue = Read(Fixtures::ResourcesFolder() + "/../Server/Catalogs.json");
+    for (const auto* list : {&purchaseItems, &shopItems, &sets, &iaps, &groups, &products}) ASSERT_TRUE(list->is_array());
+
+    const auto itemIds = Ids(purchaseItems, "ID");
+    EXPECT_EQ(itemIds.size(), purchaseItems.size()) << "purchase item ids are unique";
+    const std::set<std::string> currencies = {"Soft", "Hard", "Upgrade", "Energy", "MaxEnergy", "Experience", "Ad", "PVPEnergy", "PVP"};
+    const auto poolIds = Ids(pools, "id");
+    const auto iapIds = Ids(iaps, "masterID");
+    for (const auto& item : purchaseItems) {
+        const std::string id = item["ID"];
+        for (const auto& reward : item["Rewards"]) {
+            if (reward["Category"] == "Currency") { EXPECT_TRUE(currencies.count(reward["Item"])) << id; }
+            if (reward["Category"] == "Gachapon") { EXPECT_TRUE(poolIds.count(reward["Item"])) << id; }
+        }
+        const auto& cost = item["UnmodifiedCost"];
+        if (cost.contains("iapID")) { EXPECT_TRUE(iapIds.count(cost["iapID"])) << id << " sells an unknown product"; }
+        if (cost.contains("_currencies"))
+            for (const auto& [currency, amount] : cost["_currencies"].items()) {
+                EXPECT_TRUE(currencies.count(currency)) << id;
+                EXPECT_GT(amount.get<double>(), 0) << id;
+            }
+        EXPECT_NE(item.value("RewardBehaviour", "Regular"), "RepeatableByCount") << id << ": no grant step handles it";
+    }
+
+    std::set<std::string> keys;
+    const auto windowIds = Ids(windows, "id");
+    for (const auto& entry : shopItems) {
+        const std::string key = entry["id"].get<std::string>() + (entry.value("variantID", "").empty() ? "" : ":" + entry.value("variantID", ""));
+        EXPECT_TRUE(keys.insert(key).second) << "duplicate shop key " << key;
+        EXPECT_TRUE(itemIds.count(entry.value("purchaseItemID", ""))) << key;
+        if (entry.contains("timeWindowID")) { EXPECT_TRUE(windowIds.count(entry["timeWindowID"])) << key; }
+    }
+    for (const auto& set : sets) {
+        EXPECT_TRUE(keys.count(set["id"])) << "set " << set["id"] << " has a place in a category";
+        EXPECT_GT(set["numberItemsVisibleMax"].get<int>(), 0);
+        for (const auto& key : set["shopItemIDs"]) EXPECT_TRUE(keys.count(key)) << key;
+    }
+
+    std::map<std::string, nlohmann::json> sold;
+    for (const auto& product : products) sold[product["storeSpecificId"]] = product;
+    std::map<std::string, nlohmann::json> backend;
+    for (const auto& item : serverCatalogue["Main"]) backend[item["ItemId"]] = item;
+    const auto groupIds = Ids(groups, "id");
+    for (const auto& iap : iaps) {
+        const std::string master = iap["masterID"];
+        ASSERT_TRUE(backend.count(master)) << master << " is in the backend catalogue";
+        const auto storeIds = backend[master]["StoreIds"];
+        for (const auto& record : iap["storeSpecificIDs"]) {
+            const std::string storeId = record["iapID"];
+            EXPECT_NE(std::find(storeIds.begin(), storeIds.end(), storeId), storeIds.end()) << storeId << " verifies as " << master;
+            if (record.contains("discountGroupID")) { EXPECT_TRUE(groupIds.count(record["discountGroupID"])) << storeId; }
+            if (record["storeName"] != "Android:GooglePlay") continue;
+            ASSERT_TRUE(sold.count(storeId)) << storeId << " is sold by the store stand-in";
+            EXPECT_GE(sold[storeId]["prices"].size(), record.contains("discountGroupID") ? 1u : 2u) << storeId << " has prices in several currencies";
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShopData, EveryShopTextIsTranslated) {
+    const auto items = Static("ShopItems");
+    for (const char* language : {"en", "de"}) {
+        const auto texts = Read(Fixtures::ResourcesFolder() + "/StaticData/Localization/" + std::string(language) + ".json")[language]["lookup"];
+        for (const auto& item : items)
+            for (const char* field : {"titleLocalizationKey", "confirmDescriptionLocalizationKey"})
+                if (item.contains(field)) {
+                    EXPECT_TRUE(texts.contains(item[field].get<std::string>())) << language << ": " << item[field];
+                }
+        EXPECT_TRUE(texts.contains("purchase_failed_unknown_code")) << language;
+    }
+}
+
+} // namespace
