@@ -92,22 +92,33 @@ Engine::Routine AnalyticsManager::StartUp() {
 void AnalyticsManager::InstallCallbacks() {
     if (m_callbacksInstalled) return;
     m_callbacksInstalled = true;
+    // The services below outlive this manager (they are plain modules, kept across a restart):
+    // every callback asks whether the manager is still there before it touches it.
+    std::weak_ptr<bool> alive = m_alive;
     if (auto ddna = VuDeltaDnaAPI::Get()) {
-        ddna->preprocessCustomEvent.push_back([this](const auto& meta, const std::string& name, Params& data) {
-            return PreprocessDeltaDNACustomEvent(meta, name, data);
+        ddna->preprocessCustomEvent.push_back([this, alive](const auto& meta, const std::string& name, Params& data) {
+            return alive.expired() || PreprocessDeltaDNACustomEvent(meta, name, data);
         });
-        ddna->preprocessTransaction.push_back([this](const auto& meta, Params& t) { return PreprocessDeltaDNATransaction(meta, t); });
-        ddna->preprocessAllEvents.push_back([this](const auto& meta, const std::string& id, Params& e) {
-            return PreprocessDeltaDNAllEvents(meta, id, e);
+        ddna->preprocessTransaction.push_back(
+            [this, alive](const auto& meta, Params& t) { return alive.expired() || PreprocessDeltaDNATransaction(meta, t); });
+        ddna->preprocessAllEvents.push_back([this, alive](const auto& meta, const std::string& id, Params& e) {
+            return alive.expired() || PreprocessDeltaDNAllEvents(meta, id, e);
         });
-        ddna->onParameterEngagement.Add([this](const Params& parameters) { OnReceivedDDNAParameterEngagement(parameters); });
-        ddna->onTextEngagement.Add([this](const auto& header, const auto& message) { OnReceivedDDNATextEngagement(header, message); });
-        ddna->onCustomEngagementAction.Add([this](const std::string& action) { OnReceivedDDNACustomEngagementAction(action); });
+        ddna->onParameterEngagement.Add([this, alive](const Params& parameters) {
+            if (!alive.expired()) OnReceivedDDNAParameterEngagement(parameters);
+        });
+        ddna->onTextEngagement.Add([this, alive](const auto& header, const auto& message) {
+            if (!alive.expired()) OnReceivedDDNATextEngagement(header, message);
+        });
+        ddna->onCustomEngagementAction.Add([this, alive](const std::string& action) {
+            if (!alive.expired()) OnReceivedDDNACustomEngagementAction(action);
+        });
     }
-    Hexling::Unity::Analytics::VuAppsFlyerAPI::Get()->onReceivedConversionData.Add(
-        [this](const auto& raw, const auto& formatted) { OnReceivedAppsFlyerConversionData(raw, formatted); });
-    VuAnalytics::AddPreprocessCustomEvent([this](const std::string& provider, const std::string& name, Params& data) {
-        return OnPreprocessAnalyticsCustomEvent(provider, name, data);
+    Hexling::Unity::Analytics::VuAppsFlyerAPI::Get()->onReceivedConversionData.Add([this, alive](const auto& raw, const auto& formatted) {
+        if (!alive.expired()) OnReceivedAppsFlyerConversionData(raw, formatted);
+    });
+    VuAnalytics::AddPreprocessCustomEvent([this, alive](const std::string& provider, const std::string& name, Params& data) {
+        return alive.expired() || OnPreprocessAnalyticsCustomEvent(provider, name, data);
     });
 }
 
@@ -311,6 +322,7 @@ void AnalyticsManager::OnDestroy() {
                                             " deferred analytics actions that never ran");
     actionsWhenNoUserDistractions.clear();
     VuEvents::RemoveListener(*this);
+    m_alive.reset();   // the callbacks it left with longer-lived services now do nothing
     VuBaseMonoBehaviour::OnDestroy();
 }
 

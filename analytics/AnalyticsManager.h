@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <list>
 #include <map>
 #include <optional>
@@ -138,6 +139,7 @@ private:
     void OnAdClosed(const Hexling::Core::EventParamsInfo& info);
 
     bool m_callbacksInstalled = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // watched by the callbacks left with other services
     double m_deferredWaitSeconds = 0;
     std::vector<Hexling::Core::ListenerId> m_ddnaListeners;
 };

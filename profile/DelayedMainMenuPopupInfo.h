@@ -13,6 +13,7 @@ struct DelayedMainMenuPopupInfo {
     std::string prototypeID;
     std::map<std::string, std::string> arguments;
     std::function<void()> callback;   // told when the popup opens
+    std::function<void()> open;       // opens the popup itself instead of spawning prototypeID (a reward reveal)
     std::uint64_t creationCounter = NextCounter();
 
     int CompareTo(const DelayedMainMenuPopupInfo& other) const {

@@ -25,12 +25,12 @@ namespace Zeph::Server {
 using CloudFunction = nlohmann::json (*)(CallContext&, const nlohmann::json&);
 
 struct ServerExtension {
-    std::string name;                                                   // for log lines
-    std::string schema;                                                 // SQL run at every start; fixed text only
+    std::string name{};                                                   // for log lines
+    std::string schema{};                                                 // SQL run at every start; fixed text only
     void (*addClientCalls)(CallTable&) = nullptr;                       // "/Client/<name>" calls, with a session ticket
     void (*addServerCalls)(CallTable&) = nullptr;                       // "/Server/<name>" calls, with the title secret
-    std::vector<std::string> callsWithoutSession;                       // client calls served without a ticket (sign-ins)
-    std::vector<std::pair<std::string, CloudFunction>> cloudFunctions;  // ExecuteFunction / ExecuteCloudScript names
+    std::vector<std::string> callsWithoutSession{};                       // client calls served without a ticket (sign-ins)
+    std::vector<std::pair<std::string, CloudFunction>> cloudFunctions{};  // ExecuteFunction / ExecuteCloudScript names
     void (*seed)(Database&, const ServerOptions&, std::int64_t nowMs) = nullptr;
 };
 

@@ -1,12 +1,16 @@
 #include "frontend/mainscene/FrontendManager.h"
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Routine.h"
+#include "profile/PlayerInfo.h"
+#include "rewards/RewardSeams.h"
+#include "rewards/presentation/RewardPresentationRequest.h"
 #include "ui/manager/VuUIManager.h"
 
 ZEPH_REGISTER_TYPE(Zeph::FrontendManager, "Zeph.FrontendManager",
@@ -17,8 +21,32 @@ namespace Zeph {
 using Pemble::Unity::UI::VuUIEntityData;
 using Pemble::Unity::UI::VuUIManager;
 
+namespace {
+
+class DelayedRevealQueue final : public IRewardPopupQueue {
+public:
+    void Enqueue(RewardPresentationRequest request) override {
+        auto profile = PlayerInfo::Get();
+        if (!profile) return;   // the request's last copy goes here and releases any held wallet amounts
+        DelayedMainMenuPopupInfo record;
+        record.priority = request.priority;
+        record.prototypeID = request.prototypeID;
+        auto shared = std::make_shared<RewardPresentationRequest>(std::move(request));
+        record.open = [shared] { shared->Spawn(); };
+        profile->delayedPopupQueue.Enqueue(std::move(record));
+    }
+};
+
+DelayedRevealQueue& RevealQueue() {
+    static DelayedRevealQueue queue;
+    return queue;
+}
+
+} // namespace
+
 Engine::Routine FrontendManager::LoadModule(Hexling::Core::LoadModuleContext& context) {
     LoadPrototypes();
+    m_revealQueue = RewardSeams::popupQueue().Install(RevealQueue());
     context.isSuccessful = true;
     co_return;
 }

@@ -187,7 +187,9 @@ void MainScene::PumpDelayedPopups() {
     delayedPopupFramesRemaining = DELAYED_POPUP_FRAMES_TO_WAIT;
     didPlayerHaveDistractionsAfterCombat = true;
     currentDelayedPopupHandle.reset();
-    if (record.prototypeID.empty()) {
+    if (record.open) {
+        record.open();   // it spawns into the popup layer, which holds the queue until it closes
+    } else if (record.prototypeID.empty()) {
         VuLogger::LogWarning("A popup was queued without a prototype ID. If this was intentional then there is nothing to worry about");
     } else {
         EventParamsInfo arguments;

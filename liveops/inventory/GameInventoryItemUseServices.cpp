@@ -22,6 +22,11 @@ std::optional<InventoryItemData> GameInventoryItemUseServices::FindItem(const st
     return std::nullopt;
 }
 
+std::string GameInventoryItemUseServices::NameKey(const std::string& itemID) const {
+    const auto* display = RewardManager::GetOrConstruct()->GetInventoryItemDisplay(itemID);
+    return display && !display->nameOfBundle.empty() ? display->nameOfBundle : itemID;
+}
+
 int GameInventoryItemUseServices::AmountHeld(const std::string& itemID) const {
     auto profile = PlayerInfo::Get();
     if (!profile) return 0;

@@ -10,6 +10,7 @@ namespace Zeph {
 class GameInventoryItemUseServices : public IInventoryItemUseServices {
 public:
     std::optional<InventoryItemData> FindItem(const std::string& itemID) const override;
+    std::string NameKey(const std::string& itemID) const override;
     int AmountHeld(const std::string& itemID) const override;
     bool UseOne(const std::string& itemID) override;
     bool IsBonusUsable(const Hexling::Core::VuReward& reward) const override;

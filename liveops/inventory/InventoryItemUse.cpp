@@ -37,8 +37,7 @@ void InventoryItemUse::UseItem(IInventoryItemUseServices& services, const std::s
         if (finished) finished(false);
         return;
     }
-    const auto data = services.FindItem(itemID);
-    const std::string itemName = services.Translate(data && !data->nameOfBundle.empty() ? data->nameOfBundle : itemID);
+    const std::string itemName = services.Translate(services.NameKey(itemID));
     services.AskYesNo(services.Translate("inventory_item_warning_title"), services.Translate("inventory_item_warning_desc", {{"item", itemName}}),
                       [&services, itemID, finished](bool yes) {
                           if (!yes) {

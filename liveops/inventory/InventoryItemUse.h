@@ -22,6 +22,7 @@ class IInventoryItemUseServices {
 public:
     virtual ~IInventoryItemUseServices() = default;
     virtual std::optional<InventoryItemData> FindItem(const std::string& itemID) const = 0;   // the definition
+    virtual std::string NameKey(const std::string& itemID) const = 0;                        // the key of its shown name
     virtual int AmountHeld(const std::string& itemID) const = 0;                             // 0 when none is held
     virtual bool UseOne(const std::string& itemID) = 0;                                      // the profile's use
     virtual bool IsBonusUsable(const Hexling::Core::VuReward& reward) const = 0;             // no bonus of that modifier runs

@@ -40,10 +40,12 @@ public:
     virtual void ClearSpecificShownNotification(std::int32_t id) = 0;
 };
 
-// The active bridge: the first to load attaches itself and stays for the run.
+// The active bridge: the first to load attaches itself and stays until it is destroyed (a
+// restart disposes the modules and loads them again).
 struct VuNotificationUtility {
     static INotificationBridge* bridge();
-    static void Attach(INotificationBridge& bridge);   // the bridge lives for the run (a module)
+    static void Attach(INotificationBridge& bridge);
+    static void Detach(const INotificationBridge& bridge);   // only when it is the active one
     static void DetachForTests();
     static bool isPlatformSupported();      // a bridge that creates notifications is attached
     static bool doesHavePermissions();      // ... and can create and show them now
@@ -53,6 +55,7 @@ struct VuNotificationUtility {
 // FeatureNotSupportedException (create, schedule) or do nothing.
 class AbstractNotificationBridge : public INotificationBridge, public Hexling::Core::ILoadableModule {
 public:
+    ~AbstractNotificationBridge() override { VuNotificationUtility::Detach(*this); }
     static constexpr const char* PLAYERPREF_KEY_LAST_KNOWN_PUSH_TOKEN = "notificationBridgeLastKnownPushToken";
     std::optional<std::string> lastKnownPushToken() const override;
     void SetLastKnownPushToken(const std::string& token);

@@ -59,6 +59,9 @@ const char* ToString(NotificationFeature feature) {
 // ---- the holder ----
 INotificationBridge* VuNotificationUtility::bridge() { return ActiveBridge(); }
 void VuNotificationUtility::Attach(INotificationBridge& bridge) { ActiveBridge() = &bridge; }
+void VuNotificationUtility::Detach(const INotificationBridge& bridge) {
+    if (ActiveBridge() == &bridge) ActiveBridge() = nullptr;
+}
 void VuNotificationUtility::DetachForTests() { ActiveBridge() = nullptr; }
 
 bool VuNotificationUtility::isPlatformSupported() {

@@ -35,6 +35,7 @@ public:
         for (const auto& [name, value] : replacements) text += name + "=" + value;
         return text;
     }
+    std::string NameKey(const std::string& id) const override { return id + "_name"; }
     void ShowOkay(const std::string&, const std::string& description) override { okays.push_back(description); }
     void AskYesNo(const std::string&, const std::string&, std::function<void(bool)> closed) override { pendingDialog = std::move(closed); }
     void DispatchSound(const std::string& clip) override { sounds.push_back(clip); }
@@ -42,7 +43,6 @@ public:
     void Give(const std::string& id, std::vector<VuReward> rewards, int amount = 1) {
         InventoryItemData data;
         data.inventoryItemID = id;
-        data.nameOfBundle = id + "_name";
         data.rewards = std::move(rewards);
         catalogue[id] = data;
         held[id] = amount;
