@@ -14,6 +14,7 @@
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
 #include "rewards/bonuses/ModifierManager.h"
+#include "rules/time/VuContinuousTimeTracker.h"
 
 namespace Zeph {
 
@@ -35,6 +36,10 @@ void RegisterLaunchScene() {
         if (auto source = Pemble::Unity::Sideloading::ContentSource::Parse(compositionOptions().contentUrl)) source->ApplyTo(*sideloader);
         sideloaderObject->SetActive(true);
         // The bonus manager is a scene module: it joins the loader when it starts.
+        // The play-time clock (timed quests, bonuses and offers run on it) is a scene module too.
+        auto* clockObject = Engine::SceneObject::Create("PlayTimeClock");
+        clockObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        clockObject->AddComponent<Pemble::Unity::VuContinuousTimeTracker>();
         auto* bonusesObject = Engine::SceneObject::Create("ModifierManager");
         bonusesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
         bonusesObject->AddComponent<Zeph::ModifierManager>();
