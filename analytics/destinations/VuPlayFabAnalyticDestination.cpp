@@ -16,7 +16,9 @@ Engine::Routine VuPlayFabAnalyticDestination::LoadModule(Hexling::Core::LoadModu
     if (auto self = GetAsIs()) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(self);
     context.isSuccessful = true;
     std::weak_ptr<VuPlayFabAnalyticDestination> weak = GetAsIs();
-    auto attach = [weak]() -> Engine::Routine {
+    // A capture-less coroutine: its argument lives in the coroutine's frame (a lambda's captures
+    // would die with this frame while the routine still waits).
+    auto attach = [](std::weak_ptr<VuPlayFabAnalyticDestination> weak) -> Engine::Routine {
         auto hasClient = Engine::WaitUntil([] { return VuPlayFabClient::last() != nullptr; });
         co_yield hasClient;
         auto self = weak.lock();
@@ -26,7 +28,7 @@ Engine::Routine VuPlayFabAnalyticDestination::LoadModule(Hexling::Core::LoadModu
             if (auto live = weak.lock()) live->PreprocessPushUserData(data);
         });
     };
-    StartCoroutine(attach());
+    StartCoroutine(attach(std::move(weak)));
     co_return;
 }
 

@@ -26,9 +26,11 @@ struct HandlerEntry {
     PlayFabControl::Handler handler;
 };
 
+// Never destroyed: handlers' tokens may end during static destruction (a ranking held by a
+// static owner in another library), after a destroyed table would already be gone.
 std::map<SERVER_OP, std::vector<HandlerEntry>>& HandlerTable() {
-    static std::map<SERVER_OP, std::vector<HandlerEntry>> table;
-    return table;
+    static auto* table = new std::map<SERVER_OP, std::vector<HandlerEntry>>();
+    return *table;
 }
 
 const PlayFabControl::Handler* FindHandler(SERVER_OP op) {

@@ -60,10 +60,11 @@ TEST_F(PvpRoundTest, AFullRoundChangesTheRankByTheReplayedOutcomeAndGrantsRankUp
     EXPECT_TRUE(ranking.leagueInfo.claimableRewards.empty());
     EXPECT_TRUE(profile->playerRanking->at("leagueInfo").at("claimableRewards").empty()) << "the saved record holds nothing to grant again";
 
-    // A restored ranking grants nothing again.
+    // A restored ranking grants nothing again (the reset destroys the ranking `ranking` refers to).
+    const auto rankBefore = ranking.ranking;
     Zeph::PlayerRanking::Reset();
     auto& restored = ReadyRanking();
-    EXPECT_EQ(restored.ranking, ranking.ranking);
+    EXPECT_EQ(restored.ranking, rankBefore);
     RunFor(1.0f);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), softBefore + granted.front().Quantity());
 }
