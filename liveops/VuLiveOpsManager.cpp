@@ -56,7 +56,9 @@ void VuLiveOpsManager::RemoveParticipatedInCrossPromotion(std::uint64_t id) {
 bool VuLiveOpsManager::HasGameRewardManager() const {
     if (!VuRewardManager::exists()) return false;
     auto manager = VuRewardManager::instance();
-    return manager && typeid(*manager) != typeid(VuRewardManager);
+    if (!manager) return false;
+    const auto& installed = *manager;
+    return typeid(installed) != typeid(VuRewardManager);
 }
 
 // ---- 1. Loading -----------------------------------------------------------------

@@ -207,7 +207,9 @@ void QuestsManager::CreateQuestInstances(const std::vector<std::shared_ptr<Quest
     }
     auto& orphans = &instances == &eventQuestInstances ? m_orphanedEventInstances : m_orphanedInstances;
     const auto copy = instances;
-    for (const auto& [key, instance] : copy) {
+    for (const auto& entry : copy) {
+        const auto& key = entry.first;          // plain names, not bindings: lambdas below capture them
+        const auto& instance = entry.second;
         if (!instance->data() || &instances == &eventQuestInstances) {
             const auto found = std::find_if(definitions.begin(), definitions.end(),
                                             [&instance](const auto& d) { return d && d->id == instance->id; });
@@ -215,7 +217,7 @@ void QuestsManager::CreateQuestInstances(const std::vector<std::shared_ptr<Quest
                 // Kept aside, progress and all, so a definition that comes back later finds it.
                 VuLogger::LogErrorFormat(kCategory, "[QuestsManager] The quest \"{0}\" has no data associated with it; its progress is kept but it takes no part",
                                          instance->id);
-                std::erase_if(instances, [&key](const auto& entry) { return entry.first == key; });
+                std::erase_if(instances, [&key](const auto& listed) { return listed.first == key; });
                 orphans.emplace_back(key, instance);
                 continue;
             }

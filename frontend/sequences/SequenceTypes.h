@@ -27,12 +27,20 @@ struct SequenceControllerInit {
 };
 ZEPH_JSON_RECORD(SequenceControllerInit, id, typeName, priority, body)
 
+// Declared outside the clip's record so that it is complete (and default-constructible) where
+// the record's optional members need it; reached as SimpleSequenceClipInit::ActionListenerInitList.
+namespace SimpleSequenceClipInitTypes {
+enum class ListenerInitTime : std::int32_t { Immediately = 0, WhenPrimary = 1, WhenStarted = 2 };
+struct ActionListenerInitList {
+    ListenerInitTime initTime = ListenerInitTime::Immediately;
+    std::optional<std::vector<Pemble::Core::VuActionListenerInit>> actionListenerInits;
+};
+ZEPH_JSON_RECORD(ActionListenerInitList, initTime, actionListenerInits)
+} // namespace SimpleSequenceClipInitTypes
+
 struct SimpleSequenceClipInit {
-    enum class ListenerInitTime : std::int32_t { Immediately = 0, WhenPrimary = 1, WhenStarted = 2 };
-    struct ActionListenerInitList {
-        ListenerInitTime initTime = ListenerInitTime::Immediately;
-        std::optional<std::vector<Pemble::Core::VuActionListenerInit>> actionListenerInits;
-    };
+    using ListenerInitTime = SimpleSequenceClipInitTypes::ListenerInitTime;
+    using ActionListenerInitList = SimpleSequenceClipInitTypes::ActionListenerInitList;
 
     std::string id;
     std::string typeName;
@@ -47,7 +55,6 @@ struct SimpleSequenceClipInit {
     SimpleSequenceClipInit Clone() const;          // a deep copy named "<id> (clone)"
     static SimpleSequenceClipInit empty();
 };
-ZEPH_JSON_RECORD(SimpleSequenceClipInit::ActionListenerInitList, initTime, actionListenerInits)
 ZEPH_JSON_RECORD(SimpleSequenceClipInit, id, typeName, saveSequence, requirementInits, exclusionInits,
                  alternateFinishConditionInits, eventsOnStart, eventsOnCompleted, metadata)
 

@@ -211,7 +211,9 @@ void VuSequenceManager::OnSequenceStateChanged(ISequenceController& controller) 
         return;
     }
     if (ended) {
-        if (Erase(m_backgroundControllers, &controller) | Erase(m_readyForForegroundControllers, &controller)) controller.OnExitBackground();
+        const bool wasInBackground = Erase(m_backgroundControllers, &controller);          // both lists are cleared
+        const bool wasReady = Erase(m_readyForForegroundControllers, &controller);
+        if (wasInBackground || wasReady) controller.OnExitBackground();
         if (state != SequenceState::Invalid) controller.Terminate();
         if (!Contains(m_otherControllers, &controller)) m_otherControllers.push_back(&controller);
     } else if (state == SequenceState::Background) {

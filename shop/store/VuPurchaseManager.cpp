@@ -357,7 +357,8 @@ void VuPurchaseManager::BeginIAP(const std::string& productID, const VuPurchaseI
         VuLogger::LogError(kStore, "[VuPurchaseManager] BeginIAP: There is no IIAPStore to process the real-money transaction");
         return;
     }
-    VuLogger::Log(kStore, std::string("[VuPurchaseManager] BeginIAP: Using IIAPStore \"") + typeid(*m_iapStore).name() + "\"");
+    const auto& store = *m_iapStore;
+    VuLogger::Log(kStore, std::string("[VuPurchaseManager] BeginIAP: Using IIAPStore \"") + typeid(store).name() + "\"");
     if (!m_iapStore->isInitialized()) {
         m_iapPurchaseRequest.isComplete = true;
         m_iapPurchaseRequest.result.resultCode = PurchaseResultConstants::RESULT_IAP_NOT_INITIALIZED;
