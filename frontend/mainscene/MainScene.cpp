@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "cards/CardData.h"
 #include "cards/CardInstance.h"
@@ -400,24 +402,45 @@ void RefuseDeck(bool legal) {
     else SpawnOkay("start_battle_illegal_deck_title", "start_battle_illegal_deck_description");
 }
 
+// What both battle entries check first: a profile and a battle set-up, and the deck the battle
+// would use (rebuilt from the inventory when it is the player's own).
+struct BattleEntry {
+    std::shared_ptr<PlayerInfo> profile;
+    IFrontendCampaign* campaign = nullptr;
+    FrontendBattleSetup* setup = nullptr;
+    bool isPlayersDeck = false;
+    bool largeEnough = false;    // the player's current deck has the minimum number of cards
+    bool legal = false;
+};
+
+std::optional<BattleEntry> PrepareBattleEntry() {
+    BattleEntry entry;
+    entry.profile = PlayerInfo::Get();
+    entry.campaign = FrontendSeams::campaign().get();
+    entry.setup = entry.campaign ? entry.campaign->combatInfo() : nullptr;
+    if (!entry.profile || entry.setup == nullptr) {
+        VuLogger::LogWarning("UI", "[MainScene] No battle is set up; the battle does not start");
+        return std::nullopt;
+    }
+    auto* deckInUse = entry.profile->GetCurrentDeck();
+    if (deckInUse != nullptr) deckInUse->RebuildDeckFromInventory();
+    const DeckInstance* battleDeck = entry.setup->combat.playerDeck.get();
+    entry.isPlayersDeck = IsPlayersDeck(*entry.profile, battleDeck) || (deckInUse != nullptr && battleDeck != nullptr && battleDeck->id == deckInUse->id);
+    entry.largeEnough = deckInUse != nullptr && static_cast<int>(deckInUse->cards.size()) >= MinimumCardsInDeck();
+    entry.legal = MainScene::IsDeckLegal(entry.setup->combat.playerParagonInstance.get(), battleDeck);
+    return entry;
+}
+
 }  // namespace
 
 bool MainScene::GoToCombat(bool isSilent) {
-    auto profile = PlayerInfo::Get();
-    auto campaign = FrontendSeams::campaign().get();
-    auto* setup = campaign ? campaign->combatInfo() : nullptr;
-    if (!profile || setup == nullptr) {
-        VuLogger::LogWarning("UI", "[MainScene] No battle is set up; the battle does not start");
-        return false;
-    }
-    auto* deckInUse = profile->GetCurrentDeck();
-    if (deckInUse != nullptr) deckInUse->RebuildDeckFromInventory();
-    const DeckInstance* battleDeck = setup->combat.playerDeck.get();
-    const bool isPlayersDeck = IsPlayersDeck(*profile, battleDeck) || (deckInUse != nullptr && battleDeck != nullptr && battleDeck->id == deckInUse->id);
-    const bool largeEnough = deckInUse != nullptr && static_cast<int>(deckInUse->cards.size()) >= MinimumCardsInDeck();
-    const bool legal = IsDeckLegal(setup->combat.playerParagonInstance.get(), battleDeck);
-    if (isPlayersDeck && !(largeEnough && legal)) {
-        if (!isSilent) RefuseDeck(legal);
+    const auto entry = PrepareBattleEntry();
+    if (!entry) return false;
+    const auto& profile = entry->profile;
+    auto* campaign = entry->campaign;
+    auto* setup = entry->setup;
+    if (entry->isPlayersDeck && !(entry->largeEnough && entry->legal)) {
+        if (!isSilent) RefuseDeck(entry->legal);
         return false;
     }
     std::optional<FrontendMission> mission;
@@ -443,21 +466,13 @@ bool MainScene::GoToCombat(bool isSilent) {
 }
 
 bool MainScene::GoToPVPCombat() {
-    auto profile = PlayerInfo::Get();
-    auto campaign = FrontendSeams::campaign().get();
-    auto* setup = campaign ? campaign->combatInfo() : nullptr;
-    if (!profile || setup == nullptr) {
-        VuLogger::LogWarning("UI", "[MainScene] No battle is set up; the battle does not start");
-        return false;
-    }
-    auto* deckInUse = profile->GetCurrentDeck();
-    if (deckInUse != nullptr) deckInUse->RebuildDeckFromInventory();
-    const DeckInstance* battleDeck = setup->combat.playerDeck.get();
-    const bool isPlayersDeck = IsPlayersDeck(*profile, battleDeck) || (deckInUse != nullptr && battleDeck != nullptr && battleDeck->id == deckInUse->id);
-    const bool sizeOk = !isPlayersDeck || (deckInUse != nullptr && static_cast<int>(deckInUse->cards.size()) >= MinimumCardsInDeck());
-    const bool legal = IsDeckLegal(setup->combat.playerParagonInstance.get(), battleDeck);
-    if (!(sizeOk && legal)) {
-        RefuseDeck(legal);
+    const auto entry = PrepareBattleEntry();
+    if (!entry) return false;
+    const auto& profile = entry->profile;
+    auto* setup = entry->setup;
+    const bool sizeOk = !entry->isPlayersDeck || entry->largeEnough;
+    if (!(sizeOk && entry->legal)) {
+        RefuseDeck(entry->legal);
         return false;
     }
     double charged = 0;

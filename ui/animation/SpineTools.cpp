@@ -43,6 +43,30 @@ void PlayOnTrackZero(Skeleton& skeleton, const std::string& animStr, float animS
 
 bool Named(const Engine::SkeletonEvent& event, const std::string& name) { return event.data && event.data->name == name; }
 
+// The active skeleton component of one kind under an object: index < 0 expects exactly one (the
+// first of several with a warning, none with an error), otherwise that index or an error. The
+// two kinds name themselves differently in the "not 1" and the index messages.
+template <class Skeleton>
+Skeleton* FindSkeleton(Engine::SceneObject* go, int index, const char* operation, const char* countNoun, const char* indexNoun) {
+    if (!go) return nullptr;
+    const auto all = go->GetComponentsInChildren<Skeleton>();
+    const auto count = std::to_string(all.size());
+    if (index < 0) {
+        if (all.size() == 1) return all.front();
+        const std::string message = std::string(operation) + " called on " + go->name() + " that has " + count + " " + countNoun + ", not 1";
+        if (all.empty()) {
+            Engine::Log::Error(message);
+            return nullptr;
+        }
+        Engine::Log::Warning(message);
+        return all.front();
+    }
+    if (index < static_cast<int>(all.size())) return all[static_cast<std::size_t>(index)];
+    Engine::Log::Error(std::string(operation) + " called on " + go->name() + " with index " + std::to_string(index) + " that has " + count + " " +
+                       indexNoun);
+    return nullptr;
+}
+
 } // namespace
 
 bool SpineTools::HasTriggerInAnim(Engine::SkeletonAnimation* skelAnim, const std::string& animName, const std::string& triggerName) {
@@ -123,22 +147,7 @@ std::vector<Engine::SkeletonGraphic*> SpineTools::GetSkeletonGraphics(Engine::Sc
 }
 
 Engine::SkeletonGraphic* SpineTools::FindSkelGraph(Engine::SceneObject* go, int index) {
-    if (!go) return nullptr;
-    const auto all = go->GetComponentsInChildren<Engine::SkeletonGraphic>();
-    const auto count = std::to_string(all.size());
-    if (index < 0) {
-        if (all.size() == 1) return all.front();
-        const std::string message = "FindSkelGraph called on " + go->name() + " that has " + count + " skeGraphs, not 1";
-        if (all.empty()) {
-            Engine::Log::Error(message);
-            return nullptr;
-        }
-        Engine::Log::Warning(message);
-        return all.front();
-    }
-    if (index < static_cast<int>(all.size())) return all[static_cast<std::size_t>(index)];
-    Engine::Log::Error("FindSkelGraph called on " + go->name() + " with index " + std::to_string(index) + " that has " + count + " skelGraphs");
-    return nullptr;
+    return FindSkeleton<Engine::SkeletonGraphic>(go, index, "FindSkelGraph", "skeGraphs", "skelGraphs");
 }
 
 std::vector<Engine::SkeletonAnimation*> SpineTools::GetSkeletonAnimations(Engine::SceneObject* go) {
@@ -146,22 +155,7 @@ std::vector<Engine::SkeletonAnimation*> SpineTools::GetSkeletonAnimations(Engine
 }
 
 Engine::SkeletonAnimation* SpineTools::FindSkelAnim(Engine::SceneObject* go, int index) {
-    if (!go) return nullptr;
-    const auto all = go->GetComponentsInChildren<Engine::SkeletonAnimation>();
-    const auto count = std::to_string(all.size());
-    if (index < 0) {
-        if (all.size() == 1) return all.front();
-        const std::string message = "FindSkelAnim called on " + go->name() + " that has " + count + " skelAnims, not 1";
-        if (all.empty()) {
-            Engine::Log::Error(message);
-            return nullptr;
-        }
-        Engine::Log::Warning(message);
-        return all.front();
-    }
-    if (index < static_cast<int>(all.size())) return all[static_cast<std::size_t>(index)];
-    Engine::Log::Error("FindSkelAnim called on " + go->name() + " with index " + std::to_string(index) + " that has " + count + " skelAnims");
-    return nullptr;
+    return FindSkeleton<Engine::SkeletonAnimation>(go, index, "FindSkelAnim", "skelAnims", "skelAnims");
 }
 
 void SpineTools::TriggerAnim(Engine::SkeletonAnimation* skelAnim, const std::string& animStr, float animStartTime, bool loop,
