@@ -11,6 +11,8 @@
 #include "engine/scene/SceneObject.h"
 #include "frontend/launch/FrontendScenes.h"
 #include "liveops/LiveOpsComposition.h"
+#include "platform/VuFacebookAPI.h"
+#include "platform/VuGoogleSignInAPI.h"
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
 #include "rewards/bonuses/ModifierManager.h"
@@ -47,6 +49,11 @@ void RegisterLaunchScene() {
         auto* liveOpsObject = Engine::SceneObject::Create("LiveOps");
         liveOpsObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
         Zeph::AddLiveOpsModules(*liveOpsObject);
+        // The Google sign-in (-6) and Facebook (-5) wrappers are scene modules too.
+        auto* identityObject = Engine::SceneObject::Create("IdentityServices");
+        identityObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        identityObject->AddComponent<Hexling::Unity::VuGoogleSignInAPI>();
+        identityObject->AddComponent<Hexling::Unity::VuFacebookAPI>();
         // Analytics, sound and local notifications listen to the whole run.
         auto* servicesObject = Engine::SceneObject::Create("GameServices");
         servicesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();

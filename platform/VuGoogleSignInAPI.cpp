@@ -3,12 +3,13 @@
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
+#include "core/unity/VuUnityImporter.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "services/backend/PlayFabSettings.h"
 
-ZEPH_REGISTER_TYPE(Hexling::Unity::VuGoogleSignInAPI, "Hexling.Unity.VuGoogleSignInAPI",
-                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
+ZEPH_REGISTER_COMPONENT(Hexling::Unity::VuGoogleSignInAPI, "Hexling.Unity.VuGoogleSignInAPI", Hexling::Core::Bases<Hexling::Core::ILoadableModule>{});
 
 namespace Hexling::Unity {
 
@@ -35,10 +36,22 @@ VuGoogleSignInAPI::VuGoogleSignInAPI() {
         iosClientID = OptionalText(*json, "iosClientID");
         androidClientID = OptionalText(*json, "androidClientID");
     }
+    // The newest wrapper serves the backend: a restarted one takes over from the one it replaces.
     m_wrapperToken = PlayFab::VuIdentityWrappers::google().Install(*this);
 }
 
 VuGoogleSignInAPI::~VuGoogleSignInAPI() = default;
+
+
+void VuGoogleSignInAPI::ResetData() {
+    m_wrapperToken = {};
+    m_alive = std::make_shared<int>(0);
+}
+
+void VuGoogleSignInAPI::OnDestroy() {
+    ResetData();
+    VuBehaviourSingletonModule::OnDestroy();
+}
 
 std::optional<std::string> VuGoogleSignInAPI::userID() const { return Field(m_currentUser, &GoogleUser::userID); }
 std::optional<std::string> VuGoogleSignInAPI::displayName() const { return Field(m_currentUser, &GoogleUser::displayName); }
@@ -73,7 +86,7 @@ Engine::Routine VuGoogleSignInAPI::LoadModule(Hexling::Core::LoadModuleContext& 
 void VuGoogleSignInAPI::SignIn(SignInCallback callback) {
     VuLogger::Log(LOG_CATEGORY, "[VuGoogleSignInAPI] Attempting SignIn");
     std::weak_ptr<int> alive = m_alive;
-    Platform(false, [this, alive, callback](const std::optional<GoogleUser>& user) {
+    SignInTask(false, [this, alive, callback](const std::optional<GoogleUser>& user) {
         if (callback) callback(user);
         if (alive.expired()) return;
         VuLogger::Log(LOG_CATEGORY, std::string("[VuGoogleSignInAPI] Is Logged In:") + (isLoggedIn() ? "True" : "False"));
@@ -93,32 +106,54 @@ void VuGoogleSignInAPI::SignInSilently(SignInCallback callback) {
         if (callback) callback(std::nullopt);
         return;
     }
-    Platform(true, std::move(callback));
+    SignInTask(true, std::move(callback));
 }
 
-void VuGoogleSignInAPI::Platform(bool silent, SignInCallback callback) {
+// One sign-in task of the provider: it starts with no user and no error code and
+// answers through OnTaskEnded, which may start the next try instead of answering.
+void VuGoogleSignInAPI::SignInTask(bool silent, SignInCallback callback) {
+    m_currentUser.reset();
+    m_errorCode = std::string();
     std::weak_ptr<int> alive = m_alive;
     m_provider.SignIn(::PlayFab::PlayFabSettings::ServerUrl, [this, alive, silent, callback](const Identity::SimulatedSignIn& result) {
         if (alive.expired()) {
             if (callback) callback(std::nullopt);
             return;
         }
-        if (!result.ok()) {
-            m_errorCode = result.status == Identity::SimulatedSignIn::Status::Cancelled ? "Canceled" : "Error";
-            if (silent ? signInSilentlyExceptions : signInExceptions)
-                VuLogger::LogErrorFormat(LOG_CATEGORY, "[VuGoogleSignInAPI] Failed to log in user: {0}", result.error);
-            else VuLogger::Log(LOG_CATEGORY, "[VuGoogleSignInAPI] Failed to log in user");
-            if (callback) callback(std::nullopt);
-            return;
-        }
-        m_errorCode.reset();
+        OnTaskEnded(silent, result, callback);
+    });
+}
+
+void VuGoogleSignInAPI::OnTaskEnded(bool silent, const Identity::SimulatedSignIn& result, const SignInCallback& callback) {
+    const bool faulted = result.status == Identity::SimulatedSignIn::Status::Failed;
+    if (faulted) {
+        m_errorCode = result.errorCode;
+        Engine::Log::Info("GoogleSignIn Error Code: " + result.errorCode);
+        if (silent ? signInSilentlyExceptions : signInExceptions)
+            VuLogger::LogError(LOG_CATEGORY, "GoogleSignIn+SignInException\n" + result.error + "\nCode: " + result.errorCode + "\nSource: GoogleSignIn");
+    }
+    if (result.ok()) {
         m_currentUser = GoogleUser{result.userID, result.displayName, result.displayName, {}, result.serverAuthCode, {}, result.accessToken};
-        // The account is named by its user id only; names, e-mail and codes stay out of the log.
+        // The account's id is its e-mail address here: names, addresses and codes stay out of the log.
         VuLogger::Log(LOG_CATEGORY, "[VuGoogleSignInAPI] Successfully logged in user");
         VuEvents::DispatchEvent("loggedIntoGoogle");
         VuEvents::DispatchEventWithNamedParameters("playFabConnectedAuthenticationSource", "authenticationSourceType", std::string(kGoogleSourceType));
-        if (callback) callback(m_currentUser);
-    });
+    } else if (!faulted) {
+        VuLogger::LogError(LOG_CATEGORY, "[VuGoogleSignInAPI] Failed to log in user, task is canceled");
+        m_loginCount = 2;
+    } else {
+        VuLogger::LogError(LOG_CATEGORY, "[VuGoogleSignInAPI] Failed to log in user, task is faulted");
+        const bool retryable = result.errorCode.empty() || result.errorCode == RETRY_LOGIN_ERROR_CODE;
+        if (retryable && m_loginCount < 2) {
+            // The first retry is silent, the second asks the player.
+            const bool silentRetry = m_loginCount == 0;
+            ++m_loginCount;
+            SignInTask(silentRetry, callback);
+            return;
+        }
+        m_loginCount = 2;
+    }
+    if (callback) callback(m_currentUser);
 }
 
 void VuGoogleSignInAPI::SignOut() {

@@ -1,11 +1,15 @@
 #include "backend/ui/LoginFailedComplexPopup.h"
 
+#include <unistd.h>
+
 #include "backend/ui/PlayFabCloudManager.h"
+#include "backend/ui/SupportMailComposer.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/platform/FileUtil.h"
+#include "platform/log/VuLogToFile.h"
 #include "ui/localization/VuLocalizationManager.h"
 #include "ui/localization/VuLocalizer.h"
 
@@ -52,23 +56,51 @@ void LoginFailedComplexPopup::PickOption(int option) {
     Despawn();
 }
 
+namespace {
+
+// The device's memory in megabytes; 0 where the system does not say.
+long SystemMemoryMB() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) return static_cast<long>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+#endif
+    return 0;
+}
+
+std::string CurrentLog() {
+    auto log = Pemble::Unity::VuLogToFile::Get();
+    return log ? log->GetSaveContent() : std::string();
+}
+
+} // namespace
+
 bool LoginFailedComplexPopup::SendSupportEmail() {
     auto localizer = Pemble::Unity::VuLocalizationManager::localizer();
     Pemble::Core::Localization::VuLocalizer::Replacements replacements;
     auto manager = Manager::Get();
     replacements["playFabID"] = manager ? manager->playFabID() : std::string();
     replacements["gameVersion"] = Hexling::Core::HexlingConstants::gameVersion().ToString();
+    replacements["engineVersion"] = Hexling::Core::HexlingConstants::hexlingVersion.ToString();
+    replacements["deviceType"] = "Desktop";
     replacements["deviceModel"] = Engine::SystemInfo::deviceModel();
     replacements["deviceOS"] = Engine::SystemInfo::operatingSystem();
+    replacements["systemMemory"] = std::to_string(SystemMemoryMB());
+    replacements["graphicsMemory"] = "0";
     replacements["loginReport"] = resolutionRequest ? PlayFabCloudManager::BuildLoginCycleReport(*resolutionRequest) : std::string();
-    lastMailBody = localizer ? localizer->Translate("support_email_cant_login_body", replacements) : replacements["loginReport"];
+    SupportMail mail;
+    mail.recipient = localizer ? localizer->Translate("support_email", replacements) : std::string();
+    mail.subject = localizer ? localizer->Translate("support_email_subject", replacements) : std::string();
+    mail.body = localizer ? localizer->Translate("support_email_cant_login_body", replacements) : replacements["loginReport"];
+    lastMailBody = mail.body;
     const auto path = Engine::Application::persistentDataPath() / ATTACHMENT_FILE;
     std::string error;
-    if (!Engine::FileUtil::WriteFileAtomically(path, "\n\n====LOG====\n\n" + lastMailBody, &error)) {
+    if (!Engine::FileUtil::WriteFileAtomically(path, "\n\n====LOG====\n\n" + CurrentLog(), &error)) {
         Hexling::Core::VuLogger::LogErrorFormat("PlayFab", "[LoginFailedComplexPopup] Could not write the support attachment: {0}", error);
         return false;
     }
-    Hexling::Core::VuLogger::Log("PlayFab", "[LoginFailedComplexPopup] The support mail is ready for the composer");
+    mail.attachmentPath = path.string();
+    SupportMailComposer::Compose(mail);
     return true;
 }
 

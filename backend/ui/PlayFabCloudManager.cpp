@@ -3,6 +3,7 @@
 #include "backend/ui/PlayFabCloudManager.h"
 
 #include "backend/ui/LoginFailedComplexPopup.h"
+#include "backend/ui/SaveConflictPopup.h"
 #include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
 #include "core/events/VuEvents.h"
@@ -46,6 +47,7 @@ int TuningInt(const char* key) {
 
 PlayFabCloudManager::PlayFabCloudManager() {
     Zeph::LoginFailedComplexPopup::RegisterComponentType();
+    Zeph::SaveConflictPopup::RegisterComponentType();
     VuEvents::RegisterEventListener(EVENT_RECONNECTED, *this, [this](EventParamsInfo p) { OnReconnectedPlayFabAccount(p); });
     VuEvents::RegisterEventListener(EVENT_AUTH_ERROR, *this, [this](EventParamsInfo p) { OnUnexpectedAuthorizationErrorOccured(p); });
     VuEvents::RegisterEventListener(EVENT_UNABLE_TO_LINK, *this, [this] { OnPlayFabLinkDisabled(); });
@@ -150,11 +152,11 @@ Engine::Routine PlayFabCloudManager::PromptCloudConflict(bool abortable, OnCloud
         Pemble::Unity::UI::VuUIHandlePtr handle;
         if (IsRegistered(*ui, SAVE_CONFLICT_POPUP)) {
             EventParamsInfo arguments;
-            arguments.Set("cloudSaveContext", std::make_shared<Hexling::Core::Serialization::VuLoadingContext>(cloud->database));
-            arguments.Set("abortable", abortable);
+            arguments.Set(Zeph::SaveConflictPopup::ARG_CLOUD_SAVE_CONTEXT, std::make_shared<Hexling::Core::Serialization::VuLoadingContext>(cloud->database));
+            arguments.Set(Zeph::SaveConflictPopup::ARG_ABORTABLE, abortable);
             handle = ui->Spawn(SAVE_CONFLICT_POPUP, arguments);
             handle->AddOnDespawned([chosen](auto& h) {
-                if (auto* prompt = dynamic_cast<Pemble::Unity::UI::VuUISimplePrompt*>(h.entity())) *chosen = prompt->result;
+                if (auto* popup = dynamic_cast<Zeph::SaveConflictPopup*>(h.entity())) *chosen = popup->result;
             });
         } else {
             EventParamsInfo arguments;

@@ -35,6 +35,7 @@ CREATE TABLE IF NOT EXISTS linked_identities(provider TEXT NOT NULL, identity TE
 constexpr std::int64_t kCodeLifetimeMs = 10LL * 60 * 1000;
 constexpr std::int64_t kAccessLifetimeMs = 60LL * 60 * 1000;
 constexpr std::int64_t kPlayerIdLifetimeMs = 365LL * 24 * 3600 * 1000;
+constexpr std::int64_t kRefreshWindowMs = 90LL * 24 * 3600 * 1000;   // an expired access token may still be renewed this long
 constexpr std::size_t kMaxTokenLength = 256;
 
 ApiError InvalidToken(const std::string& provider) { return {401, 1409, "InvalidIdentityToken", "The " + provider + " token is not valid"}; }
@@ -109,11 +110,32 @@ nlohmann::json IdentityIssueToken(CallContext& c) {
         out["AccessToken"] = IssueToken(c.db, provider, "access", identity, c.nowMs, kAccessLifetimeMs);
     } else if (provider == "facebook") {
         out["AccessToken"] = IssueToken(c.db, provider, "access", identity, c.nowMs, kAccessLifetimeMs);
+        out["AccessTokenExpires"] = c.nowMs + kAccessLifetimeMs;
     } else if (provider == "googleplay" || provider == "gamecenter") {
         out["PlayerId"] = IssueToken(c.db, provider, "player", identity, c.nowMs, kPlayerIdLifetimeMs);
     } else {
         throw NotSupported();
     }
+    transaction.Commit();
+    return out;
+}
+
+// {Provider, AccessToken} -> a fresh access token for the same identity. The old token is
+// spent; one that expired less than the refresh window ago may still be renewed.
+nlohmann::json IdentityRefreshToken(CallContext& c) {
+    const auto provider = TextOf(c.request, "Provider");
+    if (provider != "facebook") throw NotSupported();
+    const auto token = TextOf(c.request, "AccessToken");
+    if (token.empty() || token.size() > kMaxTokenLength) throw InvalidToken(provider);
+    Database::Transaction transaction(c.db);
+    auto find = c.db.Prepare("SELECT identity, expires, used FROM identity_tokens WHERE token_hash = ? AND provider = ? AND kind = 'access'");
+    find.Bind(1, Sha256Hex(token)).Bind(2, provider);
+    if (!find.Step() || find.Int(2) != 0 || find.Int(1) + kRefreshWindowMs <= c.nowMs) throw InvalidToken(provider);
+    const std::string identity = find.Text(0);
+    auto spend = c.db.Prepare("UPDATE identity_tokens SET used = 1, expires = MIN(expires, ?) WHERE token_hash = ?");
+    spend.Bind(1, c.nowMs).Bind(2, Sha256Hex(token)).Run();
+    nlohmann::json out{{"AccessToken", IssueToken(c.db, provider, "access", identity, c.nowMs, kAccessLifetimeMs)},
+                       {"AccessTokenExpires", c.nowMs + kAccessLifetimeMs}};
     transaction.Commit();
     return out;
 }
@@ -270,6 +292,7 @@ CallHandler WithIdentities(CallHandler core) {
 
 void AddIdentityCalls(CallTable& calls) {
     calls["IdentityIssueToken"] = IdentityIssueToken;
+    calls["IdentityRefreshToken"] = IdentityRefreshToken;
     calls["LoginWithGoogleAccount"] = SignIn("google");
     calls["LoginWithFacebook"] = SignIn("facebook");
     calls["LoginWithAndroidDeviceID"] = SignIn("googleplay");
@@ -297,7 +320,7 @@ const bool registered = RegisterExtension({
     .schema = kSchema,
     .addClientCalls = AddIdentityCalls,
     .addServerCalls = nullptr,
-    .callsWithoutSession = {"IdentityIssueToken", "LoginWithGoogleAccount", "LoginWithFacebook", "LoginWithAndroidDeviceID", "LoginWithGameCenter",
+    .callsWithoutSession = {"IdentityIssueToken", "IdentityRefreshToken", "LoginWithGoogleAccount", "LoginWithFacebook", "LoginWithAndroidDeviceID", "LoginWithGameCenter",
                             "LoginWithSteam", "LoginWithKongregate", "LoginWithPlayFab", "LoginWithEmailAddress", "RegisterPlayFabUser"},
     .cloudFunctions = {},
     .seed = nullptr,

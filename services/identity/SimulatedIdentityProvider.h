@@ -11,11 +11,17 @@
 // that identity. Every request (except a silent one) answers exactly once on
 // the main thread; the desktop store answers "not supported" at once.
 //
+// The Facebook stand-in also keeps the run's current access token (as the
+// service's own token store would), refreshes it at the issuer, and answers
+// profile queries from its settings for the token it holds.
+//
 // Trap: codes and tokens are credentials; nothing here logs them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -29,10 +35,25 @@ enum class IdentityProvider { Google, Facebook, GooglePlayGames, GameCenter, Des
 enum class SimulatedOutcome { SignedIn, Cancelled, Failed, Slow, Silent };
 
 struct SimulatedProviderSettings {
+    SimulatedProviderSettings() = default;
+    SimulatedProviderSettings(SimulatedOutcome outcome, std::string identity, std::string displayName = {}, float delaySeconds = 3.0f)
+        : outcome(outcome), identity(std::move(identity)), displayName(std::move(displayName)), delaySeconds(delaySeconds) {}
+
     SimulatedOutcome outcome = SimulatedOutcome::Cancelled;
     std::string identity;           // the account the player signs in as (a Google or Facebook account, a games player)
     std::string displayName;
     float delaySeconds = 3.0f;      // Slow: real seconds before the answer
+    std::string errorCode;          // Failed: the status code the failure carries ("InternalError", "NetworkError"...)
+    int failuresFirst = 0;          // SignedIn or Slow: this many requests fail with errorCode first
+    // The public profile a profile query answers with (Facebook); empty fields are left out,
+    // and the first name falls back to the display name.
+    std::string firstName, lastName, gender, locale;
+};
+
+// An access token with the time it expires (engine clock ticks, UTC).
+struct SimulatedAccessToken {
+    std::string token;
+    std::int64_t expiresTicks = 0;
 };
 
 // What a finished sign-in yields.
@@ -43,7 +64,9 @@ struct SimulatedSignIn {
     std::string displayName;
     std::string serverAuthCode;     // Google: single use
     std::string accessToken;        // Google, Facebook
+    std::int64_t accessTokenExpiresTicks = 0;   // engine clock ticks, UTC
     std::string error;              // why it failed
+    std::string errorCode;          // the provider's status code of a failure (empty when it gave none)
     bool ok() const { return status == Status::SignedIn; }
 };
 
@@ -69,11 +92,22 @@ public:
     // (the local backend); the callback runs once unless the outcome is Silent.
     void SignIn(const std::string& issuerUrl, std::function<void(const SimulatedSignIn&)> callback);
     IdentityProvider provider() const { return m_provider; }
+    int requestCount() const { return m_requests; }                 // sign-ins asked for so far
     static double timeoutSeconds;                                   // of the issuer request
+
+    // ---- Facebook's token store and profile ----
+    static std::optional<SimulatedAccessToken>& currentAccessToken();   // the run's token; tests may set it
+    static void SignOut() { currentAccessToken().reset(); }
+    // Swaps the current token for a fresh one at the issuer; none when there is no
+    // token or the issuer refused or did not answer. Answers exactly once.
+    void RefreshAccessToken(const std::string& issuerUrl, std::function<void(const std::optional<SimulatedAccessToken>&)> callback);
+    // A profile query ("/me?fields=..."): the raw JSON answer, none without a valid token.
+    std::optional<std::string> ProfileQuery(const std::string& path) const;
 
 private:
     void Issue(const std::string& issuerUrl, const SimulatedProviderSettings& settings, std::function<void(const SimulatedSignIn&)> callback);
     IdentityProvider m_provider;
+    int m_requests = 0;
     std::unique_ptr<Engine::HttpClient> m_http;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };

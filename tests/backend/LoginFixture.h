@@ -104,8 +104,15 @@ protected:
     // The Google sign-in wrapper, signed in (or not) as the simulated provider says.
     Hexling::Unity::VuGoogleSignInAPI& Google(Identity::SimulatedOutcome outcome, const std::string& identity = "whiskers@example.com") {
         Identity::IdentitySimulationSettings::current().google = {outcome, identity, "Whiskers", 1.0f};
-        if (!Hexling::Unity::VuGoogleSignInAPI::Exists()) Hexling::Unity::VuGoogleSignInAPI::Create();
+        if (!Hexling::Unity::VuGoogleSignInAPI::Exists()) Unplaced<Hexling::Unity::VuGoogleSignInAPI>();
         return *Hexling::Unity::VuGoogleSignInAPI::Get();
+    }
+    // A wrapper on an inactive object: the test runs its load, the loader never does.
+    template <class Wrapper>
+    static Wrapper* Unplaced() {
+        auto* host = Engine::SceneObject::Create("Unplaced wrapper");
+        host->SetActive(false);
+        return Wrapper::GetOrConstruct(host);
     }
     bool GoogleSignIn() {
         auto& google = *Hexling::Unity::VuGoogleSignInAPI::Get();

@@ -1,0 +1,50 @@
+#pragma once
+// Zeph::SaveConflictPopup: asks which progress to keep when the account just
+// signed in to already has a cloud save. It shows the device's progress beside
+// the account's (player level and save number of each) and offers to keep the
+// device's, take the account's, or, when the spawn argument "abortable" says so,
+// to cancel the sign-in. `result` is the option picked (0 keep the device's,
+// 1 take the account's, 2 cancel) and stays -1 when the popup was closed
+// without a choice; the prompt then shows it again. Main thread.
+#include <memory>
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "ui/manager/VuUIEntityInstance.h"
+
+namespace Hexling::Core::Serialization {
+class VuLoadingContext;
+}
+
+namespace Zeph {
+
+class SaveConflictPopup : public Pemble::Unity::UI::VuUIEntityInstance {
+public:
+    static constexpr const char* ARG_CLOUD_SAVE_CONTEXT = "cloudSaveContext";
+    static constexpr const char* ARG_ABORTABLE = "abortable";
+
+    static void RegisterComponentType();             // makes "Zeph.SaveConflictPopup" known to the template reader
+
+    // Authored on the template.
+    Engine::Ref<Engine::UI::Text> titleText;
+    Engine::Ref<Engine::UI::Text> descriptionText;
+    Engine::Ref<Engine::UI::Text> deviceSummaryText;
+    Engine::Ref<Engine::UI::Text> cloudSummaryText;
+    Engine::Ref<Engine::UI::Button> useLocalButton;
+    Engine::Ref<Engine::UI::Button> useCloudButton;
+    Engine::Ref<Engine::UI::Button> abortButton;
+
+    std::shared_ptr<Hexling::Core::Serialization::VuLoadingContext> cloudSaveContext;
+    bool abortable = false;
+    int result = -1;
+
+    void BeginInitialize() override;                 // reads the arguments, fills the texts, wires the buttons
+    void PickOption(int option);                     // 0, 1, or 2 when abortable: answers and closes
+
+    enum class Side { Device, Cloud };
+    // One side's heading with its player level and save number, translated.
+    static std::string Summary(Side side, int playerLevel, int saveNumber);
+};
+
+} // namespace Zeph
