@@ -150,9 +150,12 @@ void VuFacebookAPI::OnProfileAnswer(const std::optional<std::string>& answer) {
         VuLogger::LogError(LOG_CATEGORY, "[VuFacebookAPI] Unable to load graph data");
         return;
     }
-    // The answer holds names and gender: kept out of the log outside debug output.
-    VuLogger::DebugFormat(LOG_CATEGORY, "[VuFacebookAPI] Result: {0}", *answer);
+    // The answer holds the player's id, names and gender: the log shows which fields came, not their values.
     const auto json = nlohmann::json::parse(*answer, nullptr, false);
+    nlohmann::json redacted = nlohmann::json::object();
+    if (!json.is_discarded() && json.is_object())
+        for (auto it = json.begin(); it != json.end(); ++it) redacted[it.key()] = "***";
+    VuLogger::DebugFormat(LOG_CATEGORY, "[VuFacebookAPI] Result: {0}", redacted.dump());
     if (!json.is_discarded() && json.is_object()) {
         firstName = TextField(json, "first_name");
         lastName = TextField(json, "last_name");

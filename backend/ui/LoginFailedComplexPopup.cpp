@@ -25,6 +25,8 @@ void LoginFailedComplexPopup::RegisterComponentType() {
     using Engine::Reference;
     Engine::ComponentTypes::Register<LoginFailedComplexPopup>("Zeph.LoginFailedComplexPopup")
         .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Reference("titleText", &LoginFailedComplexPopup::titleText))
+        .With(Reference("descriptionText", &LoginFailedComplexPopup::descriptionText))
         .With(Reference("continueOfflineButton", &LoginFailedComplexPopup::continueOfflineButton))
         .With(Reference("retryLastLoggedInButton", &LoginFailedComplexPopup::retryLastLoggedInButton))
         .With(Reference("retryAnyButton", &LoginFailedComplexPopup::retryAnyButton))
@@ -34,11 +36,19 @@ void LoginFailedComplexPopup::RegisterComponentType() {
 void LoginFailedComplexPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
     resolutionRequest = arguments.GetParameter<std::shared_ptr<Manager::LoginFailedResolutionRequest>>(ARG_RESOLUTION_REQUEST, nullptr);
+    // Without a localizer the template's own texts stay.
+    auto localizer = Pemble::Unity::VuLocalizationManager::localizer();
+    if (localizer && titleText.Get()) titleText->setText(localizer->Translate("login_failed_title"));
+    if (localizer && descriptionText.Get()) descriptionText->setText(localizer->Translate("login_failed_complex_desc"));
     Engine::Ref<LoginFailedComplexPopup> self(this);
     const Engine::Ref<Engine::UI::Button>* buttons[] = {&continueOfflineButton, &retryLastLoggedInButton, &retryAnyButton, &supportMailButton};
+    const char* labels[] = {"login_failed_complex_continue_offline", "login_failed_complex_retry", "login_failed_complex_retry_any",
+                            "login_failed_complex_support"};
     for (int option = 0; option < 4; ++option) {
         auto* button = buttons[option]->Get();
         if (!button) continue;
+        if (auto* label = button->sceneObject()->GetComponentInChildren<Engine::UI::Text>(); label && localizer)
+            label->setText(localizer->Translate(labels[option]));
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([self, option] {
             if (auto* popup = self.Get()) popup->PickOption(option);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/login/VuPlayFabCloudManager.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
@@ -21,7 +22,9 @@ public:
 
     static void RegisterComponentType();            // makes "Zeph.LoginFailedComplexPopup" known to the template reader
 
-    // Authored on the template: the four options, in the order 0 to 3.
+    // Authored on the template: the texts, then the four options in the order 0 to 3.
+    Engine::Ref<Engine::UI::Text> titleText;
+    Engine::Ref<Engine::UI::Text> descriptionText;
     Engine::Ref<Engine::UI::Button> continueOfflineButton;
     Engine::Ref<Engine::UI::Button> retryLastLoggedInButton;
     Engine::Ref<Engine::UI::Button> retryAnyButton;
@@ -32,9 +35,11 @@ public:
 
     static std::shared_ptr<Manager::LoginFailedResolutionRequest> Share(const Manager::LoginFailedResolutionRequest& request);
 
-    void BeginInitialize() override;                 // reads the request from the spawn arguments
+    void BeginInitialize() override;                 // reads the request, translates the texts, wires the buttons
     void PickOption(int option);                     // 0..2: answer and close; 3: the support mail, stays open
-    bool SendSupportEmail();                         // writes the attachment; false when it could not
+    // Writes the log attachment and hands the mail to the composer; false when the
+    // attachment could not be written.
+    bool SendSupportEmail();
     std::string lastMailBody;                        // what the composer was handed last
 };
 

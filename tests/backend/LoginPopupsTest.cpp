@@ -183,6 +183,13 @@ TEST_F(LoginPopups, BothPopupsDrawTheirPanelAndButtons) {
         ASSERT_NE(pixels, nullptr);
         const auto panel = pixels->GetPixel(270, 380);
         EXPECT_GT(panel.r, 0.8f) << "the cream panel fills the middle";
+        int inked = 0;   // the description's dark brown letters under the title
+        for (int y = 230; y < 380; y += 2)
+            for (int x = 40; x < 500; x += 2) {
+                const auto p = pixels->GetPixel(x, y);
+                inked += p.r < 0.45f && p.g < 0.35f && p.b < 0.3f ? 1 : 0;
+            }
+        EXPECT_GT(inked, 50) << "the description is drawn";
         const auto corner = pixels->GetPixel(5, 5);
         EXPECT_LT(corner.r + corner.g + corner.b, panel.r + panel.g + panel.b) << "the shade dims the rest";
         manager->DespawnHandle(handle);
