@@ -1,5 +1,6 @@
 #include "tests/backend/LoginFixture.h"
 
+#include "analytics/destinations/ServiceDestinations.h"
 #include "core/analytics/VuAnalytics.h"
 #include "engine/frame/WallClock.h"
 #include "platform/VuFacebookAPI.h"
@@ -255,6 +256,24 @@ TEST_F(SignInWrappers, FacebookProfileFieldsReachAnalyticsOncePerValueAndDevice)
     VuFacebookAPI::OnProfileAnswer(std::nullopt);
     EXPECT_EQ(VuFacebookAPI::lastName, std::optional<std::string>("Calico")) << "no answer keeps the last profile";
     EXPECT_TRUE(Logged(1, "[VuFacebookAPI] Unable to load graph data"));
+    Hexling::Core::Analytics::VuAnalytics::Shutdown();
+    VuFacebookAPI::Dump();
+}
+
+TEST_F(SignInWrappers, ThePlacedFacebookWrapperRegistersItsAnalyticsDestinationOnce) {
+    using Hexling::Unity::VuFacebookAPI;
+    auto count = [] {
+        int n = 0;
+        for (const auto& destination : Hexling::Core::Analytics::VuAnalytics::AnalyticDestinations())
+            n += dynamic_cast<const Hexling::Unity::Analytics::VuFacebookAnalyticsDestination*>(destination.get()) ? 1 : 0;
+        return n;
+    };
+    for (int start = 0; start < 2; ++start) {
+        VuFacebookAPI::Dump();
+        Engine::SceneObject::Create("IdentityServices")->AddComponent<VuFacebookAPI>();
+        runtime().RunFrames(3);
+        EXPECT_EQ(count(), 1) << "start " << start;
+    }
     Hexling::Core::Analytics::VuAnalytics::Shutdown();
     VuFacebookAPI::Dump();
 }
