@@ -129,6 +129,7 @@ void AnalyticsManager::RegisterGameEvents() {
     RegisterPurchaseAndBattleEvents();
     RegisterBattleEvents();
     RegisterCollectionEvents();
+    RegisterQuestEvents();
 }
 
 // ---- 2. developer flag and identifiers ----

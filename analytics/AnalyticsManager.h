@@ -135,6 +135,9 @@ private:
     void OnCombatFinished(const Hexling::Core::EventParamsInfo& info);
     void RegisterBattleEvents();
     void RegisterCollectionEvents();
+    void RegisterQuestEvents();
+    void OnQuestCompleted(const Hexling::Core::EventParamsInfo& info);
+    void OnSubquestCompleted(const Hexling::Core::EventParamsInfo& info);
     void OnIapPurchaseComplete(const Hexling::Core::EventParamsInfo& info);
     void OnAdClosed(const Hexling::Core::EventParamsInfo& info);
 
