@@ -104,6 +104,10 @@ public:
     static std::optional<Rewards> RewardsOf(const Hexling::Core::EventParam* value);
 
     // ---- engagements and attribution ----
+    using ImageMessagePtr = Hexling::Unity::LiveOps::VuDeltaDnaAPI::ImageMessagePtr;
+    static constexpr int kImageEngagementPopupPriority = 404;   // the delayed-popup slot of image engagements
+    void OnReceivedDDNAImageEngagement(const ImageMessagePtr& imageMessage);
+    Engine::Routine ShowImageEngagementWhenReady(ImageMessagePtr imageMessage);
     void OnReceivedDDNATextEngagement(const std::optional<std::string>& header, const std::optional<std::string>& message);
     void OnReceivedDDNAParameterEngagement(const Params& parameters);
     void OnReceivedDDNACustomEngagementAction(const std::string& actionValue);
