@@ -8,8 +8,10 @@ namespace Zeph {
 using Hexling::Unity::LiveOps::VuDeltaImageMessage;
 
 void DeltaImageMessagePopup::RegisterComponentType() {
+    using Engine::Member;
     using Engine::Reference;
     Engine::ComponentTypes::Register<DeltaImageMessagePopup>("Zeph.DeltaImageMessagePopup")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
         .With(Reference("picture", &DeltaImageMessagePopup::picture))
         .With(Reference("headingText", &DeltaImageMessagePopup::headingText))
         .With(Reference("bodyText", &DeltaImageMessagePopup::bodyText))
