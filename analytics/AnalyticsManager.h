@@ -106,6 +106,7 @@ public:
     // ---- engagements and attribution ----
     using ImageMessagePtr = Hexling::Unity::LiveOps::VuDeltaDnaAPI::ImageMessagePtr;
     static constexpr int kImageEngagementPopupPriority = 404;   // the delayed-popup slot of image engagements
+    static constexpr const char* kImageEngagementLockName = "DeltaDNA Image Engagement";
     void OnReceivedDDNAImageEngagement(const ImageMessagePtr& imageMessage);
     Engine::Routine ShowImageEngagementWhenReady(ImageMessagePtr imageMessage);
     void OnReceivedDDNATextEngagement(const std::optional<std::string>& header, const std::optional<std::string>& message);

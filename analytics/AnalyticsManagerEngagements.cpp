@@ -10,6 +10,7 @@
 #include "core/events/VuEventGate.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
+#include "core/base/Guid.h"
 #include "core/locks/NamedLock.h"
 #include "core/text/VuTextTools.h"
 #include "engine/platform/PlayerPrefs.h"
@@ -159,28 +160,31 @@ Engine::Routine AnalyticsManager::ShowImageEngagementWhenReady(ImageMessagePtr i
     auto profile = PlayerInfo::Get();
     if (!profile) co_return;
     // The main menu opens the request in its turn; while the picture shows, the popup queue
-    // stays locked and the back key does nothing.
+    // stays locked and the back key does nothing. Both are released by the message's own
+    // action or dismissal, so they never outlive the picture, whatever becomes of this routine.
     auto opened = std::make_shared<bool>(false);
-    const Hexling::Core::NamedLock lock("DeltaDNA Image Engagement");
     DelayedMainMenuPopupInfo request;
     request.priority = kImageEngagementPopupPriority;
-    request.callback = [imageMessage, opened, lock] {
+    request.callback = [imageMessage, opened] {
         *opened = true;
+        const Hexling::Core::NamedLock lock(kImageEngagementLockName);
         if (auto owner = PlayerInfo::Get()) owner->popupQueueLock.Lock(lock);
-        if (auto* back = Pemble::Unity::UI::VuBackActionListener::Get()) {
-            const auto guid = back->EnqueueAction([] { return true; });
-            auto release = [guid] {
-                if (auto* listener = Pemble::Unity::UI::VuBackActionListener::Get()) listener->Dequeue(guid);
-            };
-            imageMessage->onAction.Add([release](const std::string&) { release(); });
-            imageMessage->onDismiss.Add(release);
-        }
+        std::optional<Hexling::Core::Guid> backAction;
+        if (auto* back = Pemble::Unity::UI::VuBackActionListener::Get()) backAction = back->EnqueueAction([] { return true; });
+        auto released = std::make_shared<bool>(false);
+        auto release = [lock, backAction, released] {
+            if (*released) return;
+            *released = true;
+            if (auto* listener = Pemble::Unity::UI::VuBackActionListener::Get(); listener && backAction) listener->Dequeue(*backAction);
+            if (auto owner = PlayerInfo::Get(); owner && owner->popupQueueLock.IsLocked()) owner->popupQueueLock.Unlock(lock);
+        };
+        imageMessage->onAction.Add([release](const std::string&) { release(); });
+        imageMessage->onDismiss.Add(release);
         imageMessage->Show();
     };
     profile->delayedPopupQueue.Enqueue(std::move(request));
     auto closed = Engine::WaitUntil([imageMessage, opened] { return *opened && !imageMessage->IsShowing(); });
     co_yield closed;
-    if (auto owner = PlayerInfo::Get(); owner && owner->popupQueueLock.IsLocked()) owner->popupQueueLock.Unlock(lock);
 }
 
 void AnalyticsManager::OnReceivedAppsFlyerConversionData(const std::optional<std::string>&, const std::map<std::string, std::string>& data) {

@@ -69,6 +69,12 @@ void DeltaImageMessagePopup::Close() {
     Despawn();
 }
 
+void DeltaImageMessagePopup::OnDestroy() {
+    if (!m_answered && message) message->Dismiss();   // destroyed with its scene, never closed
+    m_answered = true;
+    VuUIEntityInstance::OnDestroy();
+}
+
 void DeltaImageMessagePopup::LateTerminate() {
     if (!m_answered && message) message->Dismiss();
     m_answered = true;

@@ -35,6 +35,7 @@ public:
     void PressButton(std::size_t index);    // the message's action, then closes
     void Close();                           // dismissed, then closes
     void LateTerminate() override;          // a popup closed any other way counts as dismissed
+    void OnDestroy() override;              // so does one destroyed with its scene
 
 private:
     bool m_answered = false;

@@ -567,6 +567,7 @@ TEST_F(AnalyticsManagerTest, ImageEngagementsWaitTheirTurnAndHoldThePopupQueueWh
 
     first->Dismiss();
     EXPECT_EQ(back->ActionCount(), 0);
+    EXPECT_FALSE(profile->popupQueueLock.IsLocked()) << "the dismissal itself releases the queue";
     RunFrames(2);
     EXPECT_FALSE(profile->popupQueueLock.IsLocked());
 
