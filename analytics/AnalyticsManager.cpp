@@ -110,6 +110,9 @@ void AnalyticsManager::InstallCallbacks() {
         ddna->onTextEngagement.Add([this, alive](const auto& header, const auto& message) {
             if (!alive.expired()) OnReceivedDDNATextEngagement(header, message);
         });
+        ddna->onImageEngagement.Add([this, alive](const ImageMessagePtr& message) {
+            if (!alive.expired()) OnReceivedDDNAImageEngagement(message);
+        });
         ddna->onCustomEngagementAction.Add([this, alive](const std::string& action) {
             if (!alive.expired()) OnReceivedDDNACustomEngagementAction(action);
         });
@@ -129,6 +132,7 @@ void AnalyticsManager::RegisterGameEvents() {
     RegisterPurchaseAndBattleEvents();
     RegisterBattleEvents();
     RegisterCollectionEvents();
+    RegisterQuestEvents();
 }
 
 // ---- 2. developer flag and identifiers ----

@@ -104,6 +104,11 @@ public:
     static std::optional<Rewards> RewardsOf(const Hexling::Core::EventParam* value);
 
     // ---- engagements and attribution ----
+    using ImageMessagePtr = Hexling::Unity::LiveOps::VuDeltaDnaAPI::ImageMessagePtr;
+    static constexpr int kImageEngagementPopupPriority = 404;   // the delayed-popup slot of image engagements
+    static constexpr const char* kImageEngagementLockName = "DeltaDNA Image Engagement";
+    void OnReceivedDDNAImageEngagement(const ImageMessagePtr& imageMessage);
+    Engine::Routine ShowImageEngagementWhenReady(ImageMessagePtr imageMessage);
     void OnReceivedDDNATextEngagement(const std::optional<std::string>& header, const std::optional<std::string>& message);
     void OnReceivedDDNAParameterEngagement(const Params& parameters);
     void OnReceivedDDNACustomEngagementAction(const std::string& actionValue);
@@ -135,6 +140,9 @@ private:
     void OnCombatFinished(const Hexling::Core::EventParamsInfo& info);
     void RegisterBattleEvents();
     void RegisterCollectionEvents();
+    void RegisterQuestEvents();
+    void OnQuestCompleted(const Hexling::Core::EventParamsInfo& info);
+    void OnSubquestCompleted(const Hexling::Core::EventParamsInfo& info);
     void OnIapPurchaseComplete(const Hexling::Core::EventParamsInfo& info);
     void OnAdClosed(const Hexling::Core::EventParamsInfo& info);
 

@@ -110,8 +110,9 @@ void AnalyticsManager::OnCombatFinished(const EventParamsInfo& info) {
     if (auto pity = RewardsOf(info.Get("pityRewards"))) OnEconomyReward(TypeName(combat->combatType) + "_failure", pity);
     EnqueueWhenNoUserDistractions([this] {
         Params properties = Params::object();
-        // The profile does not track post-battle distractions yet.
-        properties["other_rewards_displayed"] = false;
+        // Read when the action runs: popups queued by the battle may have opened meanwhile.
+        const auto* game = AnalyticsSeams::game().get();
+        properties["other_rewards_displayed"] = game && game->DidPlayerHaveDistractionsAfterCombat();
         RequestDeltaDNAEngagement("battleEnded", "battleEnded", properties, {"battle_type", "reason", "mission_id", "win_streak", "loss_streak"});
     });
 }

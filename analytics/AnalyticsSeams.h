@@ -30,7 +30,9 @@ public:
     virtual double CurrentPVPEnergy() const = 0;
     virtual std::optional<std::string> CurrentLanguageISO() const = 0;    // none without a localizer
     virtual bool IsCurrentBattlePvp() const = 0;
-    virtual BattlePlace CurrentBattlePlace() const = 0;                   // empty texts when unknown                          // the current battle description is not PvE
+    virtual BattlePlace CurrentBattlePlace() const = 0;                   // empty texts when unknown
+    // A queued popup opened in the main menu since the last battle ended.
+    virtual bool DidPlayerHaveDistractionsAfterCombat() const { return false; }
 };
 
 struct AnalyticsSeams {

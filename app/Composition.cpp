@@ -1,11 +1,14 @@
 #include "app/Composition.h"
 
+#include "analytics/ui/DeltaImageMessagePopup.h"
 #include "app/LaunchScene.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
 #include "persistence/startup/PersistenceStartup.h"
+#include "platform/ui/NotificationReminderPopup.h"
+#include "platform/ui/NotificationSettingPopup.h"
 #include "rules/reset/VuRividar.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 
@@ -26,6 +29,9 @@ void ComposeServices(const CompositionOptions& composition) {
     Hexling::Unity::HexlingStartup::Install();
     Pemble::Unity::UI::VuUIFrameworkTemplates::Register();   // the dialogs' components and the blockers, before the UI manager loads
     FrontendTemplates::Register();                           // the front end's screens and its condition numbers
+    DeltaImageMessagePopup::RegisterComponentType();         // the engagement service's picture messages
+    NotificationReminderPopup::RegisterComponentType();      // the notification popups (after the framework's dialogs)
+    NotificationSettingPopup::RegisterComponentType();
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();

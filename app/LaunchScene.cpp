@@ -2,6 +2,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/VuFrameRateTracker.h"
+#include "analytics/destinations/VuDeltaDnaAPI.h"
 #include "app/Composition.h"
 #include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
@@ -54,6 +55,10 @@ void RegisterLaunchScene() {
         identityObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
         identityObject->AddComponent<Hexling::Unity::VuGoogleSignInAPI>();
         identityObject->AddComponent<Hexling::Unity::VuFacebookAPI>();
+        // The engagement service (priority 10); its image messages wait in the main menu's popup queue.
+        auto* deltaDnaObject = Engine::SceneObject::Create("DeltaDNA");
+        deltaDnaObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        deltaDnaObject->AddComponent<Hexling::Unity::LiveOps::VuDeltaDnaAPI>()->autoShowImageEngagements = false;
         // Analytics, sound and local notifications listen to the whole run.
         auto* servicesObject = Engine::SceneObject::Create("GameServices");
         servicesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();

@@ -28,9 +28,20 @@ bool IsPurchase(const VuRevenueEvent& e) { return e.kind == VuRevenueEvent::Kind
 } // namespace
 
 // ---- Firebase ----
+Hexling::Core::Seam<const IFirebaseDependencyCheck>& VuFirebaseAnalyticsDestination::dependencyCheck() {
+    static Hexling::Core::Seam<const IFirebaseDependencyCheck> seam;
+    return seam;
+}
+
 Engine::Routine VuFirebaseAnalyticsDestination::LoadModule(Hexling::Core::LoadModuleContext& context) {
-    // The dependency check of the stand-in always passes.
-    areDependenciesMet = true;
+    const auto* check = dependencyCheck().get();
+    const std::string status = check ? check->CheckDependency() : "Available";
+    areDependenciesMet = status == "Available";
+    if (!areDependenciesMet) {
+        context.errorMessage = status;
+        context.isSuccessful = false;
+        co_return;
+    }
     if (auto self = GetAsIs()) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(std::shared_ptr<Hexling::Core::Analytics::IAnalyticDestination>(self, static_cast<IAnalyticDestination*>(self.get())));
     Post("event", "app_open", AnalyticParameters::object());
     context.isSuccessful = true;

@@ -3,12 +3,25 @@
 // service's form: Firebase, App Center, the engine's analytics and Facebook
 // app events. Each service is stood in for by a collector of its own name.
 
+#include <string>
+
 #include "analytics/destinations/CollectorDestination.h"
+#include "core/base/Seam.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 
 namespace Hexling::Unity::Analytics {
 
-// Firebase: typed parameters; registers only when the dependency check passed.
+// The Firebase dependency check of the platform services, which sit beside
+// analytics: installed by them. The answer is the status's name ("Available",
+// "UnavailableDisabled", ...).
+class IFirebaseDependencyCheck {
+public:
+    virtual ~IFirebaseDependencyCheck() = default;
+    virtual std::string CheckDependency() const = 0;
+};
+
+// Firebase: typed parameters; registers only when the dependency check answers
+// "Available". Without an installed check the stand-in's dependencies count as met.
 class VuFirebaseAnalyticsDestination : public Hexling::Core::VuNonBehaviourSingletonModule<VuFirebaseAnalyticsDestination>,
                                        public CollectorDestination {
 public:
@@ -22,6 +35,7 @@ public:
     Hexling::Core::Analytics::AnalyticResult SetCustomProfileAttribute(const std::string& attribute, const Hexling::Core::JsonValue& value) override;
     Hexling::Core::Analytics::AnalyticResult LogRevenueTransaction(const Hexling::Core::Store::VuRevenueEvent& purchaseEvent) override;
     static AnalyticParameters TypedParameters(const AnalyticParameters& eventData);   // numbers kept, the rest as text
+    static Hexling::Core::Seam<const IFirebaseDependencyCheck>& dependencyCheck();
 };
 
 // App Center analytics: text properties only.

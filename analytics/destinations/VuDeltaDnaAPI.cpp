@@ -13,7 +13,7 @@
 #include "core/events/VuEvents.h"
 #include "core/ids/HexlingID.h"
 #include "core/localization/ILocalizer.h"
-#include "core/reflection/TypeRegistry.h"
+#include "engine/frame/Routine.h"
 #include "core/text/VuTextTools.h"
 #include "engine/platform/Application.h"
 #include "services/backend/PlayFabSettings.h"
@@ -46,23 +46,62 @@ std::int64_t MinorUnits(double amount, const std::string& currency) {
 
 VuDeltaDnaAPI::VuDeltaDnaAPI() : CollectorDestination("deltadna") {}
 
-VuDeltaDnaAPI::~VuDeltaDnaAPI() { *m_alive = false; }
+VuDeltaDnaAPI::~VuDeltaDnaAPI() {
+    *m_alive = false;
+    if (m_sessionListener) Hexling::Core::HexlingID::RemoveIDChangedListener(Hexling::Core::HexlingID::COMMON_ID_SESSION, *m_sessionListener);
+}
 
 Hexling::Core::Seam<IEngagementMailbox>& VuDeltaDnaAPI::mailbox() {
     static Hexling::Core::Seam<IEngagementMailbox> seam;
     return seam;
 }
 
+namespace {
+// What the analytics facade holds: it forwards to the component while the component
+// lives, so a destroyed component never leaves the facade with a dangling destination.
+class ForwardingDestination final : public Hexling::Core::Analytics::IAnalyticDestination {
+public:
+    explicit ForwardingDestination(Engine::Ref<VuDeltaDnaAPI> target) : m_target(std::move(target)) {}
+    std::string ProviderID() const override { return VuDeltaDnaAPI::PROVIDER_ID; }
+    AnalyticResult LogCustomEvent(const std::string& eventName, const Hexling::Core::Analytics::AnalyticParameters& eventData) override {
+        auto* target = m_target.Get();
+        return target ? target->LogCustomEvent(eventName, eventData) : AnalyticResult::NotInitialized;
+    }
+    AnalyticResult SetProfileAttribute(Hexling::Core::Analytics::UserAttributes attribute, const Hexling::Core::JsonValue& value) override {
+        auto* target = m_target.Get();
+        return target ? target->SetProfileAttribute(attribute, value) : AnalyticResult::NotInitialized;
+    }
+    AnalyticResult SetCustomProfileAttribute(const std::string& attribute, const Hexling::Core::JsonValue& value) override {
+        auto* target = m_target.Get();
+        return target ? target->SetCustomProfileAttribute(attribute, value) : AnalyticResult::NotInitialized;
+    }
+    AnalyticResult LogRevenueTransaction(const Hexling::Core::Store::VuRevenueEvent& purchaseEvent) override {
+        auto* target = m_target.Get();
+        return target ? target->LogRevenueTransaction(purchaseEvent) : AnalyticResult::NotInitialized;
+    }
+
+private:
+    Engine::Ref<VuDeltaDnaAPI> m_target;
+};
+} // namespace
+
 Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& context) {
     // The environment: live only in production builds.
     const bool live = Hexling::Core::HexlingConstants::isProductionBuild && !Engine::Application::isEditor();
     VuLogger::Debug(kCategory, std::string("[VuDeltaDnaAPI] Starting in the ") + (live ? "live" : "development") + " environment");
     m_started = true;
-    if (useHexlingSessionID) ++m_sessions;
-    if (addToAnalyticsManager) {
-        auto self = Get();
-        if (self) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(std::static_pointer_cast<Hexling::Core::Analytics::IAnalyticDestination>(self));
+    if (useHexlingSessionID) {
+        StartNewSession(Hexling::Core::HexlingID::sessionID());
+        if (!m_sessionListener) {
+            std::weak_ptr<bool> alive = m_alive;
+            m_sessionListener = Hexling::Core::HexlingID::RegisterIDChangedListener(
+                Hexling::Core::HexlingID::COMMON_ID_SESSION, [this, alive](const std::string&, const std::optional<std::string>&) {
+                    if (auto live = alive.lock(); live && *live) StartNewSession(Hexling::Core::HexlingID::sessionID());
+                });
+        }
     }
+    if (addToAnalyticsManager)
+        Hexling::Core::Analytics::VuAnalytics::RegisterDestination(std::make_shared<ForwardingDestination>(Engine::Ref<VuDeltaDnaAPI>(this)));
     Hexling::Core::VuEvents::RegisterEventListener("notificationTokenChanged", *this, [this](Hexling::Core::EventParamsInfo info) {
         if (!autoCollectNotificationToken) return;
         const auto* token = info.Get("token");
@@ -70,6 +109,20 @@ Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& cont
     });
     context.isSuccessful = true;
     co_return;
+}
+
+void VuDeltaDnaAPI::StartNewSession(const std::optional<std::string>& sessionID) {
+    ++m_sessions;
+    m_sessionID = sessionID;
+    VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] A new session started");
+}
+
+void VuDeltaDnaAPI::OnDestroy() {
+    *m_alive = false;
+    if (m_sessionListener) Hexling::Core::HexlingID::RemoveIDChangedListener(Hexling::Core::HexlingID::COMMON_ID_SESSION, *m_sessionListener);
+    m_sessionListener.reset();
+    Hexling::Core::VuEvents::RemoveListener(*this);
+    VuBehaviourSingletonModule::OnDestroy();
 }
 
 std::string VuDeltaDnaAPI::UserID() const {
@@ -214,10 +267,13 @@ void VuDeltaDnaAPI::HandleEngagementAnswer(const Dictionary& answer, bool failur
         if (!onTextEngagement.empty()) onTextEngagement.Dispatch(heading, message);
         handled = true;
     }
-    if (answer.contains("image") && answer["image"].is_object() && !onImageEngagement.empty()) {
-        ++imageEngagementCounter;
-        onImageEngagement.Dispatch(answer["image"]);
-        handled = true;
+    if (answer.contains("image") && !onImageEngagement.empty()) {
+        if (auto message = VuDeltaImageMessage::FromJson(answer["image"])) {
+            HandleImageMessage(message);
+            handled = true;
+        } else {
+            VuLogger::LogWarning(kCategory, "[VuDeltaDnaAPI] Ignored an image message without a picture address");
+        }
     }
     if (answer.contains("parameters") && answer["parameters"].is_object() && !answer["parameters"].empty()) {
         if (!onParameterEngagement.empty()) onParameterEngagement.Dispatch(answer["parameters"]);
@@ -226,9 +282,31 @@ void VuDeltaDnaAPI::HandleEngagementAnswer(const Dictionary& answer, bool failur
     if (!handled && failureSignals && !onEngagementFailedOrEmpty.empty()) onEngagementFailedOrEmpty.Dispatch();
 }
 
+void VuDeltaDnaAPI::HandleImageMessage(const ImageMessagePtr& message) {
+    if (!message) return;
+    ++imageEngagementCounter;
+    std::weak_ptr<bool> alive = m_alive;
+    message->onAction.Add([this, alive](const std::string& action) {
+        if (auto live = alive.lock(); live && *live) ImageActionTaken(action);
+    });
+    message->onDismiss.Add([this, alive] {
+        if (auto live = alive.lock(); live && *live) ImageDismissed();
+    });
+    if (!onImageEngagement.empty()) onImageEngagement.Dispatch(message);
+    if (autoShowImageEngagements) StartCoroutine(ShowImageMessageWhenReady(message));
+}
+
+Engine::Routine VuDeltaDnaAPI::ShowImageMessageWhenReady(ImageMessagePtr message) {
+    if (!message || message->IsShowing()) co_return;
+    message->FetchResources();
+    auto settled = Engine::WaitUntil([message] { return message->IsReady() || message->HasFailed(); });
+    co_yield settled;
+    if (message->IsReady() && !message->IsShowing()) message->Show();
+}
+
 void VuDeltaDnaAPI::ImageActionTaken(const std::string& actionValue) {
     --imageEngagementCounter;
-    if (!onCustomEngagementAction.empty()) onCustomEngagementAction.Dispatch(actionValue);
+    if (!onCustomEngagementAction.empty() && !actionValue.empty()) onCustomEngagementAction.Dispatch(actionValue);
 }
 
 void VuDeltaDnaAPI::ImageDismissed() { --imageEngagementCounter; }
@@ -287,5 +365,3 @@ std::optional<nlohmann::json> VuDeltaDnaAPI::ExtractCrossPromotion(const Diction
 
 } // namespace Hexling::Unity::LiveOps
 
-ZEPH_REGISTER_TYPE(Hexling::Unity::LiveOps::VuDeltaDnaAPI, "Hexling.Unity.LiveOps.VuDeltaDnaAPI",
-                   Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "analytics/destinations/CollectorDestination.h"
+#include "analytics/destinations/VuDeltaImageMessage.h"
 #include "core/base/ListenerList.h"
 #include "core/base/Seam.h"
 #include "core/events/IEventListener.h"
-#include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "core/ids/HexlingID.h"
+#include "core/loader/VuBehaviourSingletonModule.h"
 #include "services/collector/EngageClient.h"
 
 namespace Hexling::Unity::LiveOps {
@@ -46,15 +48,19 @@ struct DeltaEngagement {
 // engagement client. Custom events and purchases go, after the game's
 // preprocessors, to the "deltadna" collector; engagement requests go to the
 // backend, which answers from its engagement data, and each answer becomes a
-// text, image, parameter or failed-or-empty engagement for the listeners. A
-// plain module of the loader (priority 10), living for the run; main thread.
+// text, image, parameter or failed-or-empty engagement for the listeners. The
+// service's sessions follow the game's session identifier. A module on a kept
+// launch-scene object (priority 10), living for the run; main thread. The
+// analytics facade holds a forwarding destination that answers NotInitialized
+// once the component is gone.
 //
 // Trap: engagement answers are outside input: letters made from them carry no
 // rewards, and nothing here grants or dispatches anything.
-class VuDeltaDnaAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuDeltaDnaAPI>,
+class VuDeltaDnaAPI : public Hexling::Unity::VuBehaviourSingletonModule<VuDeltaDnaAPI>,
                       public Hexling::Unity::Analytics::CollectorDestination,
                       public Hexling::Core::IEventListener {
 public:
+    using ImageMessagePtr = std::shared_ptr<VuDeltaImageMessage>;
     static constexpr const char* PROVIDER_ID = "DeltaDNA";
     static constexpr const char* JSON_TYPE_MESSAGE = "message";
     using Dictionary = nlohmann::ordered_json;
@@ -81,7 +87,7 @@ public:
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // one step, never fails
     bool isReady() const { return m_started; }                                        // the service has started
     bool hasImageEngagements() const { return imageEngagementCounter > 0; }
-    int loadPriority() const { return priority; }
+    int loadPriority() const override { return priority; }
     std::string UserID() const;                                                       // the id events are recorded under
     std::optional<std::string> LanguageCodeOverride() const;
     std::string ProviderID() const override { return PROVIDER_ID; }
@@ -104,7 +110,7 @@ public:
     // ---- listener lists ----
     Hexling::Core::ListenerList<> onEngagementFailedOrEmpty;
     Hexling::Core::ListenerList<const std::optional<std::string>&, const std::optional<std::string>&> onTextEngagement;
-    Hexling::Core::ListenerList<const Dictionary&> onImageEngagement;
+    Hexling::Core::ListenerList<const ImageMessagePtr&> onImageEngagement;
     Hexling::Core::ListenerList<const Dictionary&> onParameterEngagement;
     Hexling::Core::ListenerList<const std::string&> onCustomEngagementAction;
     std::vector<PreprocessCustomEvent> preprocessCustomEvent;   // the answer of the last one counts
@@ -116,15 +122,24 @@ public:
     std::function<std::optional<std::string>()> getUserID;
     std::optional<std::string> notificationToken() const { return m_notificationToken; }
     int sessionsStarted() const { return m_sessions; }
+    std::optional<std::string> sessionID() const { return m_sessionID; }
+    void HandleImageMessage(const ImageMessagePtr& message);      // counts it, tells the listeners, shows it when automatic
+    Engine::Routine ShowImageMessageWhenReady(ImageMessagePtr message);
     void ImageActionTaken(const std::string& actionValue);        // a button of an image message was pressed
     void ImageDismissed();
+
+protected:
+    void OnDestroy() override;
 
 private:
     bool RunAllEventsPreprocessor(const std::string& eventID, Dictionary& event);
     void Record(const std::string& kind, const std::string& name, Dictionary parameters);
+    void StartNewSession(const std::optional<std::string>& sessionID);
 
     bool m_started = false;
     int m_sessions = 0;
+    std::optional<std::string> m_sessionID;
+    std::optional<Hexling::Core::ListenerId> m_sessionListener;
     std::optional<std::string> m_notificationToken;
     Collector::EngageClient m_engage;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -40,6 +40,7 @@ public:
     }
     bool IsCurrentBattlePvp() const override { return false; }          // battles report their own kind when they start
     BattlePlace CurrentBattlePlace() const override { return {}; }
+    bool DidPlayerHaveDistractionsAfterCombat() const override { return MainScene::didPlayerHaveDistractionsAfterCombat; }
 };
 
 const FrontendAnalyticsGame kGame;

@@ -1,5 +1,7 @@
 #include "platform/crash/ServiceBootstrap.h"
 
+#include "analytics/destinations/ServiceDestinations.h"
+
 #include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "engine/platform/Log.h"
@@ -34,5 +36,15 @@ Engine::Routine VuFirebaseDependencyResolver::LoadModule(Hexling::Core::LoadModu
 }
 
 DependencyStatus VuFirebaseDependencyResolver::CheckDependency() { return lastDependencyStatus.value_or(simulatedStatus); }
+
+namespace {
+// The Firebase analytics destination asks the resolver before it registers.
+class ResolverDependencyCheck final : public Analytics::IFirebaseDependencyCheck {
+public:
+    std::string CheckDependency() const override { return ToString(VuFirebaseDependencyResolver::CheckDependency()); }
+};
+const ResolverDependencyCheck kDependencyCheck;
+const Engine::Subscription kDependencyCheckInstalled = Analytics::VuFirebaseAnalyticsDestination::dependencyCheck().Install(kDependencyCheck);
+} // namespace
 
 } // namespace Hexling::Unity

@@ -6,17 +6,23 @@
 #include "cards/DeckInstance.h"
 #include "combat/CombatInfo.h"
 #include "analytics/destinations/VuAppsFlyerAPI.h"
+#include "analytics/destinations/VuDeltaImageMessage.h"
+#include "campaign/quests/QuestData.h"
+#include "campaign/quests/QuestInstance.h"
 #include "core/analytics/VuAnalytics.h"
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEventGate.h"
 #include "core/events/VuEvents.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
 #include "profile/ReferralService.h"
+#include "shop/offers/VuOfferManager.h"
 #include "tests/analytics/VuLogLines.h"
 #include "tests/support/EngineTest.h"
+#include "ui/manager/VuBackActionListener.h"
 
 namespace {
 
@@ -330,7 +336,9 @@ public:
     std::optional<std::string> CurrentLanguageISO() const override { return "de"; }
     bool IsCurrentBattlePvp() const override { return false; }
     Zeph::BattlePlace CurrentBattlePlace() const override { return place; }
+    bool DidPlayerHaveDistractionsAfterCombat() const override { return distracted; }
     bool quiet = true;
+    bool distracted = false;
     Zeph::BattlePlace place;
 };
 
@@ -369,9 +377,11 @@ TEST_F(AnalyticsManagerTest, BattleEventsDescribeTheBattleAndItsDeck) {
     game.quiet = false;
     RunFrames(3);
     EXPECT_EQ(manager->actionsWhenNoUserDistractions.size(), 1u) << "waits while the main scene is busy";
+    game.distracted = true;   // a queued popup opened before the engagement was asked
     game.quiet = true;
     RunFrames(1);
     EXPECT_TRUE(manager->actionsWhenNoUserDistractions.empty());
+    EXPECT_TRUE(vuLog.Contains("-- other_rewards_displayed: true, Boolean"));
 }
 
 TEST_F(AnalyticsManagerTest, ADeferredActionDoesNotWaitForeverForABusyScene) {
@@ -450,6 +460,125 @@ TEST_F(AnalyticsManagerTest, ReferralAttributionIsSentOncePerInstallation) {
     EXPECT_EQ(sent["ref_playfab_id"], "PF1");
     EXPECT_EQ(sent["social_acquisitionChannel"], "Unknown");
     EXPECT_EQ(sent["new_social_install"], true);
+}
+
+struct QuestCase {
+    const char* gameEvent;
+    std::vector<EventParam> extra;
+    const char* analyticsEvent;
+    AnalyticParameters expected;
+    const char* rewardReason;
+    int soft;
+};
+
+TEST_F(AnalyticsManagerTest, FinishedQuestsAndSubquestsAreReportedWithTheirRewards) {
+    auto definition = std::make_shared<QuestData>();
+    definition->id = "q_daily";
+    definition->rewards = {VuReward("Currency", "Soft", "100")};
+    definition->subquests.resize(2);
+    definition->subquests[1].rewards = {VuReward("Currency", "Soft", "25")};
+    auto quest = std::make_shared<QuestInstance>(definition);
+    const std::vector<QuestCase> cases = {
+        {"questCompleted", {}, "questCompleted", {{"quest_id", "q_daily"}}, "Quest reward", 100},
+        {"subquestCompleted", Named({{"index", 1}}), "subquestCompleted", {{"quest_id", "q_daily"}, {"subquest_id", "1"}}, "Subquest reward", 25},
+        {"subquestCompleted", {}, "subquestCompleted", {{"quest_id", "q_daily"}, {"subquest_id", "0"}}, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        other->events.clear();
+        auto named = Named({{"questInstance", quest}});
+        named.insert(named.end(), c.extra.begin(), c.extra.end());
+        VuEvents::DispatchEventWithNamedParameters(c.gameEvent, named);
+        const auto* sent = other->Last(c.analyticsEvent);
+        ASSERT_NE(sent, nullptr) << c.gameEvent;
+        EXPECT_EQ(*sent, c.expected) << c.gameEvent;
+        const auto* reward = other->Last("economyReward");
+        ASSERT_EQ(reward != nullptr, c.rewardReason != nullptr) << c.gameEvent;
+        if (!reward) continue;
+        EXPECT_EQ((*reward)["reason"], c.rewardReason);
+        EXPECT_EQ((*reward)["currency_soft_received"], c.soft);
+    }
+    VuEvents::DispatchEvent("questCompleted");
+    EXPECT_EQ(other->Count("questCompleted"), 0) << "an event without its quest sends nothing";
+}
+
+enum class TextOutcome { NoOfferPicked, Unreadable, Ignored };
+struct TextCase {
+    const char* message;
+    TextOutcome outcome;
+};
+
+TEST_F(AnalyticsManagerTest, OnlyOfferTextEngagementsAskTheOfferManager) {
+    auto offers = std::make_shared<Hexling::Unity::Store::VuOfferManager>();
+    Hexling::Unity::Store::VuOfferManager::Adopt(offers);
+    const std::vector<TextCase> cases = {
+        {"/* kind=offer */{\"cascadeBehaviour\":1,\"offers\":[\"offer_unknown\"]}", TextOutcome::NoOfferPicked},
+        {"/* KIND=Offer */{\"offers\": 3}", TextOutcome::Unreadable},
+        {"/* kind=message */{\"offers\":[\"offer_unknown\"]}", TextOutcome::Ignored},
+        {"{\"offers\":[\"offer_unknown\"]}", TextOutcome::Ignored},
+    };
+    for (const auto& c : cases) {
+        vuLog.lines.clear();
+        manager->OnReceivedDDNATextEngagement(std::nullopt, std::string(c.message));
+        ASSERT_FALSE(vuLog.lines.empty());
+        EXPECT_EQ(vuLog.lines[0], "Received DeltaDNA text engagement");
+        EXPECT_EQ(vuLog.Contains("Could not pick an offer from the request cascade"), c.outcome == TextOutcome::NoOfferPicked) << c.message;
+        if (c.outcome == TextOutcome::Unreadable) {
+            EXPECT_GE(vuLog.lines.size(), 2u) << "the reading error is logged";
+        }
+        if (c.outcome == TextOutcome::Ignored) {
+            EXPECT_EQ(vuLog.lines.size(), 1u) << c.message;
+        }
+    }
+    EXPECT_TRUE(offers->persistentOfferStates().empty());
+    Hexling::Unity::Store::VuOfferManager::Dump();
+}
+
+TEST_F(AnalyticsManagerTest, ImageEngagementsWaitTheirTurnAndHoldThePopupQueueWhileShown) {
+    using Hexling::Unity::LiveOps::VuDeltaImageMessage;
+    VuDeltaImageMessage::presenter = [](const std::shared_ptr<VuDeltaImageMessage>&) { return true; };
+    auto profile = Zeph::PlayerInfo::Create();
+    auto* back = Engine::SceneObject::Create("Back")->AddComponent<Pemble::Unity::UI::VuBackActionListener>();
+    auto picture = [] {
+        auto message = std::make_shared<VuDeltaImageMessage>();
+        message->imageURL = "Art/picture";
+        message->SetTextureForTesting(std::make_shared<Engine::Texture>(2, 2));
+        return message;
+    };
+    auto first = picture(), second = picture();
+    manager->OnReceivedDDNAImageEngagement(first);
+    manager->OnReceivedDDNAImageEngagement(second);
+    RunFrames(2);
+    ASSERT_EQ(profile->delayedPopupQueue.Count(), 2);
+
+    // The main menu opens the first request: nothing else opens and the back key is held.
+    auto request = profile->delayedPopupQueue.Dequeue();
+    EXPECT_EQ(request.priority, AnalyticsManager::kImageEngagementPopupPriority);
+    EXPECT_TRUE(request.prototypeID.empty());
+    ASSERT_TRUE(request.callback);
+    request.callback();
+    EXPECT_TRUE(first->IsShowing());
+    EXPECT_TRUE(profile->popupQueueLock.IsLocked());
+    EXPECT_EQ(back->ActionCount(), 1);
+    EXPECT_TRUE(back->CurrentBackAction()()) << "the back key is consumed and does nothing";
+    EXPECT_TRUE(first->IsShowing());
+    RunFrames(3);
+    EXPECT_TRUE(profile->popupQueueLock.IsLocked());
+    EXPECT_EQ(profile->delayedPopupQueue.Count(), 1) << "the second waits in the queue";
+
+    first->Dismiss();
+    EXPECT_EQ(back->ActionCount(), 0);
+    EXPECT_FALSE(profile->popupQueueLock.IsLocked()) << "the dismissal itself releases the queue";
+    RunFrames(2);
+    EXPECT_FALSE(profile->popupQueueLock.IsLocked());
+
+    auto failing = std::make_shared<VuDeltaImageMessage>();
+    failing->imageURL = "Missing/picture";
+    manager->OnReceivedDDNAImageEngagement(failing);
+    RunFrames(3);
+    EXPECT_TRUE(vuLog.Contains("Failed to download resources for DeltaDNA image engagement"));
+    EXPECT_EQ(profile->delayedPopupQueue.Count(), 1) << "a picture that did not load queues nothing";
+    VuDeltaImageMessage::presenter = nullptr;
+    Zeph::PlayerInfo::Dump();
 }
 
 } // namespace

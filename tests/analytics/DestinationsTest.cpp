@@ -33,8 +33,9 @@ protected:
         Hexling::Core::HexlingConstants::isProductionBuild = true;
         EngineTest::TearDown();
     }
-    std::shared_ptr<VuDeltaDnaAPI> StartedDeltaDna() {
-        auto ddna = VuDeltaDnaAPI::Create();
+    static VuDeltaDnaAPI* NewDeltaDna() { return Engine::SceneObject::Create("DeltaDNA")->AddComponent<VuDeltaDnaAPI>(); }
+    VuDeltaDnaAPI* StartedDeltaDna() {
+        auto* ddna = NewDeltaDna();
         ddna->addToAnalyticsManager = false;
         Hexling::Core::LoadModuleContext context;
         auto routine = runtime().StartRoutine(ddna->LoadModule(context));
@@ -100,7 +101,7 @@ TEST_F(DestinationsTest, EngagementAnswersReachTheirListenersAndLettersCarryNoRe
 }
 
 TEST_F(DestinationsTest, DeltaDnaAnswersByItsSwitchesAndState) {
-    auto ddna = VuDeltaDnaAPI::Create();
+    auto* ddna = NewDeltaDna();
     Hexling::Core::Store::VuRevenueEvent purchase;
     purchase.kind = Hexling::Core::Store::VuRevenueEvent::Kind::Purchase;
     EXPECT_EQ(ddna->LogCustomEvent("e", AnalyticParameters::object()), AnalyticResult::NotInitialized);

@@ -42,6 +42,14 @@ protected:
         Hexling::Core::HexlingConstants::isProductionBuild = true;
         CollectorTest::TearDown();
     }
+    VuDeltaDnaAPI* LoadDeltaDna() {
+        auto* module = Engine::SceneObject::Create("DeltaDNA")->AddComponent<VuDeltaDnaAPI>();
+        Hexling::Core::LoadModuleContext context;
+        auto routine = runtime().StartRoutine(module->LoadModule(context));
+        RunUntilDone(routine);
+        EXPECT_TRUE(context.isSuccessful);
+        return module;
+    }
     template <class Module> std::shared_ptr<Module> Load() {
         auto module = Module::Create();
         Hexling::Core::LoadModuleContext context;
@@ -58,7 +66,7 @@ protected:
 };
 
 TEST_F(HeadlessSessionTest, ASessionsEventsCanBeReadBackFromTheCollectors) {
-    auto ddna = Load<VuDeltaDnaAPI>();
+    auto* ddna = LoadDeltaDna();
     auto firebase = Load<Hexling::Unity::Analytics::VuFirebaseAnalyticsDestination>();
     auto appCenter = Load<Hexling::Unity::Analytics::VuAppCenterAnalyticsDestination>();
     auto appsFlyer = Hexling::Unity::Analytics::VuAppsFlyerAPI::Get();
@@ -110,7 +118,7 @@ TEST_F(HeadlessSessionTest, EngagementsAreAnsweredByTheBackendAndBecomeLettersWi
     const auto login = http.Post("/Client/LoginWithCustomID", R"({"TitleId":"ZEPH","CustomId":"cat-1","CreateAccount":true})", "application/json");
     ASSERT_TRUE(login);
     PlayFab::PlayFabSettings::ClientSessionTicket = nlohmann::json::parse(login->body)["data"]["SessionTicket"];
-    auto ddna = Load<VuDeltaDnaAPI>();
+    auto* ddna = LoadDeltaDna();
     RecordingMailbox mailbox;
     auto token = VuDeltaDnaAPI::mailbox().Install(mailbox);
     int failed = 0;

@@ -6,6 +6,8 @@
 
 #include <fstream>
 
+#include "analytics/destinations/ServiceDestinations.h"
+#include "core/analytics/VuAnalytics.h"
 #include "platform/crash/CrashHandler.h"
 #include "platform/crash/ServiceBootstrap.h"
 #include "platform/crash/VuAppCenterCrashes.h"
@@ -128,6 +130,32 @@ TEST(ServiceBootstrapTest, TheDependencyCheckIsStoredOnceItHasAnswered) {
     EXPECT_EQ(VuFirebaseDependencyResolver::CheckDependency(), DependencyStatus::UnavailableDisabled);
     VuFirebaseDependencyResolver::lastDependencyStatus.reset();
     VuFirebaseDependencyResolver::Dump();
+}
+
+TEST(ServiceBootstrapTest, TheFirebaseDestinationJoinsTheFanOutOnlyWithItsDependencies) {
+    using Hexling::Unity::DependencyStatus;
+    using Hexling::Unity::VuFirebaseDependencyResolver;
+    using Hexling::Unity::Analytics::VuFirebaseAnalyticsDestination;
+    struct Case {
+        DependencyStatus status;
+        bool registered;
+    };
+    for (const Case c : {Case{DependencyStatus::Available, true}, Case{DependencyStatus::UnavailablePermission, false}}) {
+        TestSupport::EngineEnvironment env;
+        VuFirebaseDependencyResolver::lastDependencyStatus = c.status;
+        auto firebase = VuFirebaseAnalyticsDestination::Create();
+        Hexling::Core::LoadModuleContext context;
+        env.RunUntilDone(env.runtime().StartRoutine(firebase->LoadModule(context)));
+        EXPECT_EQ(context.isSuccessful, c.registered) << ToString(c.status);
+        EXPECT_EQ(VuFirebaseAnalyticsDestination::areDependenciesMet, c.registered);
+        EXPECT_EQ(Hexling::Core::Analytics::VuAnalytics::AnalyticDestinations().size(), c.registered ? 1u : 0u);
+        if (!c.registered) {
+            EXPECT_EQ(context.errorMessage, ToString(c.status));
+        }
+        Hexling::Core::Analytics::VuAnalytics::Shutdown();
+        VuFirebaseAnalyticsDestination::Dump();
+    }
+    VuFirebaseDependencyResolver::lastDependencyStatus.reset();
 }
 
 } // namespace
