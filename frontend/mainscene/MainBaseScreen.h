@@ -114,7 +114,11 @@ public:
     void ShowDailyReward(const std::vector<std::string>& calendarIDs);
     void UpdatePlayerWidget();
 
+    static constexpr const char* EVENT_ATLAS = "eventatlas";   // the bundle and the sheet in it
+
 private:
+    void ShowEventBadge();                                     // a running time event's icon, from the event atlas
+    Engine::Routine LoadEventBadge(std::string iconID);
     std::vector<Engine::Subscription> m_buttonSubscriptions;
 };
 

@@ -1,7 +1,7 @@
 // The ghost container and the game's pulsing variant.
 //   Events      Start, OnCreate*/OnRestore* handlers
 //   Showcase    CreateShowcaseGameObject (by object, by tag), CreateShowcaseGameObjectsAll
-//   Restore     RestoreShowcaseGameObject (by tag, by object), RestoreAllShowcaseGameObjects, OnDestroy
+//   Restore     RestoreShowcaseGameObject (by tag, by object), RestoreAllShowcaseGameObjects, OnDestroying
 #include "frontend/mainscene/VuGhostContainer.h"
 
 #include <vector>
@@ -55,9 +55,8 @@ void VuGhostContainer::Start() {
     VuEvents::RegisterEventListener(RESTORE_ALL_SHOWCASE_GAMEOBJECTS, *this, [this] { RestoreAllShowcaseGameObjects(); });
 }
 
-void VuGhostContainer::OnDestroy() {
-    RestoreAllShowcaseGameObjects();   // drops the ghosts of widgets that went with the container
-    VuBaseMonoBehaviour::OnDestroy();
+void VuGhostContainer::OnDestroying() {
+    RestoreAllShowcaseGameObjects();   // the lifted widgets are still alive here; their ghosts go
 }
 
 // ---- events ----

@@ -47,9 +47,10 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
     ]),
     obj("Wallet", rect((0.43,0.52),(0.72,0.95)), [], [
         obj("CoinIcon", rect((0,0.5),(0,0.5),(64,64),(36,0)), [img("coin@Art/Icons/Currencies", raycast=False)]),
-        obj("Soft", rect((0,0),(0.5,1),(-70,0),(70,0)), [txt("0",34,align=3,bold=True)]),
+        # Each amount keeps clear of both icons: from past its own icon to short of the next one.
+        obj("Soft", rect((0,0),(0.5,1),(-84,0),(34,0)), [txt("0",34,align=3,bold=True)]),
         obj("GemIcon", rect((0.5,0.5),(0.5,0.5),(64,64),(36,0)), [img("gem@Art/Icons/Currencies", raycast=False)]),
-        obj("Hard", rect((0.5,0),(1,1),(-70,0),(35,0)), [txt("0",34,align=3,bold=True)]),
+        obj("Hard", rect((0.5,0),(1,1),(-80,0),(36,0)), [txt("0",34,align=3,bold=True)]),
     ]),
     obj("EnergyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
         obj("EnergyIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("energy@Art/Icons/Currencies", raycast=False)]),
@@ -78,6 +79,8 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
         obj("Icon", rect((0.15,0.15),(0.85,0.85)), [img("coin@Art/Icons/Currencies", raycast=False, extra={"preserveAspect":True})]),
         badge("MailBadge", (-8,-8)),
     ]),
+    # A running time event's badge hangs under the player widget; its icon comes from the event atlas.
+    obj("EventBadge", rect((0,0),(0,0),(110,110),(80,-50)), [img(color="#ffffffff", extra={"preserveAspect":True}), button("TopBar/EventBadge")], active=False),
 ])
 nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","GoToQuests","ui_main_campaign"),("Versus","OpenPVP","ui_main_versus")]
 nav_children=[]
@@ -93,7 +96,7 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
     img("Art/Backgrounds/bg_main", raycast=False),
     {"type":"Zeph.MainBaseScreen","fields":{
         "background":"SecondaryBackground","backgroundCanvasGroup":"SecondaryBackground","topBarCanvasGroup":"TopBar",
-        "pvpNotification":"BottomBar/Versus/PvpBadge","questNotification":"BottomBar/Quests/QuestBadge","mailNotification":"TopBar/Mail/MailBadge",
+        "pvpNotification":"BottomBar/Versus/PvpBadge","questNotification":"BottomBar/Quests/QuestBadge","mailNotification":"TopBar/Mail/MailBadge","eventNotification":"TopBar/EventBadge",
         "energyText":"TopBar/EnergyWallet/Bar/Text","energyFillImage":"TopBar/EnergyWallet/Bar/Fill",
         "pvpEnergyText":"TopBar/PvpEnergyWallet/Bar/Text","pvpFillImage":"TopBar/PvpEnergyWallet/Bar/Fill",
         "energyWallet":"TopBar/EnergyWallet","pvpEnergyWallet":"TopBar/PvpEnergyWallet","upgradeCurrencyWallet":"TopBar/UpgradeWallet","pvpCurrencyWallet":"TopBar/PvpCurrencyWallet",
@@ -101,7 +104,8 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
         "inventoryIcon":"TopBar/Mail/Icon","mailSprite":"coin@Art/Icons/Currencies","inventorySprite":"shard@Art/Icons/Currencies","calendarSprite":"ticket@Art/Icons/Currencies",
         "registerBackAction":True,"backAction":0,
         "bindings":[{"button":"BottomBar/"+n,"action":a} for (n,a,_) in nav_buttons]+[
-            {"button":"TopBar/Settings","action":"OpenSettings"},{"button":"TopBar/Mail","action":"ViewInventory"},{"button":"TopBar/PlayerWidget","action":"OpenPortrait"}]
+            {"button":"TopBar/Settings","action":"OpenSettings"},{"button":"TopBar/Mail","action":"ViewInventory"},{"button":"TopBar/PlayerWidget","action":"OpenPortrait"},
+            {"button":"TopBar/EventBadge","action":"OpenEventPopup"}]
     }}], [
     obj("SecondaryBackground", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_collection", raycast=False), {"type":"Engine.UI.CanvasGroup","fields":{"alpha":0.0,"blocksRaycasts":False}}]),
     top, bottom])
