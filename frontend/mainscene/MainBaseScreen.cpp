@@ -420,7 +420,7 @@ void MainBaseScreen::UpdatePlayerWidget() {
     if (auto* text = playerNameText.Get()) {
         std::string name = profile ? profile->playerName() : std::string();
         if (name.empty()) name = FrontendText::Localize("ui_player_default_name");
-        text->setText(name + "  " + FrontendText::Localize("ui_player_level", {{"level", profile ? profile->playerLevel() : 1}}));
+        text->setText(name + "\n" + FrontendText::Localize("ui_player_level", {{"level", profile ? profile->playerLevel() : 1}}));
     }
 }
 
