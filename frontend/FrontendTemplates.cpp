@@ -14,6 +14,7 @@
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainMenuLoadedWithoutDistractionsDynamicNumber.h"
 #include "frontend/mainscene/MainMenuScreen.h"
+#include "frontend/mainscene/MainMenuTooltip.h"
 #include "frontend/mainscene/SmallScreens.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/sequences/TutorialDialoguePopup.h"
@@ -188,6 +189,7 @@ void FrontendTemplates::Register() {
         .With(Reference("selectable", &ForegroundSequenceLock::selectable));
     ComponentTypes::Register<Pemble::Unity::VuGameObjectTag>("Pemble.Unity.VuGameObjectTag").With(Member("tag", &Pemble::Unity::VuGameObjectTag::m_tag));
     ComponentTypes::Register<DistractionsBlocker>("Zeph.DistractionsBlocker").With(Reference("canvasGroup", &DistractionsBlocker::canvasGroup));
+    MainMenuTooltip::RegisterTemplate();
     // The labels of the front end's screens translate themselves and follow a change of language.
     ComponentTypes::Register<Pemble::Unity::UI::LocalizeTextDecorator>("Pemble.Unity.UI.LocalizeTextDecorator")
         .With(Member("localizationKey", &Pemble::Unity::UI::LocalizeTextDecorator::localizationKey));

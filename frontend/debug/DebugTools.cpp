@@ -5,6 +5,7 @@
 
 #include "core/base/VuLogger.h"
 #include "frontend/debug/VuDebugger.h"
+#include "frontend/mainscene/MainMenuTooltip.h"
 #include "frontend/mainscene/MainScene.h"
 
 namespace Zeph {
@@ -24,6 +25,12 @@ void DebugTools::InitializeDebuggerOptions() {
     const auto labels = VuDebugger::ButtonLabels();
     if (std::find(labels.begin(), labels.end(), "Play PVE") == labels.end())
         VuDebugger::AddGeneralButton("Play PVE", [] { MainScene::GoPVE(false); });
+    if (std::find(labels.begin(), labels.end(), "Show Tooltip") == labels.end()) {
+        VuDebugger::AddGeneralButton("Show Tooltip", [] {
+            if (!MainMenuTooltip::ShowOver("MainMenuPlayButton", "Tap Play to start a battle against the next cat of the campaign."))
+                Hexling::Core::VuLogger::LogWarning("Debug", "[DebugTools] No play button to point a tooltip at");
+        });
+    }
 }
 
 }  // namespace Zeph

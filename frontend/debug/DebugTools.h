@@ -3,7 +3,7 @@
 // and gone with it ("Play PVE" starts the campaign battle the main menu's battle button starts).
 // Builds that are not production builds only (the panel itself is absent elsewhere).
 // A developer can ask for presses before the game starts ("Change Language=de", "Play PVE"):
-// they run in that order once the main scene has started.
+// they run in that order a second after the main scene has started, when its screens are up.
 #include <string>
 #include <vector>
 

@@ -86,6 +86,7 @@ void MainScene::Update() { PumpDelayedPopups(); }
 
 void MainScene::OnDestroy() {
     Pemble::Unity::VuDebugger::RemoveGeneralButton("Play PVE");
+    Pemble::Unity::VuDebugger::RemoveGeneralButton("Show Tooltip");
     VuBaseMonoBehaviour::OnDestroy();
 }
 
@@ -131,12 +132,12 @@ Engine::Routine MainScene::StartUp() {
     }
     DebugTools::InitializeDebuggerOptions();
     VuEvents::DispatchEvent(EVENT_MAIN_SCENE_LOADED);
-    DebugTools::RunRequestedPresses();
     ReferralService::CheckForReferralAttribution();
     ReferralService::CheckForNewReferrals();
 
     auto firstWait = Engine::WaitForSeconds(1.0f);
     co_yield firstWait;
+    DebugTools::RunRequestedPresses();   // the screens have started by now
     Engine::Resources::UnloadUnusedAssets();
     auto secondWait = Engine::WaitForSeconds(0.5f);
     co_yield secondWait;
