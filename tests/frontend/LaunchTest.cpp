@@ -107,6 +107,7 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     // The top bar and the main menu's buttons.
     EXPECT_NE(ui().Find("UIRoot/Fullscreen/Screens/ui_main_base_screen/TopBar/EnergyWallet"), nullptr);
     EXPECT_EQ(ReadText(std::string(kMenu) + "/PlayButton/Label"), "Play");
+    const auto playRect = dynamic_cast<Engine::RectTransform*>(ui().Find(std::string(kMenu) + "/PlayButton")->transform())->worldRect();
     EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
 
     // The welcome step of the tutorial, then the step that points at the play button.
@@ -115,7 +116,11 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     EXPECT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == 1; }, 60));
     ASSERT_TRUE(RunUntil([&] { return ReadText(std::string(kTutorial) + "/Window/Title") == "Ready?"; }, 120));
-    EXPECT_NE(ui().Find("ShowcaseCanvas/Uninteractable/PlayButton"), nullptr) << "the play button is lifted above the dimmer";
+    auto* lifted = ui().Find("ShowcaseCanvas/Uninteractable/PlayButton");
+    ASSERT_NE(lifted, nullptr) << "the play button is lifted above the dimmer";
+    const auto liftedRect = dynamic_cast<Engine::RectTransform*>(lifted->transform())->worldRect();
+    EXPECT_NEAR(liftedRect.x, playRect.x, 0.5f) << "lifted, it stays in its place";
+    EXPECT_NEAR(liftedRect.y, playRect.y, 0.5f);
     EXPECT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == 2; }, 60));
     EXPECT_NE(ui().Find(std::string(kMenu) + "/PlayButton"), nullptr) << "the button is back in the menu";

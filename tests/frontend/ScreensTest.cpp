@@ -104,6 +104,37 @@ TEST_F(ScreensTest, GhostContainerLiftsAndRestoresAndKeepsWidgetsWhoseGhostIsGon
     EXPECT_EQ(item->transform()->parent(), overlay->transform()->parent());
 }
 
+TEST_F(ScreensTest, LiftedWidgetsKeepTheirPlaceOnScreenAndGoBackToTheGhosts) {
+    auto* overlay = Widget("Overlay", tutorial->sceneObject());
+    dynamic_cast<Engine::RectTransform*>(overlay->transform())->anchoredPosition = Engine::Vector2{-150, 40};
+    auto* container = overlay->AddComponent<Zeph::GhostContainer>();
+    auto* layout = Widget("Layout", screens->sceneObject());
+    dynamic_cast<Engine::RectTransform*>(layout->transform())->anchoredPosition = Engine::Vector2{200, 300};
+    auto* item = Widget("Item", layout);
+    auto* rect = dynamic_cast<Engine::RectTransform*>(item->transform());
+    rect->anchoredPosition = Engine::Vector2{-30, 10};
+    Step();
+    const auto near = [](Engine::Rect a, Engine::Rect b) {
+        return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f && std::abs(a.width - b.width) < 0.01f && std::abs(a.height - b.height) < 0.01f;
+    };
+    const auto seen = rect->worldRect();
+    struct Case { const char* how; std::function<void()> restore; };
+    const Case cases[] = {
+        {"restore with reparenting", [&] { container->RestoreShowcaseGameObject(item, true, {}); }},
+        {"restore all", [&] { container->RestoreAllShowcaseGameObjects(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(container->CreateShowcaseGameObject(item, false)) << c.how;
+        Step();
+        EXPECT_EQ(item->transform()->parent(), overlay->transform()) << c.how;
+        EXPECT_TRUE(near(rect->worldRect(), seen)) << c.how << ": lifted, the widget stays where it was seen";
+        c.restore();
+        Step();
+        EXPECT_EQ(item->transform()->parent(), layout->transform()) << c.how;
+        EXPECT_TRUE(near(rect->worldRect(), seen)) << c.how << ": back in its place";
+    }
+}
+
 TEST_F(ScreensTest, DestroyingTheGhostContainerPutsBackWhatItLifted) {
     enum class Way { ContainerObject, ContainerComponent, ContainerParent };
     for (const Way way : {Way::ContainerObject, Way::ContainerComponent, Way::ContainerParent}) {
