@@ -323,26 +323,31 @@ Engine::Routine MainBaseScreen::LoadEventBadge(std::string iconID) {
         VuLogger::LogWarning("UI", "[MainBaseScreen] The event atlas did not load; the event badge stays hidden");
         co_return;
     }
+    const auto sprite = EventIcon(*managed, iconID);
+    if (!sprite) co_return;
+    auto* badge = eventNotification.Get();
+    if (badge == nullptr) co_return;
+    if (auto* image = badge->GetComponent<Engine::UI::Image>()) image->setSprite(sprite);
+    badge->SetActive(true);
+    eventActive = true;
+}
+
+std::shared_ptr<Engine::Sprite> MainBaseScreen::EventIcon(Pemble::Unity::VuManagedAssetBundle& bundle, const std::string& iconID) {
     // The sheet is a picture with its sidecar beside it in the bundle.
-    const auto picture = managed->LoadAsset(EVENT_ATLAS);
-    const auto sidecar = managed->LoadAsset(std::string(EVENT_ATLAS) + std::string(Engine::SpriteAtlas::kSidecarExtension));
+    const auto picture = bundle.LoadAsset(EVENT_ATLAS);
+    const auto sidecar = bundle.LoadAsset(std::string(EVENT_ATLAS) + std::string(Engine::SpriteAtlas::kSidecarExtension));
     std::string error;
     const auto texture = picture ? Engine::Texture::LoadFromMemory(std::span<const std::uint8_t>(
                                        reinterpret_cast<const std::uint8_t*>(picture->bytes.data()), picture->bytes.size()), &error)
                                  : nullptr;
     const auto sidecarJson = sidecar ? nlohmann::json::parse(sidecar->bytes, nullptr, false) : nlohmann::json();
     const auto atlas = texture ? Engine::SpriteAtlas::FromSidecar(EVENT_ATLAS, texture, sidecarJson) : nullptr;
-    const auto sprite = atlas ? atlas->GetSprite(iconID) : nullptr;
+    auto sprite = atlas ? atlas->GetSprite(iconID) : nullptr;
     if (!sprite) {
         VuLogger::LogWarning("UI", "[MainBaseScreen] The event atlas has no icon \"" + iconID + "\"" + (error.empty() ? "" : " (" + error + ")") +
                                        "; the event badge stays hidden");
-        co_return;
     }
-    auto* badge = eventNotification.Get();
-    if (badge == nullptr) co_return;
-    if (auto* image = badge->GetComponent<Engine::UI::Image>()) image->setSprite(sprite);
-    badge->SetActive(true);
-    eventActive = true;
+    return sprite;
 }
 
 void MainBaseScreen::Quit() {

@@ -4,7 +4,10 @@
 
 #include "engine/platform/Application.h"
 #include "engine/ui/controls/Button.h"
+#include "content/bundles/VuManagedAssetBundle.h"
 #include "content/sideloader/VuSideloader.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/AssetBundle.h"
 #include "core/base/HexlingConstants.h"
 #include "frontend/debug/DebugTools.h"
 #include "frontend/debug/VuDebugger.h"
@@ -346,6 +349,30 @@ TEST_F(BaseScreenTest, TheArtPromptStartsOnlyTheWantedVariantsDownloadsAndOnlyOn
     EXPECT_TRUE(manager->IsIDSpawned("ui_simple_okay_popup"));
     EXPECT_FALSE(manager->IsIDSpawned("ui_simple_yesno_popup"));
     Engine::Object::DestroyImmediate(sideloaderObject);
+}
+
+TEST_F(BaseScreenTest, TheEventBadgeTakesItsIconFromTheEventAtlasSheet) {
+    Engine::Texture sheet(8, 4, Engine::Color32{255, 0, 0, 255});
+    const auto png = sheet.EncodeToPng();
+    const std::string picture(png.begin(), png.end());
+    const std::string sidecar = R"({"sprites": [{"name": "event_spring", "rect": [0, 0, 4, 4]}, {"name": "event_autumn", "rect": [4, 0, 4, 4]}]})";
+    const auto bundleWith = [&](bool withSidecar) {
+        Engine::AssetBundle::Contents contents{"eventatlas", {}, {{"eventatlas", "texture", picture}}, {}};
+        if (withSidecar) contents.assets.push_back({"eventatlas.sprites.json", "text", sidecar});
+        return std::make_shared<Pemble::Unity::VuManagedAssetBundle>("eventatlas", Engine::AssetBundle::LoadFromMemory(Engine::AssetBundle::Build(contents)));
+    };
+    struct Case { const char* icon; bool withSidecar; bool found; float x; };
+    for (const Case& c : {Case{"event_autumn", true, true, 4.0f}, Case{"event_spring", true, true, 0.0f}, Case{"event_winter", true, false, 0.0f},
+                          Case{"event_spring", false, false, 0.0f}}) {
+        LogRecorder logs;
+        auto bundle = bundleWith(c.withSidecar);
+        const auto sprite = Zeph::MainBaseScreen::EventIcon(*bundle, c.icon);
+        ASSERT_EQ(sprite != nullptr, c.found) << c.icon << " " << c.withSidecar;
+        if (c.found) EXPECT_EQ(sprite->rect().x, c.x) << c.icon;
+        else EXPECT_TRUE(logs.HasWarning("has no icon")) << c.icon;
+    }
+    EXPECT_FALSE(base->eventActive) << "no time event runs: the badge stays off";
+    EXPECT_FALSE(base->eventNotification->activeSelf());
 }
 
 // ---- debug panel ----
