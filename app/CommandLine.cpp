@@ -7,6 +7,7 @@ namespace Zeph {
 const char* CommandLine::Usage() {
     return "usage: zephyra [--headless | --window] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--log-file FILE]\n"
            "               [--resources-dir DIR] [--backend URL | --offline] [--content-url URL] [--safe-area TOP,BOTTOM]\n"
+           "               [--debug-option LABEL[=CHOICE]]...\n"
            "  --headless            no window; frames run as fast as possible\n"
            "  --window              play in a window shaped like a phone, scaled to the desktop\n"
            "  --screenshot FILE     draw the frames off-screen (or in the window) and write the last one as PNG\n"
@@ -17,7 +18,8 @@ const char* CommandLine::Usage() {
            "  --content-url URL     the content bucket to download newer content from (default: the backend's bucket \"content\", none headless)\n"
            "  --backend URL         use the backend at URL (default: a local one inside the game)\n"
            "  --offline             run without a backend\n"
-           "  --safe-area TOP,BOTTOM  pixels of the screen's top and bottom edges covered by a notch or indicator\n";
+           "  --safe-area TOP,BOTTOM  pixels of the screen's top and bottom edges covered by a notch or indicator\n"
+           "  --debug-option LABEL[=CHOICE]  press a debug-panel option once the main menu is up (not in production builds)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -94,6 +96,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             }
             options.backendUrl = *v;
             while (options.backendUrl.ends_with('/')) options.backendUrl.pop_back();
+        } else if (arg == "--debug-option") {
+            const auto* v = value("--debug-option");
+            if (v == nullptr) return std::nullopt;
+            if (v->empty() || v->front() == '=') {
+                error = "--debug-option needs a label, LABEL or LABEL=CHOICE";
+                return std::nullopt;
+            }
+            options.debugOptions.push_back(*v);
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -21,6 +21,7 @@ struct CommandLine {
     bool offline = false;                      // no backend at all
     struct Insets { int top = 0, bottom = 0; };
     std::optional<Insets> safeArea;            // the screen's safe-area insets in pixels; none: the default phone's
+    std::vector<std::string> debugOptions;     // debug-panel presses once the main menu is up ("label" or "label=choice")
     bool help = false;
 
     // Parse argv; on a bad option returns nothing and sets error.

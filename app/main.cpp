@@ -13,6 +13,7 @@
 #include "app/Display.h"
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
+#include "frontend/debug/DebugTools.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/frame/Runtime.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
                 contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
             Zeph::ComposeServices({contentUrl});
             Zeph::RegisterLaunchScene();
+            if (!options->debugOptions.empty()) Zeph::DebugTools::RequestPresses(options->debugOptions);
             Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
             const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
             if (options->frames) {

@@ -14,11 +14,13 @@
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainMenuLoadedWithoutDistractionsDynamicNumber.h"
 #include "frontend/mainscene/MainMenuScreen.h"
+#include "frontend/mainscene/MainMenuTooltip.h"
 #include "frontend/mainscene/SmallScreens.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/sequences/TutorialDialoguePopup.h"
 #include "frontend/sequences/TutorialPopupKinds.h"
 #include "frontend/sequences/VuSequenceFlagDynamicNumber.h"
+#include "ui/localization/VuLocalizedText.h"
 
 namespace Zeph {
 
@@ -187,6 +189,10 @@ void FrontendTemplates::Register() {
         .With(Reference("selectable", &ForegroundSequenceLock::selectable));
     ComponentTypes::Register<Pemble::Unity::VuGameObjectTag>("Pemble.Unity.VuGameObjectTag").With(Member("tag", &Pemble::Unity::VuGameObjectTag::m_tag));
     ComponentTypes::Register<DistractionsBlocker>("Zeph.DistractionsBlocker").With(Reference("canvasGroup", &DistractionsBlocker::canvasGroup));
+    MainMenuTooltip::RegisterTemplate();
+    // The labels of the front end's screens translate themselves and follow a change of language.
+    ComponentTypes::Register<Pemble::Unity::UI::LocalizeTextDecorator>("Pemble.Unity.UI.LocalizeTextDecorator")
+        .With(Member("localizationKey", &Pemble::Unity::UI::LocalizeTextDecorator::localizationKey));
 }
 
 void FrontendTemplates::RegisterNumberTypes() {

@@ -288,8 +288,35 @@ void Lifecycle::MarkSubtree(State& s, SceneObject& o) {
     }
 }
 
+void Lifecycle::CollectDestroying(SceneObject& o, std::vector<SlotRef>& out) {
+    if (o.destroyed()) return;
+    for (auto& c : o.components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (b != nullptr && b->m_awoken && !b->destroyed() && !b->m_destroyingDelivered) out.push_back(SlotRef::Of(*b));
+    }
+    for (auto& child : o.children()) CollectDestroying(*child, out);
+}
+
+void Lifecycle::NotifyDestroying(const std::vector<SlotRef>& behaviours) {
+    // Each is told once; a hook may move objects out of the subtree, destroy them or destroy
+    // its own object again (that call finds it already told).
+    for (const auto& ref : behaviours) {
+        auto* b = static_cast<Behaviour*>(ref.Resolve());
+        if (b == nullptr || b->destroyed() || b->m_destroyingDelivered) continue;
+        b->m_destroyingDelivered = true;
+        CallHook(*b, "OnDestroying", [&] { b->OnDestroying(); });
+    }
+}
+
 void Lifecycle::Destroy(State& s, Object& object, bool immediate) {
     if (auto* o = dynamic_cast<SceneObject*>(&object)) {
+        if (!o->destroyed()) {
+            const SlotRef self = SlotRef::Of(*o);
+            std::vector<SlotRef> told;
+            CollectDestroying(*o, told);
+            if (!told.empty()) NotifyDestroying(told);
+            if (self.Resolve() == nullptr) return;   // a hook freed it at once
+        }
         if (!o->destroyed()) MarkSubtree(s, *o);
         if (immediate) DestroyObjectNow(s, *o);
         else s.pendingDestroy.push_back(SlotRef::Of(*o));
@@ -299,6 +326,11 @@ void Lifecycle::Destroy(State& s, Object& object, bool immediate) {
         if (dynamic_cast<Transform*>(c) != nullptr && c->sceneObject() && c->sceneObject()->transform() == c) {
             Log::Error("[Runtime] A transform cannot be destroyed on its own; destroy its scene object \"" + c->sceneObject()->name() + "\"");
             return;
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(c); b != nullptr && !c->destroyed() && b->m_awoken && !b->m_destroyingDelivered) {
+            const SlotRef self = SlotRef::Of(*c);
+            NotifyDestroying({self});
+            if (self.Resolve() == nullptr) return;
         }
         if (!c->destroyed()) {
             c->MarkDestroyed();

@@ -217,6 +217,8 @@ struct Lifecycle {
     static void Compact(State& s, ListKind kind);
     static void CloseHoles(State& s, ListKind kind);      // drops the holes of a list not being walked
     static void MarkSubtree(State& s, SceneObject& o);
+    static void CollectDestroying(SceneObject& o, std::vector<SlotRef>& out);   // awoken behaviours not yet told
+    static void NotifyDestroying(const std::vector<SlotRef>& behaviours);
     static void RunDestroyHooks(State& s, SceneObject& o);
     static void DestroyComponentNow(State& s, Component& c);
     static void DestroyObjectNow(State& s, SceneObject& o);

@@ -15,7 +15,10 @@ namespace Engine {
 // active, Start once before its first Update, then Update / LateUpdate /
 // FixedUpdate each frame while active and enabled, OnDisable when disabled,
 // deactivated or destroyed, OnDestroy at destruction (end of the frame for
-// Destroy). Awake and Start never run twice.
+// Destroy). Awake and Start never run twice. OnDestroying runs once when
+// Destroy or DestroyImmediate is called on the behaviour or an ancestor, before
+// anything of the subtree reads as destroyed: a behaviour that holds objects
+// which are not its own (lifted widgets) can hand them back there.
 //
 // Trap: routines stop when the object is deactivated or destroyed, not when
 // the behaviour is disabled.
@@ -44,6 +47,7 @@ protected:
     virtual void FixedUpdate();                                 // once per fixed step
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnDestroying() {}                              // destruction asked for; children not yet marked
     virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
@@ -63,6 +67,7 @@ private:
     bool m_started = false;
     bool m_enableDelivered = false;     // OnEnable ran and OnDisable has not yet
     bool m_startQueued = false;
+    bool m_destroyingDelivered = false;   // OnDestroying ran
     std::uint8_t m_callbacks = kUpdate | kLateUpdate | kFixedUpdate | kGui;
     std::int32_t m_listIndex[4] = {-1, -1, -1, -1};
     std::int32_t m_routineCount = 0;

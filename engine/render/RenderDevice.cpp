@@ -18,6 +18,15 @@ namespace {
 
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// A rectangle on whole pixels with both edges rounded, so pieces that share an edge (the nine
+// parts of a sliced image, cells of a layout) meet without a gap or an overlap; SDL itself cuts
+// fractions off the position and the size apart, which leaves a one-pixel seam.
+SDL_Rect Snapped(const Rect& d) {
+    const int x0 = static_cast<int>(std::lround(d.x)), y0 = static_cast<int>(std::lround(d.y));
+    const int x1 = static_cast<int>(std::lround(d.x + d.width)), y1 = static_cast<int>(std::lround(d.y + d.height));
+    return SDL_Rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
@@ -284,8 +293,8 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
     if (d.width <= 0 || d.height <= 0) return;
     if (!texture && command.rotation == 0.0f) {
         SDL_SetRenderDrawColor(m_renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-        const SDL_FRect dst{d.x, d.y, d.width, d.height};
-        SDL_RenderFillRectF(m_renderer, &dst);
+        const SDL_Rect dst = Snapped(d);
+        SDL_RenderFillRect(m_renderer, &dst);
         return;
     }
     if (!texture) {
@@ -306,7 +315,8 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
     const SDL_FRect dst{d.x, d.y, d.width, d.height};
     const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
     if (command.rotation == 0.0f && flip == 0) {
-        SDL_RenderCopyF(m_renderer, handle, &src, &dst);
+        const SDL_Rect snapped = Snapped(d);
+        SDL_RenderCopy(m_renderer, handle, &src, &snapped);
     } else {
         const SDL_FPoint center{command.center.x, command.center.y};
         SDL_RenderCopyExF(m_renderer, handle, &src, &dst, command.rotation, &center, static_cast<SDL_RendererFlip>(flip));

@@ -33,11 +33,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/FrontendSeams.h"
+#include "frontend/debug/VuDebugger.h"
 #include "frontend/launch/LoadingTips.h"
 #include "frontend/launch/Splashscreen.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "persistence/security/VuCryptography.h"
 #include "profile/PlayerInfo.h"
+#include "ui/localization/VuLocalizationManager.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace Zeph {
@@ -224,7 +226,15 @@ void Bootstrap::Update() {
 
 void Bootstrap::OnLoadingComplete() {
     StartCoroutine(Transition(), "Bootstrap.Transition");
-    if (!Hexling::Core::HexlingConstants::isProductionBuild.load()) VuLogger::Debug(kCategory, "[Bootstrap] Language choices are offered in the debug panel");
+    const auto labels = Pemble::Unity::VuDebugger::ButtonLabels();   // a restart keeps the panel's options
+    if (!Hexling::Core::HexlingConstants::isProductionBuild.load() && std::find(labels.begin(), labels.end(), "Change Language") == labels.end()) {
+        Pemble::Unity::VuDebugger::AddMultiSelectButton(
+            "Change Language", {"en", "fr", "es", "de", "it", "ru", "tr", "pt-BR", "ar"},
+            [](const std::string& language) {
+                if (auto localization = Pemble::Unity::VuLocalizationManager::Get()) localization->LoadLanguage(language);
+            },
+            true);
+    }
 }
 
 void Bootstrap::OnBootstrapToMission(const EventParamsInfo& args) {

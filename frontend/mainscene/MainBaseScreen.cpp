@@ -6,19 +6,31 @@
 //   Backend answers  SpawnSeasonRewards, ShowDailyReward
 #include "frontend/mainscene/MainBaseScreen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <span>
 
+#include <nlohmann/json.hpp>
+
+#include "content/bundles/VuAssetBundleManager.h"
+#include "content/sideloader/VuSideloader.h"
+#include "core/base/TextFormat.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/settings/VuPlatformConstants.h"
 #include "engine/frame/Time.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/FrontendSeams.h"
 #include "frontend/FrontendText.h"
+#include "frontend/debug/VuDebugger.h"
 #include "frontend/mainscene/MainScene.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/bonuses/ModifierManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
@@ -143,7 +155,7 @@ void MainBaseScreen::BeginInitialize() {
     auto session = ProfileSeams::backendSession().get();
     if (pvp && session && session->IsLoggedIn() && profile && !profile->pendingListOfReasonsForRewards.empty())
         pvp->ClaimAdRewards(profile->pendingListOfReasonsForRewards);
-    SetActive(eventNotification, false);
+    ShowEventBadge();
 
     m_buttonSubscriptions.clear();
     for (const auto& binding : bindings) {
@@ -243,13 +255,99 @@ void MainBaseScreen::OpenPortrait() { MainScene::SpawnScreen("ui_portrait_popup"
 void MainBaseScreen::OpenEventPopup() { VuLogger::Log("UI", "[MainBaseScreen] No timed event runs in this build"); }
 
 void MainBaseScreen::DownloadHQCards() {
+    using Pemble::Unity::Sideloading::SLAssetState;
+    using Pemble::Unity::Sideloading::VuSideloader;
     auto* art = FrontendSeams::catalogueArt().get();
     const std::string variant = art ? art->cardPackVariant() : "hd";
+    Pemble::Unity::VuDebugger::SetLabel("Variant", variant);
     VuLogger::Log("[CharacterManager] Quality variant is " + variant);
+    auto* sideloader = VuSideloader::Get();
+    if (sideloader == nullptr) return;
+    const auto ofVariant = [&variant](const auto& context) { return context && context->metaData.variation == variant; };
+    std::int64_t bytes = 0;
+    int count = 0;
+    for (const auto& context : sideloader->GetAssetContexts(SLAssetState::NeedsDownload)) {
+        if (!ofVariant(context)) continue;
+        ++count;
+        bytes += std::max<std::int64_t>(0, context->metaData.approximateFileSizeBytes);
+    }
     EventParamsInfo arguments;
-    arguments.Set("title", FrontendText::Localize("download_assets_settings_title"));
-    arguments.Set("description", FrontendText::Localize("download_assets_settings_desc"));
-    MainScene::SpawnScreen("ui_simple_okay_popup", arguments);
+    if (count == 0) {
+        const bool downloading = !sideloader->GetAssetContexts(SLAssetState::Downloading).empty();
+        arguments.Set("title", FrontendText::Localize("download_assets_settings_title"));
+        arguments.Set("description", FrontendText::Localize(downloading ? "download_assets_settings_downloading" : "download_assets_settings_desc"));
+        MainScene::SpawnScreen("ui_simple_okay_popup", arguments);
+        return;
+    }
+    const float megabytes = std::round(static_cast<float>(bytes) / 1024.0f / 1024.0f * 100.0f) / 100.0f;
+    VuLogger::LogError("UI", "[CharacterManager] Assets that need to be downloaded: " + std::to_string(count) + " total MB:" +
+                                 Hexling::Core::FormatNumber(megabytes, ""));
+    arguments.Set("title", FrontendText::Localize("download_assets_prompt_title"));
+    arguments.Set("description", FrontendText::Localize("download_assets_prompt_desc", {{"megabytes", static_cast<double>(megabytes)}}));
+    auto handle = MainScene::SpawnScreen("ui_simple_yesno_popup", arguments);
+    if (!handle) return;
+    handle->AddOnDespawned([variant](Pemble::Unity::UI::VuUIHandleBase& dead) {
+        const auto ofVariant = [&variant](const auto& context) { return context && context->metaData.variation == variant; };
+        auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity());
+        auto* loader = VuSideloader::Get();
+        if (dialog == nullptr || !dialog->result || loader == nullptr) return;
+        // Only what still needs it: some may have started elsewhere while the question was open.
+        for (const auto& context : loader->GetAssetContexts(SLAssetState::NeedsDownload)) {
+            if (!ofVariant(context)) continue;
+            VuLogger::Log("UI", "Starting download of " + context->id.ToString());
+            loader->StartOptionalDownload(context);
+        }
+    });
+}
+
+// ---- event badge ----
+
+void MainBaseScreen::ShowEventBadge() {
+    SetActive(eventNotification, false);
+    eventActive = false;
+    auto* modifiers = ModifierManager::Get();
+    const auto event = modifiers ? modifiers->GetValidTimeEvent() : nullptr;
+    if (!event || !Pemble::Unity::VuAssetBundleManager::Get()) return;
+    StartCoroutine(LoadEventBadge(event->iconID), "MainBaseScreen.EventBadge");
+}
+
+Engine::Routine MainBaseScreen::LoadEventBadge(std::string iconID) {
+    auto bundles = Pemble::Unity::VuAssetBundleManager::Get();
+    std::shared_ptr<Pemble::Unity::VuManagedAssetBundle> managed;
+    auto request = bundles->GetManagedAssetBundleAsync(EVENT_ATLAS, [&managed](std::shared_ptr<Pemble::Unity::VuManagedAssetBundle> loaded) {
+        managed = std::move(loaded);
+    }, true, true);
+    Engine::YieldInstruction loading(std::move(request));
+    co_yield loading;
+    if (!managed || !managed->IsLoaded()) {
+        VuLogger::LogWarning("UI", "[MainBaseScreen] The event atlas did not load; the event badge stays hidden");
+        co_return;
+    }
+    const auto sprite = EventIcon(*managed, iconID);
+    if (!sprite) co_return;
+    auto* badge = eventNotification.Get();
+    if (badge == nullptr) co_return;
+    if (auto* image = badge->GetComponent<Engine::UI::Image>()) image->setSprite(sprite);
+    badge->SetActive(true);
+    eventActive = true;
+}
+
+std::shared_ptr<Engine::Sprite> MainBaseScreen::EventIcon(Pemble::Unity::VuManagedAssetBundle& bundle, const std::string& iconID) {
+    // The sheet is a picture with its sidecar beside it in the bundle.
+    const auto picture = bundle.LoadAsset(EVENT_ATLAS);
+    const auto sidecar = bundle.LoadAsset(std::string(EVENT_ATLAS) + std::string(Engine::SpriteAtlas::kSidecarExtension));
+    std::string error;
+    const auto texture = picture ? Engine::Texture::LoadFromMemory(std::span<const std::uint8_t>(
+                                       reinterpret_cast<const std::uint8_t*>(picture->bytes.data()), picture->bytes.size()), &error)
+                                 : nullptr;
+    const auto sidecarJson = sidecar ? nlohmann::json::parse(sidecar->bytes, nullptr, false) : nlohmann::json();
+    const auto atlas = texture ? Engine::SpriteAtlas::FromSidecar(EVENT_ATLAS, texture, sidecarJson) : nullptr;
+    auto sprite = atlas ? atlas->GetSprite(iconID) : nullptr;
+    if (!sprite) {
+        VuLogger::LogWarning("UI", "[MainBaseScreen] The event atlas has no icon \"" + iconID + "\"" + (error.empty() ? "" : " (" + error + ")") +
+                                       "; the event badge stays hidden");
+    }
+    return sprite;
 }
 
 void MainBaseScreen::Quit() {
@@ -327,7 +425,7 @@ void MainBaseScreen::UpdatePlayerWidget() {
     if (auto* text = playerNameText.Get()) {
         std::string name = profile ? profile->playerName() : std::string();
         if (name.empty()) name = FrontendText::Localize("ui_player_default_name");
-        text->setText(name + "  " + FrontendText::Localize("ui_player_level", {{"level", profile ? profile->playerLevel() : 1}}));
+        text->setText(name + "\n" + FrontendText::Localize("ui_player_level", {{"level", profile ? profile->playerLevel() : 1}}));
     }
 }
 

@@ -22,6 +22,10 @@
 #include "profile/CurrencyType.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
+namespace Pemble::Unity {
+class VuManagedAssetBundle;
+}
+
 namespace Zeph {
 
 class MainBaseScreen final : public Pemble::Unity::UI::VuUIEntityInstance, public Hexling::Core::IEventListener {
@@ -114,7 +118,13 @@ public:
     void ShowDailyReward(const std::vector<std::string>& calendarIDs);
     void UpdatePlayerWidget();
 
+    static constexpr const char* EVENT_ATLAS = "eventatlas";   // the bundle and the sheet in it
+    // The icon of that name from the bundle's sheet (the picture and its ".sprites.json" sidecar); none, logged, when absent.
+    static std::shared_ptr<Engine::Sprite> EventIcon(Pemble::Unity::VuManagedAssetBundle& bundle, const std::string& iconID);
+
 private:
+    void ShowEventBadge();                                     // a running time event's icon, from the event atlas
+    Engine::Routine LoadEventBadge(std::string iconID);
     std::vector<Engine::Subscription> m_buttonSubscriptions;
 };
 

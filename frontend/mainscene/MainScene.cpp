@@ -19,6 +19,8 @@
 #include "core/events/VuEvents.h"
 #include "frontend/FrontendSeams.h"
 #include "frontend/FrontendText.h"
+#include "frontend/debug/DebugTools.h"
+#include "frontend/debug/VuDebugger.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "engine/resources/Resources.h"
 #include "persistence/save/VuSaveSystem.h"
@@ -82,7 +84,11 @@ void MainScene::Awake() {
 
 void MainScene::Update() { PumpDelayedPopups(); }
 
-void MainScene::OnDestroy() { VuBaseMonoBehaviour::OnDestroy(); }
+void MainScene::OnDestroy() {
+    Pemble::Unity::VuDebugger::RemoveGeneralButton("Play PVE");
+    Pemble::Unity::VuDebugger::RemoveGeneralButton("Show Tooltip");
+    VuBaseMonoBehaviour::OnDestroy();
+}
 
 Engine::Routine MainScene::StartUp() {
     if (auto art = FrontendSeams::catalogueArt().get()) {
@@ -124,12 +130,14 @@ Engine::Routine MainScene::StartUp() {
             VuLogger::Log("The player has played enough, turning off combat hints");
         }
     }
+    DebugTools::InitializeDebuggerOptions();
     VuEvents::DispatchEvent(EVENT_MAIN_SCENE_LOADED);
     ReferralService::CheckForReferralAttribution();
     ReferralService::CheckForNewReferrals();
 
     auto firstWait = Engine::WaitForSeconds(1.0f);
     co_yield firstWait;
+    DebugTools::RunRequestedPresses();   // the screens have started by now
     Engine::Resources::UnloadUnusedAssets();
     auto secondWait = Engine::WaitForSeconds(0.5f);
     co_yield secondWait;

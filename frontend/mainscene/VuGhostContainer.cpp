@@ -1,7 +1,7 @@
 // The ghost container and the game's pulsing variant.
 //   Events      Start, OnCreate*/OnRestore* handlers
 //   Showcase    CreateShowcaseGameObject (by object, by tag), CreateShowcaseGameObjectsAll
-//   Restore     RestoreShowcaseGameObject (by tag, by object), RestoreAllShowcaseGameObjects, OnDestroy
+//   Restore     RestoreShowcaseGameObject (by tag, by object), RestoreAllShowcaseGameObjects, OnDestroying
 #include "frontend/mainscene/VuGhostContainer.h"
 
 #include <vector>
@@ -10,6 +10,7 @@
 #include "core/events/VuEvents.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/object/Object.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "ui/animation/UIAnimations.h"
 #include "ui/widgets/VuUIExtensions.h"
@@ -30,6 +31,24 @@ std::vector<Engine::Ref<VuGhostContainer>>& Containers() {
 
 Engine::RectTransform* RectOf(Engine::SceneObject* object) {
     return object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+}
+
+// Where a rectangle's pivot is on the screen. Reparenting keeps a plain transform's world
+// position but not a UI element's place, which follows its anchors in its parent's rectangle.
+Engine::Vector2 ScreenPivot(const Engine::RectTransform& rect) {
+    const auto r = rect.worldRect();
+    return Engine::Vector2{r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
+}
+
+// Moves the rectangle (through its anchored position) so its pivot lands on the screen point.
+void MovePivotTo(Engine::RectTransform& rect, Engine::Vector2 target) {
+    const auto now = ScreenPivot(rect);
+    const auto scale = rect.worldScale();
+    const float sx = rect.localScale.x != 0.0f ? scale.x / rect.localScale.x : 0.0f;
+    const float sy = rect.localScale.y != 0.0f ? scale.y / rect.localScale.y : 0.0f;
+    if (sx == 0.0f || sy == 0.0f) return;
+    rect.anchoredPosition = Engine::Vector2{rect.anchoredPosition.x + (target.x - now.x) / sx, rect.anchoredPosition.y + (target.y - now.y) / sy};
+    Engine::UI::LayoutRebuilder::MarkLayoutForRebuild(rect);
 }
 
 VuGhostContainer::ObjectCallback CallbackArg(const EventParamsInfo& args) {
@@ -55,9 +74,8 @@ void VuGhostContainer::Start() {
     VuEvents::RegisterEventListener(RESTORE_ALL_SHOWCASE_GAMEOBJECTS, *this, [this] { RestoreAllShowcaseGameObjects(); });
 }
 
-void VuGhostContainer::OnDestroy() {
-    RestoreAllShowcaseGameObjects();   // drops the ghosts of widgets that went with the container
-    VuBaseMonoBehaviour::OnDestroy();
+void VuGhostContainer::OnDestroying() {
+    RestoreAllShowcaseGameObjects();   // the lifted widgets are still alive here; their ghosts go
 }
 
 // ---- events ----
@@ -96,7 +114,10 @@ bool VuGhostContainer::CreateShowcaseGameObject(Engine::SceneObject* object, boo
     if (rect == nullptr) return false;
     auto* parent = interactable ? interactableContainer.Get() : uninteractableContainer.Get();
     if (parent == nullptr) parent = transform();
+    const auto onScreen = ScreenPivot(*rect);
     auto* ghost = VuUIExtensions::ReparentWithGhost(rect, parent);
+    MovePivotTo(*rect, onScreen);   // lifted, it stays where the player saw it
+    if (auto* ghostRect = RectOf(ghost)) MovePivotTo(*ghostRect, onScreen);   // and its placeholder holds that place
     m_ghostLookup[object->instanceId()] = Record{Engine::Ref<Engine::SceneObject>(object), Engine::Ref<Engine::SceneObject>(ghost)};
     return true;
 }
@@ -164,13 +185,16 @@ void VuGhostContainer::RestoreShowcaseGameObject(Engine::SceneObject* object, bo
             rect->SetSiblingIndex(ghostRect->GetSiblingIndex());
             rect->anchorMin = ghostRect->anchorMin;
             rect->anchorMax = ghostRect->anchorMax;
-            rect->SetPosition(ghostRect->position());
+            MovePivotTo(*rect, ScreenPivot(*ghostRect));
         }
         Engine::Object::Destroy(ghost);
     } else {
         // The old place is gone: the widget stays on screen under the container's owner.
-        if (rect != nullptr && gameObject() != nullptr && gameObject()->transform()->parent() != nullptr)
+        if (rect != nullptr && gameObject() != nullptr && gameObject()->transform()->parent() != nullptr) {
+            const auto onScreen = ScreenPivot(*rect);
             rect->SetParent(gameObject()->transform()->parent(), true);
+            MovePivotTo(*rect, onScreen);
+        }
         VuLogger::LogError(kCategory, "[VuGhostContainer] Unable to restore showcase gameobject because it's ghost doesn't exist anymore. "
                                       "Moved it beside the container");
     }
@@ -186,8 +210,11 @@ void VuGhostContainer::RestoreAllShowcaseGameObjects() {
         auto* ghost = record.ghost.Get();
         if (object != nullptr && ghost != nullptr) {
             OnBeforeRestoreGameObject(object);
+            auto* rect = RectOf(object);
+            const auto onScreen = rect ? ScreenPivot(*rect) : Engine::Vector2{};
             object->transform()->SetParent(ghost->transform()->parent(), true);
             object->transform()->SetSiblingIndex(ghost->transform()->GetSiblingIndex());
+            if (rect != nullptr) MovePivotTo(*rect, onScreen);
             Engine::Object::Destroy(ghost);
         } else if (ghost != nullptr) {
             Engine::Object::Destroy(ghost);

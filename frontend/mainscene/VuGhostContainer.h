@@ -4,8 +4,9 @@
 // place, and later puts it back where the ghost stands. Tutorials use it to show one widget
 // above a dimmer. Driven by direct calls or by the four showcase events. A widget whose ghost
 // is gone is not destroyed: it moves beside the container (under the parent of the container's
-// object) and stays on screen. Trap: destroying the container's object destroys what it still
-// holds with it (children go with their parent), so restore first. Main thread.
+// object) and stays on screen. Destroying the container (or anything above it) first puts every
+// lifted widget back in its old place, before the engine marks the container's children, so a
+// screen never loses a widget to a tutorial that ended badly. Main thread.
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -30,7 +31,7 @@ public:
     Engine::Ref<Engine::Transform> interactableContainer;
 
     void Start() override;
-    void OnDestroy() override;
+    void OnDestroying() override;
 
     virtual void OnCreateShowcaseGameObject(const Hexling::Core::EventParamsInfo& args);
     virtual void OnCreateShowcaseGameObjectsAll(const Hexling::Core::EventParamsInfo& args);

@@ -41,4 +41,15 @@ TEST(CommandLineSafeArea, InsetsAreTwoWholeNumbers) {
     EXPECT_FALSE(Zeph::CommandLine::Parse({"--safe-area"}, error).has_value());
 }
 
+TEST(CommandLineDebugOptions, PressesKeepTheirOrderAndNeedALabel) {
+    std::string error;
+    const auto options = Zeph::CommandLine::Parse({"--debug-option", "Change Language=de", "--headless", "--debug-option", "Play PVE"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_EQ(options->debugOptions, (std::vector<std::string>{"Change Language=de", "Play PVE"}));
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--debug-option"}, {"--debug-option", ""}, {"--debug-option", "=de"}}) {
+        EXPECT_FALSE(Zeph::CommandLine::Parse(bad, error).has_value()) << bad.size();
+        EXPECT_NE(error.find("--debug-option"), std::string::npos);
+    }
+}
+
 } // namespace

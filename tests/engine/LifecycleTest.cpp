@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -112,6 +114,60 @@ TEST_F(Lifecycle, DestroyImmediateRunsHooksAtOnce) {
     Engine::Object::DestroyImmediate(o);
     EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:OnDisable", "a:OnDestroy"));
     EXPECT_EQ(runtime().liveObjectCount(), 0);
+}
+
+// A holder keeps an object that is not its own under its object and hands it back to its home
+// when its destruction is asked for, whichever way that comes.
+TEST_F(Lifecycle, OnDestroyingRunsOnceBeforeTheSubtreeIsMarkedSoHeldObjectsCanLeave) {
+    struct Holder : Engine::Behaviour {
+        Engine::Ref<Engine::SceneObject> held;
+        Engine::Ref<Engine::SceneObject> home;
+        std::vector<std::string>* out = nullptr;
+        void OnDestroying() override {
+            out->push_back(held ? "told, held alive" : "told, held gone");
+            if (held && home) held->transform()->SetParent(home->transform(), false);
+            Engine::Object::Destroy(sceneObject());   // asking again from inside is harmless
+        }
+    };
+    Engine::SceneManager::RegisterScene("Empty", [](Engine::Scene) {});
+    enum class Way { DestroyParent, DestroyImmediateObject, DestroyComponent, UnloadScene };
+    for (const Way way : {Way::DestroyParent, Way::DestroyImmediateObject, Way::DestroyComponent, Way::UnloadScene}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto* home = Engine::SceneObject::Create("Home");
+        Engine::Object::DontDestroyOnLoad(home);
+        auto* parent = Engine::SceneObject::Create("Parent");
+        auto* holderObject = Engine::SceneObject::Create("Holder", parent);
+        auto* held = Engine::SceneObject::Create("Held", holderObject);
+        held->AddComponent<Journaled>(journal, "h");
+        auto* holder = holderObject->AddComponent<Holder>();
+        holder->held = held;
+        holder->home = home;
+        holder->out = &journal;
+        Engine::Ref<Holder> holderRef(holder);
+        Engine::Ref<Engine::SceneObject> heldRef(held), parentRef(parent);
+        Step();
+        journal.clear();
+
+        switch (way) {
+            case Way::DestroyParent: Engine::Object::Destroy(parent); break;
+            case Way::DestroyImmediateObject: Engine::Object::DestroyImmediate(holderObject); break;
+            case Way::DestroyComponent: Engine::Object::Destroy(holder); break;
+            case Way::UnloadScene: Engine::SceneManager::LoadScene("Empty"); break;
+        }
+        Step();
+        Step();
+        ASSERT_TRUE(heldRef);
+        EXPECT_EQ(heldRef->transform()->parent(), home->transform());
+        // Told once, while the held object was alive; the held object goes on living.
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "told, held alive"), 1);
+        EXPECT_EQ(journal.front(), "told, held alive");
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "h:OnDestroy"), 0);
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "h:OnDisable"), 0);
+        EXPECT_FALSE(holderRef);
+        Engine::Object::DestroyImmediate(home);
+        if (parentRef) Engine::Object::DestroyImmediate(parentRef.Get());
+        journal.clear();
+    }
 }
 
 TEST_F(Lifecycle, DestroyingOneComponentKeepsItsObject) {

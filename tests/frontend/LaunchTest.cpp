@@ -3,14 +3,22 @@
 // bounded hold and its fallbacks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "frontend/debug/VuDebugger.h"
 #include "frontend/launch/Bootstrap.h"
 #include "frontend/sequences/VuSequenceManager.h"
+#include "server/LocalBackendServer.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
 #include "tests/frontend/FrontendTestSupport.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -29,7 +37,13 @@ protected:
         events.Watch({"loader|LOADING_COMPLETE", "LoadersComplete", "mainSceneLoaded", "bootstrapCompleted", "simpleSequenceClipCompleted"});
     }
     void TearDown() override {
+        Pemble::Unity::VuDebugger::Clear();
         Zeph::ReleaseServices();
+        PlayFab::PlayFabHttp::Shutdown();
+        server.reset();
+        PlayFab::PlayFabSettings::ServerUrl.clear();
+        PlayFab::PlayFabSettings::ResetSession();
+        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
         Hexling::Core::VuEvents::Shutdown();
         Hexling::Core::VuSingletonUtility::Purge();
         Hexling::Unity::HexlingLoader::hooks() = {};   // the composed start-up must not reach later tests
@@ -38,8 +52,42 @@ protected:
     void Launch() { Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName); }
     bool MenuShown() { return ui().Find(kMenu) != nullptr; }
 
+    // A local backend on a free port with the shipped seed data, as the game embeds it.
+    void StartBackend(int loginDelayMilliseconds) {
+        Zeph::Server::ServerOptions options;
+        options.databasePath = ":memory:";
+        options.seedFolder = Engine::Resources::folder().parent_path() / "Server";
+        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
+        ASSERT_TRUE(server->Start());
+        if (loginDelayMilliseconds > 0) server->SetFault("LoginWithCustomID", Zeph::Server::Fault{loginDelayMilliseconds});
+        PlayFab::PlayFabSettings::ServerUrl = server->url();
+    }
+
     EventRecorder events;
     LogRecorder logs;
+    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+};
+
+// The launch's events and the log lines of its steps, in the order they happened.
+struct LaunchJournal : Hexling::Core::IEventListener {
+    std::vector<std::string> lines;
+    std::vector<std::string> phrases;
+    Hexling::Core::VuLogSinkList<Hexling::Core::LogEntry>::Id ids[2]{};
+    LaunchJournal(const std::vector<std::string>& events, std::vector<std::string> logPhrases) : phrases(std::move(logPhrases)) {
+        for (const auto& name : events)
+            Hexling::Core::VuEvents::RegisterEventListener(name, *this, [this, name] { lines.push_back(name); });
+        const auto keep = [this](const Hexling::Core::LogEntry& e) {
+            const std::string message = e.message.value_or("");
+            for (const auto& phrase : phrases)
+                if (message.find(phrase) != std::string::npos) lines.push_back(phrase);
+        };
+        ids[0] = Hexling::Core::VuLogger::onLog().Add(keep);
+        ids[1] = Hexling::Core::VuLogger::onLogWarning().Add(keep);
+    }
+    ~LaunchJournal() {
+        Hexling::Core::VuLogger::onLog().Remove(ids[0]);
+        Hexling::Core::VuLogger::onLogWarning().Remove(ids[1]);
+    }
 };
 
 TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
@@ -59,6 +107,7 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     // The top bar and the main menu's buttons.
     EXPECT_NE(ui().Find("UIRoot/Fullscreen/Screens/ui_main_base_screen/TopBar/EnergyWallet"), nullptr);
     EXPECT_EQ(ReadText(std::string(kMenu) + "/PlayButton/Label"), "Play");
+    const auto playRect = dynamic_cast<Engine::RectTransform*>(ui().Find(std::string(kMenu) + "/PlayButton")->transform())->worldRect();
     EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
 
     // The welcome step of the tutorial, then the step that points at the play button.
@@ -67,13 +116,61 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     EXPECT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == 1; }, 60));
     ASSERT_TRUE(RunUntil([&] { return ReadText(std::string(kTutorial) + "/Window/Title") == "Ready?"; }, 120));
-    EXPECT_NE(ui().Find("ShowcaseCanvas/Uninteractable/PlayButton"), nullptr) << "the play button is lifted above the dimmer";
+    auto* lifted = ui().Find("ShowcaseCanvas/Uninteractable/PlayButton");
+    ASSERT_NE(lifted, nullptr) << "the play button is lifted above the dimmer";
+    const auto liftedRect = dynamic_cast<Engine::RectTransform*>(lifted->transform())->worldRect();
+    EXPECT_NEAR(liftedRect.x, playRect.x, 0.5f) << "lifted, it stays in its place";
+    EXPECT_NEAR(liftedRect.y, playRect.y, 0.5f);
     EXPECT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == 2; }, 60));
     EXPECT_NE(ui().Find(std::string(kMenu) + "/PlayButton"), nullptr) << "the button is back in the menu";
     auto* sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
     ASSERT_NE(sequences, nullptr);
     EXPECT_TRUE(sequences->GetControllerPersistentFlagValue(Hexling::Core::HashedString("seq_intro"), Hexling::Core::HashedString("isCompleted")));
+}
+
+// The backend as the launch meets it: none, one that answers at once, one whose login is slow.
+struct BackendCase {
+    const char* name;
+    bool backend;
+    int loginDelayMilliseconds;
+};
+
+class LaunchWithBackendTest : public LaunchTest, public ::testing::WithParamInterface<BackendCase> {};
+
+TEST_P(LaunchWithBackendTest, TheLaunchKeepsItsOrder) {
+    const std::string offline = "No backend is configured. Continuing offline";
+    const std::string loggedIn = "Successfully logged into source";
+    const auto& c = GetParam();
+    if (c.backend) StartBackend(c.loginDelayMilliseconds);
+    const std::vector<std::string> steps = {"loader|LOADING_COMPLETE", "LoadersComplete", "mainSceneLoaded", "bootstrapCompleted"};
+    LaunchJournal journal(steps, {offline, loggedIn});
+    Launch();
+    // A slow answer arrives in real time, off the simulated clock.
+    ASSERT_TRUE(WaitFor([&] { return events.Count("bootstrapCompleted") == 1; }, 30.0)) << "the launch is bounded";
+    std::vector<std::string> expected{c.backend ? loggedIn : offline};
+    expected.insert(expected.end(), steps.begin(), steps.end());
+    EXPECT_EQ(journal.lines, expected);
+    EXPECT_TRUE(MenuShown());
+    EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+    if (c.backend) {
+        EXPECT_EQ(server->callCount("LoginWithCustomID"), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LaunchWithBackendTest,
+                         ::testing::Values(BackendCase{"absent", false, 0}, BackendCase{"present", true, 0}, BackendCase{"slow", true, 1500}),
+                         [](const ::testing::TestParamInfo<BackendCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LaunchTest, TheDebugPanelsLanguageChoiceSwitchesTheTutorialsTexts) {
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 600));
+    ASSERT_FALSE(Hexling::Core::HexlingConstants::isProductionBuild.load()) << "the shipped settings are a development build";
+    using Pemble::Unity::VuDebugger;
+    EXPECT_EQ(VuDebugger::Press("Change Language", "de"), VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) != nullptr; }, 120));
+    EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Miau!");
+    VuDebugger::Clear();
 }
 
 TEST_F(LaunchTest, AHeldTransitionLastsABoundedTimeWithAWarning) {

@@ -4,6 +4,13 @@
 
 #include "engine/platform/Application.h"
 #include "engine/ui/controls/Button.h"
+#include "content/bundles/VuManagedAssetBundle.h"
+#include "content/sideloader/VuSideloader.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/AssetBundle.h"
+#include "core/base/HexlingConstants.h"
+#include "frontend/debug/DebugTools.h"
+#include "frontend/debug/VuDebugger.h"
 #include "frontend/launch/MainLoadingScreen.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
@@ -98,6 +105,72 @@ TEST_F(ScreensTest, GhostContainerLiftsAndRestoresAndKeepsWidgetsWhoseGhostIsGon
     ASSERT_NE(item->transform(), nullptr);
     EXPECT_FALSE(item->destroyed());
     EXPECT_EQ(item->transform()->parent(), overlay->transform()->parent());
+}
+
+TEST_F(ScreensTest, LiftedWidgetsKeepTheirPlaceOnScreenAndGoBackToTheGhosts) {
+    auto* overlay = Widget("Overlay", tutorial->sceneObject());
+    dynamic_cast<Engine::RectTransform*>(overlay->transform())->anchoredPosition = Engine::Vector2{-150, 40};
+    auto* container = overlay->AddComponent<Zeph::GhostContainer>();
+    auto* layout = Widget("Layout", screens->sceneObject());
+    dynamic_cast<Engine::RectTransform*>(layout->transform())->anchoredPosition = Engine::Vector2{200, 300};
+    auto* item = Widget("Item", layout);
+    auto* rect = dynamic_cast<Engine::RectTransform*>(item->transform());
+    rect->anchoredPosition = Engine::Vector2{-30, 10};
+    Step();
+    const auto near = [](Engine::Rect a, Engine::Rect b) {
+        return std::abs(a.x - b.x) < 0.01f && std::abs(a.y - b.y) < 0.01f && std::abs(a.width - b.width) < 0.01f && std::abs(a.height - b.height) < 0.01f;
+    };
+    const auto seen = rect->worldRect();
+    struct Case { const char* how; std::function<void()> restore; };
+    const Case cases[] = {
+        {"restore with reparenting", [&] { container->RestoreShowcaseGameObject(item, true, {}); }},
+        {"restore all", [&] { container->RestoreAllShowcaseGameObjects(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(container->CreateShowcaseGameObject(item, false)) << c.how;
+        Step();
+        EXPECT_EQ(item->transform()->parent(), overlay->transform()) << c.how;
+        EXPECT_TRUE(near(rect->worldRect(), seen)) << c.how << ": lifted, the widget stays where it was seen";
+        c.restore();
+        Step();
+        EXPECT_EQ(item->transform()->parent(), layout->transform()) << c.how;
+        EXPECT_TRUE(near(rect->worldRect(), seen)) << c.how << ": back in its place";
+    }
+}
+
+TEST_F(ScreensTest, DestroyingTheGhostContainerPutsBackWhatItLifted) {
+    enum class Way { ContainerObject, ContainerComponent, ContainerParent };
+    for (const Way way : {Way::ContainerObject, Way::ContainerComponent, Way::ContainerParent}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        auto* holder = Widget("Holder", tutorial->sceneObject());
+        auto* overlay = Widget("Overlay", holder);
+        auto* container = overlay->AddComponent<Zeph::GhostContainer>();
+        container->interactableContainer = Widget("Touchable", overlay)->transform();
+        auto* layout = Widget("Layout", screens->sceneObject());
+        auto* first = Widget("First", layout);
+        auto* second = Widget("Second", layout);
+        Widget("Third", layout);
+        Step();
+        ASSERT_TRUE(container->CreateShowcaseGameObject(first, false));
+        ASSERT_TRUE(container->CreateShowcaseGameObject(second, true));
+        Engine::Ref<Engine::SceneObject> firstRef(first), secondRef(second), holderRef(holder);
+
+        switch (way) {
+            case Way::ContainerObject: Engine::Object::Destroy(overlay); break;
+            case Way::ContainerComponent: Engine::Object::Destroy(container); break;
+            case Way::ContainerParent: Engine::Object::Destroy(holder); break;
+        }
+        Step();
+        ASSERT_TRUE(firstRef);
+        ASSERT_TRUE(secondRef);
+        EXPECT_EQ(first->transform()->parent(), layout->transform());
+        EXPECT_EQ(second->transform()->parent(), layout->transform());
+        EXPECT_EQ(first->transform()->GetSiblingIndex(), 0);
+        EXPECT_EQ(second->transform()->GetSiblingIndex(), 1);
+        EXPECT_EQ(layout->transform()->childCount(), 3) << "the ghosts are gone";
+        Engine::Object::DestroyImmediate(layout);
+        if (holderRef) Engine::Object::DestroyImmediate(holderRef.Get());
+    }
 }
 
 // ---- navigation ----
@@ -220,6 +293,123 @@ TEST_F(BaseScreenTest, ButtonsOfLaterSubsystemsChangeNothing) {
         EXPECT_TRUE(manager->IsIDSpawned("ui_main_menu_screen")) << action;
     }
     EXPECT_FALSE(base->InvokeAction("NoSuchAction"));
+}
+
+// The card catalogue's art as the base screen sees it: only its quality variant.
+class FakeArt : public Zeph::IFrontendCatalogueArt {
+public:
+    void UnloadManagedSprites(const UnloadFlags&, const std::vector<std::string>&, const std::vector<std::string>&) override {}
+    void CheckForBundles() override {}
+    std::string cardPackVariant() const override { return "hd"; }
+};
+
+TEST_F(BaseScreenTest, TheArtPromptStartsOnlyTheWantedVariantsDownloadsAndOnlyOnYes) {
+    using Pemble::Unity::Sideloading::SLAssetState;
+    using Pemble::Unity::Sideloading::VuSideloader;
+    FakeArt art;
+    const auto artToken = Zeph::FrontendSeams::catalogueArt().Install(art);
+    auto* sideloaderObject = Engine::SceneObject::Create("Sideloader");
+    sideloaderObject->SetActive(false);
+    auto* sideloader = sideloaderObject->AddComponent<VuSideloader>();
+    sideloader->isSideloadingEnabled = false;
+    sideloaderObject->SetActive(true);
+    Step();
+    ASSERT_EQ(VuSideloader::Get(), sideloader);
+    const auto context = [&](const char* id, const char* variant, std::int64_t bytes) {
+        auto made = sideloader->GetAssetContext(id, std::string(variant));
+        made->metaData.variation = std::string(variant);
+        made->metaData.approximateFileSizeBytes = bytes;
+        made->state = SLAssetState::NeedsDownload;
+        return made;
+    };
+    const auto sharpA = context("cards_a", "hd", 1024 * 1024);
+    const auto sharpB = context("cards_b", "hd", 512 * 1024);
+    const auto plain = context("cards_c", "sd", 4 * 1024 * 1024);
+
+    struct Case { const char* answer; bool starts; };
+    for (const Case& c : {Case{"no", false}, Case{"yes", true}}) {
+        LogRecorder logs;
+        base->DownloadHQCards();
+        auto dialogHandle = manager->GetHandleForID("ui_simple_yesno_popup");
+        ASSERT_TRUE(dialogHandle) << c.answer;
+        EXPECT_TRUE(logs.HasError("Assets that need to be downloaded: 2 total MB:1.5")) << c.answer;
+        auto* dialog = dynamic_cast<VuUISimpleYesNo*>(dialogHandle->entity());
+        ASSERT_NE(dialog, nullptr);
+        if (c.starts) dialog->yesButton->onClick.Invoke();
+        else dialog->noButton->onClick.Invoke();
+        RunFor(1.0f);
+        ASSERT_FALSE(manager->IsIDSpawned("ui_simple_yesno_popup")) << c.answer;
+        EXPECT_EQ(sharpA->state != SLAssetState::NeedsDownload, c.starts) << c.answer;
+        EXPECT_EQ(sharpB->state != SLAssetState::NeedsDownload, c.starts) << c.answer;
+        EXPECT_EQ(plain->state, SLAssetState::NeedsDownload) << "another variant is never started";
+        EXPECT_EQ(logs.HasInfo("Starting download of cards_a.hd"), c.starts) << c.answer;
+    }
+    // Nothing of the variant left to download: a plain notice.
+    base->DownloadHQCards();
+    EXPECT_TRUE(manager->IsIDSpawned("ui_simple_okay_popup"));
+    EXPECT_FALSE(manager->IsIDSpawned("ui_simple_yesno_popup"));
+    Engine::Object::DestroyImmediate(sideloaderObject);
+}
+
+TEST_F(BaseScreenTest, TheEventBadgeTakesItsIconFromTheEventAtlasSheet) {
+    Engine::Texture sheet(8, 4, Engine::Color32{255, 0, 0, 255});
+    const auto png = sheet.EncodeToPng();
+    const std::string picture(png.begin(), png.end());
+    const std::string sidecar = R"({"sprites": [{"name": "event_spring", "rect": [0, 0, 4, 4]}, {"name": "event_autumn", "rect": [4, 0, 4, 4]}]})";
+    const auto bundleWith = [&](bool withSidecar) {
+        Engine::AssetBundle::Contents contents{"eventatlas", {}, {{"eventatlas", "texture", picture}}, {}};
+        if (withSidecar) contents.assets.push_back({"eventatlas.sprites.json", "text", sidecar});
+        return std::make_shared<Pemble::Unity::VuManagedAssetBundle>("eventatlas", Engine::AssetBundle::LoadFromMemory(Engine::AssetBundle::Build(contents)));
+    };
+    struct Case { const char* icon; bool withSidecar; bool found; float x; };
+    for (const Case& c : {Case{"event_autumn", true, true, 4.0f}, Case{"event_spring", true, true, 0.0f}, Case{"event_winter", true, false, 0.0f},
+                          Case{"event_spring", false, false, 0.0f}}) {
+        LogRecorder logs;
+        auto bundle = bundleWith(c.withSidecar);
+        const auto sprite = Zeph::MainBaseScreen::EventIcon(*bundle, c.icon);
+        ASSERT_EQ(sprite != nullptr, c.found) << c.icon << " " << c.withSidecar;
+        if (c.found) EXPECT_EQ(sprite->rect().x, c.x) << c.icon;
+        else EXPECT_TRUE(logs.HasWarning("has no icon")) << c.icon;
+    }
+    EXPECT_FALSE(base->eventActive) << "no time event runs: the badge stays off";
+    EXPECT_FALSE(base->eventNotification->activeSelf());
+}
+
+// ---- debug panel ----
+
+TEST_F(ScreensTest, DebugOptionsExistOnlyInDevelopmentBuildsAndDoWhatTheySay) {
+    using Pemble::Unity::VuDebugger;
+    const bool wasProduction = Hexling::Core::HexlingConstants::isProductionBuild.load();
+    struct Case { bool production; VuDebugger::Pressed pressed; int chosen; };
+    for (const Case& c : {Case{false, VuDebugger::Pressed::done, 1}, Case{true, VuDebugger::Pressed::notInThisBuild, 0}}) {
+        Hexling::Core::HexlingConstants::isProductionBuild = c.production;
+        VuDebugger::Clear();
+        std::vector<std::string> chosen;
+        VuDebugger::AddMultiSelectButton("Change Language", {"en", "de"}, [&](const std::string& o) { chosen.push_back(o); }, true);
+        VuDebugger::SetLabel("Variant", "hd");
+        EXPECT_EQ(VuDebugger::Press("Change Language", "de"), c.pressed) << c.production;
+        EXPECT_EQ(static_cast<int>(chosen.size()), c.chosen) << c.production;
+        EXPECT_EQ(VuDebugger::GetLabel("Variant").has_value(), !c.production);
+        if (c.production) continue;
+        EXPECT_EQ(chosen.front(), "de");
+        EXPECT_EQ(VuDebugger::Press("Change Language", "xx"), VuDebugger::Pressed::noSuchOption);
+        EXPECT_EQ(VuDebugger::Press("No Such Option"), VuDebugger::Pressed::noSuchButton);
+        // The game's own option starts the campaign battle, as the battle button does.
+        Zeph::DebugTools::InitializeDebuggerOptions();
+        Zeph::DebugTools::InitializeDebuggerOptions();
+        const auto labels = VuDebugger::ButtonLabels();
+        EXPECT_EQ(std::count(labels.begin(), labels.end(), "Play PVE"), 1) << "added once";
+        LogRecorder logs;
+        Zeph::DebugTools::RequestPresses({"Play PVE", "Change Language=en", "Nothing"});
+        Zeph::DebugTools::RunRequestedPresses();
+        EXPECT_EQ(chosen.back(), "en");
+        EXPECT_TRUE(logs.HasInfo("[VuDebugger] Play PVE"));
+        EXPECT_TRUE(logs.HasWarning("No debug option \"Nothing\""));
+        VuDebugger::RemoveGeneralButton("Play PVE");
+        EXPECT_EQ(VuDebugger::Press("Play PVE"), VuDebugger::Pressed::noSuchButton);
+    }
+    VuDebugger::Clear();
+    Hexling::Core::HexlingConstants::isProductionBuild = wasProduction;
 }
 
 // ---- tutorial popup ----

@@ -24,16 +24,21 @@ def txt(text, size, color="#ffffffff", align=4, bold=False):
     f={"text":text,"fontSize":size,"alignment":align,"color":color,"raycastTarget":False}
     if bold: f["fontStyle"]=1
     return {"type":"Engine.UI.Text","fields":f}
+# A text that shows its key's translation and follows a change of language; `text` stays as the
+# fallback while no localizer exists.
+def ltxt(key, text, size, color="#ffffffff", align=4, bold=False):
+    return [txt(text, size, color, align, bold), {"type":"Pemble.Unity.UI.LocalizeTextDecorator","fields":{"localizationKey":key}}]
 def button(target):
     return {"type":"Engine.UI.Button","fields":{"targetGraphic":target}}
-def label_button(name, r, text, size, sprite="button_primary@Art/UI/Widgets", icon=None, path=None):
+def label_button(name, r, text, size, sprite="button_primary@Art/UI/Widgets", icon=None, path=None, key=None, pad=24):
     path = path or name
+    label = ltxt(key, text, size, bold=True) if key else [txt(text,size,bold=True)]
     children=[]
     if icon:
         children.append(obj("Icon", rect((0.06,0.15),(0.06,0.85),(90,0),(50,0)), [img(icon, raycast=False, extra={"preserveAspect":True})]))
-        children.append(obj("Label", rect((0,0),(1,1),(-110,-10),(40,0)), [txt(text,size,bold=True)]))
+        children.append(obj("Label", rect((0,0),(1,1),(-110,-10),(40,0)), label))
     else:
-        children.append(obj("Label", rect((0,0),(1,1),(-24,-10)), [txt(text,size,bold=True)]))
+        children.append(obj("Label", rect((0,0),(1,1),(-pad,-10)), label))
     return obj(name, r, [img(sprite, typ=1), button(path)], children)
 def badge(name, pos):
     return obj(name, rect((1,1),(1,1),(34,34),pos), [img(color="#e8423cff", raycast=False)], [obj("Dot", rect((0,0),(1,1),(-14,-14)), [txt("!",24,bold=True)])], active=False)
@@ -43,13 +48,14 @@ W='@Art/UI/Widgets'
 top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=1, color="#ffffffee"), {"type":"Engine.UI.CanvasGroup","fields":{}}], [
     obj("PlayerWidget", rect((0,0),(0.42,1),(-20,-30),(20,0)), [img("panel"+W, typ=1), button("TopBar/PlayerWidget")], [
         obj("Portrait", rect((0,0.5),(0,0.5),(120,120),(75,0)), [img("par_whiskerton_icon@Art/Portraits/Paragons", raycast=False, extra={"preserveAspect":True})]),
-        obj("Name", rect((0,0),(1,1),(-160,-20),(70,0)), [txt("Player",34,"#4a3426ff",3,True)]),
+        obj("Name", rect((0,0),(1,1),(-160,-20),(70,0)), [txt("Player",30,"#4a3426ff",3,True)]),
     ]),
     obj("Wallet", rect((0.43,0.52),(0.72,0.95)), [], [
         obj("CoinIcon", rect((0,0.5),(0,0.5),(64,64),(36,0)), [img("coin@Art/Icons/Currencies", raycast=False)]),
-        obj("Soft", rect((0,0),(0.5,1),(-70,0),(70,0)), [txt("0",34,align=3,bold=True)]),
+        # Each amount keeps clear of both icons: from past its own icon to short of the next one.
+        obj("Soft", rect((0,0),(0.5,1),(-84,0),(34,0)), [txt("0",34,align=3,bold=True)]),
         obj("GemIcon", rect((0.5,0.5),(0.5,0.5),(64,64),(36,0)), [img("gem@Art/Icons/Currencies", raycast=False)]),
-        obj("Hard", rect((0.5,0),(1,1),(-70,0),(35,0)), [txt("0",34,align=3,bold=True)]),
+        obj("Hard", rect((0.5,0),(1,1),(-80,0),(36,0)), [txt("0",34,align=3,bold=True)]),
     ]),
     obj("EnergyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
         obj("EnergyIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("energy@Art/Icons/Currencies", raycast=False)]),
@@ -73,18 +79,20 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
         obj("TicketIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
         obj("Text", rect((0,0),(1,1),(-80,0),(40,0)), [txt("0",30,align=3,bold=True)]),
     ], active=False),
-    label_button("Settings", rect((0.74,0.2),(0.86,0.8)), "Options", 24, "button_secondary"+W, path="TopBar/Settings"),
+    label_button("Settings", rect((0.74,0.2),(0.86,0.8)), "Options", 22, "button_secondary"+W, path="TopBar/Settings", key="ui_main_options", pad=10),
     obj("Mail", rect((0.87,0.2),(0.98,0.8)), [img("button_secondary"+W, typ=1), button("TopBar/Mail")], [
         obj("Icon", rect((0.15,0.15),(0.85,0.85)), [img("coin@Art/Icons/Currencies", raycast=False, extra={"preserveAspect":True})]),
         badge("MailBadge", (-8,-8)),
     ]),
+    # A running time event's badge hangs under the player widget; its icon comes from the event atlas.
+    obj("EventBadge", rect((0,0),(0,0),(110,110),(80,-50)), [img(color="#ffffffff", extra={"preserveAspect":True}), button("TopBar/EventBadge")], active=False),
 ])
-nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","GoToQuests","ui_main_campaign"),("Versus","OpenPVP","ui_main_versus")]
+nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","GoToQuests","ui_main_quests"),("Versus","OpenPVP","ui_main_versus")]
 nav_children=[]
 for i,(name,action,key) in enumerate(nav_buttons):
     x0=0.02+i*0.196; x1=x0+0.18
     sprite = "button_primary"+W if name=="Battle" else "button_secondary"+W
-    b = label_button(name, rect((x0,0.12),(x1,0.88)), {"Shop":"Shop","Decks":"Decks","Battle":"Battle","Quests":"Quests","Versus":"Versus"}[name], 34 if name=="Battle" else 30, sprite, path="BottomBar/"+name)
+    b = label_button(name, rect((x0,0.12),(x1,0.88)), {"Shop":"Shop","Decks":"Decks","Battle":"Battle","Quests":"Quests","Versus":"Versus"}[name], 34 if name=="Battle" else 30, sprite, path="BottomBar/"+name, key=key)
     if name=="Quests": b["children"].append(badge("QuestBadge",(-10,-10)))
     if name=="Versus": b["children"].append(badge("PvpBadge",(-10,-10)))
     nav_children.append(b)
@@ -93,7 +101,7 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
     img("Art/Backgrounds/bg_main", raycast=False),
     {"type":"Zeph.MainBaseScreen","fields":{
         "background":"SecondaryBackground","backgroundCanvasGroup":"SecondaryBackground","topBarCanvasGroup":"TopBar",
-        "pvpNotification":"BottomBar/Versus/PvpBadge","questNotification":"BottomBar/Quests/QuestBadge","mailNotification":"TopBar/Mail/MailBadge",
+        "pvpNotification":"BottomBar/Versus/PvpBadge","questNotification":"BottomBar/Quests/QuestBadge","mailNotification":"TopBar/Mail/MailBadge","eventNotification":"TopBar/EventBadge",
         "energyText":"TopBar/EnergyWallet/Bar/Text","energyFillImage":"TopBar/EnergyWallet/Bar/Fill",
         "pvpEnergyText":"TopBar/PvpEnergyWallet/Bar/Text","pvpFillImage":"TopBar/PvpEnergyWallet/Bar/Fill",
         "energyWallet":"TopBar/EnergyWallet","pvpEnergyWallet":"TopBar/PvpEnergyWallet","upgradeCurrencyWallet":"TopBar/UpgradeWallet","pvpCurrencyWallet":"TopBar/PvpCurrencyWallet",
@@ -101,7 +109,8 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
         "inventoryIcon":"TopBar/Mail/Icon","mailSprite":"coin@Art/Icons/Currencies","inventorySprite":"shard@Art/Icons/Currencies","calendarSprite":"ticket@Art/Icons/Currencies",
         "registerBackAction":True,"backAction":0,
         "bindings":[{"button":"BottomBar/"+n,"action":a} for (n,a,_) in nav_buttons]+[
-            {"button":"TopBar/Settings","action":"OpenSettings"},{"button":"TopBar/Mail","action":"ViewInventory"},{"button":"TopBar/PlayerWidget","action":"OpenPortrait"}]
+            {"button":"TopBar/Settings","action":"OpenSettings"},{"button":"TopBar/Mail","action":"ViewInventory"},{"button":"TopBar/PlayerWidget","action":"OpenPortrait"},
+            {"button":"TopBar/EventBadge","action":"OpenEventPopup"}]
     }}], [
     obj("SecondaryBackground", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_collection", raycast=False), {"type":"Engine.UI.CanvasGroup","fields":{"alpha":0.0,"blocksRaycasts":False}}]),
     top, bottom])
@@ -109,17 +118,18 @@ json.dump(base, open(R+'UI/MainMenu/ui_main_base_screen.prefab.json','w'), inden
 
 # ---- main menu ----
 menu_buttons=[("Campaign","OpenCampaign","Campaign"),("Paragons","OpenParagons","Paragons"),("Story","OpenNarrative","Story"),("Decks","DeckOptions","Decks")]
+menu_keys={"Campaign":"ui_main_campaign","Paragons":"ui_main_paragons","Story":"ui_main_story","Decks":"ui_main_decks"}
 mchildren=[
   obj("Logo", rect((0.5,1),(0.5,1),(420,420),(0,-460)), [img("Art/Logo", raycast=False, extra={"preserveAspect":True})]),
   obj("Title", rect((0,1),(1,1),(0,130),(0,-740)), [txt("Zephyra",110,"#ffd95aff",bold=True)]),
-  label_button("PlayButton", rect((0.5,0.5),(0.5,0.5),(620,190),(0,40)), "Play", 72, "button_primary"+W),
+  label_button("PlayButton", rect((0.5,0.5),(0.5,0.5),(620,190),(0,40)), "Play", 72, "button_primary"+W, key="ui_main_play"),
 ]
 for i,(n,a,t) in enumerate(menu_buttons):
     col=i%2; row=i//2
-    mchildren.append(label_button(n, rect((0.5,0.5),(0.5,0.5),(360,130),(-195+390*col,-170-160*row)), t, 40, "button_secondary"+W))
+    mchildren.append(label_button(n, rect((0.5,0.5),(0.5,0.5),(360,130),(-195+390*col,-170-160*row)), t, 40, "button_secondary"+W, key=menu_keys[n]))
 mchildren.append(obj("PvpShowcase", rect((0.5,0),(0.5,0),(760,170),(0,330)), [img("panel"+W, typ=1), button("PvpShowcase")], [
     obj("Icon", rect((0,0.5),(0,0.5),(110,110),(80,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
-    obj("Label", rect((0,0),(1,1),(-180,0),(60,0)), [txt("Versus arena: challenge other players",32,"#4a3426ff",3,True)]),
+    obj("Label", rect((0,0),(1,1),(-180,0),(60,0)), ltxt("ui_main_versus_showcase","Versus arena: challenge other players",32,"#4a3426ff",3,True)),
 ], active=False))
 menu = obj("ui_main_menu_screen", rect((0,0),(1,1)), [
     {"type":"Zeph.MainMenuScreen","fields":{"pvpShowcase":"PvpShowcase","bindings":[{"button":"PlayButton","action":"StartDuel"},{"button":"PvpShowcase","action":"OpenPVP"}]+[{"button":n,"action":a} for (n,a,_) in menu_buttons]}}], mchildren)
@@ -141,8 +151,8 @@ tut = obj("ui_tutorial_dialogue_popup", rect((0,0),(1,1)), [
             obj("Picture", rect((0.5,0.5),(0.5,0.5),(200,200)), [img(raycast=False, extra={"preserveAspect":True})], active=False),
         ]),
         obj("Title", rect((0,1),(1,1),(-320,80),(140,-60)), [txt("",44,"#4a3426ff",3,True)]),
-        obj("Description", rect((0,0),(1,1),(-340,-150),(150,-10)), [txt("",32,"#4a3426ff",0)]),
-        obj("TapPrompt", rect((1,0),(1,0),(300,50),(-170,40)), [txt("Tap to continue",26,"#8a6a4aff",5)], active=False),
+        obj("Description", rect((0,0),(1,1),(-320,-150),(140,-10)), [txt("",32,"#4a3426ff",0)]),
+        obj("TapPrompt", rect((1,0),(1,0),(300,50),(-170,40)), ltxt("tutorial_tap_to_continue","Tap to continue",26,"#8a6a4aff",5), active=False),
     ]),
     obj("Finger", rect((0.5,0.5),(0.5,0.5),(90,90)), [img("energy@Art/Icons/Currencies", raycast=False, extra={"color":"#ffffffee"})], active=False),
 ])
@@ -162,5 +172,5 @@ json.dump(splash, open(R+'UI/Launch/Splashscreen.prefab.json','w'), indent=1)
 
 # ---- loading screen back from battle ----
 loading = obj("ui_main_loading_screen", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_main"), {"type":"MainLoadingScreen","fields":{}}], [
-    obj("Label", rect((0,0.5),(1,0.5),(0,100)), [txt("Loading...",60,bold=True)])])
+    obj("Label", rect((0,0.5),(1,0.5),(0,100)), ltxt("ui_loading","Loading...",60,bold=True))])
 json.dump(loading, open(R+'UI/Launch/ui_main_loading_screen.prefab.json','w'), indent=1)

@@ -101,6 +101,23 @@ TEST_F(CanvasDrawing, SlicedAndFilledImages) {
     EXPECT_TRUE(Near(frame->GetPixel32(135, 100), kBlack));
 }
 
+// Sliced pieces on fractional pixels still meet: no dark seam between the middle and a border.
+TEST_F(CanvasDrawing, ASlicedImageOnFractionalPixelsHasNoSeams) {
+    auto plain = std::make_shared<Engine::Sprite>(std::make_shared<Engine::Texture>(6, 6, Color32{255, 255, 255, 255}), Engine::Rect{0, 0, 6, 6},
+                                                  Engine::Vector2{0.5f, 0.5f}, Engine::SpriteBorder{2, 2, 2, 2});
+    const float offsets[] = {0.0f, 0.3f, 0.5f, 0.6f, 0.96f};
+    for (const float offset : offsets) {
+        auto* canvas = MakeCanvas();
+        auto* panel = MakeBox(canvas, "Panel", {offset, offset}, {97.3f, 41.7f})->sceneObject()->AddComponent<Image>();
+        panel->setSprite(plain);
+        panel->setType(Image::Type::Sliced);
+        const auto frame = Frame();
+        for (int x = 54; x <= 146; ++x) EXPECT_TRUE(Near(frame->GetPixel32(x, 100), {255, 255, 255, 255})) << "x " << x << ", offset " << offset;
+        for (int y = 82; y <= 118; ++y) EXPECT_TRUE(Near(frame->GetPixel32(100, y), {255, 255, 255, 255})) << "y " << y << ", offset " << offset;
+        Engine::Object::DestroyImmediate(canvas);
+    }
+}
+
 TEST_F(CanvasDrawing, ASlicedImageWithoutItsCentreShowsWhatIsBehindIt) {
     auto frameTexture = std::make_shared<Engine::Texture>(6, 6, Color32{0, 0, 255, 255});
     frameTexture->filterMode = Engine::FilterMode::Point;
