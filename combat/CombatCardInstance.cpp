@@ -4,7 +4,9 @@
 #include "combat/CombatCardInstance.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
@@ -17,7 +19,19 @@ namespace Zeph {
 using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
-CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard) {}
+namespace {
+// "card#<n>" with a process-wide counter: unique for the run, short enough to be kept inside
+// the string itself, so every copy of a card's identity (event targets, modifier targets)
+// costs no allocation. Nothing saves a battle card, so its identity never has to be a GUID.
+HashedString NewBattleIdentity() {
+    static std::uint32_t counter = 0;
+    char text[16] = "card#";
+    const auto end = std::to_chars(text + 5, text + sizeof text, ++counter).ptr;
+    return HashedString(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+}  // namespace
+
+CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard, NewBattleIdentity()) {}
 
 CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side)
     : CardInstance(std::move(definition), side) {}

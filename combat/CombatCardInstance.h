@@ -74,7 +74,7 @@ public:
 
     using CalcCombatSimulationSortOrderFunc = std::function<int(CombatAnimID)>;
 
-    explicit CombatCardInstance(const CardInstance& ownedCard);  // new identity; numbers 0 until reset
+    explicit CombatCardInstance(const CardInstance& ownedCard);  // new short battle identity; numbers 0 until reset
     CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side);
     CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side, int upgradeLevel);
     CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel);  // no reset

@@ -122,6 +122,7 @@ void CombatInstance::Dispose() {
     if (m_homeTeam) m_homeTeam->Dispose();
     if (m_awayTeam) m_awayTeam->Dispose();
     m_modifiers.ClearAllModifiers();
+    m_modifierSums.Clear();
     const auto observers = m_combatObservers;
     for (ICombatObserver* observer : observers) {
         observer->OnCombatDisposed();
@@ -587,6 +588,7 @@ void CombatInstance::CheckForPoisonBurn() {
 // --- modifiers ------------------------------------------------------------------------------------------------
 
 double CombatInstance::GetModifier(const HashedString& modifierType, const HashedString& guid) const {
+    if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
     return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
 }
 
@@ -602,14 +604,19 @@ Pemble::Core::VuTargetedModifier CombatInstance::MakeModifier(const HashedString
 
 void CombatInstance::AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier) {
     m_modifiers.AddModifier(targetModifier);
+    m_modifierSums.Added(targetModifier);
 }
 
 void CombatInstance::RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier) {
     m_modifiers.RemoveModifier(targetModifier);
+    m_modifierSums.Removed(targetModifier, m_modifiers);
 }
 
 void CombatInstance::RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTargetedModifier>& targetModifiers) {
-    for (const auto& modifier : targetModifiers) m_modifiers.RemoveModifier(modifier);
+    for (const auto& modifier : targetModifiers) {
+        m_modifiers.RemoveModifier(modifier);
+        m_modifierSums.Removed(modifier, m_modifiers);
+    }
     targetModifiers.clear();
 }
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cards/CharacterManager.h"
+#include "combat/BattleModifierSums.h"
 #include "combat/CombatAI.h"
 #include "combat/CombatCardInstance.h"
 #include "combat/CombatEvent.h"
@@ -106,7 +107,7 @@ public:
     PlayerInstance* GetOpposingPlayerInstance() const;
     CombatInfo combatInfo() const { return m_combatInfo; }
     void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
-    Pemble::Core::VuModifierGroup& modifiers() { return m_modifiers; }
+    const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
     SubState subState() const { return mSubState; }
     int timesNothingChanged() const { return m_timesNothingChanged; }
@@ -253,6 +254,7 @@ private:
     std::unique_ptr<PlayerInstance> m_homeTeam;
     std::unique_ptr<PlayerInstance> m_awayTeam;
     Pemble::Core::VuModifierGroup m_modifiers;
+    BattleModifierSums m_modifierSums;  // what GetModifier answers for plain kinds
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
