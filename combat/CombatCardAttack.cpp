@@ -87,7 +87,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                 const double counterDamage = counter->skillIntesity;
                 if (counterDamage > 0) {
                     const SkillData* def = CombatServices::GetSkillData(Skills::Counterattack);
-                    const std::string anim = FixAnimPrefix(def ? def->FXName : std::string(), target.team());
+                    const std::string anim = def ? FixAnimPrefix(combat.PresentationText(def->FXName), target.team()) : std::string();
                     CombatCardInstance* attackerPtr = this;
                     CombatCardInstance* targetPtr = &target;
                     CombatInstance* combatPtr = &combat;
@@ -149,8 +149,9 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                         }
                         case Skills::Leech: {
                             const SkillData* def = CombatServices::GetSkillData(Skills::Leech);
-                            const std::string anim = FixAnimPrefix(def ? def->combatActionAnim : std::string(), target.team());
-                            const std::string event = def ? def->combatActionEvent : std::string();
+                            const std::string anim =
+                                def ? FixAnimPrefix(combat.PresentationText(def->combatActionAnim), target.team()) : std::string();
+                            const std::string event = def ? combat.PresentationText(def->combatActionEvent) : std::string();
                             CombatCardInstance* attackerPtr = this;
                             const CardSkill leech = s;
                             followUps.push_back(std::make_shared<ActionInfo>(

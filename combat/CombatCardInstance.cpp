@@ -85,21 +85,24 @@ void CombatCardInstance::ApplyDamage(const DamageEvent& damageEvent) {
     StampHealth();
     m_health = next;
     NotifyObservers([&](ICardObserver& o) { o.OnHealthChanged(*this, previous, m_healthLastTick, damageEvent.damageType); });
-    if (m_health <= 0) NotifyObservers([&](ICardObserver& o) { o.OnDied(*this); });
+    if (m_health <= 0) {
+        NotifyObservers([&](ICardObserver& o) { o.OnDied(*this); });
+        if (m_playedBy) m_playedBy->OnDied(*this);
+    }
 
     if (damageEvent.damageSource != DamageSource::skill) return;
     const int change = std::abs(previous - next);
     const bool named = damageEvent.skillSource != Skills::none;
     if (team() == PlayerTeam::AwayTeam && damageEvent.desiredDamage >= 1) {
         VuLogger::DebugFormat("Combat", "Player dealt {0} from a skill", change);
-        CombatServices::IncrementStat("DamageDealtWithSkills", change);
+        CombatServices::IncrementStat({"DamageDealtWithSkills"}, change);
         if (named)
-            CombatServices::IncrementStat(std::string("DamageDealtWithSkill_") + CombatServices::SkillName(damageEvent.skillSource), change);
+            CombatServices::IncrementStat({"DamageDealtWithSkill_", CombatServices::SkillName(damageEvent.skillSource)}, change);
     } else if (team() == PlayerTeam::HomeTeam && damageEvent.desiredDamage < 0) {
         VuLogger::DebugFormat("Combat", "Player healed {0} from a skill", change);
-        CombatServices::IncrementStat("HealthRestoredWithSkills", change);
+        CombatServices::IncrementStat({"HealthRestoredWithSkills"}, change);
         if (named)
-            CombatServices::IncrementStat(std::string("HealthRestoredWithSkill_") + CombatServices::SkillName(damageEvent.skillSource), change);
+            CombatServices::IncrementStat({"HealthRestoredWithSkill_", CombatServices::SkillName(damageEvent.skillSource)}, change);
     }
 }
 
@@ -143,6 +146,11 @@ void CombatCardInstance::RefreshCooldownUI(Skills, int) {}
 void CombatCardInstance::RemoveCard(CombatInstance& combat) {
     for (auto& effect : skillsOnMe) effect->Remove(combat);
     adaptTeam.clear();
+}
+
+void CombatCardInstance::RemoveAllObservers() {
+    CardInstance::RemoveAllObservers();
+    m_playedBy = nullptr;
 }
 
 void CombatCardInstance::Dispose() {

@@ -107,6 +107,13 @@ public:
     void RemoveCard(CombatInstance& combat);                // takes every effect's modifiers out
     void Dispose();
 
+    // The side that played the card counts its death. It is a link of its own rather than an
+    // observer, so a card nobody watches has no observers and builds no presentation texts;
+    // it is told after the observers and dropped with them.
+    void setPlayedBy(ICardObserver* side) { m_playedBy = side; }
+    void RemoveAllObservers();                              // the observers and the side's link
+    bool IsWatched() const { return !cardObservers().empty(); }
+
     // --- queries -----------------------------------------------------------------------
     bool HasSkill() const;                                  // any slot names a skill
     using CardInstance::HasSkill;
@@ -209,6 +216,7 @@ private:
     int m_summoningSickness = 0;
     bool m_dealtDamageThisRound = false;
     bool m_silenced = false;
+    ICardObserver* m_playedBy = nullptr;
 };
 
 using CombatCardPtr = std::shared_ptr<CombatCardInstance>;

@@ -78,8 +78,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
         }
     }
     for (int k = 0; k <= 5; ++k)
-        CombatServices::SetStat(std::string("CombatStartedWithNCardsInDeck_") + CombatServices::RarityName(static_cast<Rarity>(k)),
-                                counts[k]);
+        CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
     static const DeckInstance emptyDeck;
     m_homeTeam = std::make_unique<PlayerInstance>(m_combatInfo.playerParagonInstance,
@@ -379,7 +378,7 @@ void CombatInstance::UpdateAfterCombat() {
             m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
             if (ended == PlayerTeam::AwayTeam) {
                 ++m_round;
-                RaiseStat("RoundsParticipated", 1);
+                RaiseStat({"RoundsParticipated"}, 1);
             }
             m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
             setPhase(CombatPhase::RoundCleanup);
@@ -473,7 +472,7 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
             if (std::find(teams.begin(), teams.end(), cardTeam) == teams.end()) teams.push_back(cardTeam);
         if (teams.size() > 1) {
             VuLogger::DebugFormat("Combat", "This card is trigger {0} team skills", static_cast<int>(teams.size()));
-            RaiseStat("MultipleTeamAttacksUsedByOneCard", 1);
+            RaiseStat({"MultipleTeamAttacksUsedByOneCard"}, 1);
         }
     }
     if (!currentPlayer->PlayCardToField(card, worldPos)) return false;
@@ -483,12 +482,10 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
     setPhase(CombatPhase::WaitingForCardToLand);
     if (team == PlayerTeam::HomeTeam) {
         const char* teamName = CombatServices::TeamName(card->data() ? card->data()->team : CardTeam::None);
-        RaiseStat("CardsPlayed", 1);
-        RaiseStat(std::string("CardsPlayedWithTeam_") + teamName, 1);
-        RaiseStat(std::string("CardsPlayedWithTeam_") + teamName + "_" + ToString(m_combatInfo.combatType), 1);
-        RaiseStat(std::string("CardsPlayedWithRarity_") +
-                      CombatServices::RarityName(card->data() ? card->data()->rarity : Rarity::none),
-                  1);
+        RaiseStat({"CardsPlayed"}, 1);
+        RaiseStat({"CardsPlayedWithTeam_", teamName}, 1);
+        RaiseStat({"CardsPlayedWithTeam_", teamName, "_", ToString(m_combatInfo.combatType)}, 1);
+        RaiseStat({"CardsPlayedWithRarity_", CombatServices::RarityName(card->data() ? card->data()->rarity : Rarity::none)}, 1);
     }
     return true;
 }
@@ -622,7 +619,7 @@ void CombatInstance::RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTarget
 
 // --- helpers ----------------------------------------------------------------------------------------------------
 
-void CombatInstance::RaiseStat(const std::string& name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
+void CombatInstance::RaiseStat(CombatServices::StatName name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
 
 void CombatInstance::PlaySound(const std::string& cue) const { CombatServices::Dispatch("eventPlayOneShot", cue); }
 

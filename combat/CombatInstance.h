@@ -18,8 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/CharacterManager.h"
@@ -123,6 +125,11 @@ public:
     void RemoveCombatObserver(ICombatObserver* observer);
     void RemoveAllObservers();   // for a skipped battle
     const std::vector<ICombatObserver*>& combatObservers() const { return m_combatObservers; }
+    // Whether an observer is attached. Only then do events carry the animation names and
+    // timing texts the presentation plays them by; nothing else reads them.
+    bool IsWatched() const { return !m_combatObservers.empty(); }
+    // The text when watched, else empty (no copy).
+    std::string PresentationText(const std::string& text) const { return IsWatched() ? text : std::string(); }
 
     void Dispose();
     void CheckForPoisonBurn();
@@ -217,12 +224,12 @@ private:
     void FinishWith(CombatPhase outcome);
     void RunAction();
     bool AdvanceStream();
-    void RaiseStat(const std::string& name, double amount) const;
+    void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
     void PlaySound(const std::string& cue) const;
     void AnnounceCast(const CardSkill& skill, PlayerTeam team) const;
     CombatEventPtr MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
     CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
-    ActionInfo::ActionFunc ParagonAttackFunc(CombatCardInstance* attacker, int lane, CombatEvent* event);
+    ActionInfo::ActionFunc ParagonAttackFunc(CombatEvent* event);  // the event's attacker hits the opposing paragon
     std::string RandomAttackAnimName(bool paragon);
     Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
                                               std::string cooldownKey);

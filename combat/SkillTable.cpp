@@ -37,7 +37,7 @@ CombatEventPtr CombatInstance::MakeSelfBuffEvent(const CardSkill& skill, int ski
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
     event->actionInfo = std::make_shared<ActionInfo>(
-        def ? def->reactFXName : std::string(), def ? def->combatActionEvent : std::string(), true,
+        def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
         [this, raw, instance, amount, soundCue]() -> ActionInfoPtr {
             if (raw->targets.empty()) return nullptr;
             CombatCardPtr card = FindTargetWithGuid(raw->targets.front());
