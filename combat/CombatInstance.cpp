@@ -49,6 +49,8 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
+    m_skills = std::make_unique<BattleSkillTable>(CharacterManager::GetAsIs().get());
+    m_skills->Install();
     // Read once per battle: team levels are read on every team-skill decision.
     m_experienceCurve = CardModelSeams::ReadProficiencyExperienceCurve();
     m_experienceCurveInstalled = CardModelSeams::battleExperienceCurve().Install(m_experienceCurve);
@@ -421,6 +423,7 @@ void CombatInstance::SetupBeforeCombatPhase() {
     if (!BeginPhaseSetup()) return;
     std::vector<Generator<CombatEventPtr>> streams;
     const auto& field = currentPlayer->fieldCards();
+    streams.reserve(field.size() + 1);
     if (!field.empty()) {
         const CombatCardPtr& last = field.back();
         const CardTeam T = last->data() ? last->data()->team : CardTeam::None;
@@ -452,6 +455,7 @@ void CombatInstance::SetupCombatPhase() {
     std::vector<Generator<CombatEventPtr>> streams;
     const auto& own = currentPlayer->fieldCards();
     const auto& other = opposingPlayer->fieldCards();
+    streams.reserve(own.size());
     for (std::size_t lane = 0; lane < own.size(); ++lane) {
         CombatCardPtr opposing = lane < other.size() ? other[lane] : nullptr;
         streams.push_back(PerformFieldCardEvents(own[lane], std::move(opposing), static_cast<int>(lane)));

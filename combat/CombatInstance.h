@@ -26,6 +26,7 @@
 
 #include "cards/CharacterManager.h"
 #include "combat/BattleModifierSums.h"
+#include "combat/BattleSkillTable.h"
 #include "combat/CombatAI.h"
 #include "combat/CombatCardInstance.h"
 #include "combat/CombatEvent.h"
@@ -273,6 +274,7 @@ private:
     std::uint64_t m_modifierCounter = 0;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
+    std::unique_ptr<BattleSkillTable> m_skills;  // the skill definitions, resolved at construction
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
     std::vector<int> m_experienceCurve;  // the team proficiency curve

@@ -11,6 +11,7 @@
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/EnumText.h"
+#include "combat/BattleSkillTable.h"
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "rules/stats/VuStatManager.h"
@@ -25,6 +26,8 @@ using Hexling::Core::VuEvents;
 
 const SkillData* GetSkillData(Skills skill) {
     if (skill == Skills::none) return nullptr;
+    if (const BattleSkillTable* battle = BattleSkillTable::installed())
+        if (const SkillData* definition = battle->Find(skill)) return definition;
     const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
 }
