@@ -31,20 +31,31 @@ HashedString NewBattleIdentity() {
 }
 }  // namespace
 
-CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard, NewBattleIdentity()) {}
+CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard, NewBattleIdentity()) {
+    ReadSlotSkills();
+}
 
 CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side)
-    : CardInstance(std::move(definition), side) {}
+    : CardInstance(std::move(definition), side) {
+    ReadSlotSkills();
+}
 
 CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side, int upgradeLevel)
     : CardInstance(std::move(definition), side, upgradeLevel) {
+    ReadSlotSkills();
     m_dealtDamageThisRound = false;
     ResetCard();
     m_summoningSickness = baseSummoningSickness();
 }
 
 CombatCardInstance::CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel)
-    : CardInstance(paragon, side, upgradeLevel) {}
+    : CardInstance(paragon, side, upgradeLevel) {
+    ReadSlotSkills();
+}
+
+void CombatCardInstance::ReadSlotSkills() {
+    for (int i = 0; i < 3; ++i) m_slotSkills[static_cast<std::size_t>(i)] = CardInstance::GetCardSkill(i);
+}
 
 CombatCardInstance::~CombatCardInstance() = default;
 

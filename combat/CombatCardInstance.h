@@ -16,6 +16,7 @@
 // Trap: health and attack writes through the plain accessors do not notify; only
 // `ApplyDamage` and `setAttack` do.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -138,6 +139,13 @@ public:
         const std::vector<std::shared_ptr<CombatCardInstance>>& cards);
     static const char* boolText(bool value) { return value ? "true" : "false"; }
 
+    // The skill of slot 0, 1 or 2 (the empty skill for other numbers), read from the
+    // definition once when the card is made: a battle card's definition and level are fixed.
+    CardSkill GetCardSkill(int skillNumber) const {
+        return skillNumber >= 0 && skillNumber < 3 ? m_slotSkills[static_cast<std::size_t>(skillNumber)]
+                                                   : CardInstance::GetCardSkill(skillNumber);
+    }
+
     // Calls fn(slotIndex, cardSkill) for every non-empty skill slot in slot order.
     template <typename Fn>
     void ForEachSlotSkill(Fn&& fn) const {
@@ -191,6 +199,7 @@ public:
     int directCardNumber = -1;
 
 private:
+    void ReadSlotSkills();
     void StampHealth();
     void StampAttack();
     void RecomputeAttack(CombatInstance& combat);   // attack = base + trunc("damage")
@@ -217,6 +226,7 @@ private:
     bool m_dealtDamageThisRound = false;
     bool m_silenced = false;
     ICardObserver* m_playedBy = nullptr;
+    std::array<CardSkill, 3> m_slotSkills{};
 };
 
 using CombatCardPtr = std::shared_ptr<CombatCardInstance>;
