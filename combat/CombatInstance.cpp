@@ -470,7 +470,10 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
     if (team != m_turn || m_phase != CombatPhase::WaitingForCard || !card) return false;
     RefreshPlayers();
     if (!currentPlayer) return false;
-    if (team == PlayerTeam::HomeTeam) {
+    // Counting the team skills a played card triggers only feeds a statistic and log lines.
+    const bool counted = CombatServices::HasListeners("INCREMENT_STAT") || !VuLogger::onLog().Empty() ||
+                         !VuLogger::onLogWarning().Empty() || !VuLogger::onLogError().Empty();
+    if (team == PlayerTeam::HomeTeam && counted) {
         std::vector<CardTeam> teams;
         for (const auto& [skill, cardTeam] : currentPlayer->GetTeamSkillsIfPlayedCard(*card))
             if (std::find(teams.begin(), teams.end(), cardTeam) == teams.end()) teams.push_back(cardTeam);
