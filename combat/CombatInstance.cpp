@@ -580,6 +580,8 @@ void CombatInstance::RemoveAllObservers() {
 }
 
 void CombatInstance::CheckForPoisonBurn() {
+    // Only the sound of burning follows from this: nothing to work out when nobody plays it.
+    if (!CombatServices::HasListeners("burnSkillLoop") && !CombatServices::HasListeners("stopBurnSkillLoop")) return;
     bool burning = false;
     for (PlayerInstance* side : {currentPlayer, opposingPlayer}) {
         if (!side) continue;
