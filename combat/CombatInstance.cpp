@@ -49,6 +49,12 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
+    // Room for the effects of a battle in every kind's list up front, so adding one rarely
+    // moves the list.
+    for (const auto* kind : {&ModifierKinds::damage, &ModifierKinds::forceField, &ModifierKinds::icebeam,
+                             &ModifierKinds::invisible, &ModifierKinds::health, &ModifierKinds::bulletProof,
+                             &ModifierKinds::poison, &ModifierKinds::slime, &ModifierKinds::silence})
+        m_modifiers.GetTable(*kind).targetedModifiers.reserve(32);
     m_skills = std::make_unique<BattleSkillTable>(CharacterManager::GetAsIs().get());
     m_skills->Install();
     // Read once per battle: team levels are read on every team-skill decision.
