@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "combat/BattlePool.h"
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
@@ -251,7 +252,7 @@ ActionInfo::ActionFunc CombatInstance::ParagonAttackFunc(CombatEvent* event) {
 }
 
 CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Attack;
     event->caster = attacker->guid();
     event->targets.push_back(defender->guid());
@@ -259,7 +260,7 @@ CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, co
     event->defender = defender.get();
     event->lane = lane;
     CombatEvent* raw = event.get();
-    event->actionInfo = std::make_shared<ActionInfo>(
+    event->actionInfo = MakePooled<ActionInfo>(
         RandomAttackAnimName(false), "Strike", false,
         [this, raw]() -> ActionInfoPtr {
             directCard = raw->lane;
@@ -291,13 +292,13 @@ CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, co
 }
 
 CombatEventPtr CombatInstance::MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Attack;
     event->caster = attacker->guid();
     event->attacker = attacker.get();
     event->lane = lane;
     CombatEvent* raw = event.get();
-    event->actionInfo = std::make_shared<ActionInfo>(
+    event->actionInfo = MakePooled<ActionInfo>(
         RandomAttackAnimName(true), "Strike", false, ParagonAttackFunc(raw),
         [this](CombatEvent& e) {
             if (e.attacker->health() < 1) {

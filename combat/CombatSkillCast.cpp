@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "combat/BattlePool.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
@@ -92,7 +93,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
 
 CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const HashedString& caster,
                                                   std::vector<HashedString> targets) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Skill;
     event->caster = caster;
     event->targets = std::move(targets);
@@ -111,7 +112,7 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
     event->modifierKind = kind;
     const Skills skillID = skill.skillID;
     const CardTeam skillTeam = skill.team.value_or(CardTeam::None);
-    event->actionInfo = std::make_shared<ActionInfo>(
+    event->actionInfo = MakePooled<ActionInfo>(
         def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
         [this, raw]() -> ActionInfoPtr {
             const SkillInstancePtr cast = raw->skillInstance;  // held while it takes effect

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/BattlePool.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/PlayerInstance.h"
@@ -20,7 +21,7 @@ CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<Team
                                   const char* debugName, CardTeam team, int level, int proficiency, int teamSize,
                                   int adaptLevel, bool isNewTeam) {
     const PlayerTeam side = paragon.playerTeam;
-    auto action = std::make_shared<ActionInfo>(
+    auto action = MakePooled<ActionInfo>(
         std::string(), std::string(), false,
         [team, level, proficiency, side, teamSize, adaptLevel, isNewTeam]() -> ActionInfoPtr {
             CombatServices::DispatchNamed(ParagonInstance::EVENT_TEAM_SKILL_USED,
@@ -97,7 +98,7 @@ std::shared_ptr<TeamSkillAnimationData> CreateTeamSkillAnimationData(std::vector
 
 CombatEventPtr CreateCombatEvent(const HashedString& guid, CombatEvent::Kind kind, ActionInfoPtr info,
                                  CombatEvent::Context context) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->caster = guid;
     event->kind = kind;
     event->actionInfo = std::move(info);

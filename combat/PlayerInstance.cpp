@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "combat/BattlePool.h"
 #include "combat/CombatInfo.h"
 #include "combat/CombatServices.h"
 #include "core/base/Guid.h"
@@ -32,7 +33,7 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
     const auto& cards = deck.cards;
     m_deckCards.reserve(cards.size());
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
-        if (*it) m_deckCards.push_back(std::make_shared<CombatCardInstance>(**it));
+        if (*it) m_deckCards.push_back(MakePooled<CombatCardInstance>(**it));
     if (!deck.isOrderFixed) {
         const int shuffles = Range(4, 7);
         for (int i = 0; i < shuffles; ++i) ShuffleDeck(m_deckCards);
