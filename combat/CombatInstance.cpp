@@ -233,11 +233,13 @@ void CombatInstance::UpdatePlayerDraw() {
     }
     RefreshPlayers();
     if (!currentPlayer) return;
-    const auto field = currentPlayer->fieldCards();
+    // Walked over a copy: the cards' changes notify observers, who may change the field.
+    auto field = BorrowFieldCopy(*currentPlayer);
     for (const auto& card : field) {
         card->ReduceSummoningSickness(*this);
         card->RemoveStartOfTurnSkills(*this);
     }
+    ReturnFieldCopy(std::move(field));
     directCard = 0;
     CurrentPlayerDrawCard();
     PushTeamSkillPreviews(true);
@@ -362,7 +364,7 @@ void CombatInstance::UpdateAfterCombat() {
     switch (mSubState) {
         case SubState::DOT_PerformDOT: {
             bool anyDied = false;
-            const auto field = currentPlayer->fieldCards();
+            auto field = BorrowFieldCopy(*currentPlayer);
             for (const auto& card : field) {
                 if (card->TakeDamageOverTime()) anyDied = true;
                 if (card->health() > 0) {
@@ -370,6 +372,7 @@ void CombatInstance::UpdateAfterCombat() {
                     card->ReapplyNeedsApplication();
                 }
             }
+            ReturnFieldCopy(std::move(field));
             if (anyDied) {
                 mSubState = SubState::DOT_WaitForDeathAnim;
                 mPhaseTimer = m_deathDuration;
@@ -633,6 +636,18 @@ void CombatInstance::RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTarget
 }
 
 // --- helpers ----------------------------------------------------------------------------------------------------
+
+std::vector<CombatCardPtr> CombatInstance::BorrowFieldCopy(const PlayerInstance& side) {
+    std::vector<CombatCardPtr> copy;
+    copy.swap(m_fieldCopy);  // a walk started inside this one finds no buffer and makes its own
+    copy.assign(side.fieldCards().begin(), side.fieldCards().end());
+    return copy;
+}
+
+void CombatInstance::ReturnFieldCopy(std::vector<CombatCardPtr> copy) {
+    copy.clear();
+    if (copy.capacity() > m_fieldCopy.capacity()) m_fieldCopy.swap(copy);
+}
 
 void CombatInstance::RaiseStat(CombatServices::StatName name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
 

@@ -240,6 +240,9 @@ private:
     CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                      CombatCardInstance& caster, int amount, const char* debugName,
                                      const char* soundCue);
+    // A copy of a side's field to walk, in a buffer kept between turns; given back after.
+    std::vector<CombatCardPtr> BorrowFieldCopy(const PlayerInstance& side);
+    void ReturnFieldCopy(std::vector<CombatCardPtr> copy);
     CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row,
                                const std::function<bool(const CombatCardInstance&)>& eligible);
 
@@ -263,6 +266,7 @@ private:
     std::unique_ptr<PlayerInstance> m_awayTeam;
     Pemble::Core::VuModifierGroup m_modifiers;
     BattleModifierSums m_modifierSums;  // what GetModifier answers for plain kinds
+    std::vector<CombatCardPtr> m_fieldCopy;  // the buffer BorrowFieldCopy lends
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
