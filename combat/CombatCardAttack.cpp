@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "cards/ParagonInstance.h"
-#include "combat/BattlePool.h"
 #include "combat/CombatCardInstance.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {

@@ -3,10 +3,10 @@
 
 #include <cstdlib>
 
-#include "combat/BattlePool.h"
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {

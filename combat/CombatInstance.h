@@ -25,8 +25,6 @@
 #include <vector>
 
 #include "cards/CharacterManager.h"
-#include "combat/BattleModifierSums.h"
-#include "combat/BattleSkillTable.h"
 #include "combat/CombatAI.h"
 #include "combat/CombatCardInstance.h"
 #include "combat/CombatEvent.h"
@@ -35,6 +33,8 @@
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
 #include "combat/SkillInstance.h"
+#include "combat/state/BattleModifierSums.h"
+#include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"

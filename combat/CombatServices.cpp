@@ -11,7 +11,7 @@
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/EnumText.h"
-#include "combat/BattleSkillTable.h"
+#include "combat/state/BattleSkillTable.h"
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "rules/stats/VuStatManager.h"

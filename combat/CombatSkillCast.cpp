@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "combat/BattlePool.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "combat/BattlePool.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/PlayerInstance.h"
+#include "combat/state/BattlePool.h"
 
 namespace Zeph::ParagonTeamSkills {
 

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "combat/BattlePool.h"
+#include "cards/CharacterManager.h"
 #include "combat/CombatInfo.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/Guid.h"
-#include "cards/CharacterManager.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"

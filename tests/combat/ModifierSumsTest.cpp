@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/BattleModifierSums.h"
+#include "combat/state/BattleModifierSums.h"
 
 namespace CombatTest {
 namespace {

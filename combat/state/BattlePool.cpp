@@ -1,4 +1,4 @@
-#include "combat/BattlePool.h"
+#include "combat/state/BattlePool.h"
 
 #include <array>
 #include <new>

@@ -1,4 +1,4 @@
-#include "combat/BattleModifierSums.h"
+#include "combat/state/BattleModifierSums.h"
 
 #include <algorithm>
 

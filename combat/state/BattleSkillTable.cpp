@@ -1,4 +1,4 @@
-#include "combat/BattleSkillTable.h"
+#include "combat/state/BattleSkillTable.h"
 
 #include "cards/CharacterManager.h"
 
