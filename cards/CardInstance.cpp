@@ -34,6 +34,11 @@ CardInstance::CardInstance(CardDataPtr definition, PlayerTeam side) : CardInstan
 
 CardInstance::CardInstance(const CardInstance& other) : CardInstance(other.m_data, other.m_team, other.upgradeLevel) {}
 
+CardInstance::CardInstance(const CardInstance& other, Hexling::Core::HashedString identity)
+    : upgradeLevel(other.upgradeLevel), m_guid(std::move(identity)), m_data(other.m_data), m_team(other.m_team) {
+    m_shortGUID = Hexling::Core::HashedString(std::string_view(m_guid.AsString()).substr(0, 4));
+}
+
 CardInstance::CardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int level)
     : CardInstance(CardDataPtr(), side, level) {
     if (!paragon) return;

@@ -34,12 +34,15 @@ public:
     CardInstance(CardDataPtr definition, PlayerTeam side, int upgradeLevel);
     CardInstance(CardDataPtr definition, PlayerTeam side);
     CardInstance(const CardInstance& other);  // same definition, side and level; new identity, no observers
+    // Same definition, side and level under the given identity text (a battle's card copies
+    // take short identities unique in the process instead of drawn GUIDs).
+    CardInstance(const CardInstance& other, Hexling::Core::HashedString identity);
     // A paragon in card form: the catalogue's definition of the paragon's id.
     CardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel);
     CardInstance& operator=(const CardInstance&) = delete;
     virtual ~CardInstance() = default;
 
-    const Hexling::Core::HashedString& guid() const { return m_guid; }            // 36-character GUID text
+    const Hexling::Core::HashedString& guid() const { return m_guid; }            // 36-character GUID text (or the given identity)
     const Hexling::Core::HashedString& shortGUID() const { return m_shortGUID; }  // first 4 characters of guid
     const CardDataPtr& data() const { return m_data; }
     PlayerTeam team() const { return m_team; }

@@ -11,6 +11,7 @@
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {
@@ -87,11 +88,11 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                 const double counterDamage = counter->skillIntesity;
                 if (counterDamage > 0) {
                     const SkillData* def = CombatServices::GetSkillData(Skills::Counterattack);
-                    const std::string anim = FixAnimPrefix(def ? def->FXName : std::string(), target.team());
+                    const std::string anim = def ? FixAnimPrefix(combat.PresentationText(def->FXName), target.team()) : std::string();
                     CombatCardInstance* attackerPtr = this;
                     CombatCardInstance* targetPtr = &target;
                     CombatInstance* combatPtr = &combat;
-                    followUps.push_back(std::make_shared<ActionInfo>(
+                    followUps.push_back(MakePooled<ActionInfo>(
                         anim, "Strike", false,
                         [attackerPtr, targetPtr, combatPtr, counterDamage]() -> ActionInfoPtr {
                             if (!combatPtr->isAutoCompleting()) CombatServices::Dispatch("eventPlayOneShot", "Counterattack");
@@ -111,7 +112,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
             // The defender's slime lowers the attacker's attack.
             const auto slime = target.FindSkill(Skills::Slime);
             if (slime && target.health() >= 1) {
-                auto instance = std::make_shared<SpecialSkill>();
+                auto instance = MakePooled<SpecialSkill>();
                 instance->Initialize(*slime, &target);
                 const auto mod = combat.MakeModifier(ModifierKinds::damage, guid(), -slime->skillIntesity);
                 instance->AddTargetModifier(mod);
@@ -125,7 +126,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                     const CardSkill s = GetCardSkill(i);
                     switch (s.skillID) {
                         case Skills::Rage: {
-                            auto instance = std::make_shared<AttackSkill>();
+                            auto instance = MakePooled<AttackSkill>();
                             instance->Initialize(s, this);
                             instance->AddSkillToTarget(combat, false);
                             AddModifier(combat, *instance, ModifierKinds::damage, guid(), s.skillIntesity);
@@ -133,14 +134,14 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                             break;
                         }
                         case Skills::Poison: {
-                            auto instance = std::make_shared<SpecialSkill>();
+                            auto instance = MakePooled<SpecialSkill>();
                             instance->Initialize(s, this);
                             instance->AddTargetModifier(combat.MakeModifier(ModifierKinds::poison, guid(), s.skillIntesity));
                             target.AddSkillsCastedOnMe(instance, combat);
                             break;
                         }
                         case Skills::Slime: {
-                            auto instance = std::make_shared<SpecialSkill>();
+                            auto instance = MakePooled<SpecialSkill>();
                             instance->Initialize(s, this);
                             instance->AddTargetModifier(
                                 combat.MakeModifier(ModifierKinds::slime, HashedString(guid().AsString()), s.skillIntesity));
@@ -149,11 +150,12 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                         }
                         case Skills::Leech: {
                             const SkillData* def = CombatServices::GetSkillData(Skills::Leech);
-                            const std::string anim = FixAnimPrefix(def ? def->combatActionAnim : std::string(), target.team());
-                            const std::string event = def ? def->combatActionEvent : std::string();
+                            const std::string anim =
+                                def ? FixAnimPrefix(combat.PresentationText(def->combatActionAnim), target.team()) : std::string();
+                            const std::string event = def ? combat.PresentationText(def->combatActionEvent) : std::string();
                             CombatCardInstance* attackerPtr = this;
                             const CardSkill leech = s;
-                            followUps.push_back(std::make_shared<ActionInfo>(
+                            followUps.push_back(MakePooled<ActionInfo>(
                                 anim, event, false,
                                 [attackerPtr, leech]() -> ActionInfoPtr {
                                     if (leech.skillIntesity == 0) return nullptr;
@@ -250,7 +252,7 @@ void CombatCardInstance::AttackParagon(ParagonInstance& paragon, CombatInstance&
     for (int i = 0; i < 3; ++i) {
         const CardSkill s = GetCardSkill(i);
         if (s.skillID != Skills::Rage) continue;
-        auto instance = std::make_shared<AttackSkill>();
+        auto instance = MakePooled<AttackSkill>();
         instance->Initialize(s, this);
         instance->AddSkillToTarget(combat, false);
         AddModifier(combat, *instance, ModifierKinds::damage, guid(), s.skillIntesity);

@@ -193,30 +193,36 @@ void CombatCardInstance::RemoveSkillsAndFX(const std::vector<SkillInstancePtr>& 
         if (found != skillsOnMe.end()) skillsOnMe.erase(found);
 
         const SkillData* def = effect->skillData;
+        // The effect's name is copied only when someone is told of it; the faults are logged
+        // either way.
+        const bool watched = IsWatched();
         std::string fx;
+        bool hasFx = false;
         AnimActionID action = AnimActionID::None;
         const SkillTarget target = def ? def->target : SkillTarget::None;
         const int targetValue = static_cast<int>(target);
         if (targetValue >= 1 && targetValue <= 10) {
-            fx = def->reactFXName;
+            hasFx = !def->reactFXName.empty();
+            if (watched) fx = def->reactFXName;
             action = def->animActionID;
         } else {
             VuLogger::LogError(std::string("Unhandled case ") + CombatServices::TargetName(target));
         }
-        if (fx.empty()) {
+        if (!hasFx) {
             const Skills id = effect->skillId();
             if (id == Skills::Leadership) {
             } else if (id == Skills::Poison) {
                 VuLogger::LogError("NOT EXPECTING TO REMOVE STATUS_Poison");
                 if (const CombatAnimInfo* info = CombatServices::GetAnimInfo(CombatAnimID::REACT_Poisoned)) {
                     fx = CombatServices::AnimName(info);
+                    hasFx = !fx.empty();
                     action = static_cast<AnimActionID>(CombatServices::AnimActionId(info));
                 }
             } else {
                 VuLogger::LogError(std::string("Unhandled case ") + CombatServices::SkillName(id));
             }
         }
-        if (fx.empty()) continue;
+        if (!hasFx || !watched) continue;
         if (fx.rfind("REACT_", 0) == 0) fx = "STATUS_" + fx.substr(6);
         const std::string statusIcon = def && def->useStatusIcon ? def->icon : std::string();
         NotifyObservers([&](ICardObserver& o) { o.StopFX(fx, action, true, hint, statusIcon); });

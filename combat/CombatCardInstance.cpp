@@ -4,7 +4,9 @@
 #include "combat/CombatCardInstance.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
@@ -17,20 +19,43 @@ namespace Zeph {
 using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
-CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard) {}
+namespace {
+// "card#<n>" with a process-wide counter: unique for the run, short enough to be kept inside
+// the string itself, so every copy of a card's identity (event targets, modifier targets)
+// costs no allocation. Nothing saves a battle card, so its identity never has to be a GUID.
+HashedString NewBattleIdentity() {
+    static std::uint32_t counter = 0;
+    char text[16] = "card#";
+    const auto end = std::to_chars(text + 5, text + sizeof text, ++counter).ptr;
+    return HashedString(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+}  // namespace
+
+CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard, NewBattleIdentity()) {
+    ReadSlotSkills();
+}
 
 CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side)
-    : CardInstance(std::move(definition), side) {}
+    : CardInstance(std::move(definition), side) {
+    ReadSlotSkills();
+}
 
 CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side, int upgradeLevel)
     : CardInstance(std::move(definition), side, upgradeLevel) {
+    ReadSlotSkills();
     m_dealtDamageThisRound = false;
     ResetCard();
     m_summoningSickness = baseSummoningSickness();
 }
 
 CombatCardInstance::CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel)
-    : CardInstance(paragon, side, upgradeLevel) {}
+    : CardInstance(paragon, side, upgradeLevel) {
+    ReadSlotSkills();
+}
+
+void CombatCardInstance::ReadSlotSkills() {
+    for (int i = 0; i < 3; ++i) m_slotSkills[static_cast<std::size_t>(i)] = CardInstance::GetCardSkill(i);
+}
 
 CombatCardInstance::~CombatCardInstance() = default;
 
@@ -71,21 +96,24 @@ void CombatCardInstance::ApplyDamage(const DamageEvent& damageEvent) {
     StampHealth();
     m_health = next;
     NotifyObservers([&](ICardObserver& o) { o.OnHealthChanged(*this, previous, m_healthLastTick, damageEvent.damageType); });
-    if (m_health <= 0) NotifyObservers([&](ICardObserver& o) { o.OnDied(*this); });
+    if (m_health <= 0) {
+        NotifyObservers([&](ICardObserver& o) { o.OnDied(*this); });
+        if (m_playedBy) m_playedBy->OnDied(*this);
+    }
 
     if (damageEvent.damageSource != DamageSource::skill) return;
     const int change = std::abs(previous - next);
     const bool named = damageEvent.skillSource != Skills::none;
     if (team() == PlayerTeam::AwayTeam && damageEvent.desiredDamage >= 1) {
         VuLogger::DebugFormat("Combat", "Player dealt {0} from a skill", change);
-        CombatServices::IncrementStat("DamageDealtWithSkills", change);
+        CombatServices::IncrementStat({"DamageDealtWithSkills"}, change);
         if (named)
-            CombatServices::IncrementStat(std::string("DamageDealtWithSkill_") + CombatServices::SkillName(damageEvent.skillSource), change);
+            CombatServices::IncrementStat({"DamageDealtWithSkill_", CombatServices::SkillName(damageEvent.skillSource)}, change);
     } else if (team() == PlayerTeam::HomeTeam && damageEvent.desiredDamage < 0) {
         VuLogger::DebugFormat("Combat", "Player healed {0} from a skill", change);
-        CombatServices::IncrementStat("HealthRestoredWithSkills", change);
+        CombatServices::IncrementStat({"HealthRestoredWithSkills"}, change);
         if (named)
-            CombatServices::IncrementStat(std::string("HealthRestoredWithSkill_") + CombatServices::SkillName(damageEvent.skillSource), change);
+            CombatServices::IncrementStat({"HealthRestoredWithSkill_", CombatServices::SkillName(damageEvent.skillSource)}, change);
     }
 }
 
@@ -129,6 +157,11 @@ void CombatCardInstance::RefreshCooldownUI(Skills, int) {}
 void CombatCardInstance::RemoveCard(CombatInstance& combat) {
     for (auto& effect : skillsOnMe) effect->Remove(combat);
     adaptTeam.clear();
+}
+
+void CombatCardInstance::RemoveAllObservers() {
+    CardInstance::RemoveAllObservers();
+    m_playedBy = nullptr;
 }
 
 void CombatCardInstance::Dispose() {

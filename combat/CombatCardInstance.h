@@ -16,6 +16,7 @@
 // Trap: health and attack writes through the plain accessors do not notify; only
 // `ApplyDamage` and `setAttack` do.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -74,7 +75,7 @@ public:
 
     using CalcCombatSimulationSortOrderFunc = std::function<int(CombatAnimID)>;
 
-    explicit CombatCardInstance(const CardInstance& ownedCard);  // new identity; numbers 0 until reset
+    explicit CombatCardInstance(const CardInstance& ownedCard);  // new short battle identity; numbers 0 until reset
     CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side);
     CombatCardInstance(std::shared_ptr<const CardData> definition, PlayerTeam side, int upgradeLevel);
     CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel);  // no reset
@@ -107,6 +108,13 @@ public:
     void RemoveCard(CombatInstance& combat);                // takes every effect's modifiers out
     void Dispose();
 
+    // The side that played the card counts its death. It is a link of its own rather than an
+    // observer, so a card nobody watches has no observers and builds no presentation texts;
+    // it is told after the observers and dropped with them.
+    void setPlayedBy(ICardObserver* side) { m_playedBy = side; }
+    void RemoveAllObservers();                              // the observers and the side's link
+    bool IsWatched() const { return !cardObservers().empty(); }
+
     // --- queries -----------------------------------------------------------------------
     bool HasSkill() const;                                  // any slot names a skill
     using CardInstance::HasSkill;
@@ -130,6 +138,13 @@ public:
     static std::vector<Hexling::Core::HashedString> GetGUIDEnumerator(
         const std::vector<std::shared_ptr<CombatCardInstance>>& cards);
     static const char* boolText(bool value) { return value ? "true" : "false"; }
+
+    // The skill of slot 0, 1 or 2 (the empty skill for other numbers), read from the
+    // definition once when the card is made: a battle card's definition and level are fixed.
+    CardSkill GetCardSkill(int skillNumber) const {
+        return skillNumber >= 0 && skillNumber < 3 ? m_slotSkills[static_cast<std::size_t>(skillNumber)]
+                                                   : CardInstance::GetCardSkill(skillNumber);
+    }
 
     // Calls fn(slotIndex, cardSkill) for every non-empty skill slot in slot order.
     template <typename Fn>
@@ -184,6 +199,7 @@ public:
     int directCardNumber = -1;
 
 private:
+    void ReadSlotSkills();
     void StampHealth();
     void StampAttack();
     void RecomputeAttack(CombatInstance& combat);   // attack = base + trunc("damage")
@@ -209,6 +225,8 @@ private:
     int m_summoningSickness = 0;
     bool m_dealtDamageThisRound = false;
     bool m_silenced = false;
+    ICardObserver* m_playedBy = nullptr;
+    std::array<CardSkill, 3> m_slotSkills{};
 };
 
 using CombatCardPtr = std::shared_ptr<CombatCardInstance>;

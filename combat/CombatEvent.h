@@ -24,6 +24,8 @@
 namespace Zeph {
 
 class CombatEvent;
+class CombatCardInstance;
+class SkillInstance;
 struct TeamSkillAnimationData;
 
 class ActionInfo;
@@ -126,6 +128,14 @@ public:
     Hexling::Core::HashedString caster;                        // id of the acting card or paragon
     std::vector<Hexling::Core::HashedString> targets;          // ids acted on
     std::vector<CombatAnimationPtr> animationsDuringExecution; // attached by observers
+
+    // What the battle's own actions work on, kept on the event so that their closures hold
+    // no more than the battle and the event.
+    std::shared_ptr<SkillInstance> skillInstance;              // Skill: the cast it performs
+    Hexling::Core::HashedString modifierKind;                  // Skill: the modifier kind it writes
+    CombatCardInstance* attacker = nullptr;                    // Attack: the attacking card
+    CombatCardInstance* defender = nullptr;                    // Attack: the card it was aimed at; none: the paragon
+    int lane = -1;                                             // Attack: the attacker's lane
 };
 
 const char* ToString(CombatEvent::Kind kind);

@@ -6,6 +6,7 @@
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {
@@ -231,55 +232,57 @@ std::string CombatInstance::RandomAttackAnimName(bool paragon) {
     // Drawn through the battle's randomizer so a battle replays from its seed.
     const CombatAnimInfo* info = paragon ? mMeAttackParagonAnimInfo : mMeAttackAnimInfo;
     if (!info) return {};
-    if (info->randomVariantCount >= 1)
-        return info->randomAnimPrefix + std::to_string(RandomRange(1, info->randomVariantCount));
-    return info->animName;
+    if (info->randomVariantCount >= 1) {
+        const int variant = RandomRange(1, info->randomVariantCount);  // drawn watched or not
+        return IsWatched() ? info->randomAnimPrefix + std::to_string(variant) : std::string();
+    }
+    return PresentationText(info->animName);
 }
 
-ActionInfo::ActionFunc CombatInstance::ParagonAttackFunc(CombatCardInstance* attacker, int lane, CombatEvent* event) {
-    return [this, attacker, lane, event]() -> ActionInfoPtr {
-        directCard = lane;
+ActionInfo::ActionFunc CombatInstance::ParagonAttackFunc(CombatEvent* event) {
+    return [this, event]() -> ActionInfoPtr {
+        directCard = event->lane;
         PlayerInstance* other = opposingPlayer;
         if (!other || !other->paragon()) return nullptr;
-        if (event) {
-            event->targets.clear();
-            event->targets.push_back(other->paragon()->guid);
-        }
-        attacker->AttackParagon(*other->paragon(), *this);
+        event->targets.clear();
+        event->targets.push_back(other->paragon()->guid);
+        event->attacker->AttackParagon(*other->paragon(), *this);
         return nullptr;
     };
 }
 
 CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Attack;
     event->caster = attacker->guid();
     event->targets.push_back(defender->guid());
-    CombatCardInstance* a = attacker.get();
-    CombatCardInstance* d = defender.get();
-    event->actionInfo = std::make_shared<ActionInfo>(
+    event->attacker = attacker.get();
+    event->defender = defender.get();
+    event->lane = lane;
+    CombatEvent* raw = event.get();
+    event->actionInfo = MakePooled<ActionInfo>(
         RandomAttackAnimName(false), "Strike", false,
-        [this, a, d, lane]() -> ActionInfoPtr {
-            directCard = lane;
-            return a->AttackCard(*d, *this);
+        [this, raw]() -> ActionInfoPtr {
+            directCard = raw->lane;
+            return raw->attacker->AttackCard(*raw->defender, *this);
         },
-        [this, a, lane](CombatEvent& e) {
-            if (a->health() < 1) {
+        [this](CombatEvent& e) {
+            if (e.attacker->health() < 1) {
                 e.actionInfo.reset();
                 return;
             }
             CombatCardPtr target = e.targets.empty() ? nullptr : FindTargetWithGuid(e.targets.front());
             if (!target || target->health() < 1) {
                 e.actionInfo->actionAnim = RandomAttackAnimName(true);
-                e.actionInfo->actionFunc = [this, a, lane, ev = &e]() -> ActionInfoPtr {
-                    directCard = lane;
+                e.actionInfo->actionFunc = [this, ev = &e]() -> ActionInfoPtr {
+                    directCard = ev->lane;
                     PlayerInstance* other = opposingPlayer;
                     if (!other || !other->paragon()) return nullptr;
                     if (ev->targets.empty())
                         ev->targets.push_back(other->paragon()->guid);
                     else
                         ev->targets.front() = other->paragon()->guid;
-                    a->AttackParagon(*other->paragon(), *this);
+                    ev->attacker->AttackParagon(*other->paragon(), *this);
                     return nullptr;
                 };
             }
@@ -289,19 +292,20 @@ CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, co
 }
 
 CombatEventPtr CombatInstance::MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Attack;
     event->caster = attacker->guid();
-    CombatCardInstance* a = attacker.get();
+    event->attacker = attacker.get();
+    event->lane = lane;
     CombatEvent* raw = event.get();
-    event->actionInfo = std::make_shared<ActionInfo>(
-        RandomAttackAnimName(true), "Strike", false, ParagonAttackFunc(a, lane, raw),
-        [this, a, lane](CombatEvent& e) {
-            if (a->health() < 1) {
+    event->actionInfo = MakePooled<ActionInfo>(
+        RandomAttackAnimName(true), "Strike", false, ParagonAttackFunc(raw),
+        [this](CombatEvent& e) {
+            if (e.attacker->health() < 1) {
                 e.actionInfo.reset();
                 return;
             }
-            e.actionInfo->actionFunc = ParagonAttackFunc(a, lane, &e);
+            e.actionInfo->actionFunc = ParagonAttackFunc(&e);
         },
         "AttackParagon");
     return event;

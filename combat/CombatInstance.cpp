@@ -49,6 +49,14 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
+    // Room for the effects of a battle in every kind's list up front, so adding one rarely
+    // moves the list.
+    for (const auto* kind : {&ModifierKinds::damage, &ModifierKinds::forceField, &ModifierKinds::icebeam,
+                             &ModifierKinds::invisible, &ModifierKinds::health, &ModifierKinds::bulletProof,
+                             &ModifierKinds::poison, &ModifierKinds::slime, &ModifierKinds::silence})
+        m_modifiers.GetTable(*kind).targetedModifiers.reserve(32);
+    m_skills = std::make_unique<BattleSkillTable>(CharacterManager::GetAsIs().get());
+    m_skills->Install();
     // Read once per battle: team levels are read on every team-skill decision.
     m_experienceCurve = CardModelSeams::ReadProficiencyExperienceCurve();
     m_experienceCurveInstalled = CardModelSeams::battleExperienceCurve().Install(m_experienceCurve);
@@ -78,8 +86,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
         }
     }
     for (int k = 0; k <= 5; ++k)
-        CombatServices::SetStat(std::string("CombatStartedWithNCardsInDeck_") + CombatServices::RarityName(static_cast<Rarity>(k)),
-                                counts[k]);
+        CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
     static const DeckInstance emptyDeck;
     m_homeTeam = std::make_unique<PlayerInstance>(m_combatInfo.playerParagonInstance,
@@ -122,6 +129,7 @@ void CombatInstance::Dispose() {
     if (m_homeTeam) m_homeTeam->Dispose();
     if (m_awayTeam) m_awayTeam->Dispose();
     m_modifiers.ClearAllModifiers();
+    m_modifierSums.Clear();
     const auto observers = m_combatObservers;
     for (ICombatObserver* observer : observers) {
         observer->OnCombatDisposed();
@@ -225,11 +233,13 @@ void CombatInstance::UpdatePlayerDraw() {
     }
     RefreshPlayers();
     if (!currentPlayer) return;
-    const auto field = currentPlayer->fieldCards();
+    // Walked over a copy: the cards' changes notify observers, who may change the field.
+    auto field = BorrowFieldCopy(*currentPlayer);
     for (const auto& card : field) {
         card->ReduceSummoningSickness(*this);
         card->RemoveStartOfTurnSkills(*this);
     }
+    ReturnFieldCopy(std::move(field));
     directCard = 0;
     CurrentPlayerDrawCard();
     PushTeamSkillPreviews(true);
@@ -354,7 +364,7 @@ void CombatInstance::UpdateAfterCombat() {
     switch (mSubState) {
         case SubState::DOT_PerformDOT: {
             bool anyDied = false;
-            const auto field = currentPlayer->fieldCards();
+            auto field = BorrowFieldCopy(*currentPlayer);
             for (const auto& card : field) {
                 if (card->TakeDamageOverTime()) anyDied = true;
                 if (card->health() > 0) {
@@ -362,6 +372,7 @@ void CombatInstance::UpdateAfterCombat() {
                     card->ReapplyNeedsApplication();
                 }
             }
+            ReturnFieldCopy(std::move(field));
             if (anyDied) {
                 mSubState = SubState::DOT_WaitForDeathAnim;
                 mPhaseTimer = m_deathDuration;
@@ -378,7 +389,7 @@ void CombatInstance::UpdateAfterCombat() {
             m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
             if (ended == PlayerTeam::AwayTeam) {
                 ++m_round;
-                RaiseStat("RoundsParticipated", 1);
+                RaiseStat({"RoundsParticipated"}, 1);
             }
             m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
             setPhase(CombatPhase::RoundCleanup);
@@ -421,6 +432,7 @@ void CombatInstance::SetupBeforeCombatPhase() {
     if (!BeginPhaseSetup()) return;
     std::vector<Generator<CombatEventPtr>> streams;
     const auto& field = currentPlayer->fieldCards();
+    streams.reserve(field.size() + 1);
     if (!field.empty()) {
         const CombatCardPtr& last = field.back();
         const CardTeam T = last->data() ? last->data()->team : CardTeam::None;
@@ -452,6 +464,7 @@ void CombatInstance::SetupCombatPhase() {
     std::vector<Generator<CombatEventPtr>> streams;
     const auto& own = currentPlayer->fieldCards();
     const auto& other = opposingPlayer->fieldCards();
+    streams.reserve(own.size());
     for (std::size_t lane = 0; lane < own.size(); ++lane) {
         CombatCardPtr opposing = lane < other.size() ? other[lane] : nullptr;
         streams.push_back(PerformFieldCardEvents(own[lane], std::move(opposing), static_cast<int>(lane)));
@@ -466,13 +479,16 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
     if (team != m_turn || m_phase != CombatPhase::WaitingForCard || !card) return false;
     RefreshPlayers();
     if (!currentPlayer) return false;
-    if (team == PlayerTeam::HomeTeam) {
+    // Counting the team skills a played card triggers only feeds a statistic and log lines.
+    const bool counted = CombatServices::HasListeners("INCREMENT_STAT") || !VuLogger::onLog().Empty() ||
+                         !VuLogger::onLogWarning().Empty() || !VuLogger::onLogError().Empty();
+    if (team == PlayerTeam::HomeTeam && counted) {
         std::vector<CardTeam> teams;
         for (const auto& [skill, cardTeam] : currentPlayer->GetTeamSkillsIfPlayedCard(*card))
             if (std::find(teams.begin(), teams.end(), cardTeam) == teams.end()) teams.push_back(cardTeam);
         if (teams.size() > 1) {
             VuLogger::DebugFormat("Combat", "This card is trigger {0} team skills", static_cast<int>(teams.size()));
-            RaiseStat("MultipleTeamAttacksUsedByOneCard", 1);
+            RaiseStat({"MultipleTeamAttacksUsedByOneCard"}, 1);
         }
     }
     if (!currentPlayer->PlayCardToField(card, worldPos)) return false;
@@ -482,12 +498,10 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
     setPhase(CombatPhase::WaitingForCardToLand);
     if (team == PlayerTeam::HomeTeam) {
         const char* teamName = CombatServices::TeamName(card->data() ? card->data()->team : CardTeam::None);
-        RaiseStat("CardsPlayed", 1);
-        RaiseStat(std::string("CardsPlayedWithTeam_") + teamName, 1);
-        RaiseStat(std::string("CardsPlayedWithTeam_") + teamName + "_" + ToString(m_combatInfo.combatType), 1);
-        RaiseStat(std::string("CardsPlayedWithRarity_") +
-                      CombatServices::RarityName(card->data() ? card->data()->rarity : Rarity::none),
-                  1);
+        RaiseStat({"CardsPlayed"}, 1);
+        RaiseStat({"CardsPlayedWithTeam_", teamName}, 1);
+        RaiseStat({"CardsPlayedWithTeam_", teamName, "_", ToString(m_combatInfo.combatType)}, 1);
+        RaiseStat({"CardsPlayedWithRarity_", CombatServices::RarityName(card->data() ? card->data()->rarity : Rarity::none)}, 1);
     }
     return true;
 }
@@ -575,6 +589,8 @@ void CombatInstance::RemoveAllObservers() {
 }
 
 void CombatInstance::CheckForPoisonBurn() {
+    // Only the sound of burning follows from this: nothing to work out when nobody plays it.
+    if (!CombatServices::HasListeners("burnSkillLoop") && !CombatServices::HasListeners("stopBurnSkillLoop")) return;
     bool burning = false;
     for (PlayerInstance* side : {currentPlayer, opposingPlayer}) {
         if (!side) continue;
@@ -587,6 +603,7 @@ void CombatInstance::CheckForPoisonBurn() {
 // --- modifiers ------------------------------------------------------------------------------------------------
 
 double CombatInstance::GetModifier(const HashedString& modifierType, const HashedString& guid) const {
+    if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
     return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
 }
 
@@ -602,20 +619,37 @@ Pemble::Core::VuTargetedModifier CombatInstance::MakeModifier(const HashedString
 
 void CombatInstance::AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier) {
     m_modifiers.AddModifier(targetModifier);
+    m_modifierSums.Added(targetModifier);
 }
 
 void CombatInstance::RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier) {
     m_modifiers.RemoveModifier(targetModifier);
+    m_modifierSums.Removed(targetModifier, m_modifiers);
 }
 
 void CombatInstance::RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTargetedModifier>& targetModifiers) {
-    for (const auto& modifier : targetModifiers) m_modifiers.RemoveModifier(modifier);
+    for (const auto& modifier : targetModifiers) {
+        m_modifiers.RemoveModifier(modifier);
+        m_modifierSums.Removed(modifier, m_modifiers);
+    }
     targetModifiers.clear();
 }
 
 // --- helpers ----------------------------------------------------------------------------------------------------
 
-void CombatInstance::RaiseStat(const std::string& name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
+std::vector<CombatCardPtr> CombatInstance::BorrowFieldCopy(const PlayerInstance& side) {
+    std::vector<CombatCardPtr> copy;
+    copy.swap(m_fieldCopy);  // a walk started inside this one finds no buffer and makes its own
+    copy.assign(side.fieldCards().begin(), side.fieldCards().end());
+    return copy;
+}
+
+void CombatInstance::ReturnFieldCopy(std::vector<CombatCardPtr> copy) {
+    copy.clear();
+    if (copy.capacity() > m_fieldCopy.capacity()) m_fieldCopy.swap(copy);
+}
+
+void CombatInstance::RaiseStat(CombatServices::StatName name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
 
 void CombatInstance::PlaySound(const std::string& cue) const { CombatServices::Dispatch("eventPlayOneShot", cue); }
 

@@ -18,8 +18,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/CharacterManager.h"
@@ -31,6 +33,8 @@
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
 #include "combat/SkillInstance.h"
+#include "combat/state/BattleModifierSums.h"
+#include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
@@ -106,7 +110,7 @@ public:
     PlayerInstance* GetOpposingPlayerInstance() const;
     CombatInfo combatInfo() const { return m_combatInfo; }
     void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
-    Pemble::Core::VuModifierGroup& modifiers() { return m_modifiers; }
+    const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
     SubState subState() const { return mSubState; }
     int timesNothingChanged() const { return m_timesNothingChanged; }
@@ -122,6 +126,11 @@ public:
     void RemoveCombatObserver(ICombatObserver* observer);
     void RemoveAllObservers();   // for a skipped battle
     const std::vector<ICombatObserver*>& combatObservers() const { return m_combatObservers; }
+    // Whether an observer is attached. Only then do events carry the animation names and
+    // timing texts the presentation plays them by; nothing else reads them.
+    bool IsWatched() const { return !m_combatObservers.empty(); }
+    // The text when watched, else empty (no copy).
+    std::string PresentationText(const std::string& text) const { return IsWatched() ? text : std::string(); }
 
     void Dispose();
     void CheckForPoisonBurn();
@@ -216,12 +225,12 @@ private:
     void FinishWith(CombatPhase outcome);
     void RunAction();
     bool AdvanceStream();
-    void RaiseStat(const std::string& name, double amount) const;
+    void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
     void PlaySound(const std::string& cue) const;
     void AnnounceCast(const CardSkill& skill, PlayerTeam team) const;
     CombatEventPtr MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
     CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
-    ActionInfo::ActionFunc ParagonAttackFunc(CombatCardInstance* attacker, int lane, CombatEvent* event);
+    ActionInfo::ActionFunc ParagonAttackFunc(CombatEvent* event);  // the event's attacker hits the opposing paragon
     std::string RandomAttackAnimName(bool paragon);
     Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
                                               std::string cooldownKey);
@@ -231,6 +240,9 @@ private:
     CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                      CombatCardInstance& caster, int amount, const char* debugName,
                                      const char* soundCue);
+    // A copy of a side's field to walk, in a buffer kept between turns; given back after.
+    std::vector<CombatCardPtr> BorrowFieldCopy(const PlayerInstance& side);
+    void ReturnFieldCopy(std::vector<CombatCardPtr> copy);
     CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row,
                                const std::function<bool(const CombatCardInstance&)>& eligible);
 
@@ -253,6 +265,8 @@ private:
     std::unique_ptr<PlayerInstance> m_homeTeam;
     std::unique_ptr<PlayerInstance> m_awayTeam;
     Pemble::Core::VuModifierGroup m_modifiers;
+    BattleModifierSums m_modifierSums;  // what GetModifier answers for plain kinds
+    std::vector<CombatCardPtr> m_fieldCopy;  // the buffer BorrowFieldCopy lends
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
@@ -264,6 +278,7 @@ private:
     std::uint64_t m_modifierCounter = 0;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
+    std::unique_ptr<BattleSkillTable> m_skills;  // the skill definitions, resolved at construction
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
     std::vector<int> m_experienceCurve;  // the team proficiency curve

@@ -1,6 +1,8 @@
 #include "combat/CombatServices.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -9,6 +11,7 @@
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/EnumText.h"
+#include "combat/state/BattleSkillTable.h"
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEvents.h"
 #include "rules/stats/VuStatManager.h"
@@ -23,6 +26,8 @@ using Hexling::Core::VuEvents;
 
 const SkillData* GetSkillData(Skills skill) {
     if (skill == Skills::none) return nullptr;
+    if (const BattleSkillTable* battle = BattleSkillTable::installed())
+        if (const SkillData* definition = battle->Find(skill)) return definition;
     const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
 }
@@ -110,8 +115,18 @@ struct NameHash {
 };
 const std::string& Interned(std::string_view name) {
     static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+    // The names are mostly literals, so the same text comes from the same address: a small
+    // table by address answers most lookups with one comparison instead of a hash.
+    struct Recent {
+        const char* data = nullptr;
+        const std::string* interned = nullptr;
+    };
+    static std::array<Recent, 64> recent;
+    Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) & 63u];
+    if (slot.data == name.data() && slot.interned && std::string_view(*slot.interned) == name) return *slot.interned;
     auto found = names.find(name);
     if (found == names.end()) found = names.emplace(name).first;
+    slot = Recent{name.data(), &*found};
     return *found;
 }
 bool HasListenersInterned(const std::string& name) {
@@ -152,19 +167,27 @@ void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pair
     VuEvents::DispatchEventWithNamedParameters(name, keysAndValues);
 }
 
-void RaiseStatEvent(const std::string& statName, double amount) {
+namespace {
+std::string Joined(StatName parts) {
+    std::string name;
+    for (std::string_view part : parts) name += part;
+    return name;
+}
+}  // namespace
+
+void RaiseStatEvent(StatName statName, double amount) {
     static const std::string kIncrementStat = "INCREMENT_STAT";
     if (HasListenersInterned(kIncrementStat))
-        VuEvents::DispatchEvent(kIncrementStat, std::vector<EventParam>{EventParam(statName), EventParam(amount)});
+        VuEvents::DispatchEvent(kIncrementStat, std::vector<EventParam>{EventParam(Joined(statName)), EventParam(amount)});
 }
 
 // The stat manager is made by its module at start-up; without one there is nothing to count.
-void IncrementStat(const std::string& statName, double amount) {
-    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->IncrementStat(statName, amount);
+void IncrementStat(StatName statName, double amount) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->IncrementStat(Joined(statName), amount);
 }
 
-void SetStat(const std::string& statName, double value) {
-    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue(statName, value);
+void SetStat(StatName statName, double value) {
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue(Joined(statName), value);
 }
 
 void BeginStatSession(const char* sessionName, bool persistent) {

@@ -62,9 +62,11 @@ struct NamedValue {
     std::string text;
 };
 void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs);
-void RaiseStatEvent(const std::string& statName, double amount);   // "INCREMENT_STAT"
-void IncrementStat(const std::string& statName, double amount);    // straight to the stat manager
-void SetStat(const std::string& statName, double value);
+// A stat's name is given in parts and joined only when the stat goes anywhere.
+using StatName = std::initializer_list<std::string_view>;
+void RaiseStatEvent(StatName statName, double amount);   // "INCREMENT_STAT"
+void IncrementStat(StatName statName, double amount);    // straight to the stat manager
+void SetStat(StatName statName, double value);
 void BeginStatSession(const char* sessionName, bool persistent);
 void EndStatSession(const char* sessionName);
 

@@ -8,6 +8,7 @@
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {
@@ -68,8 +69,10 @@ void CombatInstance::AnnounceCast(const CardSkill& skill, PlayerTeam team) const
 CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& instance, CombatCardInstance& card,
                                                    const CardSkill& skill, int skillIndex, const HashedString& kind) {
     instance->Initialize(skill, &card);
+    const auto targets = instance->AddSkillToTarget(*this, false);
     std::vector<HashedString> guids;
-    for (CombatCardInstance* target : instance->AddSkillToTarget(*this, false))
+    guids.reserve(targets.size());
+    for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
     return CreateSkillEvent(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
@@ -81,6 +84,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     const auto targets = instance->AddSkillToTarget(*this, true);
     if (targets.empty() && CombatServices::DebugEnabled()) VuLogger::Debug("No Targets for Team Skill");
     std::vector<HashedString> guids;
+    guids.reserve(targets.size());
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
@@ -89,7 +93,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
 
 CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const HashedString& caster,
                                                   std::vector<HashedString> targets) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Skill;
     event->caster = caster;
     event->targets = std::move(targets);
@@ -104,24 +108,29 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
     auto event = MakeCastSkillEvent(skill, skillIndex, caster, std::move(targets));
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
-    event->actionInfo = std::make_shared<ActionInfo>(
-        def ? def->reactFXName : std::string(), def ? def->combatActionEvent : std::string(), true,
-        [this, raw, instance, kind]() -> ActionInfoPtr {
-            PerformSkillAction(*raw, instance, kind);
+    event->skillInstance = instance;
+    event->modifierKind = kind;
+    const Skills skillID = skill.skillID;
+    const CardTeam skillTeam = skill.team.value_or(CardTeam::None);
+    event->actionInfo = MakePooled<ActionInfo>(
+        def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
+        [this, raw]() -> ActionInfoPtr {
+            const SkillInstancePtr cast = raw->skillInstance;  // held while it takes effect
+            const HashedString kind = raw->modifierKind;
+            PerformSkillAction(*raw, cast, kind);
             return nullptr;
         },
-        [this, skill](CombatEvent& e) {
+        [this, skillID, skillTeam](CombatEvent& e) {
             auto& list = e.targets;
             for (std::size_t i = 0; i < list.size();) {
                 if (isTargetAlive(list[i]) || !isTargetAlive(e.caster)) {
                     ++i;
                     continue;
                 }
-                const SkillTarget target = CombatServices::GetSkillTarget(skill.skillID);
+                const SkillTarget target = CombatServices::GetSkillTarget(skillID);
                 if (target == SkillTarget::opponent) {
                     PlayerInstance* opposing = GetOpposingPlayerInstance();
-                    CombatCardPtr pick = opposing ? opposing->GetRandomFieldCard(skill.team.value_or(CardTeam::None), false)
-                                                  : nullptr;
+                    CombatCardPtr pick = opposing ? opposing->GetRandomFieldCard(skillTeam, false) : nullptr;
                     if (pick) {
                         list[i] = pick->guid();
                         ++i;

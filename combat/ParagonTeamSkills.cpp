@@ -5,6 +5,7 @@
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/PlayerInstance.h"
+#include "combat/state/BattlePool.h"
 
 namespace Zeph::ParagonTeamSkills {
 
@@ -20,7 +21,7 @@ CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<Team
                                   const char* debugName, CardTeam team, int level, int proficiency, int teamSize,
                                   int adaptLevel, bool isNewTeam) {
     const PlayerTeam side = paragon.playerTeam;
-    auto action = std::make_shared<ActionInfo>(
+    auto action = MakePooled<ActionInfo>(
         std::string(), std::string(), false,
         [team, level, proficiency, side, teamSize, adaptLevel, isNewTeam]() -> ActionInfoPtr {
             CombatServices::DispatchNamed(ParagonInstance::EVENT_TEAM_SKILL_USED,
@@ -97,7 +98,7 @@ std::shared_ptr<TeamSkillAnimationData> CreateTeamSkillAnimationData(std::vector
 
 CombatEventPtr CreateCombatEvent(const HashedString& guid, CombatEvent::Kind kind, ActionInfoPtr info,
                                  CombatEvent::Context context) {
-    auto event = std::make_shared<CombatEvent>();
+    auto event = MakePooled<CombatEvent>();
     event->caster = guid;
     event->kind = kind;
     event->actionInfo = std::move(info);
@@ -116,6 +117,9 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
         co_return;
     }
     paragon.lastCard = C;
+    // The popup's data (the team's cards, the skills before the paragon's bonus) is made only
+    // for a watched battle: nothing else reads it.
+    const bool shown = combat.IsWatched();
     const std::vector<CardTeam> usedTeams;
     const int total = side.GetTotalUniqueCardsIfCardPlayed(*C, &usedTeams, 0);
     const int A = C->GetCardSkillIntensity(Skills::Adapt);
@@ -130,14 +134,15 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
             CombatServices::Dispatch(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
             b = total - R + 1;
         }
-        auto before = CreateCardSkillsWithTeamSkills(CombatServices::GetTeamSkill(b, T));
+        auto before = shown ? CreateCardSkillsWithTeamSkills(CombatServices::GetTeamSkill(b, T)) : std::vector<CardSkill>();
         const int p = paragon.GetTeamLevel(T);
         const bool isNewTeam = MarkTeamUsed(paragon, T);
         const int level = b + p;
         const auto S = CombatServices::GetTeamSkill(level, T);
         auto after = CreateCardSkillsWithTeamSkills(S);
-        auto data = CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, nullptr, T), T, &paragon, before,
-                                                 after, p, level);
+        auto data = shown ? CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, nullptr, T), T, &paragon,
+                                                         before, after, p, level)
+                          : nullptr;
         if (!S.empty()) {
             co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill A", T, b + p, p, total, 0, isNewTeam);
             for (std::size_t i = 0; i < after.size(); ++i) {
@@ -157,7 +162,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
         if (size >= R) {
             const int b = size - R + A;
             auto S = CombatServices::GetTeamSkill(b, L);
-            auto before = CreateCardSkillsWithTeamSkills(S);
+            auto before = shown ? CreateCardSkillsWithTeamSkills(S) : std::vector<CardSkill>();
             const int p = paragon.GetTeamLevel(L);
             const bool isNewTeam = MarkTeamUsed(paragon, L);
             int level = b;
@@ -167,8 +172,9 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
                 S = CombatServices::GetTeamSkill(level, L);
                 after = CreateCardSkillsWithTeamSkills(S);
             }
-            auto data = CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, C.get(), L), L, &paragon,
-                                                     before, after, p, level);
+            auto data = shown ? CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, C.get(), L), L, &paragon,
+                                                             before, after, p, level)
+                              : nullptr;
             if (!S.empty()) {
                 co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill B", L, b + p, p, size, A, isNewTeam);
                 const auto skills = CreateCardSkillsWithTeamSkills(S);

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cards/CharacterManager.h"
 #include "combat/CombatInfo.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/Guid.h"
-#include "cards/CharacterManager.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
@@ -32,7 +33,7 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
     const auto& cards = deck.cards;
     m_deckCards.reserve(cards.size());
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
-        if (*it) m_deckCards.push_back(std::make_shared<CombatCardInstance>(**it));
+        if (*it) m_deckCards.push_back(MakePooled<CombatCardInstance>(**it));
     if (!deck.isOrderFixed) {
         const int shuffles = Range(4, 7);
         for (int i = 0; i < shuffles; ++i) ShuffleDeck(m_deckCards);
@@ -51,18 +52,19 @@ int PlayerInstance::Range(int lo, int hi) {
 // --- shuffling -------------------------------------------------------------------------
 
 namespace {
-// The deck's top half into `topCut`, the rest into `botCut`.
-void SplitInHalves(const std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
+// The deck's top half into `topCut`, the rest into `botCut`. The cards are moved: the deck is
+// rebuilt from the cuts right after.
+void SplitInHalves(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
                    std::vector<CombatCardPtr>& botCut) {
-    const std::size_t n = deck.size();
-    topCut.assign(deck.begin(), deck.begin() + static_cast<std::ptrdiff_t>(n / 2));
-    botCut.assign(deck.begin() + static_cast<std::ptrdiff_t>(n / 2), deck.end());
+    const auto half = deck.begin() + static_cast<std::ptrdiff_t>(deck.size() / 2);
+    topCut.assign(std::make_move_iterator(deck.begin()), std::make_move_iterator(half));
+    botCut.assign(std::make_move_iterator(half), std::make_move_iterator(deck.end()));
 }
 
 // The bottom cut on top of the top cut becomes the deck; both cuts are emptied.
 void Restack(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut, std::vector<CombatCardPtr>& botCut) {
-    deck = botCut;
-    deck.insert(deck.end(), topCut.begin(), topCut.end());
+    deck.assign(std::make_move_iterator(botCut.begin()), std::make_move_iterator(botCut.end()));
+    deck.insert(deck.end(), std::make_move_iterator(topCut.begin()), std::make_move_iterator(topCut.end()));
     topCut.clear();
     botCut.clear();
 }
@@ -80,11 +82,10 @@ void PlayerInstance::ShuffleUp(std::vector<CombatCardPtr>& deck, std::vector<Com
     if (n < 4) return;
     const int s = Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n))));
     const int e = Range(s, n - 1);
-    while (static_cast<int>(botCut.size()) < e - s) {
-        botCut.push_back(deck[static_cast<std::size_t>(s)]);
-        deck.erase(deck.begin() + s);
-    }
-    topCut.insert(topCut.end(), deck.begin(), deck.end());
+    // The run of e - s cards from position s goes to the bottom cut, the rest in order to the top.
+    botCut.insert(botCut.end(), std::make_move_iterator(deck.begin() + s), std::make_move_iterator(deck.begin() + e));
+    topCut.insert(topCut.end(), std::make_move_iterator(deck.begin()), std::make_move_iterator(deck.begin() + s));
+    topCut.insert(topCut.end(), std::make_move_iterator(deck.begin() + e), std::make_move_iterator(deck.end()));
     Restack(deck, topCut, botCut);
 }
 
@@ -100,7 +101,7 @@ void PlayerInstance::RiffleDeck(std::vector<CombatCardPtr>& deck, std::vector<Co
         auto& front = useBottom ? botFront : topFront;
         if (front < cut.size()) {
             const int k = Range(1, 3);
-            for (int i = 0; i < k && front < cut.size(); ++i) deck.push_back(cut[front++]);
+            for (int i = 0; i < k && front < cut.size(); ++i) deck.push_back(std::move(cut[front++]));
         }
         useBottom = !useBottom;
     }
@@ -109,12 +110,12 @@ void PlayerInstance::RiffleDeck(std::vector<CombatCardPtr>& deck, std::vector<Co
 }
 
 void PlayerInstance::ShuffleDeck(std::vector<CombatCardPtr>& deckList) {
-    std::vector<CombatCardPtr> working(deckList);
     std::vector<CombatCardPtr> topCut, botCut;
-    CutDeck(working, topCut, botCut);
-    ShuffleUp(working, topCut, botCut);
-    RiffleDeck(working, topCut, botCut);
-    deckList = std::move(working);
+    topCut.reserve(deckList.size());
+    botCut.reserve(deckList.size());
+    CutDeck(deckList, topCut, botCut);
+    ShuffleUp(deckList, topCut, botCut);
+    RiffleDeck(deckList, topCut, botCut);
 }
 
 // --- drawing and playing -----------------------------------------------------------------
@@ -167,7 +168,7 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
     currentCardPlayed = card;
     RecordCardPlayed(*card);
 
-    card->RegisterCardObserver(this);
+    card->setPlayedBy(this);
     const std::vector<CardSkill> none;
     const auto observers = card->cardObservers();
     for (ICardObserver* observer : observers)
@@ -288,8 +289,8 @@ int PlayerInstance::GetRandomNumber(int numberOfCards) {
 
 void PlayerInstance::OnDied(CardInstance& card) {
     if (card.team() != PlayerTeam::AwayTeam) return;
-    CombatServices::RaiseStatEvent("OpponentCardsDefeated", 1);
-    CombatServices::RaiseStatEvent(std::string("OpponentCardsDefeated_") + ToString(combatType), 1);
+    CombatServices::RaiseStatEvent({"OpponentCardsDefeated"}, 1);
+    CombatServices::RaiseStatEvent({"OpponentCardsDefeated_", ToString(combatType)}, 1);
 }
 
 void PlayerInstance::Dispose() {

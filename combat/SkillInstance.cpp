@@ -75,10 +75,12 @@ std::vector<CombatCardInstance*> SkillInstance::AddSkillToTarget(CombatInstance&
                 targets.push_back(other[lane].get());
             break;
         case SkillTarget::closeOpponent:
+            targets.reserve(3);
             for (int index : {lane, lane - 1, lane + 1})
                 if (IsSuitableForCloseOpponent(index, other)) targets.push_back(other[index].get());
             break;
         case SkillTarget::opponentAll:
+            targets.reserve(other.size());
             for (const auto& card : other)
                 if (card->health() >= 1 && card->invisibilityCounter < 1) targets.push_back(card.get());
             break;
@@ -86,6 +88,7 @@ std::vector<CombatCardInstance*> SkillInstance::AddSkillToTarget(CombatInstance&
             if (!own.empty()) targets.push_back(current->GetRandomFieldCard(skillTeam, false).get());
             break;
         case SkillTarget::allyAll:
+            targets.reserve(own.size());
             for (const auto& card : own)
                 if (skillTeam == CardTeam::None || (card->data() && card->data()->team == skillTeam))
                     targets.push_back(card.get());

@@ -7,6 +7,7 @@
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {
@@ -36,8 +37,8 @@ CombatEventPtr CombatInstance::MakeSelfBuffEvent(const CardSkill& skill, int ski
     auto event = MakeCastSkillEvent(skill, skillIndex, caster.guid(), {caster.guid()});
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
-    event->actionInfo = std::make_shared<ActionInfo>(
-        def ? def->reactFXName : std::string(), def ? def->combatActionEvent : std::string(), true,
+    event->actionInfo = MakePooled<ActionInfo>(
+        def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
         [this, raw, instance, amount, soundCue]() -> ActionInfoPtr {
             if (raw->targets.empty()) return nullptr;
             CombatCardPtr card = FindTargetWithGuid(raw->targets.front());
@@ -69,24 +70,24 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Bulletproof:
             if (GetModifier(K::bulletProof, self.guid()) > 0) break;
             AnnounceCast(skill, side);
-            if (auto e = byKind(std::make_shared<SpecialSkill>(), K::bulletProof)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::bulletProof)) co_yield e;
             break;
         case Skills::Forcefield:
         case Skills::ForcefieldSelf:
         case Skills::ForcefieldAll:
             AnnounceCast(skill, side);
-            if (auto e = byKind(std::make_shared<SpecialSkill>(), K::forceField)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::forceField)) co_yield e;
             break;
         case Skills::Scratch:
         case Skills::ScratchAll:
         case Skills::HealAll:
         case Skills::Smash:
             AnnounceCast(skill, side);
-            if (auto e = byKind(std::make_shared<DefenseSkill>(), K::health)) co_yield e;
+            if (auto e = byKind(MakePooled<DefenseSkill>(), K::health)) co_yield e;
             break;
         case Skills::Boost: {
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomPlayerCard(nullptr, nullptr, false, false, 0, team, nullptr);
             if (pick && pick->summoningSickness() <= 0 && pick->health() >= 1) co_yield one(instance, pick, K::damage);
@@ -94,12 +95,12 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         }
         case Skills::BoostAll:
             AnnounceCast(skill, side);
-            if (auto e = byKind(std::make_shared<AttackSkill>(), K::damage)) co_yield e;
+            if (auto e = byKind(MakePooled<AttackSkill>(), K::damage)) co_yield e;
             break;
         case Skills::Freeze: {
             if (!Ready(self, key)) break;
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard(OpponentPick{});
             if (pick) {
@@ -112,7 +113,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             AnnounceCast(skill, side);
             auto pick = RandomPlayerCard(nullptr, nullptr, true, false, 99, team, nullptr);
             if (pick) {
-                auto instance = std::make_shared<DefenseSkill>();
+                auto instance = MakePooled<DefenseSkill>();
                 instance->Initialize(skill, caster);
                 co_yield one(instance, pick, K::health);
             }
@@ -121,17 +122,17 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Weaken:
         case Skills::WeakenAll:
             AnnounceCast(skill, side);
-            if (auto e = byKind(std::make_shared<SpecialSkill>(), K::bewitch)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::bewitch)) co_yield e;
             break;
         case Skills::Stealth:
             AnnounceCast(skill, side);
             if (self.HasStealth(*this)) break;
             self.invisibilityCounter = skill.skillIntesity;
-            if (auto e = byKind(std::make_shared<SpecialSkill>(), K::invisible)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::invisible)) co_yield e;
             break;
         case Skills::Leadership: {
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             PlayerInstance* current = GetCurrentPlayerInstance();
             auto neighbourFits = [&](int index) {
                 if (!current || index < 0 || index >= static_cast<int>(current->fieldCards().size())) return false;
@@ -155,7 +156,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             bool yielded = false;
             if (rival && rival->health() >= 1 && rival->attack() > self.attack()) {
                 AnnounceCast(skill, side);
-                auto instance = std::make_shared<AttackSkill>();
+                auto instance = MakePooled<AttackSkill>();
                 instance->Initialize(skill, caster);
                 int attackToAdd = rival->attack() - self.baseAttack();
                 if (skill.skillIntesity < attackToAdd) attackToAdd = skill.skillIntesity;
@@ -170,16 +171,16 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Pierce:
             if (GetModifier(K::pierce, self.guid()) > 0) break;
             AnnounceCast(skill, side);
-            if (auto e = byKind(std::make_shared<SpecialSkill>(), K::pierce)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::pierce)) co_yield e;
             break;
         case Skills::Burn:
             AnnounceCast(skill, side);
-            if (auto e = byKind(std::make_shared<SpecialSkill>(), K::scorch)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::scorch)) co_yield e;
             break;
         case Skills::Silence: {
             if (self.summoningSickness() > 0 || !Ready(self, key)) break;
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             std::vector<HashedString> targets;
             if (PlayerInstance* opposing = GetOpposingPlayerInstance())
@@ -193,7 +194,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Cleanse: {
             if (!Ready(self, key)) break;
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomPlayerCard(nullptr, nullptr, false, true, 99, team, nullptr);
             if (pick) {
@@ -205,7 +206,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Disenchant: {
             if (!Ready(self, key)) break;
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard({.requiresBuff = true, .summoningSickness = 1, .team = team});
             if (pick) {
@@ -217,13 +218,13 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::DisenchantAll: {
             if (!Ready(self, key)) break;
             AnnounceCast(skill, side);
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::disenchantAll);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::disenchantAll);
             Start(self, key, skill);
             break;
         }
         case Skills::Inspire: {
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             static const std::vector<Skills> cannotStack{Skills::Inspire};
             static const std::vector<Skills> unstackable{Skills::Rage};
@@ -234,7 +235,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         }
         case Skills::Teamwork: {
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             int count = 0;
             PlayerInstance* current = GetCurrentPlayerInstance();
@@ -269,7 +270,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         }
         case Skills::Declaw: {
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard({.canTargetFrozen = true, .summoningSickness = 1, .attackRequired = 1, .team = team});
             if (pick) {
@@ -280,7 +281,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         }
         case Skills::DeclawAll: {
             AnnounceCast(skill, side);
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             std::vector<HashedString> targets;
             for (CombatCardInstance* target : instance->AddSkillToTarget(*this, false))
@@ -315,19 +316,19 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
 
     switch (skill.skillID) {
         case Skills::Bulletproof:
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::bulletProof);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::bulletProof);
             break;
         case Skills::Forcefield:
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::forceField);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::forceField);
             break;
         case Skills::Scratch:
         case Skills::ScratchAll:
         case Skills::HealAll:
             if (CombatServices::DebugEnabled()) VuLogger::Debug("Scratch Opposing Cards: " + std::to_string(opposingCount));
-            co_yield byKind(std::make_shared<DefenseSkill>(), K::health);
+            co_yield byKind(MakePooled<DefenseSkill>(), K::health);
             break;
         case Skills::Boost: {
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomPlayerCard(nullptr, nullptr, false, false, 0, team, nullptr);
             CombatEventPtr event;
@@ -338,10 +339,10 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         case Skills::BoostAll:
         case Skills::Leadership:
             if (CombatServices::DebugEnabled()) VuLogger::Debug("Boost/Leadership Own Field Cards: " + std::to_string(current ? current->fieldCards().size() : 0));
-            co_yield byKind(std::make_shared<AttackSkill>(), K::damage);
+            co_yield byKind(MakePooled<AttackSkill>(), K::damage);
             break;
         case Skills::Freeze: {
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard(OpponentPick{});
             CombatEventPtr event;
@@ -353,7 +354,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto pick = RandomPlayerCard(nullptr, nullptr, true, false, 99, team, nullptr);
             CombatEventPtr event;
             if (pick) {
-                auto instance = std::make_shared<DefenseSkill>();
+                auto instance = MakePooled<DefenseSkill>();
                 instance->Initialize(skill, caster);
                 event = one(instance, pick, K::health);
             }
@@ -362,23 +363,23 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         }
         case Skills::Weaken:
         case Skills::WeakenAll:
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::bewitch);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::bewitch);
             break;
         case Skills::Stealth:
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::invisible);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::invisible);
             break;
         case Skills::Burn:
         case Skills::RandomBurn:
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::scorch);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::scorch);
             break;
         case Skills::RandomPoison:
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::poison);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::poison);
             break;
         case Skills::DisenchantAll:
-            co_yield byKind(std::make_shared<SpecialSkill>(), K::disenchantAll);
+            co_yield byKind(MakePooled<SpecialSkill>(), K::disenchantAll);
             break;
         case Skills::Smash: {
-            auto instance = std::make_shared<DefenseSkill>();
+            auto instance = MakePooled<DefenseSkill>();
             instance->Initialize(skill, caster);
             const int n = static_cast<int>(opposingCount);
             int centre = 0;
@@ -398,7 +399,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             break;
         }
         case Skills::Silence: {
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             std::vector<HashedString> targets;
             if (opposing)
@@ -410,7 +411,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             break;
         }
         case Skills::Cleanse: {
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomPlayerCard(nullptr, nullptr, false, true, 99, team, nullptr);
             CombatEventPtr event;
@@ -419,7 +420,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             break;
         }
         case Skills::Disenchant: {
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard({.requiresBuff = true, .summoningSickness = 1, .team = team});
             CombatEventPtr event;
@@ -428,7 +429,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             break;
         }
         case Skills::Inspire: {
-            auto instance = std::make_shared<SpecialSkill>();
+            auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
             static const std::vector<Skills> cannotStack{Skills::Inspire};
             static const std::vector<Skills> unstackable{Skills::Rage};
@@ -440,7 +441,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             break;
         }
         case Skills::Declaw: {
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             auto pick = RandomOpponentCard(
                 {.canTargetFrozen = true, .summoningSickness = 1, .attackRequired = 1, .team = team, .requireCastableSkills = true});
@@ -453,7 +454,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             break;
         }
         case Skills::DeclawAll: {
-            auto instance = std::make_shared<AttackSkill>();
+            auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             instance->intensity = -instance->intensity;
             std::vector<HashedString> targets;

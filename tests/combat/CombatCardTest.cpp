@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "combat/ModifierKinds.h"
 #include "rules/stats/VuStatManager.h"
 #include "tests/support/EngineEnvironment.h"
@@ -24,6 +26,26 @@ protected:
         return card;
     }
 };
+
+TEST_F(CombatCardTest, BattleCopiesTakeShortIdentitiesOfTheirOwn) {
+    // Distinct texts and hashes (the battle tells cards apart by hash), short enough to live
+    // inside the string, never the owned card's GUID.
+    auto owned = std::make_shared<CardInstance>(MakeCard("cat-1", CardTeam::KIT, 3, 1), PlayerTeam::HomeTeam, 0);
+    std::set<std::string> texts;
+    std::set<std::uint32_t> hashes;
+    for (int i = 0; i < 200; ++i) {
+        CombatCardInstance copy(*owned);
+        const std::string& text = copy.guid().AsString();
+        EXPECT_LE(text.size(), 15u) << text;
+        EXPECT_NE(copy.guid(), owned->guid());
+        EXPECT_EQ(copy.shortGUID().AsString(), text.substr(0, 4));
+        EXPECT_EQ(copy.data(), owned->data());
+        texts.insert(text);
+        hashes.insert(copy.guid().AsUInt());
+    }
+    EXPECT_EQ(texts.size(), 200u);
+    EXPECT_EQ(hashes.size(), 200u);
+}
 
 TEST_F(CombatCardTest, DamageToZeroTellsHealthThenDeath) {
     auto card = Card(PlayerTeam::HomeTeam, 3, 1);

@@ -122,6 +122,45 @@ TEST_F(EventRunnerTest, WithoutAnimationsTheActionRunsInItsFrameAndTheNextEventC
     EXPECT_EQ(obs.eventFrames[1] - obs.eventFrames[0], 2);
 }
 
+TEST_F(EventRunnerTest, OnlyWatchedAttacksCarryAnimationNamesAndBothDrawTheSameVariants) {
+    // The same seeded lane fight twice: with an observer every attack names the animation its
+    // hit waits for; without one the names stay empty, and the battle's draws stay the same.
+    struct Seen {
+        std::vector<std::string> names;
+        int nextDraw = 0;
+    };
+    auto fight = [&](bool watched) {
+        MakeBattle({MakeCard("h1-1", CardTeam::KIT, 30, 1), MakeCard("h2-1", CardTeam::KIT, 30, 1)},
+                   {MakeCard("a1-1", CardTeam::Strays, 30, 1)}, PlayerTeam::HomeTeam, 11);
+        Place(*battle->homeTeam());
+        Place(*battle->homeTeam());
+        Place(*battle->awayTeam());
+        Seen seen;
+        const CombatEvent* lastEvent = nullptr;
+        RecordingObserver obs;
+        if (watched) battle->RegisterCombatObserver(&obs);
+        battle->setPhase(CombatPhase::Combat);
+        Run([&] {
+            if (const auto& e = battle->currentEvent();
+                e && e->kind == CombatEvent::Kind::Attack && e->actionInfo && e.get() != lastEvent) {
+                lastEvent = e.get();
+                seen.names.push_back(e->actionInfo->actionAnim);
+            }
+            return battle->phase() != CombatPhase::Combat;
+        });
+        if (watched) battle->RemoveCombatObserver(&obs);
+        seen.nextDraw = battle->RandomRange(0, 1000000);
+        return seen;
+    };
+    const Seen watched = fight(true);
+    const Seen unwatched = fight(false);
+    ASSERT_EQ(watched.names.size(), 2u);  // one attack per lane
+    ASSERT_EQ(unwatched.names.size(), 2u);
+    for (const auto& name : watched.names) EXPECT_FALSE(name.empty());
+    for (const auto& name : unwatched.names) EXPECT_TRUE(name.empty()) << name;
+    EXPECT_EQ(watched.nextDraw, unwatched.nextDraw);
+}
+
 TEST_F(EventRunnerTest, ActionWaitsForTheEndOfAnUnnamedSequence) {
     MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 1)}, {MakeCard("a1-1", CardTeam::Strays, 20, 1)});
     Place(*battle->homeTeam());

@@ -112,6 +112,7 @@ TEST_F(SideTest, DefeatedOpponentCardsAreCounted) {
     } stats;
     MakeBattle({}, {MakeCard("a1-1", CardTeam::Strays, 2, 1)});
     auto card = Place(*battle->awayTeam());
+    EXPECT_TRUE(card->cardObservers().empty());  // the side counts without watching the card
     card->ApplyDamage(DamageEvent::FromCard(5));
     EXPECT_THAT(stats.names, ::testing::ElementsAre("OpponentCardsDefeated", "OpponentCardsDefeated_PVE"));
 }

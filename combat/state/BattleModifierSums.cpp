@@ -1,0 +1,99 @@
+#include "combat/state/BattleModifierSums.h"
+
+#include <algorithm>
+
+namespace Zeph {
+
+using Pemble::Core::VuModifier;
+using Pemble::Core::VuModifierGroup;
+using Pemble::Core::VuTargetedModifier;
+
+namespace {
+constexpr std::size_t kInitialSlots = 512;  // a battle uses a few hundred pairs at most
+
+std::size_t Spread(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20); }
+}  // namespace
+
+BattleModifierSums::BattleModifierSums() : m_slots(kInitialSlots) { m_untrackedKinds.reserve(4); }
+
+bool BattleModifierSums::IsPlain(const VuTargetedModifier& entry) {
+    const VuModifier& m = entry.strength;
+    return !entry.IsUntargeted() && m.flags == VuModifier::BitFlags::None && m.percentIncrementing == 0.0 &&
+           m.percentCompounding == 1.0;
+}
+
+bool BattleModifierSums::IsUntracked(std::uint32_t kind) const {
+    return std::find(m_untrackedKinds.begin(), m_untrackedKinds.end(), kind) != m_untrackedKinds.end();
+}
+
+const BattleModifierSums::Slot* BattleModifierSums::FindSlot(std::uint64_t key) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (!slot.used) return nullptr;
+        if (slot.key == key) return &slot;
+    }
+}
+
+BattleModifierSums::Slot& BattleModifierSums::SlotFor(std::uint64_t key) {
+    if (2 * (m_used + 1) > m_slots.size()) Grow();
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+        Slot& slot = m_slots[i];
+        if (slot.used && slot.key == key) return slot;
+        if (!slot.used) {
+            slot.used = true;
+            slot.key = key;
+            slot.fold = 0.0;
+            ++m_used;
+            return slot;
+        }
+    }
+}
+
+void BattleModifierSums::Grow() {
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    m_used = 0;
+    for (const Slot& slot : old)
+        if (slot.used) SlotFor(slot.key).fold = slot.fold;
+}
+
+void BattleModifierSums::Added(const VuTargetedModifier& entry) {
+    const std::uint32_t kind = entry.kind.AsUInt();
+    if (IsUntracked(kind)) return;
+    if (!IsPlain(entry)) {
+        m_untrackedKinds.push_back(kind);
+        return;
+    }
+    Slot& slot = SlotFor(Key(kind, entry.target.AsUInt()));
+    slot.fold = slot.fold + entry.strength.flat;
+}
+
+void BattleModifierSums::Removed(const VuTargetedModifier& entry, const VuModifierGroup& group) {
+    const std::uint32_t kind = entry.kind.AsUInt();
+    if (IsUntracked(kind) || entry.IsUntargeted()) return;
+    const std::uint32_t target = entry.target.AsUInt();
+    double fold = 0.0;
+    if (const VuModifierGroup::ModifierTable* table = group.FindTable(entry.kind))
+        for (const VuTargetedModifier& e : table->targetedModifiers)
+            if (e.target.AsUInt() == target) fold = fold + e.strength.flat;
+    if (fold == 0.0 && !FindSlot(Key(kind, target))) return;  // nothing was ever counted there
+    SlotFor(Key(kind, target)).fold = fold;
+}
+
+bool BattleModifierSums::Find(std::uint32_t kind, std::uint32_t target, double& strength) const {
+    if (!m_untrackedKinds.empty() && IsUntracked(kind)) return false;
+    const Slot* slot = FindSlot(Key(kind, target));
+    // The group's answer: the identity combined with the fold of the entries.
+    strength = 0.0 + (slot ? slot->fold : 0.0);
+    return true;
+}
+
+void BattleModifierSums::Clear() {
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_used = 0;
+    m_untrackedKinds.clear();
+}
+
+}  // namespace Zeph

@@ -1,0 +1,30 @@
+#include "combat/state/BattleSkillTable.h"
+
+#include "cards/CharacterManager.h"
+
+namespace Zeph {
+
+namespace {
+const BattleSkillTable* g_installed = nullptr;  // main thread, like the battle
+}  // namespace
+
+BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) {
+    if (!catalogue) return;
+    for (const auto& definition : catalogue->GetSkillDatas()) {
+        if (!definition) continue;
+        const auto index = static_cast<std::size_t>(definition->id);
+        if (static_cast<int>(definition->id) < 0 || index > 4096) continue;
+        if (index >= m_bySkill.size()) m_bySkill.resize(index + 1);
+        m_bySkill[index] = definition;
+    }
+}
+
+BattleSkillTable::~BattleSkillTable() {
+    if (g_installed == this) g_installed = nullptr;
+}
+
+void BattleSkillTable::Install() const { g_installed = this; }
+
+const BattleSkillTable* BattleSkillTable::installed() { return g_installed; }
+
+}  // namespace Zeph
