@@ -13,6 +13,7 @@
 #include "liveops/LiveOpsComposition.h"
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
+#include "platform/referral/VuGetSocialAPI.h"
 #include "rewards/bonuses/ModifierManager.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 
@@ -54,6 +55,7 @@ void RegisterLaunchScene() {
         servicesObject->AddComponent<Pemble::Unity::Experimental::VuFrameRateTracker>();
         servicesObject->AddComponent<Zeph::ZephAudioManager>();
         servicesObject->AddComponent<Zeph::NotificationTools>();
+        servicesObject->AddComponent<Hexling::Unity::VuGetSocialAPI>();
         // The UI root, the back key, the tutorial and the start-up controller with its splash.
         FrontendScenes::BuildLaunchFrontEnd();
     });

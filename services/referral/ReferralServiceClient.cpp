@@ -6,7 +6,8 @@
 
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Log.h"
-#include "services/backend/PlayFabHttp.h"
+#include "engine/frame/Runtime.h"
+#include "engine/net/HttpClient.h"
 #include "services/referral/InviteLink.h"
 
 namespace GetSocial {
@@ -14,8 +15,11 @@ namespace GetSocial {
 namespace {
 
 constexpr std::size_t kMaxUserFileBytes = 64 * 1024;
+constexpr std::size_t kMaxAnswerBytes = 1024 * 1024;   // the largest answer is a list of referred users
 constexpr int kNotAuthenticated = 1074;
+constexpr int kConnectionError = 2;
 constexpr int kBadAnswer = 3;
+constexpr int kServiceUnavailable = 1123;
 
 nlohmann::json IdentityJson(const Identity& identity) {
     return {{"Provider", identity.provider}, {"UserId", identity.userId}, {"AccessToken", identity.accessToken}};
@@ -29,33 +33,64 @@ std::map<std::string, std::string> TextMap(const nlohmann::json& object) {
     return out;
 }
 
-GetSocialError FromBackend(const PlayFab::PlayFabError& error) {
-    return {static_cast<int>(error.Error), error.ErrorName.empty() ? error.ErrorMessage : error.ErrorName + ": " + error.ErrorMessage};
-}
+} // namespace
 
 // One call of the service: the answer's data to `read` (which may throw on a wrong shape), a
-// failure to `onFailure`; exactly one of them runs, and neither after `alive` is gone.
-void Call(const std::string& name, const nlohmann::json& request, const std::shared_ptr<bool>& alive,
-          std::function<void(const nlohmann::json&)> read, ReferralServiceClient::Failure onFailure) {
-    std::weak_ptr<bool> live = alive;
-    auto failed = std::make_shared<ReferralServiceClient::Failure>(std::move(onFailure));
-    PlayFab::PlayFabHttp::MakeApiCall(
-        "/Client/" + name, request, PlayFab::AuthKind::None, {},
-        [live, read = std::move(read), failed, name](const nlohmann::json& data) {
-            if (auto l = live.lock(); !l || !*l) return;
-            try {
-                read(data);
-            } catch (const std::exception& e) {
-                if (*failed) (*failed)({kBadAnswer, "Unexpected answer to " + name + ": " + e.what()});
-            }
-        },
-        [live, failed](const PlayFab::PlayFabError& error) {
-            if (auto l = live.lock(); !l || !*l) return;
-            if (*failed) (*failed)(FromBackend(error));
-        });
+// failure to `onFailure`; exactly one of them runs, and neither after the client is gone.
+void ReferralServiceClient::Call(const std::string& name, const nlohmann::json& request, std::function<void(const nlohmann::json&)> read,
+                                 Failure onFailure) {
+    if (settings.serviceUrl.empty()) {
+        if (onFailure) onFailure({kServiceUnavailable, "No referral service is configured (offline)"});
+        return;
+    }
+    auto http = Engine::HttpRequest::Post(settings.serviceUrl + "/Client/" + name, request.dump());
+    http.timeoutSeconds = settings.timeoutSeconds;
+    http.maxResponseBytes = kMaxAnswerBytes;
+    // One HTTP client per engine runtime: answers go through that runtime's dispatch queue.
+    auto* runtime = Engine::Runtime::Current();
+    if (!runtime) {
+        if (onFailure) onFailure({kServiceUnavailable, "No engine runtime to deliver the answer"});
+        return;
+    }
+    if (!m_http || m_httpQueue.lock() != runtime->dispatchQueue()) {
+        m_http.reset();
+        Engine::HttpClientOptions options;
+        options.dispatchQueue = runtime->dispatchQueue();
+        m_http = std::make_unique<Engine::HttpClient>(options);
+        m_httpQueue = options.dispatchQueue;
+    }
+    std::weak_ptr<bool> live = m_alive;
+    m_http->Send(std::move(http), [live, name, read = std::move(read), onFailure = std::move(onFailure)](const Engine::HttpResponse& response) {
+        if (auto l = live.lock(); !l || !*l) return;
+        auto fail = [&](int code, const std::string& message) {
+            if (onFailure) onFailure({code, message});
+        };
+        if (!response.ok() && response.result != Engine::HttpResult::HttpError)
+            return fail(kConnectionError, name + " failed: " + std::string(Engine::ToString(response.result)) +
+                                              (response.error.empty() ? "" : " (" + response.error + ")"));
+        const auto envelope = nlohmann::json::parse(response.body, nullptr, false);
+        if (envelope.is_discarded() || !envelope.is_object()) return fail(kBadAnswer, "The answer to " + name + " is not JSON");
+        if (!response.ok() || envelope.value("code", 0) != 200) {
+            const auto code = envelope.contains("errorCode") && envelope["errorCode"].is_number_integer() ? envelope["errorCode"].get<int>()
+                                                                                                          : static_cast<int>(response.responseCode);
+            const auto errorName = envelope.contains("error") && envelope["error"].is_string() ? envelope["error"].get<std::string>() : "Error";
+            const auto message = envelope.contains("errorMessage") && envelope["errorMessage"].is_string()
+                                     ? envelope["errorMessage"].get<std::string>()
+                                     : std::string("HTTP ") + std::to_string(response.responseCode);
+            return fail(code, errorName + ": " + message);
+        }
+        try {
+            read(envelope.contains("data") ? envelope["data"] : nlohmann::json::object());
+        } catch (const std::exception& e) {
+            fail(kBadAnswer, "Unexpected answer to " + name + ": " + e.what());
+        }
+    });
 }
 
-} // namespace
+ReferralServiceClient::~ReferralServiceClient() {
+    *m_alive = false;
+    m_http.reset();   // answers what is in flight as cancelled, to nobody
+}
 
 ReferralServiceClient& ReferralServiceClient::Instance() {
     static ReferralServiceClient client;
@@ -108,7 +143,7 @@ void ReferralServiceClient::Init(std::filesystem::path userFile, std::function<v
     nlohmann::json request = nlohmann::json::object();
     if (!knownUser.empty()) request["UserId"] = knownUser;
     Call(
-        "ReferralInit", request, m_alive,
+        "ReferralInit", request,
         [this, knownUser, identities, properties, onInitialized = std::move(onInitialized)](const nlohmann::json& data) {
             const auto userId = data.at("UserId").get<std::string>();
             if (userId == knownUser) Remember(userId, identities, properties);
@@ -126,7 +161,7 @@ void ReferralServiceClient::AddIdentity(const Identity& identity, std::function<
         return;
     }
     Call(
-        "ReferralAddIdentity", {{"UserId", m_userId}, {"Identity", IdentityJson(identity)}}, m_alive,
+        "ReferralAddIdentity", {{"UserId", m_userId}, {"Identity", IdentityJson(identity)}},
         [this, identity, onSuccess = std::move(onSuccess), onConflict = std::move(onConflict)](const nlohmann::json& data) {
             if (data.contains("ConflictUserId")) {
                 if (onConflict) onConflict(data.at("ConflictUserId").get<std::string>());
@@ -142,7 +177,7 @@ void ReferralServiceClient::AddIdentity(const Identity& identity, std::function<
 void ReferralServiceClient::RemoveIdentity(const std::string& provider, std::function<void()> onSuccess, Failure onFailure) {
     if (!HasToken(onFailure)) return;
     Call(
-        "ReferralRemoveIdentity", {{"UserId", m_userId}, {"Provider", provider}, {"Identity", IdentityJson(*m_identity)}}, m_alive,
+        "ReferralRemoveIdentity", {{"UserId", m_userId}, {"Provider", provider}, {"Identity", IdentityJson(*m_identity)}},
         [this, onSuccess = std::move(onSuccess)](const nlohmann::json& data) {
             Remember(data.at("UserId").get<std::string>(), TextMap(data.at("Identities")), TextMap(data.at("PrivateProperties")));
             if (onSuccess) onSuccess();
@@ -156,7 +191,7 @@ void ReferralServiceClient::SwitchUser(const Identity& identity, std::function<v
         return;
     }
     Call(
-        "ReferralSwitchUser", {{"Identity", IdentityJson(identity)}}, m_alive,
+        "ReferralSwitchUser", {{"Identity", IdentityJson(identity)}},
         [this, identity, onSuccess = std::move(onSuccess)](const nlohmann::json& data) {
             Remember(data.at("UserId").get<std::string>(), TextMap(data.at("Identities")), TextMap(data.at("PrivateProperties")));
             m_identity = identity;
@@ -171,7 +206,7 @@ void ReferralServiceClient::SetPrivateProperty(const std::string& key, const std
                                                Failure onFailure) {
     if (!HasToken(onFailure)) return;
     Call(
-        "ReferralSetPrivateProperty", {{"Identity", IdentityJson(*m_identity)}, {"Key", key}, {"Value", value}}, m_alive,
+        "ReferralSetPrivateProperty", {{"Identity", IdentityJson(*m_identity)}, {"Key", key}, {"Value", value}},
         [this, onSuccess = std::move(onSuccess)](const nlohmann::json& data) {
             Remember(data.at("UserId").get<std::string>(), TextMap(data.at("Identities")), TextMap(data.at("PrivateProperties")));
             if (onSuccess) onSuccess();
@@ -188,7 +223,7 @@ void ReferralServiceClient::GetReferralData(std::function<void(const std::option
         else Engine::Log::Warning("[ReferralServiceClient] Ignored a malformed invite link");
     }
     Call(
-        "ReferralGetReferralData", request, m_alive,
+        "ReferralGetReferralData", request,
         [onData = std::move(onData)](const nlohmann::json& data) {
             const auto& found = data.at("ReferralData");
             if (found.is_null()) {
@@ -209,7 +244,7 @@ void ReferralServiceClient::GetReferralData(std::function<void(const std::option
 void ReferralServiceClient::GetReferredUsers(std::function<void(const std::vector<ReferredUser>&)> onUsers, Failure onFailure) {
     if (!HasToken(onFailure)) return;
     Call(
-        "ReferralGetReferredUsers", {{"Identity", IdentityJson(*m_identity)}}, m_alive,
+        "ReferralGetReferredUsers", {{"Identity", IdentityJson(*m_identity)}},
         [onUsers = std::move(onUsers)](const nlohmann::json& data) {
             std::vector<ReferredUser> users;
             for (const auto& user : data.at("ReferredUsers")) users.push_back({user.at("Id").get<std::string>(), user.at("IsReinstall").get<bool>()});
@@ -223,7 +258,7 @@ void ReferralServiceClient::CreateInviteLink(const std::map<std::string, std::st
     if (!HasToken(onFailure)) return;
     Call(
         "ReferralCreateInvite",
-        {{"Identity", IdentityJson(*m_identity)}, {"LinkParams", linkParams}, {"InviteText", inviteText}, {"Channel", channelId}}, m_alive,
+        {{"Identity", IdentityJson(*m_identity)}, {"LinkParams", linkParams}, {"InviteText", inviteText}, {"Channel", channelId}},
         [this, onLink = std::move(onLink)](const nlohmann::json& data) {
             const auto link = data.at("Link").get<std::string>();
             if (!ParseInviteLink(link)) throw std::runtime_error("a malformed link");
@@ -254,7 +289,7 @@ void ReferralServiceClient::TrackPurchase(const PurchaseData& purchase, std::fun
                                 {"ProductTitle", purchase.productTitle},
                                 {"PurchaseDate", purchase.purchaseDate}};
     Call(
-        "ReferralTrackPurchase", {{"Identity", IdentityJson(*m_identity)}, {"Purchase", record}}, m_alive,
+        "ReferralTrackPurchase", {{"Identity", IdentityJson(*m_identity)}, {"Purchase", record}},
         [onSuccess = std::move(onSuccess)](const nlohmann::json&) {
             if (onSuccess) onSuccess();
         },
@@ -264,6 +299,7 @@ void ReferralServiceClient::TrackPurchase(const PurchaseData& purchase, std::fun
 void ReferralServiceClient::Reset() {
     *m_alive = false;
     m_alive = std::make_shared<bool>(true);
+    m_http.reset();
     m_initialized = false;
     m_userFile.clear();
     m_userId.clear();

@@ -6,11 +6,11 @@
 // invite links and purchase reports. The identity's access token is issued by the backend to the
 // logged-in session; the client holds it in memory only and never logs or stores it.
 //
-// Every call answers exactly once, on the main thread, through the backend library's transport
-// (time-out, bounded answers): its success callback or its failure callback. Owned by whoever
+// Every call answers exactly once, on the main thread, through the engine's HTTP client (with a
+// time-out and a bounded answer): its success callback or its failure callback. Owned by whoever
 // made it (the referral wrapper owns the game's one); main thread only.
 //
-// Trap: referral calls need an identity (AddIdentity, SwitchUser or UseIdentity first); without
+// Trap: Reset() (or destruction) before the engine runtime goes away. Referral calls need an identity (AddIdentity, SwitchUser or UseIdentity first); without
 // one they fail at once with NotAuthenticated.
 #include <filesystem>
 #include <functional>
@@ -19,6 +19,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Engine {
+class DispatchQueue;
+class HttpClient;
+}
 
 namespace GetSocial {
 
@@ -56,8 +63,10 @@ struct PurchaseData {
     std::string purchaseDate;   // ISO-8601 round-trip text
 };
 
-// What the simulated invite view does when shown: the channel it "sends" through.
+// Where the service is, and what the simulated invite view does when shown.
 struct ReferralServiceSettings {
+    std::string serviceUrl;                      // "http://127.0.0.1:8123"; empty: offline, every call fails at once
+    double timeoutSeconds = 15.0;                // every call
     std::string inviteChannel = "copy";          // the channel a shown invite goes out through; empty: the player cancels
     std::optional<std::string> openedWithLink;   // the invite link this install was opened with, when it was
 };
@@ -65,7 +74,7 @@ struct ReferralServiceSettings {
 class ReferralServiceClient {
 public:
     ReferralServiceClient() = default;
-    ~ReferralServiceClient() { *m_alive = false; }
+    ~ReferralServiceClient();
     ReferralServiceClient(const ReferralServiceClient&) = delete;
     ReferralServiceClient& operator=(const ReferralServiceClient&) = delete;
 
@@ -103,11 +112,14 @@ public:
     void Reset();   // forgets the user, the identity and the settings (tests)
 
 private:
+    void Call(const std::string& name, const nlohmann::json& request, std::function<void(const nlohmann::json&)> read, Failure onFailure);
     void Remember(const std::string& userId, const std::map<std::string, std::string>& identities,
                   const std::map<std::string, std::string>& properties);
     void SaveUser() const;
     bool HasToken(const Failure& onFailure) const;
 
+    std::unique_ptr<Engine::HttpClient> m_http;
+    std::weak_ptr<Engine::DispatchQueue> m_httpQueue;   // the runtime m_http answers through
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);   // answers after destruction are dropped
     bool m_initialized = false;
     std::filesystem::path m_userFile;
