@@ -107,6 +107,10 @@ void VuGetSocialAPI::OnGetSocialInitialized() {
 // ---- 2. Identity and user property -------------------------------------------------------
 
 void VuGetSocialAPI::CreatePlayFabIdentityAccessToken(std::function<void(const std::optional<std::string>&)> answer) {
+    if (PlayFab::PlayFabSettings::ClientSessionTicket.empty()) {
+        VuLogger::Debug(LOG_CATEGORY, "[VuGetSocialAPI] No backend session yet: no identity token");
+        return answer(std::nullopt);
+    }
     auto shared = std::make_shared<std::function<void(const std::optional<std::string>&)>>(std::move(answer));
     PlayFab::PlayFabHttp::MakeApiCall(
         "/Client/GetReferralIdentityToken", nlohmann::json::object(), PlayFab::AuthKind::SessionTicket, {},
@@ -136,6 +140,28 @@ void VuGetSocialAPI::PushUserProperty() {
 }
 
 void VuGetSocialAPI::PushIdentity(std::function<void()> then, std::function<void(const GetSocialError&)> failed) {
+    m_identityWaiters.push_back({std::move(then), std::move(failed)});
+    if (m_identityWaiters.size() > 1) return;   // a push is under way; its outcome answers every waiter
+    std::weak_ptr<bool> alive = m_alive;
+    StartIdentityPush(
+        [this, alive] {
+            if (auto live = alive.lock(); live && *live) FinishIdentityPush(nullptr);
+        },
+        [this, alive](const GetSocialError& error) {
+            if (auto live = alive.lock(); live && *live) FinishIdentityPush(&error);
+        });
+}
+
+void VuGetSocialAPI::FinishIdentityPush(const GetSocialError* error) {
+    auto waiters = std::move(m_identityWaiters);
+    m_identityWaiters.clear();
+    for (auto& waiter : waiters) {
+        if (error && waiter.failed) waiter.failed(*error);
+        if (!error && waiter.then) waiter.then();
+    }
+}
+
+void VuGetSocialAPI::StartIdentityPush(std::function<void()> then, std::function<void(const GetSocialError&)> failed) {
     auto fail = [failed](const GetSocialError& error) {
         if (failed) failed(error);
     };

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/analytics/IAnalyticDestination.h"
 #include "core/loader/VuBehaviourSingletonModule.h"
@@ -65,7 +66,10 @@ public:
 private:
     void OnGetSocialInitialized();
     void PushUserProperty();
+    // Pushes asked for while one is under way wait for its outcome instead of asking again.
     void PushIdentity(std::function<void()> then, std::function<void(const GetSocial::GetSocialError&)> failed);
+    void StartIdentityPush(std::function<void()> then, std::function<void(const GetSocial::GetSocialError&)> failed);
+    void FinishIdentityPush(const GetSocial::GetSocialError* error);
     void SetAuthenticatedIdentity(std::function<void()> then, std::function<void(const GetSocial::GetSocialError&)> failed);
 
     class ReferralClient;
@@ -73,6 +77,11 @@ private:
     std::unique_ptr<Zeph::ReferralRewards> m_referralRewards;
     Engine::Subscription m_referralSeam;
     Engine::Subscription m_rewardsSeam;
+    struct IdentityWaiter {
+        std::function<void()> then;
+        std::function<void(const GetSocial::GetSocialError&)> failed;
+    };
+    std::vector<IdentityWaiter> m_identityWaiters;   // the first one's push is under way
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
