@@ -82,7 +82,7 @@ Engine::Routine VuGetSocialAPI::LoadModule(Hexling::Core::LoadModuleContext& con
                 if (auto live = alive.lock(); live && *live) OnGetSocialInitialized();
             },
             [](const GetSocialError& error) {
-                VuLogger::LogErrorFormat(LOG_CATEGORY, "[VuGetSocialAPI] GetSocial failed to initialize: ({0}) {1}", error.code, error.message);
+                VuLogger::LogWarningFormat(LOG_CATEGORY, "[VuGetSocialAPI] GetSocial failed to initialize: ({0}) {1}", error.code, error.message);
             });
     }
     if (addToAnalyticsManager) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(std::make_shared<Destination>());
@@ -215,8 +215,11 @@ void VuGetSocialAPI::SetAuthenticatedIdentity(std::function<void()> then, std::f
                                            otherUser);
                 service().SwitchUser(identity, then, fail);
             },
-            [fail](const GetSocialError& error) {
+            [identity, then, fail](const GetSocialError& error) {
                 VuLogger::LogErrorFormat(LOG_CATEGORY, "[VuGetSocialAPI] Identity failed to associate with error: ({0}) {1}", error.code, error.message);
+                // The service says this user holds another player's identity while our file said none
+                // (a stale file): the player's own user is the one to be.
+                if (error.code == GetSocial::ERROR_USER_HAS_OTHER_IDENTITY) return service().SwitchUser(identity, then, fail);
                 fail(error);
             });
     });

@@ -20,6 +20,7 @@
 #include "server/ServerContext.h"
 #include "server/ServerExtensions.h"
 #include "services/referral/InviteLink.h"
+#include "services/referral/ReferralErrors.h"
 
 namespace Zeph::Server {
 
@@ -53,11 +54,11 @@ constexpr std::size_t kMaxPurchaseBytes = 4 * 1024;
 constexpr int kMaxReferredUsers = 1000;
 constexpr const char* kReferrerParam = "referrer_playfab_id";
 
-ApiError InvalidIdentity() { return {401, 1450, "InvalidReferralIdentity", "The referral identity is not valid"}; }
-ApiError UnknownUser() { return {400, 1451, "ReferralUserNotFound", "No such referral user"}; }
-ApiError OtherIdentity() { return {409, 1452, "ReferralUserHasIdentity", "The user already holds another identity of this provider"}; }
-ApiError InvalidLink() { return {400, 1453, "InvalidInviteLink", "The invite link is not valid"}; }
-ApiError SelfReferral() { return {400, 1454, "SelfReferral", "A player cannot accept their own invite"}; }
+ApiError InvalidIdentity() { return {401, GetSocial::ERROR_INVALID_IDENTITY, "InvalidReferralIdentity", "The referral identity is not valid"}; }
+ApiError UnknownUser() { return {400, GetSocial::ERROR_USER_NOT_FOUND, "ReferralUserNotFound", "No such referral user"}; }
+ApiError OtherIdentity() { return {409, GetSocial::ERROR_USER_HAS_OTHER_IDENTITY, "ReferralUserHasIdentity", "The user already holds another identity of this provider"}; }
+ApiError InvalidLink() { return {400, GetSocial::ERROR_INVALID_INVITE_LINK, "InvalidInviteLink", "The invite link is not valid"}; }
+ApiError SelfReferral() { return {400, GetSocial::ERROR_SELF_REFERRAL, "SelfReferral", "A player cannot accept their own invite"}; }
 
 bool IsName(const std::string& text, std::size_t maxLength) {
     static const std::regex name("[A-Za-z0-9_]+");

@@ -22,6 +22,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/referral/ReferralErrors.h"
+
 namespace Engine {
 class DispatchQueue;
 class HttpClient;

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "core/ids/HexlingID.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/FileUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "platform/referral/VuGetSocialAPI.h"
 #include "profile/ReferralService.h"
@@ -199,6 +201,37 @@ TEST_F(ReferralWrapperTest, APlayerKnownOnlyAfterTheServiceIsReadyIsTiedAtTheFir
     PlayFab::PlayFabSettings::ClientSessionTicket.clear();   // logged out: the check fails and is only logged
     ReferralService::CheckForNewReferrals();
     EXPECT_TRUE(WaitFor([&] { return Logged("GetSocial Error: ("); }));
+}
+
+TEST_F(ReferralWrapperTest, TheServiceUserFollowsThePlayerAcrossAccountChangesAndAStaleFile) {
+    SignInAs("alice");
+    auto& api = AddWrapper();
+    LoadWrapper(api);
+    const auto alice = Hexling::Core::HexlingID::playFabID();
+    ASSERT_TRUE(WaitFor([&] { return VuGetSocialAPI::currentPlayFabIdentity() == alice; }));
+
+    // Another account on this device: the old identity is removed and the new one assigned.
+    const auto bob = SignInAs("bob");
+    ReferralService::CheckForReferralAttribution();
+    ASSERT_TRUE(WaitFor([&] { return Logged("GetSocial referral data is null"); }));
+    EXPECT_TRUE(Logged("The user has associated a different PlayFab ID. Attempting to change it"));
+    EXPECT_EQ(VuGetSocialAPI::currentPlayFabIdentity(), bob);
+
+    // A user file that lost its identities: the service refuses a second identity and the
+    // wrapper switches to the signed-in player's own user.
+    const auto file = Engine::Application::persistentDataPath() / VuGetSocialAPI::USER_FILE;
+    const auto userId = ReferralServiceClient::Instance().userId();
+    ASSERT_TRUE(Engine::FileUtil::WriteFileAtomically(file, nlohmann::json{{"UserId", userId}}.dump()));
+    ReferralServiceClient::Instance().Reset();
+    StartServiceOn(Engine::Application::persistentDataPath());
+    EXPECT_FALSE(VuGetSocialAPI::currentPlayFabIdentity());
+    SignInAs("alice");
+    logged.clear();
+    ReferralService::CheckForNewReferrals();
+    ASSERT_TRUE(WaitFor([&] { return Logged("[ReferralService] Found 0 referred users"); })) << ::testing::PrintToString(logged);
+    EXPECT_TRUE(Logged("Identity failed to associate with error: (1452)"));
+    EXPECT_EQ(VuGetSocialAPI::currentPlayFabIdentity(), alice);
+    EXPECT_NE(ReferralServiceClient::Instance().userId(), userId) << "bob keeps his user";
 }
 
 TEST_F(ReferralWrapperTest, OnlyRealMoneyPurchasesAreSentToTheService) {
