@@ -305,6 +305,8 @@ void VuGetSocialAPI::OnDestroy() {
     m_rewardsSeam = {};
     m_referralClient.reset();
     m_referralRewards.reset();
+    // The service answers through this run's engine; a wrapper made later starts it again.
+    GetSocial::ReferralServiceClient::Instance().Reset();
     VuBehaviourSingletonModule<VuGetSocialAPI>::OnDestroy();
 }
 

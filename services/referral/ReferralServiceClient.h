@@ -7,11 +7,12 @@
 // logged-in session; the client holds it in memory only and never logs or stores it.
 //
 // Every call answers exactly once, on the main thread, through the engine's HTTP client (with a
-// time-out and a bounded answer): its success callback or its failure callback. Owned by whoever
-// made it (the referral wrapper owns the game's one); main thread only.
+// time-out and a bounded answer): its success callback or its failure callback. The game's one is
+// Instance(), driven by the referral wrapper; tests may make their own. Main thread only.
 //
-// Trap: Reset() (or destruction) before the engine runtime goes away. Referral calls need an identity (AddIdentity, SwitchUser or UseIdentity first); without
-// one they fail at once with NotAuthenticated.
+// Trap: Reset() (or destroy) a client before the engine runtime it answered through goes away.
+// Referral calls need an identity (AddIdentity, SwitchUser or UseIdentity first); without one
+// they fail at once with NotAuthenticated.
 #include <filesystem>
 #include <functional>
 #include <map>
