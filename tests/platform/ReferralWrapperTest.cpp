@@ -1,6 +1,7 @@
 // The referral wrapper and its service client against an in-process backend: an invite made on
 // one data folder is accepted on another, the wrapper ties the service to the logged-in player
 // with backend-issued tokens, and purchases reach the service.
+#include <algorithm>
 #include <filesystem>
 
 #include "core/ids/HexlingID.h"
@@ -8,6 +9,7 @@
 #include "engine/platform/FileUtil.h"
 #include "engine/scene/SceneObject.h"
 #include "platform/referral/VuGetSocialAPI.h"
+#include "platform/ui/ReferralPopup.h"
 #include "profile/ReferralService.h"
 #include "server/LocalBackendServer.h"
 #include "services/backend/PlayFabClientAPI.h"
@@ -232,6 +234,53 @@ TEST_F(ReferralWrapperTest, TheServiceUserFollowsThePlayerAcrossAccountChangesAn
     EXPECT_TRUE(Logged("Identity failed to associate with error: (1452)"));
     EXPECT_EQ(VuGetSocialAPI::currentPlayFabIdentity(), alice);
     EXPECT_NE(ReferralServiceClient::Instance().userId(), userId) << "bob keeps his user";
+}
+
+TEST_F(ReferralWrapperTest, ThePopupReportsItsFirstOpeningShowsBothRewardsAndSendsTheInvite) {
+    struct Listener : Hexling::Core::IEventListener {
+    } listener;
+    std::vector<std::pair<std::string, ProfileTests::EventParamsInfo>> heard;
+    for (const char* name : {Zeph::ReferralPopup::EVENT_REFERRAL_POPUP_OPENED, Zeph::ReferralPopup::EVENT_REFERRAL_INVITE_SENT})
+        Hexling::Core::VuEvents::RegisterEventListener(
+            name, listener, Hexling::Core::EventWithMessage([&heard, name](ProfileTests::EventParamsInfo info) { heard.emplace_back(name, info); }));
+    const auto alice = SignInAs("alice");
+    auto& api = AddWrapper();
+    LoadWrapper(api);
+    ASSERT_TRUE(WaitFor([&] { return VuGetSocialAPI::currentPlayFabIdentity() == alice; }));
+
+    auto* object = Engine::SceneObject::Create("ReferralPopup");
+    auto label = [&](const char* name) {
+        auto* text = Engine::SceneObject::Create(name, object)->AddComponent<Engine::UI::Text>();
+        text->setText("authored");
+        return Engine::Ref<Engine::UI::Text>(text);
+    };
+    auto* popup = object->AddComponent<Zeph::ReferralPopup>();
+    popup->yourAmountLabel = label("yourAmount");
+    popup->yourRewardLabel = label("yourReward");
+    popup->theirAmountLabel = label("theirAmount");
+    popup->theirRewardLabel = label("theirReward");
+    popup->BeginInitialize();
+    popup->BeginInitialize();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_TRUE(heard[0].second.Get(Zeph::ReferralPopup::PARAM_IS_FIRST_TIME_SEEING)->As<bool>() &&
+                *heard[0].second.Get(Zeph::ReferralPopup::PARAM_IS_FIRST_TIME_SEEING)->As<bool>());
+    EXPECT_FALSE(*heard[1].second.Get(Zeph::ReferralPopup::PARAM_IS_FIRST_TIME_SEEING)->As<bool>());
+    EXPECT_DOUBLE_EQ(popup->numbers["amount"], 25.0) << "the friend's amount is shown last";
+    EXPECT_EQ(popup->replacement["reward"], "ui_Hard") << "no language loaded: the keys show";
+    EXPECT_EQ(popup->theirRewardLabel.Get()->text(), "ui_Hard");
+    EXPECT_EQ(popup->yourAmountLabel.Get()->text(), "referral_amount");
+
+    popup->ReferFriend();
+    ASSERT_TRUE(WaitFor([&] { return heard.size() == 3; }));
+    EXPECT_EQ(heard[2].first, Zeph::ReferralPopup::EVENT_REFERRAL_INVITE_SENT);
+    EXPECT_EQ(*heard[2].second.Get(Zeph::ReferralPopup::PARAM_INVITE_CHANNEL)->As<std::string>(), "copy");
+    const auto sent = nlohmann::json::parse(server->LastRequest("ReferralCreateInvite"));
+    EXPECT_EQ(sent["LinkParams"]["referrer_playfab_id"], alice);
+    EXPECT_EQ(sent["LinkParams"]["rewards"], kDefaultRewards);
+    const auto version = sent["LinkParams"]["referrer_game_version"].get<std::string>();
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    Engine::Object::Destroy(object);
+    Hexling::Core::VuEvents::RemoveListener(listener);
 }
 
 TEST_F(ReferralWrapperTest, OnlyRealMoneyPurchasesAreSentToTheService) {
