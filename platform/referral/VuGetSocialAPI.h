@@ -2,7 +2,7 @@
 // VuGetSocialAPI: the referral service wrapper. Its load starts the service (without waiting
 // for it); once the service is ready it announces "GETSOCIAL_SDK_INITIALIZED", ties the service's
 // user to the backend player through a "playfab" identity (and, when asked, a private property),
-// and from then on it is an analytics destination that reports real-money purchases to the
+// and it is an analytics destination that reports real-money purchases to the
 // service. It also installs what the profile's referral rules call: the referral client, which
 // makes sure the identity is the logged-in player's before each question, and the rewards.
 //
