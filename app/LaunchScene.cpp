@@ -16,6 +16,7 @@
 #include "platform/VuGoogleSignInAPI.h"
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
+#include "platform/referral/VuGetSocialAPI.h"
 #include "rewards/bonuses/ModifierManager.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 
@@ -66,6 +67,7 @@ void RegisterLaunchScene() {
         servicesObject->AddComponent<Pemble::Unity::Experimental::VuFrameRateTracker>();
         servicesObject->AddComponent<Zeph::ZephAudioManager>();
         servicesObject->AddComponent<Zeph::NotificationTools>();
+        servicesObject->AddComponent<Hexling::Unity::VuGetSocialAPI>();
         // The UI root, the back key, the tutorial and the start-up controller with its splash.
         FrontendScenes::BuildLaunchFrontEnd();
     });

@@ -88,8 +88,13 @@ void ReferralService::OnReceivedReferralData(const std::optional<ReferralData>& 
     if (rewardsGiven && !rewardsGiven->empty()) {
         if (auto* sink = rewards().get()) sink->AddReferralLetter(*rewardsGiven);
     }
-    VuEvents::DispatchEventWithNamedParameters(EVENT_RECEIVED_REFERRAL_DATA, std::string(PARAM_REFERRAL_DATA), referralData->referrerUserId,
-                                               std::string(PARAM_REWARDS), rewardsGiven ? rewardsGiven->size() : std::size_t{0});
+    // Listeners read the data record itself and the reward list (null when the link gave none).
+    if (rewardsGiven)
+        VuEvents::DispatchEventWithNamedParameters(EVENT_RECEIVED_REFERRAL_DATA, std::string(PARAM_REFERRAL_DATA), *referralData,
+                                                   std::string(PARAM_REWARDS), *rewardsGiven);
+    else
+        VuEvents::DispatchEventWithNamedParameters(EVENT_RECEIVED_REFERRAL_DATA, std::string(PARAM_REFERRAL_DATA), *referralData,
+                                                   std::string(PARAM_REWARDS), nullptr);
     profile->hasReceivedInstallIncentive = true;
     SaveGame();
     std::string summary = "GetSocial Referral Summary\n";
@@ -137,8 +142,8 @@ void ReferralService::AwardAndConsumeReferral(const ReferredUser& referredUser, 
         profile->AwardReward(reward);
         rewardsAlreadyGivenList.push_back(reward);
     }
-    VuEvents::DispatchEventWithNamedParameters(EVENT_RECEIVED_REFERRAL_REWARD, std::string(PARAM_REFERRED_USER), referredUser.id,
-                                               std::string(PARAM_REWARDS), granted.size());
+    VuEvents::DispatchEventWithNamedParameters(EVENT_RECEIVED_REFERRAL_REWARD, std::string(PARAM_REFERRED_USER), referredUser,
+                                               std::string(PARAM_REWARDS), granted);
 }
 
 void ReferralService::OnReceivedReferrals(const std::optional<std::vector<ReferredUser>>& referredUsers) {
@@ -149,6 +154,14 @@ void ReferralService::OnReceivedReferrals(const std::optional<std::vector<Referr
     const auto profile = PlayerInfo::Get();
     if (!profile) return;
     const auto tuning = Tuning();
+    // An invitee is consumed for good when rewarded: with the purchase item unknown nobody is, so
+    // the rewards wait for a start where the item exists instead of being lost.
+    const auto itemID = tuning ? tuning->GetString("referralPurchaseItemID").value_or("") : std::string();
+    auto* sink = rewards().get();
+    if (!sink || !sink->PurchaseItemRewards(itemID)) {
+        VuLogger::LogErrorFormat(kCategory, "[ReferralService] The referral purchase item \"{0}\" is not known; no invitee is rewarded", itemID);
+        return;
+    }
     const int maximum = tuning ? tuning->GetInt("maxReferralRewards") : 0;
     const int room = maximum - static_cast<int>(profile->getSocialReferralIDsConsumed.size());
     VuLogger::LogFormat(kCategory, "[ReferralService] Found {0} referred users. {1} can be rewarded", static_cast<int>(referredUsers->size()), room);
@@ -162,7 +175,7 @@ void ReferralService::OnReceivedReferrals(const std::optional<std::vector<Referr
     if (rewarded == 0) return;
     VuLogger::LogFormat(kCategory, "[ReferralService] Awarded {0} referrals", rewarded);
     SaveGame();
-    if (auto* sink = rewards().get()) sink->QueueReferralRewardsPopup(given);
+    sink->QueueReferralRewardsPopup(given);
 }
 
 void ReferralService::OnGetSocialError(const ReferralError& error) {

@@ -226,7 +226,8 @@ struct LocalBackendServer::Impl {
             }
             const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
             if (request.is_discarded() || !request.is_object()) throw ApiError::InvalidParams("The body is not a JSON object");
-            CallContext context{*db, options, request, playerId, now, fault && fault->scriptError};
+            const std::string sessionHash = playerId.empty() ? std::string() : Sha256Hex(req.get_header_value("X-Authorization"));
+            CallContext context{*db, options, request, playerId, now, fault && fault->scriptError, sessionHash};
             if (name == "ExecuteCloudScript") {
                 const auto function = TextOf(request, "FunctionName");
                 auto functionFault = FaultFor("cloud:" + function);

@@ -45,6 +45,7 @@ struct CallContext {
     std::string playerId;                                   // client calls: the ticket's player
     std::int64_t nowMs = 0;                                 // unix milliseconds
     bool scriptError = false;                               // cloud functions: injected failure
+    std::string sessionHash;                                // client calls: SHA-256 of the caller's session ticket
 };
 
 using CallHandler = std::function<nlohmann::json(CallContext&)>;

@@ -12,8 +12,10 @@ using Zeph::ReferredUser;
 
 struct FakeReferralRewards : Zeph::IReferralRewards {
     std::vector<std::vector<Hexling::Core::VuReward>> letters, popups;
+    bool itemKnown = true;
     void AddReferralLetter(const std::vector<Hexling::Core::VuReward>& rewards) override { letters.push_back(rewards); }
     std::optional<std::vector<Hexling::Core::VuReward>> PurchaseItemRewards(const std::string&) const override {
+        if (!itemKnown) return std::nullopt;
         return std::vector<Hexling::Core::VuReward>{Hexling::Core::VuReward("Currency", "Hard", "10")};
     }
     void QueueReferralRewardsPopup(const std::vector<Hexling::Core::VuReward>& rewards) override { popups.push_back(rewards); }
@@ -78,6 +80,33 @@ TEST_F(ReferralTest, InvitersAreRewardedPerNewInviteeUpToTheMaximum) {
     EXPECT_EQ(profile->HardCurrency(), 20.0);
     ReferralService::OnReceivedReferrals(users);
     EXPECT_EQ(sink.popups.size(), 1u) << "the maximum is reached for good";
+}
+
+TEST_F(ReferralTest, InviteesWaitWhileThePurchaseItemIsUnknownAndListenersGetTheRecords) {
+    struct Listener : Hexling::Core::IEventListener {
+    } listener;
+    std::vector<EventParamsInfo> heard;
+    for (const char* name : {ReferralService::EVENT_RECEIVED_REFERRAL_DATA, ReferralService::EVENT_RECEIVED_REFERRAL_REWARD})
+        Hexling::Core::VuEvents::RegisterEventListener(name, listener, Hexling::Core::EventWithMessage([&](EventParamsInfo info) { heard.push_back(info); }));
+
+    sink.itemKnown = false;
+    ReferralService::OnReceivedReferrals(std::vector<ReferredUser>{{"a", false}});
+    EXPECT_TRUE(profile->getSocialReferralIDsConsumed.empty()) << "not consumed without its rewards";
+    EXPECT_TRUE(Logged("is not known; no invitee is rewarded"));
+
+    sink.itemKnown = true;
+    ReferralService::OnReceivedReferrals(std::vector<ReferredUser>{{"a", false}});
+    ReferralService::OnReceivedReferralData(WithRewards(R"([{"Category":"Currency","Item":"Hard","Value":"25","MetaData":null}])"));
+    ASSERT_EQ(heard.size(), 2u);
+    const auto* user = heard[0].Get(ReferralService::PARAM_REFERRED_USER);
+    const auto* granted = heard[0].Get(ReferralService::PARAM_REWARDS);
+    ASSERT_TRUE(user && user->As<ReferredUser>() && granted && granted->As<std::vector<Hexling::Core::VuReward>>());
+    EXPECT_EQ(user->As<ReferredUser>()->id, "a");
+    EXPECT_EQ(granted->As<std::vector<Hexling::Core::VuReward>>()->size(), 1u);
+    const auto* data = heard[1].Get(ReferralService::PARAM_REFERRAL_DATA);
+    ASSERT_TRUE(data && data->As<ReferralData>());
+    EXPECT_EQ(data->As<ReferralData>()->referrerUserId, "inviter");
+    Hexling::Core::VuEvents::RemoveListener(listener);
 }
 
 }  // namespace
