@@ -11,6 +11,8 @@
 #include "core/base/Seam.h"
 #include "core/events/IEventListener.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "engine/object/Signal.h"
+#include "profile/ProfileSeams.h"
 #include "services/collector/EngageClient.h"
 
 namespace Hexling::Unity::LiveOps {
@@ -53,7 +55,8 @@ struct DeltaEngagement {
 // rewards, and nothing here grants or dispatches anything.
 class VuDeltaDnaAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuDeltaDnaAPI>,
                       public Hexling::Unity::Analytics::CollectorDestination,
-                      public Hexling::Core::IEventListener {
+                      public Hexling::Core::IEventListener,
+                      public Zeph::IProfileAnalytics {
 public:
     static constexpr const char* PROVIDER_ID = "DeltaDNA";
     static constexpr const char* JSON_TYPE_MESSAGE = "message";
@@ -80,6 +83,7 @@ public:
     // ---- module and destination ----
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // one step, never fails
     bool isReady() const { return m_started; }                                        // the service has started
+    void StopClient() override { m_started = false; }                                 // the profile's restart: nothing more is sent
     bool hasImageEngagements() const { return imageEngagementCounter > 0; }
     int loadPriority() const { return priority; }
     std::string UserID() const;                                                       // the id events are recorded under
@@ -124,6 +128,7 @@ private:
     void Record(const std::string& kind, const std::string& name, Dictionary parameters);
 
     bool m_started = false;
+    Engine::Subscription m_profileSeam;
     int m_sessions = 0;
     std::optional<std::string> m_notificationToken;
     Collector::EngageClient m_engage;
