@@ -5,6 +5,7 @@
 #include "core/settings/HexlingStartup.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
+#include "profile/ui/ProfileUiTemplates.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "rules/reset/VuRividar.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
@@ -26,6 +27,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Hexling::Unity::HexlingStartup::Install();
     Pemble::Unity::UI::VuUIFrameworkTemplates::Register();   // the dialogs' components and the blockers, before the UI manager loads
     FrontendTemplates::Register();                           // the front end's screens and its condition numbers
+    ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();

@@ -13,6 +13,7 @@
 #include "liveops/LiveOpsComposition.h"
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
+#include "profile/ui/NewPlayerAssistant.h"
 #include "rewards/bonuses/ModifierManager.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 
@@ -54,6 +55,8 @@ void RegisterLaunchScene() {
         servicesObject->AddComponent<Pemble::Unity::Experimental::VuFrameRateTracker>();
         servicesObject->AddComponent<Zeph::ZephAudioManager>();
         servicesObject->AddComponent<Zeph::NotificationTools>();
+        // Before the profile loads (it writes the local settings): a fresh install is offered a cloud restore.
+        servicesObject->AddComponent<Zeph::NewPlayerAssistant>()->loadPriority = 450;
         // The UI root, the back key, the tutorial and the start-up controller with its splash.
         FrontendScenes::BuildLaunchFrontEnd();
     });

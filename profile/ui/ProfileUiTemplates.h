@@ -1,7 +1,7 @@
 #pragma once
-// Makes the profile's scene components known to the template reader: the content-lock guard
-// of a UI control ("Zeph.TutorialContentLock") and the new-player assistant
-// ("Zeph.NewPlayerAssistant"). Called once where the program is composed, before the UI
+// Makes the profile's scene components known to the template reader: the player widget
+// ("Zeph.PlayerWidget"), the content-lock guard of a UI control ("Zeph.TutorialContentLock")
+// and the new-player assistant ("Zeph.NewPlayerAssistant"). Called once where the program is composed, before the UI
 // manager loads; tests call it in their set-up.
 namespace Zeph {
 

@@ -76,3 +76,125 @@ TEST_F(ProfileUiTest, TheAssistantAsksNothingWhereLocalSettingsExist) {
 
 }  // namespace
 }  // namespace ProfileTests
+
+#include "engine/resources/Prototype.h"
+#include "engine/resources/Resources.h"
+#include "profile/ui/PlayerWidget.h"
+#include "profile/ui/ProfileUiTemplates.h"
+
+namespace ProfileTests {
+namespace {
+
+struct LevellingCampaign : Zeph::IProfileCampaign {
+    bool MissionExists(const std::string&) const override { return false; }
+    void CheckForLevelUp() override {
+        ++checks;
+        if (auto profile = Zeph::PlayerInfo::GetAsIs(); profile && profile->Experience() >= 100) {
+            profile->SetExperience(profile->Experience() - 100);
+            profile->SetPlayerLevel(profile->playerLevel() + 1);
+        }
+    }
+    double ExperienceNeededForLevel(int) const override { return 100; }
+    std::optional<std::vector<std::string>> FindMissionPlace(const std::string&) const override { return std::nullopt; }
+    int checks = 0;
+};
+
+class PlayerWidgetTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        Zeph::PlayerWidget::ForgetLevelUpChecks();
+        campaignToken = Zeph::ProfileSeams::campaign().Install(campaign);
+        profile = Zeph::PlayerInfo::Create();
+    }
+    Zeph::PlayerWidget* MakeWidget(const char* name) {
+        auto* root = Engine::SceneObject::Create(name);
+        auto* widget = root->AddComponent<Zeph::PlayerWidget>();
+        widget->playerNameLabel = Engine::SceneObject::Create("Name", root)->AddComponent<Engine::UI::Text>();
+        widget->levelLabel = Engine::SceneObject::Create("Level", root)->AddComponent<Engine::UI::Text>();
+        widget->expFillImage = Engine::SceneObject::Create("Bar", root)->AddComponent<Engine::UI::Image>();
+        auto* power = Engine::SceneObject::Create("Power", root);
+        widget->powerLevelObj = power;
+        widget->powerLevelLabel = power->AddComponent<Engine::UI::Text>();
+        return widget;
+    }
+    void RunFor(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f) Step();
+    }
+    LevellingCampaign campaign;
+    Engine::Subscription campaignToken;
+};
+
+TEST_F(PlayerWidgetTest, TheBarAnimatesFromWhatWasShownAndStopsAtTheNewFraction) {
+    profile->lastExp = 10;
+    profile->SetExperience(30);
+    auto* widget = MakeWidget("Widget");
+    widget->Refresh();
+    EXPECT_FLOAT_EQ(widget->expFillImage.Get()->fillAmount(), 0.1f) << "first the value last shown";
+    RunFor(0.4f);
+    EXPECT_FLOAT_EQ(widget->expFillImage.Get()->fillAmount(), 0.1f) << "the bar waits half a second";
+    RunFor(1.0f);
+    EXPECT_FALSE(widget->isAnimating());
+    EXPECT_FLOAT_EQ(widget->expFillImage.Get()->fillAmount(), 0.3f);
+    EXPECT_EQ(campaign.checks, 0) << "the bar did not fill: no level-up check";
+    EXPECT_EQ(profile->lastExp, 30);
+    widget->Refresh();
+    EXPECT_FALSE(widget->isAnimating()) << "nothing new to show";
+}
+
+TEST_F(PlayerWidgetTest, AFullBarChecksTheLevelUpOnceEvenWithTwoWidgets) {
+    profile->SetExperience(140);
+    auto* first = MakeWidget("First");
+    auto* second = MakeWidget("Second");
+    first->Refresh();
+    second->Refresh();
+    RunFor(3.0f);
+    EXPECT_EQ(campaign.checks, 1);
+    EXPECT_EQ(profile->playerLevel(), 2);
+    EXPECT_EQ(profile->lastLevel, 2);
+    EXPECT_NEAR(first->expFillImage.Get()->fillAmount(), 0.4f, 1e-4) << "the new level's fraction";
+    EXPECT_EQ(first->levelLabel.Get()->text(), "1") << "the label follows at the next refresh";
+    first->Refresh();
+    EXPECT_EQ(first->levelLabel.Get()->text(), "2");
+}
+
+TEST_F(PlayerWidgetTest, NameAndDeckPowerFollowTheProfile) {
+    auto* widget = MakeWidget("Widget");
+    struct Case {
+        std::optional<std::string> name;
+        bool showDeckPower;
+        const char* shown;
+    } cases[] = {{std::nullopt, true, "player_no_name_name"}, {"", false, ""}, {"Mittens", true, "Mittens"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        profile->lastKnownPlayerName = c.name;
+        profile->showDeckPower = c.showDeckPower;
+        widget->powerLevelLabel.Get()->setText("stale");
+        widget->Refresh();
+        EXPECT_EQ(widget->playerNameLabel.Get()->text(), c.shown);
+        EXPECT_EQ(widget->powerLevelObj.Get()->activeSelf(), c.showDeckPower);
+        EXPECT_EQ(widget->powerLevelLabel.Get()->text(), "0") << "the label is updated also while hidden";
+    }
+}
+
+TEST_F(PlayerWidgetTest, TheShippedTemplateWiresEveryPartOfTheWidget) {
+    Zeph::ProfileUiTemplates::Register();
+    Engine::Resources::SetFolder(Fixtures::ResourcesFolder());
+    auto* bar = Engine::SceneObject::Create("TopBar");
+    auto* widget = Zeph::PlayerWidget::CreateIn(*bar);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_NE(widget->playerNameLabel.Get(), nullptr);
+    EXPECT_NE(widget->levelLabel.Get(), nullptr);
+    EXPECT_NE(widget->powerLevelLabel.Get(), nullptr);
+    EXPECT_NE(widget->powerLevelObj.Get(), nullptr);
+    EXPECT_NE(widget->expFillImage.Get(), nullptr);
+    EXPECT_NE(widget->avatarImage.Get(), nullptr);
+    ASSERT_NE(widget->connectionStatusImage.Get(), nullptr);
+    EXPECT_NE(widget->connectedSprite, nullptr);
+    EXPECT_NE(widget->notConnectedSprite, nullptr);
+    widget->RefreshConnectionStatus();
+    EXPECT_EQ(widget->connectionStatusImage.Get()->sprite(), widget->notConnectedSprite) << "no backend client: not connected";
+}
+
+}  // namespace
+}  // namespace ProfileTests
