@@ -241,6 +241,7 @@ public:
     // The public record of a deck (none: the equipped deck), led by that deck's own paragon.
     Server::PVPOpponent CreatePVPProfile(const DeckInstance* deckToUse);
     int GetDeckPowerForDeck(const DeckInstance& deck) const;                   // its paragon and cards
+    int GetDeckPowerForCurrentDeck();                                          // the equipped deck's; 0 without one
     bool IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOpponent& record) const;  // size and record
     Engine::Routine UploadPVPDeck();                                           // the defending deck
     Engine::Routine UploadMatchMakingDeck();                                   // the strongest deck

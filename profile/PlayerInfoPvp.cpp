@@ -54,6 +54,11 @@ std::string PlayerInfo::playerName() const {
     return lastKnownPlayerName.value_or("");
 }
 
+int PlayerInfo::GetDeckPowerForCurrentDeck() {
+    const auto* deck = GetCurrentDeck();
+    return deck ? GetDeckPowerForDeck(*deck) : 0;
+}
+
 int PlayerInfo::GetDeckPowerForDeck(const DeckInstance& deck) const {
     const auto catalogue = CharacterManager::Get();
     if (!catalogue) return 0;

@@ -80,8 +80,7 @@ void PlayerWidget::Refresh() {
     }
     RefreshExperience();
     if (auto* holder = powerLevelObj.Get()) {
-        const auto* deck = profile->GetCurrentDeck();
-        if (auto* label = powerLevelLabel.Get()) label->setText(Whole(deck ? profile->GetDeckPowerForDeck(*deck) : 0));
+        if (auto* label = powerLevelLabel.Get()) label->setText(Whole(profile->GetDeckPowerForCurrentDeck()));
         holder->SetActive(profile->showDeckPower);
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/resources/Resources.h"
 #include "profile/ui/NewPlayerAssistant.h"
 #include "profile/ui/PlayerWidget.h"
+#include "profile/ui/ProfilePopups.h"
 #include "profile/ui/TutorialContentLock.h"
 
 namespace Zeph {
@@ -51,6 +52,7 @@ void ProfileUiTemplates::Register() {
         .With(SpriteField("connectedSprite", &PlayerWidget::connectedSprite))
         .With(SpriteField("notConnectedSprite", &PlayerWidget::notConnectedSprite));
     ComponentTypes::Register<NewPlayerAssistant>("Zeph.NewPlayerAssistant").With(Member("loadPriority", &NewPlayerAssistant::loadPriority));
+    ProfilePopups::Install();
 }
 
 }  // namespace Zeph

@@ -80,6 +80,7 @@ TEST_F(ProfileUiTest, TheAssistantAsksNothingWhereLocalSettingsExist) {
 #include "engine/resources/Prototype.h"
 #include "engine/resources/Resources.h"
 #include "profile/ui/PlayerWidget.h"
+#include "profile/ui/ProfilePopups.h"
 #include "profile/ui/ProfileUiTemplates.h"
 
 namespace ProfileTests {
@@ -194,6 +195,17 @@ TEST_F(PlayerWidgetTest, TheShippedTemplateWiresEveryPartOfTheWidget) {
     EXPECT_NE(widget->notConnectedSprite, nullptr);
     widget->RefreshConnectionStatus();
     EXPECT_EQ(widget->connectionStatusImage.Get()->sprite(), widget->notConnectedSprite) << "no backend client: not connected";
+}
+
+TEST_F(PlayerWidgetTest, WithoutAUiTheSaveQuestionStillAnswersOnceWithThisDevicesSave) {
+    Zeph::ProfilePopups popups;
+    VuLoadingContext local, cloud;
+    std::vector<int> answers;
+    popups.Ask(local, cloud, [&answers](int result) { answers.push_back(result); });
+    EXPECT_EQ(answers, std::vector<int>{0});
+    popups.Spawn("ui_save_cleared_popup", {{"title", "save_cleared_title"}, {"description", "save_cleared_description"}});
+    EXPECT_FALSE(popups.IsPopupSpawned("ui_save_cleared_popup")) << "nothing could be shown, so nothing holds the start-up";
+    EXPECT_TRUE(Logged("No UI manager shows the popup \"ui_save_cleared_popup\""));
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ TEST_F(PvpUploadTest, EachUploadedDeckCarriesItsOwnParagonAndPower) {
 
     const int equipped = profile->GetDeckPowerForDeck(*profile->GetDeck("Equipped"));
     const int defending = profile->GetDeckPowerForDeck(*profile->GetDeck("Defence"));
+    EXPECT_EQ(profile->GetDeckPowerForCurrentDeck(), equipped);
     const auto matchmaking = Stored("MatchMaking-Deck");
     ASSERT_TRUE(matchmaking.is_object());
     EXPECT_EQ(matchmaking["powerLevel"], std::max(equipped, defending));
