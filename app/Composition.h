@@ -9,6 +9,7 @@ namespace Zeph {
 
 struct CompositionOptions {
     std::string contentUrl;   // the content bucket; empty: built-in content only
+    bool interactive = true;  // a player can answer questions (false in headless batch runs)
 };
 
 void ComposeServices(const CompositionOptions& options = {});

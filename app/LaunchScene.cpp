@@ -55,8 +55,9 @@ void RegisterLaunchScene() {
         servicesObject->AddComponent<Pemble::Unity::Experimental::VuFrameRateTracker>();
         servicesObject->AddComponent<Zeph::ZephAudioManager>();
         servicesObject->AddComponent<Zeph::NotificationTools>();
-        // Before the profile loads (it writes the local settings): a fresh install is offered a cloud restore.
-        servicesObject->AddComponent<Zeph::NewPlayerAssistant>()->loadPriority = 450;
+        // Before the profile loads (it writes the local settings): a fresh install is offered a
+        // cloud restore. Not in batch runs, where no one could answer and the start would wait.
+        if (compositionOptions().interactive) servicesObject->AddComponent<Zeph::NewPlayerAssistant>()->loadPriority = 450;
         // The UI root, the back key, the tutorial and the start-up controller with its splash.
         FrontendScenes::BuildLaunchFrontEnd();
     });

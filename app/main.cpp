@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
             std::string contentUrl = options->contentUrl;
             if (contentUrl.empty() && !options->offline && !options->headless && !PlayFab::PlayFabSettings::ServerUrl.empty())
                 contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
-            Zeph::ComposeServices({contentUrl});
+            Zeph::ComposeServices({contentUrl, !options->headless});
             Zeph::RegisterLaunchScene();
             Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
             const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
