@@ -9,7 +9,7 @@ namespace Zeph {
 
 struct CompositionOptions {
     std::string contentUrl;   // the content bucket; empty: built-in content only
-    bool interactive = true;  // a player can answer questions (false in headless batch runs)
+    bool interactive = false; // a player can answer start-up questions (the windowed game; not batch runs or tests)
 };
 
 void ComposeServices(const CompositionOptions& options = {});

@@ -5,6 +5,7 @@
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/TextFormat.h"
+#include "core/events/EventParamsInfo.h"
 #include "core/events/VuEvents.h"
 #include "core/localization/ILocalizer.h"
 #include "core/text/VuTextTools.h"
@@ -60,6 +61,16 @@ void PlayerWidget::OnEnable() {
         VuEvents::RegisterEventListener(event, *this, [this] { Refresh(); });
     for (const char* event : {"PlayFabIDChanged", "PlayFabAuthenticationSourceLinked", "PlayFabReconnectedAccount"})
         VuEvents::RegisterEventListener(event, *this, [this] { RefreshConnectionStatus(); });
+    if (auto* held = buttonHeld.Get()) {
+        const Engine::Ref<Engine::Component> self(this);
+        held->PointerDownEvent.push_back([self] {
+            if (auto* widget = static_cast<PlayerWidget*>(self.Get())) widget->ButtonHeldDown();
+        });
+        for (auto* release : {&held->ShortPressEvent, &held->LongPressEvent})
+            release->push_back([self] {
+                if (auto* widget = static_cast<PlayerWidget*>(self.Get())) widget->ButtonHeldUp();
+            });
+    }
 }
 
 void PlayerWidget::OnApplicationFocus(bool) { RefreshConnectionStatus(); }
@@ -138,6 +149,38 @@ void PlayerWidget::RefreshConnectionStatus() {
     const auto client = Hexling::Unity::VuPlayFabClient::last();
     const bool connected = Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable && client && client->isLoggedIn();
     icon->setSprite(connected ? connectedSprite : notConnectedSprite);
+}
+
+void PlayerWidget::ButtonHeldUp() {
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    const auto profile = PlayerInfo::GetAsIs();
+    if (!manager || !profile) return;
+    manager->DespawnCategory("tooltip");
+    if (m_tooltipSpawned) return;           // this release hid the tooltip that was showing
+    if (expToolTip.prefabPath.empty()) return;   // no tooltip is authored for this widget
+    const auto* anchor = tooltipAnchor.Get() ? tooltipAnchor.Get() : transform();
+    const Engine::Vector3 at = anchor ? anchor->position() : Engine::Vector3{};
+    const Hexling::Core::Localization::ILocalizer::Numbers numbers{{"currentExp", profile->lastExp},
+                                                                 {"requiredExp", ExperienceNeeded(profile->lastLevel)}};
+    const auto& localizer = Hexling::Core::VuTextTools::localizer;
+    Hexling::Core::EventParamsInfo parameters;
+    parameters.Set("tooltip_anchor_position", Engine::Vector2{at.x, at.y});
+    parameters.Set("tooltip_text", localizer ? localizer->Translate("player_exp_tooltip", {}, numbers) : std::string("player_exp_tooltip"));
+    parameters.Set("tooltip_override_orientation", overrideOrientation);
+    if (overrideOrientation) parameters.Set("tooltip_orientation", static_cast<int>(tooltipOrientation));
+    m_tooltipHandle = manager->Spawn(expToolTip.data(), parameters);
+    if (!m_tooltipHandle) return;
+    m_tooltipSpawned = true;
+    StartCoroutine(HideTooltipAfterShowTime(m_tooltipHandle, expToolTip.showTime), "PlayerWidget.HideTooltip");
+}
+
+Engine::Routine PlayerWidget::HideTooltipAfterShowTime(Pemble::Unity::UI::VuUIHandlePtr handle, float seconds) {
+    auto shown = Engine::WaitForSeconds(seconds);
+    co_yield shown;
+    if (handle && handle->isAlive()) {
+        if (auto manager = Pemble::Unity::UI::VuUIManager::Get()) manager->DespawnHandle(handle);
+    }
+    m_tooltipSpawned = false;
 }
 
 void PlayerWidget::OpenNameChangeDialog() {

@@ -19,6 +19,9 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/localization/tooltip/VuTooltipSettings.h"
+#include "ui/manager/VuUIHandle.h"
+#include "ui/widgets/VuInputWidgets.h"
 
 namespace Zeph {
 
@@ -47,12 +50,20 @@ public:
     Engine::Ref<Engine::UI::Image> avatarImage;
     Engine::Ref<Engine::UI::Image> connectionStatusImage;  // optional
     std::shared_ptr<Engine::Sprite> connectedSprite, notConnectedSprite;
+    Pemble::Unity::Tooltip::VuTooltipEntityData expToolTip;   // the experience tooltip and its show time
+    Pemble::Unity::Tooltip::PointerPosition tooltipOrientation{};
+    bool overrideOrientation = false;
+    Engine::Ref<Engine::Transform> tooltipAnchor;              // the widget itself when unset
+    Engine::Ref<Pemble::Unity::UI::OnButtonHeld> buttonHeld;   // its press reaches ButtonHeldDown, its release ButtonHeldUp
 
     static Hexling::Core::Seam<IPlayerAvatarArt>& avatarArt();
 
     void Refresh();                    // name, level, avatar, experience and deck power
     void RefreshConnectionStatus();
     void OpenNameChangeDialog();
+    void ButtonHeldDown() {}
+    void ButtonHeldUp();               // hides the tooltips, or shows the experience tooltip for its show time
+    bool tooltipSpawned() const { return m_tooltipSpawned; }
     bool isAnimating() const { return m_animation.isRunning(); }
     static void ForgetLevelUpChecks() { levelUpsChecked().clear(); }   // a new profile
 
@@ -65,7 +76,10 @@ private:
     Engine::Routine AnimateExperience();
     static double ExperienceNeeded(int level);
     static std::set<int>& levelUpsChecked();   // levels whose level-up check has run
+    Engine::Routine HideTooltipAfterShowTime(Pemble::Unity::UI::VuUIHandlePtr handle, float seconds);
     bool m_listening = false;
+    bool m_tooltipSpawned = false;
+    Pemble::Unity::UI::VuUIHandlePtr m_tooltipHandle;
     Engine::RoutineHandle m_animation;
 };
 

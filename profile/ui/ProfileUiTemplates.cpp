@@ -50,7 +50,10 @@ void ProfileUiTemplates::Register() {
         .With(Reference("avatarImage", &PlayerWidget::avatarImage))
         .With(Reference("connectionStatusImage", &PlayerWidget::connectionStatusImage))
         .With(SpriteField("connectedSprite", &PlayerWidget::connectedSprite))
-        .With(SpriteField("notConnectedSprite", &PlayerWidget::notConnectedSprite));
+        .With(SpriteField("notConnectedSprite", &PlayerWidget::notConnectedSprite))
+        .With(Member("overrideOrientation", &PlayerWidget::overrideOrientation))
+        .With(Reference("tooltipAnchor", &PlayerWidget::tooltipAnchor))
+        .With(Reference("buttonHeld", &PlayerWidget::buttonHeld));
     ComponentTypes::Register<NewPlayerAssistant>("Zeph.NewPlayerAssistant").With(Member("loadPriority", &NewPlayerAssistant::loadPriority));
     ProfilePopups::Install();
 }

@@ -176,6 +176,8 @@ TEST_F(PlayerWidgetTest, NameAndDeckPowerFollowTheProfile) {
         EXPECT_EQ(widget->powerLevelObj.Get()->activeSelf(), c.showDeckPower);
         EXPECT_EQ(widget->powerLevelLabel.Get()->text(), "0") << "the label is updated also while hidden";
     }
+    widget->ButtonHeldUp();
+    EXPECT_FALSE(widget->tooltipSpawned()) << "no UI and no authored tooltip: nothing to show";
 }
 
 TEST_F(PlayerWidgetTest, TheShippedTemplateWiresEveryPartOfTheWidget) {
