@@ -8,6 +8,7 @@
 #include "profile/ui/NewPlayerAssistant.h"
 #include "profile/ui/PlayerWidget.h"
 #include "profile/ui/ProfilePopups.h"
+#include "profile/ui/SaveClearedPopup.h"
 #include "profile/ui/TutorialContentLock.h"
 
 namespace Zeph {
@@ -55,6 +56,11 @@ void ProfileUiTemplates::Register() {
         .With(Reference("tooltipAnchor", &PlayerWidget::tooltipAnchor))
         .With(Reference("buttonHeld", &PlayerWidget::buttonHeld));
     ComponentTypes::Register<NewPlayerAssistant>("Zeph.NewPlayerAssistant").With(Member("loadPriority", &NewPlayerAssistant::loadPriority));
+    // The save-cleared notice reads the okay popup's fields, then its own button.
+    auto& cleared = ComponentTypes::Register<SaveClearedPopup>("Zeph.SaveClearedPopup");
+    if (const auto* okay = ComponentTypes::Find("Pemble.Unity.UI.VuUISimpleOkay"))
+        for (const auto& field : okay->fields) cleared.With(field);
+    cleared.With(Reference("dismissButton", &SaveClearedPopup::dismissButton));
     ProfilePopups::Install();
 }
 

@@ -212,3 +212,29 @@ TEST_F(PlayerWidgetTest, WithoutAUiTheSaveQuestionStillAnswersOnceWithThisDevice
 
 }  // namespace
 }  // namespace ProfileTests
+
+#include "profile/ui/SaveClearedPopup.h"
+#include "ui/manager/VuUIFrameworkTemplates.h"
+
+namespace ProfileTests {
+namespace {
+
+// The shipped notice builds with the okay popup's parts and its own dismiss button, which
+// starts inert.
+TEST_F(ProfileUiTest, TheSaveClearedNoticeTemplateBuildsWithAnInertDismissButton) {
+    Pemble::Unity::UI::VuUIFrameworkTemplates::Register();
+    Zeph::ProfileUiTemplates::Register();
+    Engine::Resources::SetFolder(Fixtures::ResourcesFolder());
+    const auto prototype = Engine::Resources::Load<Engine::Prototype>("UI/Popups/ui_save_cleared_popup");
+    ASSERT_NE(prototype, nullptr);
+    auto* root = prototype->Instantiate(nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* notice = root->GetComponent<Zeph::SaveClearedPopup>();
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->dismissButton.Get(), nullptr);
+    EXPECT_EQ(notice->dismissButton.Get(), notice->okayButton.Get());
+    EXPECT_FALSE(notice->dismissButton.Get()->interactable());
+}
+
+}  // namespace
+}  // namespace ProfileTests
