@@ -6,6 +6,7 @@
 #include "core/settings/HexlingStartup.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
+#include "profile/ui/ProfileUiTemplates.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "platform/ui/NotificationReminderPopup.h"
 #include "platform/ui/NotificationSettingPopup.h"
@@ -32,6 +33,7 @@ void ComposeServices(const CompositionOptions& composition) {
     DeltaImageMessagePopup::RegisterComponentType();         // the engagement service's picture messages
     NotificationReminderPopup::RegisterComponentType();      // the notification popups (after the framework's dialogs)
     NotificationSettingPopup::RegisterComponentType();
+    ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();

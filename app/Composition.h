@@ -9,6 +9,7 @@ namespace Zeph {
 
 struct CompositionOptions {
     std::string contentUrl;   // the content bucket; empty: built-in content only
+    bool interactive = false; // a player can answer start-up questions (the windowed game; not batch runs or tests)
 };
 
 void ComposeServices(const CompositionOptions& options = {});

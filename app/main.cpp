@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             std::string contentUrl = options->contentUrl;
             if (contentUrl.empty() && !options->offline && !options->headless && !PlayFab::PlayFabSettings::ServerUrl.empty())
                 contentUrl = PlayFab::PlayFabSettings::ServerUrl + "/storage/content";
-            Zeph::ComposeServices({contentUrl});
+            Zeph::ComposeServices({contentUrl, !options->headless});
             Zeph::RegisterLaunchScene();
             if (!options->debugOptions.empty()) Zeph::DebugTools::RequestPresses(options->debugOptions);
             Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/SceneObject.h"
+#include "liveops/ProfileLetters.h"
 #include "liveops/VuLiveOpsManager.h"
 #include "liveops/calendar/ServerLoginRewards.h"
 #include "liveops/mail/VuMailMan.h"
@@ -13,6 +14,8 @@ namespace {
 struct Installed {
     ServerLoginRewardsProvider provider;
     Engine::Subscription token;
+    ProfileLetters letters;
+    Engine::Subscription lettersToken;
 };
 std::unique_ptr<Installed>& installed() {
     static std::unique_ptr<Installed> value;
@@ -24,6 +27,7 @@ void InstallLiveOpsServices() {
     if (installed()) return;
     installed() = std::make_unique<Installed>();
     installed()->token = PvpSeams::loginRewards().Install(installed()->provider);
+    installed()->lettersToken = ProfileSeams::mailbox().Install(installed()->letters);
 }
 
 void ReleaseLiveOpsServices() { installed().reset(); }

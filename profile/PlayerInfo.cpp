@@ -8,7 +8,10 @@
 
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
+#include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
+#include "core/time/VuTimeMonitor.h"
+#include "core/unity/UnityTimeMonitor.h"
 #include "core/events/EventParamsInfo.h"
 #include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
@@ -75,6 +78,7 @@ PlayerInfo::~PlayerInfo() {
     VuEvents::RemoveListener(*this);
     if (auto* runtime = Engine::Runtime::Current()) {
         for (const auto& task : m_pvpUploadTasks) runtime->StopRoutine(task);
+        for (const auto& task : m_restoreTasks) runtime->StopRoutine(task);
     }
 }
 
@@ -203,6 +207,10 @@ void PlayerInfo::CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& c
     if (context->loadResult != VuLoadingContext::LoadResult::Successful) return;
     isLoadingSave = false;
     RestoreMigrationData();
+    if (m_saveClearedLetterDue) {
+        m_saveClearedLetterDue = false;
+        CreateSaveClearedLetter();
+    }
 }
 
 // Only the profile's own save-problem popups hold the start-up: an okay popup of another
@@ -235,11 +243,23 @@ Engine::Routine PlayerInfo::LoadModule(Hexling::Core::LoadModuleContext& context
     } else {
         VuEvents::RegisterEventListener("GETSOCIAL_SDK_INITIALIZED", *this, [] { ReferralService::CheckForReferralAttribution(); });
     }
+    ConnectBackendClient();
     auto settle = Engine::WaitForSecondsRealtime(0.2f);
     co_yield settle;
     auto popupsGone = Engine::WaitWhile([this] { return IsSaveProblemPopupOpen(); });
     co_yield popupsGone;
     context.isSuccessful = true;
+}
+
+// The backend client's display-name notification keeps the stored name current, and the
+// client is the time source of the game's time monitor.
+void PlayerInfo::ConnectBackendClient() {
+    const auto client = Hexling::Unity::VuPlayFabClient::last();
+    if (!client) return;
+    m_displayNameToken = client->AddDisplayNameChangedListener(
+        [this](const std::string& oldDisplayName, const std::string& newDisplayName) { OnDisplayNameChanged(oldDisplayName, newDisplayName); });
+    if (auto* monitor = Hexling::Unity::UnityTimeMonitor::Get())
+        monitor->setTimeMonitor(Hexling::Core::Time::VuTimeMonitor::Create(client));
 }
 
 // ---- 4. listeners --------------------------------------------------------------------------
@@ -257,7 +277,18 @@ void PlayerInfo::RegisterEventListeners() {
         if (!content.empty()) temporarilyDisabledContent.insert(content);
     });
     VuEvents::RegisterEventListener("unlockTemporaryContent", *this, [this] { temporarilyDisabledContent.clear(); });
+    // A tutorial that completes without opening what it closed for a while still opens it:
+    // otherwise those features stay shut until the next start of the game.
+    VuEvents::RegisterEventListener("sequencePersistentFlagChanged", *this, [this](const EventParamsInfo& parameters) {
+        if (parameters.GetParameter("flag", "") != "isCompleted" || temporarilyDisabledContent.empty()) return;
+        VuLogger::LogFormat("Tutorial", "[PlayerInfo] The sequence \"{0}\" completed with content still locked for a while; unlocking it",
+                            parameters.GetParameter("controllerID", ""));
+        temporarilyDisabledContent.clear();
+        VuEvents::DispatchEvent("unlockTemporaryContent");
+    });
     VuEvents::RegisterEventListener("saveValidationFailed", *this, [this](const EventParamsInfo& parameters) { OnUnableToValidateSave(parameters); });
+    VuEvents::RegisterEventListener("rankingSeasonEnds", *this, [this](const EventParamsInfo& parameters) { OnGotSeasonEndTime(parameters); });
+    VuEvents::RegisterEventListener("COMPLETEDPURCHASE", *this, [this](const EventParamsInfo& parameters) { OnPurchaseCompleted(parameters); });
     VuEvents::RegisterEventListener("resolveABTest", *this, [](const EventParamsInfo& parameters) {
         const auto testID = parameters.GetParameter("testID", "");
         const auto manager = Hexling::Core::VuABManager::Get();
@@ -291,6 +322,7 @@ void PlayerInfo::RestartGame(bool clearSave) {
             saveSystem.saveLock().Lock(restartLock);
         }
     }
+    if (auto* analytics = ProfileSeams::analytics().get()) analytics->StopClient();
     Engine::SceneManager::LoadScene("Rivida");
 }
 

@@ -98,6 +98,9 @@ public:
     // steps of the load cycle; tests and tools call it directly).
     void ConfigureAndLoadSave();
     void RestartGame(bool clearSave);                     // restarts without quitting; optionally clears both saves
+    // The load cycle's backend step: the client's display-name notification and the game's time
+    // monitor over the client (tests call it directly).
+    void ConnectBackendClient();
 
     // ---- saving ----
     void Save(VuSavingContext& context) override;         // the method tagged for format 100
@@ -119,12 +122,22 @@ public:
     void GiveMissingContentLock(const std::string& content);       // unlocks it, logged, when missing
     // Compensation of a cleared beta save, granted once the clearing pass has loaded.
     struct PendingMigration {
-        double hardCurrency = 0;
+        std::vector<std::pair<std::string, double>> hardCurrencyEarned;   // source name -> amount, in source order
         std::vector<std::pair<std::string, int>> paragonsPreserved;
         std::vector<InventoryItemInstance> itemsPreserved;
+        double TotalHardCurrency() const;
     };
+    static constexpr const char* EVENT_MIGRATED_USER_0_5_0_WIPE = "migratedUser_0.5.0_wipe";
     std::optional<PendingMigration> pendingMigration;
-    void RestoreMigrationData();                                    // grants pendingMigration under "migrationCompLock"
+    // Grants pendingMigration under "migrationCompLock", sends its letter and dispatches
+    // "migratedUser_0.5.0_wipe" (also without a compensation, when one was expected).
+    void RestoreMigrationData();
+    static void CreateLetterForMigration(const PendingMigration& migration);   // the compensation letter
+    static void CreateSaveClearedLetter();                                      // the letter about a cleared save
+    // Starts, as a task of the profile, the restore of the purchases recorded in the save being
+    // cleared; with createMailLetter the cleared-save letter follows it.
+    void RestoreIAPsFromReset(VuLoadingContext& context, bool createMailLetter);
+    static std::vector<ItemReceipt> ReadSavedReceipts(const VuLoadingContext& context);   // the save's purchase receipts
     std::vector<SerializedDeckInfo> CreateDeckInfos() const;
     // Restores the real-money purchases of a cleared save, once the purchase manager is loaded;
     // only receipts the backend verifies are granted. Holds "restoreIAPLock" on saving meanwhile.
@@ -150,12 +163,14 @@ public:
     void SetExperience(double value) { SecureWallet->Set(CurrencyType::Experience, value); }
     double PVPCurrency() const { return WalletAmount(CurrencyType::PVP); }
     void SetPVPCurrency(double value) { SecureWallet->Set(CurrencyType::PVP, value); }
+    double PVPEnergy() const;                                  // the energy manager's, not the wallet's
     const std::vector<InventoryItemInstance>& inventory() const { return itemInventory; }
     void AddInventoryItem(const std::string& id, int amount, const std::string& reason);  // refuses negatives
     void SetInventoryAmount(const std::string& id, int amount);                          // 0 removes the item
     bool UseInventoryItem(const std::string& id);                                         // one unit; grants its rewards; saves
     int GetQuantityOfInventoryItem(const std::string& category) const;                   // summed over instances
     void AwardReward(const Hexling::Core::VuReward& reward);   // through the reward manager, or the wallet fallback
+    void OnPurchaseCompleted(const Hexling::Core::EventParamsInfo& parameters);   // records paragons bought with real money
 
     // ---- cards and decks ----
     static constexpr int RECENT_CARD_HISTORY_SIZE = 10;
@@ -226,6 +241,7 @@ public:
     // The public record of a deck (none: the equipped deck), led by that deck's own paragon.
     Server::PVPOpponent CreatePVPProfile(const DeckInstance* deckToUse);
     int GetDeckPowerForDeck(const DeckInstance& deck) const;                   // its paragon and cards
+    int GetDeckPowerForCurrentDeck();                                          // the equipped deck's; 0 without one
     bool IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOpponent& record) const;  // size and record
     Engine::Routine UploadPVPDeck();                                           // the defending deck
     Engine::Routine UploadMatchMakingDeck();                                   // the strongest deck
@@ -234,6 +250,9 @@ public:
     enum class ChangeNameResult { Successful = 0, AlreadyTaken = 1, Unknown = 2 };
     // Asks the backend for the new display name; logged out: Unknown at once, nothing sent.
     void ChangePlayerName(const std::string& newName, std::function<void(ChangeNameResult)> callback);
+    static constexpr const char* EVENT_NAME_CHANGED = "nameChanged";
+    void OnDisplayNameChanged(const std::string& oldDisplayName, const std::string& newDisplayName);   // announces, keeps, saves
+    void OnGotSeasonEndTime(const Hexling::Core::EventParamsInfo& parameters);   // (season end, server now) -> local end
 
     // ---- play history and profile services ----
     struct MissionPlace {
@@ -366,6 +385,9 @@ private:
     };
     std::map<std::string, PvpUploadSlot> m_pvpUploads;
     std::vector<Engine::RoutineHandle> m_pvpUploadTasks;
+    std::vector<Engine::RoutineHandle> m_restoreTasks;
+    bool m_saveClearedLetterDue = false;   // sent when the clearing pass completes
+    Engine::Subscription m_displayNameToken;
     Engine::Routine UploadDeckRecord(std::string key, Server::PVPOpponent record);
     Engine::Subscription m_cardModelToken;
     std::optional<Hexling::Core::ListenerId> m_loadCompletedId;

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
+#include "core/events/EventParamsInfo.h"
 #include "core/events/VuEvents.h"
 #include "core/math/VuRandomizer.h"
 #include "persistence/save/VuSaveSystem.h"
+#include "persistence/store/VuPurchaseItem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -87,6 +90,12 @@ UniformRandomizer& PlayerInfo::GetUniformRandomizer(const std::string& name) {
 
 namespace {
 
+int TuningInt(const char* key) {
+    const auto tuning = Pemble::Core::VuStaticVariables::instance();
+    std::int32_t value = 0;
+    return tuning && tuning->TryGetInt(key, value, 0) ? value : 0;
+}
+
 std::optional<InventoryItemData> FindItemDefinition(const std::string& id) {
     const auto* catalogue = ProfileSeams::itemCatalogue().get();
     return catalogue ? catalogue->FindItem(id) : std::nullopt;
@@ -137,15 +146,53 @@ bool PlayerInfo::UseInventoryItem(const std::string& id) {
     const int left = found->amount;
     if (left < 1) itemInventory.erase(found);
     if (const auto definition = FindItemDefinition(id)) {
+        const auto client = Hexling::Unity::VuPlayFabClient::last();
+        const bool online = client && client->isLoggedIn();
         for (const auto& listed : definition->rewards) {
             auto reward = listed.Clone();
             reward.SetMetaData("reason", "InventoryItem");
+            // A PvP refill is spent on the server too; its energy counts as pending until the
+            // server's next count arrives.
+            if (online && reward.Category == "PVPEnergyRefill") {
+                if (auto* energy = ProfileSeams::pvpEnergy().get()) {
+                    energy->AddPendingPVPEnergy(TuningInt("pvp_refill_amount"));
+                    energy->UsePVPRefill();
+                }
+            }
             AwardReward(reward);
         }
     }
     if (VuSaveSystem::exists()) VuSaveSystem::instance()->Save();
     VuEvents::DispatchEventWithNamedParameters(EVENT_INVENTORY_ITEM_CONSUMED, std::string(PARAM_ITEM_ID), id, std::string(PARAM_QUANTITY), left);
     return true;
+}
+
+double PlayerInfo::PVPEnergy() const {
+    const auto* energy = ProfileSeams::pvpEnergy().get();
+    return energy ? energy->currentPVPEnergy() : 0.0;
+}
+
+void PlayerInfo::OnPurchaseCompleted(const Hexling::Core::EventParamsInfo& parameters) {
+    using Hexling::Core::Store::VuPurchaseItem;
+    using Hexling::Core::Store::VuPurchaseResult;
+    const auto* first = parameters.Get(0);
+    const auto* second = parameters.Get(1);
+    const VuPurchaseItem* item = nullptr;
+    if (first) {
+        if (const auto* shared = first->As<std::shared_ptr<VuPurchaseItem>>()) item = shared->get();
+        else if (const auto* sharedConst = first->As<std::shared_ptr<const VuPurchaseItem>>()) item = sharedConst->get();
+    }
+    VuPurchaseResult result;
+    if (second) {
+        if (const auto* given = second->As<VuPurchaseResult>()) result = *given;
+    }
+    if (!item || !result.isSuccessful() || !item->UnmodifiedCost || item->UnmodifiedCost->kind() != Hexling::Core::Store::Cost::Kind::IAP) return;
+    if (!item->Rewards) return;
+    for (const auto& reward : *item->Rewards) {
+        if (reward.Category != "Paragon") continue;
+        paragonsObtainedFromIAP.insert(reward.Item);
+        VuLogger::LogFormat("Store", "[PlayerInfo] The paragon \"{0}\" has been obtained from an IAP", reward.Item);
+    }
 }
 
 void PlayerInfo::AwardReward(const Hexling::Core::VuReward& reward) {

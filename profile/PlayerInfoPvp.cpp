@@ -1,5 +1,6 @@
 // The PvP-facing part of the profile: the public records of the defending and the strongest
 // deck, their uploads as public backend user data, and the player's display name.
+#include <stdexcept>
 #include <utility>
 
 #include "backend/client/VuPlayFabClient.h"
@@ -9,9 +10,14 @@
 #include "cards/ParagonData.h"
 #include "cards/ParagonInstance.h"
 #include "core/base/VuLogger.h"
+#include "core/events/EventParamsInfo.h"
+#include "core/events/VuEvents.h"
 #include "core/json/IJsonSerializer.h"
 #include "core/text/VuTextTools.h"
+#include "core/loader/HexlingLoader.h"
 #include "engine/frame/Runtime.h"
+#include "engine/platform/Application.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -36,11 +42,21 @@ std::shared_ptr<VuPlayFabClient> LoggedInClient() {
     return client && client->isLoggedIn() ? client : nullptr;
 }
 
+// Uploads run only in the game itself, logged in, once the module loader is up.
+bool UploadsAllowed() {
+    return !Engine::Application::isEditor() && LoggedInClient() && Hexling::Unity::HexlingLoader::Get() != nullptr;
+}
+
 }  // namespace
 
 std::string PlayerInfo::playerName() const {
     if (const auto client = LoggedInClient()) return client->displayName();
     return lastKnownPlayerName.value_or("");
+}
+
+int PlayerInfo::GetDeckPowerForCurrentDeck() {
+    const auto* deck = GetCurrentDeck();
+    return deck ? GetDeckPowerForDeck(*deck) : 0;
 }
 
 int PlayerInfo::GetDeckPowerForDeck(const DeckInstance& deck) const {
@@ -80,7 +96,7 @@ bool PlayerInfo::IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOp
 }
 
 Engine::Routine PlayerInfo::UploadPVPDeck() {
-    if (!LoggedInClient()) co_return;
+    if (!UploadsAllowed()) co_return;
     if (playerName().empty()) {
         VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
         co_return;
@@ -107,7 +123,7 @@ Engine::Routine PlayerInfo::UploadMatchMakingDeck() {
             chosen = &deck;
         }
     }
-    if (!LoggedInClient()) co_return;
+    if (!UploadsAllowed()) co_return;
     if (playerName().empty()) {
         VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
         co_return;
@@ -189,6 +205,27 @@ void PlayerInfo::ChangePlayerName(const std::string& newName, std::function<void
         }
     };
     m_pvpUploadTasks.push_back(runtime->StartRoutine(client->SetDisplayNameAsync(newName, std::move(answer)), "PlayerInfo.ChangePlayerName"));
+}
+
+// The stored name, not the notification's old one, is announced as the previous name.
+void PlayerInfo::OnDisplayNameChanged(const std::string&, const std::string& newDisplayName) {
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_NAME_CHANGED, std::string("previousName"), lastKnownPlayerName.value_or(""),
+                                                              std::string("newName"), newDisplayName);
+    lastKnownPlayerName = newDisplayName;
+    if (const auto saveSystem = Hexling::Core::Serialization::VuSaveSystem::instance()) saveSystem->Save();
+}
+
+// The season's end is kept as a local time: the time left on the server's clock from now on
+// the device's, so a device clock that is off does not move the end.
+void PlayerInfo::OnGotSeasonEndTime(const Hexling::Core::EventParamsInfo& parameters) {
+    using Hexling::Core::DateTime;
+    const auto seasonEnd = parameters.GetParameter<DateTime>(0, DateTime());
+    const auto serverNow = parameters.GetParameter<DateTime>(1, DateTime());
+    try {
+        lastKnownPVPSeasonEndDate = DateTime::Now() + (seasonEnd - serverNow);
+    } catch (const std::out_of_range&) {
+        VuLogger::LogErrorFormat(kCategory, "[PlayerInfo] Ignored a PvP season end that is out of range: {0}", (seasonEnd - serverNow).Ticks());
+    }
 }
 
 }  // namespace Zeph

@@ -1,11 +1,18 @@
 // Restoring the real-money purchases recorded in a cleared save. A receipt from a save is the
 // player's own word, so an item is granted only after the backend has verified its receipt;
-// without a verifier nothing is granted.
+// without a verifier nothing is granted. The restore waits for the purchase manager and keeps
+// saving held until it is done.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/base/VuLogger.h"
+#include "core/json/JsonRecord.h"
 #include "core/locks/NamedLock.h"
+#include "engine/frame/Runtime.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
@@ -13,6 +20,67 @@
 namespace Zeph {
 
 using Hexling::Core::VuLogger;
+
+namespace {
+
+// One entry of a saved purchase inventory: the item's type name and its own JSON text.
+struct SavedInventoryEntry {
+    std::string Key;
+    std::string Value;
+};
+ZEPH_JSON_RECORD(SavedInventoryEntry, Key, Value)
+
+constexpr const char* kReceiptInventoryKey = "VuPlayFabInventory_items";
+constexpr const char* kReceiptTypeName = "Hexling.Unity.Store.VuPlayFabInventory+PlayFabItemReceipt";
+constexpr std::size_t kMaximumReceiptText = 16 * 1024;   // a receipt is a few ids; anything longer is not one
+
+}  // namespace
+
+// The receipts are read as plain records: the store's receipt type lives above the profile,
+// and a save being cleared must not build live store objects.
+std::vector<ItemReceipt> PlayerInfo::ReadSavedReceipts(const VuLoadingContext& context) {
+    std::vector<ItemReceipt> receipts;
+    const auto entries = context.LoadObject<std::vector<SavedInventoryEntry>>(kReceiptInventoryKey, {});
+    for (const auto& entry : entries) {
+        if (entry.Key != kReceiptTypeName) continue;
+        if (entry.Value.size() > kMaximumReceiptText) {
+            VuLogger::LogError("Serialization", "[PlayerInfo] Skipped a saved purchase receipt that is too long to be one");
+            continue;
+        }
+        const auto node = nlohmann::json::parse(entry.Value, nullptr, false);
+        const auto text = [&node](const char* key) {
+            const auto found = node.is_object() ? node.find(key) : node.end();
+            return found != node.end() && found->is_string() ? found->get<std::string>() : std::string();
+        };
+        ItemReceipt receipt{text("itemID"), text("itemInstanceID"), false};
+        if (receipt.itemID.empty()) {
+            VuLogger::LogError("Serialization", "[PlayerInfo] Skipped a saved purchase receipt without an item id");
+            continue;
+        }
+        if (const auto found = node.find("consumable"); found != node.end() && found->is_boolean()) receipt.consumable = found->get<bool>();
+        receipts.push_back(std::move(receipt));
+    }
+    return receipts;
+}
+
+void PlayerInfo::RestoreIAPsFromReset(VuLoadingContext& context, bool createMailLetter) {
+    auto receipts = ReadSavedReceipts(context);
+    if (receipts.empty()) {
+        // Nothing to wait for: the letter goes out once the clearing pass has loaded the mailbox afresh.
+        m_saveClearedLetterDue = m_saveClearedLetterDue || createMailLetter;
+        return;
+    }
+    std::function<void()> callback;
+    if (createMailLetter) callback = [] { CreateSaveClearedLetter(); };
+    auto* runtime = Engine::Runtime::Current();
+    if (!runtime) {
+        VuLogger::LogError("Serialization", "[PlayerInfo] No runtime to restore the purchases of the cleared save on");
+        return;
+    }
+    std::erase_if(m_restoreTasks, [](const Engine::RoutineHandle& task) { return !task.isRunning(); });
+    m_restoreTasks.push_back(
+        runtime->StartRoutine(RestorePurchasesWhenReady(std::move(receipts), std::move(callback)), "PlayerInfo.RestorePurchasesWhenReady"));
+}
 
 Engine::Routine PlayerInfo::RestorePurchasesWhenReady(std::optional<std::vector<ItemReceipt>> betaItemsToRestore,
                                                       std::function<void()> callback) {

@@ -62,4 +62,19 @@ Hexling::Core::Seam<IProfilePurchases>& ProfileSeams::purchases() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfileMailbox>& ProfileSeams::mailbox() {
+    static Hexling::Core::Seam<IProfileMailbox> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfilePvpEnergy>& ProfileSeams::pvpEnergy() {
+    static Hexling::Core::Seam<IProfilePvpEnergy> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileAnalytics>& ProfileSeams::analytics() {
+    static Hexling::Core::Seam<IProfileAnalytics> seam;
+    return seam;
+}
+
 }  // namespace Zeph

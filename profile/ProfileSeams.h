@@ -1,7 +1,8 @@
 #pragma once
 // Seams through which the profile asks subsystems that sit above it in the build: the campaign
 // manager (missions, level-ups), the item catalogue of the reward manager, the UI (is a
-// save-problem popup open?), the PvP upload, the local notifications and the backend session.
+// save-problem popup open?), the PvP upload, the local notifications, the backend session,
+// the mailbox, the PvP energy and the analytics client.
 //
 // Each owner installs its adapter (`ProfileSeams::campaign().Install(adapter)`) and keeps the
 // returned token while the adapter lives. With nothing installed the profile still loads,
@@ -138,6 +139,33 @@ public:
                                      const std::string& controllerID) = 0;
 };
 
+// The mailbox. Without one: the profile's letters are logged and not sent.
+class IProfileMailbox {
+public:
+    virtual ~IProfileMailbox() = default;
+    // A deletable letter kept with the save; title and body are localization keys whose named
+    // number placeholders the adapter fills from `numbers`.
+    virtual void AddPersistentLetter(const std::string& titleKey, const std::string& bodyKey,
+                                     const std::map<std::string, double>& numbers) = 0;
+};
+
+// The energy manager's PvP energy and the server's refill count. Without one: a PvP refill
+// item grants its reward only, and the PvP energy reads 0.
+class IProfilePvpEnergy {
+public:
+    virtual ~IProfilePvpEnergy() = default;
+    virtual double currentPVPEnergy() const = 0;       // the last server count plus pending energy
+    virtual void AddPendingPVPEnergy(int amount) = 0;  // granted here, not yet on the server
+    virtual void UsePVPRefill() = 0;                   // queues the server's spend of one refill
+};
+
+// The analytics service's client. Without one: nothing to stop on a restart.
+class IProfileAnalytics {
+public:
+    virtual ~IProfileAnalytics() = default;
+    virtual void StopClient() = 0;   // sends nothing more until the game starts again
+};
+
 class ProfileSeams {
 public:
     static Hexling::Core::Seam<IProfileCampaign>& campaign();
@@ -152,6 +180,9 @@ public:
     static Hexling::Core::Seam<IProfilePvpRanking>& pvpRanking();
     static Hexling::Core::Seam<IProfileReceiptVerifier>& receiptVerifier();
     static Hexling::Core::Seam<IProfilePurchases>& purchases();
+    static Hexling::Core::Seam<IProfileMailbox>& mailbox();
+    static Hexling::Core::Seam<IProfilePvpEnergy>& pvpEnergy();
+    static Hexling::Core::Seam<IProfileAnalytics>& analytics();
 };
 
 }  // namespace Zeph

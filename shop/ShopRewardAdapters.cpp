@@ -20,6 +20,7 @@ void ShopRewardAdapters::Install() {
     m_tokens.push_back(Zeph::RewardSeams::energy().Install(*this));
     m_tokens.push_back(Zeph::RewardSeams::shop().Install(*this));
     m_tokens.push_back(Zeph::RewardSeams::adWatchClaims().Install(*this));
+    m_tokens.push_back(Zeph::ProfileSeams::pvpEnergy().Install(*this));
 }
 
 double ShopRewardAdapters::maxEnergy() const {
@@ -38,6 +39,11 @@ double ShopRewardAdapters::currentPVPEnergy() const {
     auto energy = EnergyManager::GetAsIs();
     return energy ? energy->currentPVPEnergy() : Wallet(Zeph::CurrencyType::PVPEnergy);
 }
+
+void ShopRewardAdapters::AddPendingPVPEnergy(int amount) {
+    if (auto energy = EnergyManager::GetAsIs()) energy->AddPendingEnergy(amount);
+}
+void ShopRewardAdapters::UsePVPRefill() { AdWatchControl::Shared()->UsePVPRefill(); }
 
 ShopRewardAdapters::SetView* ShopRewardAdapters::ViewOf(const std::shared_ptr<Zeph::ShopItemSet>& set) {
     if (!set) return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 // The shop's side of the reward manager's seams: the energy balances and maxima (the energy
 // manager's, with the pending PvP energy), the purchase manager's item sets, tag counts and
-// purchase items, and the advert-watch claims. Installed by the game's purchase manager for
+// purchase items, and the advert-watch claims; and the profile's PvP energy seam (the pending
+// energy of a used refill item and the server's spend of the refill). Installed by the game's purchase manager for
 // as long as it lives. Main thread only.
 #include <map>
 #include <memory>
@@ -9,12 +10,16 @@
 #include <vector>
 
 #include "engine/object/Signal.h"
+#include "profile/ProfileSeams.h"
 #include "rewards/RewardSeams.h"
 #include "shop/catalogue/ShopItemSet.h"
 
 class PurchaseManager;
 
-class ShopRewardAdapters : public Zeph::IRewardEnergy, public Zeph::IRewardShop, public Zeph::IRewardAdWatchClaims {
+class ShopRewardAdapters : public Zeph::IRewardEnergy,
+                           public Zeph::IRewardShop,
+                           public Zeph::IRewardAdWatchClaims,
+                           public Zeph::IProfilePvpEnergy {
 public:
     explicit ShopRewardAdapters(PurchaseManager& owner);
     void Install();
@@ -23,6 +28,8 @@ public:
     double maxPVPEnergy() const override;
     double currentEnergy() const override;
     double currentPVPEnergy() const override;
+    void AddPendingPVPEnergy(int amount) override;
+    void UsePVPRefill() override;
 
     std::vector<Zeph::IRewardShopItemSet*> GetShopItemSetsWithCategory(const std::string& category) override;
     Zeph::IRewardShopItemSet* GetShopItemSet(const std::string& id) override;

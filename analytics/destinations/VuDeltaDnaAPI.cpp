@@ -90,6 +90,7 @@ Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& cont
     const bool live = Hexling::Core::HexlingConstants::isProductionBuild && !Engine::Application::isEditor();
     VuLogger::Debug(kCategory, std::string("[VuDeltaDnaAPI] Starting in the ") + (live ? "live" : "development") + " environment");
     m_started = true;
+    m_profileSeam = Zeph::ProfileSeams::analytics().Install(*this);
     if (useHexlingSessionID) {
         StartNewSession(Hexling::Core::HexlingID::sessionID());
         if (!m_sessionListener) {

@@ -13,6 +13,8 @@
 #include "core/events/IEventListener.h"
 #include "core/ids/HexlingID.h"
 #include "core/loader/VuBehaviourSingletonModule.h"
+#include "engine/object/Signal.h"
+#include "profile/ProfileSeams.h"
 #include "services/collector/EngageClient.h"
 
 namespace Hexling::Unity::LiveOps {
@@ -58,7 +60,8 @@ struct DeltaEngagement {
 // rewards, and nothing here grants or dispatches anything.
 class VuDeltaDnaAPI : public Hexling::Unity::VuBehaviourSingletonModule<VuDeltaDnaAPI>,
                       public Hexling::Unity::Analytics::CollectorDestination,
-                      public Hexling::Core::IEventListener {
+                      public Hexling::Core::IEventListener,
+                      public Zeph::IProfileAnalytics {
 public:
     using ImageMessagePtr = std::shared_ptr<VuDeltaImageMessage>;
     static constexpr const char* PROVIDER_ID = "DeltaDNA";
@@ -86,6 +89,7 @@ public:
     // ---- module and destination ----
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // one step, never fails
     bool isReady() const { return m_started; }                                        // the service has started
+    void StopClient() override { m_started = false; }                                 // the profile's restart: nothing more is sent
     bool hasImageEngagements() const { return imageEngagementCounter > 0; }
     int loadPriority() const override { return priority; }
     std::string UserID() const;                                                       // the id events are recorded under
@@ -137,6 +141,7 @@ private:
     void StartNewSession(const std::optional<std::string>& sessionID);
 
     bool m_started = false;
+    Engine::Subscription m_profileSeam;
     int m_sessions = 0;
     std::optional<std::string> m_sessionID;
     std::optional<Hexling::Core::ListenerId> m_sessionListener;

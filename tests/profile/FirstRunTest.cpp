@@ -3,6 +3,8 @@
 
 #include "cards/CardInstance.h"
 #include "cards/ParagonData.h"
+#include "engine/frame/WallClock.h"
+#include "persistence/store/VuPurchaseItem.h"
 #include "profile/ProfileSeams.h"
 #include "tests/profile/ProfileTestSupport.h"
 
@@ -235,6 +237,70 @@ TEST_F(IrrecoverableTest, WhenEvenTheClearingPassFailsTheModuleGoesOnWithSavingL
     EXPECT_TRUE(profile->isSavingLocked);
     EXPECT_TRUE(VuSaveSystem::instance()->saveLock().IsLocked());
     EXPECT_TRUE(Logged("saving is disabled for this run"));
+}
+
+// After the load the profile follows the ranking's season end, kept as a local time that the
+// device clock cannot move, and records paragons bought with real money only.
+TEST_F(FirstRunTest, TheLoadedProfileKeepsTheSeasonEndAndTheParagonsBoughtWithRealMoney) {
+    using Hexling::Core::DateTime;
+    using Hexling::Core::TimeSpan;
+    using Hexling::Core::Store::Cost;
+    using Hexling::Core::Store::VuPurchaseItem;
+    using Hexling::Core::Store::VuPurchaseResult;
+    profile = PlayerInfo::Create();
+    Hexling::Core::LoadModuleContext context;
+    auto routine = runtime().StartRoutine(profile->LoadModule(context), "profile load");
+    ASSERT_TRUE(RunUntilDone(routine, 60));
+
+    Engine::WallClock::SetUtcNow(DateTime(2026, 3, 1, 12, 0, 0).Ticks());
+    const DateTime serverNow(2025, 1, 1);   // the device and the server disagree by a year
+    Hexling::Core::VuEvents::DispatchEvent("rankingSeasonEnds", serverNow + TimeSpan::FromDays(3), serverNow);
+    EXPECT_EQ((profile->lastKnownPVPSeasonEndDate - DateTime::Now()).Ticks(), TimeSpan::FromDays(3).Ticks());
+
+    struct Case {
+        const char* name;
+        Cost::Kind kind;
+        std::int32_t resultCode;
+        bool recorded;
+    } cases[] = {
+        {"real money, successful", Cost::Kind::IAP, 0, true},
+        {"real money, failed", Cost::Kind::IAP, 2006, false},
+        {"virtual currency", Cost::Kind::VirtualCurrency, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        profile->paragonsObtainedFromIAP.clear();
+        auto item = std::make_shared<VuPurchaseItem>();
+        item->ID = "bundle";
+        item->Rewards->push_back(Hexling::Core::VuReward("Paragon", "par_lancelurr", "1"));
+        item->Rewards->push_back(Hexling::Core::VuReward("Currency", "Hard", "100"));
+        item->UnmodifiedCost = std::make_shared<Cost>();
+        if (c.kind == Cost::Kind::IAP) item->UnmodifiedCost->iapID = "bundle_iap";
+        else item->UnmodifiedCost->Set("Hard", 100);
+        VuPurchaseResult result;
+        result.resultCode = c.resultCode;
+        Hexling::Core::VuEvents::DispatchEvent("COMPLETEDPURCHASE", item, result, 1.0);
+        EXPECT_EQ(profile->WasParagonObtainedFromIAP("par_lancelurr"), c.recorded);
+        EXPECT_EQ(profile->paragonsObtainedFromIAP.size(), c.recorded ? 1u : 0u) << "only paragon rewards are recorded";
+    }
+    Engine::WallClock::UseRealClock();
+}
+
+TEST_F(FirstRunTest, ATutorialThatCompletesReleasesWhatItLockedForAWhile) {
+    profile = PlayerInfo::Create();
+    Hexling::Core::LoadModuleContext context;
+    auto routine = runtime().StartRoutine(profile->LoadModule(context), "profile load");
+    ASSERT_TRUE(RunUntilDone(routine, 60));
+    using Hexling::Core::VuEvents;
+    profile->UnlockContent("shop");
+    VuEvents::DispatchEventWithNamedParameters("temporarilyLockContent", std::string("content"), std::string("shop"));
+    EXPECT_FALSE(profile->IsContentUnlocked("shop", true));
+    VuEvents::DispatchEventWithNamedParameters("sequencePersistentFlagChanged", std::string("controllerID"), std::string("seq_shop"),
+                                               std::string("flag"), std::string("hasStarted"));
+    EXPECT_FALSE(profile->IsContentUnlocked("shop", true)) << "only a completion releases it";
+    VuEvents::DispatchEventWithNamedParameters("sequencePersistentFlagChanged", std::string("controllerID"), std::string("seq_shop"),
+                                               std::string("flag"), std::string("isCompleted"));
+    EXPECT_TRUE(profile->IsContentUnlocked("shop", true));
 }
 
 }  // namespace

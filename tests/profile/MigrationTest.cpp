@@ -123,6 +123,103 @@ TEST_F(MigrationTest, ABetaSaveIsCompensatedOnceAfterTheClearingPass) {
     EXPECT_FALSE(player.pendingMigration.has_value());
 }
 
+struct FakeMailbox : Zeph::IProfileMailbox {
+    struct Letter {
+        std::string title, body;
+        std::map<std::string, double> numbers;
+    };
+    void AddPersistentLetter(const std::string& title, const std::string& body, const std::map<std::string, double>& numbers) override {
+        letters.push_back({title, body, numbers});
+    }
+    std::vector<Letter> letters;
+};
+
+struct ListedPurchases : Zeph::IProfilePurchases {
+    bool IsLoaded() const override { return true; }
+    std::optional<std::vector<std::string>> FindPurchaseItemTags(const std::string& itemID) const override {
+        return itemID == "gems_big" ? std::optional<std::vector<std::string>>(std::vector<std::string>{}) : std::nullopt;
+    }
+    void GiveItem(const std::string& itemID) override { given.push_back(itemID); }
+    void RecordRestoredReceipt(const Zeph::ItemReceipt& receipt) override { recorded.push_back(receipt.itemInstanceID); }
+    void RestoreStorePurchases() override {}
+    std::vector<std::string> given, recorded;
+};
+
+struct AcceptingVerifier : Zeph::IProfileReceiptVerifier {
+    void Verify(const std::string&, const std::string&, std::function<void(bool)> answer) override { answer(true); }
+};
+
+// The save's purchase inventory as the store writes it: one entry per receipt, plus an item of
+// another type that is not a receipt.
+nlohmann::json WithReceipts(nlohmann::json save) {
+    const std::string receiptType = "Hexling.Unity.Store.VuPlayFabInventory+PlayFabItemReceipt";
+    const nlohmann::json entries = nlohmann::json::array({
+        {{"Key", receiptType}, {"Value", R"({"itemID":"gems_big","itemInstanceID":"inst-1","consumable":true})"}},
+        {{"Key", "Some.Other.Item"}, {"Value", R"({"itemID":"gems_big","itemInstanceID":"other"})"}},
+        {{"Key", receiptType}, {"Value", R"({"itemInstanceID":"no-item-id"})"}},
+        {{"Key", receiptType}, {"Value", R"({"itemID":"retired_pack","itemInstanceID":"inst-2"})"}},
+    });
+    save["VuPlayFabInventory_items"] = entries.dump();
+    return save;
+}
+
+TEST_F(MigrationTest, AClearedEarlyBetaSaveRestoresItsPurchasesAndThenSendsTheClearedLetter) {
+    FakeMailbox mailbox;
+    ListedPurchases purchases;
+    AcceptingVerifier verifier;
+    auto mailboxToken = Zeph::ProfileSeams::mailbox().Install(mailbox);
+    auto purchasesToken = Zeph::ProfileSeams::purchases().Install(purchases);
+    auto verifierToken = Zeph::ProfileSeams::receiptVerifier().Install(verifier);
+    StartFrom(WithReceipts(OlderSave("17")));
+    for (int i = 0; i < 10 && mailbox.letters.empty(); ++i) Step();
+    EXPECT_EQ(purchases.given, std::vector<std::string>{"gems_big"});
+    EXPECT_EQ(purchases.recorded, std::vector<std::string>{"inst-1"}) << "a receipt without a purchase item is not recorded";
+    EXPECT_TRUE(Logged("Skipped a saved purchase receipt without an item id"));
+    ASSERT_EQ(mailbox.letters.size(), 1u);
+    EXPECT_EQ(mailbox.letters[0].title, "save_cleared_title");
+    EXPECT_EQ(mailbox.letters[0].body, "save_cleared_description");
+    EXPECT_FALSE(VuSaveSystem::instance()->saveLock().IsLocked()) << "the restore let go of saving";
+
+    // Without receipts nothing waits: the letter follows the clearing pass at once.
+    mailbox.letters.clear();
+    DropServices();
+    RestartRuntime();
+    std::filesystem::remove_all(std::filesystem::path(Hexling::Unity::Serialization::VuDiskSaveDestination::GetSavePath()).parent_path());
+    PrepareServices();
+    StartFrom(OlderSave("2"));
+    ASSERT_EQ(mailbox.letters.size(), 1u);
+    EXPECT_EQ(mailbox.letters[0].title, "save_cleared_title");
+}
+
+TEST_F(MigrationTest, TheBetaCompensationLetterCountsEverySourceAndTheWipeIsAnnounced) {
+    FakeMailbox mailbox;
+    auto token = Zeph::ProfileSeams::mailbox().Install(mailbox);
+    int wipes = 0;
+    struct Listener : Hexling::Core::IEventListener {} listener;
+    Hexling::Core::VuEvents::RegisterEventListener("migratedUser_0.5.0_wipe", listener, [&wipes] { ++wipes; });
+    auto save = OlderSave("44");
+    save["paragonOwnedSkins"] = R"({"par_lancelurr":[0,2]})";
+    auto& player = StartFrom(save);
+    Hexling::Core::VuEvents::RemoveListener(listener);
+
+    EXPECT_EQ(wipes, 1);
+    ASSERT_EQ(mailbox.letters.size(), 1u);
+    const auto& letter = mailbox.letters[0];
+    EXPECT_EQ(letter.title, "050_reset_message_title");
+    EXPECT_EQ(letter.body, "050_reset_message_body");
+    double sources = 0;
+    for (const char* source : {"carryOver", "cards", "upgrade", "soft", "pvpMedals", "mediaTokens", "boxFragments", "paragonShards"}) {
+        ASSERT_TRUE(letter.numbers.contains(source)) << source;
+        sources += letter.numbers.at(source);
+    }
+    EXPECT_EQ(sources, player.HardCurrency()) << "the sources add up to what was granted";
+    EXPECT_EQ(letter.numbers.at("paragonsOwned"), 2.0) << "two preserved skins of one paragon count twice";
+    EXPECT_EQ(player.GetParagonLevel("par_lancelurr"), 1);
+    EXPECT_EQ(player.GetOwnedParagonSkins("par_lancelurr"), (std::vector<int>{0, 2}));
+    EXPECT_EQ(player.GetParagonEquippedSkinID("par_lancelurr"), 0);
+    EXPECT_EQ(letter.numbers.at("inventoryItems"), 0.0);
+}
+
 TEST_F(MigrationTest, TheMigratorFollowsTheConversionTableAndCapsTheTotal) {
     struct Case {
         const char* wallet;

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "backend/client/VuPlayFabClient.h"
+#include "core/loader/HexlingLoader.h"
+#include "engine/scene/SceneObject.h"
 #include "server/LocalBackendServer.h"
 #include "services/backend/PlayFabClientAPI.h"
 #include "services/backend/PlayFabHttp.h"
@@ -48,6 +50,8 @@ protected:
         client->setDisplayName("Mittens");
         rankingToken = Zeph::ProfileSeams::pvpRanking().Install(ranking);
         Zeph::PlayerInfo::lastPowerLevel = -999;
+        loaderObject = Engine::SceneObject::Create("HexlingLoader");
+        loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();   // uploads wait for the module loader
 
         profile = Zeph::PlayerInfo::Create();
         for (int i = 0; i < 32; ++i)
@@ -99,6 +103,7 @@ protected:
 
     std::unique_ptr<Zeph::Server::LocalBackendServer> server;
     std::shared_ptr<Hexling::Unity::VuPlayFabClient> client;
+    Engine::SceneObject* loaderObject = nullptr;
     RecordingRanking ranking;
     Engine::Subscription rankingToken;
 };
@@ -116,6 +121,7 @@ TEST_F(PvpUploadTest, EachUploadedDeckCarriesItsOwnParagonAndPower) {
 
     const int equipped = profile->GetDeckPowerForDeck(*profile->GetDeck("Equipped"));
     const int defending = profile->GetDeckPowerForDeck(*profile->GetDeck("Defence"));
+    EXPECT_EQ(profile->GetDeckPowerForCurrentDeck(), equipped);
     const auto matchmaking = Stored("MatchMaking-Deck");
     ASSERT_TRUE(matchmaking.is_object());
     EXPECT_EQ(matchmaking["powerLevel"], std::max(equipped, defending));
@@ -144,6 +150,14 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
         EXPECT_EQ(Uploads(), 0);
     }
     profile->decks[1].second = Deck("Defence", "par_seabiscuit", 22);
+    Engine::Object::Destroy(loaderObject);
+    Step();
+    logged.clear();
+    ASSERT_TRUE(Run(profile->UploadPVPDeck()));
+    EXPECT_TRUE(logged.empty()) << "before the module loader exists: no upload and no log";
+    EXPECT_EQ(Uploads(), 0);
+    loaderObject = Engine::SceneObject::Create("HexlingLoader");
+    loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
     client->setDisplayName("");
     logged.clear();
     ASSERT_TRUE(Run(profile->UploadPVPDeck()));
@@ -205,6 +219,102 @@ TEST_F(PvpUploadTest, ANameChangeReportsHowTheBackendAnswered) {
     profile->ChangePlayerName("Whiskers", [&](Result r) { result = r; });
     EXPECT_EQ(result, Result::Unknown) << "logged out: answered at once";
     EXPECT_EQ(server->callCount("UpdateUserTitleDisplayName"), calls);
+}
+
+}  // namespace
+}  // namespace ProfileTests
+
+namespace ProfileTests {
+namespace {
+
+struct RefillCatalogue : Zeph::IInventoryItemCatalogue {
+    std::optional<Zeph::InventoryItemData> FindItem(const std::string& id) const override {
+        if (id != "inventory_pvp_energy_refill") return std::nullopt;
+        return Zeph::InventoryItemData{id, {Hexling::Core::VuReward("PVPEnergyRefill", "PVPEnergy", "1")}};
+    }
+};
+
+struct RecordingRewards : Zeph::IProfileRewards {
+    void Award(const Hexling::Core::VuReward& reward) override {
+        granted.push_back(reward.Category + "/" + reward.GetMetaData("reason").value_or(""));
+    }
+    std::vector<std::string> granted;
+};
+
+struct RecordingPvpEnergy : Zeph::IProfilePvpEnergy {
+    double currentPVPEnergy() const override { return 3 + pending; }
+    void AddPendingPVPEnergy(int amount) override { pending += amount; }
+    void UsePVPRefill() override { ++refillsSpent; }
+    int pending = 0;
+    int refillsSpent = 0;
+};
+
+TEST_F(PvpUploadTest, APvpRefillItemSpendsARefillOnTheServerOnlyWhenLoggedIn) {
+    RefillCatalogue items;
+    RecordingRewards rewards;
+    RecordingPvpEnergy energy;
+    auto itemsToken = Zeph::ProfileSeams::itemCatalogue().Install(items);
+    auto rewardsToken = Zeph::ProfileSeams::rewards().Install(rewards);
+    auto energyToken = Zeph::ProfileSeams::pvpEnergy().Install(energy);
+    std::int32_t refillAmount = 0;
+    ASSERT_TRUE(Pemble::Core::VuStaticVariables::instance()->TryGetInt("pvp_refill_amount", refillAmount, 0));
+    profile->AddInventoryItem("inventory_pvp_energy_refill", 2, "test");
+
+    ASSERT_TRUE(profile->UseInventoryItem("inventory_pvp_energy_refill"));
+    EXPECT_EQ(energy.pending, refillAmount);
+    EXPECT_EQ(energy.refillsSpent, 1);
+    EXPECT_EQ(profile->PVPEnergy(), 3 + refillAmount) << "the energy manager's energy, not the wallet's";
+
+    client.reset();   // logged out
+    ASSERT_TRUE(profile->UseInventoryItem("inventory_pvp_energy_refill"));
+    EXPECT_EQ(energy.refillsSpent, 1) << "nothing is queued while logged out";
+    EXPECT_EQ(energy.pending, refillAmount);
+    EXPECT_EQ(rewards.granted, (std::vector<std::string>{"PVPEnergyRefill/InventoryItem", "PVPEnergyRefill/InventoryItem"}))
+        << "the reward itself is granted either way";
+    EXPECT_TRUE(profile->inventory().empty());
+}
+
+TEST_F(PvpUploadTest, TheBackendsNameChangeIsAnnouncedWithTheStoredNameAndKept) {
+    profile->lastKnownPlayerName = "Old Stored";
+    profile->ConnectBackendClient();
+    client->setDisplayName("Whiskers");
+    const auto* changed = LastEvent("nameChanged");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(changed->GetParameter("previousName", ""), "Old Stored") << "the stored name, not the client's old one";
+    EXPECT_EQ(changed->GetParameter("newName", ""), "Whiskers");
+    EXPECT_EQ(profile->lastKnownPlayerName, "Whiskers");
+    EXPECT_EQ(profile->playerName(), "Whiskers");
+}
+
+}  // namespace
+}  // namespace ProfileTests
+
+namespace ProfileTests {
+namespace {
+
+// The backend moves an earlier account only when the caller's device identity signs in to it:
+// its own account; another player's account or an unknown id is refused.
+TEST_F(PvpUploadTest, TheTransferAcceptsOnlyAnAccountOfTheCallersOwnDevice) {
+    std::optional<PlayFab::ClientModels::LoginResult> other;
+    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-2", true}, [&](const auto& r) { other = r; },
+                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
+    ASSERT_TRUE(WaitFor([&] { return other.has_value(); }));
+    std::optional<PlayFab::ClientModels::LoginResult> again;   // back to this player's own session
+    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-1", true}, [&](const auto& r) { again = r; },
+                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
+    ASSERT_TRUE(WaitFor([&] { return again.has_value(); }));
+    client->StartSession(again->SessionTicket, again->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+    const std::pair<std::string, int> cases[] = {{*client->playFabID(), 2}, {other->PlayFabId, 0}, {"UNKNOWN0000", 0}, {"", 0}};
+    for (const auto& [from, code] : cases) {
+        SCOPED_TRACE(from);
+        std::optional<nlohmann::json> answer;
+        ASSERT_TRUE(Run(client->ExecuteCloudScriptAsync("Transfer", nlohmann::json{{"FromID", from}}, true,
+                                                        [&answer](const auto& result, const auto& error) {
+                                                            if (result && !error) answer = result->FunctionResult;
+                                                        })));
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->value("Code", -99), code);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+# Writes the profile's widget template (the player's badge for a top bar) under data/Resources/UI.
+# Run from the repository root: python3 tools/templates/profile_templates.py
+import json, os
+R = 'data/Resources/'
+W = '@Art/UI/Widgets'
+def rect(amin, amax, size=(0, 0), pos=(0, 0)):
+    return {"anchorMin": list(amin), "anchorMax": list(amax), "sizeDelta": list(size), "anchoredPosition": list(pos)}
+def obj(name, r, comps=None, children=None):
+    o = {"name": name, "rectTransform": r}
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    return o
+def img(sprite=None, color=None, typ=None, extra=None):
+    f = {"raycastTarget": False}
+    if sprite: f["sprite"] = sprite
+    if color: f["color"] = color
+    if typ is not None: f["type"] = typ
+    if extra: f.update(extra)
+    return {"type": "Engine.UI.Image", "fields": f}
+def txt(text, size, color="#ffffffff", align=4):
+    return {"type": "Engine.UI.Text", "fields": {"text": text, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False, "fontStyle": 1}}
+
+widget = obj("ui_player_widget", rect((0, 0), (1, 1)), [
+    {"type": "Zeph.PlayerWidget", "fields": {
+        "playerNameLabel": "Name", "levelLabel": "Level/Text", "powerLevelLabel": "Power/Text", "powerLevelObj": "Power",
+        "expFillImage": "Experience/Fill", "avatarImage": "Avatar", "connectionStatusImage": "Connection",
+        "connectedSprite": "energy@Art/Icons/Currencies", "notConnectedSprite": "button_disabled" + W}}], [
+    obj("Avatar", rect((0, 0.5), (0, 0.5), (120, 120), (75, 0)), [img("par_whiskerton_icon@Art/Portraits/Paragons", extra={"preserveAspect": True})]),
+    obj("Level", rect((0, 0), (0, 0), (56, 56), (125, 30)), [img("button_primary" + W, typ=1)], [obj("Text", rect((0, 0), (1, 1)), [txt("1", 28)])]),
+    obj("Name", rect((0, 0.45), (1, 1), (-170, -10), (75, 0)), [txt("Player", 34, "#4a3426ff", 3)]),
+    obj("Experience", rect((0, 0.12), (1, 0.4), (-180, 0), (80, 0)), [img("bar_back" + W, typ=1)], [
+        obj("Fill", rect((0, 0), (1, 1), (-6, -6)), [img("bar_fill" + W, typ=3, extra={"fillMethod": 0, "fillAmount": 0.0})])]),
+    obj("Power", rect((1, 0.45), (1, 1), (110, 0), (-60, 0)), [], [obj("Text", rect((0, 0), (1, 1)), [txt("0", 26, "#4a3426ff", 5)])]),
+    obj("Connection", rect((1, 0), (1, 0), (30, 30), (-20, 22)), [img("button_disabled" + W)]),
+])
+os.makedirs(R + 'UI/Profile', exist_ok=True)
+json.dump(widget, open(R + 'UI/Profile/ui_player_widget.prefab.json', 'w'), indent=1)
