@@ -1,3 +1,4 @@
+#include "core/base/HexlingConstants.h"
 #include "liveops/calendar/ServerLoginRewards.h"
 #include "tests/liveops/LiveOpsServerFixture.h"
 
