@@ -79,14 +79,19 @@ TEST_F(PvpDeckOwnershipTest, AForgedAttackingDeckIsRefusedAndTheOwnDeckIsEntered
     }
 }
 
-TEST_F(PvpDeckOwnershipTest, WithoutACloudSaveNoDeckCanBeChecked) {
+TEST_F(PvpDeckOwnershipTest, WithoutAReadableCloudSaveNoDeckCanBeChecked) {
     ReadyRanking();
     const auto opponents = QueryOpponents();
     ASSERT_FALSE(opponents.empty());
-    ASSERT_EQ(ClientCall("UpdateUserData", {{"Data", {{"save-data", ""}}}, {"Permission", "Private"}})["code"], 200);
-    const auto answer = Enter(opponents.front().playFabID, Hexling::Server::ToJson(profile->CreatePVPProfile(nullptr)));
-    EXPECT_FALSE(answer.contains("BattleSeed"));
-    EXPECT_TRUE(Logged("no readable cloud save to check the deck against"));
+    const std::string unreadable[] = {"", "not a save !", Hexling::Core::VuTextTools::Zip("[1, 2")};
+    for (const auto& save : unreadable) {
+        SCOPED_TRACE(save);
+        logged.clear();
+        ASSERT_EQ(ClientCall("UpdateUserData", {{"Data", {{"save-data", save}}}, {"Permission", "Private"}})["code"], 200);
+        const auto answer = Enter(opponents.front().playFabID, Hexling::Server::ToJson(profile->CreatePVPProfile(nullptr)));
+        EXPECT_FALSE(answer.contains("BattleSeed"));
+        EXPECT_TRUE(Logged("no readable cloud save to check the deck against"));
+    }
 }
 
 TEST_F(PvpDeckOwnershipTest, ShardOwnershipComesFromTheCloudSave) {
