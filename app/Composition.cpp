@@ -2,6 +2,7 @@
 
 #include "analytics/ui/DeltaImageMessagePopup.h"
 #include "app/LaunchScene.h"
+#include "app/PvpBattleEntry.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "frontend/FrontendTemplates.h"
@@ -37,11 +38,13 @@ void ComposeServices(const CompositionOptions& composition) {
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
+    InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
 }
 
 void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
+    ReleasePvpBattleEntry();
 }
 
 } // namespace Zeph

@@ -231,7 +231,12 @@ void ServerLoginRewards::GetKnownSchedules() {
              }});
 }
 
+// Development builds only; the backend also refuses it for accounts outside "Developer".
 void ServerLoginRewards::DebugMoveTime(const std::string& calendar, std::int32_t startTime, std::int32_t lasClaimTime) {
+    if (Hexling::Core::HexlingConstants::isProductionBuild) {
+        Hexling::Core::VuLogger::LogWarning("LiveOps", "[ServerLoginRewards] DebugMoveTime is for development builds only");
+        return;
+    }
     DebugMoveTimeRequest request;
     request.Calendar = calendar;
     request.StartDate = startTime;

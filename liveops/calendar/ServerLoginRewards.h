@@ -8,8 +8,8 @@
 // "slr_calendarClaimed" awards the claim. A failed call, an unreadable answer or a call
 // without an answer within `timeoutSeconds` publishes "slr_requestFailed" (operation
 // name, reason) instead, so no listener waits for ever, and a late answer is dropped.
-// Debug time moves go through the queue like every other call. The newest client serves
-// the queue's calendar operations. Main thread only.
+// Debug time moves (development builds only) go through the queue like every other call.
+// The newest client serves the queue's calendar operations. Main thread only.
 #include <functional>
 #include <memory>
 #include <optional>

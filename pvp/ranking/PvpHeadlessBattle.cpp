@@ -18,6 +18,12 @@ HeadlessBattleSide SideOf(const Server::PVPOpponent& record) {
 
 }  // namespace
 
+std::optional<CombatInfo> BuildPvpBattle(const Server::PVPOpponent& player, const Server::PVPOpponent& opponent) {
+    const auto catalogue = CharacterManager::Get();
+    if (!catalogue) return std::nullopt;
+    return BuildHeadlessBattle(*catalogue, SideOf(player), SideOf(opponent), CombatType::PVP);
+}
+
 std::optional<bool> FightHeadlessPvp(const Server::PVPOpponent& player, const Server::PVPOpponent& opponent, int seed) {
     const auto catalogue = CharacterManager::Get();
     if (!catalogue) return std::nullopt;

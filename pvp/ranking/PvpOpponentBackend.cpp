@@ -4,6 +4,7 @@
 #include "core/base/VuLogger.h"
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
+#include "pvp/ranking/PvpHeadlessBattle.h"
 #include "pvp/ranking/PvpSeams.h"
 
 namespace Zeph {
@@ -46,9 +47,25 @@ void PvpOpponentBackend::StoreMinimumVersion(const Hexling::Core::Version& versi
     if (const auto profile = PlayerInfo::Get()) profile->lastKnownPVPMinimumVersion = version;
 }
 
+// The battle front end's hook when it set one; otherwise the battle against the opponent goes
+// through the main scene's PvP entry as a normal (non-challenge) battle.
 void PvpOpponentBackend::StartBattle(const Server::PVPOpponent& opponent) {
-    if (startBattle) startBattle(opponent);
-    else Hexling::Core::VuLogger::LogWarning("PVP", "[PvpOpponentBackend] No battle front end to start a PvP battle");
+    if (startBattle) {
+        startBattle(opponent);
+        return;
+    }
+    auto* entry = PvpSeams::battleEntry().get();
+    const auto profile = PlayerInfo::Get();
+    if (!entry || !profile) {
+        Hexling::Core::VuLogger::LogWarning("PVP", "[PvpOpponentBackend] No battle front end to start a PvP battle");
+        return;
+    }
+    const auto battle = BuildPvpBattle(profile->CreatePVPProfile(nullptr), opponent);
+    if (!battle) {
+        Hexling::Core::VuLogger::LogError("PVP", "[PvpOpponentBackend] The PvP battle against " + opponent.playFabID + " cannot be set up");
+        return;
+    }
+    if (!entry->GoPVP(*battle, false)) Hexling::Core::VuLogger::LogWarning("PVP", "[PvpOpponentBackend] The main scene did not start the PvP battle");
 }
 
 }  // namespace Zeph

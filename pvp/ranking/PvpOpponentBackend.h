@@ -3,8 +3,9 @@
 // "GetPVPs050", the ranking's easy-opponent rule and the profile's recent opponents, the
 // answer's streak and energy stored in the ranking state and the advert-watch client, the
 // minimum version kept in the profile, and the start of a battle. Installed with the
-// ranking state (`PlayerRanking::Get()`); the battle start is a hook the battle front end
-// sets. Main thread only.
+// ranking state (`PlayerRanking::Get()`). A battle starts through the hook the battle front
+// end sets, or else through the main scene's PvP entry (`PvpSeams::battleEntry()`). Main
+// thread only.
 #include <functional>
 
 #include "cards/CardModelSeams.h"

@@ -12,4 +12,9 @@ Hexling::Core::Seam<IPvpLoginRewards>& PvpSeams::loginRewards() {
     return seam;
 }
 
+Hexling::Core::Seam<IPvpBattleEntry>& PvpSeams::battleEntry() {
+    static Hexling::Core::Seam<IPvpBattleEntry> seam;
+    return seam;
+}
+
 }  // namespace Zeph

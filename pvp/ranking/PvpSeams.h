@@ -1,12 +1,14 @@
 #pragma once
-// Seams through which the PvP ranking state reaches clients that sit beside it in the build:
-// the advert-watch control (which holds the backend's PvP energy count) and the login-reward
-// calendars. Each owner installs its adapter and keeps the token while it lives. With none
-// installed, energy answers are not passed on and no calendar refresh starts. Main thread.
+// Seams through which the PvP ranking state reaches clients that sit beside it or above it in
+// the build: the advert-watch control (which holds the backend's PvP energy count), the
+// login-reward calendars and the main scene's PvP battle entry. Each owner installs its
+// adapter and keeps the token while it lives. With none installed, energy answers are not
+// passed on, no calendar refresh starts and no PvP battle opens (logged). Main thread.
 #include <cstdint>
 
 #include <nlohmann/json.hpp>
 
+#include "combat/CombatInfo.h"
 #include "core/base/Seam.h"
 
 namespace Zeph {
@@ -26,10 +28,20 @@ public:
     virtual void RenewAndInitialize() = 0;   // a fresh calendar client, initialized with no calendar list
 };
 
+// The main scene's way into a PvP battle, installed by the front end.
+class IPvpBattleEntry {
+public:
+    virtual ~IPvpBattleEntry() = default;
+    // Makes `battle` the current battle setup (a challenge when `isChallenge`) and opens it
+    // through the main scene's PvP entry; false when the battle did not start.
+    virtual bool GoPVP(const CombatInfo& battle, bool isChallenge) = 0;
+};
+
 class PvpSeams {
 public:
     static Hexling::Core::Seam<IPvpAdWatch>& adWatch();
     static Hexling::Core::Seam<IPvpLoginRewards>& loginRewards();
+    static Hexling::Core::Seam<IPvpBattleEntry>& battleEntry();
 };
 
 }  // namespace Zeph

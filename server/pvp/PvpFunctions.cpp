@@ -16,6 +16,7 @@
 #include "server/pvp/PvpBots.h"
 #include "server/pvp/PvpRewardTables.h"
 #include "server/pvp/PvpStore.h"
+#include "server/pvp/SavedHoldings.h"
 
 namespace Zeph::Server::Pvp {
 
@@ -159,6 +160,19 @@ nlohmann::json DoEnterPVP(CallContext& c, const nlohmann::json& parameter) {
         Log("Refused a match of " + c.playerId + " against " + opponentId + ": a deck cannot be fought");
         return answer;
     }
+    // The player fights only with what the cloud save says the player owns.
+    const auto holdings = ReadSavedHoldings(c.db, c.playerId);
+    if (!holdings) {
+        Log("Refused a match of " + c.playerId + " against " + opponentId + ": no readable cloud save to check the deck against");
+        return answer;
+    }
+    if (const auto refusal = holdings->Refusal(*home)) {
+        Log("Refused a match of " + c.playerId + " against " + opponentId + ": " + *refusal);
+        return answer;
+    }
+    const auto skins = holdings->paragonSkins.find(home->value("paragonID", std::string()));
+    const int skin = home->value("paragonSkinID", 0);
+    if (skin != 0 && (skins == holdings->paragonSkins.end() || !skins->second.count(skin))) (*home)["paragonSkinID"] = 0;
     Match match;
     match.opponentId = opponentId;
     match.seed = NewSeed();
@@ -363,9 +377,11 @@ std::vector<std::string> BoundedIds(const nlohmann::json& parameter, const char*
     return ids;
 }
 
-// The paragons the backend knows the player owns: those leading the decks it uploaded.
+// The paragons the backend knows the player owns: those of the cloud save, those leading the
+// decks it uploaded, and those the backend granted (read-only "ownedParagons").
 std::set<std::string> KnownOwnedParagons(CallContext& c) {
     std::set<std::string> owned;
+    if (const auto holdings = ReadSavedHoldings(c.db, c.playerId)) owned = holdings->OwnedParagons();
     for (const char* key : {kDefendingDeck, "MatchMaking-Deck"})
         if (auto record = PublicRecord(c.db, c.playerId, key)) {
             const auto paragon = record->find("paragonID");

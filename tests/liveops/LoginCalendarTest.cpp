@@ -1,3 +1,4 @@
+#include "core/base/HexlingConstants.h"
 #include "liveops/calendar/ServerLoginRewards.h"
 #include "tests/liveops/LiveOpsServerFixture.h"
 
@@ -200,6 +201,12 @@ TEST_F(LoginCalendars, DebugTimeMovesGoThroughTheQueueAndOnlyForDevelopers) {
     Initialize(std::vector<std::string>{"weekly_login"});
     ASSERT_TRUE(ClaimNow("weekly_login").Claimed);
     calendars->GetCalendar("weekly_login");
+    calendars->DebugMoveTime("weekly_login", 1, 1);
+    EXPECT_EQ(queue().waitingCount(), 0u) << "a production build moves no time";
+    struct DevelopmentBuild {
+        DevelopmentBuild() { Hexling::Core::HexlingConstants::isProductionBuild = false; }
+        ~DevelopmentBuild() { Hexling::Core::HexlingConstants::isProductionBuild = true; }
+    } development;
     calendars->DebugMoveTime("weekly_login", 1, 1);
     EXPECT_EQ(queue().waitingCount(), 1u);   // waits behind the call in flight
     EXPECT_EQ(Next(ServerLoginRewards::REQUEST_FAILED).GetParameter<std::string>(0, ""), "DebugMoveTime");

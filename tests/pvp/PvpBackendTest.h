@@ -11,6 +11,8 @@
 #include "backend/client/VuPlayFabClient.h"
 #include "cards/CardInstance.h"
 #include "core/base/HexlingConstants.h"
+#include "core/text/VuTextTools.h"
+#include "persistence/save/VuSavingContext.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/ranking/PvpHeadlessBattle.h"
 #include "pvp/server/PlayFabControl.h"
@@ -73,6 +75,7 @@ protected:
         profile->decks = {{"Equipped", deck}};
         profile->currentDeckInUse = "Equipped";
         profile->currentDefendDeckInUse = "Equipped";
+        UploadCloudSave();
 
         for (const char* name : {"enterPvpMatch", "playingPvpMatch", "PVPRankChange", "ranking_error", "rankingSeasonEnds",
                                  "rankingMySeasonRewards", "serverStatusUpdated", "rankingStageRewards"})
@@ -101,6 +104,22 @@ protected:
         httplib::Client http("127.0.0.1", server->port());
         auto res = http.Post(("/Server/" + name).c_str(), httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
         return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json{{"code", 0}};
+    }
+    nlohmann::json ClientCall(const std::string& name, const nlohmann::json& body) {
+        httplib::Client http("127.0.0.1", server->port());
+        auto res = http.Post(("/Client/" + name).c_str(), httplib::Headers{{"X-Authorization", sessionTicket}}, body.dump(), "application/json");
+        return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json{{"code", 0}};
+    }
+    // The player's cloud save as the game uploads it, with the collection under the profile's
+    // own keys: the record the backend checks decks and shards against.
+    void UploadCloudSave() {
+        auto database = std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>();
+        Hexling::Core::Serialization::VuSavingContext context(database);
+        context.SaveObject("cardInventory", Zeph::CardInstance::SerializeMultipleCards(profile->cardInventory));
+        context.SaveObject("ownedParagons", profile->paragonsOwned);
+        context.SaveObject("paragonOwnedSkins", profile->paragonsOwnedSkins);
+        const auto zipped = Hexling::Core::VuTextTools::Zip(database->Entries().dump());
+        ASSERT_EQ(ClientCall("UpdateUserData", {{"Data", {{"save-data", zipped}}}, {"Permission", "Private"}})["code"], 200);
     }
     void SetTitleData(const std::string& key, const std::string& value) {
         ASSERT_EQ(ServerCall("SetTitleData", {{"Key", key}, {"Value", value}})["code"], 200);

@@ -1,5 +1,7 @@
 // Each league, ladder and matchmaking call against the in-process backend: what the request
 // asks, what the answer changes in the league record.
+#include "pvp/ranking/PvpOpponentBackend.h"
+#include "pvp/ranking/PvpSeams.h"
 #include "pvp/server/ServerJson.h"
 #include "tests/pvp/PvpBackendTest.h"
 
@@ -98,6 +100,41 @@ TEST_F(PvpCallsTest, AnOutdatedClientIsToldByTheOpponentQuery) {
     EXPECT_EQ(tooOld, 1);
     EXPECT_EQ(profile->lastKnownPVPMinimumVersion, Hexling::Core::Version("3.0.0"));
     Hexling::Core::VuEvents::RemoveListener(listener);
+}
+
+TEST_F(PvpCallsTest, FightPvpOpensTheFirstOpponentThroughTheMainScenesEntryUnlessTheHookIsSet) {
+    struct Entry : Zeph::IPvpBattleEntry {
+        std::vector<std::pair<Zeph::CombatInfo, bool>> opened;
+        bool GoPVP(const Zeph::CombatInfo& battle, bool isChallenge) override {
+            opened.emplace_back(battle, isChallenge);
+            return true;
+        }
+    } entry;
+    auto token = Zeph::PvpSeams::battleEntry().Install(entry);
+    ReadyRanking();
+    const auto opponents = QueryOpponents();
+    ASSERT_GE(opponents.size(), 2u);
+
+    catalogue->FightPVP(std::vector<Zeph::Server::PVPOpponent>{});
+    catalogue->FightPVP(std::nullopt);
+    EXPECT_TRUE(entry.opened.empty()) << "no opponent, no battle";
+
+    catalogue->FightPVP(opponents);
+    ASSERT_EQ(entry.opened.size(), 1u);
+    const auto& [battle, isChallenge] = entry.opened.front();
+    EXPECT_FALSE(isChallenge);
+    EXPECT_EQ(battle.combatType, Zeph::CombatType::PVP);
+    ASSERT_TRUE(battle.opponentParagonInstance && battle.playerParagonInstance && battle.playerDeck && battle.opponentDeck);
+    EXPECT_EQ(battle.opponentParagonInstance->paragonData->id, opponents.front().paragonID) << "the first opponent";
+    EXPECT_EQ(battle.playerParagonInstance->paragonData->id, "par_lancelurr");
+    EXPECT_EQ(battle.playerDeck->cards.size(), 20u);
+
+    std::vector<std::string> hooked;
+    Zeph::PvpOpponentBackend::startBattle = [&](const Zeph::Server::PVPOpponent& opponent) { hooked.push_back(opponent.playFabID); };
+    catalogue->FightPVP(opponents);
+    Zeph::PvpOpponentBackend::startBattle = nullptr;
+    EXPECT_EQ(hooked, std::vector<std::string>{opponents.front().playFabID});
+    EXPECT_EQ(entry.opened.size(), 1u) << "the battle front end's hook takes the battle";
 }
 
 }  // namespace
