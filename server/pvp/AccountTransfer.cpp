@@ -7,7 +7,8 @@
 // kept as the new account's read-only "transferAllowedFrom". A transfer is used up when it
 // runs; an account moved once is marked ("transferredTo") and never moved again. Every
 // refusal answers `Failed_BadRequest` (0) and is logged; a step that fails leaves both
-// accounts as they were and answers the failing step's code.
+// accounts as they were and answers the failing step's code. The caller's own account moves
+// nothing and succeeds.
 #include <exception>
 #include <optional>
 #include <string>
@@ -56,7 +57,10 @@ std::optional<TransferCode> Try(Step&& step, TransferCode failure) {
 
 nlohmann::json Transfer(CallContext& c, const nlohmann::json& parameter) {
     const auto from = TextOf(parameter, "FromID");
-    if (from.empty() || from.size() > kMaxIdLength || from == c.playerId || !PlayerExists(c.db, from)) {
+    // A game that comes from an older version on the same account names that very account:
+    // there is nothing to move, and the migration it runs may go on.
+    if (!from.empty() && from == c.playerId) return Answer(TransferCode::Succeeded);
+    if (from.empty() || from.size() > kMaxIdLength || !PlayerExists(c.db, from)) {
         Log("Refused a transfer into " + c.playerId + ": no other account of that id");
         return Answer(TransferCode::Failed_BadRequest);
     }

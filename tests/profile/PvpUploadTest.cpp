@@ -292,9 +292,9 @@ TEST_F(PvpUploadTest, TheBackendsNameChangeIsAnnouncedWithTheStoredNameAndKept) 
 namespace ProfileTests {
 namespace {
 
-// The backend moves an earlier account only when the caller's device identity signs in to it:
-// its own account; another player's account or an unknown id is refused.
-TEST_F(PvpUploadTest, TheTransferAcceptsOnlyAnAccountOfTheCallersOwnDevice) {
+// The backend moves another account only when an operator allowed that transfer; the caller's
+// own account moves nothing and succeeds; another player's account, an unknown id or none is refused.
+TEST_F(PvpUploadTest, TheTransferAcceptsTheCallersOwnAccountAndRefusesOthersWithoutAnAllowance) {
     std::optional<PlayFab::ClientModels::LoginResult> other;
     PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-2", true}, [&](const auto& r) { other = r; },
                                                  [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });

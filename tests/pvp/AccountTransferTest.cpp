@@ -59,7 +59,7 @@ TEST_F(AccountTransferTest, OnlyAnAllowedOlderAccountMovesAndOnlyOnce) {
     const Case refused[] = {
         {"an id the player merely names", [&] { return olderId; }, Code::Failed_BadRequest},
         {"an unknown account", [&] { return std::string("NOSUCHACCOUNT"); }, Code::Failed_BadRequest},
-        {"the player's own account", [&] { return playerId; }, Code::Failed_BadRequest},
+        {"the player's own account, which moves nothing", [&] { return playerId; }, Code::Succeeded},
         {"an account other than the allowed one",
          [&] {
              Allow(olderId);
