@@ -1,4 +1,5 @@
 #include "shop/offers/VuOfferManager.h"
+#include "shop/offers/VuOfferDebugButtons.h"
 
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/HexlingConstants.h"
@@ -108,6 +109,7 @@ Engine::Routine VuOfferManager::LoadModule(Hexling::Core::LoadModuleContext& con
             VuLogger::LogError("Offer", "[VuOfferManager] Could not read \"" + offersAssetPath + "\": " + failure.what());
         }
     }
+    VuOfferDebugButtons::Add(*this);
     Hexling::Core::VuEvents::RemoveListener(*this);
     Hexling::Core::VuEvents::RegisterEventListener(VuPurchaseManager::COMPLETED_PURCHASE, *this,
                                                    Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo i) { OnCompletedPurchase(i); }));

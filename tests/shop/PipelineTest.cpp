@@ -10,7 +10,17 @@ struct RecordingPresenter : IShopPresenter {
     void ShowWait(bool shown) override { waits.push_back(shown); }
     void ShowFailure(const std::string& key) override { failures.push_back(key); }
     void OfferUserToBuyMoreCurrency(const std::string& currency) override { moreCurrency.push_back(currency); }
-    std::vector<std::string> confirmations, failures, moreCurrency;
+    void ShowMessage(const std::string& title, const std::string&) override { messages.push_back(title); }
+    void RevealCards(ShopCardReveal reveal) override { reveals.push_back(std::move(reveal)); }
+    void SetupRebuyButton(const std::shared_ptr<Hexling::Core::Store::VuPurchaseItem>&, int, std::function<void()> clicked) override { rebuy = std::move(clicked); }
+    void SetupRerollButton(const std::string& placement, std::function<void()> watched) override {
+        rerollPlacement = placement;
+        reroll = std::move(watched);
+    }
+    std::vector<std::string> confirmations, failures, moreCurrency, messages;
+    std::vector<ShopCardReveal> reveals;
+    std::function<void()> rebuy, reroll;
+    std::string rerollPlacement;
     std::vector<bool> waits;
 };
 
