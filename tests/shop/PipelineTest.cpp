@@ -1,4 +1,6 @@
+#include "rules/gachapon/VuGachaponSystem.h"
 #include "shop/ShopPurchasePipeline.h"
+#include "shop/ads/IRewardedVideos.h"
 #include "tests/shop/ShopTestSupport.h"
 
 namespace {
@@ -24,6 +26,11 @@ struct RecordingPresenter : IShopPresenter {
     std::vector<bool> waits;
 };
 
+struct AvailableVideos : IRewardedVideos {
+    bool isRewardedVideoAvailable() const override { return true; }
+    void ShowRewardedVideo(std::function<void(bool)> callback, const std::string&, const std::string&) override { callback(true); }
+};
+
 struct TestShop : IShop {
     std::string analyticPurchaseContext() const override { return "TopLevelShop"; }
     void Purchase(const std::shared_ptr<ShopItemData>&) override {}
@@ -39,12 +46,17 @@ protected:
           {"ID":"stack","Tags":["AdjustCostToMax"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"10"},
            {"Category":"Card","Item":"kit01","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":50}}},
           {"ID":"dear","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Soft","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Upgrade":5}}},
-          {"ID":"gems_small","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Hard","Value":"500"}],"UnmodifiedCost":{"iapID":"gems_small"}}])");
+          {"ID":"gems_small","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Hard","Value":"500"}],"UnmodifiedCost":{"iapID":"gems_small"}},
+          {"ID":"empty_pack","RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"drained","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"once","Tags":["CardFan","DontBuyAgain","Rerollable"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"box_basic","Value":"1"}],
+           "UnmodifiedCost":{"_currencies":{"Soft":100}}}])");
         WriteResource("StaticData/ShopItems.json", R"([
           {"id":"pull","category":"boxes","purchaseItemID":"pull","isConsumable":true,"isVisible":true,"confirmDescriptionLocalizationKey":"confirm"},
           {"id":"stack","category":"boxes","purchaseItemID":"stack","isConsumable":true,"isVisible":true},
           {"id":"dear","category":"boxes","purchaseItemID":"dear","isConsumable":true,"isVisible":true},
-          {"id":"gems","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true}])");
+          {"id":"gems","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true},
+          {"id":"empty_pack","category":"boxes","purchaseItemID":"empty_pack","isConsumable":true,"isVisible":true},
+          {"id":"once","category":"boxes","purchaseItemID":"once","isConsumable":true,"isVisible":true}])");
         StopShop();
         StartShop();
         m_token = ShopPurchasePipeline::presenter().Install(view);
@@ -55,6 +67,14 @@ protected:
                                                               confirmed, scaler);
         WaitFor([&] { return result.has_value() && !manager->IsPurchaseInProgress() && !manager->IsRestoringPurchases(); }, 15);
         return result ? result->resultCode : -1;
+    }
+    // A purchase whose callback outlives the call, as a re-buy or re-roll answers through it later.
+    int RunKept(const std::string& key) {
+        auto code = std::make_shared<int>(-1);
+        ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData(key), [code](const auto&, const VuPurchaseResult& r) { *code = r.resultCode; },
+                                                              true);
+        WaitFor([&] { return *code != -1 && !manager->IsPurchaseInProgress(); }, 15);
+        return *code;
     }
     RecordingPresenter view;
     TestShop shop;
@@ -107,6 +127,58 @@ TEST_F(Pipeline, ARerollReturnsThePulledCardsAndBuysOnceMoreForFree) {
     EXPECT_EQ(profile->SoftCurrency(), 900) << "the re-roll is free";
     EXPECT_EQ(rewards->awarded.size(), 2u);
     EXPECT_FALSE(ShopPurchasePipeline::Reroll(shop, *bought, {}, {})) << "one re-roll per pull";
+}
+
+TEST_F(Pipeline, APulledRevealOffersReBuyAndOneRerollAsItsTagsAllow) {
+    AvailableVideos videos;
+    auto installed = RewardedVideos::seam().Install(videos);
+    struct Case {
+        const char* key;
+        bool rebuy;
+    };
+    for (const Case c : {Case{"pull", true}, Case{"once", false}}) {
+        view.reveals.clear();
+        view.rebuy = {};
+        view.reroll = {};
+        ASSERT_EQ(RunKept(c.key), 0) << c.key;
+        ASSERT_EQ(view.reveals.size(), 1u) << c.key;
+        EXPECT_EQ(view.reveals[0].rewards.size(), 1u);
+        view.reveals[0].onRewardDropAnimationFinished();
+        EXPECT_EQ(static_cast<bool>(view.rebuy), c.rebuy) << c.key;
+        EXPECT_EQ(view.rerollPlacement, "Reroll_heroic") << c.key;
+        EXPECT_TRUE(view.reroll) << c.key;
+    }
+    // A re-buy buys at the item's price and opens the reveal again with a re-roll allowed.
+    const double soft = profile->SoftCurrency();
+    view.reveals.clear();
+    ASSERT_EQ(RunKept("pull"), 0);
+    view.reveals.back().onRewardDropAnimationFinished();
+    view.rebuy();
+    EXPECT_EQ(profile->SoftCurrency(), soft - 200);
+    ASSERT_EQ(view.reveals.size(), 2u);
+    // The re-roll is free; after it no second re-roll is offered until the next pipeline run.
+    view.reveals.back().onRewardDropAnimationFinished();
+    view.reroll = {};
+    view.reveals.back().onRewardDropAnimationFinished();
+    ASSERT_TRUE(view.reroll);
+    view.reroll();
+    EXPECT_EQ(profile->SoftCurrency(), soft - 200);
+    ASSERT_EQ(view.reveals.size(), 3u);
+    view.reroll = {};
+    view.reveals.back().onRewardDropAnimationFinished();
+    EXPECT_FALSE(view.reroll);
+}
+
+TEST_F(Pipeline, APackWhosePoolHasNothingLeftIsRefusedBeforeAnythingIsTaken) {
+    auto gachapon = Pemble::Unity::Gachapon::VuGachaponSystem::Create();
+    Pemble::Unity::Gachapon::VuGachaponPool drained;
+    drained.id = "drained";
+    gachapon->SetData({drained}, {});
+    ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData("empty_pack"));
+    EXPECT_EQ(view.messages, std::vector<std::string>{"pack_out_of_cards_title"});
+    EXPECT_EQ(profile->SoftCurrency(), 1000);
+    EXPECT_TRUE(rewards->awarded.empty());
+    Pemble::Unity::Gachapon::VuGachaponSystem::Dump();
 }
 
 } // namespace
