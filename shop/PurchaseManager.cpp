@@ -137,6 +137,7 @@ void PurchaseManager::Initialize() {
 
 void PurchaseManager::OnOfferAdded(const Hexling::Core::EventParamsInfo& info) {
     using State = Hexling::Unity::Store::VuOfferManager::PersistentOfferState;
+    if (Get().get() != this) return;   // a replaced manager still finishing a routine queues nothing
     SetAllShopItemSetsAsDirty();   // an offer changes which items are visible
     const auto state = info.GetParameter<std::shared_ptr<State>>(Hexling::Unity::Store::VuOfferManager::ARG_OFFER, nullptr);
     const auto offer = state ? state->definition() : nullptr;
