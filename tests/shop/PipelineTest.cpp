@@ -48,6 +48,9 @@ protected:
           {"ID":"dear","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Soft","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Upgrade":5}}},
           {"ID":"gems_small","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Hard","Value":"500"}],"UnmodifiedCost":{"iapID":"gems_small"}},
           {"ID":"empty_pack","RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"drained","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"pick_a","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Card","Item":"kit01","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"pick_b","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Card","Item":"kit02","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"finite_pull","RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"finite_cats","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
           {"ID":"once","Tags":["CardFan","DontBuyAgain","Rerollable"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"box_basic","Value":"1"}],
            "UnmodifiedCost":{"_currencies":{"Soft":100}}}])");
         WriteResource("StaticData/ShopItems.json", R"([
@@ -56,6 +59,8 @@ protected:
           {"id":"dear","category":"boxes","purchaseItemID":"dear","isConsumable":true,"isVisible":true},
           {"id":"gems","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true},
           {"id":"empty_pack","category":"boxes","purchaseItemID":"empty_pack","isConsumable":true,"isVisible":true},
+          {"id":"pick_a","category":"boxes","purchaseItemID":"pick_a","isConsumable":true,"isVisible":true},
+          {"id":"pick_b","category":"boxes","purchaseItemID":"pick_b","isConsumable":true,"isVisible":true},
           {"id":"once","category":"boxes","purchaseItemID":"once","isConsumable":true,"isVisible":true}])");
         StopShop();
         StartShop();
@@ -179,6 +184,28 @@ TEST_F(Pipeline, APackWhosePoolHasNothingLeftIsRefusedBeforeAnythingIsTaken) {
     EXPECT_EQ(profile->SoftCurrency(), 1000);
     EXPECT_TRUE(rewards->awarded.empty());
     Pemble::Unity::Gachapon::VuGachaponSystem::Dump();
+}
+
+TEST_F(Pipeline, CardsBoughtAsFinitePullsLeaveTheFinitePoolsUntilItsPackIsSoldOut) {
+    using namespace Pemble::Unity::Gachapon;
+    auto gachapon = VuGachaponSystem::Create();
+    gachapon->SetData({VuGachaponPool::FromJson(nlohmann::json::parse(
+                          R"({"id":"finite_cats","variants":{},"collections":{"finite_c":1},"metadata":{"IsFinite":true}})"))},
+                      {VuGachaponCollection::FromJson(nlohmann::json::parse(R"({"collectionID":"finite_c","groupID":"cards","entries":[
+                          {"guid":"0000000a-0000-0000-0000-000000000001","referenceCost":1,"referenceRandomWeight":1,"rewards":[{"Category":"Card","Item":"kit01","Value":"1"}],"metadata":{}},
+                          {"guid":"0000000a-0000-0000-0000-000000000002","referenceCost":1,"referenceRandomWeight":1,"rewards":[{"Category":"Card","Item":"kit02","Value":"1"}],"metadata":{}}]})"))});
+    Hexling::Core::Serialization::VuLoadingContext empty;
+    gachapon->Load(empty);
+    const auto pack = manager->GetPurchaseItem("finite_pull");
+    EXPECT_FALSE(ShopPurchasePipeline::IsItemSoldOut(pack.get()));
+    EXPECT_EQ(Run("pick_a"), 0);
+    ASSERT_NE(gachapon->pulledFiniteGUIDs(), nullptr);
+    EXPECT_EQ(gachapon->pulledFiniteGUIDs()->size(), 1u) << "only the bought card leaves the pool";
+    EXPECT_FALSE(ShopPurchasePipeline::IsItemSoldOut(pack.get()));
+    EXPECT_EQ(Run("pick_b"), 0);
+    EXPECT_EQ(gachapon->pulledFiniteGUIDs()->size(), 2u);
+    EXPECT_TRUE(ShopPurchasePipeline::IsItemSoldOut(pack.get())) << "a finite pack with nothing left is sold out";
+    VuGachaponSystem::Dump();
 }
 
 } // namespace
