@@ -1,5 +1,4 @@
 #include "shop/offers/VuOfferManager.h"
-#include "shop/offers/VuOfferDebugButtons.h"
 
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/HexlingConstants.h"
@@ -12,6 +11,8 @@
 #include "rules/time/VuContinuousTimeTracker.h"
 #include "core/reflection/TypeRegistry.h"
 #include "shop/PurchaseManager.h"
+#include "shop/ShopPurchasePipeline.h"
+#include "shop/offers/VuOfferDebugButtons.h"
 
 namespace Hexling::Unity::Store {
 
@@ -37,7 +38,7 @@ bool ShopVariantOfferData::IsUsable(const VuOfferManager& manager, const nlohman
         auto game = PurchaseManager::Get();
         if (!item->IsVisibleInShop(true) || !game || !game->IsVisibleInShopCategories(item->id())) return false;
     }
-    return !item->IsSoldOut();
+    return !ShopPurchasePipeline::IsItemSoldOut(*item);
 }
 
 // ---- a given offer ----
