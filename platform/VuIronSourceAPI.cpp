@@ -22,6 +22,7 @@ Engine::Routine AfterClose(std::weak_ptr<VuIronSourceAPI> api, std::function<voi
 
 Engine::Routine VuIronSourceAPI::LoadModule(Hexling::Core::LoadModuleContext& context) {
     context.isSuccessful = true;
+    m_seam = RewardedVideos::seam().Install(*this);
     if (!isPlatformSupported()) {
         VuLogger::LogWarning(kAdvertisement, "[VuIronSourceAPI] The current platform is not supported. Skipping initialization");
         co_return;

@@ -3,14 +3,17 @@
 // `services/ads/`). It tracks whether a video can be shown, shows one for a caller and, 2 s
 // of real time after the video closed, tells the caller whether the player earned the
 // reward. A show that cannot start or fails answers the caller with false at once, so no
-// caller waits for an answer that never comes. Main thread only.
+// caller waits for an answer that never comes. Once loaded it serves the shop's advert
+// entries through the shop's rewarded-video seam. Main thread only.
 #include <functional>
 #include <string>
 
 #include "core/loader/VuNonBehaviourSingletonModule.h"
+#include "engine/object/Signal.h"
 #include "services/ads/SimulatedAdService.h"
+#include "shop/ads/IRewardedVideos.h"
 
-class VuIronSourceAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuIronSourceAPI> {
+class VuIronSourceAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuIronSourceAPI>, private IRewardedVideos {
 public:
     using ShowRewardedVideoCallback = std::function<void(bool successful)>;
     static constexpr const char* EVENT_ADVERTISEMENT_OPENED = "IronSourceAdOpened";
@@ -23,9 +26,9 @@ public:
 
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
     bool isRewardedVideoServiceReady() const { return m_isRewardedVideoServiceReady; }
-    bool isRewardedVideoAvailable() const;
+    bool isRewardedVideoAvailable() const override;
     bool isPlatformSupported() const { return !androidAppKey.empty(); }
-    void ShowRewardedVideo(ShowRewardedVideoCallback callback, const std::string& placement, const std::string& context);
+    void ShowRewardedVideo(ShowRewardedVideoCallback callback, const std::string& placement, const std::string& context) override;
     void OnAvailabilityChanged(bool available);
 
 private:
@@ -34,4 +37,5 @@ private:
     bool m_wasRewardedVideoSuccessful = false;
     std::string m_analyticContext;
     ShowRewardedVideoCallback m_showRewardedVideoCallback;
+    Engine::Subscription m_seam;
 };

@@ -3,7 +3,11 @@
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
+#include "backend/client/VuPlayFabClient.h"
+#include "engine/frame/Runtime.h"
 #include "services/ads/SimulatedAdService.h"
+
+#include <algorithm>
 
 ZEPH_REGISTER_TYPE(VuTapjoyAPI, "VuTapjoyAPI", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
@@ -16,8 +20,70 @@ Engine::Routine VuTapjoyAPI::LoadModule(Hexling::Core::LoadModuleContext& contex
         co_return;
     }
     m_connected = true;
+    m_seam = Zeph::RewardSeams::offerwall().Install(*this);
     VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy connected successfully");
     for (const auto& placement : preloadPlacements) RequestPlacement(placement);
+    if (requestCurrencyOnConnect) RequestCurrencyBalance();
+}
+
+void VuTapjoyAPI::RequestCurrencyBalance() {
+    const auto client = Hexling::Unity::VuPlayFabClient::last();
+    auto* runtime = Engine::Runtime::Current();
+    if (!m_connected || !client || !client->isLoggedIn() || !runtime) return;
+    std::weak_ptr<VuTapjoyAPI> weak = GetAsIs();
+    auto answer = [weak](const Hexling::Unity::VuPlayFabClient::Maybe<Hexling::Unity::VuPlayFabClient::ExecuteCloudScriptResult>& result,
+                         const Hexling::Unity::VuPlayFabClient::Error& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (error || !result || result->Error || !result->FunctionResult.is_object() || !result->FunctionResult.contains("AvailableAmount") ||
+            !result->FunctionResult["AvailableAmount"].is_number_integer()) {
+            VuLogger::LogErrorFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Failed to get user's currency balance with error \"{0}\"",
+                                     error ? error->GenerateErrorReport() : std::string("unreadable answer"));
+            return;
+        }
+        self->OnBalance(static_cast<int>(std::clamp<std::int64_t>(result->FunctionResult["AvailableAmount"].get<std::int64_t>(), 0, 1'000'000)));
+    };
+    std::erase_if(m_calls, [](const Engine::RoutineHandle& call) { return !call.isRunning(); });
+    m_calls.push_back(runtime->StartRoutine(client->ExecuteCloudScriptAsync(BALANCE_FUNCTION, nlohmann::json::object(), false, std::move(answer)),
+                                            "VuTapjoyAPI.Balance"));
+}
+
+void VuTapjoyAPI::OnBalance(int amount) {
+    m_balance = amount;
+    VuLogger::LogFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] User has {0} total of currency \"{1}\"", amount, currencyName);
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_CURRENCY_UPDATED, std::string(PARAM_CURRENCY_NAME), currencyName,
+                                                              std::string(PARAM_AMOUNT), amount);
+}
+
+void VuTapjoyAPI::ConsumeCurrency(int amount) {
+    if (!m_connected) return;
+    if (m_spending > 0) {
+        VuLogger::LogError(LOG_CATEGORY_TAPJOY, "[VuTapJoyAPI] Unable to consume currency. A request is already in progress");
+        return;
+    }
+    auto* runtime = Engine::Runtime::Current();
+    if (amount < 1 || !runtime) return;
+    m_spending = amount;
+    // The offerwall answers later, never inside the call; it spends no more than the balance it reported.
+    std::weak_ptr<VuTapjoyAPI> weak = GetAsIs();
+    auto answer = [](std::weak_ptr<VuTapjoyAPI> self) -> Engine::Routine {
+        auto frame = Engine::WaitForNextFrame();
+        co_yield frame;
+        if (auto live = self.lock()) live->OnSpent(live->m_spending <= live->m_balance);
+    };
+    m_calls.push_back(runtime->StartRoutine(answer(weak), "VuTapjoyAPI.Spend"));
+}
+
+void VuTapjoyAPI::OnSpent(bool spent) {
+    const int amount = std::exchange(m_spending, 0);
+    if (!spent) {
+        VuLogger::LogErrorFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Failed to spend user's currency with error \"{0}\"", std::string("balance too low"));
+        return;
+    }
+    m_balance -= amount;
+    VuLogger::LogFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] User has spent {0} of the currency \"{1}\"", amount, currencyName);
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_CURRENCY_CONSUMED, std::string(PARAM_CURRENCY_NAME), currencyName,
+                                                              std::string(PARAM_AMOUNT), amount);
 }
 
 bool VuTapjoyAPI::IsPlacementReady(const std::string& placementID) const {
@@ -54,5 +120,6 @@ void VuTapjoyAPI::ShowPlacement(const std::string& placementID) {
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_PLACEMENT_SHOWN, std::string(PARAM_PLACEMENT_ID), id);
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_PLACEMENT_CLOSED, std::string(PARAM_PLACEMENT_ID), id);
         if (reload) RequestPlacement(id);
+        if (requestCurrencyOnDismiss) RequestCurrencyBalance();
     });
 }

@@ -10,6 +10,11 @@
 
 namespace Zeph::Server {
 
+// Whether the server signs the simulated store's receipts, standing in for a platform store.
+// Only the game's embedded backend (and tests) enable it: a hosted backend must never sign
+// receipts a client asks it to sign.
+enum class SimulatedStore { Disabled, Enabled };
+
 struct ServerOptions {
     std::filesystem::path databasePath;                 // the SQLite file; ":memory:" for a throw-away server
     std::filesystem::path seedFolder;                   // title data, news and catalogues read on the first start; empty: none
@@ -23,6 +28,7 @@ struct ServerOptions {
     std::size_t maxBodyBytes = 64u * 1024u * 1024u;     // larger requests are refused unread (bucket uploads)
     std::size_t maxCallBodyBytes = 4u * 1024u * 1024u;  // larger client and server calls are refused
     double ticketLifetimeHours = 24.0;
+    SimulatedStore simulatedStore = SimulatedStore::Disabled;
 };
 
 // A fault a test asks for on one call ("GetUserData", "ExecuteCloudScript",

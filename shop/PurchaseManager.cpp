@@ -6,7 +6,10 @@
 #include "core/reflection/TypeRegistry.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "profile/PlayerInfo.h"
+#include "shop/BasicShop.h"
+#include "shop/offers/VuOfferManager.h"
 #include "shop/store/VuPurchaseInventories.h"
+#include "ui/manager/VuUIManager.h"
 
 ZEPH_REGISTER_TYPE(PurchaseManager, "PurchaseManager", Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
 
@@ -128,7 +131,38 @@ void PurchaseManager::Initialize() {
     m_rewardAdapters = std::make_unique<ShopRewardAdapters>(*this);
     m_rewardAdapters->Install();
     // An offer changes which items are visible.
-    Hexling::Core::VuEvents::RegisterEventListener("offerAdded", *this, Hexling::Core::EventWithoutMessage([this] { SetAllShopItemSetsAsDirty(); }));
+    Hexling::Core::VuEvents::RegisterEventListener(Hexling::Unity::Store::VuOfferManager::EVENT_OFFER_ADDED, *this,
+                                                   Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) { OnOfferAdded(info); }));
+}
+
+void PurchaseManager::OnOfferAdded(const Hexling::Core::EventParamsInfo& info) {
+    using State = Hexling::Unity::Store::VuOfferManager::PersistentOfferState;
+    if (Get().get() != this) return;   // a replaced manager still finishing a routine queues nothing
+    SetAllShopItemSetsAsDirty();   // an offer changes which items are visible
+    const auto state = info.GetParameter<std::shared_ptr<State>>(Hexling::Unity::Store::VuOfferManager::ARG_OFFER, nullptr);
+    const auto offer = state ? state->definition() : nullptr;
+    if (!offer) return;
+    const auto slot = offer->promotionalShopItems.find(ShopItemData::PROMOTIONAL_SHOP_ITEM_INTERSTITIAL);
+    if (slot == offer->promotionalShopItems.end()) return;
+    auto shopItem = GetShopItemData(slot->second);
+    auto profile = Zeph::PlayerInfo::GetAsIs();
+    if (!shopItem || !profile) return;
+    Zeph::DelayedMainMenuPopupInfo popup;
+    popup.priority = POPUP_PRIORITY_OFFER_INTERSTITIAL;
+    popup.prototypeID = shopItem->prefabPath.value_or("");
+    popup.arguments = {{"Shop", Zeph::BasicShop::INTERSTITIAL_OFFER}, {"ShopItemData", shopItem->key()}, {"offer", state->offerID}};
+    popup.open = [prototype = popup.prototypeID, arguments = popup.arguments, shopItem, state] {
+        if (auto* presenter = Zeph::IInterstitialOfferPresenter::seam().get()) {
+            presenter->ShowInterstitialOffer(prototype, std::make_shared<Zeph::BasicShop>(Zeph::BasicShop::INTERSTITIAL_OFFER), shopItem, state);
+            return;
+        }
+        auto ui = Pemble::Unity::UI::VuUIManager::Get();
+        if (!ui || prototype.empty()) return;
+        Hexling::Core::EventNamedParameters named;
+        for (const auto& [name, value] : arguments) named.Set(name, value);
+        ui->Spawn(prototype, Hexling::Core::EventParamsInfo(prototype, std::move(named)));
+    };
+    profile->delayedPopupQueue.Enqueue(std::move(popup));
 }
 
 std::optional<std::vector<std::string>> PurchaseManager::FindPurchaseItemTags(const std::string& itemID) const {

@@ -5,7 +5,9 @@
 // runs ahead of the files; a duplicate key is logged and skipped), supplies the player's
 // wallet to the purchase flow and fills the profile's purchase seams (purchase item tags,
 // grants of restored purchases), so a cleared save re-grants only purchases the backend
-// verified. Main thread only.
+// verified. A newly given offer on a shop variant marks the item sets dirty and, when the
+// offer names an "Interstitial" item, queues that item's offer popup on the main menu.
+// Main thread only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +42,8 @@ public:
     std::vector<std::shared_ptr<Zeph::ShopItemSet>> GetShopItemSetsWithCategory(const std::string& category) const;
     bool IsVisibleInShopCategories(const std::string& shopItemID, const std::vector<std::string>* categories = nullptr) const;
     void SetAllShopItemSetsAsDirty();
+    static constexpr int POPUP_PRIORITY_OFFER_INTERSTITIAL = 403;
+    void OnOfferAdded(const Hexling::Core::EventParamsInfo& info);
 
     // The profile's purchase seam.
     bool IsLoaded() const override { return m_initialized; }

@@ -6,6 +6,8 @@
 
 #include "rules/gachapon/VuGachaponSystem.h"
 
+#include <algorithm>
+
 #include <map>
 
 #include "core/base/VuLogger.h"
@@ -142,6 +144,16 @@ std::shared_ptr<const VuGachaponPool> VuGachaponSystem::GetGachaponPool(const Ha
     if (!m_gachaPools) return nullptr;
     const auto it = m_gachaPools->find(poolID.AsUInt());
     return it == m_gachaPools->end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<const VuGachaponPool>> VuGachaponSystem::GetAllGachaponPools() {
+    LoadMissingData();
+    std::vector<std::shared_ptr<const VuGachaponPool>> pools;
+    if (!m_gachaPools) return pools;
+    for (const auto& [hash, pool] : *m_gachaPools)
+        if (pool) pools.push_back(pool);
+    std::sort(pools.begin(), pools.end(), [](const auto& a, const auto& b) { return a->id < b->id; });
+    return pools;
 }
 
 const VuGachaponSystem::Entries* VuGachaponSystem::GetGachaponCollection(const HashedString& collectionID) {

@@ -53,6 +53,7 @@ public:
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;  // always succeeds
 
     std::shared_ptr<const VuGachaponPool> GetGachaponPool(const Hexling::Core::HashedString& poolID);
+    std::vector<std::shared_ptr<const VuGachaponPool>> GetAllGachaponPools();   // ordered by pool id
     // The collection's entries, or null when there is no such collection or it has no entries.
     const Entries* GetGachaponCollection(const Hexling::Core::HashedString& collectionID);
 

@@ -1,7 +1,8 @@
 // zephyra-server: the local backend on its own.
 //
 //   zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]
-//                  [--title ID] [--secret-file PATH] [--seed-bots N]
+//                  [--title ID] [--secret-file PATH] [--seed-bots N] [--simulated-store]
+//   --simulated-store signs the game's store stand-in receipts; only for a local, private server.
 //
 // On its first start the server fills its bucket "content" from the content folder (by
 // default the "Resources" folder beside the seed folder: data/Server and data/Resources)
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         else if (arg == "--content") options.contentFolder = value();
         else if (arg == "--content-version") options.contentVersion = value();
         else if (arg == "--title") options.titleId = value();
+        else if (arg == "--simulated-store") options.simulatedStore = Zeph::Server::SimulatedStore::Enabled;
         else if (arg == "--secret-file") {
             auto secret = Engine::FileUtil::ReadFile(value(), 4096);
             if (!secret) {
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
             options.titleSecret = Trimmed(*secret);
         } else {
             std::cerr << "usage: zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]\n"
-                         "                      [--title ID] [--secret-file PATH] [--seed-bots N]\n";
+                         "                      [--title ID] [--secret-file PATH] [--seed-bots N] [--simulated-store]\n";
             return arg == "--help" ? 0 : 2;
         }
     }

@@ -52,10 +52,16 @@ nlohmann::json ConfirmOfferwallSpend(CallContext& context, const nlohmann::json&
     return {{"confirmedAmount", confirmed}};
 }
 
+// What the offerwall's balance shows the player: credited and not yet claimed.
+nlohmann::json GetOfferwallBalance(CallContext& context, const nlohmann::json&) {
+    return {{"AvailableAmount", std::max<std::int64_t>(Available(context.db, context.playerId), 0)}};
+}
+
 const bool registered = RegisterExtension({.name = "rewards",
                                            .schema = kSchema,
                                            .addServerCalls = AddOfferwallServerCalls,
-                                           .cloudFunctions = {{"ConfirmOfferwallSpend", ConfirmOfferwallSpend}}});
+                                           .cloudFunctions = {{"ConfirmOfferwallSpend", ConfirmOfferwallSpend},
+                                                              {"GetOfferwallBalance", GetOfferwallBalance}}});
 
 }  // namespace
 }  // namespace Zeph::Server

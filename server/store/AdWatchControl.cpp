@@ -35,6 +35,7 @@ struct Tuning {
     double pvpEnergyMinutes = 6;
     int pvpEnergyPerAd = 1;
     int pvpRefillAmount = 5;
+    std::string pvpRefillItemId = "pvp_ticket";   // the inventory item one refill uses
 };
 
 std::optional<std::string> TitleValue(Database& db, int internal, const char* key) {
@@ -59,6 +60,7 @@ Tuning ReadTuning(Database& db) {
     read("pvpEnergyMinutes", t.pvpEnergyMinutes);
     read("pvpEnergyPerAd", t.pvpEnergyPerAd);
     read("pvpRefillAmount", t.pvpRefillAmount);
+    if (j.contains("pvpRefillItemId") && j["pvpRefillItemId"].is_string()) t.pvpRefillItemId = j["pvpRefillItemId"].get<std::string>();
     t.pvpEnergyMinutes = std::max(t.pvpEnergyMinutes, 1.0 / 60.0);
     return t;
 }
@@ -121,11 +123,39 @@ nlohmann::json Answer(CallContext& c, const Tuning& t, const State& s, int statu
     return out;
 }
 
+// The refill items the player's server inventory holds: one per use left (an instance
+// without a use count is one item).
+int RefillsHeld(CallContext& c, const Tuning& t) {
+    auto q = c.db.Prepare("SELECT COALESCE(SUM(COALESCE(remaining_uses, 1)), 0) FROM inventory WHERE player_id = ? AND item_id = ? AND "
+                          "(remaining_uses IS NULL OR remaining_uses > 0)");
+    q.Bind(1, c.playerId).Bind(2, t.pvpRefillItemId);
+    return q.Step() ? static_cast<int>(std::clamp<std::int64_t>(q.Int(0), 0, 1'000'000)) : 0;
+}
+
+// Uses one refill item: one use of the oldest instance, which goes when no use is left.
+void ConsumeRefill(CallContext& c, const Tuning& t) {
+    auto find = c.db.Prepare("SELECT instance_id, remaining_uses FROM inventory WHERE player_id = ? AND item_id = ? AND "
+                             "(remaining_uses IS NULL OR remaining_uses > 0) ORDER BY purchase_date, instance_id LIMIT 1");
+    find.Bind(1, c.playerId).Bind(2, t.pvpRefillItemId);
+    if (!find.Step()) return;
+    const auto instance = find.Text(0);
+    const bool counted = !find.IsNull(1);
+    const auto uses = counted ? find.Int(1) : 1;
+    if (uses > 1) {
+        auto use = c.db.Prepare("UPDATE inventory SET remaining_uses = remaining_uses - 1 WHERE instance_id = ? AND player_id = ?");
+        use.Bind(1, instance).Bind(2, c.playerId).Run();
+    } else {
+        auto remove = c.db.Prepare("DELETE FROM inventory WHERE instance_id = ? AND player_id = ?");
+        remove.Bind(1, instance).Bind(2, c.playerId).Run();
+    }
+}
+
 nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
     const Tuning t = ReadTuning(c.db);
     State s = Load(c, t);
     const auto command = TextOf(parameter, "Command");
-    const int refills = std::clamp(IntOf(parameter, "PVPEnergyRefills").value_or(0), 0, 1000);
+    // The client's own count of refill items is not trusted: the server's inventory decides.
+    int refills = RefillsHeld(c, t);
     int status = Good;
     nlohmann::json rewards;
     if (command == "Status") {
@@ -140,7 +170,11 @@ nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
         }
     } else if (command == "UsePvpRefill") {
         if (refills <= 0) status = RefillInventoryEmpty;
-        else s.energy += t.pvpRefillAmount;
+        else {
+            ConsumeRefill(c, t);
+            --refills;
+            s.energy += t.pvpRefillAmount;
+        }
     } else if (command == "Claims") {
         const auto reasons = TextListOf(parameter, "Claim").value_or(std::vector<std::string>{});
         if (reasons.size() > 100) throw CloudScriptError("At most 100 claims at once");

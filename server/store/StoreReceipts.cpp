@@ -65,8 +65,10 @@ std::string BoundedText(const nlohmann::json& parameter, const char* key) {
 }
 
 // The simulated purchase service's signature of an approved purchase. It stands in for the
-// platform store's own signing; a hosted backend has no such function.
+// platform store's own signing, so only a server started with its simulated store enabled
+// (the game's embedded backend) signs; any other refuses.
 nlohmann::json SignSimulatedStoreReceipt(CallContext& c, const nlohmann::json& parameter) {
+    if (c.options.simulatedStore != SimulatedStore::Enabled) throw CloudScriptError("SimulatedStoreDisabled");
     const auto data = BoundedText(parameter, "ReceiptJson");
     const auto receipt = nlohmann::json::parse(data, nullptr, false);
     if (!receipt.is_object() || !receipt.contains("orderId") || !receipt["orderId"].is_string() || !receipt.contains("productId") ||

@@ -1,6 +1,7 @@
 #include "shop/ads/AdWatchControl.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
@@ -13,6 +14,9 @@
 
 using Hexling::Core::DateTime;
 using Hexling::Core::VuLogger;
+using Hexling::Server::PlayFabControl;
+using Hexling::Server::SERVER_OP;
+using Hexling::Server::ServerOperation;
 
 namespace {
 
@@ -43,10 +47,39 @@ void ClearPendingEnergy(int serverCount) {
 
 } // namespace
 
+AdWatchControl::AdWatchControl() = default;
+
 std::shared_ptr<AdWatchControl> AdWatchControl::Shared() {
     auto& slot = SharedSlot();
-    if (!slot) slot = std::make_shared<AdWatchControl>();
+    if (!slot) {
+        slot = std::make_shared<AdWatchControl>();
+        slot->RegisterHandlers();
+    }
     return slot;
+}
+
+void AdWatchControl::RegisterHandlers() {
+    std::weak_ptr<AdWatchControl> weak = weak_from_this();
+    // A handler of a control that is gone ends its call at once.
+    auto serve = [this, weak](SERVER_OP op, void (AdWatchControl::*run)(PlayFabControl::Completion)) {
+        m_handlers.push_back(PlayFabControl::RegisterHandler(op, [weak, run](const ServerOperation&, PlayFabControl::Completion done) {
+            auto control = weak.lock();
+            if (!control) return done();
+            ((*control).*run)(std::move(done));
+        }));
+    };
+    serve(SERVER_OP::AWC_Status, &AdWatchControl::Do_GetStatus);
+    serve(SERVER_OP::AWC_UsePVE, &AdWatchControl::Do_UsePVE);
+    serve(SERVER_OP::AWC_UsePVP, &AdWatchControl::Do_UsePVP);
+    serve(SERVER_OP::AWC_UsePVPRefill, &AdWatchControl::Do_UsePVPRefill);
+    serve(SERVER_OP::AWC_FullPVPEnergy, &AdWatchControl::Do_DebugFullPVPEnergy);
+    serve(SERVER_OP::AWC_ZeroPVPEnergy, &AdWatchControl::Do_DebugZeroPVPEnergy);
+    m_handlers.push_back(PlayFabControl::RegisterHandler(SERVER_OP::AWC_Claim, [weak](const ServerOperation& op, PlayFabControl::Completion done) {
+        auto control = weak.lock();
+        if (!control) return done();
+        const auto* request = op.request<ClaimRequest>();
+        control->Do_Claim(request ? *request : ClaimRequest{}, std::move(done));
+    }));
 }
 
 void AdWatchControl::ResetShared() { SharedSlot().reset(); }
@@ -61,39 +94,41 @@ void AdWatchControl::GetStatus(bool forceCall) {
         Hexling::Core::VuEvents::DispatchEvent(EVENT_AWC_STATUS, GetLastStatus());
         return;
     }
-    if (IsLoggedIn()) Queue({"GetStatus", AWC_CMD_Status, {}});
+    if (IsLoggedIn()) Queue(ServerOperation(SERVER_OP::AWC_Status));
 }
 
 void AdWatchControl::Claim(const std::vector<std::string>& claims) {
-    if (IsLoggedIn()) Queue({"Claim", AWC_CMD_Claim, claims});   // the reasons as they are now
+    if (IsLoggedIn()) Queue(ServerOperation(SERVER_OP::AWC_Claim, ClaimRequest{claims}));   // the reasons as they are now
 }
 
-void AdWatchControl::UsePVE() { Queue({"UsePVE", AWC_CMD_UsePVE, {}}); }
-void AdWatchControl::UsePVP() { Queue({"UsePVP", AWC_CMD_UsePVP, {}}); }
-void AdWatchControl::UsePVPRefill() { Queue({"UsePVPRefill", AWC_CMD_UsePVPRefill, {}}); }
+void AdWatchControl::UsePVE() { Queue(ServerOperation(SERVER_OP::AWC_UsePVE)); }
+void AdWatchControl::UsePVP() { Queue(ServerOperation(SERVER_OP::AWC_UsePVP)); }
+void AdWatchControl::UsePVPRefill() { Queue(ServerOperation(SERVER_OP::AWC_UsePVPRefill)); }
 void AdWatchControl::DebugFullPVPEnergy() {
-    if (IsLoggedIn()) Queue({"DebugFullPVPEnergy", AWC_CMD_FullPVPEnergy, {}});
+    if (IsLoggedIn()) Queue(ServerOperation(SERVER_OP::AWC_FullPVPEnergy));
 }
 void AdWatchControl::DebugZeroPVPEnergy() {
-    if (IsLoggedIn()) Queue({"DebugZeroPVPEnergy", AWC_CMD_ZeroPVPEnergy, {}});
+    if (IsLoggedIn()) Queue(ServerOperation(SERVER_OP::AWC_ZeroPVPEnergy));
 }
 
-void AdWatchControl::Queue(Operation operation) {
-    m_queue.push_back(std::move(operation));
-    if (!m_inFlight) RunNext();
+void AdWatchControl::Queue(ServerOperation operation) {
+    if (m_handlers.empty()) RegisterHandlers();
+    ++m_waiting;
+    if (!PlayFabControl::Instance().Add(std::move(operation))) --m_waiting;
 }
 
-void AdWatchControl::RunNext() {
-    if (m_inFlight || m_queue.empty()) return;
-    m_inFlight = true;
-    const auto operation = m_queue.front();
-    m_queue.pop_front();
-    Send(operation);
+void AdWatchControl::Do_GetStatus(PlayFabControl::Completion done) { Send({"GetStatus", AWC_CMD_Status, {}}, std::move(done)); }
+void AdWatchControl::Do_Claim(const ClaimRequest& request, PlayFabControl::Completion done) {
+    Send({"Claim", AWC_CMD_Claim, request.Claim}, std::move(done));
 }
-
-void AdWatchControl::Release() {
-    m_inFlight = false;
-    RunNext();
+void AdWatchControl::Do_UsePVE(PlayFabControl::Completion done) { Send({"UsePVE", AWC_CMD_UsePVE, {}}, std::move(done)); }
+void AdWatchControl::Do_UsePVP(PlayFabControl::Completion done) { Send({"UsePVP", AWC_CMD_UsePVP, {}}, std::move(done)); }
+void AdWatchControl::Do_UsePVPRefill(PlayFabControl::Completion done) { Send({"UsePVPRefill", AWC_CMD_UsePVPRefill, {}}, std::move(done)); }
+void AdWatchControl::Do_DebugFullPVPEnergy(PlayFabControl::Completion done) {
+    Send({"DebugFullPVPEnergy", AWC_CMD_FullPVPEnergy, {}}, std::move(done));
+}
+void AdWatchControl::Do_DebugZeroPVPEnergy(PlayFabControl::Completion done) {
+    Send({"DebugZeroPVPEnergy", AWC_CMD_ZeroPVPEnergy, {}}, std::move(done));
 }
 
 int AdWatchControl::PVPRefillAmount() const {
@@ -107,7 +142,16 @@ int AdWatchControl::PVPRefillAmount() const {
     return 0;
 }
 
-void AdWatchControl::Send(const Operation& operation) {
+void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion done) {
+    if (m_waiting > 0) --m_waiting;
+    m_inFlight = true;
+    m_current = done;
+    // Ends the queued call exactly once, whatever the answer was.
+    std::weak_ptr<AdWatchControl> weak = weak_from_this();
+    auto release = [weak, done] {
+        if (auto control = weak.lock()) control->m_inFlight = false;
+        done();
+    };
     nlohmann::json request{{"clientVersion", Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z")},
                            {"Command", operation.command},
                            {"PVPEnergyRefills", PVPRefillAmount()}};
@@ -118,28 +162,23 @@ void AdWatchControl::Send(const Operation& operation) {
     auto client = Hexling::Unity::VuPlayFabClient::last();
     if (!client || !client->isLoggedIn()) {
         VuLogger::Log("AdWatchControl." + operation.name + ": not logged in");
-        Release();
+        release();
         return;
     }
-    std::weak_ptr<AdWatchControl> self = weak_from_this();
-    auto routine = client->ExecuteCloudScriptAsync("AdWatchControl", request, true, [self, operation](const auto& result, const auto& error) {
-        auto control = self.lock();
-        if (!control) return;
+    auto routine = client->ExecuteCloudScriptAsync("AdWatchControl", request, true, [weak, operation, release](const auto& result, const auto& error) {
+        auto control = weak.lock();
+        if (!control) return release();
         if (error) {
             VuLogger::Log("AdWatchControl." + operation.name + ": " + error->GenerateErrorReport());
-            control->Release();
-            return;
+            return release();
         }
-        if (!result || result->FunctionResult.is_null()) {
-            control->Release();
-            return;
-        }
+        if (!result || result->FunctionResult.is_null()) return release();
         try {
             control->OnAnswer(operation, result->FunctionResult);
         } catch (const std::exception& failure) {
             VuLogger::LogException(failure);
         }
-        control->Release();
+        release();
     });
     Engine::Runtime::Get().StartRoutine(std::move(routine), "AdWatchControl");
 }

@@ -3,12 +3,13 @@
 // player the rewarded adverts still to be watched for campaign and PvP energy, the PvP
 // energy count and the claims waiting for the player. The client never works these numbers
 // out: it sends one command per call, caches the last answer and announces each answer
-// ("awc_status", "awc_usepve", "awc_usepvp", "awc_claim"). Calls run one at a time, first
-// in first out. The answer to a PvP refill is announced as a status, so it never runs the
-// advert grant; a claim removes from the profile's pending reasons only those it sent.
-// Main thread only.
+// ("awc_status", "awc_usepve", "awc_usepvp", "awc_claim"). Calls run on the game's server
+// operation queue (`PlayFabControl`, codes `AWC_Status` to `AWC_ZeroPVPEnergy`), one at a
+// time with the PvP ranking's and the calendars' calls; every answer, failure or unreadable
+// answer ends the queued call. The answer to a PvP refill is announced as a status, so it
+// never runs the advert grant; a claim removes from the profile's pending reasons only those
+// it sent. Main thread only.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,7 +18,9 @@
 
 #include "core/base/DateTime.h"
 #include "core/json/JsonRecord.h"
+#include "engine/object/Signal.h"
 #include "persistence/economy/VuReward.h"
+#include "pvp/server/PlayFabControl.h"
 
 class AdWatchControl : public std::enable_shared_from_this<AdWatchControl> {
 public:
@@ -69,6 +72,12 @@ public:
     // The player's one instance (the PvP ranking record owns it once that exists).
     static std::shared_ptr<AdWatchControl> Shared();
     static void ResetShared();
+    AdWatchControl();   // use Shared(); the queue's handlers are registered by Shared()
+
+    // The queued request of a claim: the reasons as they were when the claim was asked.
+    struct ClaimRequest {
+        std::vector<std::string> Claim;
+    };
 
     void GetStatus(bool forceCall);
     void Claim(const std::vector<std::string>& claims);
@@ -82,8 +91,17 @@ public:
     AWC_Status GetLastStatus() const { return lastStatus; }
     int PVPRefillAmount() const;
     bool ReturnLast();
-    bool isBusy() const { return m_inFlight; }
-    std::size_t queued() const { return m_queue.size(); }
+    bool isBusy() const { return m_inFlight && m_current.isCurrent(); }   // one of its calls is running
+    std::size_t queued() const { return m_waiting; }           // its calls waiting on the queue
+
+    // The queue's execution operations.
+    void Do_GetStatus(Hexling::Server::PlayFabControl::Completion done);
+    void Do_Claim(const ClaimRequest& request, Hexling::Server::PlayFabControl::Completion done);
+    void Do_UsePVE(Hexling::Server::PlayFabControl::Completion done);
+    void Do_UsePVP(Hexling::Server::PlayFabControl::Completion done);
+    void Do_UsePVPRefill(Hexling::Server::PlayFabControl::Completion done);
+    void Do_DebugFullPVPEnergy(Hexling::Server::PlayFabControl::Completion done);
+    void Do_DebugZeroPVPEnergy(Hexling::Server::PlayFabControl::Completion done);
 
     AWC_Status lastStatus;
 
@@ -94,13 +112,14 @@ private:
         std::vector<std::string> claims;
     };
     static bool IsLoggedIn();
-    void Queue(Operation operation);
-    void RunNext();
-    void Send(const Operation& operation);
+    void RegisterHandlers();
+    void Queue(Hexling::Server::ServerOperation operation);
+    void Send(const Operation& operation, Hexling::Server::PlayFabControl::Completion done);
     void OnAnswer(const Operation& operation, const nlohmann::json& functionResult);
     void SetLastStatus(const nlohmann::json& answer);
-    void Release();
 
-    std::deque<Operation> m_queue;
+    std::size_t m_waiting = 0;
     bool m_inFlight = false;
+    Hexling::Server::PlayFabControl::Completion m_current;
+    std::vector<Engine::Subscription> m_handlers;
 };

@@ -2,6 +2,11 @@
 // ShopItemData: one entry of the shop catalogue "StaticData/ShopItems": what a tile shows
 // and sells (one purchase item, resolved lazily through the purchase manager), when it is
 // visible and how often it may be bought. Keyed by `id`, or `id`, ":" and `variantID`.
+// A purchase item may carry "custom" rewards (metadata "isCustom") whose content is decided
+// only when the item is read: every read of `purchaseItem` then gives a fresh copy with each
+// custom reward replaced through the reward manager's custom resolvers, so the catalogue's
+// own item is never changed. A master entry lists `variants`; an offer on a variant shows
+// that variant instead of the master.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -53,17 +58,26 @@ public:
 
     std::string id() const override { return id_.value_or(""); }
     std::string key() const;   // id, or id ":" variantID
-    std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> purchaseItem() const override;
+    std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> purchaseItem() const override;   // resolved copy when custom; null when unresolved
     void setPurchaseItem(std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> item) { m_purchaseItem = std::move(item); }
     std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> rawPurchaseItem() const { return m_purchaseItem; }
-    // Visible: switched on (or shown by the developer switch), and the purchase and content conditions hold.
-    bool IsVisibleInShop(bool canUseMasterVariantInstead) const override;
+    std::shared_ptr<ShopItemData> Clone() const { return std::make_shared<ShopItemData>(*this); }
+
+    static bool IsPurchaseItemCustom(const Hexling::Core::Store::VuPurchaseItem& item);
+    static std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> ResolveCustomPurchaseItem(const Hexling::Core::Store::VuPurchaseItem& item);
+    static bool IsCustomPurchaseItemSoldOut(const Hexling::Core::Store::VuPurchaseItem& item);
+
+    std::optional<std::string> GetActiveVariant() const;   // the variant of this entry's master an offer promotes
+    bool AreAnyExcludedItemsOwned() const;
+    bool IsVisibleInShop(bool canUseMasterVariantInstead) const override { return IsVisibleInShop(canUseMasterVariantInstead, true); }
+    bool IsVisibleInShop(bool canUseMasterVariantInstead, bool checkOffersForVisibility) const;
     bool IsSoldOut() const;   // bought `maxPurchaseAmount` times, or once when not consumable
 
     friend bool operator==(const ShopItemData& lhs, const ShopItemData& rhs) { return lhs.id_ == rhs.id_ && lhs.variantID == rhs.variantID; }
 
 private:
     mutable std::shared_ptr<Hexling::Core::Store::VuPurchaseItem> m_purchaseItem;
+    mutable bool m_hasCustomRewards = false;
 };
 
 inline auto ZephJsonMembers(const ShopItemData*) {

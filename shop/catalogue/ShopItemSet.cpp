@@ -5,6 +5,7 @@
 #include "core/unity/UnityTimeMonitor.h"
 #include "profile/PlayerInfo.h"
 #include "shop/PurchaseManager.h"
+#include "shop/ShopPurchasePipeline.h"
 
 namespace Zeph {
 
@@ -106,7 +107,7 @@ bool ShopItemSet::DoesShopItemSatisfyFlags(const ShopItemData& item, std::int32_
         auto context = purchase ? manager->GetPurchaseItemContext(purchase.get()) : nullptr;
         if (context && context->timesPurchased != 0) return false;
     }
-    if ((flags & static_cast<std::int32_t>(ShopItemSetFlags::removeSoldOutItems)) && item.IsSoldOut()) return false;
+    if ((flags & static_cast<std::int32_t>(ShopItemSetFlags::removeSoldOutItems)) && ShopPurchasePipeline::IsItemSoldOut(item)) return false;
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include "rules/time/VuContinuousTimeTracker.h"
 #include "core/reflection/TypeRegistry.h"
 #include "shop/PurchaseManager.h"
+#include "shop/ShopPurchasePipeline.h"
+#include "shop/offers/VuOfferDebugButtons.h"
 
 namespace Hexling::Unity::Store {
 
@@ -36,7 +38,7 @@ bool ShopVariantOfferData::IsUsable(const VuOfferManager& manager, const nlohman
         auto game = PurchaseManager::Get();
         if (!item->IsVisibleInShop(true) || !game || !game->IsVisibleInShopCategories(item->id())) return false;
     }
-    return !item->IsSoldOut();
+    return !ShopPurchasePipeline::IsItemSoldOut(*item);
 }
 
 // ---- a given offer ----
@@ -108,6 +110,7 @@ Engine::Routine VuOfferManager::LoadModule(Hexling::Core::LoadModuleContext& con
             VuLogger::LogError("Offer", "[VuOfferManager] Could not read \"" + offersAssetPath + "\": " + failure.what());
         }
     }
+    VuOfferDebugButtons::Add(*this);
     Hexling::Core::VuEvents::RemoveListener(*this);
     Hexling::Core::VuEvents::RegisterEventListener(VuPurchaseManager::COMPLETED_PURCHASE, *this,
                                                    Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo i) { OnCompletedPurchase(i); }));

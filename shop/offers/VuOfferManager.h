@@ -120,6 +120,7 @@ public:
     std::vector<CanUseOfferDelegate> onFilterOffers;
     Hexling::Core::DateTime noMoreOffersUntilDate;
     const std::vector<StatePtr>& persistentOfferStates() const { return m_persistentOfferStates; }
+    const std::map<std::string, std::shared_ptr<ShopVariantOfferData>>& offerDefinitions() const { return m_offerDefinitions; }
     Hexling::Core::DateTime ExpiryNow() const;
 
 private:

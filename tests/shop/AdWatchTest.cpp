@@ -81,6 +81,23 @@ TEST_F(AdWatch, ARefillAnswerIsNoAdvertGrantAndClearsThePendingEnergy) {
     EXPECT_EQ(energy->pendingEnergy, 0);
 }
 
+TEST_F(AdWatch, ARefillUsesTheServersRefillItemsNotTheClientsCount) {
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    const int before = control->lastStatus.PVPEnergy.Count;
+    ASSERT_TRUE(ServerCall("GrantItemsToUser", {{"PlayFabId", *client->playFabID()}, {"ItemIds", {"pvp_ticket"}}}));   // one ticket, two uses
+    struct Step { Status status; int energy; int refillsLeft; };
+    const Step steps[] = {{Status::Good, before + 5, 1}, {Status::Good, before + 10, 0}, {Status::RefillInventoryEmpty, before + 10, 0}};
+    for (const auto& step : steps) {
+        control->UsePVPRefill();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(control->lastStatus.Status, step.status);
+        EXPECT_EQ(control->lastStatus.PVPEnergy.Count, step.energy);
+        EXPECT_EQ(control->lastStatus.PVPEnergyRefills, step.refillsLeft);
+    }
+    EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 0) << "a refill is no advert";
+}
+
 TEST_F(AdWatch, PendingEnergyStaysUntilTheServerShowsIt) {
     control->GetStatus(true);
     ASSERT_TRUE(Settle());

@@ -1,4 +1,6 @@
+#include "rules/gachapon/VuGachaponSystem.h"
 #include "shop/ShopPurchasePipeline.h"
+#include "shop/ads/IRewardedVideos.h"
 #include "tests/shop/ShopTestSupport.h"
 
 namespace {
@@ -10,8 +12,23 @@ struct RecordingPresenter : IShopPresenter {
     void ShowWait(bool shown) override { waits.push_back(shown); }
     void ShowFailure(const std::string& key) override { failures.push_back(key); }
     void OfferUserToBuyMoreCurrency(const std::string& currency) override { moreCurrency.push_back(currency); }
-    std::vector<std::string> confirmations, failures, moreCurrency;
+    void ShowMessage(const std::string& title, const std::string&) override { messages.push_back(title); }
+    void RevealCards(ShopCardReveal reveal) override { reveals.push_back(std::move(reveal)); }
+    void SetupRebuyButton(const std::shared_ptr<Hexling::Core::Store::VuPurchaseItem>&, int, std::function<void()> clicked) override { rebuy = std::move(clicked); }
+    void SetupRerollButton(const std::string& placement, std::function<void()> watched) override {
+        rerollPlacement = placement;
+        reroll = std::move(watched);
+    }
+    std::vector<std::string> confirmations, failures, moreCurrency, messages;
+    std::vector<ShopCardReveal> reveals;
+    std::function<void()> rebuy, reroll;
+    std::string rerollPlacement;
     std::vector<bool> waits;
+};
+
+struct AvailableVideos : IRewardedVideos {
+    bool isRewardedVideoAvailable() const override { return true; }
+    void ShowRewardedVideo(std::function<void(bool)> callback, const std::string&, const std::string&) override { callback(true); }
 };
 
 struct TestShop : IShop {
@@ -29,12 +46,22 @@ protected:
           {"ID":"stack","Tags":["AdjustCostToMax"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"10"},
            {"Category":"Card","Item":"kit01","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":50}}},
           {"ID":"dear","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Soft","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Upgrade":5}}},
-          {"ID":"gems_small","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Hard","Value":"500"}],"UnmodifiedCost":{"iapID":"gems_small"}}])");
+          {"ID":"gems_small","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Hard","Value":"500"}],"UnmodifiedCost":{"iapID":"gems_small"}},
+          {"ID":"empty_pack","RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"drained","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"pick_a","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Card","Item":"kit01","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"pick_b","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Card","Item":"kit02","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"finite_pull","RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"finite_cats","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"once","Tags":["CardFan","DontBuyAgain","Rerollable"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"box_basic","Value":"1"}],
+           "UnmodifiedCost":{"_currencies":{"Soft":100}}}])");
         WriteResource("StaticData/ShopItems.json", R"([
           {"id":"pull","category":"boxes","purchaseItemID":"pull","isConsumable":true,"isVisible":true,"confirmDescriptionLocalizationKey":"confirm"},
           {"id":"stack","category":"boxes","purchaseItemID":"stack","isConsumable":true,"isVisible":true},
           {"id":"dear","category":"boxes","purchaseItemID":"dear","isConsumable":true,"isVisible":true},
-          {"id":"gems","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true}])");
+          {"id":"gems","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true},
+          {"id":"empty_pack","category":"boxes","purchaseItemID":"empty_pack","isConsumable":true,"isVisible":true},
+          {"id":"pick_a","category":"boxes","purchaseItemID":"pick_a","isConsumable":true,"isVisible":true},
+          {"id":"pick_b","category":"boxes","purchaseItemID":"pick_b","isConsumable":true,"isVisible":true},
+          {"id":"once","category":"boxes","purchaseItemID":"once","isConsumable":true,"isVisible":true}])");
         StopShop();
         StartShop();
         m_token = ShopPurchasePipeline::presenter().Install(view);
@@ -45,6 +72,14 @@ protected:
                                                               confirmed, scaler);
         WaitFor([&] { return result.has_value() && !manager->IsPurchaseInProgress() && !manager->IsRestoringPurchases(); }, 15);
         return result ? result->resultCode : -1;
+    }
+    // A purchase whose callback outlives the call, as a re-buy or re-roll answers through it later.
+    int RunKept(const std::string& key) {
+        auto code = std::make_shared<int>(-1);
+        ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData(key), [code](const auto&, const VuPurchaseResult& r) { *code = r.resultCode; },
+                                                              true);
+        WaitFor([&] { return *code != -1 && !manager->IsPurchaseInProgress(); }, 15);
+        return *code;
     }
     RecordingPresenter view;
     TestShop shop;
@@ -97,6 +132,80 @@ TEST_F(Pipeline, ARerollReturnsThePulledCardsAndBuysOnceMoreForFree) {
     EXPECT_EQ(profile->SoftCurrency(), 900) << "the re-roll is free";
     EXPECT_EQ(rewards->awarded.size(), 2u);
     EXPECT_FALSE(ShopPurchasePipeline::Reroll(shop, *bought, {}, {})) << "one re-roll per pull";
+}
+
+TEST_F(Pipeline, APulledRevealOffersReBuyAndOneRerollAsItsTagsAllow) {
+    AvailableVideos videos;
+    auto installed = RewardedVideos::seam().Install(videos);
+    struct Case {
+        const char* key;
+        bool rebuy;
+    };
+    for (const Case c : {Case{"pull", true}, Case{"once", false}}) {
+        view.reveals.clear();
+        view.rebuy = {};
+        view.reroll = {};
+        ASSERT_EQ(RunKept(c.key), 0) << c.key;
+        ASSERT_EQ(view.reveals.size(), 1u) << c.key;
+        EXPECT_EQ(view.reveals[0].rewards.size(), 1u);
+        view.reveals[0].onRewardDropAnimationFinished();
+        EXPECT_EQ(static_cast<bool>(view.rebuy), c.rebuy) << c.key;
+        EXPECT_EQ(view.rerollPlacement, "Reroll_heroic") << c.key;
+        EXPECT_TRUE(view.reroll) << c.key;
+    }
+    // A re-buy buys at the item's price and opens the reveal again with a re-roll allowed.
+    const double soft = profile->SoftCurrency();
+    view.reveals.clear();
+    ASSERT_EQ(RunKept("pull"), 0);
+    view.reveals.back().onRewardDropAnimationFinished();
+    view.rebuy();
+    EXPECT_EQ(profile->SoftCurrency(), soft - 200);
+    ASSERT_EQ(view.reveals.size(), 2u);
+    // The re-roll is free; after it no second re-roll is offered until the next pipeline run.
+    view.reveals.back().onRewardDropAnimationFinished();
+    view.reroll = {};
+    view.reveals.back().onRewardDropAnimationFinished();
+    ASSERT_TRUE(view.reroll);
+    view.reroll();
+    EXPECT_EQ(profile->SoftCurrency(), soft - 200);
+    ASSERT_EQ(view.reveals.size(), 3u);
+    view.reroll = {};
+    view.reveals.back().onRewardDropAnimationFinished();
+    EXPECT_FALSE(view.reroll);
+}
+
+TEST_F(Pipeline, APackWhosePoolHasNothingLeftIsRefusedBeforeAnythingIsTaken) {
+    auto gachapon = Pemble::Unity::Gachapon::VuGachaponSystem::Create();
+    Pemble::Unity::Gachapon::VuGachaponPool drained;
+    drained.id = "drained";
+    gachapon->SetData({drained}, {});
+    ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData("empty_pack"));
+    EXPECT_EQ(view.messages, std::vector<std::string>{"pack_out_of_cards_title"});
+    EXPECT_EQ(profile->SoftCurrency(), 1000);
+    EXPECT_TRUE(rewards->awarded.empty());
+    Pemble::Unity::Gachapon::VuGachaponSystem::Dump();
+}
+
+TEST_F(Pipeline, CardsBoughtAsFinitePullsLeaveTheFinitePoolsUntilItsPackIsSoldOut) {
+    using namespace Pemble::Unity::Gachapon;
+    auto gachapon = VuGachaponSystem::Create();
+    gachapon->SetData({VuGachaponPool::FromJson(nlohmann::json::parse(
+                          R"({"id":"finite_cats","variants":{},"collections":{"finite_c":1},"metadata":{"IsFinite":true}})"))},
+                      {VuGachaponCollection::FromJson(nlohmann::json::parse(R"({"collectionID":"finite_c","groupID":"cards","entries":[
+                          {"guid":"0000000a-0000-0000-0000-000000000001","referenceCost":1,"referenceRandomWeight":1,"rewards":[{"Category":"Card","Item":"kit01","Value":"1"}],"metadata":{}},
+                          {"guid":"0000000a-0000-0000-0000-000000000002","referenceCost":1,"referenceRandomWeight":1,"rewards":[{"Category":"Card","Item":"kit02","Value":"1"}],"metadata":{}}]})"))});
+    Hexling::Core::Serialization::VuLoadingContext empty;
+    gachapon->Load(empty);
+    const auto pack = manager->GetPurchaseItem("finite_pull");
+    EXPECT_FALSE(ShopPurchasePipeline::IsItemSoldOut(pack.get()));
+    EXPECT_EQ(Run("pick_a"), 0);
+    ASSERT_NE(gachapon->pulledFiniteGUIDs(), nullptr);
+    EXPECT_EQ(gachapon->pulledFiniteGUIDs()->size(), 1u) << "only the bought card leaves the pool";
+    EXPECT_FALSE(ShopPurchasePipeline::IsItemSoldOut(pack.get()));
+    EXPECT_EQ(Run("pick_b"), 0);
+    EXPECT_EQ(gachapon->pulledFiniteGUIDs()->size(), 2u);
+    EXPECT_TRUE(ShopPurchasePipeline::IsItemSoldOut(pack.get())) << "a finite pack with nothing left is sold out";
+    VuGachaponSystem::Dump();
 }
 
 } // namespace

@@ -154,6 +154,14 @@ TEST_F(Receipts, ForgedReplayedAndWrongProductReceiptsAreRefused) {
         << "another player cannot replay the receipt";
 }
 
+TEST_F(Receipts, OnlyAServerWithItsSimulatedStoreEnabledSignsReceipts) {
+    EXPECT_FALSE(Signed("order-1", "com.zephyra.gems_small").second.empty()) << "the embedded kind signs";
+    RestartServer(Zeph::Server::SimulatedStore::Disabled);
+    EXPECT_TRUE(Signed("order-2", "com.zephyra.gems_small").second.empty()) << "a hosted kind refuses";
+    EXPECT_NE(Buy("gems_small"), PurchaseResultConstants::RESULT_SUCCESSFUL);
+    EXPECT_EQ(Hard(), 0);
+}
+
 TEST_F(Receipts, AForgedStoreReceiptGrantsNothing) {
     SimulatedPurchaseService::Instance().receiptSigner = [](const std::string&, auto answer) { answer(std::string(64, 'f')); };
     EXPECT_EQ(Buy("gems_small"), PurchaseResultConstants::RESULT_SERVER_DENIED);

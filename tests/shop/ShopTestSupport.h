@@ -1,4 +1,5 @@
 #pragma once
+#include <httplib.h>
 // The shop's test world: a profile on an empty save system, a local backend on a free port
 // with a small catalogue, a signed-in backend client, the simulated purchase service
 // selling two packs, the game's purchase manager, the in-app store and the backend
@@ -135,16 +136,18 @@ protected:
         manager.reset();
     }
 
-    void StartServer() {
+    void StartServer(Zeph::Server::SimulatedStore simulatedStore = Zeph::Server::SimulatedStore::Enabled) {
         const auto seed = env().root() / "seed";
         std::filesystem::create_directories(seed);
         std::ofstream(seed / "Catalogs.json") << R"({"Main":[
           {"ItemId":"gems_small","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":499},"StoreIds":["com.zephyra.gems_small","com.zephyra.gems_small.eu"]},
-          {"ItemId":"gems_large","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":999},"StoreIds":["com.zephyra.gems_large"]}]})";
+          {"ItemId":"gems_large","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":999},"StoreIds":["com.zephyra.gems_large"]},
+          {"ItemId":"pvp_ticket","ItemClass":"Refill","Consumable":{"UsageCount":2}}]})";
         Zeph::Server::ServerOptions options;
         options.databasePath = env().root() / "server.db";
         options.seedFolder = seed;
         options.titleSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+        options.simulatedStore = simulatedStore;
         m_server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
         ASSERT_TRUE(m_server->Start());
         PlayFab::PlayFabSettings::ServerUrl = m_server->url();
@@ -181,6 +184,25 @@ protected:
     }
 
     double Hard() const { return profile->HardCurrency(); }
+
+    // Runs a server call with the title secret; the answer's "data", or none on an error.
+    std::optional<nlohmann::json> ServerCall(const std::string& name, const nlohmann::json& request) {
+        httplib::Client http(PlayFab::PlayFabSettings::ServerUrl);
+        auto res = http.Post("/Server/" + name, httplib::Headers{{"X-SecretKey", "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET"}}, request.dump(),
+                             "application/json");
+        if (!res || res->status != 200) return std::nullopt;
+        const auto body = nlohmann::json::parse(res->body, nullptr, false);
+        return body.is_object() && body.contains("data") ? std::optional<nlohmann::json>(body["data"]) : std::nullopt;
+    }
+
+    // A fresh server of the given kind (a new database) with the same player signed in again.
+    void RestartServer(Zeph::Server::SimulatedStore simulatedStore) {
+        PlayFab::PlayFabHttp::Shutdown();
+        m_server.reset();
+        std::filesystem::remove(env().root() / "server.db");
+        StartServer(simulatedStore);
+        SignIn("cat-1");
+    }
 
     std::shared_ptr<Hexling::Unity::VuPlayFabClient> client;
     std::shared_ptr<TestRewardManager> rewards;
