@@ -33,6 +33,8 @@ struct ReferredUser {
 };
 
 struct ReferralError {
+    static constexpr int kNotInitialised = 2;        // the service has not started (offline, or no backend yet)
+    static constexpr int kPlayerNotKnown = 1074;     // no logged-in player to ask for
     int code = 0;
     std::string message;
 };

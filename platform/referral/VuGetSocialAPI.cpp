@@ -166,7 +166,7 @@ void VuGetSocialAPI::StartIdentityPush(std::function<void()> then, std::function
         if (failed) failed(error);
     };
     const auto current = PlayFabID();
-    if (current.empty()) return fail({1074, "The backend player is not known yet"});
+    if (current.empty()) return fail({Zeph::ReferralError::kPlayerNotKnown, "The backend player is not known yet"});
     const auto held = currentPlayFabIdentity();
     if (!held) {
         VuLogger::Log(LOG_CATEGORY, "[VuGetSocialAPI] The user hasn't associated a PlayFab ID yet. Doing so now");
@@ -229,9 +229,9 @@ void VuGetSocialAPI::EnsurePlayFabIdentity(std::function<void()> then, std::func
     auto fail = [failed](const GetSocialError& error) {
         if (failed) failed(error);
     };
-    if (!isInitialized()) return fail({2, "The referral service is not initialised"});
+    if (!isInitialized()) return fail({Zeph::ReferralError::kNotInitialised, "The referral service is not initialised"});
     const auto current = PlayFabID();
-    if (current.empty()) return fail({1074, "The backend player is not known yet"});
+    if (current.empty()) return fail({Zeph::ReferralError::kPlayerNotKnown, "The backend player is not known yet"});
     if (currentPlayFabIdentity() != current) return PushIdentity(std::move(then), std::move(failed));
     // The user holds the identity already: a fresh token proves it for the next calls.
     CreatePlayFabIdentityAccessToken([current, then = std::move(then), fail](const std::optional<std::string>& token) {
