@@ -5,13 +5,16 @@
 #include "app/PvpBattleEntry.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
+#include "engine/platform/DesktopLinks.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
 #include "profile/ui/ProfileUiTemplates.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "platform/ui/NotificationReminderPopup.h"
+#include "platform/device/Haptics.h"
 #include "platform/ui/NotificationSettingPopup.h"
 #include "rules/reset/VuRividar.h"
+#include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 
 namespace Zeph {
@@ -39,12 +42,20 @@ void ComposeServices(const CompositionOptions& composition) {
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
+    if (composition.interactive) {
+        // The windowed game hands web, store and mail links to the desktop; every link still
+        // passes the UI framework's scheme check first. Batch runs open nothing.
+        Pemble::Unity::UI::VuDeviceLinks::Install([](const std::string& url) { Engine::OpenDesktopLink(url); }, nullptr);
+        VuDevice::openURL = [](const std::string& url) { Pemble::Unity::UI::VuDeviceLinks::OpenURL(url); };
+    }
 }
 
 void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    Pemble::Unity::UI::VuDeviceLinks::Reset();
+    VuDevice::openURL = nullptr;
 }
 
 } // namespace Zeph
