@@ -20,7 +20,6 @@
 #include "frontend/sequences/TutorialDialoguePopup.h"
 #include "frontend/sequences/TutorialPopupKinds.h"
 #include "frontend/sequences/VuSequenceFlagDynamicNumber.h"
-#include "ui/localization/VuLocalizedText.h"
 
 namespace Zeph {
 
@@ -190,9 +189,6 @@ void FrontendTemplates::Register() {
     ComponentTypes::Register<Pemble::Unity::VuGameObjectTag>("Pemble.Unity.VuGameObjectTag").With(Member("tag", &Pemble::Unity::VuGameObjectTag::m_tag));
     ComponentTypes::Register<DistractionsBlocker>("Zeph.DistractionsBlocker").With(Reference("canvasGroup", &DistractionsBlocker::canvasGroup));
     MainMenuTooltip::RegisterTemplate();
-    // The labels of the front end's screens translate themselves and follow a change of language.
-    ComponentTypes::Register<Pemble::Unity::UI::LocalizeTextDecorator>("Pemble.Unity.UI.LocalizeTextDecorator")
-        .With(Member("localizationKey", &Pemble::Unity::UI::LocalizeTextDecorator::localizationKey));
 }
 
 void FrontendTemplates::RegisterNumberTypes() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "ui/localization/VuLocalizedText.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 
@@ -162,6 +163,9 @@ void RegisterDialogTypes() {
         .With(TextField("descriptionLabel", &VuUISimplePrompt::descriptionLabel))
         .With(Reference("cancelRoot", &VuUISimplePrompt::cancelRoot))
         .With(PromptOptionsField());
+    // Template labels translate themselves and follow a change of language.
+    ComponentTypes::Register<LocalizeTextDecorator>("Pemble.Unity.UI.LocalizeTextDecorator")
+        .With(Member("localizationKey", &LocalizeTextDecorator::localizationKey));
 }
 
 template <class TBlocker>
