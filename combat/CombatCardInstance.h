@@ -189,7 +189,7 @@ public:
 
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;
-    std::vector<SkillInstancePtr> skillsOnMe;
+    PooledVector<SkillInstancePtr> skillsOnMe;
     std::vector<SkillInstancePtr> mySkills;
     OrderedTable<int> skillCooldown;
     OrderedTable<bool> skillsToBeReapplied;

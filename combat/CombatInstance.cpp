@@ -627,7 +627,7 @@ void CombatInstance::RemoveModifierFromGroup(const Pemble::Core::VuTargetedModif
     m_modifierSums.Removed(targetModifier, m_modifiers);
 }
 
-void CombatInstance::RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTargetedModifier>& targetModifiers) {
+void CombatInstance::RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers) {
     for (const auto& modifier : targetModifiers) {
         m_modifiers.RemoveModifier(modifier);
         m_modifierSums.Removed(modifier, m_modifiers);

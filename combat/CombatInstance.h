@@ -157,7 +157,7 @@ public:
                                                   const Hexling::Core::HashedString& target, double flat);
     void AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
     void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
-    void RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTargetedModifier>& targetModifiers);
+    void RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers);
 
     // --- casting and targeting ---------------------------------------------------------
     Generator<CombatEventPtr> CardSkillCast(CardSkill skill, CombatCardInstance* casterCard, int skillIndex);

@@ -6,7 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
@@ -113,41 +113,59 @@ struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>()(s); }
 };
-const std::string& Interned(std::string_view name) {
-    static std::unordered_set<std::string, NameHash, std::equal_to<>> names;
+// An event name kept once, with the last answer to "does anyone listen?" and the bus's
+// registration count it was given at: the answer stands until a listener joins or leaves.
+struct InternedName {
+    const std::string* text = nullptr;
+    mutable std::uint64_t answeredAt = 0;
+    mutable bool answered = false;
+    mutable bool listened = false;
+};
+const InternedName& Interned(std::string_view name) {
+    static std::unordered_map<std::string, InternedName, NameHash, std::equal_to<>> names;
     // The names are mostly literals, so the same text comes from the same address: a small
     // table by address answers most lookups with one comparison instead of a hash.
     struct Recent {
         const char* data = nullptr;
-        const std::string* interned = nullptr;
+        const InternedName* interned = nullptr;
     };
     static std::array<Recent, 64> recent;
     Recent& slot = recent[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) & 63u];
-    if (slot.data == name.data() && slot.interned && std::string_view(*slot.interned) == name) return *slot.interned;
+    if (slot.data == name.data() && slot.interned && std::string_view(*slot.interned->text) == name) return *slot.interned;
     auto found = names.find(name);
-    if (found == names.end()) found = names.emplace(name).first;
-    slot = Recent{name.data(), &*found};
-    return *found;
+    if (found == names.end()) {
+        found = names.emplace(std::string(name), InternedName{}).first;
+        found->second.text = &found->first;
+    }
+    slot = Recent{name.data(), &found->second};
+    return found->second;
 }
-bool HasListenersInterned(const std::string& name) {
-    return VuEvents::supportsEventHistory() || VuEvents::ListenerCount(name) > 0;
+bool HasListenersInterned(const InternedName& name) {
+    if (VuEvents::supportsEventHistory()) return true;
+    const std::uint64_t version = VuEvents::RegistrationVersion();
+    if (!name.answered || name.answeredAt != version) {
+        name.listened = VuEvents::ListenerCount(*name.text) > 0;
+        name.answeredAt = version;
+        name.answered = true;
+    }
+    return name.listened;
 }
 }  // namespace
 
 bool HasListeners(std::string_view eventName) { return HasListenersInterned(Interned(eventName)); }
 
 void Dispatch(std::string_view eventName) {
-    const std::string& name = Interned(eventName);
-    if (HasListenersInterned(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{});
+    const InternedName& name = Interned(eventName);
+    if (HasListenersInterned(name)) VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{});
 }
 
 void Dispatch(std::string_view eventName, const std::string& argument) {
-    const std::string& name = Interned(eventName);
-    if (HasListenersInterned(name)) VuEvents::DispatchEvent(name, std::vector<EventParam>{EventParam(argument)});
+    const InternedName& name = Interned(eventName);
+    if (HasListenersInterned(name)) VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{EventParam(argument)});
 }
 
 void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
-    const std::string& name = Interned(eventName);
+    const InternedName& name = Interned(eventName);
     if (!HasListenersInterned(name)) return;
     std::vector<EventParam> arguments;
     arguments.reserve(pairs.size() * 2);
@@ -164,7 +182,7 @@ void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pair
         }
     }
     const std::vector<EventParam>& keysAndValues = arguments;  // the vector overload, not the variadic one
-    VuEvents::DispatchEventWithNamedParameters(name, keysAndValues);
+    VuEvents::DispatchEventWithNamedParameters(*name.text, keysAndValues);
 }
 
 namespace {
@@ -176,9 +194,9 @@ std::string Joined(StatName parts) {
 }  // namespace
 
 void RaiseStatEvent(StatName statName, double amount) {
-    static const std::string kIncrementStat = "INCREMENT_STAT";
+    static const InternedName& kIncrementStat = Interned("INCREMENT_STAT");
     if (HasListenersInterned(kIncrementStat))
-        VuEvents::DispatchEvent(kIncrementStat, std::vector<EventParam>{EventParam(Joined(statName)), EventParam(amount)});
+        VuEvents::DispatchEvent(*kIncrementStat.text, std::vector<EventParam>{EventParam(Joined(statName)), EventParam(amount)});
 }
 
 // The stat manager is made by its module at start-up; without one there is nothing to count.

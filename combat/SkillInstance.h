@@ -15,6 +15,7 @@
 
 #include "cards/CardData.h"
 #include "cards/SkillData.h"
+#include "combat/state/BattlePool.h"
 #include "rules/modifiers/VuTargetedModifier.h"
 
 namespace Zeph {
@@ -50,7 +51,7 @@ public:
     CardTeam skillTeam = CardTeam::None;
     CombatCardInstance* selfCardInstance = nullptr;
     ParagonInstance* selfParagonInstance = nullptr;
-    std::vector<Pemble::Core::VuTargetedModifier> targettedMods;
+    PooledVector<Pemble::Core::VuTargetedModifier> targettedMods;
 
 private:
     void InitializeCommon(const CardSkill& cardSkill);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Zeph {
 
@@ -29,6 +30,11 @@ struct BattlePoolAllocator {
     template <typename U>
     bool operator==(const BattlePoolAllocator<U>&) const noexcept { return true; }
 };
+
+// A list a battle object keeps and refills all battle long (its casts' modifiers, the casts on
+// a card): its storage comes from the same recycled blocks.
+template <typename T>
+using PooledVector = std::vector<T, BattlePoolAllocator<T>>;
 
 template <typename T, typename... Args>
 std::shared_ptr<T> MakePooled(Args&&... args) {

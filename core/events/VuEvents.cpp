@@ -5,6 +5,7 @@
 
 #include "core/events/VuEvents.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -22,6 +23,10 @@ struct EventBusAccess {
 namespace {
 
 // ---- bus state ----
+
+// Counts every listener joining or leaving any event name, so a caller may keep the answer
+// of ListenerCount until the count moves.
+std::uint64_t registrationVersion = 0;
 
 struct RegisteredEventContainer {
     std::vector<EventWithoutMessage> eventWithoutMessage;
@@ -56,6 +61,7 @@ struct ListenerTable {
         slots[slot] = Slot{listener, std::make_shared<RegisteredEventContainer>()};
         slots[slot].container->listener = EventBusAccess::Token(*listener);
         index.emplace(listener, slot);
+        ++registrationVersion;
         return *slots[slot].container;
     }
 
@@ -65,6 +71,7 @@ struct ListenerTable {
         if (it == index.end()) return nullptr;
         const int slot = it->second;
         index.erase(it);
+        ++registrationVersion;
         auto container = std::move(slots[slot].container);
         slots[slot] = Slot{};
         freeSlots.push_back(slot);
@@ -80,6 +87,7 @@ struct ListenerTable {
         slots.clear();
         freeSlots.clear();
         index.clear();
+        ++registrationVersion;
     }
 };
 
@@ -263,6 +271,7 @@ void VuEvents::ClearEventHistory() { bus().eventHistory.clear(); }
 void VuEvents::Shutdown() {
     Bus& b = bus();
     for (auto& [name, table] : b.eventLookup) table->Clear();
+    ++registrationVersion;
     b.eventLookup.clear();
     b.tablesOfListener.clear();
     VuLogger::Log("Uncategorized", "VuEvents shutdown");
@@ -272,6 +281,8 @@ bool VuEvents::allowParameterParsing() { return bus().allowParameterParsing; }
 void VuEvents::setAllowParameterParsing(bool allow) { bus().allowParameterParsing = allow; }
 bool VuEvents::supportsEventHistory() { return bus().supportsEventHistory; }
 void VuEvents::setSupportsEventHistory(bool supports) { bus().supportsEventHistory = supports; }
+
+std::uint64_t VuEvents::RegistrationVersion() { return registrationVersion; }
 
 int VuEvents::ListenerCount(const std::string& eventName) {
     auto it = bus().eventLookup.find(eventName);

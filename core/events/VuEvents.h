@@ -10,6 +10,7 @@
 // Re-entrant on the main thread: callbacks may dispatch, register, remove or shut down.
 // Main thread only; no locks. Listeners leave the bus when destroyed (IEventListener).
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -79,6 +80,7 @@ public:
     static void setSupportsEventHistory(bool supports);  // set once at start-up
 
     static int ListenerCount(const std::string& eventName);  // registered listeners of a name (diagnostics)
+    static std::uint64_t RegistrationVersion();               // moves whenever any listener joins or leaves a name
 
 private:
     static void DispatchEpi(const EventParamsInfo& value);

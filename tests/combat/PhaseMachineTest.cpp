@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "cards/CardModelSeams.h"
+#include "combat/CombatServices.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/CombatTestSupport.h"
 
@@ -43,6 +44,30 @@ TEST_F(PhaseMachineTest, FirstSideIsDrawnWhenNotGivenAndFixedWhenGiven) {
     EXPECT_LT(homeFirst, 35);
     for (std::uint64_t seed = 1; seed <= 10; ++seed)
         EXPECT_EQ(MakeBattle({}, {}, PlayerTeam::AwayTeam, seed).turn(), PlayerTeam::AwayTeam);
+}
+
+// The battle remembers whether an event name has listeners; a listener that joins or leaves
+// between two dispatches must still be heard or dropped at once.
+TEST_F(PhaseMachineTest, DispatchFollowsListenersJoiningAndLeaving) {
+    const std::string name = "eventPlayOneShot";
+    EXPECT_FALSE(Zeph::CombatServices::HasListeners(name));
+    Zeph::CombatServices::Dispatch(name, "before");
+    int heardByFirst = 0;
+    {
+        EventCounter first(name);
+        EXPECT_TRUE(Zeph::CombatServices::HasListeners(name));
+        Zeph::CombatServices::Dispatch(name, "one");
+        {
+            EventCounter second(name);
+            Zeph::CombatServices::Dispatch(name, "two");
+            EXPECT_EQ(second.count, 1);
+        }
+        EXPECT_TRUE(Zeph::CombatServices::HasListeners(name));
+        Zeph::CombatServices::Dispatch(name, "three");
+        heardByFirst = first.count;
+    }
+    EXPECT_EQ(heardByFirst, 3);
+    EXPECT_FALSE(Zeph::CombatServices::HasListeners(name));
 }
 
 TEST_F(PhaseMachineTest, DealingDrawsPairsAndPlaysTheDealSoundOnce) {
