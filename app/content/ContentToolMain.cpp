@@ -21,6 +21,7 @@
 #include "content/tool/ContentBuilder.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/VuTextTools.h"
+#include "engine/net/UrlEncoding.h"
 #include "engine/platform/FileUtil.h"
 
 namespace {
@@ -57,13 +58,14 @@ bool Upload(const std::string& server, const std::string& bucket, const std::str
     client.set_connection_timeout(5);
     client.set_read_timeout(30);
     client.set_write_timeout(30);
+    client.set_url_encode(false);   // the paths below are encoded segment by segment; "#", "?" and "%" in names stay part of the name
     for (const auto& relative : files) {
         auto bytes = Engine::FileUtil::ReadFile(folder / relative);
         if (!bytes) {
             std::cerr << "zephyra-content: cannot read " << relative << "\n";
             return false;
         }
-        const std::string path = "/storage/" + bucket + "/" + relative.generic_string();
+        const std::string path = "/storage/" + bucket + "/" + Engine::Url::EncodePath(relative.generic_string());
         auto answer = client.Put(path, httplib::Headers{{"X-SecretKey", secret}}, *bytes, "application/octet-stream");
         if (!answer || answer->status != 200) {
             std::cerr << "zephyra-content: upload of " << relative.generic_string() << " failed ("

@@ -14,6 +14,7 @@
 #include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/text/VuTextTools.h"
+#include "engine/net/UrlEncoding.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/TextAsset.h"
@@ -229,7 +230,7 @@ Engine::Routine PembleAssetLoader::DownloadRoutine(std::string address, const As
     std::string requestAddress = address;
     std::error_code missing;
     if (!SkipsCache(options) && std::filesystem::exists(cacheFile, missing)) {
-        requestAddress = "file://" + cacheFile.string();
+        requestAddress = "file://" + Engine::Url::EncodePath(cacheFile.generic_string());
         store = false;
     }
     auto request = Sideloading::VuContentHttp::Get(requestAddress);

@@ -11,6 +11,7 @@
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/math/VuRandomizer.h"
+#include "engine/net/UrlEncoding.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Gui.h"
 #include "content/ContentRoutines.h"
@@ -378,7 +379,8 @@ std::string VuSideloader::FormatURL(std::string_view url, const std::optional<st
     ReplaceAll(text, REPLACEMENT_HOSTNAME, hostname);
     if (text.find(REPLACEMENT_RANDOM) != std::string::npos)
         ReplaceAll(text, REPLACEMENT_RANDOM, std::to_string(static_cast<std::uint32_t>(Hexling::Core::Math::VuRandomizer::Next())));
-    return text;
+    // Catalogues written before their URLs were encoded hold raw spaces; the transfer refuses those.
+    return Engine::Url::Normalize(text);
 }
 
 bool VuSideloader::HasInternetConnectionViaSideloader() {

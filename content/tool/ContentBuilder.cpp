@@ -7,6 +7,7 @@
 
 #include "content/routing/SelfServeEndpoint.h"
 #include "core/base/Version.h"
+#include "engine/net/UrlEncoding.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/resources/AssetBundle.h"
 
@@ -85,8 +86,9 @@ ContentBuilder::Report ContentBuilder::Build(const Options& options) {
         entry.id = id;
         entry.assetType = type;
         std::string url = options.urlPattern;
-        ReplaceAll(url, "{id}", id);
-        ReplaceAll(url, "{extension}", extension);
+        // The id is a file path (it may hold spaces or "#"); in the URL each segment is encoded.
+        ReplaceAll(url, "{id}", Engine::Url::EncodePath(id));
+        ReplaceAll(url, "{extension}", Engine::Url::EncodePath(extension));
         entry.url = url;
         entry.hash = SLAssetMetaData::ComputeHash(bytes);
         entry.approximateFileSizeBytes = static_cast<std::int64_t>(bytes.size());
