@@ -1,6 +1,8 @@
 #include "engine/scene/Transform.h"
 
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
 
 namespace Engine {
 
@@ -9,10 +11,36 @@ Transform* Transform::parent() const {
     return o && o->parent() ? o->parent()->transform() : nullptr;
 }
 
+namespace {
+
+// A UI element is drawn where its layout puts it: the anchors, pivot and
+// anchored position in the parent's rectangle. Its world position is the
+// drawn pivot point (screen pixels), and moving it shifts the anchored
+// position, since the layout ignores the local position below the root.
+const RectTransform* LaidOut(const Transform& t) {
+    auto* rect = dynamic_cast<const RectTransform*>(&t);
+    if (rect == nullptr || dynamic_cast<const RectTransform*>(t.parent()) == nullptr) return nullptr;
+    auto* canvas = t.sceneObject() ? t.sceneObject()->GetComponent<UI::Canvas>() : nullptr;
+    if (canvas != nullptr && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) return nullptr;   // placed by the screen
+    return rect;
+}
+
+Vector2 DrawnPivot(const RectTransform& rect) {
+    const Rect drawn = rect.worldRect();
+    return {drawn.x + drawn.width * rect.pivot.x, drawn.y + drawn.height * rect.pivot.y};
+}
+
+} // namespace
+
 Vector3 Transform::position() const {
     const Transform* p = parent();
     if (p == nullptr) return localPosition;
-    return p->position() + Vector3::Scale(localPosition, p->lossyScale());
+    const Vector3 world = p->position() + Vector3::Scale(localPosition, p->lossyScale());
+    if (auto* rect = LaidOut(*this)) {
+        const Vector2 drawn = DrawnPivot(*rect);
+        return {drawn.x, drawn.y, world.z};
+    }
+    return world;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -29,6 +57,15 @@ void Transform::SetPosition(Vector3 world) {
     const Vector3 origin = p->position();
     const Vector3 scale = p->lossyScale();
     auto divide = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    if (auto* laidOut = LaidOut(*this)) {
+        auto* rect = const_cast<RectTransform*>(laidOut);
+        const Vector2 now = DrawnPivot(*rect);
+        const Vector2 parentScale = static_cast<const RectTransform*>(p)->worldScale();
+        if (parentScale.x != 0.0f && parentScale.y != 0.0f)
+            rect->anchoredPosition = rect->anchoredPosition + Vector2{(world.x - now.x) / parentScale.x, (world.y - now.y) / parentScale.y};
+        localPosition.z = divide(world.z - origin.z, scale.z);
+        return;
+    }
     localPosition = {divide(world.x - origin.x, scale.x), divide(world.y - origin.y, scale.y), divide(world.z - origin.z, scale.z)};
 }
 

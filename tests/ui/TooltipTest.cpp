@@ -89,6 +89,36 @@ TEST_F(TooltipTest, ADragIsNoTap) {
     EXPECT_EQ(activator->handle(), nullptr);
 }
 
+TEST_F(TooltipTest, ATooltipShowsOnItsButtonWhereverTheButtonIsLaidOut) {
+    struct Case { const char* name; Engine::Vector2 anchor, pivot, anchoredPosition; };
+    const Case cases[] = {
+        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}},
+        {"lower left", {0, 0}, {0, 0}, {60, 120}},
+        {"upper right, pivot at a corner", {1, 1}, {1, 1}, {-40, -300}},
+    };
+    for (const auto& c : cases) {
+        auto* activator = Activator();
+        auto* button = static_cast<Engine::RectTransform*>(activator->transform());
+        activator->sceneObject()->SetParent(screens->sceneObject(), false);
+        button->anchorMin = button->anchorMax = c.anchor;
+        button->pivot = c.pivot;
+        button->sizeDelta = {200, 80};
+        button->anchoredPosition = c.anchoredPosition;
+        activator->ShowTooltip();
+        RunFor(0.6f);
+        auto handle = activator->handle();
+        ASSERT_NE(handle, nullptr) << c.name;
+        ASSERT_EQ(handle->state(), UIResourceState::Visible) << c.name;
+        const Engine::Rect target = button->worldRect();
+        const auto* tip = static_cast<Engine::RectTransform*>(handle->entity()->transform());
+        const Engine::Rect drawn = tip->worldRect();
+        EXPECT_NEAR(drawn.x + drawn.width / 2, target.x + target.width * c.pivot.x, 0.5f) << c.name;
+        EXPECT_NEAR(drawn.y + drawn.height / 2, target.y + target.height * c.pivot.y, 0.5f) << c.name;
+        activator->HideTooltip();
+        RunFor(0.6f);
+    }
+}
+
 struct ButtonWithTooltip {
     Engine::UI::Button* button;
     VuTooltipActivator* activator;

@@ -36,7 +36,7 @@ TEST_F(UIExtensionsTest, ClosestChildToTheViewsTopLeftAndMovingAChildIntoView) {
     for (int i = 0; i < 3; ++i) {
         auto* child = Engine::SceneObject::Create("C" + std::to_string(i), contentObject)->AddComponent<Engine::RectTransform>();
         child->sizeDelta = Engine::Vector2{100, 100};
-        child->localPosition = Engine::Vector3{-150.0f + 150.0f * i, 50, 0};
+        child->anchoredPosition = Engine::Vector2{-150.0f + 150.0f * i, 50};
     }
     EXPECT_EQ(VuUIExtensions::GetChildClosestToEdge(scroll, HorizontalJustification::left, VerticalJustification::top), 0);
     EXPECT_EQ(VuUIExtensions::GetChildClosestToEdge(scroll, HorizontalJustification::right, VerticalJustification::top), 2);

@@ -23,15 +23,10 @@ Engine::RectTransform* ViewOf(Engine::UI::ScrollRect* scroll) {
     return dynamic_cast<Engine::RectTransform*>(scroll->sceneObject()->transform());
 }
 
-// A point of a rectangle counted from its top-left corner (x right, y down), in world space.
+// A point of a rectangle counted from its top-left corner (x right, y down), where it is drawn.
 Engine::Vector3 PointFromTopLeft(const Engine::RectTransform& rect, float px, float py) {
-    const auto size = rect.size();
-    Engine::Vector3 local = rect.localPosition + Engine::Vector3{-size.x * rect.pivot.x, size.y * (1.0f - rect.pivot.y), 0.0f};
-    local = local + Engine::Vector3{size.x * px, -size.y * py, 0.0f};
-    const Engine::Transform* parent = rect.parent();
-    if (!parent) return local;
-    const auto scale = parent->lossyScale();
-    return parent->position() + Engine::Vector3::Scale(local, scale);
+    const auto drawn = rect.worldRect();
+    return Engine::Vector3{drawn.x + drawn.width * px, drawn.y + drawn.height * (1.0f - py), 0.0f};
 }
 
 } // namespace
@@ -168,6 +163,8 @@ Engine::SceneObject* VuUIExtensions::ReparentWithGhost(Engine::RectTransform* re
     const int sibling = element->GetSiblingIndex();
     const auto sizeDelta = rect->sizeDelta;
     const auto anchorMin = rect->anchorMin, anchorMax = rect->anchorMax;
+    const auto pivot = rect->pivot;
+    const auto anchoredPosition = rect->anchoredPosition;
     const auto localPosition = rect->localPosition;
     const auto worldPosition = rect->position();
     const auto localScale = rect->localScale;
@@ -178,7 +175,9 @@ Engine::SceneObject* VuUIExtensions::ReparentWithGhost(Engine::RectTransform* re
     ghost->SetSiblingIndex(sibling);
     ghostRect->anchorMin = anchorMin;
     ghostRect->anchorMax = anchorMax;
+    ghostRect->pivot = pivot;
     ghostRect->sizeDelta = sizeDelta;
+    ghostRect->anchoredPosition = anchoredPosition;
     ghostRect->localPosition = localPosition;
     ghostRect->localScale = localScale;
     ghostRect->localRotationZ = rotation;
