@@ -17,7 +17,6 @@
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
 #include "platform/referral/VuGetSocialAPI.h"
-#include "profile/ui/NewPlayerAssistant.h"
 #include "rewards/bonuses/ModifierManager.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 
@@ -69,9 +68,6 @@ void RegisterLaunchScene() {
         servicesObject->AddComponent<Zeph::ZephAudioManager>();
         servicesObject->AddComponent<Zeph::NotificationTools>();
         servicesObject->AddComponent<Hexling::Unity::VuGetSocialAPI>();
-        // Before the profile loads (it writes the local settings): a fresh install is offered a
-        // cloud restore. Not in batch runs, where no one could answer and the start would wait.
-        if (compositionOptions().interactive) servicesObject->AddComponent<Zeph::NewPlayerAssistant>()->loadPriority = 450;
         // The UI root, the back key, the tutorial and the start-up controller with its splash.
         FrontendScenes::BuildLaunchFrontEnd();
     });

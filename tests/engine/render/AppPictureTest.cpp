@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -50,6 +52,18 @@ TEST_F(AppPicture, AHeadlessRunWritesThePhoneSizedLastFrame) {
 TEST_F(AppPicture, AWindowWithoutADisplayEndsWithAMessage) {
     EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--window --frames 5"), 3);
     EXPECT_FALSE(fs::exists(folder / "shot.png"));
+}
+
+// What a player does: start the windowed game on a fresh data folder. It must get past the
+// splash to the main menu on its own, with nothing waiting for an answer nobody can see.
+TEST_F(AppPicture, AFreshWindowedStartReachesTheMainMenu) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::string prefix = "env XDG_CONFIG_HOME=\"" + (folder / "config").string() +
+                               "\" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 180 xvfb-run -a -s \"-screen 0 1280x1024x24\"";
+    ASSERT_EQ(Run(prefix, "--window --frames 600"), 0);
+    std::ifstream log(folder / "out.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("bootstrapCompleted"), std::string::npos) << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
 }
 
 TEST_F(AppPicture, TheWindowShowsWhatTheHeadlessRunDraws) {
