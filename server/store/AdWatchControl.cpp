@@ -154,8 +154,12 @@ nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
     const Tuning t = ReadTuning(c.db);
     State s = Load(c, t);
     const auto command = TextOf(parameter, "Command");
-    // The client's own count of refill items is not trusted: the server's inventory decides.
-    int refills = RefillsHeld(c, t);
+    // Refill items the server's inventory holds are used first. Refills bought with the
+    // client-side wallet or given as client-side rewards never reach that inventory, so with
+    // none held the client's count (bounded) still decides, as it did before; refusing it
+    // would make every bought refill fail.
+    const int held = RefillsHeld(c, t);
+    int refills = held > 0 ? held : std::clamp(IntOf(parameter, "PVPEnergyRefills").value_or(0), 0, 1000);
     int status = Good;
     nlohmann::json rewards;
     if (command == "Status") {
@@ -171,7 +175,7 @@ nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
     } else if (command == "UsePvpRefill") {
         if (refills <= 0) status = RefillInventoryEmpty;
         else {
-            ConsumeRefill(c, t);
+            if (held > 0) ConsumeRefill(c, t);
             --refills;
             s.energy += t.pvpRefillAmount;
         }

@@ -81,7 +81,7 @@ TEST_F(AdWatch, ARefillAnswerIsNoAdvertGrantAndClearsThePendingEnergy) {
     EXPECT_EQ(energy->pendingEnergy, 0);
 }
 
-TEST_F(AdWatch, ARefillUsesTheServersRefillItemsNotTheClientsCount) {
+TEST_F(AdWatch, ARefillUsesTheServersRefillItemsFirst) {
     control->GetStatus(true);
     ASSERT_TRUE(Settle());
     const int before = control->lastStatus.PVPEnergy.Count;
