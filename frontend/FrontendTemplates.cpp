@@ -6,6 +6,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentTypes.h"
+#include "engine/resources/SpriteField.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/launch/MainLoadingScreen.h"
@@ -31,23 +32,7 @@ using Engine::FieldDescriptor;
 using Engine::Member;
 using Engine::Reference;
 
-// A sprite by resources path ("name@Sheet" for a sheet's sprite).
-template <class T>
-FieldDescriptor SpriteField(std::string name, std::shared_ptr<Engine::Sprite> T::*member) {
-    FieldDescriptor f;
-    f.name = name;
-    f.read = [member, name](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext&, std::string& error) {
-        if (j.is_null()) return true;
-        if (!j.is_string()) {
-            error = "the sprite \"" + name + "\" is not a path";
-            return false;
-        }
-        static_cast<T&>(c).*member = Engine::Resources::Load<Engine::Sprite>(j.get<std::string>());
-        return true;
-    };
-    f.write = [](const Engine::Component&, const Engine::TemplateContext&) -> nlohmann::json { return nullptr; };
-    return f;
-}
+using Engine::SpriteField;
 
 // Buttons bound to a screen's actions by name: [{"button": path, "action": "OpenShop"}, ...].
 template <class T>

@@ -2,9 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/Sprite.h"
 #include "engine/resources/ComponentTypes.h"
-#include "engine/resources/Resources.h"
+#include "engine/resources/SpriteField.h"
 #include "profile/ui/NewPlayerAssistant.h"
 #include "profile/ui/PlayerWidget.h"
 #include "profile/ui/ProfilePopups.h"
@@ -12,27 +11,6 @@
 #include "profile/ui/TutorialContentLock.h"
 
 namespace Zeph {
-
-namespace {
-
-// A picture by resources path ("name@Sheet" for a sheet's sprite).
-Engine::FieldDescriptor SpriteField(std::string name, std::shared_ptr<Engine::Sprite> PlayerWidget::*member) {
-    Engine::FieldDescriptor f;
-    f.name = name;
-    f.read = [member, name](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext&, std::string& error) {
-        if (j.is_null()) return true;
-        if (!j.is_string()) {
-            error = "the sprite \"" + name + "\" is not a path";
-            return false;
-        }
-        static_cast<PlayerWidget&>(c).*member = Engine::Resources::Load<Engine::Sprite>(j.get<std::string>());
-        return true;
-    };
-    f.write = [](const Engine::Component&, const Engine::TemplateContext&) -> nlohmann::json { return nullptr; };
-    return f;
-}
-
-}  // namespace
 
 void ProfileUiTemplates::Register() {
     using Engine::ComponentTypes;
@@ -50,8 +28,8 @@ void ProfileUiTemplates::Register() {
         .With(Reference("expFillImage", &PlayerWidget::expFillImage))
         .With(Reference("avatarImage", &PlayerWidget::avatarImage))
         .With(Reference("connectionStatusImage", &PlayerWidget::connectionStatusImage))
-        .With(SpriteField("connectedSprite", &PlayerWidget::connectedSprite))
-        .With(SpriteField("notConnectedSprite", &PlayerWidget::notConnectedSprite))
+        .With(Engine::SpriteField("connectedSprite", &PlayerWidget::connectedSprite))
+        .With(Engine::SpriteField("notConnectedSprite", &PlayerWidget::notConnectedSprite))
         .With(Member("overrideOrientation", &PlayerWidget::overrideOrientation))
         .With(Reference("tooltipAnchor", &PlayerWidget::tooltipAnchor))
         .With(Reference("buttonHeld", &PlayerWidget::buttonHeld));

@@ -1,26 +1,12 @@
 #include "services/ads/SimulatedAdService.h"
 
-#include "engine/frame/Routine.h"
-#include "engine/frame/Runtime.h"
+#include "engine/frame/Deferred.h"
 
 namespace Ads {
 
 namespace {
 
-Engine::Routine Later(float seconds, std::function<void()> then) {
-    if (seconds > 0) {
-        Engine::WaitForSecondsRealtime wait(seconds);
-        co_yield wait;
-    } else {
-        Engine::WaitForNextFrame next;
-        co_yield next;
-    }
-    then();
-}
-
-void Schedule(float seconds, std::function<void()> then) {
-    Engine::Runtime::Get().StartRoutine(Later(seconds, std::move(then)), "simulated adverts");
-}
+void Schedule(float seconds, std::function<void()> then) { Engine::RunAfterRealtime(seconds, std::move(then), "simulated adverts"); }
 
 } // namespace
 

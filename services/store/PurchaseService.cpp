@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/frame/Routine.h"
-#include "engine/frame/Runtime.h"
+#include "engine/frame/Deferred.h"
 #include "engine/frame/WallClock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -37,21 +36,7 @@ const char* ToString(InitializationFailureReason reason) {
 
 namespace {
 
-// Runs `then` on the main thread after the given real seconds (0: the next frame).
-Engine::Routine Later(float seconds, std::function<void()> then) {
-    if (seconds > 0) {
-        Engine::WaitForSecondsRealtime wait(seconds);
-        co_yield wait;
-    } else {
-        Engine::WaitForNextFrame next;
-        co_yield next;
-    }
-    then();
-}
-
-void Schedule(float seconds, std::function<void()> then) {
-    Engine::Runtime::Get().StartRoutine(Later(seconds, std::move(then)), "simulated store");
-}
+void Schedule(float seconds, std::function<void()> then) { Engine::RunAfterRealtime(seconds, std::move(then), "simulated store"); }
 
 std::string FormatPrice(double price, const std::string& code) {
     char text[64];
