@@ -209,8 +209,17 @@ void CombatInstance::Update(float deltaTime) {
 
 CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
     for (int frame = 0; frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed; ++frame)
-        Update(stepSeconds);
+        Update(StepToNextWakeUp(stepSeconds));
     return m_phase;
+}
+
+float CombatInstance::StepToNextWakeUp(float stepSeconds) const {
+    if (IsWatched()) return stepSeconds;
+    // Nobody plays animations, so the only waits are the phase timer (a card landing, a
+    // death) and the action timer, and a frame in which neither runs out changes nothing
+    // else. A step past both makes every frame one step of the phase machine: the same
+    // steps in the same order as with fixed frames, without the idle frames between them.
+    return stepSeconds + std::max({0.0f, mPhaseTimer, mSecondsUntilAction});
 }
 
 void CombatInstance::UpdateSetup() {

@@ -12,7 +12,8 @@
 // Every random draw goes through the randomizer the battle was built with (by default the
 // active randomizer), so a battle replays exactly from a seed, with or without observers.
 // With no observers every event runs in the frame it starts and a battle runs to its end in
-// a plain loop of `Update` calls with a positive step (see `RunToOutcome`).
+// a plain loop of `Update` calls with a positive step (see `RunToOutcome`), one frame per step
+// of the phase machine.
 //
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 
@@ -85,8 +86,12 @@ public:
 
     // --- per frame ---------------------------------------------------------------------
     void Update(float deltaTime);   // one frame of the battle
-    // Steps the battle until an outcome (or maxFrames); returns the final phase.
+    // Steps the battle until an outcome (or maxFrames); returns the final phase. An unwatched
+    // battle steps from one wake-up to the next (see StepToNextWakeUp).
     CombatPhase RunToOutcome(float stepSeconds = 0.1f, int maxFrames = 1000000);
+    // The step of the next frame: stepSeconds when watched, else far enough to reach the next
+    // pending timer.
+    float StepToNextWakeUp(float stepSeconds) const;
     static bool IsOutcome(CombatPhase phase);
 
     // --- controller --------------------------------------------------------------------

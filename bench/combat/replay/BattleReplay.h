@@ -242,9 +242,10 @@ enum class ReplayWatch : int { Unwatched = 0, Watched = 1 };
 enum class ReplayIdentities : int { Strong = 0, Seeded = 1 };
 enum class ReplayDecks : int { Random = 0, Benchmark = 1 };
 
-// Runs the battle of a seed to its end with fixed-step frames. Both sides play by AI: with
-// random decks the AI kinds cycle with the seed so every pairing appears; the benchmark's
-// battle uses the standard AI on both sides. The clock sources are set for the run and
+// Runs the battle of a seed to its end: fixed-step frames when watched, the skipped battle's
+// wake-up steps when not. Both sides play by AI: with random decks the AI kinds cycle with
+// the seed so every pairing appears; the benchmark's battle uses the standard AI on both
+// sides. The clock sources are set for the run and
 // cleared after it.
 inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, ReplayWatch watch,
                                      ReplayIdentities identities = ReplayIdentities::Seeded,
@@ -277,9 +278,10 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
             battle.isBattleSkipped = true;
         constexpr float step = 0.1f;
         for (int i = 0; i < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++i) {
+            const float dt = battle.StepToNextWakeUp(step);  // what RunToOutcome steps by
             ++frame;
-            sceneTime += step;
-            battle.Update(step);
+            sceneTime += dt;
+            battle.Update(dt);
         }
         summary.outcome = static_cast<int>(battle.phase());
         summary.round = battle.round();
