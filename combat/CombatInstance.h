@@ -173,7 +173,7 @@ public:
                                        const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
     CombatEventPtr CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
                                     const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                    std::vector<Hexling::Core::HashedString> targets);
+                                    TargetList targets);
     void PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& skillInstance,
                             const Hexling::Core::HashedString& kind);
     // What a random pick on the opposing field requires; the defaults require nothing beyond
@@ -241,7 +241,7 @@ private:
                                               std::string cooldownKey);
     Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
     static CombatEventPtr MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& caster,
-                                             std::vector<Hexling::Core::HashedString> targets);
+                                             TargetList targets);
     CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                      CombatCardInstance& caster, int amount, const char* debugName,
                                      const char* soundCue);

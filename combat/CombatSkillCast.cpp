@@ -70,7 +70,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
                                                    const CardSkill& skill, int skillIndex, const HashedString& kind) {
     instance->Initialize(skill, &card);
     const auto targets = instance->AddSkillToTarget(*this, false);
-    std::vector<HashedString> guids;
+    TargetList guids;
     guids.reserve(targets.size());
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
@@ -83,7 +83,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     instance->Initialize(skill, &paragon);
     const auto targets = instance->AddSkillToTarget(*this, true);
     if (targets.empty() && CombatServices::DebugEnabled()) VuLogger::Debug("No Targets for Team Skill");
-    std::vector<HashedString> guids;
+    TargetList guids;
     guids.reserve(targets.size());
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
@@ -92,7 +92,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
 }
 
 CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const HashedString& caster,
-                                                  std::vector<HashedString> targets) {
+                                                  TargetList targets) {
     auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Skill;
     event->caster = caster;
@@ -104,7 +104,7 @@ CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int sk
 
 CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                                 const HashedString& kind, const HashedString& caster,
-                                                std::vector<HashedString> targets) {
+                                                TargetList targets) {
     auto event = MakeCastSkillEvent(skill, skillIndex, caster, std::move(targets));
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();

@@ -45,8 +45,8 @@ bool SkillInstance::IsSuitableForCloseOpponent(int cardIndex, const std::vector<
            row[cardIndex]->invisibilityCounter < 1;
 }
 
-std::vector<CombatCardInstance*> SkillInstance::AddSkillToTarget(CombatInstance& combat, bool isParagon) {
-    std::vector<CombatCardInstance*> targets;
+PooledVector<CombatCardInstance*> SkillInstance::AddSkillToTarget(CombatInstance& combat, bool isParagon) {
+    PooledVector<CombatCardInstance*> targets;
     if (!skillData) return targets;
     if (combat.phase() != skillData->activationPhase && skillData->activationPhase != CombatPhase::Setup && !isParagon) {
         VuLogger::LogErrorFormat("Combat",

@@ -40,7 +40,7 @@ public:
 
     // The cast's targets by its definition's target kind (may hold an absent entry for a
     // paragon's self cast).
-    std::vector<CombatCardInstance*> AddSkillToTarget(CombatInstance& combat, bool isParagon);
+    PooledVector<CombatCardInstance*> AddSkillToTarget(CombatInstance& combat, bool isParagon);
     static bool IsSuitableForCloseOpponent(int cardIndex, const std::vector<std::shared_ptr<CombatCardInstance>>& fieldCards);
 
     Skills skillId() const;  // the definition's id, none without definition

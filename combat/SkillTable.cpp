@@ -182,7 +182,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             AnnounceCast(skill, side);
             auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
-            std::vector<HashedString> targets;
+            TargetList targets;
             if (PlayerInstance* opposing = GetOpposingPlayerInstance())
                 for (const auto& card : opposing->fieldCards())
                     if (card->summoningSickness() <= 1 && card->HasCastableSkill()) targets.push_back(card->guid());
@@ -283,7 +283,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             AnnounceCast(skill, side);
             auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
-            std::vector<HashedString> targets;
+            TargetList targets;
             for (CombatCardInstance* target : instance->AddSkillToTarget(*this, false))
                 if (target) targets.push_back(target->guid());
             if (targets.empty()) break;
@@ -307,7 +307,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
     auto one = [&](const SkillInstancePtr& instance, const CombatCardPtr& target, const HashedString& kind) {
         return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, {target->guid()});
     };
-    auto many = [&](const SkillInstancePtr& instance, std::vector<HashedString> targets, const HashedString& kind) {
+    auto many = [&](const SkillInstancePtr& instance, TargetList targets, const HashedString& kind) {
         return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(targets));
     };
     PlayerInstance* current = GetCurrentPlayerInstance();
@@ -390,7 +390,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             CombatEventPtr event;
             if (n > 0 && opposing->fieldCards()[static_cast<std::size_t>(centre)]->health() >= 1) {
                 const auto& row = opposing->fieldCards();
-                std::vector<HashedString> targets{row[static_cast<std::size_t>(centre)]->guid()};
+                TargetList targets{row[static_cast<std::size_t>(centre)]->guid()};
                 if (centre - 1 >= 0) targets.push_back(row[static_cast<std::size_t>(centre - 1)]->guid());
                 if (centre + 1 < n) targets.push_back(row[static_cast<std::size_t>(centre + 1)]->guid());
                 event = many(instance, std::move(targets), K::health);
@@ -401,7 +401,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         case Skills::Silence: {
             auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
-            std::vector<HashedString> targets;
+            TargetList targets;
             if (opposing)
                 for (const auto& card : opposing->fieldCards())
                     if (card->summoningSickness() <= 1 && card->HasCastableSkill()) targets.push_back(card->guid());
@@ -457,7 +457,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             instance->intensity = -instance->intensity;
-            std::vector<HashedString> targets;
+            TargetList targets;
             if (opposing)
                 for (const auto& card : opposing->fieldCards()) targets.push_back(card->guid());
             CombatEventPtr event;
