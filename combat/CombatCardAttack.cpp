@@ -67,7 +67,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
         if (combat.GetModifier(ModifierKinds::icebeam, guid()) == 0 && attacker.summoningSickness() < 1) {
             const int damage = attacker.attack();
 
-            std::vector<SkillInstancePtr> paragonLeadership;
+            PooledVector<SkillInstancePtr> paragonLeadership;
             for (const auto& e : skillsOnMe)
                 if (e->skillId() == Skills::Leadership && e->selfCardInstance == nullptr) paragonLeadership.push_back(e);
             if (!paragonLeadership.empty()) RemoveSkillsAndFX(paragonLeadership, AnimHint::Attack);

@@ -52,7 +52,7 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
         return;
     }
 
-    std::vector<SkillInstancePtr> collected;
+    PooledVector<SkillInstancePtr> collected;
     switch (S) {
         case Skills::Burn:
         case Skills::RandomBurn:
@@ -142,7 +142,7 @@ void CombatCardInstance::ActivateInstantSkills(const SkillInstancePtr& instance,
                 const double rest = d - f;
                 if (shield && rest >= 0) {
                     AddModifier(combat, *shield, ModifierKinds::forceField, guid(), -f);
-                    RemoveSkillsAndFX({shield}, AnimHint::SkillDamageDepleted);
+                    RemoveSkillsAndFX(PooledVector<SkillInstancePtr>{shield}, AnimHint::SkillDamageDepleted);
                 } else if (shield) {
                     AddModifier(combat, *shield, ModifierKinds::forceField, guid(), -d);
                 }
@@ -157,7 +157,7 @@ void CombatCardInstance::ActivateInstantSkills(const SkillInstancePtr& instance,
         }
         case SkillInstance::Class::Special: {
             auto strip = [&](auto&& takes, AnimHint hint) {
-                std::vector<SkillInstancePtr> collected;
+                PooledVector<SkillInstancePtr> collected;
                 const auto effects = skillsOnMe;
                 for (const auto& e : effects) {
                     if (!takes(*e)) continue;
@@ -186,7 +186,7 @@ void CombatCardInstance::ActivateInstantSkills(const SkillInstancePtr& instance,
     RecomputeAttack(combat);
 }
 
-void CombatCardInstance::RemoveSkillsAndFX(const std::vector<SkillInstancePtr>& skillsToRemove, AnimHint hint) {
+void CombatCardInstance::RemoveSkillsAndFX(const PooledVector<SkillInstancePtr>& skillsToRemove, AnimHint hint) {
     for (auto it = skillsToRemove.rbegin(); it != skillsToRemove.rend(); ++it) {
         const SkillInstancePtr& effect = *it;
         auto found = std::find(skillsOnMe.begin(), skillsOnMe.end(), effect);
@@ -247,7 +247,7 @@ SkillDuration DurationOf(const SkillInstance& e) { return e.skillData ? e.skillD
 }  // namespace
 
 void CombatCardInstance::RemoveStartOfTurnSkills(CombatInstance& combat) {
-    std::vector<SkillInstancePtr> collected;
+    PooledVector<SkillInstancePtr> collected;
     for (const auto& e : skillsOnMe) {
         if (DurationOf(*e) != SkillDuration::StartOfTurn) continue;
         collected.push_back(e);
@@ -267,7 +267,7 @@ void CombatCardInstance::RemoveStartOfTurnSkills(CombatInstance& combat) {
 }
 
 void CombatCardInstance::RemoveEndOfTurnSkills(CombatInstance& combat) {
-    std::vector<SkillInstancePtr> collected;
+    PooledVector<SkillInstancePtr> collected;
     for (const auto& e : skillsOnMe) {
         if (e->skillId() == Skills::Leadership && CombatServices::DebugEnabled()) VuLogger::Debug("LEADERSHIP");
         if (DurationOf(*e) == SkillDuration::EndOfTurn) {
@@ -319,7 +319,7 @@ void CombatCardInstance::ReduceInvisibilityCounter(CombatInstance& combat) {
     }
     invisibilityCounter = Trunc(combat.GetModifier(ModifierKinds::invisible, guid()));
     if (invisibilityCounter <= 0) {
-        std::vector<SkillInstancePtr> collected;
+        PooledVector<SkillInstancePtr> collected;
         for (const auto& e : skillsOnMe) {
             if (e->skillId() != Skills::Stealth) continue;
             e->Remove(combat);

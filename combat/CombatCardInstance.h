@@ -174,7 +174,7 @@ public:
     // --- status effects ----------------------------------------------------------------
     void AddSkillsCastedOnMe(const SkillInstancePtr& instance, CombatInstance& combat);
     void ActivateInstantSkills(const SkillInstancePtr& instance, CombatInstance& combat);
-    void RemoveSkillsAndFX(const std::vector<SkillInstancePtr>& skillsToRemove, AnimHint hint);
+    void RemoveSkillsAndFX(const PooledVector<SkillInstancePtr>& skillsToRemove, AnimHint hint);
     void AddStatusIcon(const SkillInstance& instance);
     void RemoveStatusIcon(const SkillInstance& instance);
     void RemoveStartOfTurnSkills(CombatInstance& combat);
@@ -190,7 +190,7 @@ public:
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;
     PooledVector<SkillInstancePtr> skillsOnMe;
-    std::vector<SkillInstancePtr> mySkills;
+    PooledVector<SkillInstancePtr> mySkills;
     OrderedTable<int> skillCooldown;
     OrderedTable<bool> skillsToBeReapplied;
     bool hasChallenged = false;

@@ -125,6 +125,7 @@ void CombatInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
     currentPhaseCombatEvents.Reset();
+    m_phaseStreams.clear();
     m_currentEvent.reset();
     if (m_homeTeam) m_homeTeam->Dispose();
     if (m_awayTeam) m_awayTeam->Dispose();
@@ -400,7 +401,7 @@ void CombatInstance::UpdateAfterCombat() {
                 ++m_round;
                 RaiseStat({"RoundsParticipated"}, 1);
             }
-            m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+            FreshCleanupLock();
             setPhase(CombatPhase::RoundCleanup);
             mSubState = SubState::Invalid;
             break;
@@ -409,6 +410,13 @@ void CombatInstance::UpdateAfterCombat() {
             VuLogger::LogError("Combat", "unexpected case " + std::to_string(static_cast<int>(mSubState)));
             break;
     }
+}
+
+void CombatInstance::FreshCleanupLock() {
+    // Unwatched, a lock nobody else holds and with no keys in it is as good as a new one (a
+    // watching presentation may still keep a reference to the last one, so it gets a new one).
+    if (!IsWatched() && m_cleanupLock && m_cleanupLock.use_count() == 1 && !m_cleanupLock->IsLocked()) return;
+    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
 }
 
 void CombatInstance::UpdateRoundCleanup() {
@@ -423,7 +431,9 @@ void CombatInstance::UpdateRoundCleanup() {
 // --- building the phase streams -------------------------------------------------------------------
 
 namespace {
-Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>> streams) {
+// The streams are the battle's phase lanes, kept between phases so that building a phase
+// takes no new list; they are cleared only after this walk has been reset.
+Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>>& streams) {
     for (auto& stream : streams)
         while (stream.MoveNext()) co_yield stream.Current();
 }
@@ -432,6 +442,7 @@ Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>> str
 bool CombatInstance::BeginPhaseSetup() {
     mSubState = SubState::Invalid;
     currentPhaseCombatEvents.Reset();
+    m_phaseStreams.clear();
     m_currentEvent.reset();
     RefreshPlayers();
     return currentPlayer != nullptr;
@@ -439,7 +450,7 @@ bool CombatInstance::BeginPhaseSetup() {
 
 void CombatInstance::SetupBeforeCombatPhase() {
     if (!BeginPhaseSetup()) return;
-    std::vector<Generator<CombatEventPtr>> streams;
+    auto& streams = m_phaseStreams;
     const auto& field = currentPlayer->fieldCards();
     streams.reserve(field.size() + 1);
     if (!field.empty()) {
@@ -465,12 +476,12 @@ void CombatInstance::SetupBeforeCombatPhase() {
         field[lane]->directCardNumber = static_cast<int>(lane);
         streams.push_back(field[lane]->CreateSkillEvents(*this));
     }
-    currentPhaseCombatEvents = Concatenate(std::move(streams));
+    currentPhaseCombatEvents = Concatenate(streams);
 }
 
 void CombatInstance::SetupCombatPhase() {
     if (!BeginPhaseSetup()) return;
-    std::vector<Generator<CombatEventPtr>> streams;
+    auto& streams = m_phaseStreams;
     const auto& own = currentPlayer->fieldCards();
     const auto& other = opposingPlayer->fieldCards();
     streams.reserve(own.size());
@@ -478,7 +489,7 @@ void CombatInstance::SetupCombatPhase() {
         CombatCardPtr opposing = lane < other.size() ? other[lane] : nullptr;
         streams.push_back(PerformFieldCardEvents(own[lane], std::move(opposing), static_cast<int>(lane)));
     }
-    currentPhaseCombatEvents = Concatenate(std::move(streams));
+    currentPhaseCombatEvents = Concatenate(streams);
 }
 
 // --- controller --------------------------------------------------------------------------------------

@@ -228,6 +228,7 @@ private:
     void PushTeamSkillPreviews(bool isPlayersTurn);
     bool IsBeaten(PlayerInstance& side) const;
     void FinishWith(CombatPhase outcome);
+    void FreshCleanupLock();  // an unheld lock for the next cleanup
     void RunAction();
     bool AdvanceStream();
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
@@ -248,8 +249,9 @@ private:
     // A copy of a side's field to walk, in a buffer kept between turns; given back after.
     std::vector<CombatCardPtr> BorrowFieldCopy(const PlayerInstance& side);
     void ReturnFieldCopy(std::vector<CombatCardPtr> copy);
-    CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row,
-                               const std::function<bool(const CombatCardInstance&)>& eligible);
+    // The first eligible card from a random start, walking the row round (used in CombatSkillCast.cpp).
+    template <typename Eligible>
+    CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row, const Eligible& eligible);
 
     PlayerTeam m_turn = PlayerTeam::HomeTeam;
     CombatPhase m_phase = CombatPhase::Setup;
@@ -265,6 +267,7 @@ private:
     float mPhaseTimer = 0.0f;
     SubState mSubState = SubState::Invalid;
     Generator<CombatEventPtr> currentPhaseCombatEvents;
+    std::vector<Generator<CombatEventPtr>> m_phaseStreams;  // the lanes the phase's stream walks
     CombatEventPtr m_currentEvent;
     CombatInfo m_combatInfo;
     std::unique_ptr<PlayerInstance> m_homeTeam;

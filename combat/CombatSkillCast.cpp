@@ -170,8 +170,8 @@ void CombatInstance::PerformSkillAction(CombatEvent& combatEvent, const SkillIns
 
 // --- random picks and lookups ------------------------------------------------------------------
 
-CombatCardPtr CombatInstance::CircularPick(const std::vector<CombatCardPtr>& row,
-                                           const std::function<bool(const CombatCardInstance&)>& eligible) {
+template <typename Eligible>
+CombatCardPtr CombatInstance::CircularPick(const std::vector<CombatCardPtr>& row, const Eligible& eligible) {
     const int n = static_cast<int>(row.size());
     if (n == 0) return nullptr;
     const int start = RandomRange(0, n);
