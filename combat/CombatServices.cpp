@@ -55,8 +55,9 @@ bool IsDamageReaction(const CombatAnimInfo* info) { return info && info->isDamag
 
 std::string GetCardBaseID(const std::string& cardId) { return CharacterManager::GetCardBaseID(cardId); }
 
-bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b) {
-    return CharacterManager::DoCardsHaveSameBaseData(std::string_view(a), std::string_view(b));
+bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
+    const auto base = [](std::string_view id) { return id.substr(0, id.find('-')); };
+    return base(a) == base(b);
 }
 
 std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team) {

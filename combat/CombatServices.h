@@ -32,7 +32,9 @@ std::string AnimName(const CombatAnimInfo* info);          // fixed name, empty 
 int AnimActionId(const CombatAnimInfo* info);
 bool IsDamageReaction(const CombatAnimInfo* info);
 std::string GetCardBaseID(const std::string& cardId);
-bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b);
+// The catalogue's answer (the same id before the first '-'), compared in place without
+// making the two base ids.
+bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b);
 std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team);
 
 // --- names ----------------------------------------------------------------------------

@@ -15,7 +15,7 @@ using NV = CombatServices::NamedValue;
 namespace {
 
 CardTeam TeamOf(const CardInstance& card) { return card.data() ? card.data()->team : CardTeam::None; }
-std::string IdOf(const CardInstance& card) { return card.data() ? card.data()->id : std::string(); }
+std::string_view IdOf(const CardInstance& card) { return card.data() ? std::string_view(card.data()->id) : std::string_view(); }
 
 CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<TeamSkillAnimationData> data,
                                   const char* debugName, CardTeam team, int level, int proficiency, int teamSize,
@@ -47,7 +47,7 @@ bool MarkTeamUsed(ParagonInstance& paragon, CardTeam team) {
 }  // namespace
 
 bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, const std::vector<CombatCardPtr>& fieldCards, int lastCard) {
-    const std::string id = IdOf(playedCard);
+    const std::string_view id = IdOf(playedCard);
     const int limit = static_cast<int>(fieldCards.size()) - lastCard;
     for (int i = 0; i < limit; ++i)
         if (CombatServices::DoCardsHaveSameBaseData(IdOf(*fieldCards[static_cast<std::size_t>(i)]), id)) return true;
@@ -61,7 +61,7 @@ std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(Parago
     std::vector<std::string> bases;
     if (!paragon.playerInstance) return taken;
     for (const auto& card : paragon.playerInstance->allCardsPlayed()) {
-        const std::string base = CombatServices::GetCardBaseID(IdOf(*card));
+        const std::string base = CombatServices::GetCardBaseID(std::string(IdOf(*card)));
         if (std::find(bases.begin(), bases.end(), base) != bases.end()) continue;
         const bool adaptJoins = card.get() == combatCardInstance && card->HasAnyOfTheseSkills({Skills::Adapt}) &&
                                 card->health() >= 1;

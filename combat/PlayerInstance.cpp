@@ -168,7 +168,7 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
 
     randomWeights.assign(m_fieldCards.size(), targetWeight);
 
-    const std::string id = card->data() ? card->data()->id : std::string();
+    const std::string_view id = card->data() ? std::string_view(card->data()->id) : std::string_view();
     bool unique = true;
     for (const auto& played : m_playedCards) {
         if (played == id || CombatServices::DoCardsHaveSameBaseData(played, id)) {
@@ -177,7 +177,7 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
         }
     }
     if (unique) {
-        m_playedCards.push_back(id);
+        m_playedCards.emplace_back(id);
         lastPlayedCard = card.get();
         const int count = ++CountRef(uniqueTeamCards, team);
         for (std::size_t i = 0; i < m_playerObservers.size(); ++i)
@@ -359,7 +359,7 @@ int& PlayerInstance::CountRef(std::vector<std::pair<CardTeam, int>>& table, Card
 const int* PlayerInstance::UniqueTeamCount(CardTeam team) const { return FindCount(uniqueTeamCards, team); }
 
 int PlayerInstance::GetTotalUniqueCardsIfCardPlayed(const CardInstance& card, const std::vector<CardTeam>*, int adaptValue) {
-    const std::string id = card.data() ? card.data()->id : std::string();
+    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
     for (std::size_t lane = 0; lane + 1 < m_fieldCards.size(); ++lane) {
         const auto& other = m_fieldCards[lane];
         if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return 0;
@@ -411,7 +411,7 @@ std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlaye
     std::vector<std::pair<TeamSkill, CardTeam>> result;
     if (!m_paragon) return result;
     // Same-base check over the whole field.
-    const std::string id = card.data() ? card.data()->id : std::string();
+    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
     for (const auto& other : m_fieldCards)
         if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return result;
 
