@@ -39,8 +39,9 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
     if (health() < 1 || !instance) return;
     const Skills S = instance->skillId();
     if (const CombatCardInstance* caster = instance->selfCardInstance) {
+        static const CombatServices::EventName castSkill(Card_Cast_Skill);
         CombatServices::DispatchNamed(
-            Card_Cast_Skill,
+            castSkill,
             {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(S)), {}},
              {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Int, double(instance->intensity), {}},
              {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, double(instance->coolDown), {}},
@@ -56,7 +57,8 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
     switch (S) {
         case Skills::Burn:
         case Skills::RandomBurn:
-            CombatServices::Dispatch("burnSkillLoop", "Burn");
+            static const CombatServices::EventName burnLoop("burnSkillLoop");
+            CombatServices::Dispatch(burnLoop, "Burn");
             ReapplySkill(CombatServices::SkillName(S));
             AddStatusIcon(*instance);
             break;
@@ -66,7 +68,8 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
             break;
         case Skills::Poison:
         case Skills::RandomPoison:
-            CombatServices::Dispatch("eventPlayOneShot", "Poison");
+            static const CombatServices::EventName playOneShot("eventPlayOneShot");
+            CombatServices::Dispatch(playOneShot, "Poison");
             for (const auto& e : skillsOnMe) {
                 if (!IsPoison(e->skillId())) continue;
                 if (instance->intensity > e->intensity) {
@@ -273,7 +276,8 @@ void CombatCardInstance::RemoveEndOfTurnSkills(CombatInstance& combat) {
         if (DurationOf(*e) == SkillDuration::EndOfTurn) {
             e->Remove(combat);
             collected.push_back(e);
-            CombatServices::Dispatch("eventPlayOneShot", e->skillData->sfxEnd);
+            static const CombatServices::EventName playOneShot("eventPlayOneShot");
+            CombatServices::Dispatch(playOneShot, e->skillData->sfxEnd);
         }
     }
     std::size_t falseMarks = 0;

@@ -165,12 +165,13 @@ void CombatInstance::setPhase(CombatPhase value) {
         const auto observers = m_combatObservers;
         for (ICombatObserver* observer : observers) observer->OnPhaseChanged(value, *this);
     }
-    static const auto phaseEventName = [](CombatPhase phase) -> const std::string& {
-        static std::vector<std::pair<CombatPhase, std::string>> cache;
+    static const auto phaseEventName = [](CombatPhase phase) -> const CombatServices::EventName& {
+        static std::vector<std::pair<CombatPhase, std::unique_ptr<CombatServices::EventName>>> cache;
         for (const auto& entry : cache)
-            if (entry.first == phase) return entry.second;
-        cache.emplace_back(phase, std::string("phaseChanged") + CombatServices::PhaseName(phase));
-        return cache.back().second;
+            if (entry.first == phase) return *entry.second;
+        cache.emplace_back(phase, std::make_unique<CombatServices::EventName>(std::string("phaseChanged") +
+                                                                               CombatServices::PhaseName(phase)));
+        return *cache.back().second;
     };
     CombatServices::Dispatch(phaseEventName(value));
 }
@@ -351,7 +352,8 @@ bool CombatInstance::IsBeaten(PlayerInstance& side) const {
 }
 
 void CombatInstance::FinishWith(CombatPhase outcome) {
-    CombatServices::Dispatch("stopBurnSkillLoop");
+    static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
+    CombatServices::Dispatch(stopBurnLoop);
     setPhase(outcome);
     const auto observers = m_combatObservers;
     for (ICombatObserver* observer : observers) observer->OnCombatFinished();
@@ -500,7 +502,8 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
     RefreshPlayers();
     if (!currentPlayer) return false;
     // Counting the team skills a played card triggers only feeds a statistic and log lines.
-    const bool counted = CombatServices::HasListeners("INCREMENT_STAT") || !VuLogger::onLog().Empty() ||
+    static const CombatServices::EventName incrementStat("INCREMENT_STAT");
+    const bool counted = incrementStat.Heard() || !VuLogger::onLog().Empty() ||
                          !VuLogger::onLogWarning().Empty() || !VuLogger::onLogError().Empty();
     if (team == PlayerTeam::HomeTeam && counted) {
         std::vector<CardTeam> teams;
@@ -610,14 +613,16 @@ void CombatInstance::RemoveAllObservers() {
 
 void CombatInstance::CheckForPoisonBurn() {
     // Only the sound of burning follows from this: nothing to work out when nobody plays it.
-    if (!CombatServices::HasListeners("burnSkillLoop") && !CombatServices::HasListeners("stopBurnSkillLoop")) return;
+    static const CombatServices::EventName burnLoop("burnSkillLoop");
+    static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
+    if (!burnLoop.Heard() && !stopBurnLoop.Heard()) return;
     bool burning = false;
     for (PlayerInstance* side : {currentPlayer, opposingPlayer}) {
         if (!side) continue;
         for (const auto& card : side->fieldCards())
             if (card->HasSkillOnMe(Skills::Burn) || card->HasSkillOnMe(Skills::RandomBurn)) burning = true;
     }
-    CombatServices::Dispatch(burning ? "burnSkillLoop" : "stopBurnSkillLoop");
+    CombatServices::Dispatch(burning ? burnLoop : stopBurnLoop);
 }
 
 // --- modifiers ------------------------------------------------------------------------------------------------
@@ -671,6 +676,9 @@ void CombatInstance::ReturnFieldCopy(std::vector<CombatCardPtr> copy) {
 
 void CombatInstance::RaiseStat(CombatServices::StatName name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
 
-void CombatInstance::PlaySound(const std::string& cue) const { CombatServices::Dispatch("eventPlayOneShot", cue); }
+void CombatInstance::PlaySound(const std::string& cue) const {
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
+    CombatServices::Dispatch(playOneShot, cue);
+}
 
 }  // namespace Zeph

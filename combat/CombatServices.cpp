@@ -165,8 +165,8 @@ void Dispatch(std::string_view eventName, const std::string& argument) {
     if (HasListenersInterned(name)) VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{EventParam(argument)});
 }
 
-void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
-    const InternedName& name = Interned(eventName);
+namespace {
+void DispatchNamedInterned(const InternedName& name, std::initializer_list<NamedValue> pairs) {
     if (!HasListenersInterned(name)) return;
     std::vector<EventParam> arguments;
     arguments.reserve(pairs.size() * 2);
@@ -184,6 +184,31 @@ void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pair
     }
     const std::vector<EventParam>& keysAndValues = arguments;  // the vector overload, not the variadic one
     VuEvents::DispatchEventWithNamedParameters(*name.text, keysAndValues);
+}
+const InternedName& Of(const EventName& name) { return *static_cast<const InternedName*>(name.interned()); }
+}  // namespace
+
+void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
+    DispatchNamedInterned(Interned(eventName), pairs);
+}
+
+EventName::EventName(std::string_view name) : m_interned(&Interned(name)) {}
+
+bool EventName::Heard() const { return HasListenersInterned(Of(*this)); }
+
+void Dispatch(const EventName& eventName) {
+    const InternedName& name = Of(eventName);
+    if (HasListenersInterned(name)) VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{});
+}
+
+void Dispatch(const EventName& eventName, std::string_view argument) {
+    const InternedName& name = Of(eventName);
+    if (HasListenersInterned(name))
+        VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{EventParam(std::string(argument))});
+}
+
+void DispatchNamed(const EventName& eventName, std::initializer_list<NamedValue> pairs) {
+    DispatchNamedInterned(Of(eventName), pairs);
 }
 
 namespace {

@@ -64,6 +64,21 @@ struct NamedValue {
     std::string text;
 };
 void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs);
+// An event name looked up once. A call site keeps one (`static const EventName`), so a
+// dispatch costs one remembered listener check, and the site builds its parameters only
+// when `Heard()`.
+class EventName {
+public:
+    explicit EventName(std::string_view name);
+    bool Heard() const;  // whether dispatching would reach anyone
+    const void* interned() const { return m_interned; }
+
+private:
+    const void* m_interned;
+};
+void Dispatch(const EventName& eventName);
+void Dispatch(const EventName& eventName, std::string_view argument);
+void DispatchNamed(const EventName& eventName, std::initializer_list<NamedValue> pairs);
 // A stat's name is given in parts and joined only when the stat goes anywhere.
 using StatName = std::initializer_list<std::string_view>;
 void RaiseStatEvent(StatName statName, double amount);   // "INCREMENT_STAT"

@@ -58,8 +58,9 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, Paragon
 }
 
 void CombatInstance::AnnounceCast(const CardSkill& skill, PlayerTeam team) const {
+    static const CombatServices::EventName castSkill(CARD_COMBAT_CAST_SKILL);
     CombatServices::DispatchNamed(
-        CARD_COMBAT_CAST_SKILL,
+        castSkill,
         {{"skillID", CombatServices::NamedValue::Kind::Skill, double(int(skill.skillID)), {}},
          {"skillIntensity", CombatServices::NamedValue::Kind::Int, double(skill.skillIntesity), {}},
          {"skillCooldown", CombatServices::NamedValue::Kind::Int, double(skill.coolDown), {}},

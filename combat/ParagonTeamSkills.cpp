@@ -24,7 +24,8 @@ CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<Team
     auto action = MakePooled<ActionInfo>(
         std::string(), std::string(), false,
         [team, level, proficiency, side, teamSize, adaptLevel, isNewTeam]() -> ActionInfoPtr {
-            CombatServices::DispatchNamed(ParagonInstance::EVENT_TEAM_SKILL_USED,
+            static const CombatServices::EventName teamSkillUsed(ParagonInstance::EVENT_TEAM_SKILL_USED);
+            CombatServices::DispatchNamed(teamSkillUsed,
                                           {{ParagonInstance::PARAM_CARD_TEAM, NV::Kind::Team, double(int(team)), {}},
                                            {ParagonInstance::PARAM_TEAM_SKILL_LEVEL, NV::Kind::Int, double(level), {}},
                                            {ParagonInstance::PARAM_PARAGON_PROFICIENCY, NV::Kind::Int, double(proficiency), {}},
@@ -131,7 +132,8 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
         int b = 1;
         if (T != CardTeam::None) {
             paragon.currentTeamRep[T] = total - R;
-            CombatServices::Dispatch(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
+            static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
+            CombatServices::Dispatch(repChanged);
             b = total - R + 1;
         }
         auto before = shown ? CreateCardSkillsWithTeamSkills(CombatServices::GetTeamSkill(b, T)) : std::vector<CardSkill>();
