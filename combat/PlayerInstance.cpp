@@ -11,7 +11,6 @@
 #include "combat/CombatInfo.h"
 #include "combat/CombatServices.h"
 #include "combat/state/BattlePool.h"
-#include "core/base/Guid.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
@@ -24,14 +23,26 @@ using Hexling::Core::VuLogger;
 PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
                                Hexling::Core::Math::IRandomizer& randomizer)
     : m_randomizer(&randomizer), m_playerTeam(playerTeam) {
-    m_guid = HashedString(Hexling::Core::Guid::NewGuid().ToString());
+    m_guid = CombatCardInstance::NewBattleIdentity("side");
     m_paragon = std::move(paragon);
     if (m_paragon) {
+        // A short battle identity, like the cards': the paragon's id is copied into every
+        // event aimed at it.
+        m_paragon->guid = CombatCardInstance::NewBattleIdentity("para");
         m_paragon->playerInstance = this;
         m_paragon->ResetParagon();
     }
     const auto& cards = deck.cards;
+    // Room for the whole deck in every list the cards pass through, so a battle does not
+    // grow them card by card.
     m_deckCards.reserve(cards.size());
+    m_handCards.reserve(cards.size());
+    m_fieldCards.reserve(cards.size());
+    m_allCardsPlayed.reserve(cards.size());
+    m_playedCards.reserve(cards.size());
+    randomWeights.reserve(cards.size());
+    teamsPlayed.reserve(8);
+    m_teamCardsPlayed.reserve(8);
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
         if (*it) m_deckCards.push_back(MakePooled<CombatCardInstance>(**it));
     if (!deck.isOrderFixed) {
