@@ -60,10 +60,18 @@ bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
     return base(a) == base(b);
 }
 
-std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team) {
-    if (team == CardTeam::None) return {};
+const std::vector<TeamSkill>& GetTeamSkill(int level, CardTeam team) {
+    static const std::vector<TeamSkill> none;
+    if (team == CardTeam::None) return none;
+    const BattleSkillTable* battle = BattleSkillTable::installed();
+    if (battle)
+        if (const auto* kept = battle->FindTeamSkills(level, team)) return *kept;
     const auto catalogue = CharacterManager::GetAsIs();
-    return catalogue ? catalogue->GetTeamSkill(level, team) : std::vector<TeamSkill>{};
+    if (!catalogue) return none;
+    if (battle) return battle->KeepTeamSkills(level, team, catalogue->GetTeamSkill(level, team));
+    static std::vector<TeamSkill> latest;  // outside a battle (main thread)
+    latest = catalogue->GetTeamSkill(level, team);
+    return latest;
 }
 
 // --- names ------------------------------------------------------------------------------------

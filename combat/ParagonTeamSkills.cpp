@@ -140,7 +140,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
         const int p = paragon.GetTeamLevel(T);
         const bool isNewTeam = MarkTeamUsed(paragon, T);
         const int level = b + p;
-        const auto S = CombatServices::GetTeamSkill(level, T);
+        const auto S = CombatServices::GetTeamSkill(level, T);  // a copy: the list lives across the yields
         auto after = CreateCardSkillsWithTeamSkills(S);
         auto data = shown ? CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, nullptr, T), T, &paragon,
                                                          before, after, p, level)

@@ -431,7 +431,7 @@ std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlaye
     const int u = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 0);
     const int A = card.GetCardSkillIntensity(Skills::Adapt);
     if (u + 1 >= R) {
-        const auto S = CombatServices::GetTeamSkill(u + 2 - R + m_paragon->GetTeamLevel(T), T);
+        const auto& S = CombatServices::GetTeamSkill(u + 2 - R + m_paragon->GetTeamLevel(T), T);
         if (!S.empty() && UniqueTeamCount(T))
             for (const auto& s : S) result.emplace_back(s, T);
     }

@@ -23,6 +23,19 @@ BattleSkillTable::~BattleSkillTable() {
     if (g_installed == this) g_installed = nullptr;
 }
 
+const std::vector<TeamSkill>* BattleSkillTable::FindTeamSkills(int reputation, CardTeam team) const {
+    for (const TeamSkillsAt& kept : m_teamSkills)
+        if (kept.reputation == reputation && kept.team == team) return &kept.skills;
+    return nullptr;
+}
+
+const std::vector<TeamSkill>& BattleSkillTable::KeepTeamSkills(int reputation, CardTeam team,
+                                                               std::vector<TeamSkill> skills) const {
+    if (const auto* kept = FindTeamSkills(reputation, team)) return *kept;
+    m_teamSkills.push_back(TeamSkillsAt{reputation, team, std::move(skills)});
+    return m_teamSkills.back().skills;
+}
+
 void BattleSkillTable::Install() const { g_installed = this; }
 
 const BattleSkillTable* BattleSkillTable::installed() { return g_installed; }
