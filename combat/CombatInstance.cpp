@@ -471,7 +471,8 @@ void CombatInstance::SetupBeforeCombatPhase() {
         for (std::size_t lane = 0; lane + 1 < field.size(); ++lane)
             if (field[lane]->AdaptContainsTeam(T)) ++count;
         if (count >= m_teamCardsRequired && T != CardTeam::None && currentPlayer->paragon())
-            streams.push_back(ParagonTeamSkills::TeamSkillEvent(*currentPlayer->paragon(), field, *this));
+            streams.push_back(ParagonTeamSkills::TeamSkillEvent(*currentPlayer->paragon(),
+                                                                PooledVector<CombatCardPtr>(field.begin(), field.end()), *this));
     }
     // The paragon has no skills of its own in battle, so its own stream is empty.
     for (std::size_t lane = 0; lane < field.size(); ++lane) {

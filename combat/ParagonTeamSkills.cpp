@@ -47,7 +47,7 @@ bool MarkTeamUsed(ParagonInstance& paragon, CardTeam team) {
 
 }  // namespace
 
-bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, const std::vector<CombatCardPtr>& fieldCards, int lastCard) {
+bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, std::span<const CombatCardPtr> fieldCards, int lastCard) {
     const std::string_view id = IdOf(playedCard);
     const int limit = static_cast<int>(fieldCards.size()) - lastCard;
     for (int i = 0; i < limit; ++i)
@@ -107,7 +107,7 @@ CombatEventPtr CreateCombatEvent(const HashedString& guid, CombatEvent::Kind kin
     return event;
 }
 
-Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<CombatCardPtr> cards, CombatInstance& combat) {
+Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<CombatCardPtr> cards, CombatInstance& combat) {
     if (cards.empty() || !paragon.playerInstance) co_return;
     PlayerInstance& side = *paragon.playerInstance;
     const CombatCardPtr C = cards.back();
