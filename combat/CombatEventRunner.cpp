@@ -130,7 +130,8 @@ void CombatInstance::UpdateCombat(float deltaTime) {
 }
 
 void CombatInstance::RunAction() {
-    CombatEvent* event = m_currentEvent.get();
+    const CombatEventPtr running = m_currentEvent;  // the event outlives its own action
+    CombatEvent* event = running.get();
     if (event && event->actionInfo && event->actionInfo->actionFunc) {
         ActionInfoPtr followUp;
         bool failed = false;

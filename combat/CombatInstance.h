@@ -197,6 +197,7 @@ public:
                                    bool requireDebuff, int summoningSickness, CardTeam team,
                                    const Hexling::Core::HashedString* selfGUID);
     CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
+    CombatCardInstance* FindCardWithGuid(const Hexling::Core::HashedString& cardGuid) const;  // the same card, not held
     bool isTargetAlive(const Hexling::Core::HashedString& target) const;
     void ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi);
     bool isCurrentPlayerFieldTargettable(CardTeam team, int summoningSickness, bool isFrozen);

@@ -27,13 +27,13 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
     if (!caster) co_return;
     const double silence = GetModifier(ModifierKinds::silence, caster->guid());
     const double frost = GetModifier(ModifierKinds::icebeam, caster->guid());
-    std::string key = std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(skillIndex);
     if (silence > 0 || frost > 0 || skill.skillID == Skills::none) co_return;
+    std::string key = std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(skillIndex);
     if (skill.coolDown >= 1 && !caster->skillCooldown.Contains(key)) caster->skillCooldown[key] = 0;
     if (PlayerInstance* current = GetCurrentPlayerInstance()) {
         const auto& row = current->fieldCards();
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i]->guid() == caster->guid()) {
+            if (row[i].get() == caster) {  // identities are unique: the same card
                 directCard = static_cast<int>(i);
                 break;
             }
@@ -117,8 +117,7 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
         def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
         [this, raw]() -> ActionInfoPtr {
             const SkillInstancePtr cast = raw->skillInstance;  // held while it takes effect
-            const HashedString kind = raw->modifierKind;
-            PerformSkillAction(*raw, cast, kind);
+            PerformSkillAction(*raw, cast, raw->modifierKind);  // the runner holds the event
             return nullptr;
         },
         [this, skillID, skillTeam](CombatEvent& e) {
@@ -227,20 +226,31 @@ CombatCardPtr CombatInstance::RandomPlayerCard(const std::vector<Skills>* skills
     });
 }
 
+namespace {
+// The last card of the row with the identity, or none.
+const CombatCardPtr* LastWithGuid(const PlayerInstance* side, const HashedString& cardGuid) {
+    if (!side) return nullptr;
+    const auto& row = side->fieldCards();
+    for (auto it = row.rbegin(); it != row.rend(); ++it)
+        if ((*it)->guid() == cardGuid) return &*it;
+    return nullptr;
+}
+}  // namespace
+
 CombatCardPtr CombatInstance::FindTargetWithGuid(const HashedString& cardGuid) const {
-    auto lastIn = [&](PlayerInstance* side) -> CombatCardPtr {
-        if (!side) return nullptr;
-        const auto& row = side->fieldCards();
-        for (auto it = row.rbegin(); it != row.rend(); ++it)
-            if ((*it)->guid() == cardGuid) return *it;
-        return nullptr;
-    };
-    if (auto card = lastIn(GetOpposingPlayerInstance())) return card;
-    return lastIn(GetCurrentPlayerInstance());
+    const CombatCardPtr* found = LastWithGuid(GetOpposingPlayerInstance(), cardGuid);
+    if (!found) found = LastWithGuid(GetCurrentPlayerInstance(), cardGuid);
+    return found ? *found : nullptr;
+}
+
+CombatCardInstance* CombatInstance::FindCardWithGuid(const HashedString& cardGuid) const {
+    const CombatCardPtr* found = LastWithGuid(GetOpposingPlayerInstance(), cardGuid);
+    if (!found) found = LastWithGuid(GetCurrentPlayerInstance(), cardGuid);
+    return found ? found->get() : nullptr;
 }
 
 bool CombatInstance::isTargetAlive(const HashedString& target) const {
-    auto card = FindTargetWithGuid(target);
+    const CombatCardInstance* card = FindCardWithGuid(target);
     return card && card->health() >= 1;
 }
 
