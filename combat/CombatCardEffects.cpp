@@ -350,7 +350,7 @@ Generator<CombatEventPtr> CombatCardInstance::CreateSkillEvents(CombatInstance& 
         if (!cast) continue;
         auto events = combat.CardSkillCast(skill, this, i);
         while (events.MoveNext()) {
-            if (events.Current()) co_yield events.Current();
+            if (events.Current()) co_yield std::move(events.Current());
         }
     }
 }

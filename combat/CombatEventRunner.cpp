@@ -31,7 +31,7 @@ float EventOffset(const std::string& actionEvent, const CombatAnimation& animati
 bool CombatInstance::AdvanceStream() {
     try {
         if (currentPhaseCombatEvents.MoveNext()) {
-            m_currentEvent = currentPhaseCombatEvents.Current();
+            m_currentEvent = std::move(currentPhaseCombatEvents.Current());
             if (m_currentEvent) {
                 ++m_eventsRun;
                 if (m_currentEvent->kind == CombatEvent::Kind::Attack) ++m_attacksRun;

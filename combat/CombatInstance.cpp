@@ -437,7 +437,7 @@ namespace {
 // takes no new list; they are cleared only after this walk has been reset.
 Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>>& streams) {
     for (auto& stream : streams)
-        while (stream.MoveNext()) co_yield stream.Current();
+        while (stream.MoveNext()) co_yield std::move(stream.Current());
 }
 }  // namespace
 

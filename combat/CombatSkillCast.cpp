@@ -41,7 +41,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
     }
     {
         auto branch = CardSkillBranch(skill, caster, skillIndex, std::move(key));
-        while (branch.MoveNext()) co_yield branch.Current();
+        while (branch.MoveNext()) co_yield std::move(branch.Current());
     }
     if (IsOffensive(CombatServices::GetSkillTarget(skill.skillID))) {
         if (PlayerInstance* opposing = GetOpposingPlayerInstance()) {
@@ -54,7 +54,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
 Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, ParagonInstance* caster, int skillIndex) {
     if (!caster) co_return;
     auto branch = ParagonSkillBranch(skill, caster, skillIndex);
-    if (branch.MoveNext()) co_yield branch.Current();
+    if (branch.MoveNext()) co_yield std::move(branch.Current());
 }
 
 void CombatInstance::AnnounceCast(const CardSkill& skill, PlayerTeam team) const {

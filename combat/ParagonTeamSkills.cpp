@@ -149,7 +149,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<
             co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill A", T, b + p, p, total, 0, isNewTeam);
             for (std::size_t i = 0; i < after.size(); ++i) {
                 auto casts = combat.CardSkillCast(after[i], &paragon, static_cast<int>(i));
-                while (casts.MoveNext()) co_yield casts.Current();
+                while (casts.MoveNext()) co_yield std::move(casts.Current());
             }
         }
         if (A == 0) side.SetLastTeamAttackTeam(T);
@@ -182,7 +182,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<
                 const auto skills = CreateCardSkillsWithTeamSkills(S);
                 for (std::size_t i = 0; i < skills.size(); ++i) {
                     auto casts = combat.CardSkillCast(skills[i], &paragon, static_cast<int>(i));
-                    while (casts.MoveNext()) co_yield casts.Current();
+                    while (casts.MoveNext()) co_yield std::move(casts.Current());
                 }
             }
         }
