@@ -628,11 +628,6 @@ void CombatInstance::CheckForPoisonBurn() {
 
 // --- modifiers ------------------------------------------------------------------------------------------------
 
-double CombatInstance::GetModifier(const HashedString& modifierType, const HashedString& guid) const {
-    if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
-    return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
-}
-
 Pemble::Core::VuTargetedModifier CombatInstance::MakeModifier(const HashedString& kind, const HashedString& target,
                                                               double flat) {
     Hexling::Core::Guid::Bytes bytes{};

@@ -155,7 +155,11 @@ public:
     std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
 
     // --- modifiers ---------------------------------------------------------------------
-    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const;
+    // The strength of a kind on a target (inline: read many times per event).
+    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const {
+        if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
+        return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
+    }
     // A flat targeted modifier with an identity unique within this battle (a counter, so
     // making one costs no strong-random draw and a battle replays exactly).
     Pemble::Core::VuTargetedModifier MakeModifier(const Hexling::Core::HashedString& kind,

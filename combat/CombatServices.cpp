@@ -24,10 +24,7 @@ using Hexling::Core::VuEvents;
 
 // --- catalogue ------------------------------------------------------------------------------
 
-const SkillData* GetSkillData(Skills skill) {
-    if (skill == Skills::none) return nullptr;
-    if (const BattleSkillTable* battle = BattleSkillTable::installed())
-        if (const SkillData* definition = battle->Find(skill)) return definition;
+const SkillData* CatalogueSkillData(Skills skill) {
     const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
 }

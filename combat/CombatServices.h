@@ -13,6 +13,7 @@
 #include "cards/CardData.h"
 #include "cards/SkillData.h"
 #include "cards/TeamSkillData.h"
+#include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 
 namespace Zeph {
@@ -23,7 +24,14 @@ enum class CombatAnimID : int;
 namespace CombatServices {
 
 // --- catalogue ------------------------------------------------------------------------
-const SkillData* GetSkillData(Skills skill);           // none without definition
+const SkillData* CatalogueSkillData(Skills skill);     // the catalogue's own answer
+// None without definition; during a battle its skill table answers (inline: asked per event).
+inline const SkillData* GetSkillData(Skills skill) {
+    if (skill == Skills::none) return nullptr;
+    if (const BattleSkillTable* battle = BattleSkillTable::installed())
+        if (const SkillData* definition = battle->Find(skill)) return definition;
+    return CatalogueSkillData(skill);
+}
 SkillTarget GetSkillTarget(Skills skill);              // None without definition
 CombatPhase GetSkillActivation(Skills skill);          // Setup without definition
 Skills GetBaseSkill(Skills skill);                     // the skill family's base

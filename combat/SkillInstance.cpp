@@ -38,8 +38,6 @@ void SkillInstance::AddTargetModifier(const Pemble::Core::VuTargetedModifier& mo
 
 void SkillInstance::Remove(CombatInstance& combat) { combat.RemoveModifiersFromGroup(targettedMods); }
 
-Skills SkillInstance::skillId() const { return skillData ? skillData->id : Skills::none; }
-
 bool SkillInstance::IsSuitableForCloseOpponent(int cardIndex, const std::vector<std::shared_ptr<CombatCardInstance>>& row) {
     return cardIndex >= 0 && cardIndex < static_cast<int>(row.size()) && row[cardIndex] &&
            row[cardIndex]->invisibilityCounter < 1;

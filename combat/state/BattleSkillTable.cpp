@@ -4,10 +4,6 @@
 
 namespace Zeph {
 
-namespace {
-const BattleSkillTable* g_installed = nullptr;  // main thread, like the battle
-}  // namespace
-
 BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) {
     if (!catalogue) return;
     for (const auto& definition : catalogue->GetSkillDatas()) {
@@ -20,7 +16,7 @@ BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) {
 }
 
 BattleSkillTable::~BattleSkillTable() {
-    if (g_installed == this) g_installed = nullptr;
+    if (s_installed == this) s_installed = nullptr;
 }
 
 const std::vector<TeamSkill>* BattleSkillTable::FindTeamSkills(int reputation, CardTeam team) const {
@@ -36,8 +32,5 @@ const std::vector<TeamSkill>& BattleSkillTable::KeepTeamSkills(int reputation, C
     return m_teamSkills.back().skills;
 }
 
-void BattleSkillTable::Install() const { g_installed = this; }
-
-const BattleSkillTable* BattleSkillTable::installed() { return g_installed; }
 
 }  // namespace Zeph

@@ -40,8 +40,8 @@ public:
     // once per (reputation, team) and battle. Null when this table has no answer yet.
     const std::vector<TeamSkill>* FindTeamSkills(int reputation, CardTeam team) const;
     const std::vector<TeamSkill>& KeepTeamSkills(int reputation, CardTeam team, std::vector<TeamSkill> skills) const;
-    void Install() const;                         // lookups answer from this table
-    static const BattleSkillTable* installed();   // none outside a battle
+    void Install() const { s_installed = this; }  // lookups answer from this table
+    static const BattleSkillTable* installed() { return s_installed; }  // none outside a battle
 
 private:
     std::vector<std::shared_ptr<const SkillData>> m_bySkill;  // by skill number; empty entries
@@ -51,6 +51,7 @@ private:
         std::vector<TeamSkill> skills;
     };
     mutable std::deque<TeamSkillsAt> m_teamSkills;  // a deque: kept answers never move
+    static inline const BattleSkillTable* s_installed = nullptr;  // main thread, like the battle
 };
 
 }  // namespace Zeph
