@@ -166,7 +166,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                                     static const CombatServices::EventName playOneShot("eventPlayOneShot");
                                     static const CombatServices::EventName castSkill(Card_Cast_Skill);
                                     CombatServices::Dispatch(playOneShot, "Leech");
-                                            CombatServices::DispatchNamed(
+                                    CombatServices::DispatchNamed(
                                         castSkill,
                                         {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(leech.skillID)), {}},
                                          {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Int, double(leech.skillIntesity), {}},
