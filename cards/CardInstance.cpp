@@ -1,6 +1,7 @@
 #include "cards/CardInstance.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "cards/CardModelSeams.h"
@@ -15,12 +16,28 @@ namespace {
 
 Hexling::Core::HashedString NewGuidText() { return Hexling::Core::HashedString(Hexling::Core::Guid::NewGuid().ToString()); }
 
-// Replaces "{teamID}" in a modifier-id pattern by the card team's member name.
-std::string ModifierID(const char* pattern, CardTeam team) {
-    std::string id(pattern);
-    const std::string token = "{teamID}";
-    if (auto at = id.find(token); at != std::string::npos) id.replace(at, token.size(), EnumName(team));
-    return id;
+// The bonus manager's modifier ids of a card team: "CombatCardHealth_{team}" and
+// "CombatCardAttack_{team}" with the team's member name. Made once for every team number up
+// to the highest member, so a read during a battle builds no text; other numbers are made at
+// each read.
+constexpr int kBonusTeamSlots = static_cast<int>(CardTeam::FantasyFelines) + 1;
+
+std::string MakeBonusID(CardBonusStat stat, CardTeam team) {
+    return (stat == CardBonusStat::Health ? "CombatCardHealth_" : "CombatCardAttack_") + EnumName(team);
+}
+
+const std::string* KnownBonusID(CardBonusStat stat, CardTeam team) {
+    static const auto ids = [] {
+        std::array<std::array<std::string, kBonusTeamSlots>, 2> table;
+        for (int t = 0; t < kBonusTeamSlots; ++t) {
+            table[0][static_cast<std::size_t>(t)] = MakeBonusID(CardBonusStat::Health, static_cast<CardTeam>(t));
+            table[1][static_cast<std::size_t>(t)] = MakeBonusID(CardBonusStat::Attack, static_cast<CardTeam>(t));
+        }
+        return table;
+    }();
+    const int t = static_cast<int>(team);
+    if (t < 0 || t >= kBonusTeamSlots) return nullptr;
+    return &ids[stat == CardBonusStat::Health ? 0 : 1][static_cast<std::size_t>(t)];
 }
 
 }  // namespace
@@ -64,27 +81,33 @@ int CardInstance::TableValue(const std::vector<NullableInt>& table) const {
     return NullableAt(table, upgradeLevel).Value();
 }
 
-Pemble::Core::VuModifier CardInstance::ComposedBonus(const char* pattern, int tableValue, bool& applies) const {
+Pemble::Core::VuModifier CardInstance::ComposedBonus(CardBonusStat stat, int tableValue, bool& applies) const {
     const auto flat = Pemble::Core::VuModifier::FromFlat(static_cast<double>(tableValue));
     applies = false;
+    // The bonus source is asked first: without one (or outside a battle) nothing else is read.
     const auto* bonuses = CardModelSeams::bonusSource().get();
-    if (!CardModelSeams::IsBattleLive() || !bonuses) return flat;
+    if (!bonuses || !CardModelSeams::IsBattleLive()) return flat;
     applies = true;
-    return flat * bonuses->GetAggregatedModifier(ModifierID(pattern, m_data->team));
+    if (const std::string* id = KnownBonusID(stat, m_data->team)) return flat * bonuses->GetAggregatedModifier(*id);
+    return flat * bonuses->GetAggregatedModifier(MakeBonusID(stat, m_data->team));
+}
+
+int CardInstance::BonusAdjusted(CardBonusStat stat, int tableValue) const {
+    // Without a live bonus the composed value is the table value itself (flat * 1 * 1).
+    static const auto& bonusSeam = CardModelSeams::bonusSource();
+    if (!bonusSeam.get()) return tableValue;
+    bool applies = false;
+    return static_cast<int>(ComposedBonus(stat, tableValue, applies).result());
 }
 
 int CardInstance::maxHealth() const {
     if (!m_data) return 0;
-    bool applies = false;
-    const auto composed = ComposedBonus("CombatCardHealth_{teamID}", TableValue(m_data->health), applies);
-    return static_cast<int>(composed.result());
+    return BonusAdjusted(CardBonusStat::Health, TableValue(m_data->health));
 }
 
 int CardInstance::baseAttack() const {
     if (!m_data) return 0;
-    bool applies = false;
-    const auto composed = ComposedBonus("CombatCardAttack_{teamID}", TableValue(m_data->attack), applies);
-    return static_cast<int>(composed.result());
+    return BonusAdjusted(CardBonusStat::Attack, TableValue(m_data->attack));
 }
 
 int CardInstance::baseSummoningSickness() const {
@@ -96,7 +119,7 @@ bool CardInstance::HasHealthModifier() const {
     if (!m_data) return false;
     bool applies = false;
     const int value = TableValue(m_data->health);
-    const auto composed = ComposedBonus("CombatCardHealth_{teamID}", value, applies);
+    const auto composed = ComposedBonus(CardBonusStat::Health, value, applies);
     return applies && !(composed == Pemble::Core::VuModifier::FromFlat(static_cast<double>(value)));
 }
 
@@ -104,7 +127,7 @@ bool CardInstance::HasAttackModifier() const {
     if (!m_data) return false;
     bool applies = false;
     const int value = TableValue(m_data->attack);
-    const auto composed = ComposedBonus("CombatCardAttack_{teamID}", value, applies);
+    const auto composed = ComposedBonus(CardBonusStat::Attack, value, applies);
     return applies && !(composed == Pemble::Core::VuModifier::FromFlat(static_cast<double>(value)));
 }
 

@@ -12,6 +12,7 @@
 #include "core/reflection/TypeRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -408,7 +409,13 @@ bool CharacterManager::DoCardsHaveSameBaseData(const CardData& a, const CardData
 }
 
 bool CharacterManager::DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
-    return GetCardBaseID(a) == GetCardBaseID(b);
+    // The base ids (the part of each id before its first "-") compared in place, in one pass.
+    for (std::size_t i = 0;; ++i) {
+        const bool aEnds = i >= a.size() || a[i] == '-';
+        const bool bEnds = i >= b.size() || b[i] == '-';
+        if (aEnds || bEnds) return aEnds && bEnds;
+        if (a[i] != b[i]) return false;
+    }
 }
 
 bool CharacterManager::IsCardUsableInPVP(const SimplifiedCardInfo& reference) {
@@ -470,6 +477,7 @@ std::shared_ptr<const SkillData> CharacterManager::GetSkillData(Skills id) const
 
 std::vector<std::shared_ptr<const SkillData>> CharacterManager::GetSkillDatas() const {
     std::vector<std::shared_ptr<const SkillData>> all;
+    all.reserve(m_skillDatas.size());
     for (const auto& [id, definition] : m_skillDatas) all.push_back(definition);
     return all;
 }
@@ -587,10 +595,15 @@ std::vector<TeamSkill> CharacterManager::GetTeamSkill(int reputation, CardTeam t
     }
     const auto& key = table->levelRequired[step];
     if (!key.HasValue()) return skills;
+    // Found first, then copied into a list of the right size: one allocation per call.
+    std::array<const TeamSkill*, 3> found{};
+    std::size_t count = 0;
     for (const auto* map : {&table->teamSkill1, &table->teamSkill2, &table->teamSkill3}) {
         auto it = map->find(key.value);
-        if (it != map->end() && it->second) skills.push_back(*it->second);
+        if (it != map->end() && it->second) found[count++] = &*it->second;
     }
+    skills.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) skills.push_back(*found[i]);
     return skills;
 }
 

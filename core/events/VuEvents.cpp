@@ -209,8 +209,28 @@ void VuEvents::RemoveListener(const IEventListener& listener) { RemoveFromAllTab
 
 void VuEvents::DispatchEvent(const std::string& eventName) { DispatchEvent(eventName, std::vector<EventParam>{}); }
 
+namespace {
+
+// Whether a dispatch of this name reaches anything: a listener registered for it, or the
+// history. When it reaches nothing the argument bag (identifier, time stamp, name copies) is
+// not made at all; the outcome is the same, as the bag would be dropped unseen.
+bool Heard(const Bus& b, std::string_view name) {
+    if (b.supportsEventHistory) return true;
+    const auto found = b.eventLookup.find(name);
+    return found != b.eventLookup.end() && !found->second->index.empty();
+}
+
+// The name the listeners of an event string are registered under: the part before "?".
+std::string_view ListenedName(std::string_view eventString) {
+    return eventString.substr(0, eventString.find(EventParamsInfo::eventSeperators));
+}
+
+}  // namespace
+
 void VuEvents::DispatchEvent(const std::string& eventName, std::vector<EventParam> arguments) {
-    if (bus().allowParameterParsing && arguments.empty()) {
+    const bool parse = bus().allowParameterParsing && arguments.empty();
+    if (!Heard(bus(), parse ? ListenedName(eventName) : std::string_view(eventName))) return;
+    if (parse) {
         DispatchEpi(EventParamsInfo::ParseEventString(eventName));
         return;
     }
@@ -227,6 +247,7 @@ void VuEvents::DispatchEventWithNamedParameters(const std::string& eventName, co
 }
 
 void VuEvents::DispatchNamed(const std::string& eventName, const std::vector<EventParam>& keysAndValues) {
+    if (!Heard(bus(), eventName)) return;
     EventParamsInfo::NamedTable named;
     for (std::size_t k = 0; k + 1 < keysAndValues.size(); k += 2) named.Set(keysAndValues[k].ToString(), keysAndValues[k + 1]);
     DispatchEpi(EventParamsInfo(eventName, std::move(named)));
