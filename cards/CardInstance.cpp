@@ -81,6 +81,16 @@ int CardInstance::TableValue(const std::vector<NullableInt>& table) const {
     return NullableAt(table, upgradeLevel).Value();
 }
 
+namespace {
+
+// The bonus seam, looked up once: health and attack reads check it before anything else.
+const Hexling::Core::Seam<const ICardBonusSource>& BonusSeam() {
+    static const auto& seam = CardModelSeams::bonusSource();
+    return seam;
+}
+
+}  // namespace
+
 Pemble::Core::VuModifier CardInstance::ComposedBonus(CardBonusStat stat, int tableValue, bool& applies) const {
     const auto flat = Pemble::Core::VuModifier::FromFlat(static_cast<double>(tableValue));
     applies = false;
@@ -94,8 +104,7 @@ Pemble::Core::VuModifier CardInstance::ComposedBonus(CardBonusStat stat, int tab
 
 int CardInstance::BonusAdjusted(CardBonusStat stat, int tableValue) const {
     // Without a live bonus the composed value is the table value itself (flat * 1 * 1).
-    static const auto& bonusSeam = CardModelSeams::bonusSource();
-    if (!bonusSeam.get()) return tableValue;
+    if (!BonusSeam().get()) return tableValue;
     bool applies = false;
     return static_cast<int>(ComposedBonus(stat, tableValue, applies).result());
 }
@@ -150,8 +159,7 @@ bool CardInstance::canBeFused() const {
 int CardInstance::skillCount() const {
     if (!m_data) return 0;
     int count = 0;
-    for (int slot = 0; slot < 3; ++slot) {
-        const auto* list = m_data->SkillList(slot);
+    for (const auto* list : {&m_data->skills1, &m_data->skills2, &m_data->skills3}) {
         if (upgradeLevel >= 0 && upgradeLevel < static_cast<int>(list->size()) &&
             (*list)[static_cast<std::size_t>(upgradeLevel)].skillID != Skills::none) {
             ++count;

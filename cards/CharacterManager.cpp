@@ -12,7 +12,6 @@
 #include "core/reflection/TypeRegistry.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -584,7 +583,12 @@ const TeamSkillData* CharacterManager::GetTeamSkillData(CardTeam team) const {
 }
 
 std::vector<TeamSkill> CharacterManager::GetTeamSkill(int reputation, CardTeam team) const {
-    std::vector<TeamSkill> skills;
+    const TeamSkillSet set = GetTeamSkillSet(reputation, team);
+    return std::vector<TeamSkill>(set.begin(), set.end());
+}
+
+TeamSkillSet CharacterManager::GetTeamSkillSet(int reputation, CardTeam team) const {
+    TeamSkillSet skills;
     const auto* table = team == CardTeam::None ? nullptr : GetTeamSkillData(team);
     if (!table || table->levelRequired.empty()) return skills;
     std::size_t step = 0;
@@ -595,15 +599,10 @@ std::vector<TeamSkill> CharacterManager::GetTeamSkill(int reputation, CardTeam t
     }
     const auto& key = table->levelRequired[step];
     if (!key.HasValue()) return skills;
-    // Found first, then copied into a list of the right size: one allocation per call.
-    std::array<const TeamSkill*, 3> found{};
-    std::size_t count = 0;
     for (const auto* map : {&table->teamSkill1, &table->teamSkill2, &table->teamSkill3}) {
         auto it = map->find(key.value);
-        if (it != map->end() && it->second) found[count++] = &*it->second;
+        if (it != map->end() && it->second) skills.skills[skills.count++] = *it->second;
     }
-    skills.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) skills.push_back(*found[i]);
     return skills;
 }
 

@@ -28,6 +28,10 @@ namespace {
 // of ListenerCount until the count moves.
 std::uint64_t registrationVersion = 0;
 
+// The bus's two switches, outside the bus so the hot checks read one flag.
+bool allowParameterParsingFlag = true;
+bool supportsEventHistoryFlag = false;
+
 struct RegisteredEventContainer {
     std::vector<EventWithoutMessage> eventWithoutMessage;
     std::vector<EventWithMessage> eventWithMessage;
@@ -106,8 +110,6 @@ struct Bus {
     // Which tables each listener sits in, so removal does not walk every event name.
     std::unordered_map<const IEventListener*, std::vector<std::shared_ptr<ListenerTable>>> tablesOfListener;
     VuEvents::EventHistory eventHistory;
-    bool allowParameterParsing = true;
-    bool supportsEventHistory = false;
     // Reusable snapshot lists, one per nesting depth of dispatches.
     std::vector<std::vector<Snapshot>> snapshotPool;
     int dispatchDepth = 0;
@@ -215,7 +217,7 @@ namespace {
 // history. When it reaches nothing the argument bag (identifier, time stamp, name copies) is
 // not made at all; the outcome is the same, as the bag would be dropped unseen.
 bool Heard(const Bus& b, std::string_view name) {
-    if (b.supportsEventHistory) return true;
+    if (supportsEventHistoryFlag) return true;
     const auto found = b.eventLookup.find(name);
     return found != b.eventLookup.end() && !found->second->index.empty();
 }
@@ -228,7 +230,7 @@ std::string_view ListenedName(std::string_view eventString) {
 }  // namespace
 
 void VuEvents::DispatchEvent(const std::string& eventName, std::vector<EventParam> arguments) {
-    const bool parse = bus().allowParameterParsing && arguments.empty();
+    const bool parse = allowParameterParsingFlag && arguments.empty();
     if (!Heard(bus(), parse ? ListenedName(eventName) : std::string_view(eventName))) return;
     if (parse) {
         DispatchEpi(EventParamsInfo::ParseEventString(eventName));
@@ -259,7 +261,7 @@ void VuEvents::DispatchEpi(const EventParamsInfo& value) {
     const std::string& name = value.formattedEventName() ? *value.formattedEventName()
                               : value.unformattedEventName() ? *value.unformattedEventName()
                                                              : kNoName;
-    if (b.supportsEventHistory) b.eventHistory.push_back(value);
+    if (supportsEventHistoryFlag) b.eventHistory.push_back(value);
     auto found = b.eventLookup.find(name);
     if (found == b.eventLookup.end()) return;
     std::shared_ptr<ListenerTable> table = found->second;
@@ -298,10 +300,10 @@ void VuEvents::Shutdown() {
     VuLogger::Log("Uncategorized", "VuEvents shutdown");
 }
 
-bool VuEvents::allowParameterParsing() { return bus().allowParameterParsing; }
-void VuEvents::setAllowParameterParsing(bool allow) { bus().allowParameterParsing = allow; }
-bool VuEvents::supportsEventHistory() { return bus().supportsEventHistory; }
-void VuEvents::setSupportsEventHistory(bool supports) { bus().supportsEventHistory = supports; }
+bool VuEvents::allowParameterParsing() { return allowParameterParsingFlag; }
+void VuEvents::setAllowParameterParsing(bool allow) { allowParameterParsingFlag = allow; }
+bool VuEvents::supportsEventHistory() { return supportsEventHistoryFlag; }
+void VuEvents::setSupportsEventHistory(bool supports) { supportsEventHistoryFlag = supports; }
 
 std::uint64_t VuEvents::RegistrationVersion() { return registrationVersion; }
 

@@ -26,7 +26,11 @@ const VuModifierGroup::ModifierTable* VuModifierGroup::FindTable(const HashedStr
 }
 
 void VuModifierGroup::AddModifier(const VuTargetedModifier& targetedModifier) {
-    GetTable(targetedModifier.kind).targetedModifiers.push_back(targetedModifier);
+    auto& list = GetTable(targetedModifier.kind).targetedModifiers;
+    // A kind's list starts with room for a run of entries, so the first few additions do not
+    // each move the list.
+    if (list.capacity() == 0) list.reserve(8);
+    list.push_back(targetedModifier);
 }
 
 void VuModifierGroup::RemoveModifier(const VuTargetedModifier& targetedModifier) {

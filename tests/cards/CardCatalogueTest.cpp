@@ -247,8 +247,12 @@ TEST_F(CatalogueTest, TeamSkillsFollowTheReachedStep) {
         std::vector<Skills> got;
         for (const auto& skill : manager->GetTeamSkill(c.reputation, c.team)) got.push_back(skill.skillID);
         EXPECT_EQ(got, c.skills);
+        std::vector<Skills> fromSet;
+        for (const auto& skill : manager->GetTeamSkillSet(c.reputation, c.team)) fromSet.push_back(skill.skillID);
+        EXPECT_EQ(fromSet, c.skills);
     }
     EXPECT_EQ(manager->GetTeamSkill(7, CardTeam::KIT)[0].intensity, 2);
+    EXPECT_EQ(manager->GetTeamSkillSet(7, CardTeam::KIT)[0].intensity, 2);
     // The level lookup skips `none` entries and reads each map under the exact key.
     EXPECT_EQ(manager->GetTeamSkillsAtLevel(5, CardTeam::KIT).size(), 1u);
     EXPECT_TRUE(manager->GetTeamSkillsAtLevel(7, CardTeam::KIT).empty());
