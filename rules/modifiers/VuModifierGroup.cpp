@@ -1,12 +1,28 @@
 #include "rules/modifiers/VuModifierGroup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Pemble::Core {
 
 using Hexling::Core::HashedString;
 
 namespace {
+
+// A GUID as two machine words, so comparing entries' identities is two compares rather than
+// a byte-wise comparison call.
+struct GuidWords {
+    std::uint64_t high = 0, low = 0;
+    friend bool operator==(const GuidWords&, const GuidWords&) = default;
+};
+
+GuidWords Words(const Hexling::Core::Guid& guid) {
+    GuidWords words;
+    std::memcpy(&words.high, guid.bytes().data(), sizeof words.high);
+    std::memcpy(&words.low, guid.bytes().data() + sizeof words.high, sizeof words.low);
+    return words;
+}
 
 bool AppliesTo(const VuTargetedModifier& entry, VuModifierGroup::Targets targets) {
     if (entry.IsUntargeted()) return true;
@@ -35,7 +51,8 @@ void VuModifierGroup::AddModifier(const VuTargetedModifier& targetedModifier) {
 
 void VuModifierGroup::RemoveModifier(const VuTargetedModifier& targetedModifier) {
     auto& list = GetTable(targetedModifier.kind).targetedModifiers;
-    std::erase_if(list, [&](const VuTargetedModifier& e) { return e.guid == targetedModifier.guid; });
+    const GuidWords removed = Words(targetedModifier.guid);
+    std::erase_if(list, [&](const VuTargetedModifier& e) { return Words(e.guid) == removed; });
 }
 
 void VuModifierGroup::ClearAllModifiers() {
