@@ -84,10 +84,7 @@ int CardInstance::TableValue(const std::vector<NullableInt>& table) const {
 namespace {
 
 // The bonus seam, looked up once: health and attack reads check it before anything else.
-const Hexling::Core::Seam<const ICardBonusSource>& BonusSeam() {
-    static const auto& seam = CardModelSeams::bonusSource();
-    return seam;
-}
+const Hexling::Core::Seam<const ICardBonusSource>& g_bonusSeam = CardModelSeams::bonusSource();
 
 }  // namespace
 
@@ -103,20 +100,21 @@ Pemble::Core::VuModifier CardInstance::ComposedBonus(CardBonusStat stat, int tab
 }
 
 int CardInstance::BonusAdjusted(CardBonusStat stat, int tableValue) const {
-    // Without a live bonus the composed value is the table value itself (flat * 1 * 1).
-    if (!BonusSeam().get()) return tableValue;
     bool applies = false;
     return static_cast<int>(ComposedBonus(stat, tableValue, applies).result());
 }
 
+// Without a bonus source the composed value is the table value itself (flat * 1 * 1).
 int CardInstance::maxHealth() const {
     if (!m_data) return 0;
-    return BonusAdjusted(CardBonusStat::Health, TableValue(m_data->health));
+    const int value = TableValue(m_data->health);
+    return g_bonusSeam.get() ? BonusAdjusted(CardBonusStat::Health, value) : value;
 }
 
 int CardInstance::baseAttack() const {
     if (!m_data) return 0;
-    return BonusAdjusted(CardBonusStat::Attack, TableValue(m_data->attack));
+    const int value = TableValue(m_data->attack);
+    return g_bonusSeam.get() ? BonusAdjusted(CardBonusStat::Attack, value) : value;
 }
 
 int CardInstance::baseSummoningSickness() const {

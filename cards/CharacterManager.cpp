@@ -409,12 +409,12 @@ bool CharacterManager::DoCardsHaveSameBaseData(const CardData& a, const CardData
 
 bool CharacterManager::DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
     // The base ids (the part of each id before its first "-") compared in place, in one pass.
-    for (std::size_t i = 0;; ++i) {
-        const bool aEnds = i >= a.size() || a[i] == '-';
-        const bool bEnds = i >= b.size() || b[i] == '-';
-        if (aEnds || bEnds) return aEnds && bEnds;
-        if (a[i] != b[i]) return false;
-    }
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < shorter && a[i] == b[i] && a[i] != '-') ++i;
+    const bool aEnds = i >= a.size() || a[i] == '-';
+    const bool bEnds = i >= b.size() || b[i] == '-';
+    return aEnds && bEnds;
 }
 
 bool CharacterManager::IsCardUsableInPVP(const SimplifiedCardInfo& reference) {
