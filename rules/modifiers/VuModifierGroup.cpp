@@ -43,9 +43,9 @@ const VuModifierGroup::ModifierTable* VuModifierGroup::FindTable(const HashedStr
 
 void VuModifierGroup::AddModifier(const VuTargetedModifier& targetedModifier) {
     auto& list = GetTable(targetedModifier.kind).targetedModifiers;
-    // A kind's list starts with room for a run of entries, so the first few additions do not
-    // each move the list.
-    if (list.capacity() == 0) list.reserve(8);
+    // A kind's list starts with room for a run of entries and grows fourfold when full: a
+    // battle's effects come in long runs, and every growth moves the whole list.
+    if (list.size() == list.capacity()) list.reserve(list.capacity() == 0 ? 8 : list.capacity() * 4);
     list.push_back(targetedModifier);
 }
 
