@@ -83,6 +83,17 @@ int CardInstance::TableValue(const std::vector<NullableInt>& table) const {
 
 namespace {
 
+// The definition's skill list of slot 0, 1 or 2 (as CardData::SkillList, here where the
+// skill queries can inline it); none for other numbers.
+const std::vector<CardSkill>* SlotSkills(const CardData& data, int skillNumber) {
+    switch (skillNumber) {
+        case 0: return &data.skills1;
+        case 1: return &data.skills2;
+        case 2: return &data.skills3;
+        default: return nullptr;
+    }
+}
+
 // The bonus seam, looked up once: health and attack reads check it before anything else.
 const Hexling::Core::Seam<const ICardBonusSource>& g_bonusSeam = CardModelSeams::bonusSource();
 
@@ -167,7 +178,7 @@ int CardInstance::skillCount() const {
 }
 
 CardSkill CardInstance::GetCardSkill(int skillNumber) const {
-    const auto* list = m_data ? m_data->SkillList(skillNumber) : nullptr;
+    const auto* list = m_data ? SlotSkills(*m_data, skillNumber) : nullptr;
     if (!list || upgradeLevel < 0 || upgradeLevel >= static_cast<int>(list->size())) return kEmptyCardSkill;
     return (*list)[static_cast<std::size_t>(upgradeLevel)];
 }
