@@ -131,8 +131,19 @@ void VuTooltip::PositionPointerImage() {
     const auto placed = RotateZ(v, rotation.z);
     pointer->anchoredPosition = Engine::Vector2{placed.x, placed.y};
     const auto here = transform()->position();
-    const auto tipAt = tip->position();
+    const auto tipAt = TipPosition();
     transform()->SetPosition(here + (here - tipAt));
+}
+
+Engine::Vector3 VuTooltip::TipPosition() {
+    auto* tip = pointerTip.Get();
+    if (!tip) return transform()->position();
+    auto* pointer = RectOf(pointerImage.Get());
+    if (!pointer) return tip->position();
+    // The engine keeps a rotation to the object itself; the tip turns about the pointer's pivot.
+    const auto centre = pointer->position();
+    const auto turned = RotateZ(tip->position() - centre, pointer->localRotationZ);
+    return centre + turned;
 }
 
 Engine::Rect VuTooltip::ScreenRoom() {

@@ -49,6 +49,7 @@ public:
     void BeginInitialize() override;
     void LateInitialize() override;
     void PositionPointerImage();
+    Engine::Vector3 TipPosition();                   // where the pointer's tip is, turned with the pointer
 
 private:
     Engine::Rect ScreenRoom();                      // the screen less its margin, screen pixels
