@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/scene/RectTransform.h"
 
 namespace Engine::UI {
@@ -62,7 +64,25 @@ void Text::setFont(std::shared_ptr<Font> font) {
     Changed();
 }
 
-TextSettings Text::Settings() const {
+void Text::setResizeTextForBestFit(bool on) {
+    if (on == m_bestFit) return;
+    m_bestFit = on;
+    Changed();
+}
+
+void Text::setResizeTextMinSize(int size) {
+    if (size == m_bestFitMin) return;
+    m_bestFitMin = size;
+    Changed();
+}
+
+void Text::setResizeTextMaxSize(int size) {
+    if (size == m_bestFitMax) return;
+    m_bestFitMax = size;
+    Changed();
+}
+
+TextSettings Text::OwnSettings() const {
     TextSettings s = m_settings;
     s.color = color();
     s.richText = supportRichText ? RichText::Tags : RichText::Plain;
@@ -71,6 +91,43 @@ TextSettings Text::Settings() const {
         s.extents = {r.width, r.height};
     }
     return s;
+}
+
+TextSettings Text::Settings() const {
+    TextSettings s = OwnSettings();
+    if (m_bestFit) s.fontSize = FittedSize(s);
+    return s;
+}
+
+int Text::drawnFontSize() const { return m_bestFit ? FittedSize(OwnSettings()) : m_settings.fontSize; }
+
+int Text::FittedSize(const TextSettings& own) const {
+    if (m_fittedVersion == version() && m_fittedExtents == own.extents) return m_fittedSize;
+    const int smallest = std::max(1, std::min(m_bestFitMin, m_bestFitMax));
+    const int largest = std::max(smallest, m_bestFitMax);
+    // A size fits when all its lines fit the height and, when wrapping, no word runs past the sides.
+    TextLayoutResult trial;
+    const auto fits = [&](int size) {
+        TextSettings s = own;
+        s.fontSize = size;
+        TextLayout::Build(m_text, s, *font(), trial);
+        const bool tooTall = trial.truncated || trial.contentHeight > s.extents.y + 0.5f;
+        const bool tooWide = s.horizontalOverflow == HorizontalWrapMode::Wrap && trial.contentWidth > s.extents.x + 0.5f;
+        return !tooTall && !tooWide;
+    };
+    int lo = smallest, hi = largest;   // the answer lies in [lo, hi]; lo when nothing fits
+    if (fits(largest)) {
+        lo = largest;
+    } else {
+        while (lo < hi - 1) {
+            const int mid = lo + (hi - lo) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+    }
+    m_fittedSize = lo;
+    m_fittedVersion = version();
+    m_fittedExtents = own.extents;
+    return m_fittedSize;
 }
 
 const TextLayoutResult& Text::layout() const {
@@ -89,12 +146,12 @@ std::string Text::shownText() const {
 }
 
 float Text::preferredWidth() const {
-    if (m_preferredWidth < 0) m_preferredWidth = TextLayout::PreferredWidth(m_text, Settings(), *font());
+    if (m_preferredWidth < 0) m_preferredWidth = TextLayout::PreferredWidth(m_text, OwnSettings(), *font());
     return m_preferredWidth;
 }
 
 float Text::preferredHeight() const {
-    const TextSettings s = Settings();
+    const TextSettings s = OwnSettings();
     if (m_preferredHeightVersion != version() || m_preferredHeightWidth != s.extents.x) {
         m_preferredHeight = TextLayout::PreferredHeight(m_text, s, *font());
         m_preferredHeightVersion = version();
