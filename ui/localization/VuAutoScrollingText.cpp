@@ -5,55 +5,20 @@
 #include "engine/frame/Time.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/widgets/VuRectTransformTools.h"
 
 namespace Pemble::Unity::UI {
 
 namespace {
-
-struct ParentFrame {
-    Engine::Vector2 pivot;                           // the parent's drawn pivot, screen pixels
-    Engine::Vector2 scale{1, 1};                     // parent units to screen pixels
-};
-
-// The frame a UI element's local position is measured in: its parent rect's pivot and scale.
-// Null for an object that is not a UI element under a UI parent (its plain local position holds).
-const Engine::RectTransform* UiParent(const Engine::Transform& t) {
-    if (dynamic_cast<const Engine::RectTransform*>(&t) == nullptr) return nullptr;
-    return dynamic_cast<const Engine::RectTransform*>(t.parent());
-}
-
-ParentFrame FrameOf(const Engine::RectTransform& parent) {
-    const Engine::Rect drawn = parent.worldRect();
-    return {{drawn.x + drawn.width * parent.pivot.x, drawn.y + drawn.height * parent.pivot.y}, parent.worldScale()};
-}
-
-float Divide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 
 // Reading a position back through the layout rounds; a difference below this is no movement.
 constexpr float kSlack = 1e-3f;
 
 } // namespace
 
-Engine::Vector3 VuAutoScrollingText::localPosition() {
-    const auto* t = transform();
-    const auto* parent = UiParent(*t);
-    if (parent == nullptr) return t->localPosition;
-    const ParentFrame frame = FrameOf(*parent);
-    const Engine::Vector3 at = t->position();
-    return {Divide(at.x - frame.pivot.x, frame.scale.x), Divide(at.y - frame.pivot.y, frame.scale.y), t->localPosition.z};
-}
+Engine::Vector3 VuAutoScrollingText::localPosition() { return VuRectTransformTools::GetLocalPosition(transform()); }
 
-void VuAutoScrollingText::SetLocalPosition(Engine::Vector3 local) {
-    auto* t = transform();
-    const auto* parent = UiParent(*t);
-    if (parent == nullptr) {
-        t->localPosition = local;
-        return;
-    }
-    const ParentFrame frame = FrameOf(*parent);
-    t->SetPosition({frame.pivot.x + local.x * frame.scale.x, frame.pivot.y + local.y * frame.scale.y, t->position().z});
-    t->localPosition.z = local.z;
-}
+void VuAutoScrollingText::SetLocalPosition(Engine::Vector3 local) { VuRectTransformTools::SetLocalPosition(transform(), local); }
 
 void VuAutoScrollingText::Start() { initialPosition = localPosition(); }
 
