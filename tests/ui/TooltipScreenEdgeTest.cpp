@@ -175,5 +175,28 @@ TEST_F(TooltipScreenEdgeTest, ABoxStaysInsideTheScreenWithItsPointerOnTheAnchor)
     }
 }
 
+TEST_F(TooltipScreenEdgeTest, ATooltipThatPopsInFromAnActivatorEndsInsideTheScreenToo) {
+    auto* object = Engine::SceneObject::Create("PlayButton", screens->sceneObject());
+    auto* button = object->AddComponent<Engine::RectTransform>();
+    button->sizeDelta = {300, 120};
+    button->anchoredPosition = {0, 40};   // the screen's middle, a little higher
+    auto* activator = object->AddComponent<VuTooltipActivator>();
+    activator->entityData.id = "bubble";
+    activator->entityData.prefabPath = "UI/Tooltips/Bubble";
+    activator->tooltipText = kLong;
+    activator->ShowTooltip();   // with the shipped pop-in
+    RunFor(0.6f);
+    auto handle = activator->handle();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(handle->state(), UIResourceState::Visible);
+    auto* tooltip = handle->entity();
+    const Engine::Rect box = Drawn(tooltip->tooltipBackground.Get());
+    EXPECT_GE(box.x, kMargin - 0.5f);
+    EXPECT_LE(box.x + box.width, kWidth - kMargin + 0.5f);
+    const auto tip = tooltip->TipPosition();
+    EXPECT_NEAR(tip.x, 540.0f, 0.5f);
+    EXPECT_NEAR(tip.y, 1000.0f, 0.5f);
+}
+
 } // namespace
 } // namespace UiTests
