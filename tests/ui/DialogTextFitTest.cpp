@@ -1,5 +1,5 @@
 // The framework's dialogs with long titles, texts and answers: every text fits
-// its place (best fit), and a picture of each is kept under ZEPH_TEST_PICTURES.
+// its place (best fit) uncovered by buttons, and a picture of each is kept under ZEPH_TEST_PICTURES.
 #include "tests/ui/UiTestSupport.h"
 
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 
 namespace UiTests {
@@ -51,14 +52,33 @@ const std::string kLongText =
     "Another device saved your progress while this one was offline. Choose which of the two saves to keep; "
     "the other one is replaced for good.";
 
-// Every text of the dialog shows all of its characters inside its rectangle.
+bool Overlap(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+bool Inside(const Engine::SceneObject* object, const Engine::SceneObject* ancestor) {
+    for (auto* at = object; at != nullptr; at = at->parent())
+        if (at == ancestor) return true;
+    return false;
+}
+
+// Every text of the dialog shows all of its characters inside its rectangle, and no button
+// lies over a text that is not its own label.
 void ExpectAllTextShown(Engine::SceneObject* dialog, const std::string& name) {
+    const auto buttons = dialog->GetComponentsInChildren<Engine::UI::Button>();
     for (auto* text : dialog->GetComponentsInChildren<Engine::UI::Text>()) {
         if (!text->isActiveAndEnabled()) continue;
         const auto& layout = text->layout();
-        const auto size = static_cast<Engine::RectTransform*>(text->transform())->size();
+        auto* rect = static_cast<Engine::RectTransform*>(text->transform());
+        const auto size = rect->size();
         EXPECT_FALSE(layout.truncated) << name << ": " << text->text();
         EXPECT_LE(layout.contentWidth, size.x + 0.5f) << name << ": " << text->text();
+        for (auto* button : buttons) {
+            if (!button->isActiveAndEnabled() || Inside(text->sceneObject(), button->sceneObject())) continue;
+            const auto* buttonRect = static_cast<Engine::RectTransform*>(button->transform());
+            EXPECT_FALSE(Overlap(rect->worldRect(), buttonRect->worldRect()))
+                << name << ": the button " << button->sceneObject()->name() << " covers \"" << text->text() << "\"";
+        }
     }
 }
 
