@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/scene/RectTransform.h"
 
@@ -105,15 +106,27 @@ int Text::FittedSize(const TextSettings& own) const {
     if (m_fittedVersion == version() && m_fittedExtents == own.extents) return m_fittedSize;
     const int smallest = std::max(1, std::min(m_bestFitMin, m_bestFitMax));
     const int largest = std::max(smallest, m_bestFitMax);
-    // A size fits when all its lines fit the height and, when wrapping, no word runs past the sides.
+    // A size fits when all its lines fit the height and, when wrapping, no word runs past the sides
+    // or has to be broken inside: a line that ends without a space and without a line break in
+    // the text was cut inside a word.
+    const auto hardBreaks = static_cast<int>(std::count(m_text.begin(), m_text.end(), '\n'));
     TextLayoutResult trial;
+    std::vector<char32_t> lastOfLine;
     const auto fits = [&](int size) {
         TextSettings s = own;
         s.fontSize = size;
         TextLayout::Build(m_text, s, *font(), trial);
-        const bool tooTall = trial.truncated || trial.contentHeight > s.extents.y + 0.5f;
-        const bool tooWide = s.horizontalOverflow == HorizontalWrapMode::Wrap && trial.contentWidth > s.extents.x + 0.5f;
-        return !tooTall && !tooWide;
+        if (trial.truncated || trial.contentHeight > s.extents.y + 0.5f) return false;
+        if (s.horizontalOverflow != HorizontalWrapMode::Wrap) return true;
+        if (trial.contentWidth > s.extents.x + 0.5f) return false;
+        lastOfLine.assign(trial.lines.size(), U' ');
+        for (const auto& run : trial.runs)
+            if (!run.glyphs.empty() && run.line >= 0 && static_cast<std::size_t>(run.line) < lastOfLine.size())
+                lastOfLine[static_cast<std::size_t>(run.line)] = run.glyphs.back().codepoint;
+        int unspacedEnds = 0;
+        for (std::size_t li = 0; li + 1 < lastOfLine.size(); ++li)
+            if (lastOfLine[li] != U' ' && lastOfLine[li] != U'\t') ++unspacedEnds;
+        return unspacedEnds <= hardBreaks;
     };
     int lo = smallest, hi = largest;   // the answer lies in [lo, hi]; lo when nothing fits
     if (fits(largest)) {

@@ -1,9 +1,12 @@
 // The framework's dialogs with long titles, texts and answers: every text fits
-// its place (best fit) uncovered by buttons, and a picture of each is kept under ZEPH_TEST_PICTURES.
+// its place (best fit) with its words whole and uncovered by buttons, and a picture of each is kept under ZEPH_TEST_PICTURES.
 #include "tests/ui/UiTestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <vector>
 
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
@@ -73,6 +76,12 @@ void ExpectAllTextShown(Engine::SceneObject* dialog, const std::string& name) {
         const auto size = rect->size();
         EXPECT_FALSE(layout.truncated) << name << ": " << text->text();
         EXPECT_LE(layout.contentWidth, size.x + 0.5f) << name << ": " << text->text();
+        std::vector<std::string> lines(layout.lines.size());
+        for (const auto& run : layout.runs) lines[static_cast<std::size_t>(run.line)] += run.text;
+        std::istringstream words(text->text());
+        for (std::string word; words >> word;)
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(word) != std::string::npos; }))
+                << name << ": \"" << word << "\" is broken across lines";
         for (auto* button : buttons) {
             if (!button->isActiveAndEnabled() || Inside(text->sceneObject(), button->sceneObject())) continue;
             const auto* buttonRect = static_cast<Engine::RectTransform*>(button->transform());
