@@ -175,6 +175,20 @@ TEST_F(TooltipScreenEdgeTest, ABoxStaysInsideTheScreenWithItsPointerOnTheAnchor)
     }
 }
 
+TEST_F(TooltipScreenEdgeTest, OnAScreenNarrowerThanTheMaximumWidthTheBoxWrapsWithinTheMargins) {
+    Engine::Screen::SetResolution(480, 854);
+    Step();   // the canvas takes the new screen size
+    auto* tooltip = Show({240, 427}, kLong, std::nullopt);
+    ASSERT_NE(tooltip, nullptr);
+    const Engine::Rect box = Drawn(tooltip->tooltipBackground.Get());
+    EXPECT_NEAR(box.x, kMargin, 0.5f);
+    EXPECT_NEAR(box.x + box.width, 480 - kMargin, 0.5f);
+    EXPECT_FALSE(static_cast<Engine::UI::Text*>(tooltip->tooltipLabel.textComponent())->layout().truncated);
+    const auto tip = tooltip->TipPosition();
+    EXPECT_NEAR(tip.x, 240.0f, 0.5f);
+    EXPECT_NEAR(tip.y, 427.0f, 0.5f);
+}
+
 TEST_F(TooltipScreenEdgeTest, ATooltipThatPopsInFromAnActivatorEndsInsideTheScreenToo) {
     auto* object = Engine::SceneObject::Create("PlayButton", screens->sceneObject());
     auto* button = object->AddComponent<Engine::RectTransform>();

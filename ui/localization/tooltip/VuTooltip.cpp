@@ -113,9 +113,12 @@ void VuTooltip::PositionPointerImage() {
     if (!pointer || !box || !tip || !own) return;
     if (auto* fitter = sizeFitter.Get()) fitter->horizontalFit = Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
     Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*box);
-    if (box->size().x >= maxWidth) {
+    // No wider than the screen less its margins, so a narrow screen wraps the text instead.
+    const float scale = own->worldScale().x;
+    const float widest = std::min(maxWidth, scale > 0.0f ? ScreenRoom().width / scale : maxWidth);
+    if (box->size().x >= widest) {
         if (auto* fitter = sizeFitter.Get()) fitter->horizontalFit = Engine::UI::ContentSizeFitter::FitMode::Unconstrained;
-        box->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, maxWidth);
+        box->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, widest);
         Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*box);
         own->sizeDelta = box->size();
     }
