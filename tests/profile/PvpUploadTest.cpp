@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "backend/client/VuPlayFabClient.h"
@@ -315,6 +316,41 @@ TEST_F(PvpUploadTest, TheTransferAcceptsTheCallersOwnAccountAndRefusesOthersWith
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(answer->value("Code", -99), code);
     }
+}
+
+// The ranking object is never none: the PvP area's source makes it once on first read, an
+// installed ranking is used as it is, and without either a stand-in keeps an empty record.
+class PlayerRankingReadTest : public ProfileTest {};
+
+TEST_F(PlayerRankingReadTest, TheRankingIsMadeOnceOnFirstReadAndNeverNone) {
+    profile = Zeph::PlayerInfo::Create();
+    profile->playerRankingRecord.reset();
+    auto& standIn = profile->playerRanking();
+    EXPECT_EQ(&standIn, &profile->playerRanking());
+    ASSERT_TRUE(profile->playerRankingRecord.has_value()) << "the read stores an empty record";
+    EXPECT_TRUE(profile->playerRankingRecord->empty());
+    standIn.PVPUpdateDeckPower(120);
+    EXPECT_TRUE(Logged("No PvP ranking service takes the deck power 120"));
+
+    struct Source : Zeph::IProfilePvpRankingSource {
+        Zeph::IProfilePvpRanking& GetOrCreate() override {
+            if (!made) {
+                ++creations;
+                made = std::make_unique<RecordingRanking>();
+                token = Zeph::ProfileSeams::pvpRanking().Install(*made);
+            }
+            return *made;
+        }
+        std::unique_ptr<RecordingRanking> made;
+        Engine::Subscription token;
+        int creations = 0;
+    } source;
+    auto sourceToken = Zeph::ProfileSeams::pvpRankingSource().Install(source);
+    profile->playerRanking().PVPUpdateDeckPower(300);
+    profile->playerRanking().PVPUpdateDeckPower(310);
+    EXPECT_EQ(source.creations, 1);
+    ASSERT_NE(source.made, nullptr);
+    EXPECT_EQ(source.made->reported, (std::vector<int>{300, 310}));
 }
 
 }  // namespace
