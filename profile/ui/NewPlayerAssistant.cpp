@@ -1,6 +1,7 @@
 #include "profile/ui/NewPlayerAssistant.h"
 
 #include <memory>
+#include <optional>
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
@@ -25,11 +26,13 @@ std::string Localize(const char* key) {
     return localizer ? localizer->Translate(key) : std::string(key);
 }
 
-bool IsRegistered(const VuUIManager& manager, const std::string& id) {
+std::optional<Pemble::Unity::UI::VuUIEntityData> Registered(const VuUIManager& manager, const std::string& id) {
     for (const auto& entity : manager.registeredEntities())
-        if (entity.id == id) return true;
-    return false;
+        if (entity.id == id) return entity;
+    return std::nullopt;
 }
+
+bool IsRegistered(const VuUIManager& manager, const std::string& id) { return Registered(manager, id).has_value(); }
 
 }  // namespace
 
@@ -65,7 +68,9 @@ Engine::Routine NewPlayerAssistant::Ask() {
         Hexling::Core::EventParamsInfo arguments;
         arguments.Set("title", Localize("new_player_assistant_title"));
         arguments.Set("description", Localize("new_player_assistant_desc"));
-        auto question = manager->Spawn(QUESTION_POPUP, arguments);
+        auto entity = Registered(*manager, QUESTION_POPUP);
+        if (entity && manager->GetResource(QUESTION_LAYER)) entity->layerURI = QUESTION_LAYER;
+        auto question = entity ? manager->Spawn(*entity, arguments) : manager->Spawn(QUESTION_POPUP, arguments);
         if (question) {
             auto answered = std::make_shared<bool>(false);
             question->AddOnDespawned([answered](Pemble::Unity::UI::VuUIHandleBase& dead) {

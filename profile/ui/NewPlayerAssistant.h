@@ -28,6 +28,9 @@ public:
     static constexpr const char* QUESTION_POPUP = "ui_simple_yesno_popup";
     static constexpr const char* CLOUD_SETTINGS_POPUP = "ui_settings_popup_cloud";
     static constexpr const char* EVENT_LAUNCH_COMPLETED = "bootstrapCompleted";
+    // A fresh player's first tutorial dialogue may be up when the launch ends: the question is
+    // shown in the tutorial's layer, above it, when that layer exists.
+    static constexpr const char* QUESTION_LAYER = "ui://Tutorial.layer";
     static constexpr float QUESTION_DELAY_SECONDS = 2.0f;
 
     enum class Stage { Idle, WaitingForLaunch, Asking, Done };
