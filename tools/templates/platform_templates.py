@@ -30,7 +30,7 @@ def label_button(name, r, key, text, sprite):
 # One side's reward: heading, icon, amount and name.
 def side(name, r, key, heading, icon):
     return obj(name, r, [img("panel_dark" + W, typ=1)], [
-        obj("Heading", rect((0, 0.72), (1, 1), (-16, 0)), ltxt(key, heading, 26, bold=True)),
+        obj("Heading", rect((0, 0.72), (1, 1), (-16, 0)), ltxt(key, heading, 24, bold=True)),
         obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (90, 90), (0, 2)), [img(icon, extra={"preserveAspect": True})]),
         obj("Amount", rect((0, 0.12), (1, 0.3), (-16, 0)), [txt("", 30, bold=True)]),
         obj("Reward", rect((0, 0), (1, 0.14), (-16, 0), (0, 6)), [txt("", 22)]),
