@@ -1,5 +1,8 @@
 #include "backend/ui/SaveConflictPopup.h"
 
+#include <locale>
+#include <sstream>
+
 #include "core/base/VuLogger.h"
 #include "engine/resources/ComponentTypes.h"
 #include "persistence/save/VuLoadingContext.h"
@@ -63,6 +66,7 @@ void SaveConflictPopup::BeginInitialize() {
     localSaveContext = arguments.GetParameter<Context>(ARG_LOCAL_SAVE_CONTEXT, nullptr);
     abortable = arguments.GetParameter(ARG_ABORTABLE, false);
     result = RESULT_CANCELLED;
+    LogCloudSaveDetails();
 
     Translate(titleText, "save_conflict_title");
     Translate(descriptionText, "save_conflict_desc");
@@ -98,6 +102,29 @@ void SaveConflictPopup::BeginInitialize() {
     }
     if (auto* abort = abortButton.Get()) abort->sceneObject()->SetActive(abortable);
 }
+
+std::string SaveConflictPopup::CloudSaveDetails() const {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << "Cloud Save\n";
+    if (!cloudSaveContext) {
+        text << "-No data\n";
+        return text.str();
+    }
+    text << "-Save Number: " << cloudSaveContext->saveNumber() << "\n";
+    text << "-Save Format: " << cloudSaveContext->saveFormatVersion() << "\n";
+    text << "-Game Version: " << cloudSaveContext->gameVersion().value_or("") << "\n";
+    text << "-Currencies:\n";
+    try {
+        if (const auto wallet = PlayerInfo::GetWallet(*cloudSaveContext))
+            for (const auto& [currency, amount] : wallet->Entries()) text << "--" << currency.AsString() << ": " << amount << "\n";
+    } catch (const std::exception& failure) {
+        Hexling::Core::VuLogger::LogException(failure);
+    }
+    return text.str();
+}
+
+void SaveConflictPopup::LogCloudSaveDetails() const { Hexling::Core::VuLogger::Log("Serialization", CloudSaveDetails()); }
 
 void SaveConflictPopup::PickOption(int option) {
     if (option < 0 || option > 2 || (option == 2 && !abortable)) return;

@@ -45,6 +45,8 @@ public:
 
     void BeginInitialize() override;                 // reads the arguments, fills the texts, wires the buttons
     void PickOption(int option);                     // 0, 1, or 2 when abortable: answers and closes
+    std::string CloudSaveDetails() const;            // save number, format, game version and wallet of the cloud save
+    void LogCloudSaveDetails() const;
 
     enum class Side { Device, Cloud };
     // One side's heading with its player level, save number and paragon name, translated.

@@ -164,6 +164,17 @@ TEST_F(LoginPopups, TheSaveSystemsQuestionShowsBothSavesAndAnswersWithThePick) {
     }
 }
 
+TEST_F(LoginPopups, TheConflictPopupLogsTheCloudSavesSummary) {
+    auto handle = SpawnConflict(false, 12, 40);
+    auto* popup = dynamic_cast<SaveConflictPopup*>(handle->entity());
+    ASSERT_NE(popup, nullptr);
+    RunFor(0.3f);
+    const auto details = popup->CloudSaveDetails();
+    EXPECT_EQ(details.rfind("Cloud Save\n-Save Number: 40\n-Save Format: 0\n-Game Version: \n-Currencies:\n", 0), 0u) << details;
+    popup->cloudSaveContext.reset();
+    EXPECT_EQ(popup->CloudSaveDetails(), "Cloud Save\n-No data\n");
+}
+
 TEST_F(LoginPopups, TheSupportMailCarriesTheLogAndOpensTheComposerEachTime) {
     Pemble::Unity::VuLogToFile::logFolderOverride = (Engine::Application::persistentDataPath() / "Logs").string();
     auto log = Pemble::Unity::VuLogToFile::Create();
