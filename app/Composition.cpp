@@ -9,10 +9,12 @@
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
 #include "profile/ui/ProfileUiTemplates.h"
+#include "pvp/ranking/PlayerRanking.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "platform/ui/NotificationReminderPopup.h"
 #include "platform/device/Haptics.h"
 #include "platform/ui/NotificationSettingPopup.h"
+#include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
@@ -37,11 +39,13 @@ void ComposeServices(const CompositionOptions& composition) {
     DeltaImageMessagePopup::RegisterComponentType();         // the engagement service's picture messages
     NotificationReminderPopup::RegisterComponentType();      // the notification popups (after the framework's dialogs)
     NotificationSettingPopup::RegisterComponentType();
+    ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
+    PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     if (composition.interactive) {
         // The windowed game hands web, store and mail links to the desktop; every link still
         // passes the UI framework's scheme check first. Batch runs open nothing.
@@ -54,6 +58,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    PlayerRanking::ReleaseProfileSource();
     Pemble::Unity::UI::VuDeviceLinks::Reset();
     VuDevice::openURL = nullptr;
 }

@@ -17,6 +17,7 @@
 #include "platform/audio/ZephAudioManager.h"
 #include "platform/notifications/NotificationTools.h"
 #include "platform/referral/VuGetSocialAPI.h"
+#include "profile/ui/NewPlayerAssistant.h"
 #include "rewards/bonuses/ModifierManager.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 
@@ -68,6 +69,10 @@ void RegisterLaunchScene() {
         servicesObject->AddComponent<Zeph::ZephAudioManager>();
         servicesObject->AddComponent<Zeph::NotificationTools>();
         servicesObject->AddComponent<Hexling::Unity::VuGetSocialAPI>();
+        // Loads before the profile (which writes the local settings), so it can tell a fresh
+        // install; it asks once the launch is over and the splash is gone. Not in batch runs,
+        // where no one could answer.
+        if (compositionOptions().interactive) servicesObject->AddComponent<Zeph::NewPlayerAssistant>()->loadPriority = 450;
         // The UI root, the back key, the tutorial and the start-up controller with its splash.
         FrontendScenes::BuildLaunchFrontEnd();
     });

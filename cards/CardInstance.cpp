@@ -1,6 +1,7 @@
 #include "cards/CardInstance.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "cards/CardModelSeams.h"
@@ -15,12 +16,28 @@ namespace {
 
 Hexling::Core::HashedString NewGuidText() { return Hexling::Core::HashedString(Hexling::Core::Guid::NewGuid().ToString()); }
 
-// Replaces "{teamID}" in a modifier-id pattern by the card team's member name.
-std::string ModifierID(const char* pattern, CardTeam team) {
-    std::string id(pattern);
-    const std::string token = "{teamID}";
-    if (auto at = id.find(token); at != std::string::npos) id.replace(at, token.size(), EnumName(team));
-    return id;
+// The bonus manager's modifier ids of a card team: "CombatCardHealth_{team}" and
+// "CombatCardAttack_{team}" with the team's member name. Made once for every team number up
+// to the highest member, so a read during a battle builds no text; other numbers are made at
+// each read.
+constexpr int kBonusTeamSlots = static_cast<int>(CardTeam::FantasyFelines) + 1;
+
+std::string MakeBonusID(CardBonusStat stat, CardTeam team) {
+    return (stat == CardBonusStat::Health ? "CombatCardHealth_" : "CombatCardAttack_") + EnumName(team);
+}
+
+const std::string* KnownBonusID(CardBonusStat stat, CardTeam team) {
+    static const auto ids = [] {
+        std::array<std::array<std::string, kBonusTeamSlots>, 2> table;
+        for (int t = 0; t < kBonusTeamSlots; ++t) {
+            table[0][static_cast<std::size_t>(t)] = MakeBonusID(CardBonusStat::Health, static_cast<CardTeam>(t));
+            table[1][static_cast<std::size_t>(t)] = MakeBonusID(CardBonusStat::Attack, static_cast<CardTeam>(t));
+        }
+        return table;
+    }();
+    const int t = static_cast<int>(team);
+    if (t < 0 || t >= kBonusTeamSlots) return nullptr;
+    return &ids[stat == CardBonusStat::Health ? 0 : 1][static_cast<std::size_t>(t)];
 }
 
 }  // namespace
@@ -64,27 +81,51 @@ int CardInstance::TableValue(const std::vector<NullableInt>& table) const {
     return NullableAt(table, upgradeLevel).Value();
 }
 
-Pemble::Core::VuModifier CardInstance::ComposedBonus(const char* pattern, int tableValue, bool& applies) const {
-    const auto flat = Pemble::Core::VuModifier::FromFlat(static_cast<double>(tableValue));
-    applies = false;
-    const auto* bonuses = CardModelSeams::bonusSource().get();
-    if (!CardModelSeams::IsBattleLive() || !bonuses) return flat;
-    applies = true;
-    return flat * bonuses->GetAggregatedModifier(ModifierID(pattern, m_data->team));
+namespace {
+
+// The definition's skill list of slot 0, 1 or 2 (as CardData::SkillList, here where the
+// skill queries can inline it); none for other numbers.
+const std::vector<CardSkill>* SlotSkills(const CardData& data, int skillNumber) {
+    switch (skillNumber) {
+        case 0: return &data.skills1;
+        case 1: return &data.skills2;
+        case 2: return &data.skills3;
+        default: return nullptr;
+    }
 }
 
+// The bonus seam, looked up once: health and attack reads check it before anything else.
+const Hexling::Core::Seam<const ICardBonusSource>& g_bonusSeam = CardModelSeams::bonusSource();
+
+}  // namespace
+
+Pemble::Core::VuModifier CardInstance::ComposedBonus(CardBonusStat stat, int tableValue, bool& applies) const {
+    const auto flat = Pemble::Core::VuModifier::FromFlat(static_cast<double>(tableValue));
+    applies = false;
+    // The bonus source is asked first: without one (or outside a battle) nothing else is read.
+    const auto* bonuses = CardModelSeams::bonusSource().get();
+    if (!bonuses || !CardModelSeams::IsBattleLive()) return flat;
+    applies = true;
+    if (const std::string* id = KnownBonusID(stat, m_data->team)) return flat * bonuses->GetAggregatedModifier(*id);
+    return flat * bonuses->GetAggregatedModifier(MakeBonusID(stat, m_data->team));
+}
+
+int CardInstance::BonusAdjusted(CardBonusStat stat, int tableValue) const {
+    bool applies = false;
+    return static_cast<int>(ComposedBonus(stat, tableValue, applies).result());
+}
+
+// Without a bonus source the composed value is the table value itself (flat * 1 * 1).
 int CardInstance::maxHealth() const {
     if (!m_data) return 0;
-    bool applies = false;
-    const auto composed = ComposedBonus("CombatCardHealth_{teamID}", TableValue(m_data->health), applies);
-    return static_cast<int>(composed.result());
+    const int value = TableValue(m_data->health);
+    return g_bonusSeam.get() ? BonusAdjusted(CardBonusStat::Health, value) : value;
 }
 
 int CardInstance::baseAttack() const {
     if (!m_data) return 0;
-    bool applies = false;
-    const auto composed = ComposedBonus("CombatCardAttack_{teamID}", TableValue(m_data->attack), applies);
-    return static_cast<int>(composed.result());
+    const int value = TableValue(m_data->attack);
+    return g_bonusSeam.get() ? BonusAdjusted(CardBonusStat::Attack, value) : value;
 }
 
 int CardInstance::baseSummoningSickness() const {
@@ -96,7 +137,7 @@ bool CardInstance::HasHealthModifier() const {
     if (!m_data) return false;
     bool applies = false;
     const int value = TableValue(m_data->health);
-    const auto composed = ComposedBonus("CombatCardHealth_{teamID}", value, applies);
+    const auto composed = ComposedBonus(CardBonusStat::Health, value, applies);
     return applies && !(composed == Pemble::Core::VuModifier::FromFlat(static_cast<double>(value)));
 }
 
@@ -104,7 +145,7 @@ bool CardInstance::HasAttackModifier() const {
     if (!m_data) return false;
     bool applies = false;
     const int value = TableValue(m_data->attack);
-    const auto composed = ComposedBonus("CombatCardAttack_{teamID}", value, applies);
+    const auto composed = ComposedBonus(CardBonusStat::Attack, value, applies);
     return applies && !(composed == Pemble::Core::VuModifier::FromFlat(static_cast<double>(value)));
 }
 
@@ -127,8 +168,7 @@ bool CardInstance::canBeFused() const {
 int CardInstance::skillCount() const {
     if (!m_data) return 0;
     int count = 0;
-    for (int slot = 0; slot < 3; ++slot) {
-        const auto* list = m_data->SkillList(slot);
+    for (const auto* list : {&m_data->skills1, &m_data->skills2, &m_data->skills3}) {
         if (upgradeLevel >= 0 && upgradeLevel < static_cast<int>(list->size()) &&
             (*list)[static_cast<std::size_t>(upgradeLevel)].skillID != Skills::none) {
             ++count;
@@ -138,7 +178,7 @@ int CardInstance::skillCount() const {
 }
 
 CardSkill CardInstance::GetCardSkill(int skillNumber) const {
-    const auto* list = m_data ? m_data->SkillList(skillNumber) : nullptr;
+    const auto* list = m_data ? SlotSkills(*m_data, skillNumber) : nullptr;
     if (!list || upgradeLevel < 0 || upgradeLevel >= static_cast<int>(list->size())) return kEmptyCardSkill;
     return (*list)[static_cast<std::size_t>(upgradeLevel)];
 }

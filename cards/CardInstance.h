@@ -29,6 +29,9 @@ class ParagonData;
 struct SimplifiedCardInfo;
 struct SerializedCardsInfo;
 
+// The card numbers the bonus manager's team bonuses change.
+enum class CardBonusStat { Health, Attack };
+
 class CardInstance {
 public:
     CardInstance(CardDataPtr definition, PlayerTeam side, int upgradeLevel);
@@ -95,7 +98,10 @@ protected:
     int TableValue(const std::vector<NullableInt>& table) const;
 
 private:
-    Pemble::Core::VuModifier ComposedBonus(const char* pattern, int tableValue, bool& applies) const;
+    // The table value combined with the bonus manager's team bonus of the stat while a battle
+    // is live; `applies` tells whether a bonus was asked for.
+    Pemble::Core::VuModifier ComposedBonus(CardBonusStat stat, int tableValue, bool& applies) const;
+    int BonusAdjusted(CardBonusStat stat, int tableValue) const;  // the composed value's result
 
     Hexling::Core::HashedString m_guid;
     Hexling::Core::HashedString m_shortGUID;

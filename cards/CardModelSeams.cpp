@@ -1,9 +1,12 @@
 #include "cards/CardModelSeams.h"
 
+#include <memory>
+
 #include "cards/CardInstance.h"
 #include "cards/CardTuning.h"
 #include "core/text/VuTextTools.h"
 #include "core/localization/ILocalizer.h"
+#include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph {
 
@@ -75,15 +78,43 @@ std::vector<int> CardModelSeams::ProficiencyExperienceCurve() {
     return ReadProficiencyExperienceCurve();
 }
 
-std::vector<int> CardModelSeams::ReadProficiencyExperienceCurve() {
-    if (const ICardModelProfile* own = profile().get()) return own->proficiencyExperience();
+namespace {
+
+// The curve read from the tuning value, kept for the tuning table it was read from: a table
+// never rewrites a value it holds (the first pair of a name wins), and a reload or reset
+// replaces the table itself, which a new read notices by the table's identity. Only a curve
+// read from a present, readable value is kept; a missing or broken value is read (and
+// logged) at every use as before.
+struct TuningCurveCache {
+    std::weak_ptr<Pemble::Core::VuStaticVariables> table;
     std::vector<int> curve;
-    if (auto list = CardTuning::GetJson("proficiencyExperience"); list && list->is_array()) {
+    bool valid = false;
+
+    bool Holds(const std::shared_ptr<Pemble::Core::VuStaticVariables>& current) const {
+        return valid && current && !table.owner_before(current) && !current.owner_before(table);
+    }
+};
+
+std::vector<int> TuningExperienceCurve() {
+    static TuningCurveCache cache;
+    const auto current = Pemble::Core::VuStaticVariables::instance();
+    if (cache.Holds(current)) return cache.curve;
+    std::vector<int> curve;
+    auto list = CardTuning::GetJson("proficiencyExperience");
+    if (list && list->is_array()) {
         for (const auto& entry : *list) {
             if (entry.is_number_integer()) curve.push_back(entry.get<int>());
         }
+        if (current) cache = TuningCurveCache{current, curve, true};
     }
     return curve;
+}
+
+}  // namespace
+
+std::vector<int> CardModelSeams::ReadProficiencyExperienceCurve() {
+    if (const ICardModelProfile* own = profile().get()) return own->proficiencyExperience();
+    return TuningExperienceCurve();
 }
 
 std::string CardModelSeams::Translate(const std::string& key) {

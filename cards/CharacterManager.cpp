@@ -408,7 +408,13 @@ bool CharacterManager::DoCardsHaveSameBaseData(const CardData& a, const CardData
 }
 
 bool CharacterManager::DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
-    return GetCardBaseID(a) == GetCardBaseID(b);
+    // The base ids (the part of each id before its first "-") compared in place, in one pass.
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < shorter && a[i] == b[i] && a[i] != '-') ++i;
+    const bool aEnds = i >= a.size() || a[i] == '-';
+    const bool bEnds = i >= b.size() || b[i] == '-';
+    return aEnds && bEnds;
 }
 
 bool CharacterManager::IsCardUsableInPVP(const SimplifiedCardInfo& reference) {
@@ -470,6 +476,7 @@ std::shared_ptr<const SkillData> CharacterManager::GetSkillData(Skills id) const
 
 std::vector<std::shared_ptr<const SkillData>> CharacterManager::GetSkillDatas() const {
     std::vector<std::shared_ptr<const SkillData>> all;
+    all.reserve(m_skillDatas.size());
     for (const auto& [id, definition] : m_skillDatas) all.push_back(definition);
     return all;
 }
@@ -576,7 +583,12 @@ const TeamSkillData* CharacterManager::GetTeamSkillData(CardTeam team) const {
 }
 
 std::vector<TeamSkill> CharacterManager::GetTeamSkill(int reputation, CardTeam team) const {
-    std::vector<TeamSkill> skills;
+    const TeamSkillSet set = GetTeamSkillSet(reputation, team);
+    return std::vector<TeamSkill>(set.begin(), set.end());
+}
+
+TeamSkillSet CharacterManager::GetTeamSkillSet(int reputation, CardTeam team) const {
+    TeamSkillSet skills;
     const auto* table = team == CardTeam::None ? nullptr : GetTeamSkillData(team);
     if (!table || table->levelRequired.empty()) return skills;
     std::size_t step = 0;
@@ -589,7 +601,7 @@ std::vector<TeamSkill> CharacterManager::GetTeamSkill(int reputation, CardTeam t
     if (!key.HasValue()) return skills;
     for (const auto* map : {&table->teamSkill1, &table->teamSkill2, &table->teamSkill3}) {
         auto it = map->find(key.value);
-        if (it != map->end() && it->second) skills.push_back(*it->second);
+        if (it != map->end() && it->second) skills.skills[skills.count++] = *it->second;
     }
     return skills;
 }

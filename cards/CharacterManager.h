@@ -132,6 +132,7 @@ public:
     bool IsTeamHidden(const std::string& name) const;
     const std::map<std::string, TeamData>& GetAllTeamData() const { return m_teamData; }
     std::vector<TeamSkill> GetTeamSkill(int reputation, CardTeam team) const;
+    TeamSkillSet GetTeamSkillSet(int reputation, CardTeam team) const;  // the same skills, no heap list
     std::vector<TeamSkill> GetTeamSkillsAtLevel(int level, CardTeam team) const;
     int AmountOfTeamSkill(CardTeam team) const;
     const TeamSkillData* GetTeamSkillData(CardTeam team) const;

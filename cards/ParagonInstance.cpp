@@ -1,6 +1,7 @@
 #include "cards/ParagonInstance.h"
 
 #include <algorithm>
+#include <string>
 
 #include "cards/CardEvents.h"
 #include "cards/CardInstance.h"
@@ -87,8 +88,10 @@ void ParagonInstance::DealDamage(int damage) {
             if (handler) handler(*this);
         }
     }
-    CardEvents::Dispatch(EVENT_PARAGON_HEALTH_CHANGED);
-    if (playerTeam == PlayerTeam::AwayTeam) CardEvents::DispatchIncrementStat("ParagonDamageDealt", before - m_health);
+    static CardEvents::EventName healthChanged(EVENT_PARAGON_HEALTH_CHANGED);
+    static const std::string damageDealt = "ParagonDamageDealt";
+    CardEvents::Dispatch(healthChanged);
+    if (playerTeam == PlayerTeam::AwayTeam) CardEvents::DispatchIncrementStat(damageDealt, before - m_health);
 }
 
 int ParagonInstance::GetTeamLevel(CardTeam team) const { return skinData().GetTeamProficiencyLevel(team, upgradeLevel); }

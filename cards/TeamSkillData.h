@@ -4,6 +4,7 @@
 // "StaticData/TeamSkillData" by the catalogue; `TeamSkillAnimationData` carries one fired team
 // skill to the presentation.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,6 +28,19 @@ struct TeamSkill {
 
     // The card skill a paragon casts for this team skill (cooldown 0).
     CardSkill ToCardSkill() const { return CardSkill{skillID, myTeam, intensity, 0}; }
+};
+
+// Up to three team skills (those of teamSkill1, 2, 3, in that order) held without a heap
+// list, so a battle can read them on every turn for nothing.
+struct TeamSkillSet {
+    std::array<TeamSkill, 3> skills{};
+    std::size_t count = 0;
+
+    const TeamSkill* begin() const { return skills.data(); }
+    const TeamSkill* end() const { return skills.data() + count; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const TeamSkill& operator[](std::size_t i) const { return skills[i]; }
 };
 
 // The team-skill table of one card team.

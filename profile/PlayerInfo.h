@@ -246,6 +246,9 @@ public:
     Engine::Routine UploadPVPDeck();                                           // the defending deck
     Engine::Routine UploadMatchMakingDeck();                                   // the strongest deck
     void BeginPvpUploads();                                                    // both uploads, as tasks of the profile
+    // The player's ranking object, made from the stored record on first read; never none
+    // (without the PvP area: a stand-in that keeps the record and logs what it cannot send).
+    IProfilePvpRanking& playerRanking();
     std::string playerName() const;                                            // the backend's name, else the last known
     enum class ChangeNameResult { Successful = 0, AlreadyTaken = 1, Unknown = 2 };
     // Asks the backend for the new display name; logged out: Unknown at once, nothing sent.
@@ -311,7 +314,7 @@ public:
     bool isLoyalUser = false;
     bool hasCheckedForLoyaltyBySessions = false;
     int adsWatchedToDate = 0, energyAdsWatchedToday = 0;
-    std::optional<nlohmann::json> playerRanking;               // the PvP ladder record, kept as written
+    std::optional<nlohmann::json> playerRankingRecord;         // the PvP ladder record, kept as written
     Hexling::Core::HashedString chosenAvatar{std::string()};
     bool hasSeenNotificationReminder = false;
     int lastViewedQuestTab = 1;

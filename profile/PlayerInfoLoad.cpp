@@ -167,8 +167,8 @@ void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     lastKnownPlayerName = ReadText(context, "lastKnownPlayerName");
     ReadObject(context, "hasSeenBetaWarning", hasSeenBetaWarning, false);
     m_playerLevel = ReadInt(context, "playerLevel", 1);
-    playerRanking = context.LoadObject<std::optional<nlohmann::json>>("pvpPlayerRanking", std::nullopt);
-    if (playerRanking && playerRanking->is_null()) playerRanking.reset();
+    playerRankingRecord = context.LoadObject<std::optional<nlohmann::json>>("pvpPlayerRanking", std::nullopt);
+    if (playerRankingRecord && playerRankingRecord->is_null()) playerRankingRecord.reset();
     pvpWins = ReadInt(context, "pvpWins", 0);
     ReadObject(context, "pvpPlayerHistory", pvpPlayerHistory, {});
     highestPvpRankAchieved = ReadInt(context, "highestPvpRankAchieved", 0);

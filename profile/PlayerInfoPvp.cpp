@@ -31,6 +31,14 @@ namespace {
 
 constexpr const char* kCategory = "Serialization";
 
+// The ranking read when the game has no PvP area: nothing can reach the ranking service.
+class NoPvpRanking : public IProfilePvpRanking {
+public:
+    void PVPUpdateDeckPower(int powerLevel) override {
+        VuLogger::LogWarningFormat(kCategory, "[PlayerInfo] No PvP ranking service takes the deck power {0}", powerLevel);
+    }
+};
+
 int TuningInt(const char* key) {
     const auto tuning = Pemble::Core::VuStaticVariables::instance();
     std::int32_t value = 0;
@@ -48,6 +56,14 @@ bool UploadsAllowed() {
 }
 
 }  // namespace
+
+IProfilePvpRanking& PlayerInfo::playerRanking() {
+    if (auto* ranking = ProfileSeams::pvpRanking().get()) return *ranking;
+    if (auto* source = ProfileSeams::pvpRankingSource().get()) return source->GetOrCreate();
+    static NoPvpRanking standIn;
+    if (!playerRankingRecord) playerRankingRecord = nlohmann::json::object();
+    return standIn;
+}
 
 std::string PlayerInfo::playerName() const {
     if (const auto client = LoggedInClient()) return client->displayName();
@@ -167,7 +183,7 @@ Engine::Routine PlayerInfo::UploadDeckRecord(std::string key, Server::PVPOpponen
             } else {
                 slot.lastUploaded = text;
                 if (key == MATCHMAKING_DECK_KEY && sending.powerLevel != lastPowerLevel) {
-                    if (auto* ranking = ProfileSeams::pvpRanking().get()) ranking->PVPUpdateDeckPower(sending.powerLevel);
+                    playerRanking().PVPUpdateDeckPower(sending.powerLevel);
                     lastPowerLevel = sending.powerLevel;
                 }
                 VuLogger::Log(kCategory, "[PlayerInfo] Successfully uploaded player's PVP deck");

@@ -64,8 +64,8 @@ void PlayerInfo::SaveActiveVersion(VuSavingContext& context) {
     context.SaveObject("hasCheckedLoyaltyBySessions", hasCheckedForLoyaltyBySessions);
     context.SaveInt("adsWatchedToDate", adsWatchedToDate);
     context.SaveInt("energyAdsWatchedToday", energyAdsWatchedToday);
-    if (!playerRanking) playerRanking = nlohmann::json::object();
-    context.SaveObject("pvpPlayerRanking", *playerRanking);
+    if (!playerRankingRecord) playerRankingRecord = nlohmann::json::object();
+    context.SaveObject("pvpPlayerRanking", *playerRankingRecord);
     context.SaveObject("chosenAvatar", chosenAvatar);
     context.SaveObject("hasSeenNotificationReminder", hasSeenNotificationReminder);
     context.SaveInt("lastViewedQuestTab", lastViewedQuestTab);

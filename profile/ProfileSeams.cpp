@@ -52,6 +52,11 @@ Hexling::Core::Seam<IProfilePvpRanking>& ProfileSeams::pvpRanking() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfilePvpRankingSource>& ProfileSeams::pvpRankingSource() {
+    static Hexling::Core::Seam<IProfilePvpRankingSource> seam;
+    return seam;
+}
+
 Hexling::Core::Seam<IProfileReceiptVerifier>& ProfileSeams::receiptVerifier() {
     static Hexling::Core::Seam<IProfileReceiptVerifier> seam;
     return seam;

@@ -69,6 +69,15 @@ public:
     virtual void PVPUpdateDeckPower(int powerLevel) = 0;   // queues the ranking service's update
 };
 
+// The PvP area's maker of the player's ranking object: it builds the object from the
+// profile's stored record on first use and installs it into `pvpRanking`, so reading the
+// profile's `playerRanking` never gives none while the PvP area is part of the game.
+class IProfilePvpRankingSource {
+public:
+    virtual ~IProfilePvpRankingSource() = default;
+    virtual IProfilePvpRanking& GetOrCreate() = 0;
+};
+
 // A real-money purchase recorded in a save: its in-app product id and instance.
 struct ItemReceipt {
     std::string itemID;
@@ -178,6 +187,7 @@ public:
     static Hexling::Core::Seam<ISaveConflictPrompt>& saveConflictPrompt();
     static Hexling::Core::Seam<IProfileLinks>& links();
     static Hexling::Core::Seam<IProfilePvpRanking>& pvpRanking();
+    static Hexling::Core::Seam<IProfilePvpRankingSource>& pvpRankingSource();
     static Hexling::Core::Seam<IProfileReceiptVerifier>& receiptVerifier();
     static Hexling::Core::Seam<IProfilePurchases>& purchases();
     static Hexling::Core::Seam<IProfileMailbox>& mailbox();

@@ -28,6 +28,10 @@ namespace {
 // of ListenerCount until the count moves.
 std::uint64_t registrationVersion = 0;
 
+// The bus's two switches, outside the bus so the hot checks read one flag.
+bool allowParameterParsingFlag = true;
+bool supportsEventHistoryFlag = false;
+
 struct RegisteredEventContainer {
     std::vector<EventWithoutMessage> eventWithoutMessage;
     std::vector<EventWithMessage> eventWithMessage;
@@ -106,8 +110,6 @@ struct Bus {
     // Which tables each listener sits in, so removal does not walk every event name.
     std::unordered_map<const IEventListener*, std::vector<std::shared_ptr<ListenerTable>>> tablesOfListener;
     VuEvents::EventHistory eventHistory;
-    bool allowParameterParsing = true;
-    bool supportsEventHistory = false;
     // Reusable snapshot lists, one per nesting depth of dispatches.
     std::vector<std::vector<Snapshot>> snapshotPool;
     int dispatchDepth = 0;
@@ -209,8 +211,28 @@ void VuEvents::RemoveListener(const IEventListener& listener) { RemoveFromAllTab
 
 void VuEvents::DispatchEvent(const std::string& eventName) { DispatchEvent(eventName, std::vector<EventParam>{}); }
 
+namespace {
+
+// Whether a dispatch of this name reaches anything: a listener registered for it, or the
+// history. When it reaches nothing the argument bag (identifier, time stamp, name copies) is
+// not made at all; the outcome is the same, as the bag would be dropped unseen.
+bool Heard(const Bus& b, std::string_view name) {
+    if (supportsEventHistoryFlag) return true;
+    const auto found = b.eventLookup.find(name);
+    return found != b.eventLookup.end() && !found->second->index.empty();
+}
+
+// The name the listeners of an event string are registered under: the part before "?".
+std::string_view ListenedName(std::string_view eventString) {
+    return eventString.substr(0, eventString.find(EventParamsInfo::eventSeperators));
+}
+
+}  // namespace
+
 void VuEvents::DispatchEvent(const std::string& eventName, std::vector<EventParam> arguments) {
-    if (bus().allowParameterParsing && arguments.empty()) {
+    const bool parse = allowParameterParsingFlag && arguments.empty();
+    if (!Heard(bus(), parse ? ListenedName(eventName) : std::string_view(eventName))) return;
+    if (parse) {
         DispatchEpi(EventParamsInfo::ParseEventString(eventName));
         return;
     }
@@ -227,6 +249,7 @@ void VuEvents::DispatchEventWithNamedParameters(const std::string& eventName, co
 }
 
 void VuEvents::DispatchNamed(const std::string& eventName, const std::vector<EventParam>& keysAndValues) {
+    if (!Heard(bus(), eventName)) return;
     EventParamsInfo::NamedTable named;
     for (std::size_t k = 0; k + 1 < keysAndValues.size(); k += 2) named.Set(keysAndValues[k].ToString(), keysAndValues[k + 1]);
     DispatchEpi(EventParamsInfo(eventName, std::move(named)));
@@ -238,7 +261,7 @@ void VuEvents::DispatchEpi(const EventParamsInfo& value) {
     const std::string& name = value.formattedEventName() ? *value.formattedEventName()
                               : value.unformattedEventName() ? *value.unformattedEventName()
                                                              : kNoName;
-    if (b.supportsEventHistory) b.eventHistory.push_back(value);
+    if (supportsEventHistoryFlag) b.eventHistory.push_back(value);
     auto found = b.eventLookup.find(name);
     if (found == b.eventLookup.end()) return;
     std::shared_ptr<ListenerTable> table = found->second;
@@ -277,10 +300,10 @@ void VuEvents::Shutdown() {
     VuLogger::Log("Uncategorized", "VuEvents shutdown");
 }
 
-bool VuEvents::allowParameterParsing() { return bus().allowParameterParsing; }
-void VuEvents::setAllowParameterParsing(bool allow) { bus().allowParameterParsing = allow; }
-bool VuEvents::supportsEventHistory() { return bus().supportsEventHistory; }
-void VuEvents::setSupportsEventHistory(bool supports) { bus().supportsEventHistory = supports; }
+bool VuEvents::allowParameterParsing() { return allowParameterParsingFlag; }
+void VuEvents::setAllowParameterParsing(bool allow) { allowParameterParsingFlag = allow; }
+bool VuEvents::supportsEventHistory() { return supportsEventHistoryFlag; }
+void VuEvents::setSupportsEventHistory(bool supports) { supportsEventHistoryFlag = supports; }
 
 std::uint64_t VuEvents::RegistrationVersion() { return registrationVersion; }
 

@@ -9,7 +9,8 @@
 namespace Hexling::Core::Math {
 
 namespace {
-std::int32_t Truncate(double v) { return static_cast<std::int32_t>(std::trunc(v)); }
+// Toward zero; the conversion itself truncates, so no separate rounding call is needed.
+std::int32_t Truncate(double v) { return static_cast<std::int32_t>(v); }
 }  // namespace
 
 // ---- VuSystemRandomizer ----

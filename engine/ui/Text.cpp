@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/scene/RectTransform.h"
 
 namespace Engine::UI {
@@ -62,7 +65,25 @@ void Text::setFont(std::shared_ptr<Font> font) {
     Changed();
 }
 
-TextSettings Text::Settings() const {
+void Text::setResizeTextForBestFit(bool on) {
+    if (on == m_bestFit) return;
+    m_bestFit = on;
+    Changed();
+}
+
+void Text::setResizeTextMinSize(int size) {
+    if (size == m_bestFitMin) return;
+    m_bestFitMin = size;
+    Changed();
+}
+
+void Text::setResizeTextMaxSize(int size) {
+    if (size == m_bestFitMax) return;
+    m_bestFitMax = size;
+    Changed();
+}
+
+TextSettings Text::OwnSettings() const {
     TextSettings s = m_settings;
     s.color = color();
     s.richText = supportRichText ? RichText::Tags : RichText::Plain;
@@ -71,6 +92,55 @@ TextSettings Text::Settings() const {
         s.extents = {r.width, r.height};
     }
     return s;
+}
+
+TextSettings Text::Settings() const {
+    TextSettings s = OwnSettings();
+    if (m_bestFit) s.fontSize = FittedSize(s);
+    return s;
+}
+
+int Text::drawnFontSize() const { return m_bestFit ? FittedSize(OwnSettings()) : m_settings.fontSize; }
+
+int Text::FittedSize(const TextSettings& own) const {
+    if (m_fittedVersion == version() && m_fittedExtents == own.extents) return m_fittedSize;
+    const int smallest = std::max(1, std::min(m_bestFitMin, m_bestFitMax));
+    const int largest = std::max(smallest, m_bestFitMax);
+    // A size fits when all its lines fit the height and, when wrapping, no word runs past the sides
+    // or has to be broken inside: a line that ends without a space and without a line break in
+    // the text was cut inside a word.
+    const auto hardBreaks = static_cast<int>(std::count(m_text.begin(), m_text.end(), '\n'));
+    TextLayoutResult trial;
+    std::vector<char32_t> lastOfLine;
+    const auto fits = [&](int size) {
+        TextSettings s = own;
+        s.fontSize = size;
+        TextLayout::Build(m_text, s, *font(), trial);
+        if (trial.truncated || trial.contentHeight > s.extents.y + 0.5f) return false;
+        if (s.horizontalOverflow != HorizontalWrapMode::Wrap) return true;
+        if (trial.contentWidth > s.extents.x + 0.5f) return false;
+        lastOfLine.assign(trial.lines.size(), U' ');
+        for (const auto& run : trial.runs)
+            if (!run.glyphs.empty() && run.line >= 0 && static_cast<std::size_t>(run.line) < lastOfLine.size())
+                lastOfLine[static_cast<std::size_t>(run.line)] = run.glyphs.back().codepoint;
+        int unspacedEnds = 0;
+        for (std::size_t li = 0; li + 1 < lastOfLine.size(); ++li)
+            if (lastOfLine[li] != U' ' && lastOfLine[li] != U'\t') ++unspacedEnds;
+        return unspacedEnds <= hardBreaks;
+    };
+    int lo = smallest, hi = largest;   // the answer lies in [lo, hi]; lo when nothing fits
+    if (fits(largest)) {
+        lo = largest;
+    } else {
+        while (lo < hi - 1) {
+            const int mid = lo + (hi - lo) / 2;
+            (fits(mid) ? lo : hi) = mid;
+        }
+    }
+    m_fittedSize = lo;
+    m_fittedVersion = version();
+    m_fittedExtents = own.extents;
+    return m_fittedSize;
 }
 
 const TextLayoutResult& Text::layout() const {
@@ -89,12 +159,12 @@ std::string Text::shownText() const {
 }
 
 float Text::preferredWidth() const {
-    if (m_preferredWidth < 0) m_preferredWidth = TextLayout::PreferredWidth(m_text, Settings(), *font());
+    if (m_preferredWidth < 0) m_preferredWidth = TextLayout::PreferredWidth(m_text, OwnSettings(), *font());
     return m_preferredWidth;
 }
 
 float Text::preferredHeight() const {
-    const TextSettings s = Settings();
+    const TextSettings s = OwnSettings();
     if (m_preferredHeightVersion != version() || m_preferredHeightWidth != s.extents.x) {
         m_preferredHeight = TextLayout::PreferredHeight(m_text, s, *font());
         m_preferredHeightVersion = version();

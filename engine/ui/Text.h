@@ -4,6 +4,9 @@
 // with the font's real glyph metrics (layout() is rebuilt only after a change
 // or a resize) and reports preferred sizes to the layout system. Changing
 // anything that shows marks the geometry dirty and the layout for rebuild.
+// With best fit the text is drawn at the largest size from the maximum down
+// to the minimum at which all of it fits its rectangle (the smallest when none
+// does); its preferred sizes stay those of its own font size.
 
 #include "engine/ui/UIRoles.h"
 #include <memory>
@@ -35,6 +38,13 @@ public:
     void setLineSpacing(float spacing);
     const std::shared_ptr<Font>& font() const;                  // the default font when none was set
     void setFont(std::shared_ptr<Font> font);
+    bool resizeTextForBestFit() const { return m_bestFit; }
+    void setResizeTextForBestFit(bool on);
+    int resizeTextMinSize() const { return m_bestFitMin; }
+    void setResizeTextMinSize(int size);
+    int resizeTextMaxSize() const { return m_bestFitMax; }
+    void setResizeTextMaxSize(int size);
+    int drawnFontSize() const;                                  // the font size after best fit
     bool supportRichText = true;
 
     const TextLayoutResult& layout() const;                     // runs placed in the current rectangle
@@ -50,7 +60,9 @@ public:
     int layoutPriority() const override { return 0; }
 
 private:
-    TextSettings Settings() const;
+    TextSettings Settings() const;                              // at the drawn size
+    TextSettings OwnSettings() const;                           // at the text's own font size
+    int FittedSize(const TextSettings& own) const;
     void Changed();
 
     std::string m_text;
@@ -63,6 +75,12 @@ private:
     mutable float m_preferredHeight = -1;
     mutable float m_preferredHeightWidth = -1;     // the width it was measured at
     mutable std::uint32_t m_preferredHeightVersion = ~0u;
+    bool m_bestFit = false;
+    int m_bestFitMin = 10;
+    int m_bestFitMax = 40;
+    mutable int m_fittedSize = -1;
+    mutable std::uint32_t m_fittedVersion = ~0u;
+    mutable Vector2 m_fittedExtents{-1, -1};
 };
 
 } // namespace Engine::UI

@@ -207,6 +207,9 @@ void RegisterUiComponentTypes() {
         .With(Property<Text, HorizontalWrapMode>("horizontalOverflow", &Text::horizontalOverflow, &Text::setHorizontalOverflow))
         .With(Property<Text, VerticalWrapMode>("verticalOverflow", &Text::verticalOverflow, &Text::setVerticalOverflow))
         .With(Property<Text, float>("lineSpacing", &Text::lineSpacing, &Text::setLineSpacing))
+        .With(Property<Text, bool>("resizeTextForBestFit", &Text::resizeTextForBestFit, &Text::setResizeTextForBestFit))
+        .With(Property<Text, int>("resizeTextMinSize", &Text::resizeTextMinSize, &Text::setResizeTextMinSize))
+        .With(Property<Text, int>("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::setResizeTextMaxSize))
         .With(Member("supportRichText", &Text::supportRichText));
     ComponentTypes::Register<Mask>("Engine.UI.Mask").With(Member("showMaskGraphic", &Mask::showMaskGraphic));
     ComponentTypes::Register<RectMask2D>("Engine.UI.RectMask2D");

@@ -79,7 +79,7 @@ const std::unordered_map<std::string, Action>& Actions() {
         {"OpenDeckSelection", &MainBaseScreen::OpenDeckSelection}, {"OpenSettings", &MainBaseScreen::OpenSettings},
         {"OpenQuests", &MainBaseScreen::OpenQuests},     {"OpenPortrait", &MainBaseScreen::OpenPortrait},
         {"OpenEventPopup", &MainBaseScreen::OpenEventPopup}, {"DownloadHQCards", &MainBaseScreen::DownloadHQCards},
-        {"Quit", &MainBaseScreen::Quit},
+        {"OpenReferral", &MainBaseScreen::OpenReferral}, {"Quit", &MainBaseScreen::Quit},
     };
     return actions;
 }
@@ -251,6 +251,14 @@ void MainBaseScreen::OpenQuests() {
 }
 
 void MainBaseScreen::OpenPortrait() { MainScene::SpawnScreen("ui_portrait_popup"); }
+
+void MainBaseScreen::OpenReferral() {
+    if (!Unlocked("ReferralButton")) {
+        VuLogger::Log("UI", "[MainBaseScreen] Inviting friends is not unlocked yet");
+        return;
+    }
+    MainScene::SpawnScreen("ui_referral_popup");
+}
 
 void MainBaseScreen::OpenEventPopup() { VuLogger::Log("UI", "[MainBaseScreen] No timed event runs in this build"); }
 

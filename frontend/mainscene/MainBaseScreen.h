@@ -96,6 +96,7 @@ public:
     void OpenQuests();
     void OpenPortrait();
     void OpenEventPopup();
+    void OpenReferral();                       // the invite-a-friend popup, once its content is unlocked
     void DownloadHQCards();
     void Quit();
     bool InvokeAction(const std::string& action);           // a binding's action by name; false when unknown

@@ -69,6 +69,7 @@ void BuildTooltip(Engine::SceneObject& root) {
     tooltip->pointerImage = pointerImage;
     tooltip->pointerTip = tip->transform();
     tooltip->sizeFitter = fitter;
+    tooltip->pointerTipOffset = Engine::Vector2{34, 0};   // the pointer sits along the box's edge, not off its corner
     tooltip->maxWidth = 640.0f;
 }
 

@@ -44,6 +44,9 @@ void ReferralPopup::RegisterComponentType() {
     using Engine::Reference;
     Engine::ComponentTypes::Register<ReferralPopup>("Zeph.ReferralPopup")
         .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Member("backAction", &VuUIEntityInstance::backAction))
+        .With(Reference("backActionButton", &VuUIEntityInstance::backActionButton))
+        .With(Reference("inviteButton", &ReferralPopup::inviteButton))
         .With(Reference("yourAmountLabel", &ReferralPopup::yourAmountLabel))
         .With(Reference("yourRewardLabel", &ReferralPopup::yourRewardLabel))
         .With(Reference("theirAmountLabel", &ReferralPopup::theirAmountLabel))
@@ -53,6 +56,13 @@ void ReferralPopup::RegisterComponentType() {
 
 void ReferralPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
+    if (auto* button = inviteButton.Get()) {
+        Engine::Ref<ReferralPopup> self(this);
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self] {
+            if (auto* popup = self.Get()) popup->ReferFriend();
+        });
+    }
     if (const auto profile = PlayerInfo::Get()) {
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_REFERRAL_POPUP_OPENED, std::string(PARAM_IS_FIRST_TIME_SEEING),
                                                                   !profile->hasOpenedReferralPopupFirstTime);

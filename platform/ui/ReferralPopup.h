@@ -13,6 +13,7 @@
 #include "core/localization/ILocalizer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
 namespace Zeph {
@@ -25,6 +26,8 @@ public:
     static constexpr const char* PARAM_IS_FIRST_TIME_SEEING = "isFirstTimeSeeing";
     static constexpr const char* EVENT_REFERRAL_INVITE_SENT = "referral_invite_sent";
     static constexpr const char* PARAM_INVITE_CHANNEL = "inviteChannel";
+    static constexpr const char* PROTOTYPE_ID = "ui_referral_popup";
+    static constexpr const char* CONTENT_LOCK = "ReferralButton";   // the content that offers the popup
 
     // What the invite view is built with.
     struct ReferralBuilder {
@@ -40,6 +43,7 @@ public:
     Engine::Ref<Engine::UI::Text> theirAmountLabel;
     Engine::Ref<Engine::UI::Text> theirRewardLabel;
     Engine::Ref<Engine::UI::Image> theirRewardIcon;
+    Engine::Ref<Engine::UI::Button> inviteButton;    // runs ReferFriend
     Hexling::Core::Localization::ILocalizer::Replacements replacement;   // placeholders handed to the localizer
     Hexling::Core::Localization::ILocalizer::Numbers numbers;
 

@@ -1,10 +1,12 @@
 #include "profile/ui/NewPlayerAssistant.h"
 
 #include <memory>
+#include <optional>
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
+#include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/localization/ILocalizer.h"
 #include "core/text/VuTextTools.h"
@@ -17,10 +19,20 @@ namespace Zeph {
 
 namespace {
 
+using Pemble::Unity::UI::VuUIManager;
+
 std::string Localize(const char* key) {
     const auto& localizer = Hexling::Core::VuTextTools::localizer;
     return localizer ? localizer->Translate(key) : std::string(key);
 }
+
+std::optional<Pemble::Unity::UI::VuUIEntityData> Registered(const VuUIManager& manager, const std::string& id) {
+    for (const auto& entity : manager.registeredEntities())
+        if (entity.id == id) return entity;
+    return std::nullopt;
+}
+
+bool IsRegistered(const VuUIManager& manager, const std::string& id) { return Registered(manager, id).has_value(); }
 
 }  // namespace
 
@@ -31,38 +43,58 @@ void NewPlayerAssistant::Start() {
 }
 
 Engine::Routine NewPlayerAssistant::LoadModule(Hexling::Core::LoadModuleContext& context) {
-    using Pemble::Unity::UI::VuUIManager;
-    if (isNewSave()) {
-        auto delay = Engine::WaitForSeconds(QUESTION_DELAY_SECONDS);
-        co_yield delay;
-        bool restore = false;
-        if (auto manager = VuUIManager::Get()) {
-            Hexling::Core::EventParamsInfo arguments;
-            arguments.Set("title", Localize("new_player_assistant_title"));
-            arguments.Set("description", Localize("new_player_assistant_desc"));
-            auto question = manager->Spawn(QUESTION_POPUP, arguments);
-            if (question) {
-                auto answered = std::make_shared<bool>(false);
-                question->AddOnDespawned([answered](Pemble::Unity::UI::VuUIHandleBase& dead) {
-                    const auto* dialog = dynamic_cast<const Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity());
-                    *answered = dialog && dialog->result;
-                });
-                auto gone = question->yieldUntilDead();
-                co_yield gone;
-                restore = *answered;
-            }
-        }
-        if (restore) {
-            if (!Hexling::Unity::VuPlayFabClient::last()) m_client = Hexling::Unity::VuPlayFabClient::Create(std::string());
-            if (auto manager = VuUIManager::Get()) {
-                if (auto settings = manager->Spawn(CLOUD_SETTINGS_POPUP)) {
-                    auto gone = settings->yieldUntilDead();
-                    co_yield gone;
-                }
-            }
-        }
+    // Decided now: the profile, loading after this module, writes the local settings.
+    if (m_stage == Stage::Idle && isNewSave()) {
+        m_stage = Stage::WaitingForLaunch;
+        Hexling::Core::VuEvents::RegisterEventListener(EVENT_LAUNCH_COMPLETED, *this, [this] { OnLaunchCompleted(); });
     }
     context.isSuccessful = true;
+    co_return;
+}
+
+void NewPlayerAssistant::OnLaunchCompleted() {
+    if (m_stage != Stage::WaitingForLaunch) return;
+    m_stage = Stage::Asking;
+    StartCoroutine(Ask(), "NewPlayerAssistant.Ask");
+}
+
+Engine::Routine NewPlayerAssistant::Ask() {
+    auto delay = Engine::WaitForSeconds(QUESTION_DELAY_SECONDS);
+    co_yield delay;
+    bool restore = false;
+    auto manager = VuUIManager::Get();
+    if (!manager) Hexling::Core::VuLogger::LogWarning("UI", "[NewPlayerAssistant] No UI manager can ask to restore progress");
+    if (manager) {
+        Hexling::Core::EventParamsInfo arguments;
+        arguments.Set("title", Localize("new_player_assistant_title"));
+        arguments.Set("description", Localize("new_player_assistant_desc"));
+        auto entity = Registered(*manager, QUESTION_POPUP);
+        if (entity && manager->GetResource(QUESTION_LAYER)) entity->layerURI = QUESTION_LAYER;
+        auto question = entity ? manager->Spawn(*entity, arguments) : manager->Spawn(QUESTION_POPUP, arguments);
+        if (question) {
+            auto answered = std::make_shared<bool>(false);
+            question->AddOnDespawned([answered](Pemble::Unity::UI::VuUIHandleBase& dead) {
+                const auto* dialog = dynamic_cast<const Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity());
+                *answered = dialog && dialog->result;
+            });
+            auto gone = question->yieldUntilDead();
+            co_yield gone;
+            restore = *answered;
+        }
+    }
+    if (restore) {
+        if (!Hexling::Unity::VuPlayFabClient::last()) m_client = Hexling::Unity::VuPlayFabClient::Create(std::string());
+        manager = VuUIManager::Get();
+        if (manager && IsRegistered(*manager, CLOUD_SETTINGS_POPUP)) {
+            if (auto settings = manager->Spawn(CLOUD_SETTINGS_POPUP)) {
+                auto gone = settings->yieldUntilDead();
+                co_yield gone;
+            }
+        } else {
+            Hexling::Core::VuLogger::LogWarningFormat("UI", "[NewPlayerAssistant] The cloud-account popup \"{0}\" is not available", CLOUD_SETTINGS_POPUP);
+        }
+    }
+    m_stage = Stage::Done;
 }
 
 }  // namespace Zeph

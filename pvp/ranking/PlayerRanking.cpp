@@ -45,6 +45,27 @@ std::string EntryText(const nlohmann::json& value) { return value.is_string() ? 
 
 }  // namespace
 
+namespace {
+
+class ProfileRankingSource : public IProfilePvpRankingSource {
+public:
+    IProfilePvpRanking& GetOrCreate() override { return PlayerRanking::Get(); }
+};
+
+Engine::Subscription& ProfileSourceToken() {
+    static Engine::Subscription token;
+    return token;
+}
+
+}  // namespace
+
+void PlayerRanking::InstallProfileSource() {
+    static ProfileRankingSource source;
+    ProfileSourceToken() = ProfileSeams::pvpRankingSource().Install(source);
+}
+
+void PlayerRanking::ReleaseProfileSource() { ProfileSourceToken() = {}; }
+
 PlayerRanking::PlayerRanking() {
     ReadLiveOps();
     RegisterHandlers();
@@ -57,8 +78,8 @@ PlayerRanking& PlayerRanking::Get() {
     auto& ranking = TheRanking();
     if (!ranking) {
         ranking = std::make_unique<PlayerRanking>();
-        if (const auto profile = PlayerInfo::Get(); profile && profile->playerRanking && profile->playerRanking->is_object())
-            ranking->Restore(*profile->playerRanking);
+        if (const auto profile = PlayerInfo::Get(); profile && profile->playerRankingRecord && profile->playerRankingRecord->is_object())
+            ranking->Restore(*profile->playerRankingRecord);
         ProfileSeamToken() = ProfileSeams::pvpRanking().Install(*ranking);
         InstallOpponentSeam(true);
     }
@@ -162,7 +183,7 @@ void PlayerRanking::Restore(const nlohmann::json& stored) {
 }
 
 void PlayerRanking::Store() const {
-    if (const auto profile = PlayerInfo::Get()) profile->playerRanking = ToJson();
+    if (const auto profile = PlayerInfo::Get()) profile->playerRankingRecord = ToJson();
 }
 
 DateTime PlayerRanking::GetStreakTimer() const {

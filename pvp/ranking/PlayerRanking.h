@@ -86,6 +86,8 @@ public:
 
     static PlayerRanking& Get();                                       // the run's ranking; built from the profile's record on first use
     static void Reset();                                               // drops it (a new profile, a test)
+    static void InstallProfileSource();                                // the profile's `playerRanking` makes it on first read
+    static void ReleaseProfileSource();
 
     // ---- stored form ----
     nlohmann::json ToJson() const;                                     // every public field, as saved

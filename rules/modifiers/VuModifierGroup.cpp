@@ -1,12 +1,28 @@
 #include "rules/modifiers/VuModifierGroup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Pemble::Core {
 
 using Hexling::Core::HashedString;
 
 namespace {
+
+// A GUID as two machine words, so comparing entries' identities is two compares rather than
+// a byte-wise comparison call.
+struct GuidWords {
+    std::uint64_t high = 0, low = 0;
+    friend bool operator==(const GuidWords&, const GuidWords&) = default;
+};
+
+GuidWords Words(const Hexling::Core::Guid& guid) {
+    GuidWords words;
+    std::memcpy(&words.high, guid.bytes().data(), sizeof words.high);
+    std::memcpy(&words.low, guid.bytes().data() + sizeof words.high, sizeof words.low);
+    return words;
+}
 
 bool AppliesTo(const VuTargetedModifier& entry, VuModifierGroup::Targets targets) {
     if (entry.IsUntargeted()) return true;
@@ -26,12 +42,17 @@ const VuModifierGroup::ModifierTable* VuModifierGroup::FindTable(const HashedStr
 }
 
 void VuModifierGroup::AddModifier(const VuTargetedModifier& targetedModifier) {
-    GetTable(targetedModifier.kind).targetedModifiers.push_back(targetedModifier);
+    auto& list = GetTable(targetedModifier.kind).targetedModifiers;
+    // A kind's list starts with room for a run of entries and grows fourfold when full: a
+    // battle's effects come in long runs, and every growth moves the whole list.
+    if (list.size() == list.capacity()) list.reserve(list.capacity() == 0 ? 8 : list.capacity() * 4);
+    list.push_back(targetedModifier);
 }
 
 void VuModifierGroup::RemoveModifier(const VuTargetedModifier& targetedModifier) {
     auto& list = GetTable(targetedModifier.kind).targetedModifiers;
-    std::erase_if(list, [&](const VuTargetedModifier& e) { return e.guid == targetedModifier.guid; });
+    const GuidWords removed = Words(targetedModifier.guid);
+    std::erase_if(list, [&](const VuTargetedModifier& e) { return Words(e.guid) == removed; });
 }
 
 void VuModifierGroup::ClearAllModifiers() {

@@ -19,6 +19,7 @@
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSaveDatabase.h"
 #include "platform/log/VuLogToFile.h"
+#include "profile/ui/ProfilePopups.h"
 #include "ui/localization/VuLocalizationManager.h"
 #include "ui/manager/VuUIActions.h"
 
@@ -138,6 +139,40 @@ TEST_F(LoginPopups, TheConflictPopupShowsBothSidesAndAnswersWithThePickedOption)
         EXPECT_FALSE(handle->isAlive());
         EXPECT_EQ(closedWith, c.result);
     }
+}
+
+// The save system's own question (a cloud copy it cannot decide on alone) is this popup too:
+// both panels come from the two saves, and the player's pick is the answer (1: the cloud's).
+TEST_F(LoginPopups, TheSaveSystemsQuestionShowsBothSavesAndAnswersWithThePick) {
+    Zeph::ProfilePopups question;
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        auto local = CloudSave(7, 30);
+        auto cloud = CloudSave(12, 40);
+        std::optional<int> answer;
+        question.Ask(*local, *cloud, [&](int picked) { answer = picked; });
+        RunFor(0.3f);
+        auto* popup = popups->sceneObject()->GetComponentInChildren<SaveConflictPopup>();
+        ASSERT_NE(popup, nullptr) << "the conflict popup, not the simple prompt";
+        EXPECT_NE(popup->deviceSummaryText->text().find("Level 7, save 30"), std::string::npos) << popup->deviceSummaryText->text();
+        EXPECT_NE(popup->cloudSummaryText->text().find("Level 12, save 40"), std::string::npos) << popup->cloudSummaryText->text();
+        EXPECT_FALSE(popup->abortButton->sceneObject()->activeSelf()) << "the save system's question cannot be cancelled";
+        const Engine::Ref<Engine::UI::Button>* buttons[] = {&popup->useLocalButton, &popup->useCloudButton};
+        buttons[button]->Get()->onClick.Invoke();
+        RunFor(0.5f);
+        EXPECT_EQ(answer, button);
+    }
+}
+
+TEST_F(LoginPopups, TheConflictPopupLogsTheCloudSavesSummary) {
+    auto handle = SpawnConflict(false, 12, 40);
+    auto* popup = dynamic_cast<SaveConflictPopup*>(handle->entity());
+    ASSERT_NE(popup, nullptr);
+    RunFor(0.3f);
+    const auto details = popup->CloudSaveDetails();
+    EXPECT_EQ(details.rfind("Cloud Save\n-Save Number: 40\n-Save Format: 0\n-Game Version: \n-Currencies:\n", 0), 0u) << details;
+    popup->cloudSaveContext.reset();
+    EXPECT_EQ(popup->CloudSaveDetails(), "Cloud Save\n-No data\n");
 }
 
 TEST_F(LoginPopups, TheSupportMailCarriesTheLogAndOpensTheComposerEachTime) {

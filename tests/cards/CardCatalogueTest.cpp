@@ -46,6 +46,15 @@ TEST_F(FusionChainTest, BaseIdsAndCardPoints) {
     EXPECT_EQ(CharacterManager::GetCardBaseID("k9"), "k9");
     EXPECT_TRUE(CharacterManager::DoCardsHaveSameBaseData("k9", "k9-3"));
     EXPECT_FALSE(CharacterManager::DoCardsHaveSameBaseData("k9", "k10"));
+    // Same base data exactly when the base ids (before the first "-") are equal.
+    struct Case { const char* a; const char* b; bool same; };
+    for (const Case c : {Case{"k9-2", "k9-3", true}, Case{"k9", "k9", true}, Case{"k9-", "k9", true},
+                         Case{"k9-a-b", "k9-c", true}, Case{"", "", true}, Case{"", "-x", true}, Case{"k", "k9", false},
+                         Case{"k9x-1", "k9", false}, Case{"k9", "", false}, Case{"a-k9", "b-k9", false}}) {
+        EXPECT_EQ(CharacterManager::DoCardsHaveSameBaseData(c.a, c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(CharacterManager::DoCardsHaveSameBaseData(c.b, c.a), c.same) << c.b << " / " << c.a;
+        EXPECT_EQ(CharacterManager::GetCardBaseID(c.a) == CharacterManager::GetCardBaseID(c.b), c.same) << c.a;
+    }
     EXPECT_EQ(manager->GetCardData("k9")->cardPoints(), 1);
     EXPECT_EQ(manager->GetCardData("k9-3")->cardPoints(), 4);
     EXPECT_EQ(manager->GetCardData("k9")->maxUpgradeLevel(), 2);
@@ -238,8 +247,12 @@ TEST_F(CatalogueTest, TeamSkillsFollowTheReachedStep) {
         std::vector<Skills> got;
         for (const auto& skill : manager->GetTeamSkill(c.reputation, c.team)) got.push_back(skill.skillID);
         EXPECT_EQ(got, c.skills);
+        std::vector<Skills> fromSet;
+        for (const auto& skill : manager->GetTeamSkillSet(c.reputation, c.team)) fromSet.push_back(skill.skillID);
+        EXPECT_EQ(fromSet, c.skills);
     }
     EXPECT_EQ(manager->GetTeamSkill(7, CardTeam::KIT)[0].intensity, 2);
+    EXPECT_EQ(manager->GetTeamSkillSet(7, CardTeam::KIT)[0].intensity, 2);
     // The level lookup skips `none` entries and reads each map under the exact key.
     EXPECT_EQ(manager->GetTeamSkillsAtLevel(5, CardTeam::KIT).size(), 1u);
     EXPECT_TRUE(manager->GetTeamSkillsAtLevel(7, CardTeam::KIT).empty());

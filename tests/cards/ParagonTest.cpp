@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/CardInstance.h"
+#include "cards/CardModelSeams.h"
 #include "cards/ParagonData.h"
 #include "cards/ParagonInstance.h"
 #include "core/events/IEventListener.h"
@@ -157,6 +158,33 @@ TEST_F(ParagonTest, DamageKillsOnceAndReportsTheHealthLost) {
     home.DealDamage(4);
     EXPECT_EQ(home.health(), 20);
     EXPECT_EQ(recorder.stats.size(), 1u);  // only the away side raises the statistic
+}
+
+// The statistic raise is skipped while nobody listens, and reaches a listener that joins later.
+TEST_F(ParagonTest, DamageStatisticReachesAListenerThatJoinsLater) {
+    ParagonInstance paragon(PlayerTeam::AwayTeam, manager->GetParagonData(std::string("p1")), 1, 0);
+    paragon.DealDamage(1);
+    EventRecorder recorder;
+    paragon.DealDamage(2);
+    ASSERT_EQ(recorder.stats.size(), 1u);
+    EXPECT_EQ(recorder.stats[0].second, 2.0);
+    EXPECT_EQ(recorder.events.size(), 1u);
+}
+
+// The shared experience curve follows the tuning value, also when the tuning table is
+// replaced between reads; a broken value gives an empty curve and its log line at every read.
+TEST_F(ParagonTest, ExperienceCurveFollowsTheTuningTable) {
+    CardTest::Tuning::Set("proficiencyExperience", "[10, 20, 30]");
+    EXPECT_EQ(CardModelSeams::ReadProficiencyExperienceCurve(), (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(CardModelSeams::ReadProficiencyExperienceCurve(), (std::vector<int>{10, 20, 30}));
+    CardTest::Tuning::Set("proficiencyExperience", "[5, \"x\", 7]");
+    EXPECT_EQ(CardModelSeams::ReadProficiencyExperienceCurve(), (std::vector<int>{5, 7}));
+    CardTest::Tuning::Set("proficiencyExperience", "[5,");
+    for (int read = 0; read < 2; ++read) {
+        LogCapture log;
+        EXPECT_TRUE(CardModelSeams::ReadProficiencyExperienceCurve().empty());
+        EXPECT_TRUE(log.ErrorContains("is not valid JSON")) << read;
+    }
 }
 
 TEST_F(ParagonTest, ResetRestoresHealthAndForgetsTheBattle) {

@@ -141,6 +141,12 @@ TEST(HashedStringTest, BlockHashingMatchesUnitByUnitHashing) {
         if (!text.empty())
             for (char16_t unit : Hexling::Core::Utf16::ToUtf16(text)) expected = expected * 33u + unit;
         EXPECT_EQ(HashedString::StringToUInt(text), expected) << text;
+        // Every run-time way of making a value gives the same number.
+        EXPECT_EQ(HashedString(std::string_view(text)).AsUInt(), expected) << text;
+        EXPECT_EQ(HashedString(std::string(text)).AsUInt(), expected) << text;
+        HashedString rewritten("x");
+        rewritten.SetAsString(text);
+        EXPECT_EQ(rewritten.AsUInt(), expected) << text;
     }
 }
 

@@ -19,6 +19,7 @@
 #include "frontend/mainscene/VuGhostContainer.h"
 #include "frontend/sequences/TutorialDialoguePopup.h"
 #include "frontend/sequences/TutorialPopupKinds.h"
+#include "platform/ui/ReferralPopup.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 
 namespace FrontendTests {
@@ -293,6 +294,35 @@ TEST_F(BaseScreenTest, ButtonsOfLaterSubsystemsChangeNothing) {
         EXPECT_TRUE(manager->IsIDSpawned("ui_main_menu_screen")) << action;
     }
     EXPECT_FALSE(base->InvokeAction("NoSuchAction"));
+}
+
+// The top bar's Invite button opens the invite-a-friend popup from its own template, but only
+// once inviting is unlocked.
+TEST_F(BaseScreenTest, TheInviteButtonOpensTheInvitePopupOnceInvitingIsUnlocked) {
+    Zeph::ReferralPopup::RegisterComponentType();
+    auto press = [&] {
+        auto* object = ui().Find("Canvas/Fullscreen/Screens/ui_main_base_screen/TopBar/Refer");
+        ASSERT_NE(object, nullptr) << "the template has the button";
+        object->GetComponent<Engine::UI::Button>()->onClick.Invoke();
+        RunFor(0.5f);
+    };
+    press();
+    EXPECT_FALSE(manager->IsIDSpawned(Zeph::ReferralPopup::PROTOTYPE_ID)) << "still locked";
+
+    profile->UnlockContent(Zeph::ReferralPopup::CONTENT_LOCK);
+    press();
+    auto popupHandle = manager->GetHandleForID(Zeph::ReferralPopup::PROTOTYPE_ID);
+    ASSERT_NE(popupHandle, nullptr);
+    auto* popup = dynamic_cast<Zeph::ReferralPopup*>(popupHandle->entity());
+    ASSERT_NE(popup, nullptr);
+    for (const auto* field : {&popup->yourAmountLabel, &popup->theirAmountLabel, &popup->yourRewardLabel, &popup->theirRewardLabel})
+        EXPECT_NE(field->Get(), nullptr) << "the template wires every label";
+    EXPECT_NE(popup->inviteButton.Get(), nullptr);
+    EXPECT_TRUE(profile->hasOpenedReferralPopupFirstTime);
+    ASSERT_NE(popup->backActionButton.Get(), nullptr);
+    popup->backActionButton->onClick.Invoke();
+    RunFor(0.5f);
+    EXPECT_FALSE(manager->IsIDSpawned(Zeph::ReferralPopup::PROTOTYPE_ID)) << "its close button closes it";
 }
 
 // The card catalogue's art as the base screen sees it: only its quality variant.

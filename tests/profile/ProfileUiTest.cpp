@@ -62,15 +62,20 @@ TEST_F(ProfileUiTest, TheAssistantAsksNothingWhereLocalSettingsExist) {
     auto routine = runtime().StartRoutine(assistant->LoadModule(context), "assistant");
     Step();
     EXPECT_TRUE(context.isSuccessful) << "done at once, without waiting or asking";
+    VuEvents::DispatchEvent(Zeph::NewPlayerAssistant::EVENT_LAUNCH_COMPLETED);
+    for (int i = 0; i < 12; ++i) Step(1.0f);
+    EXPECT_EQ(assistant->stage(), Zeph::NewPlayerAssistant::Stage::Idle) << "a device that has played is never asked";
 
     Engine::PlayerPrefs::DeleteKey(Zeph::PlayerInfo::LOCAL_SETTINGS_KEY);
     EXPECT_TRUE(Zeph::NewPlayerAssistant::isNewSave());
-    Hexling::Core::LoadModuleContext fresh;
-    auto asking = runtime().StartRoutine(assistant->LoadModule(fresh), "assistant");
-    Step(1.0f);
-    EXPECT_FALSE(fresh.isSuccessful) << "a fresh install waits two seconds before it asks";
-    for (int i = 0; i < 5; ++i) Step(1.0f);
-    EXPECT_TRUE(fresh.isSuccessful) << "without a UI nothing can be asked, and the load still ends";
+    auto* fresh = Engine::SceneObject::Create("Fresh assistant")->AddComponent<Zeph::NewPlayerAssistant>();
+    Hexling::Core::LoadModuleContext freshContext;
+    auto loading = runtime().StartRoutine(fresh->LoadModule(freshContext), "assistant");
+    Step();
+    EXPECT_TRUE(freshContext.isSuccessful) << "a fresh install does not hold the launch either";
+    VuEvents::DispatchEvent(Zeph::NewPlayerAssistant::EVENT_LAUNCH_COMPLETED);
+    EXPECT_TRUE(WaitFor([&] { return fresh->stage() == Zeph::NewPlayerAssistant::Stage::Done; }))
+        << "without a UI nothing can be asked, and the question ends";
     EXPECT_EQ(Hexling::Unity::VuPlayFabClient::last(), nullptr) << "no answer, no backend client";
 }
 

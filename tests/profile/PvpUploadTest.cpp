@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "backend/client/VuPlayFabClient.h"
@@ -14,6 +15,9 @@
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "cards/CardInstance.h"
+#include "backend/login/VuPlayFabCloudManager.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "profile/PlayFabMigrator.h"
 #include "profile/ProfileSeams.h"
 #include "tests/profile/ProfileTestSupport.h"
 
@@ -315,6 +319,127 @@ TEST_F(PvpUploadTest, TheTransferAcceptsTheCallersOwnAccountAndRefusesOthersWith
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(answer->value("Code", -99), code);
     }
+}
+
+// The two modules the migration waits for, loading at once.
+class ReadyProfile : public Zeph::PlayerInfo {
+public:
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override {
+        context.isSuccessful = true;
+        co_return;
+    }
+};
+class ReadyCloudManager : public Hexling::Unity::PlayFab::VuPlayFabCloudManager {
+public:
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override {
+        context.isSuccessful = true;
+        co_return;
+    }
+};
+
+// The whole migration of an old player, as the start-up runs it: once the cloud manager and
+// then the profile have loaded, a transfer the backend accepted records the old id in the new
+// account and announces the change; a refused one records and announces nothing.
+TEST_F(PvpUploadTest, AMigrationRecordsAndAnnouncesTheOldIdOnlyAfterTheBackendAcceptedTheTransfer) {
+    using Manager = Hexling::Unity::PlayFab::VuPlayFabCloudManager;
+    using Zeph::PlayFabMigrator;
+    std::optional<PlayFab::ClientModels::LoginResult> other;
+    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-2", true}, [&](const auto& r) { other = r; },
+                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
+    ASSERT_TRUE(WaitFor([&] { return other.has_value(); }));
+    std::optional<PlayFab::ClientModels::LoginResult> again;
+    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-1", true}, [&](const auto& r) { again = r; },
+                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
+    ASSERT_TRUE(WaitFor([&] { return again.has_value(); }));
+    client->StartSession(again->SessionTicket, again->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+
+    struct Listener : Hexling::Core::IEventListener {} listener;
+    std::vector<std::string> announcedOldIDs;
+    Hexling::Core::VuEvents::RegisterEventListener(PlayFabMigrator::EVENT_PLAYFAB_ID_CHANGED, listener,
+                                                   Hexling::Core::EventWithMessage([&](EventParamsInfo info) {
+                                                       announcedOldIDs.push_back(info.GetParameter("oldPlayFabID", std::string()));
+                                                   }));
+    auto recordedOldID = [&] {
+        httplib::Client http("127.0.0.1", server->port());
+        const nlohmann::json body{{"PlayFabId", *client->playFabID()}, {"Keys", {PlayFabMigrator::OLD_ID_KEY}}};
+        auto res = http.Post("/Server/GetUserData", httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
+        const auto answer = res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
+        return answer.value("/data/Data"_json_pointer / PlayFabMigrator::OLD_ID_KEY / "Value", std::string());
+    };
+
+    Zeph::PlayerInfo::Dump();
+    auto ready = std::make_shared<ReadyProfile>();
+    Zeph::PlayerInfo::Adopt(ready);
+    profile = ready;
+    auto manager = std::make_shared<ReadyCloudManager>();
+    Manager::Adopt(manager);
+    auto* loader = loaderObject->GetComponent<Hexling::Unity::HexlingLoader>();
+    loader->Register(*manager, 0);
+    loader->Register(*ready, 1);
+
+    struct Case {
+        std::string oldID;
+        bool accepted;
+    } cases[] = {{other->PlayFabId, false}, {*client->playFabID(), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.accepted ? "own account" : "another account");
+        Engine::PlayerPrefs::SetString(Manager::PREF_LAST_PLAYFAB_ID, c.oldID + "*");
+        auto migrator = PlayFabMigrator::Create();
+        migrator->MarkSaveForMigration(std::make_shared<VuLoadingContext>(), Hexling::Core::Version("0.5.0"));
+        if (c.accepted) {
+            ASSERT_TRUE(WaitFor([&] { return !announcedOldIDs.empty(); }));
+            EXPECT_EQ(announcedOldIDs, std::vector<std::string>{c.oldID}) << "the stored id without its marker";
+            EXPECT_EQ(recordedOldID(), c.oldID);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return Logged("Failed migration with code (Failed_BadRequest)"); }));
+            RunFrames(30);
+            EXPECT_TRUE(announcedOldIDs.empty()) << "a refused transfer changes nothing";
+            EXPECT_EQ(recordedOldID(), "");
+        }
+        for (const auto& line : logged) {   // the in-process backend logs its own lines; the client's name no account
+            if (line.rfind("[PlayFabMigrator]", 0) == 0) {
+                EXPECT_EQ(line.find(c.oldID), std::string::npos) << line;
+            }
+        }
+        PlayFabMigrator::Dump();
+    }
+    Hexling::Core::VuEvents::RemoveListener(listener);
+    Manager::Dump();
+}
+
+// The ranking object is never none: the PvP area's source makes it once on first read, an
+// installed ranking is used as it is, and without either a stand-in keeps an empty record.
+class PlayerRankingReadTest : public ProfileTest {};
+
+TEST_F(PlayerRankingReadTest, TheRankingIsMadeOnceOnFirstReadAndNeverNone) {
+    profile = Zeph::PlayerInfo::Create();
+    profile->playerRankingRecord.reset();
+    auto& standIn = profile->playerRanking();
+    EXPECT_EQ(&standIn, &profile->playerRanking());
+    ASSERT_TRUE(profile->playerRankingRecord.has_value()) << "the read stores an empty record";
+    EXPECT_TRUE(profile->playerRankingRecord->empty());
+    standIn.PVPUpdateDeckPower(120);
+    EXPECT_TRUE(Logged("No PvP ranking service takes the deck power 120"));
+
+    struct Source : Zeph::IProfilePvpRankingSource {
+        Zeph::IProfilePvpRanking& GetOrCreate() override {
+            if (!made) {
+                ++creations;
+                made = std::make_unique<RecordingRanking>();
+                token = Zeph::ProfileSeams::pvpRanking().Install(*made);
+            }
+            return *made;
+        }
+        std::unique_ptr<RecordingRanking> made;
+        Engine::Subscription token;
+        int creations = 0;
+    } source;
+    auto sourceToken = Zeph::ProfileSeams::pvpRankingSource().Install(source);
+    profile->playerRanking().PVPUpdateDeckPower(300);
+    profile->playerRanking().PVPUpdateDeckPower(310);
+    EXPECT_EQ(source.creations, 1);
+    ASSERT_NE(source.made, nullptr);
+    EXPECT_EQ(source.made->reported, (std::vector<int>{300, 310}));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(SaveFormatTest, EveryKeyIsWrittenAndReadsBackToTheSameValues) {
     player.AddCardToRecentPullHistory("kit02");
     player.GetUniformRandomizer("pool1").Next();
     player.unlockedTutorialContent = {"PVP", "Frontend"};
-    player.playerRanking = nlohmann::json{{"ranking", 1200}};
+    player.playerRankingRecord = nlohmann::json{{"ranking", 1200}};
 
     auto saved = SaveOf(player);
     for (const char* key : kKeys) EXPECT_TRUE(saved.contains(key)) << key;

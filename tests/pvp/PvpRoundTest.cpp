@@ -58,7 +58,7 @@ TEST_F(PvpRoundTest, AFullRoundChangesTheRankByTheReplayedOutcomeAndGrantsRankUp
     EXPECT_EQ(ParamOf<int>(LastPvp("PVPRankChange")->Get("ranking_new_rank")), leagueBefore + 1);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), softBefore + granted.front().Quantity());
     EXPECT_TRUE(ranking.leagueInfo.claimableRewards.empty());
-    EXPECT_TRUE(profile->playerRanking->at("leagueInfo").at("claimableRewards").empty()) << "the saved record holds nothing to grant again";
+    EXPECT_TRUE(profile->playerRankingRecord->at("leagueInfo").at("claimableRewards").empty()) << "the saved record holds nothing to grant again";
 
     // A restored ranking grants nothing again (the reset destroys the ranking `ranking` refers to).
     const auto rankBefore = ranking.ranking;
@@ -115,7 +115,7 @@ TEST_F(PvpRoundTest, AResultReportedWhileLoggedOutIsKeptAndSentLater) {
     ranking.Calc(*won, opponents.front().playFabID, false);
     EXPECT_TRUE(Logged("Calc Not Called."));
     ASSERT_EQ(ranking.pendingResults().size(), 1u);
-    EXPECT_EQ(profile->playerRanking->at("pendingResults").size(), 1u) << "kept in the saved record";
+    EXPECT_EQ(profile->playerRankingRecord->at("pendingResults").size(), 1u) << "kept in the saved record";
     client->StartSession(sessionTicket, playerId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
     const int before = ranking.ranking;
     ranking.SendPendingResults();

@@ -89,6 +89,24 @@ TEST(VuModifierGroup, BoundsClampAndMaximumWinsOverMinimum) {
     EXPECT_DOUBLE_EQ(Strength(group), 0.0);
 }
 
+// Identities that differ in a single byte anywhere are different entries.
+TEST(VuModifierGroup, RemoveByGuidTellsApartIdentitiesDifferingInOneByte) {
+    for (std::size_t differing = 0; differing < 16; ++differing) {
+        Hexling::Core::Guid::Bytes a{}, b{};
+        for (std::size_t i = 0; i < 16; ++i) a[i] = b[i] = static_cast<std::uint8_t>(0x11 * (i + 1));
+        b[differing] = static_cast<std::uint8_t>(b[differing] ^ 0x80);
+        VuModifierGroup group;
+        const VuTargetedModifier first(kAttack, kNoTarget, VuModifier::FromFlat(2), Hexling::Core::Guid(a), std::nullopt);
+        const VuTargetedModifier second(kAttack, kNoTarget, VuModifier::FromFlat(5), Hexling::Core::Guid(b), std::nullopt);
+        group.AddModifier(first);
+        group.AddModifier(second);
+        group.RemoveModifier(first);
+        EXPECT_DOUBLE_EQ(Strength(group), 5.0) << differing;
+        group.RemoveModifier(second);
+        EXPECT_DOUBLE_EQ(Strength(group), 0.0) << differing;
+    }
+}
+
 TEST(VuModifierGroup, RemoveByGuidTakesEveryCopyAndKindsStayApart) {
     VuModifierGroup group;
     const VuTargetedModifier entry = Entry(VuModifier::FromFlat(4));

@@ -84,6 +84,11 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
         obj("Icon", rect((0.15,0.15),(0.85,0.85)), [img("coin@Art/Icons/Currencies", raycast=False, extra={"preserveAspect":True})]),
         badge("MailBadge", (-8,-8)),
     ]),
+    # The invite-a-friend button hangs under the mail button, with its badge until the popup was seen.
+    obj("Refer", rect((1,0),(1,0),(150,76),(-95,-48)), [img("button_secondary"+W, typ=1), button("TopBar/Refer")], [
+        obj("Label", rect((0,0),(1,1),(-16,-8)), ltxt("ui_main_invite", "Invite", 26, bold=True)),
+        badge("ReferBadge", (-8,-8)),
+    ]),
     # A running time event's badge hangs under the player widget; its icon comes from the event atlas.
     obj("EventBadge", rect((0,0),(0,0),(110,110),(80,-50)), [img(color="#ffffffff", extra={"preserveAspect":True}), button("TopBar/EventBadge")], active=False),
 ])
@@ -101,7 +106,7 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
     img("Art/Backgrounds/bg_main", raycast=False),
     {"type":"Zeph.MainBaseScreen","fields":{
         "background":"SecondaryBackground","backgroundCanvasGroup":"SecondaryBackground","topBarCanvasGroup":"TopBar",
-        "pvpNotification":"BottomBar/Versus/PvpBadge","questNotification":"BottomBar/Quests/QuestBadge","mailNotification":"TopBar/Mail/MailBadge","eventNotification":"TopBar/EventBadge",
+        "pvpNotification":"BottomBar/Versus/PvpBadge","questNotification":"BottomBar/Quests/QuestBadge","mailNotification":"TopBar/Mail/MailBadge","referNotification":"TopBar/Refer/ReferBadge","eventNotification":"TopBar/EventBadge",
         "energyText":"TopBar/EnergyWallet/Bar/Text","energyFillImage":"TopBar/EnergyWallet/Bar/Fill",
         "pvpEnergyText":"TopBar/PvpEnergyWallet/Bar/Text","pvpFillImage":"TopBar/PvpEnergyWallet/Bar/Fill",
         "energyWallet":"TopBar/EnergyWallet","pvpEnergyWallet":"TopBar/PvpEnergyWallet","upgradeCurrencyWallet":"TopBar/UpgradeWallet","pvpCurrencyWallet":"TopBar/PvpCurrencyWallet",
@@ -110,7 +115,7 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
         "registerBackAction":True,"backAction":0,
         "bindings":[{"button":"BottomBar/"+n,"action":a} for (n,a,_) in nav_buttons]+[
             {"button":"TopBar/Settings","action":"OpenSettings"},{"button":"TopBar/Mail","action":"ViewInventory"},{"button":"TopBar/PlayerWidget","action":"OpenPortrait"},
-            {"button":"TopBar/EventBadge","action":"OpenEventPopup"}]
+            {"button":"TopBar/EventBadge","action":"OpenEventPopup"},{"button":"TopBar/Refer","action":"OpenReferral"}]
     }}], [
     obj("SecondaryBackground", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_collection", raycast=False), {"type":"Engine.UI.CanvasGroup","fields":{"alpha":0.0,"blocksRaycasts":False}}]),
     top, bottom])

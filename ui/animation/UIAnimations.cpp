@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUILayer.h"
+#include "ui/widgets/VuRectTransformTools.h"
 
 namespace Pemble::Unity::UI {
 
@@ -109,7 +110,7 @@ std::shared_ptr<UGUILerpAnimation> Fall(VuUIEntityInstance& entity, float durati
     default: break;
     }
     auto* t = entity.sceneObject()->transform();
-    const Engine::Vector3 position = isLocal ? t->localPosition : t->position();
+    const Engine::Vector3 position = isLocal ? Pemble::Unity::VuRectTransformTools::GetLocalPosition(t) : t->position();
     auto a = std::make_shared<UGUILerpAnimation>();
     a->duration = duration;
     a->isLocalPosition = isLocal;
@@ -135,7 +136,7 @@ Engine::Routine UGUILerpAnimation::Animate(Engine::RectTransform* rect) {
         auto* r = target.Get();
         if (!r) return;
         if (local) {
-            r->localPosition = Lerp(from, to, p);
+            Pemble::Unity::VuRectTransformTools::SetLocalPosition(r, Lerp(from, to, p));
         } else {
             r->SetPosition(Lerp(from, to, p));
         }

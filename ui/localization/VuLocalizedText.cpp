@@ -124,32 +124,4 @@ void LocalizeImageDecorator::OnDestroy() {
     VuBaseMonoBehaviour::OnDestroy();
 }
 
-// --- scrolling text -----------------------------------------------------------------------------------
-
-void VuAutoScrollingText::Start() { initialPosition = transform()->localPosition; }
-
-void VuAutoScrollingText::Update() {
-    auto* t = transform();
-    const float step = speed * Engine::Time::deltaTime() * (upwards ? 1.0f : -1.0f);
-    t->localPosition = t->localPosition + Engine::Vector3{0.0f, step, 0.0f};
-    float top = t->position().y;
-    float bottom = top;
-    if (auto* rect = dynamic_cast<Engine::RectTransform*>(t)) {
-        Engine::Vector3 corners[4];
-        rect->GetWorldCorners(corners);
-        top = corners[1].y;
-        bottom = corners[3].y;
-    }
-    if (auto* line = limit.Get()) {
-        const float y = line->position().y;
-        if ((upwards && bottom > y + offset) || (!upwards && top < y)) {
-            t->localPosition = repeatPosition;
-            isFirstScroll = false;
-        }
-    }
-    const Engine::Vector3 reference = isFirstScroll ? initialPosition : repeatPosition;
-    if ((upwards && t->localPosition.y < reference.y) || (!upwards && t->localPosition.y > reference.y)) t->localPosition = reference;
-    if (upwards && t->localPosition.y >= initialPosition.y) isFirstScroll = true;
-}
-
 } // namespace Pemble::Unity::UI

@@ -6,7 +6,6 @@
 //                            so a language switch shows them again in the new language
 //   LocalizeTextDecorator    writes a translation into any text component of its object
 //   LocalizeImageDecorator   shows a per-language sprite
-//   VuAutoScrollingText      a credits-style text that scrolls past a limit and wraps
 // Set up on templates; main thread only.
 #include <functional>
 #include <memory>
@@ -89,21 +88,6 @@ public:
 protected:
     void Start() override;
     void OnDestroy() override;
-};
-
-class VuAutoScrollingText : public Hexling::Unity::VuBaseMonoBehaviour {
-public:
-    bool upwards = true;
-    float speed = 5.0f;
-    Engine::Ref<Engine::Transform> limit;
-    float offset = 0.0f;
-    Engine::Vector3 initialPosition;
-    Engine::Vector3 repeatPosition;
-    bool isFirstScroll = true;
-
-protected:
-    void Start() override;
-    void Update() override;
 };
 
 } // namespace Pemble::Unity::UI

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "ui/localization/VuAutoScrollingText.h"
 #include "ui/localization/VuLocalizedText.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUISimpleDialogs.h"
@@ -141,6 +142,20 @@ Engine::ComponentType& EntityFields(Engine::ComponentType& type) {
         .With(Engine::Reference("backActionButton", &VuUIEntityInstance::backActionButton));
 }
 
+// Credits-style texts; the start position is captured when they start, not authored.
+template <class T>
+void RegisterScrollingText(const char* name) {
+    using Engine::Member;
+    using Engine::Reference;
+    Engine::ComponentTypes::Register<T>(name)
+        .With(Member("upwards", &VuAutoScrollingText::upwards))
+        .With(Member("speed", &VuAutoScrollingText::speed))
+        .With(Reference("limit", &VuAutoScrollingText::limit))
+        .With(Member("offset", &VuAutoScrollingText::offset))
+        .With(Reference("scrollRect", &VuAutoScrollingText::scrollRect))
+        .With(Member("repeatPosition", &VuAutoScrollingText::repeatPosition));
+}
+
 void RegisterDialogTypes() {
     using Engine::ComponentTypes;
     using Engine::Member;
@@ -166,6 +181,8 @@ void RegisterDialogTypes() {
     // Template labels translate themselves and follow a change of language.
     ComponentTypes::Register<LocalizeTextDecorator>("Pemble.Unity.UI.LocalizeTextDecorator")
         .With(Member("localizationKey", &LocalizeTextDecorator::localizationKey));
+    RegisterScrollingText<VuAutoScrollingText>("Pemble.Unity.UI.VuAutoScrollingText");
+    RegisterScrollingText<AutoScrollingText>("AutoScrollingText");
 }
 
 template <class TBlocker>

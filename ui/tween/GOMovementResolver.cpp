@@ -4,8 +4,11 @@
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
+#include "ui/widgets/VuRectTransformTools.h"
 
 namespace Zeph {
+
+using Tools = Pemble::Unity::VuRectTransformTools;   // UI elements move where they are drawn
 
 GOMovementResolver::GOMovementResolver(Engine::SceneObject* go) : mGO(go) { Reset(); }
 
@@ -16,7 +19,7 @@ void GOMovementResolver::Reset() {
     mWorldPositionSet = false;
     mUpdateTransform = false;
     mUpdateRotation = false;
-    if (auto* go = GO()) mLastLocalPos = go->transform()->localPosition;
+    if (auto* go = GO()) mLastLocalPos = Tools::GetLocalPosition(go->transform());
     mLastID = -1;
 }
 
@@ -87,13 +90,13 @@ void GOMovementResolver::CommitMovement() {
     auto* transform = go->transform();
     if (mUpdateTransform) {
         if (mLocalPositionSet) {
-            transform->localPosition = mPos;
+            Tools::SetLocalPosition(transform, mPos + mOffset);
         } else if (mWorldPositionSet) {
             transform->SetPosition(mPos);
+            Tools::SetLocalPosition(transform, Tools::GetLocalPosition(transform) + mOffset);
         } else {
-            transform->localPosition = mLastLocalPos;
+            Tools::SetLocalPosition(transform, mLastLocalPos + mOffset);
         }
-        transform->localPosition = transform->localPosition + mOffset;
     }
     if (!mUpdateTransform && !mUpdateRotation) return;
     if (mUpdateRotation) transform->localRotationZ += mEulerOffset.z;

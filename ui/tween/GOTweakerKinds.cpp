@@ -60,7 +60,7 @@ GOTweaker::GOTweakerMove::GOTweakerMove(GOMovementResolver* resolver, Vector3 st
 void GOTweaker::GOTweakerMove::Update(float deltaTime, GOMovementResolver* resolver) {
     if (IsCurrentPosStyle(mMoveStyle)) {
         if (auto* go = resolver ? resolver->GO() : nullptr)
-            mStartPos = mLocal ? go->transform()->localPosition : go->transform()->position();
+            mStartPos = mLocal ? Pemble::Unity::VuRectTransformTools::GetLocalPosition(go->transform()) : go->transform()->position();
         mMoveStyle = PlainStyle(mMoveStyle);
     }
     float progress = m.Advance(deltaTime);

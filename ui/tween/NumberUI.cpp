@@ -51,7 +51,7 @@ void NumberUI::Initialize(int numberVal, Style style, Engine::RectTransform* cop
         sceneObject()->SetParent(parent, true);
         sceneObject()->SetSiblingIndex(parent->childCount() - 1);
     }
-    mDeathTime = PerformStyle(mStyle, transform()->localPosition, startDelay, duration);
+    mDeathTime = PerformStyle(mStyle, Pemble::Unity::VuRectTransformTools::GetLocalPosition(transform()), startDelay, duration);
 }
 
 float NumberUI::PerformStyle(Style style, Vector3 p, float startDelay, float duration) {

@@ -9,6 +9,7 @@
 
 #include "core/base/VuLogger.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Canvas.h"
 
 namespace Pemble::Unity {
 
@@ -26,6 +27,51 @@ void TransformExtensions::SetPositionalData(Engine::RectTransform& rect, const R
     rect.anchorMax = data.anchorMax;
     rect.sizeDelta = data.sizeDelta;
     rect.pivot = data.pivot;
+}
+
+namespace {
+
+// The parent rect a UI element is laid out in, or null when the element is no UI element under one
+// (or is a root canvas, which the screen places).
+const Engine::RectTransform* LayoutParent(Engine::Transform& t) {
+    if (dynamic_cast<Engine::RectTransform*>(&t) == nullptr) return nullptr;
+    auto* parent = dynamic_cast<const Engine::RectTransform*>(t.parent());
+    if (parent == nullptr) return nullptr;
+    auto* canvas = t.sceneObject() ? t.sceneObject()->GetComponent<Engine::UI::Canvas>() : nullptr;
+    if (canvas != nullptr && canvas->isActiveAndEnabled() && canvas->isRootCanvas()) return nullptr;
+    return parent;
+}
+
+Engine::Vector2 DrawnPivot(const Engine::RectTransform& rect) {
+    const Engine::Rect r = rect.worldRect();
+    return {r.x + r.width * rect.pivot.x, r.y + r.height * rect.pivot.y};
+}
+
+float Divide(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+
+} // namespace
+
+Engine::Vector3 VuRectTransformTools::GetLocalPosition(Engine::Transform* transform) {
+    if (transform == nullptr) return {};
+    const auto* parent = LayoutParent(*transform);
+    if (parent == nullptr) return transform->localPosition;
+    const Engine::Vector2 origin = DrawnPivot(*parent);
+    const Engine::Vector2 scale = parent->worldScale();
+    const Engine::Vector3 at = transform->position();
+    return {Divide(at.x - origin.x, scale.x), Divide(at.y - origin.y, scale.y), transform->localPosition.z};
+}
+
+void VuRectTransformTools::SetLocalPosition(Engine::Transform* transform, Engine::Vector3 local) {
+    if (transform == nullptr) return;
+    const auto* parent = LayoutParent(*transform);
+    if (parent == nullptr) {
+        transform->localPosition = local;
+        return;
+    }
+    const Engine::Vector2 origin = DrawnPivot(*parent);
+    const Engine::Vector2 scale = parent->worldScale();
+    transform->SetPosition({origin.x + local.x * scale.x, origin.y + local.y * scale.y, transform->position().z});
+    transform->localPosition.z = local.z;
 }
 
 float VuRectTransformTools::GetRectWidth(const Engine::Transform* transform) {

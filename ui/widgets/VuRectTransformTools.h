@@ -50,6 +50,11 @@ public:
     static void SetRectTop(Engine::RectTransform* rect, float value);    // upper-right offset y = value
     static void SetPivot(Engine::Transform* transform, float x, float y);
     static void CopyRect(Engine::RectTransform* rect, const Engine::RectTransform* other);
+    // A UI element's local position as it is drawn: its pivot relative to its parent's pivot in
+    // the parent's units (the layout places a UI element by its anchored position and ignores
+    // localPosition); a plain transform's own localPosition. Moves, tweens and scrolling use these.
+    static Engine::Vector3 GetLocalPosition(Engine::Transform* transform);
+    static void SetLocalPosition(Engine::Transform* transform, Engine::Vector3 local);
 };
 
 class VuObjectTools {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/base/Guid.h"
 #include "core/base/HexlingConstants.h"
 #include "tests/core/loader/CoreLogRecorder.h"
 
@@ -210,6 +213,40 @@ TEST_F(VuEventsTest, HistoryRecordsEventsWithoutListenersNewestFirstWhenReversed
     EXPECT_EQ(*reversed.begin()->formattedEventName(), "nobodyListens");
     VuEvents::ClearEventHistory();
     EXPECT_TRUE(VuEvents::GetEventHistory().empty());
+}
+
+// A dispatch nobody hears makes no argument bag (no identifier is drawn for it); the same
+// name is heard again as soon as a listener or the history takes it, in every dispatch form.
+TEST_F(VuEventsTest, AnUnheardDispatchMakesNoBagUntilAListenerOrTheHistoryTakesIt) {
+    int drawn = 0;
+    Guid::SetRandomSource([&](std::span<std::uint8_t, 16> bytes) {
+        ++drawn;
+        bytes[0] = static_cast<std::uint8_t>(drawn);
+    });
+    const auto dispatchEveryForm = [] {
+        VuEvents::DispatchEvent("e");
+        VuEvents::DispatchEvent("e?tab=1");
+        VuEvents::DispatchEvent("e", 7);
+        VuEvents::DispatchEventWithNamedParameters("e", "k", 1);
+    };
+    dispatchEveryForm();
+    EXPECT_EQ(drawn, 0);
+
+    {
+        Listener l;
+        VuEvents::RegisterEventListener("e", l, [&] { calls.push_back("heard"); });
+        dispatchEveryForm();
+        EXPECT_EQ(calls.size(), 4u);
+        EXPECT_EQ(drawn, 4);
+    }
+    dispatchEveryForm();  // the listener left; its name's table stays, empty
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(drawn, 4);
+
+    VuEvents::setSupportsEventHistory(true);
+    dispatchEveryForm();
+    EXPECT_EQ(VuEvents::GetEventHistory().size(), 4u);
+    Guid::SetRandomSource(nullptr);
 }
 
 TEST_F(VuEventsTest, DispatchEventsSendsEachNameWithTheSameArguments) {

@@ -1,11 +1,13 @@
 #include "ui/localization/tooltip/VuTooltip.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/localization/ILocalizer.h"
 #include "core/text/VuTextTools.h"
 #include "engine/frame/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/controls/Button.h"
@@ -28,6 +30,40 @@ Engine::Vector3 RotateZ(Engine::Vector3 v, float degrees) {
     const float r = degrees * 3.1415927f / 180.0f;
     return Engine::Vector3{v.x * std::cos(r) - v.y * std::sin(r), v.x * std::sin(r) + v.y * std::cos(r), v.z};
 }
+
+// Canvas units kept clear between a tooltip's box and the edge of the screen.
+constexpr float kScreenMargin = 16.0f;
+
+// The pointer sits on the box's left or right edge (the box beside the anchor), else on its
+// top or bottom edge (the box above or below the anchor).
+bool PointerOnSideEdge(PointerPosition p) {
+    return p == PointerPosition::RightUpper || p == PointerPosition::RightBottom || p == PointerPosition::LeftBottom ||
+           p == PointerPosition::LeftUpper;
+}
+
+// The same corner of the box with the pointer on its other edge.
+PointerPosition OtherEdge(PointerPosition p) {
+    switch (p) {
+    case PointerPosition::UpperRight: return PointerPosition::RightUpper;
+    case PointerPosition::RightUpper: return PointerPosition::UpperRight;
+    case PointerPosition::RightBottom: return PointerPosition::BottomRight;
+    case PointerPosition::BottomRight: return PointerPosition::RightBottom;
+    case PointerPosition::BottomLeft: return PointerPosition::LeftBottom;
+    case PointerPosition::LeftBottom: return PointerPosition::BottomLeft;
+    case PointerPosition::LeftUpper: return PointerPosition::UpperLeft;
+    case PointerPosition::UpperLeft: return PointerPosition::LeftUpper;
+    }
+    return p;
+}
+
+// How far the span [lo, hi] must move to lie within [min, max]. A span longer than the room
+// keeps its reading start in view: its low end when startAtLow, else its high end.
+float ShiftInto(float lo, float hi, float min, float max, bool startAtLow) {
+    if (hi - lo > max - min) return startAtLow ? min - lo : max - hi;
+    if (lo < min) return min - lo;
+    if (hi > max) return max - hi;
+    return 0.0f;
+}
 } // namespace
 
 // --- the entity ---------------------------------------------------------------------------
@@ -44,6 +80,21 @@ void VuTooltip::BeginInitialize() {
     }
     transform()->SetPosition(Engine::Vector3{anchor.x, anchor.y, 0.0f});
     PositionPointerImage();
+    // A box too big for the room beside (or above) its anchor turns its pointer to the corner's
+    // other edge when that fits better; a corner the caller chose is kept.
+    const bool overridden = arguments.GetParameter<bool>(ARG_OVERRIDE_ORIENTATION, false);
+    if (const float across = OverflowAcrossPointerEdge(); !overridden && across > 0.0f) {
+        const auto chosen = currentOrientation;
+        currentOrientation = OtherEdge(chosen);
+        transform()->SetPosition(Engine::Vector3{anchor.x, anchor.y, 0.0f});
+        PositionPointerImage();
+        if (OverflowAcrossPointerEdge() >= across) {
+            currentOrientation = chosen;
+            transform()->SetPosition(Engine::Vector3{anchor.x, anchor.y, 0.0f});
+            PositionPointerImage();
+        }
+    }
+    KeepInsideScreen();
     inAnimation = arguments.GetParameter<std::shared_ptr<VuTooltipAnimationBase>>(ARG_IN_ANIMATION, nullptr);
     outAnimation = arguments.GetParameter<std::shared_ptr<VuTooltipAnimationBase>>(ARG_OUT_ANIMATION, nullptr);
 }
@@ -62,9 +113,12 @@ void VuTooltip::PositionPointerImage() {
     if (!pointer || !box || !tip || !own) return;
     if (auto* fitter = sizeFitter.Get()) fitter->horizontalFit = Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
     Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*box);
-    if (box->size().x >= maxWidth) {
+    // No wider than the screen less its margins, so a narrow screen wraps the text instead.
+    const float scale = own->worldScale().x;
+    const float widest = std::min(maxWidth, scale > 0.0f ? ScreenRoom().width / scale : maxWidth);
+    if (box->size().x >= widest) {
         if (auto* fitter = sizeFitter.Get()) fitter->horizontalFit = Engine::UI::ContentSizeFitter::FitMode::Unconstrained;
-        box->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, maxWidth);
+        box->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Horizontal, widest);
         Engine::UI::LayoutRebuilder::ForceRebuildLayoutImmediate(*box);
         own->sizeDelta = box->size();
     }
@@ -80,8 +134,67 @@ void VuTooltip::PositionPointerImage() {
     const auto placed = RotateZ(v, rotation.z);
     pointer->anchoredPosition = Engine::Vector2{placed.x, placed.y};
     const auto here = transform()->position();
-    const auto tipAt = tip->position();
+    const auto tipAt = TipPosition();
     transform()->SetPosition(here + (here - tipAt));
+}
+
+Engine::Vector3 VuTooltip::TipPosition() {
+    auto* tip = pointerTip.Get();
+    if (!tip) return transform()->position();
+    auto* pointer = RectOf(pointerImage.Get());
+    if (!pointer) return tip->position();
+    // The engine keeps a rotation to the object itself; the tip turns about the pointer's pivot.
+    const auto centre = pointer->position();
+    const auto turned = RotateZ(tip->position() - centre, pointer->localRotationZ);
+    return centre + turned;
+}
+
+Engine::Rect VuTooltip::ScreenRoom() {
+    const auto* own = dynamic_cast<const Engine::RectTransform*>(transform());
+    const float margin = kScreenMargin * (own ? own->worldScale().x : 1.0f);
+    const float W = static_cast<float>(Engine::Screen::width());
+    const float H = static_cast<float>(Engine::Screen::height());
+    return Engine::Rect{margin, margin, std::max(0.0f, W - 2 * margin), std::max(0.0f, H - 2 * margin)};
+}
+
+float VuTooltip::OverflowAcrossPointerEdge() {
+    const auto* box = RectOf(tooltipBackground.Get());
+    if (!box) return 0.0f;
+    const Engine::Rect drawn = box->worldRect();
+    const Engine::Rect room = ScreenRoom();
+    if (PointerOnSideEdge(currentOrientation))
+        return std::max(0.0f, room.x - drawn.x) + std::max(0.0f, drawn.x + drawn.width - (room.x + room.width));
+    return std::max(0.0f, room.y - drawn.y) + std::max(0.0f, drawn.y + drawn.height - (room.y + room.height));
+}
+
+void VuTooltip::KeepInsideScreen() {
+    auto* box = RectOf(tooltipBackground.Get());
+    auto* own = dynamic_cast<Engine::RectTransform*>(transform());
+    if (!box || !own) return;
+    const Engine::Rect drawn = box->worldRect();
+    const Engine::Rect room = ScreenRoom();
+    const Engine::Vector2 shift{ShiftInto(drawn.x, drawn.x + drawn.width, room.x, room.x + room.width, true),
+                                ShiftInto(drawn.y, drawn.y + drawn.height, room.y, room.y + room.height, false)};
+    if (shift.x == 0.0f && shift.y == 0.0f) return;
+    transform()->SetPosition(transform()->position() + Engine::Vector3{shift.x, shift.y, 0.0f});
+    // The pointer slides back along its edge so its tip stays on the anchor, as far as the box's
+    // edge reaches.
+    auto* pointer = RectOf(pointerImage.Get());
+    if (!pointer) return;
+    const Engine::Vector2 scale = own->worldScale();
+    const bool alongY = PointerOnSideEdge(currentOrientation);
+    const float back = alongY ? -shift.y : -shift.x;
+    if (back == 0.0f) return;
+    const Engine::Rect moved = box->worldRect();
+    const Engine::Vector3 centre = pointer->position();
+    const float half = (alongY ? pointer->sizeDelta.y * scale.y : pointer->sizeDelta.x * scale.x) / 2;
+    const float lo = (alongY ? moved.y : moved.x) + half;
+    const float hi = (alongY ? moved.y + moved.height : moved.x + moved.width) - half;
+    const float now = alongY ? centre.y : centre.x;
+    const float wanted = lo <= hi ? std::clamp(now + back, lo, hi) : (lo + hi) / 2;
+    Engine::Vector3 target = centre;
+    (alongY ? target.y : target.x) = wanted;
+    pointer->SetPosition(target);
 }
 
 // --- the activator ----------------------------------------------------------------------------

@@ -3,7 +3,10 @@
 // corner of its pointer from where "tooltip_anchor_position" lies on the
 // screen (or takes "tooltip_orientation" when overridden), sizes its box to the
 // text up to maxWidth and moves itself so that the pointer's tip lands on the
-// anchor.
+// anchor. A box that would leave the screen is kept inside it, a margin from
+// the edge: when it is too big for the room beside its anchor the pointer moves
+// to the corner's other edge (box above or below instead), then the box slides
+// in and its pointer slides back along the edge to stay on the anchor.
 //
 // VuTooltipActivator: watches the touches on a control (hover, press-and-hold,
 // tap) and shows and hides its kind of tooltip; one tooltip is open at a time.
@@ -46,6 +49,12 @@ public:
     void BeginInitialize() override;
     void LateInitialize() override;
     void PositionPointerImage();
+    Engine::Vector3 TipPosition();                   // where the pointer's tip is, turned with the pointer
+
+private:
+    Engine::Rect ScreenRoom();                      // the screen less its margin, screen pixels
+    float OverflowAcrossPointerEdge();               // how far the box leaves the screen away from its pointer's edge
+    void KeepInsideScreen();                         // moves the box in; the pointer keeps to the anchor along its edge
 };
 
 class VuTooltipActivator : public Hexling::Unity::VuBaseMonoBehaviour,
