@@ -57,18 +57,16 @@ bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
     return base(a) == base(b);
 }
 
-const std::vector<TeamSkill>& GetTeamSkill(int level, CardTeam team) {
-    static const std::vector<TeamSkill> none;
-    if (team == CardTeam::None) return none;
+TeamSkillSet GetTeamSkill(int level, CardTeam team) {
+    if (team == CardTeam::None) return {};
     const BattleSkillTable* battle = BattleSkillTable::installed();
     if (battle)
-        if (const auto* kept = battle->FindTeamSkills(level, team)) return *kept;
+        if (const TeamSkillSet* kept = battle->FindTeamSkills(level, team)) return *kept;
     const auto catalogue = CharacterManager::GetAsIs();
-    if (!catalogue) return none;
-    if (battle) return battle->KeepTeamSkills(level, team, catalogue->GetTeamSkill(level, team));
-    static std::vector<TeamSkill> latest;  // outside a battle (main thread)
-    latest = catalogue->GetTeamSkill(level, team);
-    return latest;
+    if (!catalogue) return {};
+    const TeamSkillSet skills = catalogue->GetTeamSkillSet(level, team);
+    if (battle) battle->KeepTeamSkills(level, team, skills);
+    return skills;
 }
 
 // --- names ------------------------------------------------------------------------------------

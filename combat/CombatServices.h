@@ -43,9 +43,9 @@ std::string GetCardBaseID(const std::string& cardId);
 // The catalogue's answer (the same id before the first '-'), compared in place without
 // making the two base ids.
 bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b);
-// The catalogue's team skills; during a battle the answer is kept by its skill table and
-// stays valid for the battle, otherwise it lasts until the next call.
-const std::vector<TeamSkill>& GetTeamSkill(int level, CardTeam team);
+// The catalogue's team skills (up to three, no heap list); during a battle the answer is
+// kept by its skill table, so the catalogue is asked once per (level, team) and battle.
+TeamSkillSet GetTeamSkill(int level, CardTeam team);
 
 // --- names ----------------------------------------------------------------------------
 const char* SkillName(Skills skill);

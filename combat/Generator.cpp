@@ -7,7 +7,7 @@ namespace Zeph {
 namespace {
 
 constexpr std::size_t kClassSize = 64;
-constexpr std::size_t kClassCount = 64;  // blocks up to 4 KiB are pooled
+constexpr std::size_t kClassCount = 128;  // blocks up to 8 KiB are pooled (the team-skill stream is big)
 
 // A free frame holds the next free frame of its class in its first bytes, so giving one back
 // or taking one is two pointer moves.

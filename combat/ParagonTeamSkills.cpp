@@ -1,6 +1,8 @@
 #include "combat/ParagonTeamSkills.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
@@ -17,25 +19,64 @@ namespace {
 CardTeam TeamOf(const CardInstance& card) { return card.data() ? card.data()->team : CardTeam::None; }
 std::string_view IdOf(const CardInstance& card) { return card.data() ? std::string_view(card.data()->id) : std::string_view(); }
 
+// Announces a fired team skill to the event bus's listeners.
+void AnnounceTeamSkillUse(CardTeam team, int level, int proficiency, PlayerTeam side, int teamSize, int adaptLevel,
+                          bool isNewTeam) {
+    static const CombatServices::EventName teamSkillUsed(ParagonInstance::EVENT_TEAM_SKILL_USED);
+    CombatServices::DispatchNamed(teamSkillUsed,
+                                  {{ParagonInstance::PARAM_CARD_TEAM, NV::Kind::Team, double(int(team)), {}},
+                                   {ParagonInstance::PARAM_TEAM_SKILL_LEVEL, NV::Kind::Int, double(level), {}},
+                                   {ParagonInstance::PARAM_PARAGON_PROFICIENCY, NV::Kind::Int, double(proficiency), {}},
+                                   {ParagonInstance::PARAM_PLAYER_TEAM, NV::Kind::Side, double(int(side)), {}},
+                                   {ParagonInstance::PARAM_TEAM_SIZE, NV::Kind::Int, double(teamSize), {}},
+                                   {ParagonInstance::PARAM_ADAPT_LEVEL, NV::Kind::Int, double(adaptLevel), {}},
+                                   {ParagonInstance::PARAM_IS_NEW_TEAM, NV::Kind::Bool, isNewTeam ? 1.0 : 0.0, {}}});
+}
+
+// The announcement's numbers packed small enough for std::function's own storage (no heap
+// block per team-skill event); numbers that do not fit take the full-width closure.
+struct PackedTeamSkillUse {
+    std::int16_t level = 0;
+    std::int16_t proficiency = 0;
+    std::int16_t teamSize = 0;
+    std::int16_t adaptLevel = 0;
+    std::int8_t team = 0;
+    std::int8_t side = 0;
+    bool isNewTeam = false;
+};
+
+template <typename Narrow>
+bool Fits(int value) {
+    return value >= std::numeric_limits<Narrow>::min() && value <= std::numeric_limits<Narrow>::max();
+}
+
+ActionInfo::ActionFunc TeamSkillUseFunc(CardTeam team, int level, int proficiency, PlayerTeam side, int teamSize,
+                                        int adaptLevel, bool isNewTeam) {
+    if (Fits<std::int16_t>(level) && Fits<std::int16_t>(proficiency) && Fits<std::int16_t>(teamSize) &&
+        Fits<std::int16_t>(adaptLevel) && Fits<std::int8_t>(static_cast<int>(team)) && Fits<std::int8_t>(static_cast<int>(side))) {
+        const PackedTeamSkillUse use{static_cast<std::int16_t>(level),      static_cast<std::int16_t>(proficiency),
+                                     static_cast<std::int16_t>(teamSize),   static_cast<std::int16_t>(adaptLevel),
+                                     static_cast<std::int8_t>(team),        static_cast<std::int8_t>(side),
+                                     isNewTeam};
+        return [use]() -> ActionInfoPtr {
+            AnnounceTeamSkillUse(static_cast<CardTeam>(use.team), use.level, use.proficiency, static_cast<PlayerTeam>(use.side),
+                                 use.teamSize, use.adaptLevel, use.isNewTeam);
+            return nullptr;
+        };
+    }
+    return [team, level, proficiency, side, teamSize, adaptLevel, isNewTeam]() -> ActionInfoPtr {
+        AnnounceTeamSkillUse(team, level, proficiency, side, teamSize, adaptLevel, isNewTeam);
+        return nullptr;
+    };
+}
+
 CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<TeamSkillAnimationData> data,
                                   const char* debugName, CardTeam team, int level, int proficiency, int teamSize,
                                   int adaptLevel, bool isNewTeam) {
-    const PlayerTeam side = paragon.playerTeam;
     auto action = MakePooled<ActionInfo>(
         std::string(), std::string(), false,
-        [team, level, proficiency, side, teamSize, adaptLevel, isNewTeam]() -> ActionInfoPtr {
-            static const CombatServices::EventName teamSkillUsed(ParagonInstance::EVENT_TEAM_SKILL_USED);
-            CombatServices::DispatchNamed(teamSkillUsed,
-                                          {{ParagonInstance::PARAM_CARD_TEAM, NV::Kind::Team, double(int(team)), {}},
-                                           {ParagonInstance::PARAM_TEAM_SKILL_LEVEL, NV::Kind::Int, double(level), {}},
-                                           {ParagonInstance::PARAM_PARAGON_PROFICIENCY, NV::Kind::Int, double(proficiency), {}},
-                                           {ParagonInstance::PARAM_PLAYER_TEAM, NV::Kind::Side, double(int(side)), {}},
-                                           {ParagonInstance::PARAM_TEAM_SIZE, NV::Kind::Int, double(teamSize), {}},
-                                           {ParagonInstance::PARAM_ADAPT_LEVEL, NV::Kind::Int, double(adaptLevel), {}},
-                                           {ParagonInstance::PARAM_IS_NEW_TEAM, NV::Kind::Bool, isNewTeam ? 1.0 : 0.0, {}}});
-            return nullptr;
-        },
-        nullptr, debugName);
+        TeamSkillUseFunc(team, level, proficiency, paragon.playerTeam, teamSize, adaptLevel, isNewTeam), nullptr,
+        debugName);
     return CreateCombatEvent(paragon.guid, CombatEvent::Kind::TeamSkill, std::move(action), std::move(data));
 }
 
@@ -74,7 +115,7 @@ std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(Parago
     return taken;
 }
 
-std::vector<CardSkill> CreateCardSkillsWithTeamSkills(const std::vector<TeamSkill>& teamSkills) {
+std::vector<CardSkill> CreateCardSkillsWithTeamSkills(std::span<const TeamSkill> teamSkills) {
     std::vector<CardSkill> skills;
     skills.reserve(teamSkills.size());
     for (const auto& t : teamSkills) skills.push_back(t.ToCardSkill());
@@ -140,15 +181,14 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<
         const int p = paragon.GetTeamLevel(T);
         const bool isNewTeam = MarkTeamUsed(paragon, T);
         const int level = b + p;
-        const auto S = CombatServices::GetTeamSkill(level, T);  // a copy: the list lives across the yields
-        auto after = CreateCardSkillsWithTeamSkills(S);
+        const TeamSkillSet S = CombatServices::GetTeamSkill(level, T);  // held by value across the yields
         auto data = shown ? CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, nullptr, T), T, &paragon,
-                                                         before, after, p, level)
+                                                         std::move(before), CreateCardSkillsWithTeamSkills(S), p, level)
                           : nullptr;
         if (!S.empty()) {
             co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill A", T, b + p, p, total, 0, isNewTeam);
-            for (std::size_t i = 0; i < after.size(); ++i) {
-                auto casts = combat.CardSkillCast(after[i], &paragon, static_cast<int>(i));
+            for (std::size_t i = 0; i < S.size(); ++i) {
+                auto casts = combat.CardSkillCast(S[i].ToCardSkill(), &paragon, static_cast<int>(i));
                 while (casts.MoveNext()) co_yield std::move(casts.Current());
             }
         }
@@ -163,25 +203,24 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<
         const int size = side.GetTotalUniqueCardsIfCardPlayed(*C, &usedTeams, A);
         if (size >= R) {
             const int b = size - R + A;
-            auto S = CombatServices::GetTeamSkill(b, L);
+            TeamSkillSet S = CombatServices::GetTeamSkill(b, L);
             auto before = shown ? CreateCardSkillsWithTeamSkills(S) : std::vector<CardSkill>();
             const int p = paragon.GetTeamLevel(L);
             const bool isNewTeam = MarkTeamUsed(paragon, L);
             int level = b;
-            std::vector<CardSkill> after;
             if (p >= 1) {
                 level = b + p;
                 S = CombatServices::GetTeamSkill(level, L);
-                after = CreateCardSkillsWithTeamSkills(S);
             }
             auto data = shown ? CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, C.get(), L), L, &paragon,
-                                                             before, after, p, level)
+                                                             std::move(before),
+                                                             p >= 1 ? CreateCardSkillsWithTeamSkills(S) : std::vector<CardSkill>(),
+                                                             p, level)
                               : nullptr;
             if (!S.empty()) {
                 co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill B", L, b + p, p, size, A, isNewTeam);
-                const auto skills = CreateCardSkillsWithTeamSkills(S);
-                for (std::size_t i = 0; i < skills.size(); ++i) {
-                    auto casts = combat.CardSkillCast(skills[i], &paragon, static_cast<int>(i));
+                for (std::size_t i = 0; i < S.size(); ++i) {
+                    auto casts = combat.CardSkillCast(S[i].ToCardSkill(), &paragon, static_cast<int>(i));
                     while (casts.MoveNext()) co_yield std::move(casts.Current());
                 }
             }

@@ -34,7 +34,7 @@ bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, std::span<const Comb
 std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(ParagonInstance& paragon,
                                                                           const CombatCardInstance* combatCardInstance,
                                                                           CardTeam team);
-std::vector<CardSkill> CreateCardSkillsWithTeamSkills(const std::vector<TeamSkill>& teamSkills);
+std::vector<CardSkill> CreateCardSkillsWithTeamSkills(std::span<const TeamSkill> teamSkills);
 std::shared_ptr<TeamSkillAnimationData> CreateTeamSkillAnimationData(
     std::vector<std::shared_ptr<CardInstance>> cardInstances, CardTeam team, ParagonInstance* paragonInstance,
     std::vector<CardSkill> beforeParagon, std::vector<CardSkill> afterParagon, int paragonProficiency,

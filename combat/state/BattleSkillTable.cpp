@@ -19,18 +19,15 @@ BattleSkillTable::~BattleSkillTable() {
     if (s_installed == this) s_installed = nullptr;
 }
 
-const std::vector<TeamSkill>* BattleSkillTable::FindTeamSkills(int reputation, CardTeam team) const {
-    for (const TeamSkillsAt& kept : m_teamSkills)
-        if (kept.reputation == reputation && kept.team == team) return &kept.skills;
+const TeamSkillSet* BattleSkillTable::FindTeamSkills(int reputation, CardTeam team) const {
+    for (std::size_t i = 0; i < m_teamSkillCount; ++i)
+        if (m_teamSkills[i].reputation == reputation && m_teamSkills[i].team == team) return &m_teamSkills[i].skills;
     return nullptr;
 }
 
-const std::vector<TeamSkill>& BattleSkillTable::KeepTeamSkills(int reputation, CardTeam team,
-                                                               std::vector<TeamSkill> skills) const {
-    if (const auto* kept = FindTeamSkills(reputation, team)) return *kept;
-    m_teamSkills.push_back(TeamSkillsAt{reputation, team, std::move(skills)});
-    return m_teamSkills.back().skills;
+void BattleSkillTable::KeepTeamSkills(int reputation, CardTeam team, const TeamSkillSet& skills) const {
+    if (m_teamSkillCount == kKeptTeamSkills || FindTeamSkills(reputation, team)) return;
+    m_teamSkills[m_teamSkillCount++] = TeamSkillsAt{reputation, team, skills};
 }
-
 
 }  // namespace Zeph

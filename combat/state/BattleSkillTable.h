@@ -14,7 +14,7 @@
 // With two battles alive at once, the later one's table is installed; when it goes, lookups
 // go back to the catalogue.
 
-#include <deque>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -38,8 +38,10 @@ public:
     }
     // The team skills a team reaches at a reputation, as the catalogue answers; asked of it
     // once per (reputation, team) and battle. Null when this table has no answer yet.
-    const std::vector<TeamSkill>* FindTeamSkills(int reputation, CardTeam team) const;
-    const std::vector<TeamSkill>& KeepTeamSkills(int reputation, CardTeam team, std::vector<TeamSkill> skills) const;
+    const TeamSkillSet* FindTeamSkills(int reputation, CardTeam team) const;
+    // Keeps an answer while there is room (a battle asks for a few dozen at most); once the
+    // table is full, later answers are simply asked of the catalogue again.
+    void KeepTeamSkills(int reputation, CardTeam team, const TeamSkillSet& skills) const;
     void Install() const { s_installed = this; }  // lookups answer from this table
     static const BattleSkillTable* installed() { return s_installed; }  // none outside a battle
 
@@ -48,9 +50,11 @@ private:
     struct TeamSkillsAt {
         int reputation = 0;
         CardTeam team = CardTeam::None;
-        std::vector<TeamSkill> skills;
+        TeamSkillSet skills;
     };
-    mutable std::deque<TeamSkillsAt> m_teamSkills;  // a deque: kept answers never move
+    static constexpr std::size_t kKeptTeamSkills = 48;
+    mutable std::array<TeamSkillsAt, kKeptTeamSkills> m_teamSkills{};  // in place: no heap block per battle
+    mutable std::size_t m_teamSkillCount = 0;
     static inline const BattleSkillTable* s_installed = nullptr;  // main thread, like the battle
 };
 
