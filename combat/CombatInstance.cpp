@@ -26,6 +26,10 @@ using Hexling::Core::VuLogger;
 CombatInstance* CombatInstance::lastCombatInstance = nullptr;
 
 namespace {
+// Room the per-phase lists (the phase's streams, the field copies) take at once: a field
+// rarely holds more cards, so the lists do not regrow each time the field reaches a new size.
+constexpr std::size_t kPhaseStreamsKept = 8;
+
 // Tells the card model whether a battle is live, so owned cards apply their team bonuses
 // only then.
 class LiveBattleProbe final : public ILiveBattleProbe {
@@ -454,7 +458,7 @@ void CombatInstance::SetupBeforeCombatPhase() {
     if (!BeginPhaseSetup()) return;
     auto& streams = m_phaseStreams;
     const auto& field = currentPlayer->fieldCards();
-    streams.reserve(field.size() + 1);
+    streams.reserve(std::max(field.size() + 1, kPhaseStreamsKept));
     if (!field.empty()) {
         const CombatCardPtr& last = field.back();
         const CardTeam T = last->data() ? last->data()->team : CardTeam::None;
@@ -487,7 +491,7 @@ void CombatInstance::SetupCombatPhase() {
     auto& streams = m_phaseStreams;
     const auto& own = currentPlayer->fieldCards();
     const auto& other = opposingPlayer->fieldCards();
-    streams.reserve(own.size());
+    streams.reserve(std::max(own.size(), kPhaseStreamsKept));
     for (std::size_t lane = 0; lane < own.size(); ++lane) {
         CombatCardPtr opposing = lane < other.size() ? other[lane] : nullptr;
         streams.push_back(PerformFieldCardEvents(own[lane], std::move(opposing), static_cast<int>(lane)));
@@ -661,6 +665,7 @@ void CombatInstance::RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTarge
 std::vector<CombatCardPtr> CombatInstance::BorrowFieldCopy(const PlayerInstance& side) {
     std::vector<CombatCardPtr> copy;
     copy.swap(m_fieldCopy);  // a walk started inside this one finds no buffer and makes its own
+    copy.reserve(std::max(side.fieldCards().size(), kPhaseStreamsKept));  // once, not at every larger field
     copy.assign(side.fieldCards().begin(), side.fieldCards().end());
     return copy;
 }

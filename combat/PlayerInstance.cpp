@@ -206,7 +206,7 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
 }
 
 void PlayerInstance::RemoveDeadCards() {
-    std::vector<CombatCardPtr> dead;
+    PooledVector<CombatCardPtr> dead;  // recycled blocks: cards die in most turns
     for (const auto& card : m_fieldCards)
         if (card->health() < 1) dead.push_back(card);
     for (const auto& card : dead) {

@@ -7,7 +7,7 @@ namespace Zeph {
 namespace {
 
 constexpr std::size_t kClassSize = 32;
-constexpr std::size_t kClassCount = 32;  // blocks up to 1 KiB are recycled
+constexpr std::size_t kClassCount = 128;  // blocks up to 4 KiB are recycled (battle cards are large)
 
 // Set when this thread's pool has been destroyed at thread or program exit. Battle objects that
 // outlive it (held by statics destroyed later) then free straight to the heap; a plain flag
