@@ -136,8 +136,10 @@ void CombatInstance::RunAction() {
         ActionInfoPtr followUp;
         bool failed = false;
         try {
-            auto func = event->actionInfo->actionFunc;  // keeps the action alive while it runs
-            followUp = func();
+            // Holding the action (not a copy of its function) keeps it alive while it runs:
+            // only validation and the rebuilding of fresh follow-ups reassign action functions.
+            const ActionInfoPtr action = event->actionInfo;
+            followUp = action->actionFunc();
         } catch (const std::exception& e) {
             failed = true;
             VuLogger::LogErrorFormat("Combat",

@@ -229,10 +229,11 @@ float CombatInstance::StepToNextWakeUp(float stepSeconds) const {
 }
 
 void CombatInstance::UpdateSetup() {
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
     for (int i = 0; i < CombatServices::TuningInt("startingHandSize"); ++i) {
         CurrentPlayerDrawCard();
         OpposingPlayerDrawCard();
-        if (i == 0) CombatServices::Dispatch("eventPlayOneShot", "UI_Card_Dealt");
+        if (i == 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
     }
     setPhase(CombatPhase::PlayerDraw);
     m_round = 1;
@@ -652,10 +653,32 @@ void CombatInstance::RemoveModifierFromGroup(const Pemble::Core::VuTargetedModif
     m_modifierSums.Removed(targetModifier, m_modifiers);
 }
 
+// The same result as removing the entries one by one, with each kind's list filtered once
+// and each (kind, target) pair recounted once after all removals (a pair's running strength
+// is a recount of the list, so only the last recount of the one-by-one order counts).
 void CombatInstance::RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers) {
-    for (const auto& modifier : targetModifiers) {
-        m_modifiers.RemoveModifier(modifier);
-        m_modifierSums.Removed(modifier, m_modifiers);
+    using Pemble::Core::VuTargetedModifier;
+    const std::size_t count = targetModifiers.size();
+    const auto sameKind = [&](std::size_t a, std::size_t b) {
+        return targetModifiers[a].kind.AsUInt() == targetModifiers[b].kind.AsUInt();
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        bool kindDone = false;
+        for (std::size_t j = 0; j < i && !kindDone; ++j) kindDone = sameKind(i, j);
+        if (kindDone) continue;
+        auto& list = m_modifiers.GetTable(targetModifiers[i].kind).targetedModifiers;
+        std::erase_if(list, [&](const VuTargetedModifier& entry) {
+            for (std::size_t j = i; j < count; ++j)
+                if (sameKind(i, j) && entry.guid == targetModifiers[j].guid) return true;
+            return false;
+        });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        bool pairDone = false;
+        for (std::size_t j = 0; j < i && !pairDone; ++j)
+            pairDone = sameKind(i, j) && targetModifiers[i].target.AsUInt() == targetModifiers[j].target.AsUInt() &&
+                       targetModifiers[i].IsUntargeted() == targetModifiers[j].IsUntargeted();
+        if (!pairDone) m_modifierSums.Removed(targetModifiers[i], m_modifiers);
     }
     targetModifiers.clear();
 }

@@ -45,7 +45,8 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
     }
     if (IsOffensive(CombatServices::GetSkillTarget(skill.skillID))) {
         if (PlayerInstance* opposing = GetOpposingPlayerInstance()) {
-            const auto row = opposing->fieldCards();
+            // A copy (in recycled blocks): the walk must not see the row change under it.
+            const PooledVector<CombatCardPtr> row(opposing->fieldCards().begin(), opposing->fieldCards().end());
             for (const auto& card : row) card->ReduceInvisibilityCounter(*this);
         }
     }

@@ -21,7 +21,7 @@
 
 namespace Zeph {
 
-// Recycles coroutine frames by size class (64-byte steps up to 4 KiB); main thread use,
+// Recycles coroutine frames by size class (64-byte steps up to 8 KiB); main thread use,
 // one pool per thread.
 class CoroutineFramePool {
 public:
