@@ -53,12 +53,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
-    // Room for the effects of a battle in every kind's list up front, so adding one rarely
-    // moves the list.
-    for (const auto* kind : {&ModifierKinds::damage, &ModifierKinds::forceField, &ModifierKinds::icebeam,
-                             &ModifierKinds::invisible, &ModifierKinds::health, &ModifierKinds::bulletProof,
-                             &ModifierKinds::poison, &ModifierKinds::slime, &ModifierKinds::silence})
-        m_modifiers.GetTable(*kind).targetedModifiers.reserve(32);
+    // The health list is the one that keeps growing during a battle, so it gets its room up
+    // front; the other kinds' lists start small when first used and grow fourfold, which costs
+    // fewer blocks per battle than room for every kind.
+    m_modifiers.GetTable(ModifierKinds::health).targetedModifiers.reserve(128);
     m_skills = std::make_unique<BattleSkillTable>(CharacterManager::GetAsIs().get());
     m_skills->Install();
     // Read once per battle: team levels are read on every team-skill decision.
