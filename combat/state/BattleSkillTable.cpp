@@ -1,18 +1,26 @@
 #include "combat/state/BattleSkillTable.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "cards/CharacterManager.h"
 
 namespace Zeph {
 
 BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) {
     if (!catalogue) return;
-    for (const auto& definition : catalogue->GetSkillDatas()) {
-        if (!definition) continue;
+    const auto& definitions = catalogue->GetSkillDatas();
+    const auto indexOf = [](const auto& definition) -> std::optional<std::size_t> {
+        if (!definition || static_cast<int>(definition->id) < 0) return std::nullopt;
         const auto index = static_cast<std::size_t>(definition->id);
-        if (static_cast<int>(definition->id) < 0 || index > 4096) continue;
-        if (index >= m_bySkill.size()) m_bySkill.resize(index + 1);
-        m_bySkill[index] = definition;
-    }
+        return index > 4096 ? std::nullopt : std::optional<std::size_t>(index);
+    };
+    std::size_t size = 0;  // sized once: growing entry by entry took a block per step
+    for (const auto& definition : definitions)
+        if (const auto index = indexOf(definition)) size = std::max(size, *index + 1);
+    m_bySkill.resize(size);
+    for (const auto& definition : definitions)
+        if (const auto index = indexOf(definition)) m_bySkill[*index] = definition;
 }
 
 BattleSkillTable::~BattleSkillTable() {
