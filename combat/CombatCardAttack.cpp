@@ -67,7 +67,7 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
         if (combat.GetModifier(ModifierKinds::icebeam, guid()) == 0 && attacker.summoningSickness() < 1) {
             const int damage = attacker.attack();
 
-            std::vector<SkillInstancePtr> paragonLeadership;
+            PooledVector<SkillInstancePtr> paragonLeadership;
             for (const auto& e : skillsOnMe)
                 if (e->skillId() == Skills::Leadership && e->selfCardInstance == nullptr) paragonLeadership.push_back(e);
             if (!paragonLeadership.empty()) RemoveSkillsAndFX(paragonLeadership, AnimHint::Attack);
@@ -95,10 +95,12 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                     followUps.push_back(MakePooled<ActionInfo>(
                         anim, "Strike", false,
                         [attackerPtr, targetPtr, combatPtr, counterDamage]() -> ActionInfoPtr {
-                            if (!combatPtr->isAutoCompleting()) CombatServices::Dispatch("eventPlayOneShot", "Counterattack");
+                            static const CombatServices::EventName playOneShot("eventPlayOneShot");
+                            static const CombatServices::EventName castSkill(Card_Cast_Skill);
+                            if (!combatPtr->isAutoCompleting()) CombatServices::Dispatch(playOneShot, "Counterattack");
                             attackerPtr->ReceiveCounterAttack(counterDamage, *combatPtr);
                             CombatServices::DispatchNamed(
-                                Card_Cast_Skill,
+                                castSkill,
                                 {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(Skills::Counterattack)), {}},
                                  {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Double, counterDamage, {}},
                                  {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, 0, {}},
@@ -161,9 +163,11 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                                     if (leech.skillIntesity == 0) return nullptr;
                                     if (const SkillData* d = CombatServices::GetSkillData(Skills::Leech))
                                         attackerPtr->ApplyDamage(DamageEvent::FromSkill(-leech.skillIntesity, *d));
-                                    CombatServices::Dispatch("eventPlayOneShot", "Leech");
+                                    static const CombatServices::EventName playOneShot("eventPlayOneShot");
+                                    static const CombatServices::EventName castSkill(Card_Cast_Skill);
+                                    CombatServices::Dispatch(playOneShot, "Leech");
                                     CombatServices::DispatchNamed(
-                                        Card_Cast_Skill,
+                                        castSkill,
                                         {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(leech.skillID)), {}},
                                          {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Int, double(leech.skillIntesity), {}},
                                          {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, double(leech.coolDown), {}},

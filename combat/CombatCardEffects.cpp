@@ -39,8 +39,9 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
     if (health() < 1 || !instance) return;
     const Skills S = instance->skillId();
     if (const CombatCardInstance* caster = instance->selfCardInstance) {
+        static const CombatServices::EventName castSkill(Card_Cast_Skill);
         CombatServices::DispatchNamed(
-            Card_Cast_Skill,
+            castSkill,
             {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(S)), {}},
              {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Int, double(instance->intensity), {}},
              {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, double(instance->coolDown), {}},
@@ -52,11 +53,12 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
         return;
     }
 
-    std::vector<SkillInstancePtr> collected;
+    PooledVector<SkillInstancePtr> collected;
     switch (S) {
         case Skills::Burn:
         case Skills::RandomBurn:
-            CombatServices::Dispatch("burnSkillLoop", "Burn");
+            static const CombatServices::EventName burnLoop("burnSkillLoop");
+            CombatServices::Dispatch(burnLoop, "Burn");
             ReapplySkill(CombatServices::SkillName(S));
             AddStatusIcon(*instance);
             break;
@@ -66,7 +68,8 @@ void CombatCardInstance::AddSkillsCastedOnMe(const SkillInstancePtr& instance, C
             break;
         case Skills::Poison:
         case Skills::RandomPoison:
-            CombatServices::Dispatch("eventPlayOneShot", "Poison");
+            static const CombatServices::EventName playOneShot("eventPlayOneShot");
+            CombatServices::Dispatch(playOneShot, "Poison");
             for (const auto& e : skillsOnMe) {
                 if (!IsPoison(e->skillId())) continue;
                 if (instance->intensity > e->intensity) {
@@ -142,7 +145,7 @@ void CombatCardInstance::ActivateInstantSkills(const SkillInstancePtr& instance,
                 const double rest = d - f;
                 if (shield && rest >= 0) {
                     AddModifier(combat, *shield, ModifierKinds::forceField, guid(), -f);
-                    RemoveSkillsAndFX({shield}, AnimHint::SkillDamageDepleted);
+                    RemoveSkillsAndFX(PooledVector<SkillInstancePtr>{shield}, AnimHint::SkillDamageDepleted);
                 } else if (shield) {
                     AddModifier(combat, *shield, ModifierKinds::forceField, guid(), -d);
                 }
@@ -157,7 +160,7 @@ void CombatCardInstance::ActivateInstantSkills(const SkillInstancePtr& instance,
         }
         case SkillInstance::Class::Special: {
             auto strip = [&](auto&& takes, AnimHint hint) {
-                std::vector<SkillInstancePtr> collected;
+                PooledVector<SkillInstancePtr> collected;
                 const auto effects = skillsOnMe;
                 for (const auto& e : effects) {
                     if (!takes(*e)) continue;
@@ -186,7 +189,7 @@ void CombatCardInstance::ActivateInstantSkills(const SkillInstancePtr& instance,
     RecomputeAttack(combat);
 }
 
-void CombatCardInstance::RemoveSkillsAndFX(const std::vector<SkillInstancePtr>& skillsToRemove, AnimHint hint) {
+void CombatCardInstance::RemoveSkillsAndFX(const PooledVector<SkillInstancePtr>& skillsToRemove, AnimHint hint) {
     for (auto it = skillsToRemove.rbegin(); it != skillsToRemove.rend(); ++it) {
         const SkillInstancePtr& effect = *it;
         auto found = std::find(skillsOnMe.begin(), skillsOnMe.end(), effect);
@@ -247,7 +250,7 @@ SkillDuration DurationOf(const SkillInstance& e) { return e.skillData ? e.skillD
 }  // namespace
 
 void CombatCardInstance::RemoveStartOfTurnSkills(CombatInstance& combat) {
-    std::vector<SkillInstancePtr> collected;
+    PooledVector<SkillInstancePtr> collected;
     for (const auto& e : skillsOnMe) {
         if (DurationOf(*e) != SkillDuration::StartOfTurn) continue;
         collected.push_back(e);
@@ -267,13 +270,14 @@ void CombatCardInstance::RemoveStartOfTurnSkills(CombatInstance& combat) {
 }
 
 void CombatCardInstance::RemoveEndOfTurnSkills(CombatInstance& combat) {
-    std::vector<SkillInstancePtr> collected;
+    PooledVector<SkillInstancePtr> collected;
     for (const auto& e : skillsOnMe) {
         if (e->skillId() == Skills::Leadership && CombatServices::DebugEnabled()) VuLogger::Debug("LEADERSHIP");
         if (DurationOf(*e) == SkillDuration::EndOfTurn) {
             e->Remove(combat);
             collected.push_back(e);
-            CombatServices::Dispatch("eventPlayOneShot", e->skillData->sfxEnd);
+            static const CombatServices::EventName playOneShot("eventPlayOneShot");
+            CombatServices::Dispatch(playOneShot, e->skillData->sfxEnd);
         }
     }
     std::size_t falseMarks = 0;
@@ -319,7 +323,7 @@ void CombatCardInstance::ReduceInvisibilityCounter(CombatInstance& combat) {
     }
     invisibilityCounter = Trunc(combat.GetModifier(ModifierKinds::invisible, guid()));
     if (invisibilityCounter <= 0) {
-        std::vector<SkillInstancePtr> collected;
+        PooledVector<SkillInstancePtr> collected;
         for (const auto& e : skillsOnMe) {
             if (e->skillId() != Skills::Stealth) continue;
             e->Remove(combat);
@@ -346,7 +350,7 @@ Generator<CombatEventPtr> CombatCardInstance::CreateSkillEvents(CombatInstance& 
         if (!cast) continue;
         auto events = combat.CardSkillCast(skill, this, i);
         while (events.MoveNext()) {
-            if (events.Current()) co_yield events.Current();
+            if (events.Current()) co_yield std::move(events.Current());
         }
     }
 }

@@ -19,19 +19,22 @@ namespace Zeph {
 using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
-namespace {
-// "card#<n>" with a process-wide counter: unique for the run, short enough to be kept inside
-// the string itself, so every copy of a card's identity (event targets, modifier targets)
-// costs no allocation. Nothing saves a battle card, so its identity never has to be a GUID.
-HashedString NewBattleIdentity() {
+// "card#<n>" for battle cards ("side#", "para#" for a battle's sides and paragons) with one
+// process-wide counter: unique for the run, short enough to be kept inside the string
+// itself, so every copy of an identity (event targets, modifier targets) costs no
+// allocation. Nothing saves a battle card, so its identity never has to be a GUID.
+HashedString CombatCardInstance::NewBattleIdentity(std::string_view prefix) {
     static std::uint32_t counter = 0;
-    char text[16] = "card#";
-    const auto end = std::to_chars(text + 5, text + sizeof text, ++counter).ptr;
+    char text[16] = {};
+    const std::size_t head = std::min<std::size_t>(prefix.size(), 4);
+    std::copy_n(prefix.data(), head, text);
+    text[head] = '#';
+    const auto end = std::to_chars(text + head + 1, text + sizeof text, ++counter).ptr;
     return HashedString(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
-}  // namespace
 
-CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard) : CardInstance(ownedCard, NewBattleIdentity()) {
+CombatCardInstance::CombatCardInstance(const CardInstance& ownedCard)
+    : CardInstance(ownedCard, NewBattleIdentity("card")) {
     ReadSlotSkills();
 }
 

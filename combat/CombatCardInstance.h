@@ -137,6 +137,9 @@ public:
     CardTeam GetAdaptTeamFromList(const std::vector<CardTeam>& teams) const;
     static std::vector<Hexling::Core::HashedString> GetGUIDEnumerator(
         const std::vector<std::shared_ptr<CombatCardInstance>>& cards);
+    // A short identity unique in the process ("<prefix>#<n>", prefix of at most 4 letters):
+    // kept inside the string, so copying it into events and modifiers never allocates.
+    static Hexling::Core::HashedString NewBattleIdentity(std::string_view prefix);
     static const char* boolText(bool value) { return value ? "true" : "false"; }
 
     // The skill of slot 0, 1 or 2 (the empty skill for other numbers), read from the
@@ -174,7 +177,7 @@ public:
     // --- status effects ----------------------------------------------------------------
     void AddSkillsCastedOnMe(const SkillInstancePtr& instance, CombatInstance& combat);
     void ActivateInstantSkills(const SkillInstancePtr& instance, CombatInstance& combat);
-    void RemoveSkillsAndFX(const std::vector<SkillInstancePtr>& skillsToRemove, AnimHint hint);
+    void RemoveSkillsAndFX(const PooledVector<SkillInstancePtr>& skillsToRemove, AnimHint hint);
     void AddStatusIcon(const SkillInstance& instance);
     void RemoveStatusIcon(const SkillInstance& instance);
     void RemoveStartOfTurnSkills(CombatInstance& combat);
@@ -190,7 +193,7 @@ public:
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;
     PooledVector<SkillInstancePtr> skillsOnMe;
-    std::vector<SkillInstancePtr> mySkills;
+    PooledVector<SkillInstancePtr> mySkills;
     OrderedTable<int> skillCooldown;
     OrderedTable<bool> skillsToBeReapplied;
     bool hasChallenged = false;

@@ -19,6 +19,7 @@
 
 #include "cards/CombatAnimInfo.h"
 #include "cards/SkillData.h"
+#include "combat/state/BattlePool.h"
 #include "core/base/HashedString.h"
 
 namespace Zeph {
@@ -31,6 +32,8 @@ struct TeamSkillAnimationData;
 class ActionInfo;
 using ActionInfoPtr = std::shared_ptr<ActionInfo>;
 using CombatEventPtr = std::shared_ptr<CombatEvent>;
+// The ids an event acts on; the storage comes from the battle's recycled blocks.
+using TargetList = PooledVector<Hexling::Core::HashedString>;
 
 // The effect of an event and its timing. `actionFunc` may return a follow-up action that the
 // runner performs later on the same event.
@@ -126,7 +129,7 @@ public:
     Context context;                                           // Skill: skill id; TeamSkill: popup data
     std::optional<int> context2;                               // Skill: the skill slot index
     Hexling::Core::HashedString caster;                        // id of the acting card or paragon
-    std::vector<Hexling::Core::HashedString> targets;          // ids acted on
+    TargetList targets;                                        // ids acted on
     std::vector<CombatAnimationPtr> animationsDuringExecution; // attached by observers
 
     // What the battle's own actions work on, kept on the event so that their closures hold

@@ -31,7 +31,7 @@ float EventOffset(const std::string& actionEvent, const CombatAnimation& animati
 bool CombatInstance::AdvanceStream() {
     try {
         if (currentPhaseCombatEvents.MoveNext()) {
-            m_currentEvent = currentPhaseCombatEvents.Current();
+            m_currentEvent = std::move(currentPhaseCombatEvents.Current());
             if (m_currentEvent) {
                 ++m_eventsRun;
                 if (m_currentEvent->kind == CombatEvent::Kind::Attack) ++m_attacksRun;
@@ -130,7 +130,8 @@ void CombatInstance::UpdateCombat(float deltaTime) {
 }
 
 void CombatInstance::RunAction() {
-    CombatEvent* event = m_currentEvent.get();
+    const CombatEventPtr running = m_currentEvent;  // the event outlives its own action
+    CombatEvent* event = running.get();
     if (event && event->actionInfo && event->actionInfo->actionFunc) {
         ActionInfoPtr followUp;
         bool failed = false;

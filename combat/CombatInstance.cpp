@@ -125,6 +125,7 @@ void CombatInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
     currentPhaseCombatEvents.Reset();
+    m_phaseStreams.clear();
     m_currentEvent.reset();
     if (m_homeTeam) m_homeTeam->Dispose();
     if (m_awayTeam) m_awayTeam->Dispose();
@@ -164,12 +165,13 @@ void CombatInstance::setPhase(CombatPhase value) {
         const auto observers = m_combatObservers;
         for (ICombatObserver* observer : observers) observer->OnPhaseChanged(value, *this);
     }
-    static const auto phaseEventName = [](CombatPhase phase) -> const std::string& {
-        static std::vector<std::pair<CombatPhase, std::string>> cache;
+    static const auto phaseEventName = [](CombatPhase phase) -> const CombatServices::EventName& {
+        static std::vector<std::pair<CombatPhase, std::unique_ptr<CombatServices::EventName>>> cache;
         for (const auto& entry : cache)
-            if (entry.first == phase) return entry.second;
-        cache.emplace_back(phase, std::string("phaseChanged") + CombatServices::PhaseName(phase));
-        return cache.back().second;
+            if (entry.first == phase) return *entry.second;
+        cache.emplace_back(phase, std::make_unique<CombatServices::EventName>(std::string("phaseChanged") +
+                                                                               CombatServices::PhaseName(phase)));
+        return *cache.back().second;
     };
     CombatServices::Dispatch(phaseEventName(value));
 }
@@ -209,8 +211,17 @@ void CombatInstance::Update(float deltaTime) {
 
 CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
     for (int frame = 0; frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed; ++frame)
-        Update(stepSeconds);
+        Update(StepToNextWakeUp(stepSeconds));
     return m_phase;
+}
+
+float CombatInstance::StepToNextWakeUp(float stepSeconds) const {
+    if (IsWatched()) return stepSeconds;
+    // Nobody plays animations, so the only waits are the phase timer (a card landing, a
+    // death) and the action timer, and a frame in which neither runs out changes nothing
+    // else. A step past both makes every frame one step of the phase machine: the same
+    // steps in the same order as with fixed frames, without the idle frames between them.
+    return stepSeconds + std::max({0.0f, mPhaseTimer, mSecondsUntilAction});
 }
 
 void CombatInstance::UpdateSetup() {
@@ -341,7 +352,8 @@ bool CombatInstance::IsBeaten(PlayerInstance& side) const {
 }
 
 void CombatInstance::FinishWith(CombatPhase outcome) {
-    CombatServices::Dispatch("stopBurnSkillLoop");
+    static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
+    CombatServices::Dispatch(stopBurnLoop);
     setPhase(outcome);
     const auto observers = m_combatObservers;
     for (ICombatObserver* observer : observers) observer->OnCombatFinished();
@@ -391,7 +403,7 @@ void CombatInstance::UpdateAfterCombat() {
                 ++m_round;
                 RaiseStat({"RoundsParticipated"}, 1);
             }
-            m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+            FreshCleanupLock();
             setPhase(CombatPhase::RoundCleanup);
             mSubState = SubState::Invalid;
             break;
@@ -400,6 +412,13 @@ void CombatInstance::UpdateAfterCombat() {
             VuLogger::LogError("Combat", "unexpected case " + std::to_string(static_cast<int>(mSubState)));
             break;
     }
+}
+
+void CombatInstance::FreshCleanupLock() {
+    // Unwatched, a lock nobody else holds and with no keys in it is as good as a new one (a
+    // watching presentation may still keep a reference to the last one, so it gets a new one).
+    if (!IsWatched() && m_cleanupLock && m_cleanupLock.use_count() == 1 && !m_cleanupLock->IsLocked()) return;
+    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
 }
 
 void CombatInstance::UpdateRoundCleanup() {
@@ -414,15 +433,18 @@ void CombatInstance::UpdateRoundCleanup() {
 // --- building the phase streams -------------------------------------------------------------------
 
 namespace {
-Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>> streams) {
+// The streams are the battle's phase lanes, kept between phases so that building a phase
+// takes no new list; they are cleared only after this walk has been reset.
+Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>>& streams) {
     for (auto& stream : streams)
-        while (stream.MoveNext()) co_yield stream.Current();
+        while (stream.MoveNext()) co_yield std::move(stream.Current());
 }
 }  // namespace
 
 bool CombatInstance::BeginPhaseSetup() {
     mSubState = SubState::Invalid;
     currentPhaseCombatEvents.Reset();
+    m_phaseStreams.clear();
     m_currentEvent.reset();
     RefreshPlayers();
     return currentPlayer != nullptr;
@@ -430,7 +452,7 @@ bool CombatInstance::BeginPhaseSetup() {
 
 void CombatInstance::SetupBeforeCombatPhase() {
     if (!BeginPhaseSetup()) return;
-    std::vector<Generator<CombatEventPtr>> streams;
+    auto& streams = m_phaseStreams;
     const auto& field = currentPlayer->fieldCards();
     streams.reserve(field.size() + 1);
     if (!field.empty()) {
@@ -449,19 +471,20 @@ void CombatInstance::SetupBeforeCombatPhase() {
         for (std::size_t lane = 0; lane + 1 < field.size(); ++lane)
             if (field[lane]->AdaptContainsTeam(T)) ++count;
         if (count >= m_teamCardsRequired && T != CardTeam::None && currentPlayer->paragon())
-            streams.push_back(ParagonTeamSkills::TeamSkillEvent(*currentPlayer->paragon(), field, *this));
+            streams.push_back(ParagonTeamSkills::TeamSkillEvent(*currentPlayer->paragon(),
+                                                                PooledVector<CombatCardPtr>(field.begin(), field.end()), *this));
     }
     // The paragon has no skills of its own in battle, so its own stream is empty.
     for (std::size_t lane = 0; lane < field.size(); ++lane) {
         field[lane]->directCardNumber = static_cast<int>(lane);
         streams.push_back(field[lane]->CreateSkillEvents(*this));
     }
-    currentPhaseCombatEvents = Concatenate(std::move(streams));
+    currentPhaseCombatEvents = Concatenate(streams);
 }
 
 void CombatInstance::SetupCombatPhase() {
     if (!BeginPhaseSetup()) return;
-    std::vector<Generator<CombatEventPtr>> streams;
+    auto& streams = m_phaseStreams;
     const auto& own = currentPlayer->fieldCards();
     const auto& other = opposingPlayer->fieldCards();
     streams.reserve(own.size());
@@ -469,7 +492,7 @@ void CombatInstance::SetupCombatPhase() {
         CombatCardPtr opposing = lane < other.size() ? other[lane] : nullptr;
         streams.push_back(PerformFieldCardEvents(own[lane], std::move(opposing), static_cast<int>(lane)));
     }
-    currentPhaseCombatEvents = Concatenate(std::move(streams));
+    currentPhaseCombatEvents = Concatenate(streams);
 }
 
 // --- controller --------------------------------------------------------------------------------------
@@ -480,7 +503,8 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
     RefreshPlayers();
     if (!currentPlayer) return false;
     // Counting the team skills a played card triggers only feeds a statistic and log lines.
-    const bool counted = CombatServices::HasListeners("INCREMENT_STAT") || !VuLogger::onLog().Empty() ||
+    static const CombatServices::EventName incrementStat("INCREMENT_STAT");
+    const bool counted = incrementStat.Heard() || !VuLogger::onLog().Empty() ||
                          !VuLogger::onLogWarning().Empty() || !VuLogger::onLogError().Empty();
     if (team == PlayerTeam::HomeTeam && counted) {
         std::vector<CardTeam> teams;
@@ -590,22 +614,19 @@ void CombatInstance::RemoveAllObservers() {
 
 void CombatInstance::CheckForPoisonBurn() {
     // Only the sound of burning follows from this: nothing to work out when nobody plays it.
-    if (!CombatServices::HasListeners("burnSkillLoop") && !CombatServices::HasListeners("stopBurnSkillLoop")) return;
+    static const CombatServices::EventName burnLoop("burnSkillLoop");
+    static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
+    if (!burnLoop.Heard() && !stopBurnLoop.Heard()) return;
     bool burning = false;
     for (PlayerInstance* side : {currentPlayer, opposingPlayer}) {
         if (!side) continue;
         for (const auto& card : side->fieldCards())
             if (card->HasSkillOnMe(Skills::Burn) || card->HasSkillOnMe(Skills::RandomBurn)) burning = true;
     }
-    CombatServices::Dispatch(burning ? "burnSkillLoop" : "stopBurnSkillLoop");
+    CombatServices::Dispatch(burning ? burnLoop : stopBurnLoop);
 }
 
 // --- modifiers ------------------------------------------------------------------------------------------------
-
-double CombatInstance::GetModifier(const HashedString& modifierType, const HashedString& guid) const {
-    if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
-    return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
-}
 
 Pemble::Core::VuTargetedModifier CombatInstance::MakeModifier(const HashedString& kind, const HashedString& target,
                                                               double flat) {
@@ -651,6 +672,9 @@ void CombatInstance::ReturnFieldCopy(std::vector<CombatCardPtr> copy) {
 
 void CombatInstance::RaiseStat(CombatServices::StatName name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
 
-void CombatInstance::PlaySound(const std::string& cue) const { CombatServices::Dispatch("eventPlayOneShot", cue); }
+void CombatInstance::PlaySound(const std::string& cue) const {
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
+    CombatServices::Dispatch(playOneShot, cue);
+}
 
 }  // namespace Zeph

@@ -12,7 +12,8 @@
 // Every random draw goes through the randomizer the battle was built with (by default the
 // active randomizer), so a battle replays exactly from a seed, with or without observers.
 // With no observers every event runs in the frame it starts and a battle runs to its end in
-// a plain loop of `Update` calls with a positive step (see `RunToOutcome`).
+// a plain loop of `Update` calls with a positive step (see `RunToOutcome`), one frame per step
+// of the phase machine.
 //
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 
@@ -85,8 +86,12 @@ public:
 
     // --- per frame ---------------------------------------------------------------------
     void Update(float deltaTime);   // one frame of the battle
-    // Steps the battle until an outcome (or maxFrames); returns the final phase.
+    // Steps the battle until an outcome (or maxFrames); returns the final phase. An unwatched
+    // battle steps from one wake-up to the next (see StepToNextWakeUp).
     CombatPhase RunToOutcome(float stepSeconds = 0.1f, int maxFrames = 1000000);
+    // The step of the next frame: stepSeconds when watched, else far enough to reach the next
+    // pending timer.
+    float StepToNextWakeUp(float stepSeconds) const;
     static bool IsOutcome(CombatPhase phase);
 
     // --- controller --------------------------------------------------------------------
@@ -150,7 +155,11 @@ public:
     std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
 
     // --- modifiers ---------------------------------------------------------------------
-    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const;
+    // The strength of a kind on a target (inline: read many times per event).
+    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const {
+        if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
+        return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
+    }
     // A flat targeted modifier with an identity unique within this battle (a counter, so
     // making one costs no strong-random draw and a battle replays exactly).
     Pemble::Core::VuTargetedModifier MakeModifier(const Hexling::Core::HashedString& kind,
@@ -168,7 +177,7 @@ public:
                                        const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
     CombatEventPtr CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
                                     const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                    std::vector<Hexling::Core::HashedString> targets);
+                                    TargetList targets);
     void PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& skillInstance,
                             const Hexling::Core::HashedString& kind);
     // What a random pick on the opposing field requires; the defaults require nothing beyond
@@ -192,6 +201,7 @@ public:
                                    bool requireDebuff, int summoningSickness, CardTeam team,
                                    const Hexling::Core::HashedString* selfGUID);
     CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
+    CombatCardInstance* FindCardWithGuid(const Hexling::Core::HashedString& cardGuid) const;  // the same card, not held
     bool isTargetAlive(const Hexling::Core::HashedString& target) const;
     void ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi);
     bool isCurrentPlayerFieldTargettable(CardTeam team, int summoningSickness, bool isFrozen);
@@ -223,6 +233,7 @@ private:
     void PushTeamSkillPreviews(bool isPlayersTurn);
     bool IsBeaten(PlayerInstance& side) const;
     void FinishWith(CombatPhase outcome);
+    void FreshCleanupLock();  // an unheld lock for the next cleanup
     void RunAction();
     bool AdvanceStream();
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
@@ -236,15 +247,16 @@ private:
                                               std::string cooldownKey);
     Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
     static CombatEventPtr MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& caster,
-                                             std::vector<Hexling::Core::HashedString> targets);
+                                             TargetList targets);
     CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                      CombatCardInstance& caster, int amount, const char* debugName,
                                      const char* soundCue);
     // A copy of a side's field to walk, in a buffer kept between turns; given back after.
     std::vector<CombatCardPtr> BorrowFieldCopy(const PlayerInstance& side);
     void ReturnFieldCopy(std::vector<CombatCardPtr> copy);
-    CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row,
-                               const std::function<bool(const CombatCardInstance&)>& eligible);
+    // The first eligible card from a random start, walking the row round (used in CombatSkillCast.cpp).
+    template <typename Eligible>
+    CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row, const Eligible& eligible);
 
     PlayerTeam m_turn = PlayerTeam::HomeTeam;
     CombatPhase m_phase = CombatPhase::Setup;
@@ -260,6 +272,7 @@ private:
     float mPhaseTimer = 0.0f;
     SubState mSubState = SubState::Invalid;
     Generator<CombatEventPtr> currentPhaseCombatEvents;
+    std::vector<Generator<CombatEventPtr>> m_phaseStreams;  // the lanes the phase's stream walks
     CombatEventPtr m_currentEvent;
     CombatInfo m_combatInfo;
     std::unique_ptr<PlayerInstance> m_homeTeam;

@@ -24,10 +24,7 @@ using Hexling::Core::VuEvents;
 
 // --- catalogue ------------------------------------------------------------------------------
 
-const SkillData* GetSkillData(Skills skill) {
-    if (skill == Skills::none) return nullptr;
-    if (const BattleSkillTable* battle = BattleSkillTable::installed())
-        if (const SkillData* definition = battle->Find(skill)) return definition;
+const SkillData* CatalogueSkillData(Skills skill) {
     const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
 }
@@ -55,14 +52,23 @@ bool IsDamageReaction(const CombatAnimInfo* info) { return info && info->isDamag
 
 std::string GetCardBaseID(const std::string& cardId) { return CharacterManager::GetCardBaseID(cardId); }
 
-bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b) {
-    return CharacterManager::DoCardsHaveSameBaseData(std::string_view(a), std::string_view(b));
+bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
+    const auto base = [](std::string_view id) { return id.substr(0, id.find('-')); };
+    return base(a) == base(b);
 }
 
-std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team) {
-    if (team == CardTeam::None) return {};
+const std::vector<TeamSkill>& GetTeamSkill(int level, CardTeam team) {
+    static const std::vector<TeamSkill> none;
+    if (team == CardTeam::None) return none;
+    const BattleSkillTable* battle = BattleSkillTable::installed();
+    if (battle)
+        if (const auto* kept = battle->FindTeamSkills(level, team)) return *kept;
     const auto catalogue = CharacterManager::GetAsIs();
-    return catalogue ? catalogue->GetTeamSkill(level, team) : std::vector<TeamSkill>{};
+    if (!catalogue) return none;
+    if (battle) return battle->KeepTeamSkills(level, team, catalogue->GetTeamSkill(level, team));
+    static std::vector<TeamSkill> latest;  // outside a battle (main thread)
+    latest = catalogue->GetTeamSkill(level, team);
+    return latest;
 }
 
 // --- names ------------------------------------------------------------------------------------
@@ -164,8 +170,8 @@ void Dispatch(std::string_view eventName, const std::string& argument) {
     if (HasListenersInterned(name)) VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{EventParam(argument)});
 }
 
-void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
-    const InternedName& name = Interned(eventName);
+namespace {
+void DispatchNamedInterned(const InternedName& name, std::initializer_list<NamedValue> pairs) {
     if (!HasListenersInterned(name)) return;
     std::vector<EventParam> arguments;
     arguments.reserve(pairs.size() * 2);
@@ -183,6 +189,31 @@ void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pair
     }
     const std::vector<EventParam>& keysAndValues = arguments;  // the vector overload, not the variadic one
     VuEvents::DispatchEventWithNamedParameters(*name.text, keysAndValues);
+}
+const InternedName& Of(const EventName& name) { return *static_cast<const InternedName*>(name.interned()); }
+}  // namespace
+
+void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs) {
+    DispatchNamedInterned(Interned(eventName), pairs);
+}
+
+EventName::EventName(std::string_view name) : m_interned(&Interned(name)) {}
+
+bool EventName::Heard() const { return HasListenersInterned(Of(*this)); }
+
+void Dispatch(const EventName& eventName) {
+    const InternedName& name = Of(eventName);
+    if (HasListenersInterned(name)) VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{});
+}
+
+void Dispatch(const EventName& eventName, std::string_view argument) {
+    const InternedName& name = Of(eventName);
+    if (HasListenersInterned(name))
+        VuEvents::DispatchEvent(*name.text, std::vector<EventParam>{EventParam(std::string(argument))});
+}
+
+void DispatchNamed(const EventName& eventName, std::initializer_list<NamedValue> pairs) {
+    DispatchNamedInterned(Of(eventName), pairs);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "cards/CardData.h"
 #include "cards/SkillData.h"
 #include "cards/TeamSkillData.h"
+#include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 
 namespace Zeph {
@@ -23,7 +24,14 @@ enum class CombatAnimID : int;
 namespace CombatServices {
 
 // --- catalogue ------------------------------------------------------------------------
-const SkillData* GetSkillData(Skills skill);           // none without definition
+const SkillData* CatalogueSkillData(Skills skill);     // the catalogue's own answer
+// None without definition; during a battle its skill table answers (inline: asked per event).
+inline const SkillData* GetSkillData(Skills skill) {
+    if (skill == Skills::none) return nullptr;
+    if (const BattleSkillTable* battle = BattleSkillTable::installed())
+        if (const SkillData* definition = battle->Find(skill)) return definition;
+    return CatalogueSkillData(skill);
+}
 SkillTarget GetSkillTarget(Skills skill);              // None without definition
 CombatPhase GetSkillActivation(Skills skill);          // Setup without definition
 Skills GetBaseSkill(Skills skill);                     // the skill family's base
@@ -32,8 +40,12 @@ std::string AnimName(const CombatAnimInfo* info);          // fixed name, empty 
 int AnimActionId(const CombatAnimInfo* info);
 bool IsDamageReaction(const CombatAnimInfo* info);
 std::string GetCardBaseID(const std::string& cardId);
-bool DoCardsHaveSameBaseData(const std::string& a, const std::string& b);
-std::vector<TeamSkill> GetTeamSkill(int level, CardTeam team);
+// The catalogue's answer (the same id before the first '-'), compared in place without
+// making the two base ids.
+bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b);
+// The catalogue's team skills; during a battle the answer is kept by its skill table and
+// stays valid for the battle, otherwise it lasts until the next call.
+const std::vector<TeamSkill>& GetTeamSkill(int level, CardTeam team);
 
 // --- names ----------------------------------------------------------------------------
 const char* SkillName(Skills skill);
@@ -62,6 +74,21 @@ struct NamedValue {
     std::string text;
 };
 void DispatchNamed(const char* eventName, std::initializer_list<NamedValue> pairs);
+// An event name looked up once. A call site keeps one (`static const EventName`), so a
+// dispatch costs one remembered listener check, and the site builds its parameters only
+// when `Heard()`.
+class EventName {
+public:
+    explicit EventName(std::string_view name);
+    bool Heard() const;  // whether dispatching would reach anyone
+    const void* interned() const { return m_interned; }
+
+private:
+    const void* m_interned;
+};
+void Dispatch(const EventName& eventName);
+void Dispatch(const EventName& eventName, std::string_view argument);
+void DispatchNamed(const EventName& eventName, std::initializer_list<NamedValue> pairs);
 // A stat's name is given in parts and joined only when the stat goes anywhere.
 using StatName = std::initializer_list<std::string_view>;
 void RaiseStatEvent(StatName statName, double amount);   // "INCREMENT_STAT"

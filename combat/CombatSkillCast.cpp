@@ -27,13 +27,13 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
     if (!caster) co_return;
     const double silence = GetModifier(ModifierKinds::silence, caster->guid());
     const double frost = GetModifier(ModifierKinds::icebeam, caster->guid());
-    std::string key = std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(skillIndex);
     if (silence > 0 || frost > 0 || skill.skillID == Skills::none) co_return;
+    std::string key = std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(skillIndex);
     if (skill.coolDown >= 1 && !caster->skillCooldown.Contains(key)) caster->skillCooldown[key] = 0;
     if (PlayerInstance* current = GetCurrentPlayerInstance()) {
         const auto& row = current->fieldCards();
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i]->guid() == caster->guid()) {
+            if (row[i].get() == caster) {  // identities are unique: the same card
                 directCard = static_cast<int>(i);
                 break;
             }
@@ -41,7 +41,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
     }
     {
         auto branch = CardSkillBranch(skill, caster, skillIndex, std::move(key));
-        while (branch.MoveNext()) co_yield branch.Current();
+        while (branch.MoveNext()) co_yield std::move(branch.Current());
     }
     if (IsOffensive(CombatServices::GetSkillTarget(skill.skillID))) {
         if (PlayerInstance* opposing = GetOpposingPlayerInstance()) {
@@ -54,12 +54,13 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
 Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, ParagonInstance* caster, int skillIndex) {
     if (!caster) co_return;
     auto branch = ParagonSkillBranch(skill, caster, skillIndex);
-    if (branch.MoveNext()) co_yield branch.Current();
+    if (branch.MoveNext()) co_yield std::move(branch.Current());
 }
 
 void CombatInstance::AnnounceCast(const CardSkill& skill, PlayerTeam team) const {
+    static const CombatServices::EventName castSkill(CARD_COMBAT_CAST_SKILL);
     CombatServices::DispatchNamed(
-        CARD_COMBAT_CAST_SKILL,
+        castSkill,
         {{"skillID", CombatServices::NamedValue::Kind::Skill, double(int(skill.skillID)), {}},
          {"skillIntensity", CombatServices::NamedValue::Kind::Int, double(skill.skillIntesity), {}},
          {"skillCooldown", CombatServices::NamedValue::Kind::Int, double(skill.coolDown), {}},
@@ -70,7 +71,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
                                                    const CardSkill& skill, int skillIndex, const HashedString& kind) {
     instance->Initialize(skill, &card);
     const auto targets = instance->AddSkillToTarget(*this, false);
-    std::vector<HashedString> guids;
+    TargetList guids;
     guids.reserve(targets.size());
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
@@ -83,7 +84,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     instance->Initialize(skill, &paragon);
     const auto targets = instance->AddSkillToTarget(*this, true);
     if (targets.empty() && CombatServices::DebugEnabled()) VuLogger::Debug("No Targets for Team Skill");
-    std::vector<HashedString> guids;
+    TargetList guids;
     guids.reserve(targets.size());
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
@@ -92,7 +93,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
 }
 
 CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const HashedString& caster,
-                                                  std::vector<HashedString> targets) {
+                                                  TargetList targets) {
     auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Skill;
     event->caster = caster;
@@ -104,7 +105,7 @@ CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int sk
 
 CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
                                                 const HashedString& kind, const HashedString& caster,
-                                                std::vector<HashedString> targets) {
+                                                TargetList targets) {
     auto event = MakeCastSkillEvent(skill, skillIndex, caster, std::move(targets));
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
@@ -116,8 +117,7 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
         def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
         [this, raw]() -> ActionInfoPtr {
             const SkillInstancePtr cast = raw->skillInstance;  // held while it takes effect
-            const HashedString kind = raw->modifierKind;
-            PerformSkillAction(*raw, cast, kind);
+            PerformSkillAction(*raw, cast, raw->modifierKind);  // the runner holds the event
             return nullptr;
         },
         [this, skillID, skillTeam](CombatEvent& e) {
@@ -170,8 +170,8 @@ void CombatInstance::PerformSkillAction(CombatEvent& combatEvent, const SkillIns
 
 // --- random picks and lookups ------------------------------------------------------------------
 
-CombatCardPtr CombatInstance::CircularPick(const std::vector<CombatCardPtr>& row,
-                                           const std::function<bool(const CombatCardInstance&)>& eligible) {
+template <typename Eligible>
+CombatCardPtr CombatInstance::CircularPick(const std::vector<CombatCardPtr>& row, const Eligible& eligible) {
     const int n = static_cast<int>(row.size());
     if (n == 0) return nullptr;
     const int start = RandomRange(0, n);
@@ -226,20 +226,31 @@ CombatCardPtr CombatInstance::RandomPlayerCard(const std::vector<Skills>* skills
     });
 }
 
+namespace {
+// The last card of the row with the identity, or none.
+const CombatCardPtr* LastWithGuid(const PlayerInstance* side, const HashedString& cardGuid) {
+    if (!side) return nullptr;
+    const auto& row = side->fieldCards();
+    for (auto it = row.rbegin(); it != row.rend(); ++it)
+        if ((*it)->guid() == cardGuid) return &*it;
+    return nullptr;
+}
+}  // namespace
+
 CombatCardPtr CombatInstance::FindTargetWithGuid(const HashedString& cardGuid) const {
-    auto lastIn = [&](PlayerInstance* side) -> CombatCardPtr {
-        if (!side) return nullptr;
-        const auto& row = side->fieldCards();
-        for (auto it = row.rbegin(); it != row.rend(); ++it)
-            if ((*it)->guid() == cardGuid) return *it;
-        return nullptr;
-    };
-    if (auto card = lastIn(GetOpposingPlayerInstance())) return card;
-    return lastIn(GetCurrentPlayerInstance());
+    const CombatCardPtr* found = LastWithGuid(GetOpposingPlayerInstance(), cardGuid);
+    if (!found) found = LastWithGuid(GetCurrentPlayerInstance(), cardGuid);
+    return found ? *found : nullptr;
+}
+
+CombatCardInstance* CombatInstance::FindCardWithGuid(const HashedString& cardGuid) const {
+    const CombatCardPtr* found = LastWithGuid(GetOpposingPlayerInstance(), cardGuid);
+    if (!found) found = LastWithGuid(GetCurrentPlayerInstance(), cardGuid);
+    return found ? found->get() : nullptr;
 }
 
 bool CombatInstance::isTargetAlive(const HashedString& target) const {
-    auto card = FindTargetWithGuid(target);
+    const CombatCardInstance* card = FindCardWithGuid(target);
     return card && card->health() >= 1;
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <new>
-#include <vector>
 
 namespace Zeph {
 namespace {
@@ -10,12 +9,18 @@ namespace {
 constexpr std::size_t kClassSize = 64;
 constexpr std::size_t kClassCount = 64;  // blocks up to 4 KiB are pooled
 
+// A free frame holds the next free frame of its class in its first bytes, so giving one back
+// or taking one is two pointer moves.
 struct FramePoolState {
-    std::array<std::vector<void*>, kClassCount> freeLists;
+    std::array<void*, kClassCount> freeLists{};
     std::size_t live = 0;
     ~FramePoolState() {
-        for (auto& list : freeLists)
-            for (void* block : list) ::operator delete(block);
+        for (void* block : freeLists)
+            while (block) {
+                void* next = *static_cast<void**>(block);
+                ::operator delete(block);
+                block = next;
+            }
     }
 };
 
@@ -24,7 +29,8 @@ FramePoolState& State() {
     return state;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+// At least class 1, so every block is wide enough to hold the free-list link.
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 1 : (size + kClassSize - 1) / kClassSize; }
 
 }  // namespace
 
@@ -33,10 +39,9 @@ void* CoroutineFramePool::Allocate(std::size_t size) {
     ++state.live;
     const std::size_t cls = ClassOf(size);
     if (cls >= kClassCount) return ::operator new(size);
-    auto& list = state.freeLists[cls];
-    if (!list.empty()) {
-        void* block = list.back();
-        list.pop_back();
+    void*& head = state.freeLists[cls];
+    if (void* block = head) {
+        head = *static_cast<void**>(block);
         return block;
     }
     return ::operator new(cls * kClassSize);
@@ -50,7 +55,9 @@ void CoroutineFramePool::Free(void* block, std::size_t size) {
         ::operator delete(block);
         return;
     }
-    state.freeLists[cls].push_back(block);
+    void*& head = state.freeLists[cls];
+    *static_cast<void**>(block) = head;
+    head = block;
 }
 
 std::size_t CoroutineFramePool::liveFrames() { return State().live; }

@@ -15,7 +15,7 @@ using NV = CombatServices::NamedValue;
 namespace {
 
 CardTeam TeamOf(const CardInstance& card) { return card.data() ? card.data()->team : CardTeam::None; }
-std::string IdOf(const CardInstance& card) { return card.data() ? card.data()->id : std::string(); }
+std::string_view IdOf(const CardInstance& card) { return card.data() ? std::string_view(card.data()->id) : std::string_view(); }
 
 CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<TeamSkillAnimationData> data,
                                   const char* debugName, CardTeam team, int level, int proficiency, int teamSize,
@@ -24,7 +24,8 @@ CombatEventPtr MakeTeamSkillEvent(ParagonInstance& paragon, std::shared_ptr<Team
     auto action = MakePooled<ActionInfo>(
         std::string(), std::string(), false,
         [team, level, proficiency, side, teamSize, adaptLevel, isNewTeam]() -> ActionInfoPtr {
-            CombatServices::DispatchNamed(ParagonInstance::EVENT_TEAM_SKILL_USED,
+            static const CombatServices::EventName teamSkillUsed(ParagonInstance::EVENT_TEAM_SKILL_USED);
+            CombatServices::DispatchNamed(teamSkillUsed,
                                           {{ParagonInstance::PARAM_CARD_TEAM, NV::Kind::Team, double(int(team)), {}},
                                            {ParagonInstance::PARAM_TEAM_SKILL_LEVEL, NV::Kind::Int, double(level), {}},
                                            {ParagonInstance::PARAM_PARAGON_PROFICIENCY, NV::Kind::Int, double(proficiency), {}},
@@ -46,8 +47,8 @@ bool MarkTeamUsed(ParagonInstance& paragon, CardTeam team) {
 
 }  // namespace
 
-bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, const std::vector<CombatCardPtr>& fieldCards, int lastCard) {
-    const std::string id = IdOf(playedCard);
+bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, std::span<const CombatCardPtr> fieldCards, int lastCard) {
+    const std::string_view id = IdOf(playedCard);
     const int limit = static_cast<int>(fieldCards.size()) - lastCard;
     for (int i = 0; i < limit; ++i)
         if (CombatServices::DoCardsHaveSameBaseData(IdOf(*fieldCards[static_cast<std::size_t>(i)]), id)) return true;
@@ -61,7 +62,7 @@ std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(Parago
     std::vector<std::string> bases;
     if (!paragon.playerInstance) return taken;
     for (const auto& card : paragon.playerInstance->allCardsPlayed()) {
-        const std::string base = CombatServices::GetCardBaseID(IdOf(*card));
+        const std::string base = CombatServices::GetCardBaseID(std::string(IdOf(*card)));
         if (std::find(bases.begin(), bases.end(), base) != bases.end()) continue;
         const bool adaptJoins = card.get() == combatCardInstance && card->HasAnyOfTheseSkills({Skills::Adapt}) &&
                                 card->health() >= 1;
@@ -106,7 +107,7 @@ CombatEventPtr CreateCombatEvent(const HashedString& guid, CombatEvent::Kind kin
     return event;
 }
 
-Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<CombatCardPtr> cards, CombatInstance& combat) {
+Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<CombatCardPtr> cards, CombatInstance& combat) {
     if (cards.empty() || !paragon.playerInstance) co_return;
     PlayerInstance& side = *paragon.playerInstance;
     const CombatCardPtr C = cards.back();
@@ -131,14 +132,15 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
         int b = 1;
         if (T != CardTeam::None) {
             paragon.currentTeamRep[T] = total - R;
-            CombatServices::Dispatch(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
+            static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
+            CombatServices::Dispatch(repChanged);
             b = total - R + 1;
         }
         auto before = shown ? CreateCardSkillsWithTeamSkills(CombatServices::GetTeamSkill(b, T)) : std::vector<CardSkill>();
         const int p = paragon.GetTeamLevel(T);
         const bool isNewTeam = MarkTeamUsed(paragon, T);
         const int level = b + p;
-        const auto S = CombatServices::GetTeamSkill(level, T);
+        const auto S = CombatServices::GetTeamSkill(level, T);  // a copy: the list lives across the yields
         auto after = CreateCardSkillsWithTeamSkills(S);
         auto data = shown ? CreateTeamSkillAnimationData(GetCardInstancesPlayedFromList(paragon, nullptr, T), T, &paragon,
                                                          before, after, p, level)
@@ -147,7 +149,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
             co_yield MakeTeamSkillEvent(paragon, data, "TeamSkill A", T, b + p, p, total, 0, isNewTeam);
             for (std::size_t i = 0; i < after.size(); ++i) {
                 auto casts = combat.CardSkillCast(after[i], &paragon, static_cast<int>(i));
-                while (casts.MoveNext()) co_yield casts.Current();
+                while (casts.MoveNext()) co_yield std::move(casts.Current());
             }
         }
         if (A == 0) side.SetLastTeamAttackTeam(T);
@@ -180,7 +182,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<C
                 const auto skills = CreateCardSkillsWithTeamSkills(S);
                 for (std::size_t i = 0; i < skills.size(); ++i) {
                     auto casts = combat.CardSkillCast(skills[i], &paragon, static_cast<int>(i));
-                    while (casts.MoveNext()) co_yield casts.Current();
+                    while (casts.MoveNext()) co_yield std::move(casts.Current());
                 }
             }
         }

@@ -8,6 +8,7 @@
 // they build combat events.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "cards/ParagonInstance.h"
@@ -24,10 +25,10 @@ namespace ParagonTeamSkills {
 
 // The team-skill event stream for the side's field cards (lazy: each step runs when the
 // runner asks for the next event).
-Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, std::vector<CombatCardPtr> cards,
+Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<CombatCardPtr> cards,
                                          CombatInstance& combat);
 // One of the first (field count - lastCard) field cards has the same base as the played card.
-bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, const std::vector<CombatCardPtr>& fieldCards,
+bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, std::span<const CombatCardPtr> fieldCards,
                             int lastCard);
 // The played cards shown as a card team's members in the popup.
 std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(ParagonInstance& paragon,

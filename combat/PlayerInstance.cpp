@@ -11,7 +11,6 @@
 #include "combat/CombatInfo.h"
 #include "combat/CombatServices.h"
 #include "combat/state/BattlePool.h"
-#include "core/base/Guid.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
@@ -24,14 +23,26 @@ using Hexling::Core::VuLogger;
 PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
                                Hexling::Core::Math::IRandomizer& randomizer)
     : m_randomizer(&randomizer), m_playerTeam(playerTeam) {
-    m_guid = HashedString(Hexling::Core::Guid::NewGuid().ToString());
+    m_guid = CombatCardInstance::NewBattleIdentity("side");
     m_paragon = std::move(paragon);
     if (m_paragon) {
+        // A short battle identity, like the cards': the paragon's id is copied into every
+        // event aimed at it.
+        m_paragon->guid = CombatCardInstance::NewBattleIdentity("para");
         m_paragon->playerInstance = this;
         m_paragon->ResetParagon();
     }
     const auto& cards = deck.cards;
+    // Room for the whole deck in every list the cards pass through, so a battle does not
+    // grow them card by card.
     m_deckCards.reserve(cards.size());
+    m_handCards.reserve(cards.size());
+    m_fieldCards.reserve(cards.size());
+    m_allCardsPlayed.reserve(cards.size());
+    m_playedCards.reserve(cards.size());
+    randomWeights.reserve(cards.size());
+    teamsPlayed.reserve(8);
+    m_teamCardsPlayed.reserve(8);
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
         if (*it) m_deckCards.push_back(MakePooled<CombatCardInstance>(**it));
     if (!deck.isOrderFixed) {
@@ -52,45 +63,53 @@ int PlayerInstance::Range(int lo, int hi) {
 // --- shuffling -------------------------------------------------------------------------
 
 namespace {
-// The deck's top half into `topCut`, the rest into `botCut`. The cards are moved: the deck is
-// rebuilt from the cuts right after.
-void SplitInHalves(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
-                   std::vector<CombatCardPtr>& botCut) {
+using Positions = std::vector<std::uint32_t>;
+
+// The deck's top half into `topCut`, the rest into `botCut`; the deck is rebuilt from the
+// cuts right after.
+void SplitInHalves(const Positions& deck, Positions& topCut, Positions& botCut) {
     const auto half = deck.begin() + static_cast<std::ptrdiff_t>(deck.size() / 2);
-    topCut.assign(std::make_move_iterator(deck.begin()), std::make_move_iterator(half));
-    botCut.assign(std::make_move_iterator(half), std::make_move_iterator(deck.end()));
+    topCut.assign(deck.begin(), half);
+    botCut.assign(half, deck.end());
 }
 
 // The bottom cut on top of the top cut becomes the deck; both cuts are emptied.
-void Restack(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut, std::vector<CombatCardPtr>& botCut) {
-    deck.assign(std::make_move_iterator(botCut.begin()), std::make_move_iterator(botCut.end()));
-    deck.insert(deck.end(), std::make_move_iterator(topCut.begin()), std::make_move_iterator(topCut.end()));
+void Restack(Positions& deck, Positions& topCut, Positions& botCut) {
+    deck.assign(botCut.begin(), botCut.end());
+    deck.insert(deck.end(), topCut.begin(), topCut.end());
     topCut.clear();
     botCut.clear();
 }
+
+// Lists a shuffle works in, kept between shuffles (main thread, like the battle).
+struct ShuffleLists {
+    Positions order, topCut, botCut;
+    std::vector<CombatCardPtr> cards;
+};
+ShuffleLists& Lists() {
+    thread_local ShuffleLists lists;
+    return lists;
+}
 }  // namespace
 
-void PlayerInstance::CutDeck(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
-                             std::vector<CombatCardPtr>& botCut) {
+void PlayerInstance::CutDeck(Positions& deck, Positions& topCut, Positions& botCut) {
     SplitInHalves(deck, topCut, botCut);
     Restack(deck, topCut, botCut);
 }
 
-void PlayerInstance::ShuffleUp(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
-                               std::vector<CombatCardPtr>& botCut) {
+void PlayerInstance::ShuffleUp(Positions& deck, Positions& topCut, Positions& botCut) {
     const int n = static_cast<int>(deck.size());
     if (n < 4) return;
     const int s = Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n))));
     const int e = Range(s, n - 1);
     // The run of e - s cards from position s goes to the bottom cut, the rest in order to the top.
-    botCut.insert(botCut.end(), std::make_move_iterator(deck.begin() + s), std::make_move_iterator(deck.begin() + e));
-    topCut.insert(topCut.end(), std::make_move_iterator(deck.begin()), std::make_move_iterator(deck.begin() + s));
-    topCut.insert(topCut.end(), std::make_move_iterator(deck.begin() + e), std::make_move_iterator(deck.end()));
+    botCut.insert(botCut.end(), deck.begin() + s, deck.begin() + e);
+    topCut.insert(topCut.end(), deck.begin(), deck.begin() + s);
+    topCut.insert(topCut.end(), deck.begin() + e, deck.end());
     Restack(deck, topCut, botCut);
 }
 
-void PlayerInstance::RiffleDeck(std::vector<CombatCardPtr>& deck, std::vector<CombatCardPtr>& topCut,
-                                std::vector<CombatCardPtr>& botCut) {
+void PlayerInstance::RiffleDeck(Positions& deck, Positions& topCut, Positions& botCut) {
     const std::size_t n = deck.size();
     SplitInHalves(deck, topCut, botCut);
     deck.clear();
@@ -101,7 +120,7 @@ void PlayerInstance::RiffleDeck(std::vector<CombatCardPtr>& deck, std::vector<Co
         auto& front = useBottom ? botFront : topFront;
         if (front < cut.size()) {
             const int k = Range(1, 3);
-            for (int i = 0; i < k && front < cut.size(); ++i) deck.push_back(std::move(cut[front++]));
+            for (int i = 0; i < k && front < cut.size(); ++i) deck.push_back(cut[front++]);
         }
         useBottom = !useBottom;
     }
@@ -110,12 +129,22 @@ void PlayerInstance::RiffleDeck(std::vector<CombatCardPtr>& deck, std::vector<Co
 }
 
 void PlayerInstance::ShuffleDeck(std::vector<CombatCardPtr>& deckList) {
-    std::vector<CombatCardPtr> topCut, botCut;
-    topCut.reserve(deckList.size());
-    botCut.reserve(deckList.size());
-    CutDeck(deckList, topCut, botCut);
-    ShuffleUp(deckList, topCut, botCut);
-    RiffleDeck(deckList, topCut, botCut);
+    // The cut, shuffle-up and riffle move the cards' positions, then the cards follow once.
+    ShuffleLists& lists = Lists();
+    Positions order;
+    order.swap(lists.order);  // a shuffle started inside this one finds no list and makes its own
+    order.resize(deckList.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    CutDeck(order, lists.topCut, lists.botCut);
+    ShuffleUp(order, lists.topCut, lists.botCut);
+    RiffleDeck(order, lists.topCut, lists.botCut);
+    std::vector<CombatCardPtr> cards;
+    cards.swap(lists.cards);
+    cards.assign(std::make_move_iterator(deckList.begin()), std::make_move_iterator(deckList.end()));
+    for (std::size_t i = 0; i < order.size(); ++i) deckList[i] = std::move(cards[order[i]]);
+    cards.clear();
+    lists.cards.swap(cards);
+    lists.order.swap(order);
 }
 
 // --- drawing and playing -----------------------------------------------------------------
@@ -150,7 +179,7 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
 
     randomWeights.assign(m_fieldCards.size(), targetWeight);
 
-    const std::string id = card->data() ? card->data()->id : std::string();
+    const std::string_view id = card->data() ? std::string_view(card->data()->id) : std::string_view();
     bool unique = true;
     for (const auto& played : m_playedCards) {
         if (played == id || CombatServices::DoCardsHaveSameBaseData(played, id)) {
@@ -159,7 +188,7 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
         }
     }
     if (unique) {
-        m_playedCards.push_back(id);
+        m_playedCards.emplace_back(id);
         lastPlayedCard = card.get();
         const int count = ++CountRef(uniqueTeamCards, team);
         for (std::size_t i = 0; i < m_playerObservers.size(); ++i)
@@ -341,7 +370,7 @@ int& PlayerInstance::CountRef(std::vector<std::pair<CardTeam, int>>& table, Card
 const int* PlayerInstance::UniqueTeamCount(CardTeam team) const { return FindCount(uniqueTeamCards, team); }
 
 int PlayerInstance::GetTotalUniqueCardsIfCardPlayed(const CardInstance& card, const std::vector<CardTeam>*, int adaptValue) {
-    const std::string id = card.data() ? card.data()->id : std::string();
+    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
     for (std::size_t lane = 0; lane + 1 < m_fieldCards.size(); ++lane) {
         const auto& other = m_fieldCards[lane];
         if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return 0;
@@ -393,7 +422,7 @@ std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlaye
     std::vector<std::pair<TeamSkill, CardTeam>> result;
     if (!m_paragon) return result;
     // Same-base check over the whole field.
-    const std::string id = card.data() ? card.data()->id : std::string();
+    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
     for (const auto& other : m_fieldCards)
         if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return result;
 
@@ -402,7 +431,7 @@ std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlaye
     const int u = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 0);
     const int A = card.GetCardSkillIntensity(Skills::Adapt);
     if (u + 1 >= R) {
-        const auto S = CombatServices::GetTeamSkill(u + 2 - R + m_paragon->GetTeamLevel(T), T);
+        const auto& S = CombatServices::GetTeamSkill(u + 2 - R + m_paragon->GetTeamLevel(T), T);
         if (!S.empty() && UniqueTeamCount(T))
             for (const auto& s : S) result.emplace_back(s, T);
     }

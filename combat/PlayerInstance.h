@@ -8,6 +8,7 @@
 // Trap: a played card is appended to the field, so it takes the lane after the last occupied
 // one; removing a dead card moves every later card one lane down.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -119,12 +120,11 @@ private:
     int Range(int lo, int hi);
     static const int* FindCount(const std::vector<std::pair<CardTeam, int>>& table, CardTeam team);
     int& CountRef(std::vector<std::pair<CardTeam, int>>& table, CardTeam team);
-    void CutDeck(std::vector<CombatCardPtr>& originalDeck, std::vector<CombatCardPtr>& topCut,
-                 std::vector<CombatCardPtr>& botCut);
-    void ShuffleUp(std::vector<CombatCardPtr>& tempDeck, std::vector<CombatCardPtr>& topCut,
-                   std::vector<CombatCardPtr>& botCut);
-    void RiffleDeck(std::vector<CombatCardPtr>& originalDeck, std::vector<CombatCardPtr>& topCut,
-                    std::vector<CombatCardPtr>& botCut);
+    // The three steps of a shuffle, on the cards' positions (see ShuffleDeck).
+    using Positions = std::vector<std::uint32_t>;
+    void CutDeck(Positions& originalDeck, Positions& topCut, Positions& botCut);
+    void ShuffleUp(Positions& tempDeck, Positions& topCut, Positions& botCut);
+    void RiffleDeck(Positions& originalDeck, Positions& topCut, Positions& botCut);
 
     Hexling::Core::Math::IRandomizer* m_randomizer;
     std::vector<IPlayerObserver*> m_playerObservers;

@@ -38,15 +38,13 @@ void SkillInstance::AddTargetModifier(const Pemble::Core::VuTargetedModifier& mo
 
 void SkillInstance::Remove(CombatInstance& combat) { combat.RemoveModifiersFromGroup(targettedMods); }
 
-Skills SkillInstance::skillId() const { return skillData ? skillData->id : Skills::none; }
-
 bool SkillInstance::IsSuitableForCloseOpponent(int cardIndex, const std::vector<std::shared_ptr<CombatCardInstance>>& row) {
     return cardIndex >= 0 && cardIndex < static_cast<int>(row.size()) && row[cardIndex] &&
            row[cardIndex]->invisibilityCounter < 1;
 }
 
-std::vector<CombatCardInstance*> SkillInstance::AddSkillToTarget(CombatInstance& combat, bool isParagon) {
-    std::vector<CombatCardInstance*> targets;
+PooledVector<CombatCardInstance*> SkillInstance::AddSkillToTarget(CombatInstance& combat, bool isParagon) {
+    PooledVector<CombatCardInstance*> targets;
     if (!skillData) return targets;
     if (combat.phase() != skillData->activationPhase && skillData->activationPhase != CombatPhase::Setup && !isParagon) {
         VuLogger::LogErrorFormat("Combat",

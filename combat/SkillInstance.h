@@ -40,10 +40,10 @@ public:
 
     // The cast's targets by its definition's target kind (may hold an absent entry for a
     // paragon's self cast).
-    std::vector<CombatCardInstance*> AddSkillToTarget(CombatInstance& combat, bool isParagon);
+    PooledVector<CombatCardInstance*> AddSkillToTarget(CombatInstance& combat, bool isParagon);
     static bool IsSuitableForCloseOpponent(int cardIndex, const std::vector<std::shared_ptr<CombatCardInstance>>& fieldCards);
 
-    Skills skillId() const;  // the definition's id, none without definition
+    Skills skillId() const { return skillData ? skillData->id : Skills::none; }  // none without definition
 
     int coolDown = 0;
     int intensity = 0;

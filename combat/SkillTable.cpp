@@ -70,20 +70,20 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Bulletproof:
             if (GetModifier(K::bulletProof, self.guid()) > 0) break;
             AnnounceCast(skill, side);
-            if (auto e = byKind(MakePooled<SpecialSkill>(), K::bulletProof)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::bulletProof)) co_yield std::move(e);
             break;
         case Skills::Forcefield:
         case Skills::ForcefieldSelf:
         case Skills::ForcefieldAll:
             AnnounceCast(skill, side);
-            if (auto e = byKind(MakePooled<SpecialSkill>(), K::forceField)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::forceField)) co_yield std::move(e);
             break;
         case Skills::Scratch:
         case Skills::ScratchAll:
         case Skills::HealAll:
         case Skills::Smash:
             AnnounceCast(skill, side);
-            if (auto e = byKind(MakePooled<DefenseSkill>(), K::health)) co_yield e;
+            if (auto e = byKind(MakePooled<DefenseSkill>(), K::health)) co_yield std::move(e);
             break;
         case Skills::Boost: {
             AnnounceCast(skill, side);
@@ -95,7 +95,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         }
         case Skills::BoostAll:
             AnnounceCast(skill, side);
-            if (auto e = byKind(MakePooled<AttackSkill>(), K::damage)) co_yield e;
+            if (auto e = byKind(MakePooled<AttackSkill>(), K::damage)) co_yield std::move(e);
             break;
         case Skills::Freeze: {
             if (!Ready(self, key)) break;
@@ -122,13 +122,13 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Weaken:
         case Skills::WeakenAll:
             AnnounceCast(skill, side);
-            if (auto e = byKind(MakePooled<SpecialSkill>(), K::bewitch)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::bewitch)) co_yield std::move(e);
             break;
         case Skills::Stealth:
             AnnounceCast(skill, side);
             if (self.HasStealth(*this)) break;
             self.invisibilityCounter = skill.skillIntesity;
-            if (auto e = byKind(MakePooled<SpecialSkill>(), K::invisible)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::invisible)) co_yield std::move(e);
             break;
         case Skills::Leadership: {
             AnnounceCast(skill, side);
@@ -142,9 +142,9 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             };
             const int lane = directCard;
             if (neighbourFits(lane - 1))
-                if (auto e = byKind(instance, K::damage)) co_yield e;
+                if (auto e = byKind(instance, K::damage)) co_yield std::move(e);
             if (neighbourFits(lane + 1))
-                if (auto e = byKind(instance, K::damage)) co_yield e;
+                if (auto e = byKind(instance, K::damage)) co_yield std::move(e);
             break;
         }
         case Skills::Challenge: {
@@ -171,18 +171,18 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         case Skills::Pierce:
             if (GetModifier(K::pierce, self.guid()) > 0) break;
             AnnounceCast(skill, side);
-            if (auto e = byKind(MakePooled<SpecialSkill>(), K::pierce)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::pierce)) co_yield std::move(e);
             break;
         case Skills::Burn:
             AnnounceCast(skill, side);
-            if (auto e = byKind(MakePooled<SpecialSkill>(), K::scorch)) co_yield e;
+            if (auto e = byKind(MakePooled<SpecialSkill>(), K::scorch)) co_yield std::move(e);
             break;
         case Skills::Silence: {
             if (self.summoningSickness() > 0 || !Ready(self, key)) break;
             AnnounceCast(skill, side);
             auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
-            std::vector<HashedString> targets;
+            TargetList targets;
             if (PlayerInstance* opposing = GetOpposingPlayerInstance())
                 for (const auto& card : opposing->fieldCards())
                     if (card->summoningSickness() <= 1 && card->HasCastableSkill()) targets.push_back(card->guid());
@@ -283,7 +283,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             AnnounceCast(skill, side);
             auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
-            std::vector<HashedString> targets;
+            TargetList targets;
             for (CombatCardInstance* target : instance->AddSkillToTarget(*this, false))
                 if (target) targets.push_back(target->guid());
             if (targets.empty()) break;
@@ -307,7 +307,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
     auto one = [&](const SkillInstancePtr& instance, const CombatCardPtr& target, const HashedString& kind) {
         return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, {target->guid()});
     };
-    auto many = [&](const SkillInstancePtr& instance, std::vector<HashedString> targets, const HashedString& kind) {
+    auto many = [&](const SkillInstancePtr& instance, TargetList targets, const HashedString& kind) {
         return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(targets));
     };
     PlayerInstance* current = GetCurrentPlayerInstance();
@@ -333,7 +333,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto pick = RandomPlayerCard(nullptr, nullptr, false, false, 0, team, nullptr);
             CombatEventPtr event;
             if ((pick && pick->summoningSickness() < 1 && pick->health() > 0)) event = one(instance, pick, K::damage);
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::BoostAll:
@@ -347,7 +347,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto pick = RandomOpponentCard(OpponentPick{});
             CombatEventPtr event;
             if (pick) event = one(instance, pick, K::icebeam);
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::Heal: {
@@ -358,7 +358,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
                 instance->Initialize(skill, caster);
                 event = one(instance, pick, K::health);
             }
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::Weaken:
@@ -390,24 +390,24 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             CombatEventPtr event;
             if (n > 0 && opposing->fieldCards()[static_cast<std::size_t>(centre)]->health() >= 1) {
                 const auto& row = opposing->fieldCards();
-                std::vector<HashedString> targets{row[static_cast<std::size_t>(centre)]->guid()};
+                TargetList targets{row[static_cast<std::size_t>(centre)]->guid()};
                 if (centre - 1 >= 0) targets.push_back(row[static_cast<std::size_t>(centre - 1)]->guid());
                 if (centre + 1 < n) targets.push_back(row[static_cast<std::size_t>(centre + 1)]->guid());
                 event = many(instance, std::move(targets), K::health);
             }
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::Silence: {
             auto instance = MakePooled<SpecialSkill>();
             instance->Initialize(skill, caster);
-            std::vector<HashedString> targets;
+            TargetList targets;
             if (opposing)
                 for (const auto& card : opposing->fieldCards())
                     if (card->summoningSickness() <= 1 && card->HasCastableSkill()) targets.push_back(card->guid());
             CombatEventPtr event;
             if (!(targets.empty())) event = many(instance, std::move(targets), K::silence);
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::Cleanse: {
@@ -416,7 +416,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto pick = RandomPlayerCard(nullptr, nullptr, false, true, 99, team, nullptr);
             CombatEventPtr event;
             if (pick) event = one(instance, pick, K::clease);
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::Disenchant: {
@@ -425,7 +425,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto pick = RandomOpponentCard({.requiresBuff = true, .summoningSickness = 1, .team = team});
             CombatEventPtr event;
             if (pick) event = one(instance, pick, K::disenchant);
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::Inspire: {
@@ -437,7 +437,7 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
             auto pick = RandomPlayerCard(&cannotStack, &unstackable, false, false, 99, team, &selfGuid);
             CombatEventPtr event;
             if (pick) event = one(instance, pick, K::inspire);
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::Declaw: {
@@ -450,19 +450,19 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
                 instance->intensity = -instance->intensity;
                 event = one(instance, pick, K::damage);
             }
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         case Skills::DeclawAll: {
             auto instance = MakePooled<AttackSkill>();
             instance->Initialize(skill, caster);
             instance->intensity = -instance->intensity;
-            std::vector<HashedString> targets;
+            TargetList targets;
             if (opposing)
                 for (const auto& card : opposing->fieldCards()) targets.push_back(card->guid());
             CombatEventPtr event;
             if (!(targets.empty())) event = many(instance, std::move(targets), K::damage);
-            co_yield event;
+            co_yield std::move(event);
             break;
         }
         default:

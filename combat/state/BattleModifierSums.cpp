@@ -10,8 +10,6 @@ using Pemble::Core::VuTargetedModifier;
 
 namespace {
 constexpr std::size_t kInitialSlots = 512;  // a battle uses a few hundred pairs at most
-
-std::size_t Spread(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20); }
 }  // namespace
 
 BattleModifierSums::BattleModifierSums() : m_slots(kInitialSlots) { m_untrackedKinds.reserve(4); }
@@ -24,15 +22,6 @@ bool BattleModifierSums::IsPlain(const VuTargetedModifier& entry) {
 
 bool BattleModifierSums::IsUntracked(std::uint32_t kind) const {
     return std::find(m_untrackedKinds.begin(), m_untrackedKinds.end(), kind) != m_untrackedKinds.end();
-}
-
-const BattleModifierSums::Slot* BattleModifierSums::FindSlot(std::uint64_t key) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
-        if (!slot.used) return nullptr;
-        if (slot.key == key) return &slot;
-    }
 }
 
 BattleModifierSums::Slot& BattleModifierSums::SlotFor(std::uint64_t key) {
@@ -80,14 +69,6 @@ void BattleModifierSums::Removed(const VuTargetedModifier& entry, const VuModifi
             if (e.target.AsUInt() == target) fold = fold + e.strength.flat;
     if (fold == 0.0 && !FindSlot(Key(kind, target))) return;  // nothing was ever counted there
     SlotFor(Key(kind, target)).fold = fold;
-}
-
-bool BattleModifierSums::Find(std::uint32_t kind, std::uint32_t target, double& strength) const {
-    if (!m_untrackedKinds.empty() && IsUntracked(kind)) return false;
-    const Slot* slot = FindSlot(Key(kind, target));
-    // The group's answer: the identity combined with the fold of the entries.
-    strength = 0.0 + (slot ? slot->fold : 0.0);
-    return true;
 }
 
 void BattleModifierSums::Clear() {

@@ -30,7 +30,14 @@ public:
     // After the group removed the entry: its pair is recounted from the group.
     void Removed(const Pemble::Core::VuTargetedModifier& entry, const Pemble::Core::VuModifierGroup& group);
     // The strength of the kind for one target when the kind is tracked; false: ask the group.
-    bool Find(std::uint32_t kind, std::uint32_t target, double& strength) const;
+    // (Inline: the battle reads strengths many times per event.)
+    bool Find(std::uint32_t kind, std::uint32_t target, double& strength) const {
+        if (!m_untrackedKinds.empty() && IsUntracked(kind)) return false;
+        const Slot* slot = FindSlot(Key(kind, target));
+        // The group's answer: the identity combined with the fold of the entries.
+        strength = 0.0 + (slot ? slot->fold : 0.0);
+        return true;
+    }
     void Clear();  // no entries, every kind tracked again
 
 private:
@@ -42,10 +49,18 @@ private:
     static std::uint64_t Key(std::uint32_t kind, std::uint32_t target) {
         return (static_cast<std::uint64_t>(kind) << 32) | target;
     }
+    static std::size_t Spread(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 20); }
     static bool IsPlain(const Pemble::Core::VuTargetedModifier& entry);
     bool IsUntracked(std::uint32_t kind) const;
     Slot& SlotFor(std::uint64_t key);            // found or newly used
-    const Slot* FindSlot(std::uint64_t key) const;
+    const Slot* FindSlot(std::uint64_t key) const {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = Spread(key) & mask;; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (!slot.used) return nullptr;
+            if (slot.key == key) return &slot;
+        }
+    }
     void Grow();
 
     std::vector<Slot> m_slots;  // open addressing, linear probing, size a power of two

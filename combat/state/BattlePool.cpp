@@ -2,7 +2,6 @@
 
 #include <array>
 #include <new>
-#include <vector>
 
 namespace Zeph {
 namespace {
@@ -15,11 +14,17 @@ constexpr std::size_t kClassCount = 32;  // blocks up to 1 KiB are recycled
 // stays readable during exit, unlike the pool itself.
 thread_local bool t_poolGone = false;
 
+// A free block holds the next free block of its class in its first bytes (every class is at
+// least a pointer wide), so giving a block back or taking one is two pointer moves.
 struct PoolState {
-    std::array<std::vector<void*>, kClassCount> freeLists;
+    std::array<void*, kClassCount> freeLists{};
     ~PoolState() {
-        for (auto& list : freeLists)
-            for (void* block : list) ::operator delete(block);
+        for (void* block : freeLists)
+            while (block) {
+                void* next = *static_cast<void**>(block);
+                ::operator delete(block);
+                block = next;
+            }
         t_poolGone = true;
     }
 };
@@ -29,7 +34,8 @@ PoolState& State() {
     return state;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+// At least class 1, so every block is wide enough to hold the free-list link.
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 1 : (size + kClassSize - 1) / kClassSize; }
 
 }  // namespace
 
@@ -37,10 +43,9 @@ void* BattleBlockPool::Allocate(std::size_t size) {
     const std::size_t cls = ClassOf(size);
     if (cls >= kClassCount) return ::operator new(size);
     if (t_poolGone) return ::operator new(cls * kClassSize);
-    auto& list = State().freeLists[cls];
-    if (!list.empty()) {
-        void* block = list.back();
-        list.pop_back();
+    void*& head = State().freeLists[cls];
+    if (void* block = head) {
+        head = *static_cast<void**>(block);
         return block;
     }
     return ::operator new(cls * kClassSize);
@@ -52,7 +57,9 @@ void BattleBlockPool::Free(void* block, std::size_t size) {
         ::operator delete(block);
         return;
     }
-    State().freeLists[cls].push_back(block);
+    void*& head = State().freeLists[cls];
+    *static_cast<void**>(block) = head;
+    head = block;
 }
 
 }  // namespace Zeph

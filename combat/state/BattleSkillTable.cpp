@@ -4,10 +4,6 @@
 
 namespace Zeph {
 
-namespace {
-const BattleSkillTable* g_installed = nullptr;  // main thread, like the battle
-}  // namespace
-
 BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) {
     if (!catalogue) return;
     for (const auto& definition : catalogue->GetSkillDatas()) {
@@ -20,11 +16,21 @@ BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) {
 }
 
 BattleSkillTable::~BattleSkillTable() {
-    if (g_installed == this) g_installed = nullptr;
+    if (s_installed == this) s_installed = nullptr;
 }
 
-void BattleSkillTable::Install() const { g_installed = this; }
+const std::vector<TeamSkill>* BattleSkillTable::FindTeamSkills(int reputation, CardTeam team) const {
+    for (const TeamSkillsAt& kept : m_teamSkills)
+        if (kept.reputation == reputation && kept.team == team) return &kept.skills;
+    return nullptr;
+}
 
-const BattleSkillTable* BattleSkillTable::installed() { return g_installed; }
+const std::vector<TeamSkill>& BattleSkillTable::KeepTeamSkills(int reputation, CardTeam team,
+                                                               std::vector<TeamSkill> skills) const {
+    if (const auto* kept = FindTeamSkills(reputation, team)) return *kept;
+    m_teamSkills.push_back(TeamSkillsAt{reputation, team, std::move(skills)});
+    return m_teamSkills.back().skills;
+}
+
 
 }  // namespace Zeph

@@ -6,15 +6,20 @@
 // The table keeps the definitions alive for the battle, so the pointers the battle's casts
 // hold stay valid whatever happens to the catalogue meanwhile.
 //
+// Team-skill answers (what a team reaches at a reputation) are kept the same way, once per
+// battle.
+//
 // The battle installs its table for its lifetime; `CombatServices::GetSkillData` answers from
 // the installed table and asks the catalogue for a skill the table lacks (which logs there).
 // With two battles alive at once, the later one's table is installed; when it goes, lookups
 // go back to the catalogue.
 
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "cards/SkillData.h"
+#include "cards/TeamSkillData.h"
 
 namespace Zeph {
 
@@ -31,11 +36,22 @@ public:
         const auto index = static_cast<std::size_t>(skill);
         return index < m_bySkill.size() ? m_bySkill[index].get() : nullptr;
     }
-    void Install() const;                         // lookups answer from this table
-    static const BattleSkillTable* installed();   // none outside a battle
+    // The team skills a team reaches at a reputation, as the catalogue answers; asked of it
+    // once per (reputation, team) and battle. Null when this table has no answer yet.
+    const std::vector<TeamSkill>* FindTeamSkills(int reputation, CardTeam team) const;
+    const std::vector<TeamSkill>& KeepTeamSkills(int reputation, CardTeam team, std::vector<TeamSkill> skills) const;
+    void Install() const { s_installed = this; }  // lookups answer from this table
+    static const BattleSkillTable* installed() { return s_installed; }  // none outside a battle
 
 private:
     std::vector<std::shared_ptr<const SkillData>> m_bySkill;  // by skill number; empty entries
+    struct TeamSkillsAt {
+        int reputation = 0;
+        CardTeam team = CardTeam::None;
+        std::vector<TeamSkill> skills;
+    };
+    mutable std::deque<TeamSkillsAt> m_teamSkills;  // a deque: kept answers never move
+    static inline const BattleSkillTable* s_installed = nullptr;  // main thread, like the battle
 };
 
 }  // namespace Zeph

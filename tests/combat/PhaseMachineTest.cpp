@@ -70,6 +70,33 @@ TEST_F(PhaseMachineTest, DispatchFollowsListenersJoiningAndLeaving) {
     EXPECT_FALSE(Zeph::CombatServices::HasListeners(name));
 }
 
+// A call site's kept event name follows listeners the same way, and a battle heard by
+// listeners reaches them through such names (phase changes, sounds).
+TEST_F(PhaseMachineTest, KeptEventNamesFollowListenersAndReachThem) {
+    static const Zeph::CombatServices::EventName kept("eventPlayOneShot");
+    EXPECT_FALSE(kept.Heard());
+    Zeph::CombatServices::Dispatch(kept, "before");
+    {
+        EventCounter counter("eventPlayOneShot");
+        EXPECT_TRUE(kept.Heard());
+        Zeph::CombatServices::Dispatch(kept, "one");
+        Zeph::CombatServices::Dispatch(kept);
+        EXPECT_EQ(counter.count, 2);
+    }
+    EXPECT_FALSE(kept.Heard());
+
+    EventCounter phases("phaseChangedPlayerDraw");
+    EventCounter waiting("phaseChangedWaitingForCard");
+    EventCounter sounds("eventPlayOneShot");
+    SetTuning("startingHandSize", 2);
+    MakeBattle({Harmless("h1-1"), Harmless("h2-1")}, {Harmless("a1-1")}, PlayerTeam::HomeTeam);
+    battle->Update(0.1f);
+    battle->Update(0.1f);
+    EXPECT_EQ(phases.count, 1);
+    EXPECT_EQ(waiting.count, 1);
+    EXPECT_EQ(sounds.count, 1);
+}
+
 TEST_F(PhaseMachineTest, DealingDrawsPairsAndPlaysTheDealSoundOnce) {
     SetTuning("startingHandSize", 2);
     EventCounter sounds("eventPlayOneShot");

@@ -58,6 +58,27 @@ TEST_F(RecordedBattlesTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched
     EXPECT_EQ(mismatches, 0);
 }
 
+TEST_F(RecordedBattlesTest, UnwatchedBattlesSteppedByWakeUpsMatchFixedFramesInFewerFrames) {
+    // The skipped battle's stepping leaves out only frames in which nothing happens: stepped in
+    // fixed frames the same seeds give the recorded battles too, never in fewer frames.
+    const auto recorded = RecordedBattles();
+    ASSERT_GE(recorded.size(), 200u);
+    int fewer = 0;
+    for (std::size_t i = 0; i < 200; ++i) {
+        int wakeUpFrames = 0, fixedFrames = 0;
+        BattleSummary byWakeUps = RunSeededBattle(*world, recorded[i].seed, ReplayWatch::Unwatched, ReplayIdentities::Seeded,
+                                                  ReplayDecks::Random, ReplayStepping::WakeUps, &wakeUpFrames);
+        BattleSummary byFrames = RunSeededBattle(*world, recorded[i].seed, ReplayWatch::Unwatched, ReplayIdentities::Seeded,
+                                                 ReplayDecks::Random, ReplayStepping::FixedFrames, &fixedFrames);
+        byWakeUps.eventHash = byFrames.eventHash = recorded[i].eventHash;
+        EXPECT_EQ(byWakeUps, recorded[i]) << byWakeUps.Line();
+        EXPECT_EQ(byFrames, recorded[i]) << byFrames.Line();
+        EXPECT_LE(wakeUpFrames, fixedFrames) << "seed " << recorded[i].seed;
+        fewer += wakeUpFrames < fixedFrames;
+    }
+    EXPECT_GT(fewer, 0);
+}
+
 TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {
     // A guard on the recorded set itself: real battles with decisions on both sides.
     const auto recorded = RecordedBattles();

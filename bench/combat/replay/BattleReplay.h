@@ -241,14 +241,19 @@ private:
 enum class ReplayWatch : int { Unwatched = 0, Watched = 1 };
 enum class ReplayIdentities : int { Strong = 0, Seeded = 1 };
 enum class ReplayDecks : int { Random = 0, Benchmark = 1 };
+// How an unwatched battle is stepped: from wake-up to wake-up as RunToOutcome does, or in
+// fixed frames like a watched one.
+enum class ReplayStepping : int { WakeUps = 0, FixedFrames = 1 };
 
-// Runs the battle of a seed to its end with fixed-step frames. Both sides play by AI: with
-// random decks the AI kinds cycle with the seed so every pairing appears; the benchmark's
-// battle uses the standard AI on both sides. The clock sources are set for the run and
+// Runs the battle of a seed to its end: fixed-step frames when watched, the skipped battle's
+// wake-up steps when not. Both sides play by AI: with random decks the AI kinds cycle with
+// the seed so every pairing appears; the benchmark's battle uses the standard AI on both
+// sides. The clock sources are set for the run and
 // cleared after it.
 inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, ReplayWatch watch,
                                      ReplayIdentities identities = ReplayIdentities::Seeded,
-                                     ReplayDecks decks = ReplayDecks::Random) {
+                                     ReplayDecks decks = ReplayDecks::Random,
+                                     ReplayStepping stepping = ReplayStepping::WakeUps, int* framesRun = nullptr) {
     if (identities == ReplayIdentities::Seeded) {
         auto counter = std::make_shared<std::uint64_t>(seed * 1000003u + 1);
         Hexling::Core::Guid::SetRandomSource([counter](std::span<std::uint8_t, 16> bytes) {
@@ -276,11 +281,15 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
         else
             battle.isBattleSkipped = true;
         constexpr float step = 0.1f;
-        for (int i = 0; i < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++i) {
+        int frames = 0;
+        for (; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) {
+            // What RunToOutcome steps by, unless fixed frames are asked for.
+            const float dt = stepping == ReplayStepping::FixedFrames ? step : battle.StepToNextWakeUp(step);
             ++frame;
-            sceneTime += step;
-            battle.Update(step);
+            sceneTime += dt;
+            battle.Update(dt);
         }
+        if (framesRun) *framesRun = frames;
         summary.outcome = static_cast<int>(battle.phase());
         summary.round = battle.round();
         summary.homeHealth = battle.homeTeam() && battle.homeTeam()->paragon() ? battle.homeTeam()->paragon()->health() : 0;
