@@ -24,6 +24,17 @@ Engine::Routine VuTapjoyAPI::LoadModule(Hexling::Core::LoadModuleContext& contex
     VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy connected successfully");
     for (const auto& placement : preloadPlacements) RequestPlacement(placement);
     if (requestCurrencyOnConnect) RequestCurrencyBalance();
+    if (!m_focus.Get()) m_focus = Engine::Ref<VuTapjoyFocus>(VuTapjoyFocus::Create());
+    if (requestCurrencyOnEnable) RequestCurrencyBalance();
+}
+
+void VuTapjoyAPI::ResetData() {
+    if (auto* focus = m_focus.Get()) Engine::Object::Destroy(focus->sceneObject());
+    m_focus = {};
+}
+
+void VuTapjoyAPI::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus && m_connected && requestCurrencyOnFocus) RequestCurrencyBalance();
 }
 
 void VuTapjoyAPI::RequestCurrencyBalance() {
@@ -118,6 +129,7 @@ void VuTapjoyAPI::ShowPlacement(const std::string& placementID) {
     Ads::SimulatedAdService::Instance().ShowPlacement(placementID, [this, reload](const std::string& id) {
         VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy placement \"" + id + "\" showing");
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_PLACEMENT_SHOWN, std::string(PARAM_PLACEMENT_ID), id);
+        VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy placement \"" + id + "\" closed");
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_PLACEMENT_CLOSED, std::string(PARAM_PLACEMENT_ID), id);
         if (reload) RequestPlacement(id);
         if (requestCurrencyOnDismiss) RequestCurrencyBalance();

@@ -66,6 +66,23 @@ TEST_F(OfferwallCurrency, TheBalanceIsWhatTheBackendHoldsAndASpendNeverExceedsIt
     EXPECT_EQ(amounts["tapjoyCurrencyUpdated"].back(), 10) << "a claimed spend leaves the backend's balance";
 }
 
+TEST_F(OfferwallCurrency, RegainingFocusAsksForTheBalanceOnlyWhenSetTo) {
+    Credit(7);
+    for (const bool onFocus : {false, true}) {
+        tapjoy->requestCurrencyOnFocus = onFocus;
+        const auto before = amounts["tapjoyCurrencyUpdated"].size();
+        runtime().SetApplicationFocus(false);
+        runtime().SetApplicationFocus(true);
+        if (onFocus) {
+            ASSERT_TRUE(WaitFor([&] { return amounts["tapjoyCurrencyUpdated"].size() > before; }));
+            EXPECT_EQ(amounts["tapjoyCurrencyUpdated"].back(), 7);
+        } else {
+            RunFrames(30);
+            EXPECT_EQ(amounts["tapjoyCurrencyUpdated"].size(), before) << "not asked for";
+        }
+    }
+}
+
 TEST_F(OfferwallCurrency, SignedOutNoBalanceIsAskedFor) {
     PlayFab::PlayFabSettings::ResetSession();
     client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
