@@ -135,6 +135,13 @@ void PurchaseManager::Initialize() {
                                                    Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) { OnOfferAdded(info); }));
 }
 
+void PurchaseManager::ResetData() {
+    VuPurchaseManager::ResetData();
+    m_purchasesSeam = {};
+    m_verifierSeam = {};
+    m_rewardAdapters.reset();
+}
+
 void PurchaseManager::OnOfferAdded(const Hexling::Core::EventParamsInfo& info) {
     using State = Hexling::Unity::Store::VuOfferManager::PersistentOfferState;
     if (Get().get() != this) return;   // a replaced manager still finishing a routine queues nothing

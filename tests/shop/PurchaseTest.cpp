@@ -1,3 +1,8 @@
+#include <algorithm>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/controls/Button.h"
+#include "shop/store/VuRestoreButton.h"
 #include "tests/shop/ShopTestSupport.h"
 
 namespace {
@@ -29,6 +34,24 @@ TEST_F(Purchases, AGachaponPullWithSoftCurrencyAndARealMoneyPackAreBothSaved) {
     EXPECT_EQ(manager->GetPurchaseItemContext(manager->GetPurchaseItem("gacha_basic_1").get())->timesPurchased, 1);
     EXPECT_EQ(manager->GetPurchaseItemContext(manager->GetPurchaseItem("gems_small").get())->timesPurchased, 1);
     EXPECT_EQ(manager->GetTimesTagHasBeenPurchased("CountsAsFinitePull"), 1);
+}
+
+TEST_F(Purchases, AReplacedManagerThatIsStillAliveAnswersNothing) {
+    auto replaced = manager;   // a newer manager takes over; the old one lives on until the next flush
+    manager = std::make_shared<PurchaseManager>();
+    VuPurchaseManager::Adopt(manager);
+    manager->setIapStore(std::static_pointer_cast<Hexling::Core::Store::IIAPStore>(store));
+    manager->setPurchaseRestoreSource(inventory);
+    RunToEnd([&](auto& c) { return manager->LoadModule(c); });
+    auto saves = [&] {
+        return std::count_if(logged.begin(), logged.end(), [](const std::string& line) { return line.find("Purchase completed. Saving") != std::string::npos; });
+    };
+    EXPECT_EQ(Buy("gacha_basic_1"), 0);
+    EXPECT_EQ(saves(), 1) << "one save per purchase, not one per manager";
+    replaced.reset();   // its end leaves the store's completion callback to the manager in use
+    EXPECT_EQ(Buy("gems_small"), 0);
+    EXPECT_EQ(Hard(), 500);
+    EXPECT_EQ(saves(), 2);
 }
 
 struct PathCase {
@@ -182,6 +205,25 @@ TEST_F(Receipts, ACrashBetweenPurchaseAndGrantIsRestoredOnceOnTheNextStart) {
     auto second = manager->StartRestore();
     ASSERT_TRUE(WaitFor([&] { return !second.isRunning(); }));
     EXPECT_EQ(Hard(), 1200) << "a consumed item is not granted again";
+}
+
+TEST_F(Receipts, TheRestoreButtonGrantsAVerifiedPurchaseOnceHoweverOftenItIsPressed) {
+    const auto [data, signature] = Signed("order-button", "com.zephyra.gems_small");
+    ASSERT_TRUE(Cloud("ValidateStoreReceipt", {{"ReceiptJson", data}, {"Signature", signature}, {"CatalogItemId", "gems_small"}}));
+    auto* object = Engine::SceneObject::Create("Restore");
+    auto* button = object->AddComponent<Engine::UI::Button>();
+    object->AddComponent<Hexling::Unity::Store::VuRestoreButton>();
+    RunFrames(1);
+    button->onClick.Invoke();
+    button->onClick.Invoke();   // pressed again while the first restore runs
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsRestoringPurchases() && Hard() > 0; }));
+    RunFrames(5);
+    EXPECT_EQ(Hard(), 500);
+    button->onClick.Invoke();
+    RunFrames(5);
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsRestoringPurchases(); }));
+    EXPECT_EQ(Hard(), 500) << "a consumed item is not granted again";
+    Engine::Object::Destroy(object);
 }
 
 TEST_F(Receipts, TwoRestoresAtOnceGrantEachProductOnce) {
