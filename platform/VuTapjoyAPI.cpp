@@ -60,7 +60,17 @@ void VuTapjoyAPI::RequestCurrencyBalance() {
 }
 
 void VuTapjoyAPI::OnBalance(int amount) {
+    // The backend credits offerwall currency on its own; what a balance holds beyond the last
+    // known one (after the first answer) was earned since.
+    const int earned = m_hasBalance ? amount - m_balance : 0;
     m_balance = amount;
+    m_hasBalance = true;
+    if (earned > 0) {
+        VuLogger::LogFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] User has earned {0} currency \"{1}\"", earned, currencyName);
+        Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_CURRENCY_EARNED, std::string(PARAM_CURRENCY_NAME), currencyName,
+                                                                  std::string(PARAM_AMOUNT), earned);
+        if (showDefaultCurrencyToast) Ads::SimulatedAdService::Instance().ShowEarnedCurrencyNotice(currencyName, earned);
+    }
     VuLogger::LogFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] User has {0} total of currency \"{1}\"", amount, currencyName);
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_CURRENCY_UPDATED, std::string(PARAM_CURRENCY_NAME), currencyName,
                                                               std::string(PARAM_AMOUNT), amount);

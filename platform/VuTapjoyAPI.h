@@ -7,7 +7,9 @@
 // a placement closes, each as its setting says. The balance is what the offerwall's server credited to the player on the backend
 // and has not been claimed ("GetOfferwallBalance"); a spend is granted by the reward manager
 // only as far as the backend confirms it, so the offerwall's word alone grants nothing. It
-// serves the reward manager's offerwall seam while loaded. Main thread only.
+// serves the reward manager's offerwall seam while loaded. A balance above the last known one
+// is announced as earned ("tapjoyCurrencyEarned"), with the offerwall's own notice when
+// `showDefaultCurrencyToast` is set. Main thread only.
 #include <set>
 #include <string>
 #include <vector>
@@ -63,6 +65,7 @@ private:
     bool m_connected = false;
     std::set<std::string> m_requested;
     int m_balance = 0;
+    bool m_hasBalance = false;   // a balance answer arrived this run
     int m_spending = 0;
     std::vector<Engine::RoutineHandle> m_calls;
     Engine::Subscription m_seam;
