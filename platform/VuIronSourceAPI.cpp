@@ -79,6 +79,7 @@ void VuIronSourceAPI::ShowRewardedVideo(ShowRewardedVideoCallback callback, cons
     }
     VuLogger::Log("[VuIronSourceAPI] Reward Video Ad Opened");
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_ADVERTISEMENT_OPENED, std::string(PARAM_CONTEXT), m_analyticContext);
+    VuLogger::Log("[VuIronSourceAPI] Video started");
 }
 
 void VuIronSourceAPI::OnClosed(Ads::VideoOutcome outcome) {
@@ -88,6 +89,7 @@ void VuIronSourceAPI::OnClosed(Ads::VideoOutcome outcome) {
         if (auto stored = std::exchange(m_showRewardedVideoCallback, {})) stored(false);
         return;
     }
+    VuLogger::Log("[VuIronSourceAPI] Video finished");
     if (outcome == Ads::VideoOutcome::Completed) {
         m_wasRewardedVideoSuccessful = true;
         VuLogger::Log("[VuIronSourceAPI] Reward Video Ad Rewarded");

@@ -116,8 +116,8 @@ void VuTapjoyAPI::RequestPlacement(const std::string& placementID) {
         VuLogger::LogWarning("[VuTapjoyAPI] Unable to request placement \"" + placementID + "\" because it is already ready");
         return;
     }
+    if (m_requested.insert(placementID).second) VuLogger::Debug("[VuTapjoyAPI] Creating placement \"" + placementID + "\"");
     VuLogger::Debug("[VuTapjoyAPI] Requesting placement \"" + placementID + "\"");
-    m_requested.insert(placementID);
     Ads::SimulatedAdService::Instance().RequestPlacement(placementID, [](const std::string& id, bool ready) {
         if (ready) {
             VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy placement \"" + id + "\" ready");
