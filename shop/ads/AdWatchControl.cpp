@@ -174,9 +174,13 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
         if (auto control = weak.lock()) control->m_inFlight = false;
         done();
     };
+    const int sentRefills = operation.refill ? operation.refill->refills : PVPRefillAmount();
+    // The local refill count the answer's "ReFills" speaks for: a refill's item was taken right
+    // after its count was.
+    const int localRefills = operation.refill ? std::max(0, sentRefills - 1) : sentRefills;
     nlohmann::json request{{"clientVersion", Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z")},
                            {"Command", operation.command},
-                           {"PVPEnergyRefills", operation.refill ? operation.refill->refills : PVPRefillAmount()}};
+                           {"PVPEnergyRefills", sentRefills}};
     if (operation.command == AWC_CMD_Claim) {
         request["Claim"] = operation.claims;
         if (lastStatus.Rewards) lastStatus.Rewards->clear();
@@ -193,7 +197,7 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
         release();
         return;
     }
-    auto routine = client->ExecuteCloudScriptAsync("AdWatchControl", request, true, [weak, operation, release, unanswered](const auto& result, const auto& error) {
+    auto routine = client->ExecuteCloudScriptAsync("AdWatchControl", request, true, [weak, operation, release, unanswered, localRefills](const auto& result, const auto& error) {
         auto control = weak.lock();
         if (error) {
             VuLogger::Log("AdWatchControl." + operation.name + ": " + error->GenerateErrorReport());
@@ -205,7 +209,7 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
             return release();
         }
         try {
-            control->OnAnswer(operation, result->FunctionResult);
+            control->OnAnswer(operation, result->FunctionResult, localRefills);
         } catch (const std::exception& failure) {
             VuLogger::LogException(failure);
             unanswered("the answer could not be read");
@@ -215,7 +219,7 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
     Engine::Runtime::Get().StartRoutine(std::move(routine), "AdWatchControl");
 }
 
-void AdWatchControl::SetLastStatus(const nlohmann::json& answer) {
+void AdWatchControl::SetLastStatus(const nlohmann::json& answer, int localRefills) {
     if (!answer.is_object() || !answer.contains("Status") || !answer["Status"].is_number_integer())
         throw std::runtime_error("[AdWatchControl] The answer has no status");
     AWC_Status status = lastStatus;
@@ -226,7 +230,10 @@ void AdWatchControl::SetLastStatus(const nlohmann::json& answer) {
     SetEnergy(status.PVE, answer, "PVE");
     SetEnergy(status.PVP, answer, "PVP");
     SetEnergy(status.PVPEnergy, answer, "PVPEnergy");
-    status.PVPEnergyRefills = IntOf(answer, "ReFills");
+    // Refills used (or given back) here since the call went out are not in the server's count
+    // yet; the main screen mirrors this count into the inventory, so it must not bring back a
+    // ticket used meanwhile.
+    status.PVPEnergyRefills = std::max(0, IntOf(answer, "ReFills") + PVPRefillAmount() - localRefills);
     status.Time = FromUnixMs(MsOf(answer, "Time"));
     if (answer.contains("Rewards") && answer["Rewards"].is_array()) {
         auto rewards = std::make_shared<std::vector<Hexling::Core::VuReward>>();
@@ -240,8 +247,8 @@ void AdWatchControl::SetLastStatus(const nlohmann::json& answer) {
     lastStatus = status;
 }
 
-void AdWatchControl::OnAnswer(const Operation& operation, const nlohmann::json& functionResult) {
-    SetLastStatus(functionResult);
+void AdWatchControl::OnAnswer(const Operation& operation, const nlohmann::json& functionResult, int localRefills) {
+    SetLastStatus(functionResult, localRefills);
     const auto copy = GetLastStatus();
     const bool cantWatch = copy.Status == AdWatchControlStatus::CantWatchAd;
     const std::string& command = operation.command;

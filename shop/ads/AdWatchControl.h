@@ -125,8 +125,9 @@ private:
     void RegisterHandlers();
     bool Queue(Hexling::Server::ServerOperation operation);   // false when the queue refused it
     void Send(const Operation& operation, Hexling::Server::PlayFabControl::Completion done);
-    void OnAnswer(const Operation& operation, const nlohmann::json& functionResult);
-    void SetLastStatus(const nlohmann::json& answer);
+    // `localRefills`: the local refill count the answer speaks for (taken when the call went out).
+    void OnAnswer(const Operation& operation, const nlohmann::json& functionResult, int localRefills);
+    void SetLastStatus(const nlohmann::json& answer, int localRefills);
     static void RefillNotSpent(const RefillRequest& request, const char* why);
 
     std::size_t m_waiting = 0;

@@ -136,6 +136,23 @@ TEST_F(AdWatch, UsingTheLastRefillTicketSpendsItOnTheServer) {
     EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 0);
 }
 
+TEST_F(AdWatch, AnAnswerToACallMadeBeforeATicketWasUsedDoesNotCountItAgain) {
+    RefillTickets tickets;
+    auto token = Zeph::ProfileSeams::itemCatalogue().Install(tickets);
+    profile->AddInventoryItem(RefillTickets::kTicket, 2, "test");
+    std::vector<int> counts;   // the refill count of every announced status
+    struct Listener : Hexling::Core::IEventListener {} listener;
+    Hexling::Core::VuEvents::RegisterEventListener(AdWatchControl::EVENT_AWC_STATUS, listener,
+                                                   Hexling::Core::EventWithoutMessage([&] { counts.push_back(control->lastStatus.PVPEnergyRefills); }));
+    control->GetStatus(true);   // goes out with two tickets
+    ASSERT_TRUE(control->isBusy());
+    ASSERT_TRUE(profile->UseInventoryItem(RefillTickets::kTicket));   // waits behind it
+    ASSERT_TRUE(Settle());
+    Hexling::Core::VuEvents::RemoveListener(listener);
+    EXPECT_EQ(counts, (std::vector<int>{1, 1})) << "the status answer already leaves out the ticket used meanwhile";
+    EXPECT_EQ(Tickets(*profile), 1);
+}
+
 TEST_F(AdWatch, ARefillTheServerNeverSpentGivesTheTicketBack) {
     RefillTickets tickets;
     auto token = Zeph::ProfileSeams::itemCatalogue().Install(tickets);
