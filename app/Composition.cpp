@@ -6,6 +6,7 @@
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "engine/platform/DesktopLinks.h"
+#include "frontend/debug/VuDebugger.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
 #include "profile/ui/ProfileUiTemplates.h"
@@ -14,6 +15,7 @@
 #include "platform/device/Haptics.h"
 #include "platform/ui/NotificationSettingPopup.h"
 #include "rules/reset/VuRividar.h"
+#include "shop/offers/VuOfferDebugButtons.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 
@@ -23,6 +25,31 @@ namespace {
 CompositionOptions& options() {
     static CompositionOptions composed;
     return composed;
+}
+
+// The shop's developer buttons land in the debug panel (which has no categories); a module
+// loaded again (soft reset) replaces its earlier buttons.
+class PanelDebugButtons : public Hexling::Unity::Store::IDebugButtons {
+public:
+    void AddGeneralButton(const std::string&, const std::string& label, std::function<void()> action) override {
+        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
+        Pemble::Unity::VuDebugger::AddGeneralButton(label, std::move(action));
+    }
+    void AddMultiSelectButton(const std::string&, const std::string& label, std::vector<std::string> options,
+                              std::function<void(const std::string&)> callback, bool closeOnSelection) override {
+        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
+        Pemble::Unity::VuDebugger::AddMultiSelectButton(label, std::move(options), std::move(callback), closeOnSelection);
+    }
+};
+
+PanelDebugButtons& panelButtons() {
+    static PanelDebugButtons buttons;
+    return buttons;
+}
+
+Engine::Subscription& panelButtonsToken() {
+    static Engine::Subscription token;
+    return token;
 }
 }  // namespace
 
@@ -42,6 +69,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
+    panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
         // The windowed game hands web, store and mail links to the desktop; every link still
         // passes the UI framework's scheme check first. Batch runs open nothing.
@@ -54,6 +82,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();
     VuDevice::openURL = nullptr;
 }

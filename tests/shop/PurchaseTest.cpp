@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "core/base/HexlingConstants.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/controls/Button.h"
+#include "shop/offers/VuOfferDebugButtons.h"
 #include "shop/store/VuRestoreButton.h"
 #include "tests/shop/ShopTestSupport.h"
 
@@ -52,6 +54,42 @@ TEST_F(Purchases, AReplacedManagerThatIsStillAliveAnswersNothing) {
     EXPECT_EQ(Buy("gems_small"), 0);
     EXPECT_EQ(Hard(), 500);
     EXPECT_EQ(saves(), 2);
+}
+
+// The developer panel's side, recording what the shop adds.
+struct RecordingDebugger : Hexling::Unity::Store::IDebugButtons {
+    void AddGeneralButton(const std::string&, const std::string& label, std::function<void()> action) override { buttons[label] = std::move(action); }
+    void AddMultiSelectButton(const std::string&, const std::string& label, std::vector<std::string> options, std::function<void(const std::string&)> callback,
+                              bool) override {
+        choices[label] = {std::move(options), std::move(callback)};
+    }
+    std::map<std::string, std::function<void()>> buttons;
+    std::map<std::string, std::pair<std::vector<std::string>, std::function<void(const std::string&)>>> choices;
+};
+
+TEST_F(Purchases, TheDebugBuyButtonBuysThroughTheOrdinaryPurchasePath) {
+    WriteResource("StaticData/ShopItems.json", R"([
+      {"id":"gacha_basic_1","category":"boxes","purchaseItemID":"gacha_basic_1","isConsumable":true,"isVisible":true},
+      {"id":"gems_small","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true}])");
+    RecordingDebugger debugger;
+    auto token = Hexling::Unity::Store::IDebugButtons::seam().Install(debugger);
+    const bool production = Hexling::Core::HexlingConstants::isProductionBuild.exchange(false);   // a development build
+    StopShop();
+    StartShop();
+    Hexling::Core::HexlingConstants::isProductionBuild = production;
+    ASSERT_TRUE(debugger.choices.count("Buy Shop Item"));
+    auto& [options, buy] = debugger.choices["Buy Shop Item"];
+    EXPECT_EQ(options, (std::vector<std::string>{"gacha_basic_1", "gems_small"}));
+    buy("gacha_basic_1");
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsPurchaseInProgress(); }));
+    EXPECT_EQ(profile->SoftCurrency(), 750) << "the price is taken as for any purchase";
+    buy("gems_small");
+    ASSERT_TRUE(WaitFor([&] { return Hard() == 500 && !manager->IsPurchaseInProgress() && !manager->IsRestoringPurchases(); }, 15));
+    buy("no_such_item");
+    EXPECT_TRUE(Logged("No shop item \"no_such_item\""));
+    ASSERT_TRUE(debugger.buttons.count("Print Wallet"));
+    debugger.buttons["Print Wallet"]();
+    EXPECT_TRUE(Logged("Wallet: Soft 750, Hard 500"));
 }
 
 struct PathCase {
