@@ -208,11 +208,13 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
             unanswered("no answer");
             return release();
         }
+        control->m_refillSettled = false;
         try {
             control->OnAnswer(operation, result->FunctionResult, localRefills);
         } catch (const std::exception& failure) {
             VuLogger::LogException(failure);
-            unanswered("the answer could not be read");
+            // Only an answer that failed before its refill was settled leaves the refill open.
+            if (!control->m_refillSettled) unanswered("the answer could not be read");
         }
         release();
     });
@@ -273,6 +275,7 @@ void AdWatchControl::OnAnswer(const Operation& operation, const nlohmann::json& 
         ClearPendingEnergy(copy.PVPEnergy.Count);
     } else if (command == AWC_CMD_UsePVPRefill) {
         const auto request = operation.refill.value_or(RefillRequest{});
+        m_refillSettled = true;
         if (copy.Status == AdWatchControlStatus::Good) {
             if (auto energy = EnergyManager::GetAsIs()) energy->OnServerRefillAnswered(request.pendingEnergy, EnergyManager::RefillOutcome::Spent);
         } else {

@@ -132,6 +132,7 @@ private:
 
     std::size_t m_waiting = 0;
     bool m_inFlight = false;
+    bool m_refillSettled = false;   // the answer being handled has settled its refill (spent or given back)
     Hexling::Server::PlayFabControl::Completion m_current;
     std::vector<Engine::Subscription> m_handlers;
 };
