@@ -19,7 +19,12 @@ void SimulatedAdService::Reset() {
     settings = {};
     m_showing = false;
     m_videosShown = 0;
+    m_earnedNotices = 0;
     m_ready.clear();
+}
+
+void SimulatedAdService::ShowEarnedCurrencyNotice(const std::string&, int amount) {
+    if (amount > 0) ++m_earnedNotices;
 }
 
 bool SimulatedAdService::ShowRewardedVideo(const std::string& placement, VideoClosed closed) {

@@ -41,12 +41,17 @@ public:
     bool IsPlacementReady(const std::string& placement) const { return m_ready.count(placement) > 0; }
     bool ShowPlacement(const std::string& placement, std::function<void(const std::string&)> shown);   // consumes the content
 
+    // The offerwall's own notice of earned currency (the stand-in only counts it).
+    void ShowEarnedCurrencyNotice(const std::string& currencyName, int amount);
+    int earnedNoticesShown() const { return m_earnedNotices; }
+
     int videosShown() const { return m_videosShown; }
     void Reset();
 
 private:
     bool m_showing = false;
     int m_videosShown = 0;
+    int m_earnedNotices = 0;
     std::set<std::string> m_ready;
 };
 

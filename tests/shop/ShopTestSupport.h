@@ -142,7 +142,7 @@ protected:
         std::ofstream(seed / "Catalogs.json") << R"({"Main":[
           {"ItemId":"gems_small","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":499},"StoreIds":["com.zephyra.gems_small","com.zephyra.gems_small.eu"]},
           {"ItemId":"gems_large","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":999},"StoreIds":["com.zephyra.gems_large"]},
-          {"ItemId":"pvp_ticket","ItemClass":"Refill","Consumable":{"UsageCount":2}}]})";
+          {"ItemId":"inventory_pvp_energy_refill","ItemClass":"Refill","Consumable":{"UsageCount":2}}]})";
         Zeph::Server::ServerOptions options;
         options.databasePath = env().root() / "server.db";
         options.seedFolder = seed;
