@@ -16,6 +16,7 @@
 #include "frontend/debug/VuDebugger.h"
 #include "frontend/launch/Bootstrap.h"
 #include "frontend/sequences/VuSequenceManager.h"
+#include "profile/PlayerInfo.h"
 #include "server/LocalBackendServer.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
@@ -127,6 +128,11 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     auto* sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
     ASSERT_NE(sequences, nullptr);
     EXPECT_TRUE(sequences->GetControllerPersistentFlagValue(Hexling::Core::HashedString("seq_intro"), Hexling::Core::HashedString("isCompleted")));
+    // The intro's last step opens the invite button through the event gate.
+    const auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->IsContentUnlocked("ReferralButton", false));
+    EXPECT_FALSE(logs.HasWarning("not on the allow-list"));
 }
 
 // The backend as the launch meets it: none, one that answers at once, one whose login is slow.
