@@ -1,17 +1,19 @@
 // The tutorial popup base.
 //   Proxy        VuPointerClickProxy
-//   Life         BeginInitialize, OnBecomeVisible, OnBecomeHidden, LateTerminate, Update
+//   Life         BeginInitialize, OnBecomeVisible, OnBecomeHidden, LateTerminate, OnDestroy, Update
 //   Refresh      SetupWindow, SetupLocalization, SetupShowcaseObject
 //   Touch        OnPointerClick, OnBackButtonPressed, FinishStep
 #include "frontend/sequences/VuBaseTutorialPopup.h"
 
 #include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/FrontendText.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/mainscene/VuGhostContainer.h"
 #include "frontend/sequences/SimpleSequenceClip.h"
 #include "ui/manager/VuBackActionListener.h"
+#include "ui/localization/VuLocalizationManager.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace Pemble::Unity::Experimental {
@@ -63,6 +65,9 @@ Pemble::Unity::UI::VuGhostContainer* VuBaseTutorialPopup::ghostContainer() { ret
 
 void VuBaseTutorialPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
+    // Texts from localization keys are read again in the new language; the other labels of the
+    // popup translate themselves.
+    Hexling::Core::VuEvents::RegisterEventListener(Pemble::Unity::VuLocalizationManager::LANGUAGE_CHANGED, m_languageListener, [this] { SetupLocalization(); });
     // The first show runs the same steps as every later one (back action, touch target,
     // drag indicator), then the popup is filled from its arguments.
     RunBecomingVisibleSteps();
@@ -116,7 +121,13 @@ void VuBaseTutorialPopup::OnBecomeHidden() {
 void VuBaseTutorialPopup::LateTerminate() {
     if (auto* listener = VuBackActionListener::Get(); listener && m_backActionPushed) listener->Dequeue(m_tutorialBackAction);
     m_backActionPushed = false;
+    Hexling::Core::VuEvents::RemoveListener(m_languageListener);
     VuUIEntityInstance::LateTerminate();
+}
+
+void VuBaseTutorialPopup::OnDestroy() {
+    Hexling::Core::VuEvents::RemoveListener(m_languageListener);
+    VuUIEntityInstance::OnDestroy();
 }
 
 void VuBaseTutorialPopup::Update() {

@@ -170,6 +170,16 @@ TEST_F(LaunchTest, TheDebugPanelsLanguageChoiceSwitchesTheTutorialsTexts) {
     EXPECT_EQ(VuDebugger::Press("Change Language", "de"), VuDebugger::Pressed::done);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) != nullptr; }, 120));
     EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Miau!");
+
+    // A switch while the popup shows: its title and text follow, like its prompt.
+    const std::string prompt = std::string(kTutorial) + "/Window/TapPrompt";
+    EXPECT_EQ(VuDebugger::Press("Change Language", "en"), VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ReadText(prompt) == "Tap to continue"; }, 60));
+    EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Meow there!");
+    EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Description").rfind("Welcome to Zephyra!", 0), 0u);
+    EXPECT_EQ(VuDebugger::Press("Change Language", "de"), VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ReadText(prompt) == "Tippen zum Fortfahren"; }, 60));
+    EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Miau!");
     VuDebugger::Clear();
 }
 
