@@ -15,6 +15,7 @@
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/localization/VuLocalizationManager.h"
 #include "ui/manager/VuUIManager.h"
+#include "ui/widgets/VuRectTransformTools.h"
 
 namespace Pemble::Unity::Experimental {
 
@@ -208,8 +209,11 @@ void VuBaseTutorialPopup::SetupShowcaseObject() {
             if (auto* finger = pointerTransform.Get()) {
                 finger->SetPosition(object->transform()->position());
                 finger->sceneObject()->SetActive(true);
-                finger->localPosition = finger->localPosition + Engine::Vector3{arguments.GetParameter<float>(ARG_FINGER_X_OFFSET, 0.0f),
-                                                                                arguments.GetParameter<float>(ARG_FINGER_Y_OFFSET, 0.0f), 0.0f};
+                // The offset is in the finger's local units; the layout places a UI element by
+                // its anchored position, so the shift goes through the drawn local position.
+                using Pemble::Unity::VuRectTransformTools;
+                const Engine::Vector3 offset{arguments.GetParameter<float>(ARG_FINGER_X_OFFSET, 0.0f), arguments.GetParameter<float>(ARG_FINGER_Y_OFFSET, 0.0f), 0.0f};
+                VuRectTransformTools::SetLocalPosition(finger, VuRectTransformTools::GetLocalPosition(finger) + offset);
                 finger->localScale = arguments.GetParameter<bool>(ARG_FINGER_REVERSED, false) ? Engine::Vector3{-1, 1, 1} : Engine::Vector3::one();
                 finger->localRotationZ = arguments.GetParameter<float>(ARG_FINGER_Z_ROTATION, 0.0f);
             }
