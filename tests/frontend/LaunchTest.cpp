@@ -11,6 +11,7 @@
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "frontend/debug/VuDebugger.h"
@@ -181,6 +182,35 @@ TEST_F(LaunchTest, TheDebugPanelsLanguageChoiceSwitchesTheTutorialsTexts) {
     ASSERT_TRUE(RunUntil([&] { return ReadText(prompt) == "Tippen zum Fortfahren"; }, 60));
     EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Miau!");
     VuDebugger::Clear();
+}
+
+TEST_F(LaunchTest, TheMenuBarsKeepClearOfTheScreensNotchAndHomeIndicator) {
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 600));
+    const std::string base = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
+    const auto rectOf = [&](const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    const float screenHeight = static_cast<float>(Engine::Screen::height());
+    // The default phone first (as the menu is spawned), then insets changed while it shows.
+    struct Case { float top, bottom; };
+    const Case cases[] = {{Engine::Screen::kDefaultInsetTop, Engine::Screen::kDefaultInsetBottom}, {240, 110}, {0, 0}};
+    for (const auto& c : cases) {
+        if (c.top != Engine::Screen::kDefaultInsetTop) {
+            Engine::Screen::SetSafeAreaInsets(c.top, c.bottom);
+            RunFrames(3);
+        }
+        const auto top = rectOf(base + "/TopBar");
+        const auto bottom = rectOf(base + "/BottomBar");
+        ASSERT_GT(top.height, 0.0f);
+        ASSERT_GT(bottom.height, 0.0f);
+        EXPECT_NEAR(top.y + top.height, screenHeight - c.top, 1.0f) << "the top bar hangs from the safe area's top, inset " << c.top;
+        EXPECT_NEAR(bottom.y, c.bottom, 1.0f) << "the bottom bar stands on the safe area's bottom, inset " << c.bottom;
+        const auto title = rectOf(std::string(kMenu) + "/Title");
+        EXPECT_LT(title.y + title.height, top.y) << "the menu's title stays below the top bar";
+    }
 }
 
 TEST_F(LaunchTest, AHeldTransitionLastsABoundedTimeWithAWarning) {
