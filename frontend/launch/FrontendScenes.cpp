@@ -105,7 +105,12 @@ void FrontendScenes::BuildLaunchFrontEnd() {
     auto* fullscreen = Layer("Fullscreen", root);
     Layer("Screens", fullscreen->sceneObject());
     Layer("Popups", fullscreen->sceneObject());
-    Layer("Overlays", fullscreen->sceneObject());
+    // Overlays (tooltips, loading screens) are drawn and touched above the tutorial's dimmer and
+    // the widgets it lifts, so what they show stays readable while a tutorial step is up.
+    auto* overlays = Layer("Overlays", fullscreen->sceneObject());
+    auto* overlaysCanvas = overlays->sceneObject()->AddComponent<Engine::UI::Canvas>();
+    overlaysCanvas->overrideSorting = true;
+    overlaysCanvas->sortingOrder = kOverlaysSortingOrder;
     auto* tutorialCanvas = Canvas("TutorialRoot", kTutorialSortingOrder, true);
     tutorialCanvas->AddComponent<Hexling::Unity::UI::VuSafeAreaCalculator>();
     Layer("Tutorial", tutorialCanvas);

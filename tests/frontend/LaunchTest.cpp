@@ -14,6 +14,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "frontend/debug/VuDebugger.h"
 #include "frontend/launch/Bootstrap.h"
 #include "frontend/sequences/VuSequenceManager.h"
@@ -211,6 +212,28 @@ TEST_F(LaunchTest, TheMenuBarsKeepClearOfTheScreensNotchAndHomeIndicator) {
         const auto title = rectOf(std::string(kMenu) + "/Title");
         EXPECT_LT(title.y + title.height, top.y) << "the menu's title stays below the top bar";
     }
+}
+
+TEST_F(LaunchTest, ATooltipShownDuringATutorialStepDrawsAboveItsDimmer) {
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 600));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) != nullptr; }, 120));
+    using Pemble::Unity::VuDebugger;
+    EXPECT_EQ(VuDebugger::Press("Show Tooltip"), VuDebugger::Pressed::done);
+    const char* tooltipPath = "UIRoot/Fullscreen/Overlays/Tooltip";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(tooltipPath) != nullptr; }, 30));
+    // Canvases draw (and take touches) by sorting order: the tooltip's above the tutorial's and
+    // above the canvas of the widgets a tutorial step lifts over the dimmer.
+    const auto order = [&](const char* path) {
+        auto* object = ui().Find(path);
+        auto* canvas = object ? object->GetComponentInParent<Engine::UI::Canvas>() : nullptr;
+        return canvas ? canvas->effectiveSortingOrder() : -1000;
+    };
+    EXPECT_GT(order(tooltipPath), order(kTutorial));
+    EXPECT_GT(order(tooltipPath), order("ShowcaseCanvas"));
+    EXPECT_GT(order(kMenu), -1000);
+    EXPECT_LT(order(kMenu), order(kTutorial)) << "screens stay under the tutorial";
+    VuDebugger::Clear();
 }
 
 TEST_F(LaunchTest, AHeldTransitionLastsABoundedTimeWithAWarning) {
