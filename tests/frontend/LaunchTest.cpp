@@ -211,6 +211,8 @@ TEST_F(LaunchTest, TheMenuBarsKeepClearOfTheScreensNotchAndHomeIndicator) {
         EXPECT_NEAR(bottom.y, c.bottom, 1.0f) << "the bottom bar stands on the safe area's bottom, inset " << c.bottom;
         const auto title = rectOf(std::string(kMenu) + "/Title");
         EXPECT_LT(title.y + title.height, top.y) << "the menu's title stays below the top bar";
+        const auto lowest = rectOf(std::string(kMenu) + "/Story");
+        EXPECT_GT(lowest.y, bottom.y + bottom.height) << "the menu's lowest buttons stay above the bottom bar, insets " << c.top << ", " << c.bottom;
     }
 }
 

@@ -125,15 +125,19 @@ json.dump(base, open(R+'UI/MainMenu/ui_main_base_screen.prefab.json','w'), inden
 menu_buttons=[("Campaign","OpenCampaign","Campaign"),("Paragons","OpenParagons","Paragons"),("Story","OpenNarrative","Story"),("Decks","DeckOptions","Decks")]
 menu_keys={"Campaign":"ui_main_campaign","Paragons":"ui_main_paragons","Story":"ui_main_story","Decks":"ui_main_decks"}
 mchildren=[
-  obj("Logo", rect((0.5,1),(0.5,1),(420,420),(0,-460)), [img("Art/Logo", raycast=False, extra={"preserveAspect":True}), safe_offset(SAFE_TOP)]),
-  obj("Title", rect((0,1),(1,1),(0,130),(0,-740)), [txt("Zephyra",110,"#ffd95aff",bold=True), safe_offset(SAFE_TOP)]),
+  obj("Logo", rect((0.5,1),(0.5,1),(420,420),(0,-460)), [img("Art/Logo", raycast=False, extra={"preserveAspect":True})]),
+  obj("Title", rect((0,1),(1,1),(0,130),(0,-740)), [txt("Zephyra",110,"#ffd95aff",bold=True)]),
   label_button("PlayButton", rect((0.5,0.5),(0.5,0.5),(620,190),(0,40)), "Play", 72, "button_primary"+W, key="ui_main_play"),
 ]
 for i,(n,a,t) in enumerate(menu_buttons):
     col=i%2; row=i//2
     mchildren.append(label_button(n, rect((0.5,0.5),(0.5,0.5),(360,130),(-195+390*col,-170-160*row)), t, 40, "button_secondary"+W, key=menu_keys[n]))
-# The showcase comes and goes; its always-active holder keeps it clear of the bottom inset.
-mchildren.append(obj("ShowcaseArea", rect((0.5,0),(0.5,0),(760,170),(0,330)), [safe_offset(SAFE_BOTTOM)], [obj("PvpShowcase", rect((0,0),(1,1)), [img("panel"+W, typ=1), button("ShowcaseArea/PvpShowcase")], [
+# Logo, title, play and menu buttons move down together by the top inset, so the block keeps its
+# shape below the top bar (it has too little room to stay where it is under a notch).
+for c in mchildren: c["components"].append(safe_offset(SAFE_TOP))
+# The showcase comes and goes; its always-active holder keeps it clear of the bottom inset, in
+# the room left between the moved menu buttons and the bottom bar.
+mchildren.append(obj("ShowcaseArea", rect((0.5,0),(0.5,0),(760,140),(0,300)), [safe_offset(SAFE_BOTTOM)], [obj("PvpShowcase", rect((0,0),(1,1)), [img("panel"+W, typ=1), button("ShowcaseArea/PvpShowcase")], [
     obj("Icon", rect((0,0.5),(0,0.5),(110,110),(80,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
     obj("Label", rect((0,0),(1,1),(-180,0),(60,0)), ltxt("ui_main_versus_showcase","Versus arena: challenge other players",32,"#4a3426ff",3,True)),
 ], active=False)]))
