@@ -69,6 +69,7 @@ public:
 
     bool running() const { return m_server != nullptr; }
     Zeph::Server::LocalBackendServer& server() { return *m_server; }
+    const Zeph::Server::LocalBackendServer& server() const { return *m_server; }
     int port() const { return m_server->port(); }
     const std::filesystem::path& seedFolder() const { return m_seed; }
     const std::string& titleSecret() const { return m_options.titleSecret; }
