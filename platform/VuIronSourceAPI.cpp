@@ -36,7 +36,16 @@ Engine::Routine VuIronSourceAPI::LoadModule(Hexling::Core::LoadModuleContext& co
         OnAvailabilityChanged(Ads::SimulatedAdService::Instance().isRewardedVideoAvailable());
     }
     ValidateIntegration();
+    if (!m_lifecycle.Get())
+        m_lifecycle = Engine::Ref<VuLifecycleRelay>(VuLifecycleRelay::Create(
+            "VuIronSourcePause", nullptr, [](bool paused) { if (auto ads = VuIronSourceAPI::GetAsIs()) ads->OnApplicationPause(paused); }));
 }
+
+void VuIronSourceAPI::OnApplicationPause(bool paused) {
+    if (m_isRewardedVideoServiceReady) Ads::SimulatedAdService::Instance().OnApplicationPause(paused);
+}
+
+void VuIronSourceAPI::ResetData() { VuLifecycleRelay::DestroyRelay(m_lifecycle); }
 
 std::string VuIronSourceAPI::userID() const {
     if (auto id = Hexling::Core::HexlingID::GetID(Hexling::Core::HashedString(hexlingIDForUserID), false); id && !id->empty()) return *id;

@@ -11,6 +11,7 @@
 #include "core/ids/HexlingID.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "engine/object/Signal.h"
+#include "platform/VuLifecycleRelay.h"
 #include "services/ads/SimulatedAdService.h"
 #include "shop/ads/IRewardedVideos.h"
 
@@ -36,6 +37,8 @@ public:
     void ValidateIntegration();        // the service checks its own set-up; results go to the log
     void ShowRewardedVideo(ShowRewardedVideoCallback callback, const std::string& placement, const std::string& context) override;
     void OnAvailabilityChanged(bool available);
+    void OnApplicationPause(bool paused);   // passed to the advert service while it is ready
+    void ResetData() override;              // takes its scene foot away
 
 private:
     void OnClosed(Ads::VideoOutcome outcome);
@@ -45,4 +48,5 @@ private:
     std::string m_userID;   // the advert user id set at start
     ShowRewardedVideoCallback m_showRewardedVideoCallback;
     Engine::Subscription m_seam;
+    Engine::Ref<VuLifecycleRelay> m_lifecycle;
 };

@@ -24,13 +24,14 @@ Engine::Routine VuTapjoyAPI::LoadModule(Hexling::Core::LoadModuleContext& contex
     VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy connected successfully");
     for (const auto& placement : preloadPlacements) RequestPlacement(placement);
     if (requestCurrencyOnConnect) RequestCurrencyBalance();
-    if (!m_focus.Get()) m_focus = Engine::Ref<VuTapjoyFocus>(VuTapjoyFocus::Create());
+    if (!m_focus.Get())
+        m_focus = Engine::Ref<VuLifecycleRelay>(VuLifecycleRelay::Create(
+            "VuTapjoyFocus", [](bool hasFocus) { if (auto tapjoy = VuTapjoyAPI::GetAsIs()) tapjoy->OnApplicationFocus(hasFocus); }, nullptr));
     if (requestCurrencyOnEnable) RequestCurrencyBalance();
 }
 
 void VuTapjoyAPI::ResetData() {
-    if (auto* focus = m_focus.Get()) Engine::Object::Destroy(focus->sceneObject());
-    m_focus = {};
+    VuLifecycleRelay::DestroyRelay(m_focus);
 }
 
 void VuTapjoyAPI::OnApplicationFocus(bool hasFocus) {

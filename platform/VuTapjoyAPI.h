@@ -18,7 +18,7 @@
 #include "engine/frame/Routine.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Signal.h"
-#include "platform/VuTapjoyFocus.h"
+#include "platform/VuLifecycleRelay.h"
 #include "rewards/RewardSeams.h"
 
 class VuTapjoyAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuTapjoyAPI>, private Zeph::IRewardOfferwall {
@@ -69,5 +69,5 @@ private:
     int m_spending = 0;
     std::vector<Engine::RoutineHandle> m_calls;
     Engine::Subscription m_seam;
-    Engine::Ref<VuTapjoyFocus> m_focus;
+    Engine::Ref<VuLifecycleRelay> m_focus;
 };

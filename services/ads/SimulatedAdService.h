@@ -45,10 +45,17 @@ public:
     void ShowEarnedCurrencyNotice(const std::string& currencyName, int amount);
     int earnedNoticesShown() const { return m_earnedNotices; }
 
+    // The application's pause state, as the advert wrapper forwards it. While paused, a video
+    // that ends holds its answer and gives it on the resume, as a network's player does.
+    void OnApplicationPause(bool paused);
+    bool paused() const { return m_paused; }
+
     int videosShown() const { return m_videosShown; }
     void Reset();
 
 private:
+    bool m_paused = false;
+    std::function<void()> m_heldClose;
     bool m_showing = false;
     int m_videosShown = 0;
     int m_earnedNotices = 0;
