@@ -6,6 +6,7 @@
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "engine/platform/DesktopLinks.h"
+#include "frontend/debug/VuDebugger.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
 #include "profile/ui/ProfileUiTemplates.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/NotificationSettingPopup.h"
 #include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
+#include "shop/offers/VuOfferDebugButtons.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 
@@ -25,6 +27,31 @@ namespace {
 CompositionOptions& options() {
     static CompositionOptions composed;
     return composed;
+}
+
+// The shop's developer buttons land in the debug panel (which has no categories); a module
+// loaded again (soft reset) replaces its earlier buttons.
+class PanelDebugButtons : public Hexling::Unity::Store::IDebugButtons {
+public:
+    void AddGeneralButton(const std::string&, const std::string& label, std::function<void()> action) override {
+        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
+        Pemble::Unity::VuDebugger::AddGeneralButton(label, std::move(action));
+    }
+    void AddMultiSelectButton(const std::string&, const std::string& label, std::vector<std::string> options,
+                              std::function<void(const std::string&)> callback, bool closeOnSelection) override {
+        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
+        Pemble::Unity::VuDebugger::AddMultiSelectButton(label, std::move(options), std::move(callback), closeOnSelection);
+    }
+};
+
+PanelDebugButtons& panelButtons() {
+    static PanelDebugButtons buttons;
+    return buttons;
+}
+
+Engine::Subscription& panelButtonsToken() {
+    static Engine::Subscription token;
+    return token;
 }
 }  // namespace
 
@@ -46,6 +73,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
+    panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
         // The windowed game hands web, store and mail links to the desktop; every link still
         // passes the UI framework's scheme check first. Batch runs open nothing.
@@ -59,6 +87,7 @@ void ReleaseServices() {
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
     PlayerRanking::ReleaseProfileSource();
+    panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();
     VuDevice::openURL = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "platform/VuIronSourceAPI.h"
 
 #include "core/base/VuLogger.h"
+#include "engine/platform/Application.h"
 #include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Routine.h"
@@ -28,10 +29,33 @@ Engine::Routine VuIronSourceAPI::LoadModule(Hexling::Core::LoadModuleContext& co
         co_return;
     }
     VuLogger::Log("[VuIronSourceAPI] Starting agent");
+    m_userID = userID();
     if (rewardedVideoService) {
+        VuLogger::Log("[VuIronSourceAPI] Registering rewarded video listeners");
         VuLogger::Log("[VuIronSourceAPI] Initializing rewarded video service");
         OnAvailabilityChanged(Ads::SimulatedAdService::Instance().isRewardedVideoAvailable());
     }
+    ValidateIntegration();
+    if (!m_lifecycle.Get())
+        m_lifecycle = Engine::Ref<VuLifecycleRelay>(VuLifecycleRelay::Create(
+            "VuIronSourcePause", nullptr, [](bool paused) { if (auto ads = VuIronSourceAPI::GetAsIs()) ads->OnApplicationPause(paused); }));
+}
+
+void VuIronSourceAPI::OnApplicationPause(bool paused) {
+    if (m_isRewardedVideoServiceReady) Ads::SimulatedAdService::Instance().OnApplicationPause(paused);
+}
+
+void VuIronSourceAPI::ResetData() { VuLifecycleRelay::DestroyRelay(m_lifecycle); }
+
+std::string VuIronSourceAPI::userID() const {
+    if (auto id = Hexling::Core::HexlingID::GetID(Hexling::Core::HashedString(hexlingIDForUserID), false); id && !id->empty()) return *id;
+    return Engine::SystemInfo::deviceUniqueIdentifier();
+}
+
+void VuIronSourceAPI::ValidateIntegration() {
+    // The stand-in has nothing to check beyond answering at all.
+    const bool answers = Ads::SimulatedAdService::Instance().isInitialized();
+    VuLogger::Log(kAdvertisement, std::string("[VuIronSourceAPI] Integration ") + (answers ? "valid" : "invalid: the advert service does not answer"));
 }
 
 bool VuIronSourceAPI::isRewardedVideoAvailable() const {
@@ -64,6 +88,7 @@ void VuIronSourceAPI::ShowRewardedVideo(ShowRewardedVideoCallback callback, cons
     }
     VuLogger::Log("[VuIronSourceAPI] Reward Video Ad Opened");
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_ADVERTISEMENT_OPENED, std::string(PARAM_CONTEXT), m_analyticContext);
+    VuLogger::Log("[VuIronSourceAPI] Video started");
 }
 
 void VuIronSourceAPI::OnClosed(Ads::VideoOutcome outcome) {
@@ -73,6 +98,7 @@ void VuIronSourceAPI::OnClosed(Ads::VideoOutcome outcome) {
         if (auto stored = std::exchange(m_showRewardedVideoCallback, {})) stored(false);
         return;
     }
+    VuLogger::Log("[VuIronSourceAPI] Video finished");
     if (outcome == Ads::VideoOutcome::Completed) {
         m_wasRewardedVideoSuccessful = true;
         VuLogger::Log("[VuIronSourceAPI] Reward Video Ad Rewarded");

@@ -24,6 +24,18 @@ Engine::Routine VuTapjoyAPI::LoadModule(Hexling::Core::LoadModuleContext& contex
     VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy connected successfully");
     for (const auto& placement : preloadPlacements) RequestPlacement(placement);
     if (requestCurrencyOnConnect) RequestCurrencyBalance();
+    if (!m_focus.Get())
+        m_focus = Engine::Ref<VuLifecycleRelay>(VuLifecycleRelay::Create(
+            "VuTapjoyFocus", [](bool hasFocus) { if (auto tapjoy = VuTapjoyAPI::GetAsIs()) tapjoy->OnApplicationFocus(hasFocus); }, nullptr));
+    if (requestCurrencyOnEnable) RequestCurrencyBalance();
+}
+
+void VuTapjoyAPI::ResetData() {
+    VuLifecycleRelay::DestroyRelay(m_focus);
+}
+
+void VuTapjoyAPI::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus && m_connected && requestCurrencyOnFocus) RequestCurrencyBalance();
 }
 
 void VuTapjoyAPI::RequestCurrencyBalance() {
@@ -49,7 +61,17 @@ void VuTapjoyAPI::RequestCurrencyBalance() {
 }
 
 void VuTapjoyAPI::OnBalance(int amount) {
+    // The backend credits offerwall currency on its own; what a balance holds beyond the last
+    // known one (after the first answer) was earned since.
+    const int earned = m_hasBalance ? amount - m_balance : 0;
     m_balance = amount;
+    m_hasBalance = true;
+    if (earned > 0) {
+        VuLogger::LogFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] User has earned {0} currency \"{1}\"", earned, currencyName);
+        Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_CURRENCY_EARNED, std::string(PARAM_CURRENCY_NAME), currencyName,
+                                                                  std::string(PARAM_AMOUNT), earned);
+        if (showDefaultCurrencyToast) Ads::SimulatedAdService::Instance().ShowEarnedCurrencyNotice(currencyName, earned);
+    }
     VuLogger::LogFormat(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] User has {0} total of currency \"{1}\"", amount, currencyName);
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_CURRENCY_UPDATED, std::string(PARAM_CURRENCY_NAME), currencyName,
                                                               std::string(PARAM_AMOUNT), amount);
@@ -95,8 +117,8 @@ void VuTapjoyAPI::RequestPlacement(const std::string& placementID) {
         VuLogger::LogWarning("[VuTapjoyAPI] Unable to request placement \"" + placementID + "\" because it is already ready");
         return;
     }
+    if (m_requested.insert(placementID).second) VuLogger::Debug("[VuTapjoyAPI] Creating placement \"" + placementID + "\"");
     VuLogger::Debug("[VuTapjoyAPI] Requesting placement \"" + placementID + "\"");
-    m_requested.insert(placementID);
     Ads::SimulatedAdService::Instance().RequestPlacement(placementID, [](const std::string& id, bool ready) {
         if (ready) {
             VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy placement \"" + id + "\" ready");
@@ -118,6 +140,7 @@ void VuTapjoyAPI::ShowPlacement(const std::string& placementID) {
     Ads::SimulatedAdService::Instance().ShowPlacement(placementID, [this, reload](const std::string& id) {
         VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy placement \"" + id + "\" showing");
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_PLACEMENT_SHOWN, std::string(PARAM_PLACEMENT_ID), id);
+        VuLogger::Log(LOG_CATEGORY_TAPJOY, "[VuTapjoyAPI] Tapjoy placement \"" + id + "\" closed");
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_TAPJOY_PLACEMENT_CLOSED, std::string(PARAM_PLACEMENT_ID), id);
         if (reload) RequestPlacement(id);
         if (requestCurrencyOnDismiss) RequestCurrencyBalance();

@@ -3,17 +3,22 @@
 // requested, shown and reported as events ("tapjoyPlacementReady", "tapjoyPlacementFailed",
 // "tapjoyPlacementShown", "tapjoyPlacementClosed"), and the player's offerwall currency:
 // its balance ("tapjoyCurrencyUpdated") and spends ("tapjoyCurrencyConsumed"), one spend at
-// a time. The balance is what the offerwall's server credited to the player on the backend
+// a time; the balance is asked for on connecting, once loaded, on regaining focus and after
+// a placement closes, each as its setting says. The balance is what the offerwall's server credited to the player on the backend
 // and has not been claimed ("GetOfferwallBalance"); a spend is granted by the reward manager
 // only as far as the backend confirms it, so the offerwall's word alone grants nothing. It
-// serves the reward manager's offerwall seam while loaded. Main thread only.
+// serves the reward manager's offerwall seam while loaded. A balance above the last known one
+// is announced as earned ("tapjoyCurrencyEarned"), with the offerwall's own notice when
+// `showDefaultCurrencyToast` is set. Main thread only.
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "engine/frame/Routine.h"
+#include "engine/object/Ref.h"
 #include "engine/object/Signal.h"
+#include "platform/VuLifecycleRelay.h"
 #include "rewards/RewardSeams.h"
 
 class VuTapjoyAPI : public Hexling::Core::VuNonBehaviourSingletonModule<VuTapjoyAPI>, private Zeph::IRewardOfferwall {
@@ -35,7 +40,10 @@ public:
     bool reloadPlacements = false;
     std::vector<std::string> preloadPlacements;
     std::string currencyName = "Gems";
+    bool showDefaultCurrencyToast = true;
     bool requestCurrencyOnConnect = false;
+    bool requestCurrencyOnEnable = false;    // asked once the module is loaded (its "enabled")
+    bool requestCurrencyOnFocus = false;
     bool requestCurrencyOnDismiss = false;
 
     int loadPriority() const { return m_loadPriority; }
@@ -48,6 +56,8 @@ public:
     void ConsumeCurrency(int amount) override;    // refused (logged) while another spend runs
     int currencyCurrentlyBeingSpent() const { return m_spending; }
     int lastKnownBalance() const { return m_balance; }
+    void OnApplicationFocus(bool hasFocus);       // regaining focus asks for the balance when set to
+    void ResetData() override;                    // takes its scene foot away
 
 private:
     void OnBalance(int amount);
@@ -55,7 +65,9 @@ private:
     bool m_connected = false;
     std::set<std::string> m_requested;
     int m_balance = 0;
+    bool m_hasBalance = false;   // a balance answer arrived this run
     int m_spending = 0;
     std::vector<Engine::RoutineHandle> m_calls;
     Engine::Subscription m_seam;
+    Engine::Ref<VuLifecycleRelay> m_focus;
 };

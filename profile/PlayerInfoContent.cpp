@@ -140,25 +140,30 @@ void PlayerInfo::SetInventoryAmount(const std::string& id, int amount) {
 }
 
 bool PlayerInfo::UseInventoryItem(const std::string& id) {
-    auto found = std::find_if(itemInventory.begin(), itemInventory.end(), [&id](const auto& item) { return item.id == id; });
+    auto held = [this, &id] { return std::find_if(itemInventory.begin(), itemInventory.end(), [&id](const auto& item) { return item.id == id; }); };
+    if (held() == itemInventory.end() || held()->amount <= 0) return false;
+    const auto definition = FindItemDefinition(id);
+    // A PvP refill is spent on the server too. It is told while this unit is still held, so
+    // the refill count that goes with it includes the unit; its energy counts as pending
+    // until the server answers, and a refill the server does not spend comes back.
+    if (definition) {
+        const auto client = Hexling::Unity::VuPlayFabClient::last();
+        auto* energy = client && client->isLoggedIn() ? ProfileSeams::pvpEnergy().get() : nullptr;
+        for (const auto& listed : definition->rewards) {
+            if (!energy || listed.Category != "PVPEnergyRefill") continue;
+            energy->AddPendingPVPEnergy(TuningInt("pvp_refill_amount"));
+            energy->UsePVPRefill();
+        }
+    }
+    auto found = held();
     if (found == itemInventory.end() || found->amount <= 0) return false;
     --found->amount;
     const int left = found->amount;
     if (left < 1) itemInventory.erase(found);
-    if (const auto definition = FindItemDefinition(id)) {
-        const auto client = Hexling::Unity::VuPlayFabClient::last();
-        const bool online = client && client->isLoggedIn();
+    if (definition) {
         for (const auto& listed : definition->rewards) {
             auto reward = listed.Clone();
             reward.SetMetaData("reason", "InventoryItem");
-            // A PvP refill is spent on the server too; its energy counts as pending until the
-            // server's next count arrives.
-            if (online && reward.Category == "PVPEnergyRefill") {
-                if (auto* energy = ProfileSeams::pvpEnergy().get()) {
-                    energy->AddPendingPVPEnergy(TuningInt("pvp_refill_amount"));
-                    energy->UsePVPRefill();
-                }
-            }
             AwardReward(reward);
         }
     }

@@ -1,4 +1,5 @@
 #include "shop/PurchaseManager.h"
+#include "shop/debug/ShopDebugButtons.h"
 
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
@@ -130,9 +131,17 @@ void PurchaseManager::Initialize() {
     m_verifierSeam = Zeph::ProfileSeams::receiptVerifier().Install(m_receiptVerifier);
     m_rewardAdapters = std::make_unique<ShopRewardAdapters>(*this);
     m_rewardAdapters->Install();
+    ShopDebugButtons::Add(*this);
     // An offer changes which items are visible.
     Hexling::Core::VuEvents::RegisterEventListener(Hexling::Unity::Store::VuOfferManager::EVENT_OFFER_ADDED, *this,
                                                    Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) { OnOfferAdded(info); }));
+}
+
+void PurchaseManager::ResetData() {
+    VuPurchaseManager::ResetData();
+    m_purchasesSeam = {};
+    m_verifierSeam = {};
+    m_rewardAdapters.reset();
 }
 
 void PurchaseManager::OnOfferAdded(const Hexling::Core::EventParamsInfo& info) {

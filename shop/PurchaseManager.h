@@ -29,6 +29,7 @@ public:
 
     Wallet* SecureWallet() override;
     void Initialize() override;
+    void ResetData() override;   // also takes its seams and reward adapters out
 
     static inline bool shouldShowHiddenItemsInShop = false;
     std::vector<std::string> playerFacingShopCategories;

@@ -97,6 +97,21 @@ std::shared_ptr<VuPurchaseItem> ShopPurchasePipeline::AdjustedItem(const VuPurch
     return adjusted;
 }
 
+namespace {
+// The paragon of the item's first paragon-skin reward whose paragon exists, shown with that skin.
+std::shared_ptr<Zeph::ParagonView> SkinToConfirm(const VuPurchaseItem& item) {
+    auto catalogue = Zeph::CharacterManager::Get();
+    if (!catalogue || !item.Rewards) return nullptr;
+    for (const auto& reward : *item.Rewards) {
+        if (reward.Category != "ParagonSkin") continue;
+        const double skin = reward.Quantity();
+        if (auto paragon = catalogue->GetParagonData(reward.Item))
+            return std::make_shared<Zeph::ParagonView>(paragon, std::isfinite(skin) ? static_cast<int>(std::clamp(skin, 0.0, 1000.0)) : 0);
+    }
+    return nullptr;
+}
+} // namespace
+
 void ShopPurchasePipeline::PerformStandardPurchasePipeline(IShop& shop, const std::shared_ptr<ShopItemData>& entry, Callback callback, bool confirmed,
                                                            double scaler) {
     canReroll = true;
@@ -110,10 +125,18 @@ void ShopPurchasePipeline::PerformStandardPurchasePipeline(IShop& shop, const st
     }
     const bool wantsConfirmation = entry->confirmDescriptionLocalizationKey && !entry->confirmDescriptionLocalizationKey->empty();
     if (!confirmed && wantsConfirmation && view) {
-        view->ShowConfirmation(HasTag(item.get(), "Multi") ? "ui_multi_confirm_purchase_popup"
-                               : entry->useRolodex          ? "ui_cards_preview_popup"
-                                                            : "ui_confirm_purchase_popup",
-                               shop, entry);
+        // The first matching rule picks the popup: several at once, a paragon skin, a card preview, plain.
+        ShopConfirmationArguments arguments;
+        std::string prototype = "ui_confirm_purchase_popup";
+        if (HasTag(item.get(), "Multi")) {
+            prototype = "ui_multi_confirm_purchase_popup";
+        } else if (auto skin = SkinToConfirm(*item)) {
+            prototype = "ui_paragon_skin_purchase_popup";
+            arguments.paragonView = std::move(skin);
+        } else if (entry->useRolodex) {
+            prototype = "ui_cards_preview_popup";
+        }
+        view->ShowConfirmation(prototype, shop, entry, arguments);
         return;
     }
     if (IsRealMoney(*item) && view) view->ShowWait(true);

@@ -21,6 +21,7 @@
 
 namespace Zeph {
 class CardInstance;
+class ParagonView;
 }
 
 class IShop {
@@ -40,11 +41,18 @@ struct ShopCardReveal {
     std::function<void()> onRewardDropAnimationFinished;
 };
 
+// What a confirmation popup is opened with besides the shop and the entry: for a paragon skin,
+// the paragon shown with that skin ("paragonView").
+struct ShopConfirmationArguments {
+    std::shared_ptr<Zeph::ParagonView> paragonView;
+};
+
 // The screens' side of the pipeline. Without one nothing is shown and purchases run unconfirmed.
 class IShopPresenter {
 public:
     virtual ~IShopPresenter() = default;
-    virtual void ShowConfirmation(const std::string& prototypeID, IShop& shop, const std::shared_ptr<ShopItemData>& entry) = 0;
+    virtual void ShowConfirmation(const std::string& prototypeID, IShop& shop, const std::shared_ptr<ShopItemData>& entry,
+                                  const ShopConfirmationArguments& arguments) = 0;
     virtual void ShowWait(bool shown) = 0;
     virtual void ShowFailure(const std::string& localizationKey) = 0;
     virtual void OfferUserToBuyMoreCurrency(const std::string& currency) = 0;

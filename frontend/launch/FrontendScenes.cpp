@@ -21,6 +21,7 @@
 #include "frontend/sequences/VuSequenceManager.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUILayer.h"
+#include "ui/widgets/VuSafeArea.h"
 
 namespace Zeph {
 
@@ -98,12 +99,20 @@ void BuildSplashCanvas() {
 void FrontendScenes::BuildLaunchFrontEnd() {
     // The UI root outlives scene changes: screens spawned here stay across the move to the main
     // scene and back from battles.
+    // Each UI canvas measures the device's safe area once for the screens placed on it.
     auto* root = Canvas("UIRoot", kScreensSortingOrder, true);
+    root->AddComponent<Hexling::Unity::UI::VuSafeAreaCalculator>();
     auto* fullscreen = Layer("Fullscreen", root);
     Layer("Screens", fullscreen->sceneObject());
     Layer("Popups", fullscreen->sceneObject());
-    Layer("Overlays", fullscreen->sceneObject());
+    // Overlays (tooltips, loading screens) are drawn and touched above the tutorial's dimmer and
+    // the widgets it lifts, so what they show stays readable while a tutorial step is up.
+    auto* overlays = Layer("Overlays", fullscreen->sceneObject());
+    auto* overlaysCanvas = overlays->sceneObject()->AddComponent<Engine::UI::Canvas>();
+    overlaysCanvas->overrideSorting = true;
+    overlaysCanvas->sortingOrder = kOverlaysSortingOrder;
     auto* tutorialCanvas = Canvas("TutorialRoot", kTutorialSortingOrder, true);
+    tutorialCanvas->AddComponent<Hexling::Unity::UI::VuSafeAreaCalculator>();
     Layer("Tutorial", tutorialCanvas);
 
     auto* backKey = SceneObject::Create("BackActionListener");

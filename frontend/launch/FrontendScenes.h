@@ -12,6 +12,7 @@ struct FrontendScenes {
     static constexpr int kScreensSortingOrder = 0;
     static constexpr int kShowcaseSortingOrder = 20;
     static constexpr int kTutorialSortingOrder = 10;
+    static constexpr int kOverlaysSortingOrder = 30;       // the UI root's overlay layer, above tutorial and showcase
     static constexpr int kBlockerSortingOrder = 40;
     static constexpr int kSplashSortingOrder = 50;
     static constexpr int kSequenceManagerPriority = 600;   // after the profile's save load (500)

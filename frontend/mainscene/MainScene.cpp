@@ -30,6 +30,7 @@
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
+#include "ui/widgets/VuSafeArea.h"
 
 namespace Zeph {
 
@@ -247,7 +248,12 @@ VuUIHandlePtr MainScene::SpawnScreen(const std::string& id, const EventParamsInf
         VuLogger::Log("UI", "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes");
         return nullptr;
     }
-    return manager->Spawn(id, arguments);
+    auto handle = manager->Spawn(id, arguments);
+    // The canvas measured its insets before this screen existed: a fresh pass places the new
+    // screen's safe-area parts too (the others keep their places).
+    auto* entity = handle ? handle->entity() : nullptr;
+    if (auto* calculator = entity ? entity->GetComponentInParent<Hexling::Unity::UI::VuSafeAreaCalculator>() : nullptr) calculator->RecalculateSafeArea();
+    return handle;
 }
 
 namespace {

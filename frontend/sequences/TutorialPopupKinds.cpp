@@ -115,6 +115,14 @@ void TutorialHeadquartersPopup::Refresh() {
     m_musicTask = StartCoroutine(MusicTask(), "TutorialHeadquartersPopup.Music");
 }
 
+void TutorialHeadquartersPopup::SetupLocalization() {
+    auto* label = descriptionLabel.Get();
+    const std::string before = label ? label->text() : std::string();
+    TutorialDialoguePopup::SetupLocalization();
+    // The label may hold part of the text while it types; only a text just written replaces it.
+    if (label && label->text() != before) m_fullDescription = label->text();
+}
+
 Engine::Routine TutorialHeadquartersPopup::PortalTask() {
     if (auto* portal = portalStatic.Get()) portal->SetActive(true);
     auto* label = descriptionLabel.Get();

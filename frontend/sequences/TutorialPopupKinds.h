@@ -64,6 +64,7 @@ public:
 
     void Start() override;
     void Refresh() override;
+    void SetupLocalization() override;      // a new language's text is the one typed out from then on
     void OnBecomeHidden() override;
 
 private:

@@ -1,18 +1,21 @@
 // The tutorial popup base.
 //   Proxy        VuPointerClickProxy
-//   Life         BeginInitialize, OnBecomeVisible, OnBecomeHidden, LateTerminate, Update
+//   Life         BeginInitialize, OnBecomeVisible, OnBecomeHidden, LateTerminate, OnDestroy, Update
 //   Refresh      SetupWindow, SetupLocalization, SetupShowcaseObject
 //   Touch        OnPointerClick, OnBackButtonPressed, FinishStep
 #include "frontend/sequences/VuBaseTutorialPopup.h"
 
 #include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/FrontendText.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/mainscene/VuGhostContainer.h"
 #include "frontend/sequences/SimpleSequenceClip.h"
 #include "ui/manager/VuBackActionListener.h"
+#include "ui/localization/VuLocalizationManager.h"
 #include "ui/manager/VuUIManager.h"
+#include "ui/widgets/VuRectTransformTools.h"
 
 namespace Pemble::Unity::Experimental {
 
@@ -63,6 +66,9 @@ Pemble::Unity::UI::VuGhostContainer* VuBaseTutorialPopup::ghostContainer() { ret
 
 void VuBaseTutorialPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
+    // Texts from localization keys are read again in the new language; the other labels of the
+    // popup translate themselves.
+    Hexling::Core::VuEvents::RegisterEventListener(Pemble::Unity::VuLocalizationManager::LANGUAGE_CHANGED, m_languageListener, [this] { SetupLocalization(); });
     // The first show runs the same steps as every later one (back action, touch target,
     // drag indicator), then the popup is filled from its arguments.
     RunBecomingVisibleSteps();
@@ -116,7 +122,13 @@ void VuBaseTutorialPopup::OnBecomeHidden() {
 void VuBaseTutorialPopup::LateTerminate() {
     if (auto* listener = VuBackActionListener::Get(); listener && m_backActionPushed) listener->Dequeue(m_tutorialBackAction);
     m_backActionPushed = false;
+    Hexling::Core::VuEvents::RemoveListener(m_languageListener);
     VuUIEntityInstance::LateTerminate();
+}
+
+void VuBaseTutorialPopup::OnDestroy() {
+    Hexling::Core::VuEvents::RemoveListener(m_languageListener);
+    VuUIEntityInstance::OnDestroy();
 }
 
 void VuBaseTutorialPopup::Update() {
@@ -197,8 +209,11 @@ void VuBaseTutorialPopup::SetupShowcaseObject() {
             if (auto* finger = pointerTransform.Get()) {
                 finger->SetPosition(object->transform()->position());
                 finger->sceneObject()->SetActive(true);
-                finger->localPosition = finger->localPosition + Engine::Vector3{arguments.GetParameter<float>(ARG_FINGER_X_OFFSET, 0.0f),
-                                                                                arguments.GetParameter<float>(ARG_FINGER_Y_OFFSET, 0.0f), 0.0f};
+                // The offset is in the finger's local units; the layout places a UI element by
+                // its anchored position, so the shift goes through the drawn local position.
+                using Pemble::Unity::VuRectTransformTools;
+                const Engine::Vector3 offset{arguments.GetParameter<float>(ARG_FINGER_X_OFFSET, 0.0f), arguments.GetParameter<float>(ARG_FINGER_Y_OFFSET, 0.0f), 0.0f};
+                VuRectTransformTools::SetLocalPosition(finger, VuRectTransformTools::GetLocalPosition(finger) + offset);
                 finger->localScale = arguments.GetParameter<bool>(ARG_FINGER_REVERSED, false) ? Engine::Vector3{-1, 1, 1} : Engine::Vector3::one();
                 finger->localRotationZ = arguments.GetParameter<float>(ARG_FINGER_Z_ROTATION, 0.0f);
             }

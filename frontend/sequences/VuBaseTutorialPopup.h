@@ -6,10 +6,12 @@
 // back key does nothing while it shows, except for a popup nothing else could close (no
 // touches, no showcase, no alternate finish), which the back key hides. A popup hidden by the
 // visibility rules (another entity in front) only pauses its step: the step ends when the popup
-// hides itself (`isStepFinished`). Spawned and shown again by UI clips; main thread only.
+// hides itself (`isStepFinished`). Title and description follow a change of language (from
+// their keys; plain texts stay). Spawned and shown again by UI clips; main thread only.
 #include <memory>
 #include <string>
 
+#include "core/events/IEventListener.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Image.h"
@@ -94,12 +96,14 @@ public:
     bool takesTouches() const;                                   // its touch target is active
 
 protected:
+    void OnDestroy() override;
     void FinishStep();                                           // hides the popup and ends the step
     void RunBecomingVisibleSteps();
 
     bool m_stepFinished = false;
     bool m_backActionPushed = false;
     Hexling::Core::Guid m_tutorialBackAction;
+    Hexling::Core::IEventListener m_languageListener;            // its own, so subclasses may listen for themselves
 };
 
 }  // namespace Pemble::Unity::Experimental

@@ -35,7 +35,7 @@ struct Tuning {
     double pvpEnergyMinutes = 6;
     int pvpEnergyPerAd = 1;
     int pvpRefillAmount = 5;
-    std::string pvpRefillItemId = "pvp_ticket";   // the inventory item one refill uses
+    std::string pvpRefillItemId = "inventory_pvp_energy_refill";   // the inventory item one refill uses (the client's "pvp_inventory_item")
 };
 
 std::optional<std::string> TitleValue(Database& db, int internal, const char* key) {

@@ -17,9 +17,16 @@ SimulatedAdService& SimulatedAdService::Instance() {
 
 void SimulatedAdService::Reset() {
     settings = {};
+    m_paused = false;
+    m_heldClose = nullptr;
     m_showing = false;
     m_videosShown = 0;
+    m_earnedNotices = 0;
     m_ready.clear();
+}
+
+void SimulatedAdService::ShowEarnedCurrencyNotice(const std::string&, int amount) {
+    if (amount > 0) ++m_earnedNotices;
 }
 
 bool SimulatedAdService::ShowRewardedVideo(const std::string& placement, VideoClosed closed) {
@@ -28,10 +35,25 @@ bool SimulatedAdService::ShowRewardedVideo(const std::string& placement, VideoCl
     ++m_videosShown;
     const VideoOutcome outcome = settings.outcome;
     Schedule(outcome == VideoOutcome::Failed ? 0.0f : settings.videoSeconds, [this, outcome, placement, closed = std::move(closed)] {
-        m_showing = false;
-        if (closed) closed(outcome, placement);
+        auto close = [this, outcome, placement, closed] {
+            m_showing = false;
+            if (closed) closed(outcome, placement);
+        };
+        if (m_paused) {
+            m_heldClose = std::move(close);
+        } else {
+            close();
+        }
     });
     return true;
+}
+
+void SimulatedAdService::OnApplicationPause(bool paused) {
+    m_paused = paused;
+    if (paused || !m_heldClose) return;
+    auto close = std::move(m_heldClose);
+    m_heldClose = nullptr;
+    Schedule(0, std::move(close));
 }
 
 void SimulatedAdService::RequestPlacement(const std::string& placement, PlacementAnswer answer) {

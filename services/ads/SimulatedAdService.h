@@ -41,12 +41,24 @@ public:
     bool IsPlacementReady(const std::string& placement) const { return m_ready.count(placement) > 0; }
     bool ShowPlacement(const std::string& placement, std::function<void(const std::string&)> shown);   // consumes the content
 
+    // The offerwall's own notice of earned currency (the stand-in only counts it).
+    void ShowEarnedCurrencyNotice(const std::string& currencyName, int amount);
+    int earnedNoticesShown() const { return m_earnedNotices; }
+
+    // The application's pause state, as the advert wrapper forwards it. While paused, a video
+    // that ends holds its answer and gives it on the resume, as a network's player does.
+    void OnApplicationPause(bool paused);
+    bool paused() const { return m_paused; }
+
     int videosShown() const { return m_videosShown; }
     void Reset();
 
 private:
+    bool m_paused = false;
+    std::function<void()> m_heldClose;
     bool m_showing = false;
     int m_videosShown = 0;
+    int m_earnedNotices = 0;
     std::set<std::string> m_ready;
 };
 

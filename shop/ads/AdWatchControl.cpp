@@ -8,6 +8,7 @@
 #include "core/events/VuEvents.h"
 #include "core/base/HexlingConstants.h"
 #include "engine/frame/Runtime.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "shop/energy/EnergyManager.h"
@@ -71,7 +72,6 @@ void AdWatchControl::RegisterHandlers() {
     serve(SERVER_OP::AWC_Status, &AdWatchControl::Do_GetStatus);
     serve(SERVER_OP::AWC_UsePVE, &AdWatchControl::Do_UsePVE);
     serve(SERVER_OP::AWC_UsePVP, &AdWatchControl::Do_UsePVP);
-    serve(SERVER_OP::AWC_UsePVPRefill, &AdWatchControl::Do_UsePVPRefill);
     serve(SERVER_OP::AWC_FullPVPEnergy, &AdWatchControl::Do_DebugFullPVPEnergy);
     serve(SERVER_OP::AWC_ZeroPVPEnergy, &AdWatchControl::Do_DebugZeroPVPEnergy);
     m_handlers.push_back(PlayFabControl::RegisterHandler(SERVER_OP::AWC_Claim, [weak](const ServerOperation& op, PlayFabControl::Completion done) {
@@ -79,6 +79,15 @@ void AdWatchControl::RegisterHandlers() {
         if (!control) return done();
         const auto* request = op.request<ClaimRequest>();
         control->Do_Claim(request ? *request : ClaimRequest{}, std::move(done));
+    }));
+    m_handlers.push_back(PlayFabControl::RegisterHandler(SERVER_OP::AWC_UsePVPRefill, [weak](const ServerOperation& op, PlayFabControl::Completion done) {
+        const auto* request = op.request<RefillRequest>();
+        auto control = weak.lock();
+        if (!control) {
+            if (request) RefillNotSpent(*request, "the advert-watch control is gone");
+            return done();
+        }
+        control->Do_UsePVPRefill(request ? *request : RefillRequest{}, std::move(done));
     }));
 }
 
@@ -103,7 +112,16 @@ void AdWatchControl::Claim(const std::vector<std::string>& claims) {
 
 void AdWatchControl::UsePVE() { Queue(ServerOperation(SERVER_OP::AWC_UsePVE)); }
 void AdWatchControl::UsePVP() { Queue(ServerOperation(SERVER_OP::AWC_UsePVP)); }
-void AdWatchControl::UsePVPRefill() { Queue(ServerOperation(SERVER_OP::AWC_UsePVPRefill)); }
+void AdWatchControl::UsePVPRefill() {
+    RefillRequest request;
+    request.refills = PVPRefillAmount();   // now: the item being spent may be gone by the time the call goes out
+    auto tuning = Pemble::Core::VuStaticVariables::instance();
+    if (tuning) {
+        request.itemId = tuning->GetString("pvp_inventory_item").value_or("");
+        request.pendingEnergy = std::max(0, tuning->GetInt("pvp_refill_amount"));
+    }
+    if (!Queue(ServerOperation(SERVER_OP::AWC_UsePVPRefill, request))) RefillNotSpent(request, "not queued");
+}
 void AdWatchControl::DebugFullPVPEnergy() {
     if (IsLoggedIn()) Queue(ServerOperation(SERVER_OP::AWC_FullPVPEnergy));
 }
@@ -111,24 +129,28 @@ void AdWatchControl::DebugZeroPVPEnergy() {
     if (IsLoggedIn()) Queue(ServerOperation(SERVER_OP::AWC_ZeroPVPEnergy));
 }
 
-void AdWatchControl::Queue(ServerOperation operation) {
+bool AdWatchControl::Queue(ServerOperation operation) {
     if (m_handlers.empty()) RegisterHandlers();
     ++m_waiting;
-    if (!PlayFabControl::Instance().Add(std::move(operation))) --m_waiting;
+    if (PlayFabControl::Instance().Add(std::move(operation))) return true;
+    --m_waiting;
+    return false;
 }
 
-void AdWatchControl::Do_GetStatus(PlayFabControl::Completion done) { Send({"GetStatus", AWC_CMD_Status, {}}, std::move(done)); }
+void AdWatchControl::Do_GetStatus(PlayFabControl::Completion done) { Send({"GetStatus", AWC_CMD_Status, {}, {}}, std::move(done)); }
 void AdWatchControl::Do_Claim(const ClaimRequest& request, PlayFabControl::Completion done) {
-    Send({"Claim", AWC_CMD_Claim, request.Claim}, std::move(done));
+    Send({"Claim", AWC_CMD_Claim, request.Claim, {}}, std::move(done));
 }
-void AdWatchControl::Do_UsePVE(PlayFabControl::Completion done) { Send({"UsePVE", AWC_CMD_UsePVE, {}}, std::move(done)); }
-void AdWatchControl::Do_UsePVP(PlayFabControl::Completion done) { Send({"UsePVP", AWC_CMD_UsePVP, {}}, std::move(done)); }
-void AdWatchControl::Do_UsePVPRefill(PlayFabControl::Completion done) { Send({"UsePVPRefill", AWC_CMD_UsePVPRefill, {}}, std::move(done)); }
+void AdWatchControl::Do_UsePVE(PlayFabControl::Completion done) { Send({"UsePVE", AWC_CMD_UsePVE, {}, {}}, std::move(done)); }
+void AdWatchControl::Do_UsePVP(PlayFabControl::Completion done) { Send({"UsePVP", AWC_CMD_UsePVP, {}, {}}, std::move(done)); }
+void AdWatchControl::Do_UsePVPRefill(const RefillRequest& request, PlayFabControl::Completion done) {
+    Send({"UsePVPRefill", AWC_CMD_UsePVPRefill, {}, request}, std::move(done));
+}
 void AdWatchControl::Do_DebugFullPVPEnergy(PlayFabControl::Completion done) {
-    Send({"DebugFullPVPEnergy", AWC_CMD_FullPVPEnergy, {}}, std::move(done));
+    Send({"DebugFullPVPEnergy", AWC_CMD_FullPVPEnergy, {}, {}}, std::move(done));
 }
 void AdWatchControl::Do_DebugZeroPVPEnergy(PlayFabControl::Completion done) {
-    Send({"DebugZeroPVPEnergy", AWC_CMD_ZeroPVPEnergy, {}}, std::move(done));
+    Send({"DebugZeroPVPEnergy", AWC_CMD_ZeroPVPEnergy, {}, {}}, std::move(done));
 }
 
 int AdWatchControl::PVPRefillAmount() const {
@@ -152,38 +174,54 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
         if (auto control = weak.lock()) control->m_inFlight = false;
         done();
     };
+    const int sentRefills = operation.refill ? operation.refill->refills : PVPRefillAmount();
+    // The local refill count the answer's "ReFills" speaks for: a refill's item was taken right
+    // after its count was.
+    const int localRefills = operation.refill ? std::max(0, sentRefills - 1) : sentRefills;
     nlohmann::json request{{"clientVersion", Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z")},
                            {"Command", operation.command},
-                           {"PVPEnergyRefills", PVPRefillAmount()}};
+                           {"PVPEnergyRefills", sentRefills}};
     if (operation.command == AWC_CMD_Claim) {
         request["Claim"] = operation.claims;
         if (lastStatus.Rewards) lastStatus.Rewards->clear();
     }
+    // A refill that ends without an answer of the server was not spent there (as far as this
+    // client can tell): its item comes back.
+    auto unanswered = [operation](const char* why) {
+        if (operation.refill) RefillNotSpent(*operation.refill, why);
+    };
     auto client = Hexling::Unity::VuPlayFabClient::last();
     if (!client || !client->isLoggedIn()) {
         VuLogger::Log("AdWatchControl." + operation.name + ": not logged in");
+        unanswered("not logged in");
         release();
         return;
     }
-    auto routine = client->ExecuteCloudScriptAsync("AdWatchControl", request, true, [weak, operation, release](const auto& result, const auto& error) {
+    auto routine = client->ExecuteCloudScriptAsync("AdWatchControl", request, true, [weak, operation, release, unanswered, localRefills](const auto& result, const auto& error) {
         auto control = weak.lock();
-        if (!control) return release();
         if (error) {
             VuLogger::Log("AdWatchControl." + operation.name + ": " + error->GenerateErrorReport());
+            unanswered("the call failed");
             return release();
         }
-        if (!result || result->FunctionResult.is_null()) return release();
+        if (!control || !result || result->FunctionResult.is_null()) {
+            unanswered("no answer");
+            return release();
+        }
+        control->m_refillSettled = false;
         try {
-            control->OnAnswer(operation, result->FunctionResult);
+            control->OnAnswer(operation, result->FunctionResult, localRefills);
         } catch (const std::exception& failure) {
             VuLogger::LogException(failure);
+            // Only an answer that failed before its refill was settled leaves the refill open.
+            if (!control->m_refillSettled) unanswered("the answer could not be read");
         }
         release();
     });
     Engine::Runtime::Get().StartRoutine(std::move(routine), "AdWatchControl");
 }
 
-void AdWatchControl::SetLastStatus(const nlohmann::json& answer) {
+void AdWatchControl::SetLastStatus(const nlohmann::json& answer, int localRefills) {
     if (!answer.is_object() || !answer.contains("Status") || !answer["Status"].is_number_integer())
         throw std::runtime_error("[AdWatchControl] The answer has no status");
     AWC_Status status = lastStatus;
@@ -194,7 +232,10 @@ void AdWatchControl::SetLastStatus(const nlohmann::json& answer) {
     SetEnergy(status.PVE, answer, "PVE");
     SetEnergy(status.PVP, answer, "PVP");
     SetEnergy(status.PVPEnergy, answer, "PVPEnergy");
-    status.PVPEnergyRefills = IntOf(answer, "ReFills");
+    // Refills used (or given back) here since the call went out are not in the server's count
+    // yet; the main screen mirrors this count into the inventory, so it must not bring back a
+    // ticket used meanwhile.
+    status.PVPEnergyRefills = std::max(0, IntOf(answer, "ReFills") + PVPRefillAmount() - localRefills);
     status.Time = FromUnixMs(MsOf(answer, "Time"));
     if (answer.contains("Rewards") && answer["Rewards"].is_array()) {
         auto rewards = std::make_shared<std::vector<Hexling::Core::VuReward>>();
@@ -208,8 +249,8 @@ void AdWatchControl::SetLastStatus(const nlohmann::json& answer) {
     lastStatus = status;
 }
 
-void AdWatchControl::OnAnswer(const Operation& operation, const nlohmann::json& functionResult) {
-    SetLastStatus(functionResult);
+void AdWatchControl::OnAnswer(const Operation& operation, const nlohmann::json& functionResult, int localRefills) {
+    SetLastStatus(functionResult, localRefills);
     const auto copy = GetLastStatus();
     const bool cantWatch = copy.Status == AdWatchControlStatus::CantWatchAd;
     const std::string& command = operation.command;
@@ -233,11 +274,27 @@ void AdWatchControl::OnAnswer(const Operation& operation, const nlohmann::json& 
         Hexling::Core::VuEvents::DispatchEvent(EVENT_AWC_PVP, cantWatch, copy);
         ClearPendingEnergy(copy.PVPEnergy.Count);
     } else if (command == AWC_CMD_UsePVPRefill) {
-        if (auto energy = EnergyManager::GetAsIs()) energy->OnServerRefillAnswered();
+        const auto request = operation.refill.value_or(RefillRequest{});
+        m_refillSettled = true;
+        if (copy.Status == AdWatchControlStatus::Good) {
+            if (auto energy = EnergyManager::GetAsIs()) energy->OnServerRefillAnswered(request.pendingEnergy, EnergyManager::RefillOutcome::Spent);
+        } else {
+            RefillNotSpent(request, "refused by the server");
+        }
         Hexling::Core::VuEvents::DispatchEvent(EVENT_AWC_STATUS, copy);   // a refill is no advert: no advert grant
     } else {
         Hexling::Core::VuEvents::DispatchEvent(EVENT_AWC_STATUS, copy);
     }
+}
+
+void AdWatchControl::RefillNotSpent(const RefillRequest& request, const char* why) {
+    VuLogger::LogWarningFormat("Store", "[AdWatchControl] A PvP refill was not spent ({0}); its pending energy is dropped", std::string(why));
+    if (auto energy = EnergyManager::GetAsIs()) energy->OnServerRefillAnswered(request.pendingEnergy, EnergyManager::RefillOutcome::NotSpent);
+    auto profile = Zeph::PlayerInfo::GetAsIs();
+    // Only an item this client counted when the use was queued can have been the one spent.
+    if (!profile || request.refills <= 0 || request.itemId.empty()) return;
+    profile->AddInventoryItem(request.itemId, 1, "PvpRefillNotSpent");
+    if (Hexling::Core::Serialization::VuSaveSystem::exists()) Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
 }
 
 bool AdWatchControl::ReturnLast() {

@@ -6,7 +6,8 @@
 // ("awc_status", "awc_usepve", "awc_usepvp", "awc_claim"). Calls run on the game's server
 // operation queue (`PlayFabControl`, codes `AWC_Status` to `AWC_ZeroPVPEnergy`), one at a
 // time with the PvP ranking's and the calendars' calls; every answer, failure or unreadable
-// answer ends the queued call. The answer to a PvP refill is announced as a status, so it
+// answer ends the queued call. A PvP refill sends the refill count held when it was queued,
+// and one the server refuses or never answers gives its item back. The answer to a PvP refill is announced as a status, so it
 // never runs the advert grant; a claim removes from the profile's pending reasons only those
 // it sent. Main thread only.
 #include <cstdint>
@@ -78,6 +79,14 @@ public:
     struct ClaimRequest {
         std::vector<std::string> Claim;
     };
+    // The queued request of a PvP refill, taken when the use is queued: the refill items held
+    // then (the one being spent among them), which item they are, and the PvP energy the use
+    // made pending. A refill the server does not spend gives the item back and drops that energy.
+    struct RefillRequest {
+        int refills = 0;
+        std::string itemId;
+        int pendingEnergy = 0;
+    };
 
     void GetStatus(bool forceCall);
     void Claim(const std::vector<std::string>& claims);
@@ -99,7 +108,7 @@ public:
     void Do_Claim(const ClaimRequest& request, Hexling::Server::PlayFabControl::Completion done);
     void Do_UsePVE(Hexling::Server::PlayFabControl::Completion done);
     void Do_UsePVP(Hexling::Server::PlayFabControl::Completion done);
-    void Do_UsePVPRefill(Hexling::Server::PlayFabControl::Completion done);
+    void Do_UsePVPRefill(const RefillRequest& request, Hexling::Server::PlayFabControl::Completion done);
     void Do_DebugFullPVPEnergy(Hexling::Server::PlayFabControl::Completion done);
     void Do_DebugZeroPVPEnergy(Hexling::Server::PlayFabControl::Completion done);
 
@@ -110,16 +119,20 @@ private:
         std::string name;        // for the log: "GetStatus", "UsePVE" ...
         std::string command;
         std::vector<std::string> claims;
+        std::optional<RefillRequest> refill;
     };
     static bool IsLoggedIn();
     void RegisterHandlers();
-    void Queue(Hexling::Server::ServerOperation operation);
+    bool Queue(Hexling::Server::ServerOperation operation);   // false when the queue refused it
     void Send(const Operation& operation, Hexling::Server::PlayFabControl::Completion done);
-    void OnAnswer(const Operation& operation, const nlohmann::json& functionResult);
-    void SetLastStatus(const nlohmann::json& answer);
+    // `localRefills`: the local refill count the answer speaks for (taken when the call went out).
+    void OnAnswer(const Operation& operation, const nlohmann::json& functionResult, int localRefills);
+    void SetLastStatus(const nlohmann::json& answer, int localRefills);
+    static void RefillNotSpent(const RefillRequest& request, const char* why);
 
     std::size_t m_waiting = 0;
     bool m_inFlight = false;
+    bool m_refillSettled = false;   // the answer being handled has settled its refill (spent or given back)
     Hexling::Server::PlayFabControl::Completion m_current;
     std::vector<Engine::Subscription> m_handlers;
 };

@@ -88,7 +88,9 @@ std::shared_ptr<VuPurchaseItem> ShopItemData::ResolveCustomPurchaseItem(const Vu
         }
         rewards.erase(rewards.begin() + static_cast<std::ptrdiff_t>(index));
         rewards.insert(rewards.begin() + static_cast<std::ptrdiff_t>(index), resolved->begin(), resolved->end());
-        if (resolved->empty()) --index;   // the next reward now sits at this index (unsigned wrap, undone by the loop)
+        // Go on after what was put in (a resolved reward is not resolved again); with nothing put
+        // in, the next reward sits at this index (the unsigned wrap is undone by the loop).
+        index = index + resolved->size() - 1;
     }
     return copy;
 }

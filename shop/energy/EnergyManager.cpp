@@ -1,4 +1,6 @@
 #include "shop/energy/EnergyManager.h"
+
+#include <algorithm>
 #include "shop/store/ModuleSelf.h"
 
 #include "core/unity/UnityTimeMonitor.h"
@@ -154,4 +156,9 @@ void EnergyManager::OnServerPvpEnergy(int serverCount) {
     if (pendingEnergy > 0 && serverCount >= m_pendingBaseline + pendingEnergy) pendingEnergy = 0;
 }
 
-void EnergyManager::OnServerRefillAnswered() { pendingEnergy = 0; }
+void EnergyManager::OnServerRefillAnswered(int carried, RefillOutcome outcome) {
+    const int share = std::clamp(carried, 0, pendingEnergy);
+    pendingEnergy -= share;
+    // A spent refill is in the server's count now, so the rest waits for a count above it.
+    if (outcome == RefillOutcome::Spent) m_pendingBaseline += share;
+}

@@ -4,7 +4,7 @@
 // "lastTimePurchasedPVPEnergy"), the countdowns, and where the displayed PvP energy comes
 // from: the server's count (the advert-watch control's status) plus `pendingEnergy`, PvP
 // energy granted on this device that the server has not shown yet. The pending amount is
-// kept until a server count reflects it (or the server answers the refill that carried it).
+// kept until a server count reflects it; a refill's share goes when the server answers that refill.
 // Both kinds run on server time when it is known. Main thread only.
 #include <functional>
 #include <map>
@@ -47,7 +47,10 @@ public:
     int pendingEnergy = 0;
     void AddPendingEnergy(int amount);          // PvP energy granted here, not yet on the server
     void OnServerPvpEnergy(int serverCount);    // a server count arrived
-    void OnServerRefillAnswered();              // the server answered the refill that carried the pending energy
+    enum class RefillOutcome { Spent, NotSpent };
+    // A refill that carried `carried` pending energy ended: spent, the server's count holds that
+    // energy now; not spent, it is dropped. Other pending energy stays.
+    void OnServerRefillAnswered(int carried, RefillOutcome outcome);
 
 private:
     void Build(const Zeph::EnergyController::InitData& data, int startingBalance, int startingCapacity);

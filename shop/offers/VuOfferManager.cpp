@@ -104,8 +104,17 @@ void VuOfferManager::AddDefinition(std::shared_ptr<ShopVariantOfferData> definit
 Engine::Routine VuOfferManager::LoadModule(Hexling::Core::LoadModuleContext& context) {
     if (!offersAssetPath.empty()) {
         try {
+            const bool plainOffers = offersScriptType != SHOP_VARIANT_OFFER_TYPE;
+            if (plainOffers) VuLogger::LogError("Offer", "[VuOfferManager] Unable to find or use the type \"" + offersScriptType + "\"");
             if (auto list = Hexling::Core::VuAssetLoader::LoadJsonData<std::vector<std::shared_ptr<ShopVariantOfferData>>>(offersAssetPath))
-                for (const auto& definition : *list) AddDefinition(definition);
+                for (const auto& definition : *list) {
+                    if (plainOffers && definition) {
+                        definition->shopItemID.clear();
+                        definition->shopItemVariantID.clear();
+                        definition->promotionalShopItems.clear();
+                    }
+                    AddDefinition(definition);
+                }
         } catch (const std::exception& failure) {
             VuLogger::LogError("Offer", "[VuOfferManager] Could not read \"" + offersAssetPath + "\": " + failure.what());
         }

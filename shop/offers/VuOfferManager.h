@@ -89,6 +89,10 @@ public:
 
     ~VuOfferManager() override;
     std::string offersAssetPath = "StaticData/Offers";
+    static constexpr const char* SHOP_VARIANT_OFFER_TYPE = "Hexling.Unity.Store.ShopVariantOfferData";
+    // The record type of the definitions; shop-variant offers are the only kind this build reads,
+    // so another name is logged and its definitions keep only the plain offer fields.
+    std::string offersScriptType = SHOP_VARIANT_OFFER_TYPE;
     int m_loadPriority = 0;
     int loadPriority() const { return m_loadPriority; }
 

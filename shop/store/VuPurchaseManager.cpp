@@ -54,10 +54,16 @@ VuPurchaseManager::VuPurchaseManager() { m_purchaseInventory = Hexling::Core::Vu
 
 VuPurchaseManager::~VuPurchaseManager() {
     Hexling::Core::VuEvents::RemoveListener(*this);
-    if (m_iapStore) m_iapStore->setOnProductPurchaseCompleted({});
+    // The store's completion callback belongs to the manager in use; a replaced one leaves it alone.
+    if (m_iapStore && !Exists()) m_iapStore->setOnProductPurchaseCompleted({});
 }
 
-void VuPurchaseManager::ResetData() { m_purchaseItemContexts.clear(); }
+void VuPurchaseManager::ResetData() {
+    // A released manager lives on until the next flush; it must not answer events meanwhile.
+    Hexling::Core::VuEvents::RemoveListener(*this);
+    if (m_iapStore && !Exists()) m_iapStore->setOnProductPurchaseCompleted({});
+    m_purchaseItemContexts.clear();
+}
 
 void VuPurchaseManager::setIapStore(std::shared_ptr<IIAPStore> store) {
     if (m_iapStore) m_iapStore->setOnProductPurchaseCompleted({});
@@ -65,7 +71,7 @@ void VuPurchaseManager::setIapStore(std::shared_ptr<IIAPStore> store) {
     if (m_iapStore && m_initialized) {
         std::weak_ptr<VuPurchaseManager> self = std::weak_ptr(ModuleSelf(this));
         m_iapStore->setOnProductPurchaseCompleted([self](const std::string& id, const VuPurchaseResult& result) {
-            if (auto manager = self.lock()) manager->IAPPurchaseCompleted(id, result);
+            if (auto manager = self.lock(); manager && manager->isCurrent()) manager->IAPPurchaseCompleted(id, result);
         });
     }
 }
@@ -86,13 +92,18 @@ void VuPurchaseManager::Initialize() {
     setIapStore(m_iapStore);
     if (!purchaseItemStaticPath.empty()) LoadPurchaseItems();
     Hexling::Core::VuEvents::RemoveListener(*this);
-    Hexling::Core::VuEvents::RegisterEventListener(VuSaveSystem::EVENT_SAVED_SUCCESSFULLY, *this,
-                                                   Hexling::Core::EventWithoutMessage([this] { OnGameSaved(); }));
-    Hexling::Core::VuEvents::RegisterEventListener(
-        COMPLETED_PURCHASE, *this, Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) { OnCompletedPurchase(info); }));
+    // Every handler first asks whether this is still the manager in use: one that a newer
+    // manager replaced (without being dumped) lives until the next flush and must not answer too.
+    Hexling::Core::VuEvents::RegisterEventListener(VuSaveSystem::EVENT_SAVED_SUCCESSFULLY, *this, Hexling::Core::EventWithoutMessage([this] {
+                                                       if (isCurrent()) OnGameSaved();
+                                                   }));
+    Hexling::Core::VuEvents::RegisterEventListener(COMPLETED_PURCHASE, *this, Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) {
+                                                       if (isCurrent()) OnCompletedPurchase(info);
+                                                   }));
     if (restoreOnStart) {
-        Hexling::Core::VuEvents::RegisterEventListener(Hexling::Unity::HexlingLoader::LOADING_COMPLETE, *this,
-                                                       Hexling::Core::EventWithoutMessage([this] { StartRestore(); }));
+        Hexling::Core::VuEvents::RegisterEventListener(Hexling::Unity::HexlingLoader::LOADING_COMPLETE, *this, Hexling::Core::EventWithoutMessage([this] {
+                                                           if (isCurrent()) StartRestore();
+                                                       }));
     }
     ReconstructPurchasedTagList();
 }
@@ -213,6 +224,9 @@ bool VuPurchaseManager::GiveItem(const std::shared_ptr<VuPurchaseItem>& item) {
         context->timesInteracted += 1;
         context->lastTimeInteracted = context->lastTimePurchased = Hexling::Core::DateTime::Now();
     }
+    // The tag counts follow every grant: prices and rewards chosen by purchase count (a first
+    // purchase's tier) must not be had again before the next start.
+    ReconstructPurchasedTagList();
     Hexling::Core::VuEvents::DispatchEvent(PURCHASE_ITEM_AWARDED, item);
     return granted;
 }

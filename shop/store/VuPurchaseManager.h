@@ -89,7 +89,8 @@ public:
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
     bool blockNewModulesUntilDone() const override { return true; }
     bool waitForNoModulesBeforeStarting() const override { return true; }
-    void ResetData() override;
+    void ResetData() override;   // no longer the manager: stops listening and lets go of the store
+    bool isCurrent() const { return GetAsIs().get() == this; }   // false once another manager replaced it
     void Save(Hexling::Core::Serialization::VuSavingContext& context) override;
     void Load(Hexling::Core::Serialization::VuLoadingContext& context) override;
 

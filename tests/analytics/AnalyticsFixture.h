@@ -7,9 +7,8 @@
 #include <memory>
 
 #include "core/analytics/VuAnalytics.h"
-#include "server/LocalBackendServer.h"
-#include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LocalBackend.h"
 
 namespace AnalyticsTesting {
 
@@ -29,27 +28,23 @@ protected:
     }
     void TearDown() override {
         Hexling::Core::Analytics::VuAnalytics::Shutdown();
-        m_server.reset();
-        PlayFab::PlayFabSettings::ServerUrl.clear();
+        m_backend.Stop();
         EngineTest::TearDown();
     }
     std::filesystem::path seed() { return env().root() / "seed"; }
     void StartServer() {
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
-        options.seedFolder = seed();
+        TestSupport::LocalBackendOptions options;
         options.titleSecret = kSecret;
-        m_server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(m_server->Start());
-        PlayFab::PlayFabSettings::ServerUrl = m_server->url();
+        options.timeoutSeconds = 15.0;
+        ASSERT_TRUE(m_backend.Start(env().root(), options));
     }
-    void StopServer() { m_server.reset(); }
-    Zeph::Server::LocalBackendServer& server() { return *m_server; }
+    void StopServer() { m_backend.Stop(); }
+    Zeph::Server::LocalBackendServer& server() { return m_backend.server(); }
 
     // Every event a collector received, oldest first, from the batches it stored.
     std::vector<nlohmann::json> Collected(const std::string& collector) {
         std::vector<nlohmann::json> events;
-        for (const auto& body : m_server->CollectedEvents(collector)) {
+        for (const auto& body : server().CollectedEvents(collector)) {
             const auto batch = nlohmann::json::parse(body, nullptr, false);
             if (batch.is_object() && batch.contains("events"))
                 for (const auto& event : batch["events"]) events.push_back(event);
@@ -57,7 +52,7 @@ protected:
         return events;
     }
 
-    std::unique_ptr<Zeph::Server::LocalBackendServer> m_server;
+    TestSupport::LocalBackend m_backend;
 };
 
 } // namespace AnalyticsTesting

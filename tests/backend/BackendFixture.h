@@ -9,15 +9,12 @@
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
-#include "server/LocalBackendServer.h"
-#include "services/backend/PlayFabClientAPI.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LocalBackend.h"
 
 namespace BackendTesting {
 
-inline constexpr const char* kSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+inline constexpr const char* kSecret = TestSupport::kBackendTestSecret;
 
 // A local backend on a free port with a temporary database and seed data, the
 // backend library pointed at it, and the client's log lines captured.
@@ -33,11 +30,7 @@ protected:
         m_sinks.push_back({2, VuLogger::onLogException().Add([this](const std::exception& e) { m_lines.emplace_back(2, e.what()); })});
     }
     void TearDown() override {
-        PlayFab::PlayFabHttp::Shutdown();
-        m_server.reset();
-        PlayFab::PlayFabSettings::ServerUrl.clear();
-        PlayFab::PlayFabSettings::ResetSession();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
+        m_backend.Stop();
         using Hexling::Core::VuLogger;
         VuLogger::onLog().Remove(m_sinks[0].second);
         VuLogger::onLogError().Remove(m_sinks[1].second);
@@ -56,22 +49,10 @@ protected:
             "Event":[{"ItemId":"hat","ItemClass":"EventHat"}]})";
     }
 
-    void StartServer() {
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
-        options.seedFolder = env().root() / "seed";
-        options.titleSecret = kSecret;
-        m_server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(m_server->Start());
-        PlayFab::PlayFabSettings::ServerUrl = m_server->url();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 5.0;
-    }
+    void StartServer() { ASSERT_TRUE(m_backend.Start(env().root())); }
 
-    Zeph::Server::LocalBackendServer& server() { return *m_server; }
-    void StopServer() {
-        PlayFab::PlayFabHttp::Shutdown();   // closes the kept-alive connections, so the server stops at once
-        m_server.reset();
-    }
+    Zeph::Server::LocalBackendServer& server() { return m_backend.server(); }
+    void StopServer() { m_backend.Stop(); }
 
     // Runs a routine to its end; false when it did not end in time.
     bool Run(Engine::Routine routine, double seconds = 10.0) {
@@ -81,10 +62,7 @@ protected:
 
     // A signed-in player: its id and ticket.
     std::pair<std::string, std::string> SignIn(const std::string& customId) {
-        std::optional<PlayFab::ClientModels::LoginResult> login;
-        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", customId, true}, [&](const auto& r) { login = r; },
-                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-        EXPECT_TRUE(WaitFor([&] { return login.has_value(); }));
+        const auto login = m_backend.LogIn(customId, [this](const auto& done) { return WaitFor(done); });
         return login ? std::make_pair(login->PlayFabId, login->SessionTicket) : std::make_pair(std::string(), std::string());
     }
     std::shared_ptr<Hexling::Unity::VuPlayFabClient> LoggedInClient(const std::string& customId) {
@@ -96,16 +74,10 @@ protected:
 
     // A server call straight over HTTP, as an operator tool would make it.
     nlohmann::json ServerCall(const std::string& name, const nlohmann::json& body, const std::string& secret = kSecret) {
-        httplib::Client http("127.0.0.1", m_server->port());
-        auto res = http.Post(("/Server/" + name).c_str(), httplib::Headers{{"X-SecretKey", secret}}, body.is_null() ? "{}" : body.dump(), "application/json");
-        if (!res) return nlohmann::json{{"code", 0}};
-        return nlohmann::json::parse(res->body, nullptr, false);
+        return m_backend.ServerCall(name, body, secret);
     }
     nlohmann::json ClientCall(const std::string& name, const nlohmann::json& body, const std::string& ticket) {
-        httplib::Client http("127.0.0.1", m_server->port());
-        auto res = http.Post(("/Client/" + name).c_str(), httplib::Headers{{"X-Authorization", ticket}}, body.is_null() ? "{}" : body.dump(), "application/json");
-        if (!res) return nlohmann::json{{"code", 0}};
-        return nlohmann::json::parse(res->body, nullptr, false);
+        return m_backend.ClientCall(name, body, ticket);
     }
     nlohmann::json LastRequest(const std::string& call) { return nlohmann::json::parse(server().LastRequest(call), nullptr, false); }
 
@@ -126,7 +98,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<Zeph::Server::LocalBackendServer> m_server;
+    TestSupport::LocalBackend m_backend;
     std::vector<std::pair<int, std::uint64_t>> m_sinks;
     std::vector<std::pair<int, std::string>> m_lines;
 };

@@ -11,11 +11,14 @@
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
+#include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "frontend/debug/VuDebugger.h"
 #include "frontend/launch/Bootstrap.h"
 #include "frontend/sequences/VuSequenceManager.h"
+#include "profile/PlayerInfo.h"
 #include "server/LocalBackendServer.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
@@ -127,6 +130,11 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     auto* sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
     ASSERT_NE(sequences, nullptr);
     EXPECT_TRUE(sequences->GetControllerPersistentFlagValue(Hexling::Core::HashedString("seq_intro"), Hexling::Core::HashedString("isCompleted")));
+    // The intro's last step opens the invite button through the event gate.
+    const auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_TRUE(profile->IsContentUnlocked("ReferralButton", false));
+    EXPECT_FALSE(logs.HasWarning("not on the allow-list"));
 }
 
 // The backend as the launch meets it: none, one that answers at once, one whose login is slow.
@@ -170,6 +178,69 @@ TEST_F(LaunchTest, TheDebugPanelsLanguageChoiceSwitchesTheTutorialsTexts) {
     EXPECT_EQ(VuDebugger::Press("Change Language", "de"), VuDebugger::Pressed::done);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) != nullptr; }, 120));
     EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Miau!");
+
+    // A switch while the popup shows: its title and text follow, like its prompt.
+    const std::string prompt = std::string(kTutorial) + "/Window/TapPrompt";
+    EXPECT_EQ(VuDebugger::Press("Change Language", "en"), VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ReadText(prompt) == "Tap to continue"; }, 60));
+    EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Meow there!");
+    EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Description").rfind("Welcome to Zephyra!", 0), 0u);
+    EXPECT_EQ(VuDebugger::Press("Change Language", "de"), VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ReadText(prompt) == "Tippen zum Fortfahren"; }, 60));
+    EXPECT_EQ(ReadText(std::string(kTutorial) + "/Window/Title"), "Miau!");
+    VuDebugger::Clear();
+}
+
+TEST_F(LaunchTest, TheMenuBarsKeepClearOfTheScreensNotchAndHomeIndicator) {
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 600));
+    const std::string base = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
+    const auto rectOf = [&](const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    const float screenHeight = static_cast<float>(Engine::Screen::height());
+    // The default phone first (as the menu is spawned), then insets changed while it shows.
+    struct Case { float top, bottom; };
+    const Case cases[] = {{Engine::Screen::kDefaultInsetTop, Engine::Screen::kDefaultInsetBottom}, {240, 110}, {0, 0}};
+    for (const auto& c : cases) {
+        if (c.top != Engine::Screen::kDefaultInsetTop) {
+            Engine::Screen::SetSafeAreaInsets(c.top, c.bottom);
+            RunFrames(3);
+        }
+        const auto top = rectOf(base + "/TopBar");
+        const auto bottom = rectOf(base + "/BottomBar");
+        ASSERT_GT(top.height, 0.0f);
+        ASSERT_GT(bottom.height, 0.0f);
+        EXPECT_NEAR(top.y + top.height, screenHeight - c.top, 1.0f) << "the top bar hangs from the safe area's top, inset " << c.top;
+        EXPECT_NEAR(bottom.y, c.bottom, 1.0f) << "the bottom bar stands on the safe area's bottom, inset " << c.bottom;
+        const auto title = rectOf(std::string(kMenu) + "/Title");
+        EXPECT_LT(title.y + title.height, top.y) << "the menu's title stays below the top bar";
+        const auto lowest = rectOf(std::string(kMenu) + "/Story");
+        EXPECT_GT(lowest.y, bottom.y + bottom.height) << "the menu's lowest buttons stay above the bottom bar, insets " << c.top << ", " << c.bottom;
+    }
+}
+
+TEST_F(LaunchTest, ATooltipShownDuringATutorialStepDrawsAboveItsDimmer) {
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 600));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) != nullptr; }, 120));
+    using Pemble::Unity::VuDebugger;
+    EXPECT_EQ(VuDebugger::Press("Show Tooltip"), VuDebugger::Pressed::done);
+    const char* tooltipPath = "UIRoot/Fullscreen/Overlays/Tooltip";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(tooltipPath) != nullptr; }, 30));
+    // Canvases draw (and take touches) by sorting order: the tooltip's above the tutorial's and
+    // above the canvas of the widgets a tutorial step lifts over the dimmer.
+    const auto order = [&](const char* path) {
+        auto* object = ui().Find(path);
+        auto* canvas = object ? object->GetComponentInParent<Engine::UI::Canvas>() : nullptr;
+        return canvas ? canvas->effectiveSortingOrder() : -1000;
+    };
+    EXPECT_GT(order(tooltipPath), order(kTutorial));
+    EXPECT_GT(order(tooltipPath), order("ShowcaseCanvas"));
+    EXPECT_GT(order(kMenu), -1000);
+    EXPECT_LT(order(kMenu), order(kTutorial)) << "screens stay under the tutorial";
     VuDebugger::Clear();
 }
 

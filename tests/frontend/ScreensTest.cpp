@@ -449,16 +449,20 @@ TEST_F(ScreensTest, ATutorialPopupPassesTheTouchToItsShowcasedButtonAndHidesItse
     overlay->AddComponent<Zeph::GhostContainer>();
     auto* layout = Widget("Layout", screens->sceneObject());
     auto* buttonObject = Widget("Target", layout);
+    dynamic_cast<Engine::RectTransform*>(buttonObject->transform())->anchoredPosition = Engine::Vector2{120, -80};
     buttonObject->AddComponent<Engine::UI::Image>();
     auto* button = buttonObject->AddComponent<Engine::UI::Button>();
     int presses = 0;
     button->onClick.AddListener([&] { ++presses; });
     VuGameObjectTag::AddTag(buttonObject, "Target");
     Step();
+    const Engine::Vector3 target = buttonObject->transform()->position();
 
     Hexling::Core::EventParamsInfo arguments;
     arguments.Set("showcaseTag", std::string("Target"));
     arguments.Set("description", std::string("Tap it"));
+    arguments.Set("fingerOffsetX", std::string("40"));
+    arguments.Set("fingerOffsetY", std::string("-25"));
     auto popupHandle = manager->Spawn("ui_tutorial_dialogue_popup", arguments);
     auto* popup = dynamic_cast<Zeph::TutorialDialoguePopup*>(popupHandle->entity());
     ASSERT_NE(popup, nullptr);
@@ -466,6 +470,13 @@ TEST_F(ScreensTest, ATutorialPopupPassesTheTouchToItsShowcasedButtonAndHidesItse
     EXPECT_EQ(popup->showcaseObject.Get(), buttonObject);
     EXPECT_EQ(popup->descriptionLabel->text(), "Tap it");
     EXPECT_TRUE(popup->takesTouches());
+    // The finger is drawn on the button, shifted by its offset.
+    auto* finger = popup->pointerTransform.Get();
+    ASSERT_NE(finger, nullptr);
+    EXPECT_TRUE(finger->sceneObject()->activeSelf());
+    const Engine::Vector3 scale = finger->parent()->lossyScale();
+    EXPECT_NEAR(finger->position().x, target.x + 40 * scale.x, 0.01f);
+    EXPECT_NEAR(finger->position().y, target.y - 25 * scale.y, 0.01f);
     EXPECT_TRUE(popup->OnBackButtonPressed()) << "the back key is consumed";
     EXPECT_EQ(popupHandle->state(), UIResourceState::Visible) << "and does not close the step";
 

@@ -11,11 +11,9 @@
 #include "platform/referral/VuGetSocialAPI.h"
 #include "platform/ui/ReferralPopup.h"
 #include "profile/ReferralService.h"
-#include "server/LocalBackendServer.h"
-#include "services/backend/PlayFabClientAPI.h"
-#include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/profile/ProfileTestSupport.h"
+#include "tests/support/LocalBackend.h"
 
 namespace {
 
@@ -39,13 +37,9 @@ protected:
     void SetUp() override {
         tuningOverrides = {{"referreedDefaultRewards", kDefaultRewards}, {"maxReferralRewards", "3"}, {"referralsMustBeNew", "true"}};
         ProfileTest::SetUp();
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
+        TestSupport::LocalBackendOptions options;
         options.titleSecret = "REFERRALSECRET0123456789REFERRALSECRET0123456789";
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
-        PlayFab::PlayFabSettings::ServerUrl = server->url();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 5.0;
+        ASSERT_TRUE(backend.Start(env().root(), options));
         ReferralServiceClient::Instance().Reset();
         m_rewardsSeam = ReferralService::rewards().Install(rewards);
         StartProfile();
@@ -55,21 +49,14 @@ protected:
         RunFrames(2);
         m_rewardsSeam = {};
         ReferralServiceClient::Instance().Reset();
-        PlayFab::PlayFabHttp::Shutdown();
-        server.reset();
-        PlayFab::PlayFabSettings::ServerUrl.clear();
-        PlayFab::PlayFabSettings::ResetSession();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
+        backend.Stop();
         Hexling::Core::HexlingID::setPlayFabID(std::nullopt);
         ProfileTest::TearDown();
     }
 
     // Logs this device in as the player: the session the backend library uses and the player id.
     std::string SignInAs(const std::string& customId) {
-        std::optional<PlayFab::ClientModels::LoginResult> login;
-        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", customId, true}, [&](const auto& r) { login = r; },
-                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-        EXPECT_TRUE(WaitFor([&] { return login.has_value(); }));
+        const auto login = backend.LogIn(customId, [this](const auto& done) { return WaitFor(done); });
         if (!login) return {};
         PlayFab::PlayFabSettings::ClientSessionTicket = login->SessionTicket;
         Hexling::Core::HexlingID::setPlayFabID(login->PlayFabId);
@@ -103,7 +90,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
     RecordedRewards rewards;
     Engine::SceneObject* wrapperObject = nullptr;
 
@@ -170,7 +157,7 @@ TEST_F(ReferralWrapperTest, TheWrapperAnnouncesTheServiceAndTiesItToTheLoggedInP
     ASSERT_TRUE(WaitFor([&] { return ReferralServiceClient::Instance().privateProperty("playfab_id") == alice; }));
     EXPECT_EQ(announced, 1);
     EXPECT_EQ(CountLogged("Identity assigned successfully"), 1);
-    const auto token = nlohmann::json::parse(server->LastRequest("ReferralAddIdentity"))["Identity"]["AccessToken"].get<std::string>();
+    const auto token = nlohmann::json::parse(backend.server().LastRequest("ReferralAddIdentity"))["Identity"]["AccessToken"].get<std::string>();
     ASSERT_FALSE(token.empty());
     for (const auto& line : logged) EXPECT_EQ(line.find(token), std::string::npos) << "the access token is never logged";
 
@@ -274,7 +261,7 @@ TEST_F(ReferralWrapperTest, ThePopupReportsItsFirstOpeningShowsBothRewardsAndSen
     ASSERT_TRUE(WaitFor([&] { return heard.size() == 3; }));
     EXPECT_EQ(heard[2].first, Zeph::ReferralPopup::EVENT_REFERRAL_INVITE_SENT);
     EXPECT_EQ(*heard[2].second.Get(Zeph::ReferralPopup::PARAM_INVITE_CHANNEL)->As<std::string>(), "copy");
-    const auto sent = nlohmann::json::parse(server->LastRequest("ReferralCreateInvite"));
+    const auto sent = nlohmann::json::parse(backend.server().LastRequest("ReferralCreateInvite"));
     EXPECT_EQ(sent["LinkParams"]["referrer_playfab_id"], alice);
     EXPECT_EQ(sent["LinkParams"]["rewards"], kDefaultRewards);
     const auto version = sent["LinkParams"]["referrer_game_version"].get<std::string>();
@@ -303,7 +290,7 @@ TEST_F(ReferralWrapperTest, OnlyRealMoneyPurchasesAreSentToTheService) {
     EXPECT_EQ(api.LogRevenueTransaction(purchase), AnalyticResult::Successful);
     ASSERT_TRUE(WaitFor([&] { return Logged("Successfully sent purchase event to GetSocial"); }));
     EXPECT_EQ(CountLogged("Successfully sent purchase event to GetSocial"), 1) << "the restore sent nothing";
-    const auto sent = nlohmann::json::parse(server->LastRequest("ReferralTrackPurchase"))["Purchase"];
+    const auto sent = nlohmann::json::parse(backend.server().LastRequest("ReferralTrackPurchase"))["Purchase"];
     EXPECT_EQ(sent["ProductId"], "com.zephyra.gems");
     EXPECT_EQ(sent["PriceCurrency"], "EUR");
     EXPECT_EQ(sent["PurchaseDate"].get<std::string>().rfind("0001-01-01", 0), 0u) << "no date: the earliest one";

@@ -10,9 +10,6 @@
 #include "backend/client/VuPlayFabClient.h"
 #include "core/loader/HexlingLoader.h"
 #include "engine/scene/SceneObject.h"
-#include "server/LocalBackendServer.h"
-#include "services/backend/PlayFabClientAPI.h"
-#include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "cards/CardInstance.h"
 #include "backend/login/VuPlayFabCloudManager.h"
@@ -20,11 +17,12 @@
 #include "profile/PlayFabMigrator.h"
 #include "profile/ProfileSeams.h"
 #include "tests/profile/ProfileTestSupport.h"
+#include "tests/support/LocalBackend.h"
 
 namespace ProfileTests {
 namespace {
 
-constexpr const char* kSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+constexpr const char* kSecret = TestSupport::kBackendTestSecret;
 
 class RecordingRanking : public Zeph::IProfilePvpRanking {
 public:
@@ -36,20 +34,10 @@ class PvpUploadTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
-        options.seedFolder = env().root() / "seed";
-        std::filesystem::create_directories(options.seedFolder);
-        options.titleSecret = kSecret;
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
-        PlayFab::PlayFabSettings::ServerUrl = server->url();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 5.0;
+        ASSERT_TRUE(backend.Start(env().root()));
         client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
-        std::optional<PlayFab::ClientModels::LoginResult> login;
-        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-1", true}, [&](const auto& r) { login = r; },
-                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-        ASSERT_TRUE(WaitFor([&] { return login.has_value(); }));
+        const auto login = LogIn("cat-1");
+        ASSERT_TRUE(login.has_value());
         client->StartSession(login->SessionTicket, login->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
         client->setDisplayName("Mittens");
         rankingToken = Zeph::ProfileSeams::pvpRanking().Install(ranking);
@@ -71,14 +59,13 @@ protected:
     void TearDown() override {
         rankingToken = {};
         client.reset();
-        PlayFab::PlayFabHttp::Shutdown();
-        server.reset();
-        PlayFab::PlayFabSettings::ServerUrl.clear();
-        PlayFab::PlayFabSettings::ResetSession();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
+        backend.Stop();
         ProfileTest::TearDown();
     }
 
+    std::optional<PlayFab::ClientModels::LoginResult> LogIn(const std::string& customId) {
+        return backend.LogIn(customId, [this](const auto& done) { return WaitFor(done); });
+    }
     Zeph::DeckInstance Deck(const std::string& id, const std::string& paragon, int size) {
         Zeph::DeckInstance deck;
         deck.id = id;
@@ -95,7 +82,7 @@ protected:
 
     // The record the backend holds under the key; null when it holds none.
     nlohmann::json Stored(const std::string& key) {
-        httplib::Client http("127.0.0.1", server->port());
+        httplib::Client http("127.0.0.1", backend.port());
         const nlohmann::json body{{"PlayFabId", *client->playFabID()}, {"Keys", {key}}};
         auto res = http.Post("/Server/GetUserData", httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
         if (!res) return nullptr;
@@ -103,9 +90,9 @@ protected:
         const auto value = answer.value("/data/Data"_json_pointer / key / "Value", std::string());
         return value.empty() ? nlohmann::json() : nlohmann::json::parse(value, nullptr, false);
     }
-    int Uploads() const { return server->callCount("UpdateUserData"); }
+    int Uploads() const { return backend.server().callCount("UpdateUserData"); }
 
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
     std::shared_ptr<Hexling::Unity::VuPlayFabClient> client;
     Engine::SceneObject* loaderObject = nullptr;
     RecordingRanking ranking;
@@ -121,7 +108,7 @@ TEST_F(PvpUploadTest, EachUploadedDeckCarriesItsOwnParagonAndPower) {
     EXPECT_EQ(defence["paragonLevel"], 2);
     EXPECT_EQ(defence["deck"]["paragonID"], "par_seabiscuit");
     EXPECT_EQ(defence["powerLevel"], profile->GetDeckPowerForDeck(*profile->GetDeck("Defence")));
-    EXPECT_EQ(nlohmann::json::parse(server->LastRequest("UpdateUserData"))["Permission"], "Public");
+    EXPECT_EQ(nlohmann::json::parse(backend.server().LastRequest("UpdateUserData"))["Permission"], "Public");
 
     const int equipped = profile->GetDeckPowerForDeck(*profile->GetDeck("Equipped"));
     const int defending = profile->GetDeckPowerForDeck(*profile->GetDeck("Defence"));
@@ -174,7 +161,7 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
 }
 
 TEST_F(PvpUploadTest, UploadsOfOneKeyRunOneAtATimeAndTheNewestWins) {
-    server->SetFault("UpdateUserData", {.delayMilliseconds = 150});
+    backend.server().SetFault("UpdateUserData", {.delayMilliseconds = 150});
     auto first = runtime().StartRoutine(profile->UploadPVPDeck());
     profile->SetParagonLevel("par_seabiscuit", 3);
     auto second = runtime().StartRoutine(profile->UploadPVPDeck());
@@ -189,13 +176,13 @@ TEST_F(PvpUploadTest, UploadsOfOneKeyRunOneAtATimeAndTheNewestWins) {
 }
 
 TEST_F(PvpUploadTest, AFailedMatchmakingUploadReportsThePowerOnTheNextSuccess) {
-    server->SetFault("UpdateUserData", {.errorCode = 1123});
+    backend.server().SetFault("UpdateUserData", {.errorCode = 1123});
     ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
     EXPECT_TRUE(Logged("[PlayerInfo] Failed to upload player's PVP deck"));
     EXPECT_TRUE(ranking.reported.empty());
     EXPECT_EQ(Zeph::PlayerInfo::lastPowerLevel, -999);
 
-    server->SetFault("UpdateUserData", {});
+    backend.server().SetFault("UpdateUserData", {});
     ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
     ASSERT_EQ(ranking.reported.size(), 1u);
     EXPECT_EQ(Zeph::PlayerInfo::lastPowerLevel, ranking.reported[0]);
@@ -211,18 +198,18 @@ TEST_F(PvpUploadTest, ANameChangeReportsHowTheBackendAnswered) {
     } cases[] = {{"accepted", std::nullopt, Result::Successful}, {"taken", 1058, Result::AlreadyTaken}, {"other error", 1123, Result::Unknown}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server->SetFault("UpdateUserTitleDisplayName", {.errorCode = c.errorCode});
+        backend.server().SetFault("UpdateUserTitleDisplayName", {.errorCode = c.errorCode});
         std::optional<Result> result;
         profile->ChangePlayerName("Whiskers", [&](Result r) { result = r; });
         ASSERT_TRUE(WaitFor([&] { return result.has_value(); }));
         EXPECT_EQ(*result, c.expected);
     }
     client->Logout();
-    const int calls = server->callCount("UpdateUserTitleDisplayName");
+    const int calls = backend.server().callCount("UpdateUserTitleDisplayName");
     std::optional<Result> result;
     profile->ChangePlayerName("Whiskers", [&](Result r) { result = r; });
     EXPECT_EQ(result, Result::Unknown) << "logged out: answered at once";
-    EXPECT_EQ(server->callCount("UpdateUserTitleDisplayName"), calls);
+    EXPECT_EQ(backend.server().callCount("UpdateUserTitleDisplayName"), calls);
 }
 
 }  // namespace
@@ -299,14 +286,10 @@ namespace {
 // The backend moves another account only when an operator allowed that transfer; the caller's
 // own account moves nothing and succeeds; another player's account, an unknown id or none is refused.
 TEST_F(PvpUploadTest, TheTransferAcceptsTheCallersOwnAccountAndRefusesOthersWithoutAnAllowance) {
-    std::optional<PlayFab::ClientModels::LoginResult> other;
-    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-2", true}, [&](const auto& r) { other = r; },
-                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-    ASSERT_TRUE(WaitFor([&] { return other.has_value(); }));
-    std::optional<PlayFab::ClientModels::LoginResult> again;   // back to this player's own session
-    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-1", true}, [&](const auto& r) { again = r; },
-                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-    ASSERT_TRUE(WaitFor([&] { return again.has_value(); }));
+    const auto other = LogIn("cat-2");
+    ASSERT_TRUE(other.has_value());
+    const auto again = LogIn("cat-1");   // back to this player's own session
+    ASSERT_TRUE(again.has_value());
     client->StartSession(again->SessionTicket, again->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
     const std::pair<std::string, int> cases[] = {{*client->playFabID(), 2}, {other->PlayFabId, 0}, {"UNKNOWN0000", 0}, {"", 0}};
     for (const auto& [from, code] : cases) {
@@ -343,14 +326,10 @@ public:
 TEST_F(PvpUploadTest, AMigrationRecordsAndAnnouncesTheOldIdOnlyAfterTheBackendAcceptedTheTransfer) {
     using Manager = Hexling::Unity::PlayFab::VuPlayFabCloudManager;
     using Zeph::PlayFabMigrator;
-    std::optional<PlayFab::ClientModels::LoginResult> other;
-    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-2", true}, [&](const auto& r) { other = r; },
-                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-    ASSERT_TRUE(WaitFor([&] { return other.has_value(); }));
-    std::optional<PlayFab::ClientModels::LoginResult> again;
-    PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-1", true}, [&](const auto& r) { again = r; },
-                                                 [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-    ASSERT_TRUE(WaitFor([&] { return again.has_value(); }));
+    const auto other = LogIn("cat-2");
+    ASSERT_TRUE(other.has_value());
+    const auto again = LogIn("cat-1");
+    ASSERT_TRUE(again.has_value());
     client->StartSession(again->SessionTicket, again->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
 
     struct Listener : Hexling::Core::IEventListener {} listener;
@@ -360,7 +339,7 @@ TEST_F(PvpUploadTest, AMigrationRecordsAndAnnouncesTheOldIdOnlyAfterTheBackendAc
                                                        announcedOldIDs.push_back(info.GetParameter("oldPlayFabID", std::string()));
                                                    }));
     auto recordedOldID = [&] {
-        httplib::Client http("127.0.0.1", server->port());
+        httplib::Client http("127.0.0.1", backend.port());
         const nlohmann::json body{{"PlayFabId", *client->playFabID()}, {"Keys", {PlayFabMigrator::OLD_ID_KEY}}};
         auto res = http.Post("/Server/GetUserData", httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
         const auto answer = res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();

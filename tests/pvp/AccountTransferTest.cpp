@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         PvpBackendTest::SetUp();
         // The older account: a cloud save, a defending deck and a PvP standing of its own.
-        httplib::Client http("127.0.0.1", server->port());
+        httplib::Client http("127.0.0.1", backend.port());
         auto login = http.Post("/Client/LoginWithCustomID", R"({"TitleId":"ZEPH","CustomId":"older-install","CreateAccount":true})", "application/json");
         ASSERT_TRUE(login);
         const auto older = nlohmann::json::parse(login->body)["data"];
@@ -28,7 +28,7 @@ protected:
     }
 
     std::string NewAccount(const std::string& customId) {
-        httplib::Client http("127.0.0.1", server->port());
+        httplib::Client http("127.0.0.1", backend.port());
         auto login = http.Post("/Client/LoginWithCustomID", nlohmann::json{{"TitleId", "ZEPH"}, {"CustomId", customId}, {"CreateAccount", true}}.dump(),
                                "application/json");
         return login ? nlohmann::json::parse(login->body)["data"].value("PlayFabId", std::string()) : std::string();

@@ -22,6 +22,7 @@
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/profile/ProfileTestSupport.h"
+#include "tests/support/LocalBackend.h"
 
 namespace PvpTests {
 
@@ -33,7 +34,7 @@ T ParamOf(const Hexling::Core::EventParam* param) {
     return out;
 }
 
-constexpr const char* kSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+constexpr const char* kSecret = TestSupport::kBackendTestSecret;
 
 class PvpBackendTest : public ProfileTests::ProfileTest {
 protected:
@@ -42,22 +43,14 @@ protected:
         Hexling::Core::HexlingConstants::SetGameVersion(Hexling::Core::Version("1.4.2.7"));
         Hexling::Core::HexlingConstants::isProductionBuild = false;
         replays = Zeph::Server::BattleReplay::RunOnMainThread(runtime().dispatchQueue());
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
-        options.seedFolder = env().root() / "seed";
-        std::filesystem::create_directories(options.seedFolder);
-        options.titleSecret = kSecret;
+        TestSupport::LocalBackendOptions options;
         options.contentFolder = Fixtures::ResourcesFolder();   // the shipped cards the bots are built from
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
-        PlayFab::PlayFabSettings::ServerUrl = server->url();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 10.0;
+        options.timeoutSeconds = 10.0;
+        ASSERT_TRUE(backend.Start(env().root(), options));
         for (const auto& [key, value] : titleData) SetTitleData(key, value);
         client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
-        std::optional<PlayFab::ClientModels::LoginResult> login;
-        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "pvp-player", true}, [&](const auto& r) { login = r; },
-                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-        ASSERT_TRUE(WaitFor([&] { return login.has_value(); }));
+        const auto login = backend.LogIn("pvp-player", [this](const auto& done) { return WaitFor(done); });
+        ASSERT_TRUE(login.has_value());
         playerId = login->PlayFabId;
         sessionTicket = login->SessionTicket;
         client->StartSession(login->SessionTicket, login->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
@@ -89,27 +82,15 @@ protected:
         Hexling::Core::VuEvents::RemoveListener(pvpRecorder);
         Zeph::PlayerRanking::Reset();
         client.reset();
-        PlayFab::PlayFabHttp::Shutdown();
-        server.reset();
+        backend.Stop();
         replays = {};
-        PlayFab::PlayFabSettings::ServerUrl.clear();
-        PlayFab::PlayFabSettings::ResetSession();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
         Hexling::Core::HexlingConstants::ResetGameVersion();
         Hexling::Core::HexlingConstants::isProductionBuild = true;
         ProfileTest::TearDown();
     }
 
-    nlohmann::json ServerCall(const std::string& name, const nlohmann::json& body) {
-        httplib::Client http("127.0.0.1", server->port());
-        auto res = http.Post(("/Server/" + name).c_str(), httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
-        return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json{{"code", 0}};
-    }
-    nlohmann::json ClientCall(const std::string& name, const nlohmann::json& body) {
-        httplib::Client http("127.0.0.1", server->port());
-        auto res = http.Post(("/Client/" + name).c_str(), httplib::Headers{{"X-Authorization", sessionTicket}}, body.dump(), "application/json");
-        return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json{{"code", 0}};
-    }
+    nlohmann::json ServerCall(const std::string& name, const nlohmann::json& body) { return backend.ServerCall(name, body); }
+    nlohmann::json ClientCall(const std::string& name, const nlohmann::json& body) { return backend.ClientCall(name, body, sessionTicket); }
     // The player's cloud save as the game uploads it, with the collection under the profile's
     // own keys: the record the backend checks decks and shards against.
     void UploadCloudSave() {
@@ -189,7 +170,7 @@ protected:
     }
 
     std::map<std::string, std::string> titleData;   // set before SetUp
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
     std::shared_ptr<Hexling::Unity::VuPlayFabClient> client;
     std::string playerId;
     std::string sessionTicket;

@@ -66,7 +66,7 @@ TEST_F(PvpCallsTest, TheOpponentQueryLeavesOutRecentOpponentsAndOffersTheWeakest
 }
 
 TEST_F(PvpCallsTest, AnOpponentsNameReachesRichTextEscaped) {
-    httplib::Client http("127.0.0.1", server->port());
+    httplib::Client http("127.0.0.1", backend.port());
     auto login = http.Post("/Client/LoginWithCustomID", R"({"TitleId":"ZEPH","CustomId":"markup","CreateAccount":true})", "application/json");
     ASSERT_TRUE(login);
     const auto other = nlohmann::json::parse(login->body)["data"];

@@ -111,7 +111,7 @@ TEST_F(PvpOfflineStatusTest, NoConnectionOrALogoutResolvesOfflineAtOnce) {
 }
 
 TEST_F(PvpOfflineStatusTest, AFailedLeagueProbeLeavesTheStatusUnknownNotMaintenance) {
-    server->SetFault("cloud:LeagueActive", Zeph::Server::Fault{.errorCode = 1123});
+    backend.server().SetFault("cloud:LeagueActive", Zeph::Server::Fault{.errorCode = 1123});
     auto& ranking = Zeph::PlayerRanking::Get();
     ASSERT_TRUE(WaitFor([&] { return CountPvp("serverStatusUpdated") > 0; }, 30));
     EXPECT_EQ(ranking.pvpServerStatus(), ServerStatus::unknown);

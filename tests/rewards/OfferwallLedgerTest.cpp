@@ -3,36 +3,23 @@
 #include <httplib.h>
 
 #include "backend/client/VuPlayFabClient.h"
-#include "server/LocalBackendServer.h"
-#include "services/backend/PlayFabClientAPI.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
 #include "tests/rewards/RewardsTestSupport.h"
+#include "tests/support/LocalBackend.h"
 
 using namespace RewardsTests;
 
 namespace {
 
-constexpr const char* kSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+constexpr const char* kSecret = TestSupport::kBackendTestSecret;
 
 class OfferwallLedgerTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
-        options.seedFolder = env().root() / "seed";
-        std::filesystem::create_directories(options.seedFolder);
-        options.titleSecret = kSecret;
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
-        PlayFab::PlayFabSettings::ServerUrl = server->url();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 5.0;
+        ASSERT_TRUE(backend.Start(env().root()));
         client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
-        std::optional<PlayFab::ClientModels::LoginResult> login;
-        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", "cat-1", true}, [&](const auto& r) { login = r; },
-                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-        ASSERT_TRUE(WaitFor([&] { return login.has_value(); }));
+        const auto login = backend.LogIn("cat-1", [this](const auto& done) { return WaitFor(done); });
+        ASSERT_TRUE(login.has_value());
         client->StartSession(login->SessionTicket, login->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
         Hexling::Core::LoadModuleContext context;
         const auto load = runtime().StartRoutine(manager->LoadModule(context), "reward manager load");
@@ -40,16 +27,12 @@ protected:
     }
     void TearDown() override {
         client.reset();
-        PlayFab::PlayFabHttp::Shutdown();
-        server.reset();
-        PlayFab::PlayFabSettings::ServerUrl.clear();
-        PlayFab::PlayFabSettings::ResetSession();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
+        backend.Stop();
         RewardsTest::TearDown();
     }
 
     int Credit(int amount, const char* secret = kSecret) {
-        httplib::Client http("127.0.0.1", server->port());
+        httplib::Client http("127.0.0.1", backend.port());
         const nlohmann::json body{{"PlayFabId", *client->playFabID()}, {"Amount", amount}};
         auto res = http.Post("/Server/CreditOfferwallCurrency", httplib::Headers{{"X-SecretKey", secret}}, body.dump(), "application/json");
         return res ? res->status : 0;
@@ -58,7 +41,7 @@ protected:
         Hexling::Core::VuEvents::DispatchEventWithNamedParameters("tapjoyCurrencyConsumed", "currencyName", "Gems", "amount", amount);
     }
 
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
     std::shared_ptr<Hexling::Unity::VuPlayFabClient> client;
 };
 

@@ -62,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(ShippedRewardDataTest, TablesLoadAndNameOnlyThingsThatExist) {
-    EXPECT_EQ(manager->GetAllInventoryItemID().size(), 4u);
+    EXPECT_EQ(manager->GetAllInventoryItemID().size(), 6u);   // with the campaign and PvP refill tickets
     EXPECT_EQ(manager->GetAmountOfWeeklyRewardSets(), 7);
     EXPECT_EQ(manager->GetAmountOfMonthlyRewardSets(), 28);
     for (const auto& id : manager->GetAllInventoryItemID()) {

@@ -79,13 +79,14 @@ TEST_F(AdWatch, ARefillAnswerIsNoAdvertGrantAndClearsThePendingEnergy) {
     EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 0);
     EXPECT_EQ(control->lastStatus.Status, Status::RefillInventoryEmpty) << "the server counts no refill item";
     EXPECT_EQ(energy->pendingEnergy, 0);
+    EXPECT_TRUE(profile->inventory().empty()) << "a refill that counted no ticket gives none back";
 }
 
 TEST_F(AdWatch, ARefillUsesTheServersRefillItemsFirst) {
     control->GetStatus(true);
     ASSERT_TRUE(Settle());
     const int before = control->lastStatus.PVPEnergy.Count;
-    ASSERT_TRUE(ServerCall("GrantItemsToUser", {{"PlayFabId", *client->playFabID()}, {"ItemIds", {"pvp_ticket"}}}));   // one ticket, two uses
+    ASSERT_TRUE(ServerCall("GrantItemsToUser", {{"PlayFabId", *client->playFabID()}, {"ItemIds", {"inventory_pvp_energy_refill"}}}));   // one ticket, two uses
     struct Step { Status status; int energy; int refillsLeft; };
     const Step steps[] = {{Status::Good, before + 5, 1}, {Status::Good, before + 10, 0}, {Status::RefillInventoryEmpty, before + 10, 0}};
     for (const auto& step : steps) {
@@ -96,6 +97,77 @@ TEST_F(AdWatch, ARefillUsesTheServersRefillItemsFirst) {
         EXPECT_EQ(control->lastStatus.PVPEnergyRefills, step.refillsLeft);
     }
     EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 0) << "a refill is no advert";
+}
+
+// The PvP refill ticket as the shipped data defines it, for the profile's item lookups.
+struct RefillTickets : Zeph::IInventoryItemCatalogue {
+    std::optional<Zeph::InventoryItemData> FindItem(const std::string& id) const override {
+        if (id != kTicket) return std::nullopt;
+        return Zeph::InventoryItemData{id, {Hexling::Core::VuReward("PVPEnergyRefill", "", "1")}};
+    }
+    static constexpr const char* kTicket = "inventory_pvp_energy_refill";
+};
+
+int Tickets(const Zeph::PlayerInfo& profile) {
+    for (const auto& item : profile.inventory())
+        if (item.id == RefillTickets::kTicket) return item.amount;
+    return 0;
+}
+
+TEST_F(AdWatch, UsingTheLastRefillTicketSpendsItOnTheServer) {
+    RefillTickets tickets;
+    auto token = Zeph::ProfileSeams::itemCatalogue().Install(tickets);
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    const int before = control->lastStatus.PVPEnergy.Count;
+    profile->AddInventoryItem(RefillTickets::kTicket, 2, "test");
+    for (int left : {1, 0}) {
+        ASSERT_TRUE(profile->UseInventoryItem(RefillTickets::kTicket));
+        EXPECT_EQ(Tickets(*profile), left);
+        EXPECT_EQ(energy->pendingEnergy, 5) << "shown at once, before the server answers";
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(control->lastStatus.Status, Status::Good) << "with " << left << " left";
+        EXPECT_EQ(control->lastStatus.PVPEnergyRefills, left);
+        EXPECT_EQ(energy->pendingEnergy, 0);
+        EXPECT_EQ(Tickets(*profile), left) << "a spent ticket stays spent";
+    }
+    EXPECT_EQ(control->lastStatus.PVPEnergy.Count, before + 10);
+    EXPECT_EQ(energy->currentPVPEnergy(), before + 10);
+    EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 0);
+}
+
+TEST_F(AdWatch, AnAnswerToACallMadeBeforeATicketWasUsedDoesNotCountItAgain) {
+    RefillTickets tickets;
+    auto token = Zeph::ProfileSeams::itemCatalogue().Install(tickets);
+    profile->AddInventoryItem(RefillTickets::kTicket, 2, "test");
+    std::vector<int> counts;   // the refill count of every announced status
+    struct Listener : Hexling::Core::IEventListener {} listener;
+    Hexling::Core::VuEvents::RegisterEventListener(AdWatchControl::EVENT_AWC_STATUS, listener,
+                                                   Hexling::Core::EventWithoutMessage([&] { counts.push_back(control->lastStatus.PVPEnergyRefills); }));
+    control->GetStatus(true);   // goes out with two tickets
+    ASSERT_TRUE(control->isBusy());
+    ASSERT_TRUE(profile->UseInventoryItem(RefillTickets::kTicket));   // waits behind it
+    ASSERT_TRUE(Settle());
+    Hexling::Core::VuEvents::RemoveListener(listener);
+    EXPECT_EQ(counts, (std::vector<int>{1, 1})) << "the status answer already leaves out the ticket used meanwhile";
+    EXPECT_EQ(Tickets(*profile), 1);
+}
+
+TEST_F(AdWatch, ARefillTheServerNeverSpentGivesTheTicketBack) {
+    RefillTickets tickets;
+    auto token = Zeph::ProfileSeams::itemCatalogue().Install(tickets);
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    const int before = control->lastStatus.PVPEnergy.Count;
+    energy->AddPendingEnergy(2);   // bought earlier, not on the server yet
+    profile->AddInventoryItem(RefillTickets::kTicket, 1, "test");
+    PlayFab::PlayFabSettings::ServerUrl = "http://127.0.0.1:1";   // the backend can no longer be reached
+    ASSERT_TRUE(profile->UseInventoryItem(RefillTickets::kTicket));
+    EXPECT_EQ(energy->pendingEnergy, 7);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Tickets(*profile), 1) << "the ticket is back";
+    EXPECT_EQ(energy->pendingEnergy, 2) << "only the refill's own energy is dropped";
+    EXPECT_EQ(energy->currentPVPEnergy(), before + 2);
 }
 
 TEST_F(AdWatch, PendingEnergyStaysUntilTheServerShowsIt) {

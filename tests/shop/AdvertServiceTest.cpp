@@ -48,12 +48,32 @@ TEST_P(RewardedVideo, EveryShowAnswersOnceWithWhetherTheRewardWasEarned) {
     EXPECT_EQ(earned, c.successful);
 }
 
+class RewardedVideoPause : public RewardedVideo {};
+
 INSTANTIATE_TEST_SUITE_P(Shop, RewardedVideo,
                          ::testing::Values(VideoCase{"completed", true, Ads::VideoOutcome::Completed, false, true},
                                            VideoCase{"skipped", true, Ads::VideoOutcome::Skipped, false, false},
                                            VideoCase{"failed", true, Ads::VideoOutcome::Failed, false, false},
                                            VideoCase{"noFill", false, Ads::VideoOutcome::Completed, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The wrapper passes the application's pause to the advert service: a video that ends while
+// the game is in the background answers once the game is back, and only once.
+TEST_F(RewardedVideoPause, AVideoEndingWhilePausedAnswersOnResume) {
+    auto& service = Ads::SimulatedAdService::Instance();
+    int answers = 0;
+    bool earned = false;
+    api->ShowRewardedVideo([&](bool successful) { ++answers; earned = successful; }, "DefaultRewardedVideo", "AdEntry_PVEenergy");
+    runtime().SetApplicationPause(true);
+    EXPECT_TRUE(service.paused());
+    RunFor(4.0f);
+    EXPECT_EQ(answers, 0) << "no answer while the game is paused";
+    runtime().SetApplicationPause(false);
+    EXPECT_FALSE(service.paused());
+    RunFor(4.0f);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(earned);
+}
 
 class Offerwall : public TestSupport::EngineTest {};
 

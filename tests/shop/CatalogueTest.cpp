@@ -1,4 +1,5 @@
 #include "engine/frame/WallClock.h"
+#include "rewards/RewardManager.h"
 #include "tests/shop/ShopTestSupport.h"
 
 namespace {
@@ -67,6 +68,39 @@ TEST_F(Catalogue, TheRotationFollowsServerTimeWhenKnownAndIgnoresTheDeviceClock)
     EXPECT_TRUE(set->AdvanceToNextTimeRotation());
     EXPECT_EQ(set->GetRotationNumber(set->GetCurrentTime()), 3);
     Zeph::ShopItemSet::serverTime = nullptr;
+}
+
+TEST_F(Catalogue, ACustomRewardResolvesIntoAFreshCopyAndTheCatalogueKeepsItsRule) {
+    std::string items = kPurchaseItems;
+    items.insert(items.rfind(']'), R"(, {"ID":"tiered","Tags":["Tiered"],"RewardBehaviour":"Regular","UnmodifiedCost":{},
+      "Rewards":[{"Category":"Currency","Item":"Soft","Value":"indexedByTag;Tiered;100,200","MetaData":{"isCustom":"true"}},
+                 {"Category":"Currency","Item":"Hard","Value":"1"}]})");
+    WriteResource("StaticData/PurchaseItems.json", items);
+    WriteResource("StaticData/ShopItems.json", R"([{"id":"tiered","category":"hidden","purchaseItemID":"tiered","isVisible":true}])");
+    StopShop();
+    StartShop();
+    Hexling::Core::VuRewardManager::Dump();
+    auto game = std::make_shared<Zeph::RewardManager>();
+    ASSERT_EQ(Zeph::RewardManager::instance(), game);
+    auto entry = std::dynamic_pointer_cast<ShopItemData>(manager->GetShopItemData("tiered"));
+    ASSERT_NE(entry, nullptr);
+    struct Read { int bought; std::string soft; };
+    for (const Read& read : {Read{0, "100"}, Read{1, "200"}, Read{2, "200"}}) {
+        const auto resolved = entry->purchaseItem();
+        ASSERT_NE(resolved, nullptr) << read.bought;
+        ASSERT_EQ(resolved->Rewards->size(), 2u);
+        EXPECT_EQ((*resolved->Rewards)[0].Value, read.soft) << "after " << read.bought << " purchases";
+        EXPECT_EQ((*resolved->Rewards)[1].Value, "1") << "a plain reward passes unchanged";
+        const auto& stored = (*manager->GetPurchaseItem("tiered")->Rewards)[0];
+        EXPECT_EQ(stored.Value, "indexedByTag;Tiered;100,200") << "the catalogue's reward is not changed";
+        EXPECT_TRUE(stored.GetMetaData<bool>("isCustom", false));
+        std::optional<VuPurchaseResult> result;
+        manager->PurchaseItem(resolved, [&](auto, const VuPurchaseResult& r, double) { result = r; });
+        ASSERT_TRUE(WaitFor([&] { return result.has_value() && !manager->IsPurchaseInProgress(); }));
+        ASSERT_TRUE(result->isSuccessful());
+    }
+    EXPECT_EQ(manager->GetTimesTagHasBeenPurchased("Tiered"), 3);
+    Hexling::Core::VuRewardManager::Dump();
 }
 
 } // namespace

@@ -49,6 +49,25 @@ protected:
     DateTime playTime = DateTime(1000 * 10'000'000LL);
 };
 
+TEST_F(Offers, AnUnknownRecordTypeIsLoggedAndItsOffersKeepOnlyThePlainFields) {
+    WriteResource("StaticData/TypedOffers.json", R"([{"id":"typed","shopItemID":"gift","totalUsesPerOffer":2}])");
+    struct Case { const char* type; std::string shopItem; bool logged; };
+    for (const Case& c : {Case{VuOfferManager::SHOP_VARIANT_OFFER_TYPE, "gift", false}, Case{"Elsewhere.OtherOfferData", "", true}}) {
+        VuOfferManager::Dump();
+        offers = std::make_shared<VuOfferManager>();
+        VuOfferManager::Adopt(offers);
+        offers->offersAssetPath = "StaticData/TypedOffers";
+        offers->offersScriptType = c.type;
+        logged.clear();
+        RunToEnd([&](auto& cx) { return offers->LoadModule(cx); });
+        const auto definition = offers->GetOfferDefinition("typed");
+        ASSERT_NE(definition, nullptr) << c.type;
+        EXPECT_EQ(definition->shopItemID, c.shopItem) << c.type;
+        EXPECT_EQ(definition->totalUsesPerOffer, 2) << c.type;
+        EXPECT_EQ(Logged("Unable to find or use the type"), c.logged) << c.type;
+    }
+}
+
 TEST_F(Offers, AGlobalBlockHoldsOtherOffersForItsPlayTimeUnlessThePayloadIgnoresIt) {
     auto first = Define("a", "gems_small", [](auto& o) { o.blockAdditionalOffersForTime = TimeSpan::FromHours(2); });
     auto second = Define("b", "gift");

@@ -18,7 +18,7 @@ protected:
         tapjoy = std::make_shared<VuTapjoyAPI>();
         VuTapjoyAPI::Adopt(tapjoy);
         RunToEnd([&](auto& c) { return tapjoy->LoadModule(c); });
-        for (const char* name : {VuTapjoyAPI::EVENT_TAPJOY_CURRENCY_UPDATED, VuTapjoyAPI::EVENT_TAPJOY_CURRENCY_CONSUMED})
+        for (const char* name : {VuTapjoyAPI::EVENT_TAPJOY_CURRENCY_UPDATED, VuTapjoyAPI::EVENT_TAPJOY_CURRENCY_CONSUMED, VuTapjoyAPI::EVENT_TAPJOY_CURRENCY_EARNED})
             Hexling::Core::VuEvents::RegisterEventListener(name, m_listener, Hexling::Core::EventWithMessage([this, name](Hexling::Core::EventParamsInfo info) {
                                                                amounts[name].push_back(info.GetParameter<int>(VuTapjoyAPI::PARAM_AMOUNT, -1));
                                                            }));
@@ -64,6 +64,25 @@ TEST_F(OfferwallCurrency, TheBalanceIsWhatTheBackendHoldsAndASpendNeverExceedsIt
     EXPECT_EQ((*claimed)["confirmedAmount"], 20);
     Balance();
     EXPECT_EQ(amounts["tapjoyCurrencyUpdated"].back(), 10) << "a claimed spend leaves the backend's balance";
+    EXPECT_EQ(amounts["tapjoyCurrencyEarned"], std::vector<int>{30}) << "only the credit was earned";
+    EXPECT_EQ(Ads::SimulatedAdService::Instance().earnedNoticesShown(), 1);
+}
+
+TEST_F(OfferwallCurrency, RegainingFocusAsksForTheBalanceOnlyWhenSetTo) {
+    Credit(7);
+    for (const bool onFocus : {false, true}) {
+        tapjoy->requestCurrencyOnFocus = onFocus;
+        const auto before = amounts["tapjoyCurrencyUpdated"].size();
+        runtime().SetApplicationFocus(false);
+        runtime().SetApplicationFocus(true);
+        if (onFocus) {
+            ASSERT_TRUE(WaitFor([&] { return amounts["tapjoyCurrencyUpdated"].size() > before; }));
+            EXPECT_EQ(amounts["tapjoyCurrencyUpdated"].back(), 7);
+        } else {
+            RunFrames(30);
+            EXPECT_EQ(amounts["tapjoyCurrencyUpdated"].size(), before) << "not asked for";
+        }
+    }
 }
 
 TEST_F(OfferwallCurrency, SignedOutNoBalanceIsAskedFor) {

@@ -8,7 +8,10 @@ namespace {
 using namespace ShopTests;
 
 struct RecordingPresenter : IShopPresenter {
-    void ShowConfirmation(const std::string& prototypeID, IShop&, const std::shared_ptr<ShopItemData>&) override { confirmations.push_back(prototypeID); }
+    void ShowConfirmation(const std::string& prototypeID, IShop&, const std::shared_ptr<ShopItemData>&, const ShopConfirmationArguments& arguments) override {
+        confirmations.push_back(prototypeID);
+        paragonViews.push_back(arguments.paragonView);
+    }
     void ShowWait(bool shown) override { waits.push_back(shown); }
     void ShowFailure(const std::string& key) override { failures.push_back(key); }
     void OfferUserToBuyMoreCurrency(const std::string& currency) override { moreCurrency.push_back(currency); }
@@ -21,6 +24,7 @@ struct RecordingPresenter : IShopPresenter {
     }
     std::vector<std::string> confirmations, failures, moreCurrency, messages;
     std::vector<ShopCardReveal> reveals;
+    std::vector<std::shared_ptr<Zeph::ParagonView>> paragonViews;
     std::function<void()> rebuy, reroll;
     std::string rerollPlacement;
     std::vector<bool> waits;
@@ -51,6 +55,9 @@ protected:
           {"ID":"pick_a","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Card","Item":"kit01","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
           {"ID":"pick_b","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Card","Item":"kit02","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
           {"ID":"finite_pull","RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"finite_cats","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":10}}},
+          {"ID":"multi","Tags":["Multi"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"1"}],"UnmodifiedCost":{}},
+          {"ID":"skin","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"1"},
+           {"Category":"ParagonSkin","Item":"par_whiskerton","Value":"1"}],"UnmodifiedCost":{}},
           {"ID":"once","Tags":["CardFan","DontBuyAgain","Rerollable"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"box_basic","Value":"1"}],
            "UnmodifiedCost":{"_currencies":{"Soft":100}}}])");
         WriteResource("StaticData/ShopItems.json", R"([
@@ -61,7 +68,10 @@ protected:
           {"id":"empty_pack","category":"boxes","purchaseItemID":"empty_pack","isConsumable":true,"isVisible":true},
           {"id":"pick_a","category":"boxes","purchaseItemID":"pick_a","isConsumable":true,"isVisible":true},
           {"id":"pick_b","category":"boxes","purchaseItemID":"pick_b","isConsumable":true,"isVisible":true},
-          {"id":"once","category":"boxes","purchaseItemID":"once","isConsumable":true,"isVisible":true}])");
+          {"id":"once","category":"boxes","purchaseItemID":"once","isConsumable":true,"isVisible":true},
+          {"id":"multi","category":"boxes","purchaseItemID":"multi","isVisible":true,"confirmDescriptionLocalizationKey":"confirm","useRolodex":true},
+          {"id":"skin","category":"boxes","purchaseItemID":"skin","isVisible":true,"confirmDescriptionLocalizationKey":"confirm","useRolodex":true},
+          {"id":"preview","category":"boxes","purchaseItemID":"dear","isVisible":true,"confirmDescriptionLocalizationKey":"confirm","useRolodex":true}])");
         StopShop();
         StartShop();
         m_token = ShopPurchasePipeline::presenter().Install(view);
@@ -87,6 +97,19 @@ protected:
 private:
     Engine::Subscription m_token;
 };
+
+TEST_F(Pipeline, TheFirstMatchingRulePicksTheConfirmationPopup) {
+    struct Case { const char* entry; const char* popup; bool showsParagon; };
+    for (const Case c : {Case{"multi", "ui_multi_confirm_purchase_popup", false}, Case{"skin", "ui_paragon_skin_purchase_popup", true},
+                         Case{"preview", "ui_cards_preview_popup", false}, Case{"pull", "ui_confirm_purchase_popup", false}}) {
+        view.confirmations.clear();
+        view.paragonViews.clear();
+        ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData(c.entry));
+        ASSERT_EQ(view.confirmations, std::vector<std::string>{c.popup}) << c.entry;
+        EXPECT_EQ(view.paragonViews[0] != nullptr, c.showsParagon) << c.entry;
+        if (c.showsParagon) { EXPECT_EQ(view.paragonViews[0]->skinID(), 1); }
+    }
+}
 
 TEST_F(Pipeline, AnEntryWithAConfirmationTextAsksFirstAndBuysFromThePopup) {
     ShopPurchasePipeline::PerformStandardPurchasePipeline(shop, manager->GetShopItemData("pull"));

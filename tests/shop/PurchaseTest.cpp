@@ -1,3 +1,10 @@
+#include <algorithm>
+
+#include "core/base/HexlingConstants.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/controls/Button.h"
+#include "shop/offers/VuOfferDebugButtons.h"
+#include "shop/store/VuRestoreButton.h"
 #include "tests/shop/ShopTestSupport.h"
 
 namespace {
@@ -29,6 +36,60 @@ TEST_F(Purchases, AGachaponPullWithSoftCurrencyAndARealMoneyPackAreBothSaved) {
     EXPECT_EQ(manager->GetPurchaseItemContext(manager->GetPurchaseItem("gacha_basic_1").get())->timesPurchased, 1);
     EXPECT_EQ(manager->GetPurchaseItemContext(manager->GetPurchaseItem("gems_small").get())->timesPurchased, 1);
     EXPECT_EQ(manager->GetTimesTagHasBeenPurchased("CountsAsFinitePull"), 1);
+}
+
+TEST_F(Purchases, AReplacedManagerThatIsStillAliveAnswersNothing) {
+    auto replaced = manager;   // a newer manager takes over; the old one lives on until the next flush
+    manager = std::make_shared<PurchaseManager>();
+    VuPurchaseManager::Adopt(manager);
+    manager->setIapStore(std::static_pointer_cast<Hexling::Core::Store::IIAPStore>(store));
+    manager->setPurchaseRestoreSource(inventory);
+    RunToEnd([&](auto& c) { return manager->LoadModule(c); });
+    auto saves = [&] {
+        return std::count_if(logged.begin(), logged.end(), [](const std::string& line) { return line.find("Purchase completed. Saving") != std::string::npos; });
+    };
+    EXPECT_EQ(Buy("gacha_basic_1"), 0);
+    EXPECT_EQ(saves(), 1) << "one save per purchase, not one per manager";
+    replaced.reset();   // its end leaves the store's completion callback to the manager in use
+    EXPECT_EQ(Buy("gems_small"), 0);
+    EXPECT_EQ(Hard(), 500);
+    EXPECT_EQ(saves(), 2);
+}
+
+// The developer panel's side, recording what the shop adds.
+struct RecordingDebugger : Hexling::Unity::Store::IDebugButtons {
+    void AddGeneralButton(const std::string&, const std::string& label, std::function<void()> action) override { buttons[label] = std::move(action); }
+    void AddMultiSelectButton(const std::string&, const std::string& label, std::vector<std::string> options, std::function<void(const std::string&)> callback,
+                              bool) override {
+        choices[label] = {std::move(options), std::move(callback)};
+    }
+    std::map<std::string, std::function<void()>> buttons;
+    std::map<std::string, std::pair<std::vector<std::string>, std::function<void(const std::string&)>>> choices;
+};
+
+TEST_F(Purchases, TheDebugBuyButtonBuysThroughTheOrdinaryPurchasePath) {
+    WriteResource("StaticData/ShopItems.json", R"([
+      {"id":"gacha_basic_1","category":"boxes","purchaseItemID":"gacha_basic_1","isConsumable":true,"isVisible":true},
+      {"id":"gems_small","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true}])");
+    RecordingDebugger debugger;
+    auto token = Hexling::Unity::Store::IDebugButtons::seam().Install(debugger);
+    const bool production = Hexling::Core::HexlingConstants::isProductionBuild.exchange(false);   // a development build
+    StopShop();
+    StartShop();
+    Hexling::Core::HexlingConstants::isProductionBuild = production;
+    ASSERT_TRUE(debugger.choices.count("Buy Shop Item"));
+    auto& [options, buy] = debugger.choices["Buy Shop Item"];
+    EXPECT_EQ(options, (std::vector<std::string>{"gacha_basic_1", "gems_small"}));
+    buy("gacha_basic_1");
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsPurchaseInProgress(); }));
+    EXPECT_EQ(profile->SoftCurrency(), 750) << "the price is taken as for any purchase";
+    buy("gems_small");
+    ASSERT_TRUE(WaitFor([&] { return Hard() == 500 && !manager->IsPurchaseInProgress() && !manager->IsRestoringPurchases(); }, 15));
+    buy("no_such_item");
+    EXPECT_TRUE(Logged("No shop item \"no_such_item\""));
+    ASSERT_TRUE(debugger.buttons.count("Print Wallet"));
+    debugger.buttons["Print Wallet"]();
+    EXPECT_TRUE(Logged("Wallet: Soft 750, Hard 500"));
 }
 
 struct PathCase {
@@ -182,6 +243,25 @@ TEST_F(Receipts, ACrashBetweenPurchaseAndGrantIsRestoredOnceOnTheNextStart) {
     auto second = manager->StartRestore();
     ASSERT_TRUE(WaitFor([&] { return !second.isRunning(); }));
     EXPECT_EQ(Hard(), 1200) << "a consumed item is not granted again";
+}
+
+TEST_F(Receipts, TheRestoreButtonGrantsAVerifiedPurchaseOnceHoweverOftenItIsPressed) {
+    const auto [data, signature] = Signed("order-button", "com.zephyra.gems_small");
+    ASSERT_TRUE(Cloud("ValidateStoreReceipt", {{"ReceiptJson", data}, {"Signature", signature}, {"CatalogItemId", "gems_small"}}));
+    auto* object = Engine::SceneObject::Create("Restore");
+    auto* button = object->AddComponent<Engine::UI::Button>();
+    object->AddComponent<Hexling::Unity::Store::VuRestoreButton>();
+    RunFrames(1);
+    button->onClick.Invoke();
+    button->onClick.Invoke();   // pressed again while the first restore runs
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsRestoringPurchases() && Hard() > 0; }));
+    RunFrames(5);
+    EXPECT_EQ(Hard(), 500);
+    button->onClick.Invoke();
+    RunFrames(5);
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsRestoringPurchases(); }));
+    EXPECT_EQ(Hard(), 500) << "a consumed item is not granted again";
+    Engine::Object::Destroy(object);
 }
 
 TEST_F(Receipts, TwoRestoresAtOnceGrantEachProductOnce) {

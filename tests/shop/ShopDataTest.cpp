@@ -1,12 +1,16 @@
 // The shipped shop data holds together: every reference names something that exists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "fixtures/ShippedData.h"
+#include "core/text/VuTextTools.h"
+#include "ui/localization/VuLocalizer.h"
 
 namespace {
 
@@ -106,6 +110,41 @@ TEST(ShopData, EveryShopTextIsTranslated) {
                 }
         EXPECT_TRUE(texts.contains("purchase_failed_unknown_code")) << language;
     }
+}
+
+TEST(ShopData, TheEnergyTuningNamesShopItemsAndRefillItemsThatExist) {
+    std::map<std::string, std::string> tuning;
+    for (const auto& row : Static("StaticVariables")) tuning[row.value("key", "")] = row.value("value", "");
+    const auto shopIds = Ids(Static("ShopItems"), "id");
+    std::map<std::string, nlohmann::json> items;
+    for (const auto& item : Static("InventoryItems")) items[item.value("inventoryItemID", "")] = item;
+    struct Case { const char* shopKey; const char* itemKey; const char* refillCategory; };
+    for (const Case c : {Case{"instantPVEEnergyRefillShopItem", "pve_inventory_item", "EnergyRefill"},
+                         Case{"instantPVPEnergyRefillShopItem", "pvp_inventory_item", "PVPEnergyRefill"}}) {
+        EXPECT_TRUE(shopIds.count(tuning[c.shopKey])) << c.shopKey << " = " << tuning[c.shopKey];
+        ASSERT_TRUE(items.count(tuning[c.itemKey])) << c.itemKey << " = " << tuning[c.itemKey];
+        const auto& rewards = items[tuning[c.itemKey]]["rewards"];
+        EXPECT_TRUE(std::any_of(rewards.begin(), rewards.end(), [&](const auto& r) { return r.value("Category", "") == c.refillCategory; })) << c.itemKey;
+    }
+    // The main screen mirrors the server's refill count into this item, and the server spends it.
+    EXPECT_EQ(tuning["pvp_inventory_item"], "inventory_pvp_energy_refill");
+    const auto serverCatalogue = Read(Fixtures::ResourcesFolder() + "/../Server/Catalogs.json");
+    EXPECT_TRUE(std::any_of(serverCatalogue["Main"].begin(), serverCatalogue["Main"].end(),
+                            [](const auto& item) { return item.value("ItemId", "") == "inventory_pvp_energy_refill"; }));
+}
+
+TEST(ShopData, TheAdvertCountdownShowsItsNumbersInEveryLanguage) {
+    struct Case { const char* language; const char* expected; };
+    for (const Case c : {Case{"en", "More adverts in 2:05:09"}, Case{"de", "Neue Werbevideos in 2:05:09"}}) {
+        const auto texts = Read(Fixtures::ResourcesFolder() + "/StaticData/Localization/" + std::string(c.language) + ".json")[c.language]["lookup"];
+        auto table = std::make_shared<Pemble::Core::Localization::VuLocalizer::StringTable>();
+        for (const auto& [key, value] : texts.items()) (*table)[key] = value.get<std::string>();
+        auto localizer = Pemble::Core::Localization::VuLocalizer::Create();
+        localizer->SetStringTable(table);
+        // Hours are the fractional total, as the advert entry passes them.
+        EXPECT_EQ(localizer->Translate("ad_timer", {}, {{"hours", 2.09}, {"minutes", 5}, {"seconds", 9}, {"remaining", 0}}), c.expected) << c.language;
+    }
+    Hexling::Core::VuTextTools::localizer.reset();
 }
 
 } // namespace

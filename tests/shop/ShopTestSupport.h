@@ -14,9 +14,6 @@
 #include "core/assets/VuUnityResourceAssetLoader.h"
 #include "persistence/economy/VuRewardManager.h"
 #include "core/store/VuStoreUtility.h"
-#include "server/LocalBackendServer.h"
-#include "services/backend/PlayFabClientAPI.h"
-#include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "services/store/PurchaseService.h"
 #include "shop/PurchaseManager.h"
@@ -24,6 +21,7 @@
 #include "shop/store/VuBackendReceiptValidator.h"
 #include "shop/store/VuPurchaseInventories.h"
 #include "tests/profile/ProfileTestSupport.h"
+#include "tests/support/LocalBackend.h"
 
 namespace ShopTests {
 
@@ -93,10 +91,7 @@ protected:
         Hexling::Core::VuRewardManager::Dump();
         rewards.reset();
         client.reset();
-        PlayFab::PlayFabHttp::Shutdown();
-        m_server.reset();
-        PlayFab::PlayFabSettings::ServerUrl.clear();
-        PlayFab::PlayFabSettings::ResetSession();
+        m_backend.Stop();
         Hexling::Core::Store::VuStoreUtility::currentStoreName.reset();
         m_resources.reset();
         Hexling::Unity::VuUnityResourceAssetLoader::Dump();
@@ -142,23 +137,15 @@ protected:
         std::ofstream(seed / "Catalogs.json") << R"({"Main":[
           {"ItemId":"gems_small","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":499},"StoreIds":["com.zephyra.gems_small","com.zephyra.gems_small.eu"]},
           {"ItemId":"gems_large","ItemClass":"Gems","Consumable":{"UsageCount":1},"VirtualCurrencyPrices":{"RM":999},"StoreIds":["com.zephyra.gems_large"]},
-          {"ItemId":"pvp_ticket","ItemClass":"Refill","Consumable":{"UsageCount":2}}]})";
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
-        options.seedFolder = seed;
-        options.titleSecret = "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET";
+          {"ItemId":"inventory_pvp_energy_refill","ItemClass":"Refill","Consumable":{"UsageCount":2}}]})";
+        TestSupport::LocalBackendOptions options;
         options.simulatedStore = simulatedStore;
-        m_server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(m_server->Start());
-        PlayFab::PlayFabSettings::ServerUrl = m_server->url();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 5.0;
+        ASSERT_TRUE(m_backend.Start(env().root(), options));
     }
 
     void SignIn(const std::string& customId) {
-        std::optional<PlayFab::ClientModels::LoginResult> login;
-        PlayFab::PlayFabClientAPI::LoginWithCustomID({"ZEPH", customId, true}, [&](const auto& r) { login = r; },
-                                                     [](const PlayFab::PlayFabError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
-        ASSERT_TRUE(WaitFor([&] { return login.has_value(); }));
+        const auto login = m_backend.LogIn(customId, [this](const auto& done) { return WaitFor(done); });
+        ASSERT_TRUE(login.has_value());
         client->StartSession(login->SessionTicket, login->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
     }
 
@@ -187,18 +174,13 @@ protected:
 
     // Runs a server call with the title secret; the answer's "data", or none on an error.
     std::optional<nlohmann::json> ServerCall(const std::string& name, const nlohmann::json& request) {
-        httplib::Client http(PlayFab::PlayFabSettings::ServerUrl);
-        auto res = http.Post("/Server/" + name, httplib::Headers{{"X-SecretKey", "TESTSECRET0123456789TESTSECRET0123456789TESTSECRET"}}, request.dump(),
-                             "application/json");
-        if (!res || res->status != 200) return std::nullopt;
-        const auto body = nlohmann::json::parse(res->body, nullptr, false);
-        return body.is_object() && body.contains("data") ? std::optional<nlohmann::json>(body["data"]) : std::nullopt;
+        const auto body = m_backend.ServerCall(name, request);
+        return body.is_object() && body.value("code", 0) == 200 && body.contains("data") ? std::optional<nlohmann::json>(body["data"]) : std::nullopt;
     }
 
     // A fresh server of the given kind (a new database) with the same player signed in again.
     void RestartServer(Zeph::Server::SimulatedStore simulatedStore) {
-        PlayFab::PlayFabHttp::Shutdown();
-        m_server.reset();
+        m_backend.Stop();
         std::filesystem::remove(env().root() / "server.db");
         StartServer(simulatedStore);
         SignIn("cat-1");
@@ -212,7 +194,7 @@ protected:
 
 private:
     std::shared_ptr<Hexling::Unity::VuUnityResourceAssetLoader> m_resources;
-    std::unique_ptr<Zeph::Server::LocalBackendServer> m_server;
+    TestSupport::LocalBackend m_backend;
 };
 
 } // namespace ShopTests

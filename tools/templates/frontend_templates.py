@@ -28,6 +28,11 @@ def txt(text, size, color="#ffffffff", align=4, bold=False):
 # fallback while no localizer exists.
 def ltxt(key, text, size, color="#ffffffff", align=4, bold=False):
     return [txt(text, size, color, align, bold), {"type":"Pemble.Unity.UI.LocalizeTextDecorator","fields":{"localizationKey":key}}]
+# Keeps an object clear of the device's cut-out on one screen edge (1 top, 2 bottom): it moves
+# in by that edge's inset, measured by the canvas.
+def safe_offset(edge):
+    return {"type":"Hexling.Unity.UI.VuSafeAreaOffset","fields":{"edge":edge}}
+SAFE_TOP=1; SAFE_BOTTOM=2
 def button(target):
     return {"type":"Engine.UI.Button","fields":{"targetGraphic":target}}
 def label_button(name, r, text, size, sprite="button_primary@Art/UI/Widgets", icon=None, path=None, key=None, pad=24):
@@ -45,7 +50,7 @@ def badge(name, pos):
 
 W='@Art/UI/Widgets'
 # ---- base screen ----
-top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=1, color="#ffffffee"), {"type":"Engine.UI.CanvasGroup","fields":{}}], [
+top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=1, color="#ffffffee"), {"type":"Engine.UI.CanvasGroup","fields":{}}, safe_offset(SAFE_TOP)], [
     obj("PlayerWidget", rect((0,0),(0.42,1),(-20,-30),(20,0)), [img("panel"+W, typ=1), button("TopBar/PlayerWidget")], [
         obj("Portrait", rect((0,0.5),(0,0.5),(120,120),(75,0)), [img("par_whiskerton_icon@Art/Portraits/Paragons", raycast=False, extra={"preserveAspect":True})]),
         obj("Name", rect((0,0),(1,1),(-160,-20),(70,0)), [txt("Player",30,"#4a3426ff",3,True)]),
@@ -101,7 +106,7 @@ for i,(name,action,key) in enumerate(nav_buttons):
     if name=="Quests": b["children"].append(badge("QuestBadge",(-10,-10)))
     if name=="Versus": b["children"].append(badge("PvpBadge",(-10,-10)))
     nav_children.append(b)
-bottom = obj("BottomBar", rect((0,0),(1,0),(0,200),(0,100)), [img("panel_dark"+W, typ=1, color="#ffffffee")], nav_children)
+bottom = obj("BottomBar", rect((0,0),(1,0),(0,200),(0,100)), [img("panel_dark"+W, typ=1, color="#ffffffee"), safe_offset(SAFE_BOTTOM)], nav_children)
 base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
     img("Art/Backgrounds/bg_main", raycast=False),
     {"type":"Zeph.MainBaseScreen","fields":{
@@ -132,12 +137,17 @@ mchildren=[
 for i,(n,a,t) in enumerate(menu_buttons):
     col=i%2; row=i//2
     mchildren.append(label_button(n, rect((0.5,0.5),(0.5,0.5),(360,130),(-195+390*col,-170-160*row)), t, 40, "button_secondary"+W, key=menu_keys[n]))
-mchildren.append(obj("PvpShowcase", rect((0.5,0),(0.5,0),(760,170),(0,330)), [img("panel"+W, typ=1), button("PvpShowcase")], [
+# Logo, title, play and menu buttons move down together by the top inset, so the block keeps its
+# shape below the top bar (it has too little room to stay where it is under a notch).
+for c in mchildren: c["components"].append(safe_offset(SAFE_TOP))
+# The showcase comes and goes; its always-active holder keeps it clear of the bottom inset, in
+# the room left between the moved menu buttons and the bottom bar.
+mchildren.append(obj("ShowcaseArea", rect((0.5,0),(0.5,0),(760,140),(0,300)), [safe_offset(SAFE_BOTTOM)], [obj("PvpShowcase", rect((0,0),(1,1)), [img("panel"+W, typ=1), button("ShowcaseArea/PvpShowcase")], [
     obj("Icon", rect((0,0.5),(0,0.5),(110,110),(80,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
     obj("Label", rect((0,0),(1,1),(-180,0),(60,0)), ltxt("ui_main_versus_showcase","Versus arena: challenge other players",32,"#4a3426ff",3,True)),
-], active=False))
+], active=False)]))
 menu = obj("ui_main_menu_screen", rect((0,0),(1,1)), [
-    {"type":"Zeph.MainMenuScreen","fields":{"pvpShowcase":"PvpShowcase","bindings":[{"button":"PlayButton","action":"StartDuel"},{"button":"PvpShowcase","action":"OpenPVP"}]+[{"button":n,"action":a} for (n,a,_) in menu_buttons]}}], mchildren)
+    {"type":"Zeph.MainMenuScreen","fields":{"pvpShowcase":"ShowcaseArea/PvpShowcase","bindings":[{"button":"PlayButton","action":"StartDuel"},{"button":"ShowcaseArea/PvpShowcase","action":"OpenPVP"}]+[{"button":n,"action":a} for (n,a,_) in menu_buttons]}}], mchildren)
 for c in menu['children']:
     if c['name']=='PlayButton': c['components'].append({"type":"Pemble.Unity.VuGameObjectTag","fields":{"tag":"MainMenuPlayButton"}})
 json.dump(menu, open(R+'UI/MainMenu/ui_main_menu_screen.prefab.json','w'), indent=1)

@@ -15,6 +15,7 @@
 #include "ui/localization/VuLocalizedText.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUISimpleDialogs.h"
+#include "ui/widgets/VuSafeArea.h"
 
 namespace Pemble::Unity::UI {
 
@@ -183,6 +184,16 @@ void RegisterDialogTypes() {
         .With(Member("localizationKey", &LocalizeTextDecorator::localizationKey));
     RegisterScrollingText<VuAutoScrollingText>("Pemble.Unity.UI.VuAutoScrollingText");
     RegisterScrollingText<AutoScrollingText>("AutoScrollingText");
+    // Screens keep clear of the device's cut-outs; "edge" is the number of the ScreenEdge flags.
+    namespace Safe = Hexling::Unity::UI;
+    ComponentTypes::Register<Safe::VuSafeAreaCalculator>("Hexling.Unity.UI.VuSafeAreaCalculator")
+        .With(Member("widestAspectRatio", &Safe::VuSafeAreaCalculator::widestAspectRatio))
+        .With(Member("tallestAspectRatio", &Safe::VuSafeAreaCalculator::tallestAspectRatio));
+    ComponentTypes::Register<Safe::VuSafeAreaAnchors>("Hexling.Unity.UI.VuSafeAreaAnchors")
+        .With(Member("edge", &Safe::VuSafeAreaAnchors::edge))
+        .With(Member("fillAnchors", &Safe::VuSafeAreaAnchors::fillAnchors));
+    ComponentTypes::Register<Safe::VuSafeAreaOffset>("Hexling.Unity.UI.VuSafeAreaOffset").With(Member("edge", &Safe::VuSafeAreaOffset::edge));
+    ComponentTypes::Register<Safe::VuSafeAreaSize>("Hexling.Unity.UI.VuSafeAreaSize").With(Member("edge", &Safe::VuSafeAreaSize::edge));
 }
 
 template <class TBlocker>
