@@ -1,29 +1,12 @@
 # Writes the platform services' popup templates (the invite-a-friend popup) under data/Resources/UI.
 # Run from the repository root: python3 tools/templates/platform_templates.py
 import json, os
-R = 'data/Resources/'
-W = '@Art/UI/Widgets'
-def rect(amin, amax, size=(0, 0), pos=(0, 0)):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "sizeDelta": list(size), "anchoredPosition": list(pos)}
-def obj(name, r, comps=None, children=None):
-    o = {"name": name, "rectTransform": r}
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
+import template_kit as kit
+from template_kit import R, W, rect, obj, txt, ltxt
+
+# Images here take no touches unless asked to.
 def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    f = {"raycastTarget": raycast}
-    if sprite: f["sprite"] = sprite
-    if color: f["color"] = color
-    if typ is not None: f["type"] = typ
-    if extra: f.update(extra)
-    return {"type": "Engine.UI.Image", "fields": f}
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    f = {"text": text, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
-    if bold: f["fontStyle"] = 1
-    return {"type": "Engine.UI.Text", "fields": f}
-# A text that shows its key's translation; `text` stays as the fallback while no localizer exists.
-def ltxt(key, text, size, color="#ffffffff", align=4, bold=False):
-    return [txt(text, size, color, align, bold), {"type": "Pemble.Unity.UI.LocalizeTextDecorator", "fields": {"localizationKey": key}}]
+    return kit.img(sprite, color, typ, raycast, extra)
 def label_button(name, r, key, text, sprite):
     return obj(name, r, [img(sprite, typ=1, raycast=True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": name}}],
                [obj("Label", rect((0, 0), (1, 1), (-24, -12)), ltxt(key, text, 32, bold=True))])

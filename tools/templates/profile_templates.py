@@ -1,24 +1,14 @@
 # Writes the profile's widget template (the player's badge for a top bar) under data/Resources/UI.
 # Run from the repository root: python3 tools/templates/profile_templates.py
 import json, os
-R = 'data/Resources/'
-W = '@Art/UI/Widgets'
-def rect(amin, amax, size=(0, 0), pos=(0, 0)):
-    return {"anchorMin": list(amin), "anchorMax": list(amax), "sizeDelta": list(size), "anchoredPosition": list(pos)}
-def obj(name, r, comps=None, children=None):
-    o = {"name": name, "rectTransform": r}
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
+import template_kit as kit
+from template_kit import R, W, rect, obj
+
+# The widget's images take no touches and its texts are bold.
 def img(sprite=None, color=None, typ=None, extra=None):
-    f = {"raycastTarget": False}
-    if sprite: f["sprite"] = sprite
-    if color: f["color"] = color
-    if typ is not None: f["type"] = typ
-    if extra: f.update(extra)
-    return {"type": "Engine.UI.Image", "fields": f}
+    return kit.img(sprite, color, typ, False, extra)
 def txt(text, size, color="#ffffffff", align=4):
-    return {"type": "Engine.UI.Text", "fields": {"text": text, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False, "fontStyle": 1}}
+    return kit.txt(text, size, color, align, bold=True)
 
 widget = obj("ui_player_widget", rect((0, 0), (1, 1)), [
     {"type": "Zeph.PlayerWidget", "fields": {

@@ -1,0 +1,36 @@
+# The building blocks the template scripts share: rect transforms, scene objects, images, texts
+# and localized texts, written as the engine's template JSON reads them.
+R = 'data/Resources/'
+W = '@Art/UI/Widgets'
+
+def rect(amin, amax, size=(0, 0), pos=(0, 0), pivot=None):
+    r = {"anchorMin": list(amin), "anchorMax": list(amax), "sizeDelta": list(size), "anchoredPosition": list(pos)}
+    if pivot: r["pivot"] = list(pivot)
+    return r
+
+def obj(name, r, comps=None, children=None, active=True):
+    o = {"name": name, "rectTransform": r}
+    if not active: o["active"] = False
+    if comps: o["components"] = comps
+    if children: o["children"] = children
+    return o
+
+# raycast None leaves the image's own default (it takes touches).
+def img(sprite=None, color=None, typ=None, raycast=None, extra=None):
+    f = {}
+    if sprite: f["sprite"] = sprite
+    if color: f["color"] = color
+    if typ is not None: f["type"] = typ
+    if raycast is not None: f["raycastTarget"] = raycast
+    if extra: f.update(extra)
+    return {"type": "Engine.UI.Image", "fields": f}
+
+def txt(text, size, color="#ffffffff", align=4, bold=False):
+    f = {"text": text, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
+    if bold: f["fontStyle"] = 1
+    return {"type": "Engine.UI.Text", "fields": f}
+
+# A text that shows its key's translation and follows a change of language; `text` stays as the
+# fallback while no localizer exists.
+def ltxt(key, text, size, color="#ffffffff", align=4, bold=False):
+    return [txt(text, size, color, align, bold), {"type": "Pemble.Unity.UI.LocalizeTextDecorator", "fields": {"localizationKey": key}}]
