@@ -74,7 +74,8 @@ TEST_F(PvpRoundTest, AForgedWinIsRecordedAsTheReplaySays) {
     const auto opponents = QueryOpponents();
     ASSERT_FALSE(opponents.empty());
     // Every round is claimed as a win; the first one the replay finds lost shows the refusal.
-    for (int i = 0; i < 12; ++i) {
+    // The match seeds are the server's own, so enough rounds are fought that one is lost.
+    for (int i = 0; i < 40; ++i) {
         AdvanceWallClock(1800);   // one PvP energy point back
         const int before = ranking.ranking;
         const int rankUps = CountPvp("PVPRankChange");
