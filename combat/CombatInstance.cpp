@@ -39,6 +39,41 @@ public:
         return battle && battle->phase() != CombatPhase::Disposed;
     }
 };
+// The battles of this thread hear "moveCardToTopDeck" through one listener, registered when
+// the first battle is built and kept (a registration per battle took several heap blocks
+// every battle). It passes the event to every live battle in the order they were built. When
+// the bus's registrations have moved since (a shutdown forgets every one), the next battle
+// registers it again.
+class TopDeckRelay final : public Hexling::Core::IEventListener {
+public:
+    static void Join(CombatInstance& battle) {
+        TopDeckRelay& relay = Relay();
+        relay.m_battles.push_back(&battle);
+        if (Hexling::Core::VuEvents::RegistrationVersion() == relay.m_registeredAt) return;
+        Hexling::Core::VuEvents::RemoveListener(relay);
+        Hexling::Core::VuEvents::RegisterEventListener(
+            CombatInstance::EVENT_MOVE_CARD_TO_TOP_DECK, relay,
+            Hexling::Core::EventWithMessage([&relay](Hexling::Core::EventParamsInfo epi) { relay.Pass(epi); }));
+        relay.m_registeredAt = Hexling::Core::VuEvents::RegistrationVersion();
+    }
+    static void Leave(CombatInstance& battle) {
+        auto& battles = Relay().m_battles;
+        battles.erase(std::remove(battles.begin(), battles.end(), &battle), battles.end());
+    }
+
+private:
+    TopDeckRelay() { m_battles.reserve(4); }
+    static TopDeckRelay& Relay() {
+        thread_local TopDeckRelay relay;
+        return relay;
+    }
+    void Pass(const Hexling::Core::EventParamsInfo& epi) {
+        for (std::size_t i = 0; i < m_battles.size(); ++i) m_battles[i]->ForceCardToTopDeck(epi);
+    }
+
+    std::vector<CombatInstance*> m_battles;  // live battles, oldest first
+    std::uint64_t m_registeredAt = ~std::uint64_t{0};  // the bus's registration count right after registering
+};
 }  // namespace
 
 void CombatInstance::InstallLiveBattleProbe() {
@@ -57,8 +92,8 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     // front; the other kinds' lists start small when first used and grow fourfold, which costs
     // fewer blocks per battle than room for every kind.
     m_modifiers.GetTable(ModifierKinds::health).targetedModifiers.reserve(128);
-    m_skills = std::make_unique<BattleSkillTable>(CharacterManager::GetAsIs().get());
-    m_skills->Install();
+    m_skills.Refill(CharacterManager::GetAsIs().get());
+    m_skills.Install();
     // Read once per battle: team levels are read on every team-skill decision.
     m_experienceCurve = CardModelSeams::ReadProficiencyExperienceCurve();
     m_experienceCurveInstalled = CardModelSeams::battleExperienceCurve().Install(m_experienceCurve);
@@ -73,7 +108,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
         m_turn = (r % 2 == 0) ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
     }
     setPhase(CombatPhase::Setup);
-    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+    m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
 
     CombatServices::BeginStatSession(STAT_SESSION_COMBAT, false);
     CombatServices::BeginStatSession(m_combatInfo.combatType == CombatType::PVP ? STAT_SESSION_PVP : STAT_SESSION_PVE,
@@ -91,10 +126,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
         CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
     static const DeckInstance emptyDeck;
-    m_homeTeam = std::make_unique<PlayerInstance>(m_combatInfo.playerParagonInstance,
+    m_homeTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.playerParagonInstance,
                                                   m_combatInfo.playerDeck ? *m_combatInfo.playerDeck : emptyDeck,
                                                   PlayerTeam::HomeTeam, *m_randomizer);
-    m_awayTeam = std::make_unique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
+    m_awayTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
                                                   m_combatInfo.opponentDeck ? *m_combatInfo.opponentDeck : emptyDeck,
                                                   PlayerTeam::AwayTeam, *m_randomizer);
     m_homeTeam->combatType = m_combatInfo.combatType;
@@ -113,9 +148,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
-    Hexling::Core::VuEvents::RegisterEventListener(
-        EVENT_MOVE_CARD_TO_TOP_DECK, *this,
-        Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo epi) { ForceCardToTopDeck(epi); }));
+    TopDeckRelay::Join(*this);
 }
 
 CombatInstance::~CombatInstance() {
@@ -144,6 +177,7 @@ void CombatInstance::Dispose() {
     CombatServices::EndStatSession(STAT_SESSION_COMBAT);
     CombatServices::EndStatSession(STAT_SESSION_PVE);
     CombatServices::EndStatSession(STAT_SESSION_PVP);
+    TopDeckRelay::Leave(*this);
     Hexling::Core::VuEvents::RemoveListener(*this);
     currentPlayer = nullptr;
     opposingPlayer = nullptr;
@@ -421,7 +455,7 @@ void CombatInstance::FreshCleanupLock() {
     // Unwatched, a lock nobody else holds and with no keys in it is as good as a new one (a
     // watching presentation may still keep a reference to the last one, so it gets a new one).
     if (!IsWatched() && m_cleanupLock && m_cleanupLock.use_count() == 1 && !m_cleanupLock->IsLocked()) return;
-    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+    m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
 }
 
 void CombatInstance::UpdateRoundCleanup() {
@@ -607,7 +641,7 @@ void CombatInstance::RemoveAllObservers() {
     m_combatObservers.clear();
     if (m_homeTeam) m_homeTeam->RemoveAllObservers();
     if (m_awayTeam) m_awayTeam->RemoveAllObservers();
-    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+    m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
     if (currentPhaseCombatEvents.valid())
         currentPhaseCombatEvents = RemoveAnimationsFromCombatEvents(std::move(currentPhaseCombatEvents));
     // The event being run loses its animations too: nobody plays them any more, and a

@@ -37,17 +37,23 @@ CombatEventPtr CombatInstance::MakeSelfBuffEvent(const CardSkill& skill, int ski
     auto event = MakeCastSkillEvent(skill, skillIndex, caster.guid(), {caster.guid()});
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
+    // The cast, the amount and the cue ride on the event: the function holds the battle and
+    // the event only, which fits inside std::function.
+    event->skillInstance = instance;
+    event->amount = amount;
+    event->soundCue = soundCue;
     event->actionInfo = MakePooled<ActionInfo>(
         def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
-        [this, raw, instance, amount, soundCue]() -> ActionInfoPtr {
+        [this, raw]() -> ActionInfoPtr {
             if (raw->targets.empty()) return nullptr;
             CombatCardPtr card = FindTargetWithGuid(raw->targets.front());
             if (!card) return nullptr;
-            const auto mod = MakeModifier(K::damage, card->guid(), amount);
+            const SkillInstancePtr instance = raw->skillInstance;  // held while it takes effect
+            const auto mod = MakeModifier(K::damage, card->guid(), raw->amount);
             AddModifierToGroup(mod);
             instance->AddTargetModifier(mod);
             if (instance->selfCardInstance) instance->selfCardInstance->AddSkillsCastedOnMe(instance, *this);
-            PlaySound(soundCue);
+            PlaySound(raw->soundCue);
             return nullptr;
         },
         nullptr, debugName);
@@ -242,7 +248,9 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             const CardTeam own = self.data() ? self.data()->team : CardTeam::None;
             if (current && own != CardTeam::None) {
                 const auto& row = current->fieldCards();
-                std::vector<std::string> seen{CombatServices::GetCardBaseID(self.data()->id)};
+                PooledVector<std::string> seen;  // recycled blocks: one short list per cast
+                seen.reserve(8);
+                seen.push_back(CombatServices::GetCardBaseID(self.data()->id));
                 auto isSeen = [&](const std::string& base) {
                     return std::find(seen.begin(), seen.end(), base) != seen.end();
                 };
