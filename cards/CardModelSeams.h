@@ -109,6 +109,7 @@ public:
     static Hexling::Core::Seam<const std::vector<int>>& battleExperienceCurve();
     static std::vector<int> ProficiencyExperienceCurve();      // the battle's while one is installed, else read
     static std::vector<int> ReadProficiencyExperienceCurve();  // the profile's, else the tuning value's
+    static void ReadProficiencyExperienceCurve(std::vector<int>& into);  // the same into a kept list
     static std::string Translate(const std::string& key);
     static int CompareText(std::string_view lhs, std::string_view rhs);
 };

@@ -95,7 +95,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     m_skills.Refill(CharacterManager::GetAsIs().get());
     m_skills.Install();
     // Read once per battle: team levels are read on every team-skill decision.
-    m_experienceCurve = CardModelSeams::ReadProficiencyExperienceCurve();
+    CardModelSeams::ReadProficiencyExperienceCurve(m_experienceCurve);
     m_experienceCurveInstalled = CardModelSeams::battleExperienceCurve().Install(m_experienceCurve);
     mSecondsUntilAction = -1.0f;
     lastCombatInstance = this;

@@ -31,6 +31,8 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
         // event aimed at it.
         m_paragon->guid = CombatCardInstance::NewBattleIdentity("para");
         m_paragon->playerInstance = this;
+        // The reset empties the team reputations; their nodes are kept for this battle's.
+        RecycledNodes<decltype(m_paragon->currentTeamRep)>::GiveAll(m_paragon->currentTeamRep);
         m_paragon->ResetParagon();
     }
     TakeLists();

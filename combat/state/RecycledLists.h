@@ -12,6 +12,50 @@
 
 namespace Zeph {
 
+// The same for the nodes of a small map a battle refills (a paragon's team reputations):
+// `GiveAll` takes every node out of the map and keeps it, `Set` writes a value and takes a
+// kept node for a new key.
+template <typename Map>
+class RecycledNodes {
+public:
+    static void GiveAll(Map& map) {
+        auto& spare = Spare().nodes;
+        while (!map.empty()) {
+            auto node = map.extract(map.begin());
+            if (!t_gone && spare.size() < kKept) spare.push_back(std::move(node));
+        }
+    }
+    static void Set(Map& map, const typename Map::key_type& key, const typename Map::mapped_type& value) {
+        if (auto it = map.find(key); it != map.end()) {
+            it->second = value;
+            return;
+        }
+        auto& spare = Spare().nodes;
+        if (t_gone || spare.empty()) {
+            map.emplace(key, value);
+            return;
+        }
+        auto node = std::move(spare.back());
+        spare.pop_back();
+        node.key() = key;
+        node.mapped() = value;
+        map.insert(std::move(node));
+    }
+
+private:
+    static constexpr std::size_t kKept = 32;
+    static inline thread_local bool t_gone = false;
+    struct Spares {
+        std::vector<typename Map::node_type> nodes;
+        Spares() { nodes.reserve(kKept); }
+        ~Spares() { t_gone = true; }
+    };
+    static Spares& Spare() {
+        thread_local Spares spares;
+        return spares;
+    }
+};
+
 template <typename T>
 class RecycledLists {
 public:
