@@ -74,7 +74,8 @@ Seam<const std::vector<int>>& CardModelSeams::battleExperienceCurve() {
 }
 
 std::vector<int> CardModelSeams::ProficiencyExperienceCurve() {
-    if (const std::vector<int>* curve = battleExperienceCurve().get()) return *curve;
+    // An installed but empty curve is none (the battles' shared curve between battles).
+    if (const std::vector<int>* curve = battleExperienceCurve().get(); curve && !curve->empty()) return *curve;
     return ReadProficiencyExperienceCurve();
 }
 

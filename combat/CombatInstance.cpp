@@ -74,6 +74,38 @@ private:
     std::vector<CombatInstance*> m_battles;  // live battles, oldest first
     std::uint64_t m_registeredAt = ~std::uint64_t{0};  // the bus's registration count right after registering
 };
+// The team proficiency curve the battles of this thread read, installed on the card model's
+// seam once per thread (an installation per battle took a heap block every battle) and filled
+// by each battle when it is built. It is emptied when the thread's last live battle goes, and
+// the card model reads an empty installed curve as none, so between battles it reads its own
+// source as before.
+class BattleCurve {
+public:
+    static void Join() {
+        if (t_gone) return;
+        BattleCurve& shared = Shared();
+        if (!shared.m_installed.active()) shared.m_installed = CardModelSeams::battleExperienceCurve().Install(shared.m_curve);
+        CardModelSeams::ReadProficiencyExperienceCurve(shared.m_curve);
+        ++shared.m_battles;
+    }
+    static void Leave() {
+        if (t_gone) return;
+        BattleCurve& shared = Shared();
+        if (shared.m_battles > 0 && --shared.m_battles == 0) shared.m_curve.clear();
+    }
+
+private:
+    ~BattleCurve() { t_gone = true; }
+    static BattleCurve& Shared() {
+        thread_local BattleCurve shared;
+        return shared;
+    }
+
+    static inline thread_local bool t_gone = false;  // set at thread or program exit
+    std::vector<int> m_curve;
+    ::Engine::Subscription m_installed;
+    int m_battles = 0;  // live battles that joined
+};
 }  // namespace
 
 void CombatInstance::InstallLiveBattleProbe() {
@@ -95,8 +127,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     m_skills.Refill(CharacterManager::GetAsIs().get());
     m_skills.Install();
     // Read once per battle: team levels are read on every team-skill decision.
-    CardModelSeams::ReadProficiencyExperienceCurve(m_experienceCurve);
-    m_experienceCurveInstalled = CardModelSeams::battleExperienceCurve().Install(m_experienceCurve);
+    BattleCurve::Join();
     mSecondsUntilAction = -1.0f;
     lastCombatInstance = this;
     isBattleSkipped = false;
@@ -153,6 +184,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
 
 CombatInstance::~CombatInstance() {
     Dispose();
+    BattleCurve::Leave();
     if (lastCombatInstance == this) lastCombatInstance = nullptr;
 }
 

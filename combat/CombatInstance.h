@@ -298,8 +298,6 @@ private:
     BattleSkillTable& m_skills = m_scratch->skills;  // the skill definitions, resolved at construction
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
-    std::vector<int>& m_experienceCurve = m_scratch->experienceCurve;  // the team proficiency curve
-    ::Engine::Subscription m_experienceCurveInstalled;  // while this battle lives
     int m_maxTimesNoChange = 0;
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};

@@ -49,7 +49,6 @@ void BattleScratch::GiveBack::operator()(BattleScratch* scratch) const noexcept 
     scratch->skills.Uninstall();
     scratch->phaseStreams.clear();
     scratch->fieldCopy.clear();
-    scratch->experienceCurve.clear();
     scratch->modifiers.ClearAllModifiers();
     scratch->modifierSums.Clear();
     if (t_keptGone || HasBounds(scratch->modifiers) || Kept().sets.size() >= kKeptSets) {

@@ -1,8 +1,7 @@
 #pragma once
 
 // The working storage of one battle that outlives it: the modifier group and its running
-// sums, the skill table, the phase's stream list, the field copy and the team proficiency
-// curve. A battle takes a set when it is built and gives it back when it goes; the next
+// sums, the skill table, the phase's stream list and the field copy. A battle takes a set when it is built and gives it back when it goes; the next
 // battle on the same thread takes the same set, emptied but with its room (the group's
 // per-kind tables and lists, the sums' slots, the lists' capacity), so a battle after the
 // first takes no heap memory for any of them. Two battles alive at once take two sets.
@@ -28,7 +27,6 @@ struct BattleScratch {
     BattleSkillTable skills{nullptr};
     std::vector<Generator<CombatEventPtr>> phaseStreams;
     std::vector<CombatCardPtr> fieldCopy;
-    std::vector<int> experienceCurve;
 
     struct GiveBack {
         void operator()(BattleScratch* scratch) const noexcept;  // empties it and keeps it for the next battle
