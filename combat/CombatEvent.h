@@ -151,6 +151,13 @@ public:
     int lane = -1;                                             // Attack: the attacker's lane
     int amount = 0;                                            // self buff: the attack it adds
     const char* soundCue = nullptr;                            // self buff: the sound it plays
+
+    // How the runner performs the event. A watched battle's events carry an action
+    // (`actionInfo`), which the presentation times and may wrap. An unwatched battle's attacks
+    // carry only their kind and the operands above, which the runner validates and performs
+    // itself: the same rule code, without the action's block and closures.
+    enum class Perform : int { ByAction = 0, CardAttack = 1, ParagonAttack = 2, Nothing = 3 };
+    Perform perform = Perform::ByAction;
 };
 
 const char* ToString(CombatEvent::Kind kind);

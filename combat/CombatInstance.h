@@ -243,6 +243,9 @@ private:
     CombatEventPtr MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
     CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
     ActionInfo::ActionFunc ParagonAttackFunc(CombatEvent* event);  // the event's attacker hits the opposing paragon
+    void HitParagon(CombatEvent& event);           // the event's attacker hits the opposing paragon (its target)
+    void ValidateAttackRecord(CombatEvent& event);  // an unwatched attack's last-moment check
+    ActionInfoPtr PerformAttackRecord(CombatEvent& event);  // an unwatched attack's effect; a follow-up or none
     std::string RandomAttackAnimName(bool paragon);
     Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
                                               std::string cooldownKey);
