@@ -4,6 +4,9 @@
 // branches are in SkillTable.cpp.
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
@@ -17,6 +20,20 @@ using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
 namespace {
+// A cast's cooldown key: the skill's name and the slot index ("Heal1"). Made once per skill
+// and slot on this thread: every cast of a battle asks for one.
+std::string CooldownKey(Skills skill, int skillIndex) {
+    constexpr int kSlots = 3;
+    const auto number = static_cast<std::size_t>(skill);
+    if (skillIndex < 0 || skillIndex >= kSlots || static_cast<int>(skill) < 0 || number > 4096)
+        return std::string(CombatServices::SkillName(skill)) + std::to_string(skillIndex);
+    thread_local std::vector<std::array<std::string, kSlots>> keys;
+    if (number >= keys.size()) keys.resize(number + 1);
+    std::string& key = keys[number][static_cast<std::size_t>(skillIndex)];
+    if (key.empty()) key = std::string(CombatServices::SkillName(skill)) + std::to_string(skillIndex);
+    return key;
+}
+
 bool IsOffensive(SkillTarget target) {
     return target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
@@ -28,7 +45,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatC
     const double silence = GetModifier(ModifierKinds::silence, caster->guid());
     const double frost = GetModifier(ModifierKinds::icebeam, caster->guid());
     if (silence > 0 || frost > 0 || skill.skillID == Skills::none) co_return;
-    std::string key = std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(skillIndex);
+    std::string key = CooldownKey(skill.skillID, skillIndex);
     if (skill.coolDown >= 1 && !caster->skillCooldown.Contains(key)) caster->skillCooldown[key] = 0;
     if (PlayerInstance* current = GetCurrentPlayerInstance()) {
         const auto& row = current->fieldCards();
