@@ -47,6 +47,7 @@ BattleScratch::Ptr BattleScratch::Take() {
 void BattleScratch::GiveBack::operator()(BattleScratch* scratch) const noexcept {
     if (!scratch) return;
     scratch->skills.Uninstall();
+    scratch->skills.Refill(nullptr);  // holds no catalogue definitions between battles
     scratch->phaseStreams.clear();
     scratch->fieldCopy.clear();
     scratch->modifiers.ClearAllModifiers();
