@@ -152,11 +152,14 @@ public:
     int amount = 0;                                            // self buff: the attack it adds
     const char* soundCue = nullptr;                            // self buff: the sound it plays
 
+    CardTeam skillTeam = CardTeam::None;                       // Skill: the team a re-chosen target must have
+
     // How the runner performs the event. A watched battle's events carry an action
     // (`actionInfo`), which the presentation times and may wrap. An unwatched battle's attacks
-    // carry only their kind and the operands above, which the runner validates and performs
-    // itself: the same rule code, without the action's block and closures.
-    enum class Perform : int { ByAction = 0, CardAttack = 1, ParagonAttack = 2, Nothing = 3 };
+    // and skill actions carry only their kind and the operands above, which the runner
+    // validates and performs itself: the same rule code, without the action's block and
+    // closures.
+    enum class Perform : int { ByAction = 0, CardAttack = 1, ParagonAttack = 2, Nothing = 3, SkillAction = 4 };
     Perform perform = Perform::ByAction;
 };
 

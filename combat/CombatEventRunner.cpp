@@ -83,7 +83,7 @@ void CombatInstance::UpdateCombat(float deltaTime) {
             auto validate = event->actionInfo->validate;  // validation may replace the action
             validate(*event);
         } else if (event && event->perform != CombatEvent::Perform::ByAction) {
-            ValidateAttackRecord(*event);
+            ValidateRecord(*event);
         }
         mSecondsUntilAction = -1.0f;
         mSecondsSoFar = 0.0f;
@@ -140,7 +140,7 @@ void CombatInstance::RunAction() {
         bool failed = false;
         try {
             if (record) {
-                followUp = PerformAttackRecord(*event);
+                followUp = PerformRecord(*event);
             } else {
                 // Holding the action (not a copy of its function) keeps it alive while it runs:
                 // only validation and the rebuilding of fresh follow-ups reassign action functions.
@@ -274,9 +274,13 @@ void CombatInstance::HitParagon(CombatEvent& event) {
     event.attacker->AttackParagon(*other->paragon(), *this);
 }
 
-void CombatInstance::ValidateAttackRecord(CombatEvent& event) {
+void CombatInstance::ValidateRecord(CombatEvent& event) {
     using Perform = CombatEvent::Perform;
     if (event.perform == Perform::Nothing) return;
+    if (event.perform == Perform::SkillAction) {
+        if (const Skills* skill = std::get_if<Skills>(&event.context)) RetargetSkillEvent(event, *skill, event.skillTeam);
+        return;
+    }
     if (event.attacker->health() < 1) {
         event.perform = Perform::Nothing;
         return;
@@ -291,12 +295,17 @@ void CombatInstance::ValidateAttackRecord(CombatEvent& event) {
     }
 }
 
-ActionInfoPtr CombatInstance::PerformAttackRecord(CombatEvent& event) {
+ActionInfoPtr CombatInstance::PerformRecord(CombatEvent& event) {
     switch (event.perform) {
         case CombatEvent::Perform::CardAttack:
             directCard = event.lane;
             return event.attacker->AttackCard(*event.defender, *this);
         case CombatEvent::Perform::ParagonAttack: HitParagon(event); return nullptr;
+        case CombatEvent::Perform::SkillAction: {
+            const SkillInstancePtr cast = event.skillInstance;  // held while it takes effect
+            PerformSkillAction(event, cast, event.modifierKind);
+            return nullptr;
+        }
         default: return nullptr;
     }
 }

@@ -244,8 +244,14 @@ private:
     CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
     ActionInfo::ActionFunc ParagonAttackFunc(CombatEvent* event);  // the event's attacker hits the opposing paragon
     void HitParagon(CombatEvent& event);           // the event's attacker hits the opposing paragon (its target)
-    void ValidateAttackRecord(CombatEvent& event);  // an unwatched attack's last-moment check
-    ActionInfoPtr PerformAttackRecord(CombatEvent& event);  // an unwatched attack's effect; a follow-up or none
+    void ValidateRecord(CombatEvent& event);        // an unwatched attack's or skill's last-moment check
+    ActionInfoPtr PerformRecord(CombatEvent& event);  // an unwatched attack's or skill's effect; a follow-up or none
+    // A skill event's targets that died since it was made: re-chosen or dropped by the skill's targeting.
+    void RetargetSkillEvent(CombatEvent& event, Skills skill, CardTeam team);
+    // The skill event of a cast in an unwatched battle: a record with no action (see CombatEvent::Perform).
+    CombatEventPtr CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
+                                     const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
+                                     TargetList targets);
     std::string RandomAttackAnimName(bool paragon);
     Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
                                               std::string cooldownKey);

@@ -94,6 +94,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
+    if (!IsWatched()) return CreateSkillRecord(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
     return CreateSkillEvent(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
 }
 
@@ -107,6 +108,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
+    if (!IsWatched()) return CreateSkillRecord(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
     return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
 }
 
@@ -138,32 +140,44 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
             PerformSkillAction(*raw, cast, raw->modifierKind);  // the runner holds the event
             return nullptr;
         },
-        [this, skillID, skillTeam](CombatEvent& e) {
-            auto& list = e.targets;
-            for (std::size_t i = 0; i < list.size();) {
-                if (isTargetAlive(list[i]) || !isTargetAlive(e.caster)) {
-                    ++i;
-                    continue;
-                }
-                const SkillTarget target = CombatServices::GetSkillTarget(skillID);
-                if (target == SkillTarget::opponent) {
-                    PlayerInstance* opposing = GetOpposingPlayerInstance();
-                    CombatCardPtr pick = opposing ? opposing->GetRandomFieldCard(skillTeam, false) : nullptr;
-                    if (pick) {
-                        list[i] = pick->guid();
-                        ++i;
-                    } else {
-                        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                    }
-                } else if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) {
-                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                } else {
-                    ++i;
-                }
-            }
-        },
+        [this, skillID, skillTeam](CombatEvent& e) { RetargetSkillEvent(e, skillID, skillTeam); },
         "PerformSkillAction");
     return event;
+}
+
+CombatEventPtr CombatInstance::CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
+                                                 const HashedString& kind, const HashedString& caster, TargetList targets) {
+    auto event = MakeCastSkillEvent(skill, skillIndex, caster, std::move(targets));
+    event->skillInstance = instance;
+    event->modifierKind = kind;
+    event->skillTeam = skill.team.value_or(CardTeam::None);
+    event->perform = CombatEvent::Perform::SkillAction;
+    return event;
+}
+
+void CombatInstance::RetargetSkillEvent(CombatEvent& e, Skills skillID, CardTeam skillTeam) {
+    auto& list = e.targets;
+    for (std::size_t i = 0; i < list.size();) {
+        if (isTargetAlive(list[i]) || !isTargetAlive(e.caster)) {
+            ++i;
+            continue;
+        }
+        const SkillTarget target = CombatServices::GetSkillTarget(skillID);
+        if (target == SkillTarget::opponent) {
+            PlayerInstance* opposing = GetOpposingPlayerInstance();
+            CombatCardPtr pick = opposing ? opposing->GetRandomFieldCard(skillTeam, false) : nullptr;
+            if (pick) {
+                list[i] = pick->guid();
+                ++i;
+            } else {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        } else if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 void CombatInstance::PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& instance,
