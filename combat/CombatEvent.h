@@ -159,7 +159,7 @@ public:
     // and skill actions carry only their kind and the operands above, which the runner
     // validates and performs itself: the same rule code, without the action's block and
     // closures.
-    enum class Perform : int { ByAction = 0, CardAttack = 1, ParagonAttack = 2, Nothing = 3, SkillAction = 4 };
+    enum class Perform : int { ByAction = 0, CardAttack = 1, ParagonAttack = 2, Nothing = 3, SkillAction = 4, SelfBuff = 5 };
     Perform perform = Perform::ByAction;
 };
 

@@ -277,6 +277,7 @@ void CombatInstance::HitParagon(CombatEvent& event) {
 void CombatInstance::ValidateRecord(CombatEvent& event) {
     using Perform = CombatEvent::Perform;
     if (event.perform == Perform::Nothing) return;
+    if (event.perform == Perform::SelfBuff) return;  // nothing to check: its one target is its caster
     if (event.perform == Perform::SkillAction) {
         if (const Skills* skill = std::get_if<Skills>(&event.context)) RetargetSkillEvent(event, *skill, event.skillTeam);
         return;
@@ -301,6 +302,7 @@ ActionInfoPtr CombatInstance::PerformRecord(CombatEvent& event) {
             directCard = event.lane;
             return event.attacker->AttackCard(*event.defender, *this);
         case CombatEvent::Perform::ParagonAttack: HitParagon(event); return nullptr;
+        case CombatEvent::Perform::SelfBuff: PerformSelfBuff(event); return nullptr;
         case CombatEvent::Perform::SkillAction: {
             const SkillInstancePtr cast = event.skillInstance;  // held while it takes effect
             PerformSkillAction(event, cast, event.modifierKind);

@@ -246,8 +246,13 @@ private:
     void HitParagon(CombatEvent& event);           // the event's attacker hits the opposing paragon (its target)
     void ValidateRecord(CombatEvent& event);        // an unwatched attack's or skill's last-moment check
     ActionInfoPtr PerformRecord(CombatEvent& event);  // an unwatched attack's or skill's effect; a follow-up or none
+    void PerformSelfBuff(CombatEvent& event);  // the event's cast adds its amount of attack to its one target
     // A skill event's targets that died since it was made: re-chosen or dropped by the skill's targeting.
     void RetargetSkillEvent(CombatEvent& event, Skills skill, CardTeam team);
+    // A cast's skill event: with an action when watched, else a record (CreateSkillRecord).
+    CombatEventPtr MakeSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
+                                  const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
+                                  TargetList targets);
     // The skill event of a cast in an unwatched battle: a record with no action (see CombatEvent::Perform).
     CombatEventPtr CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
                                      const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,

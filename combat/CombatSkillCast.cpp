@@ -94,8 +94,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
-    if (!IsWatched()) return CreateSkillRecord(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
-    return CreateSkillEvent(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
+    return MakeSkillEvent(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
 }
 
 CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& instance, ParagonInstance& paragon,
@@ -108,8 +107,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
-    if (!IsWatched()) return CreateSkillRecord(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
-    return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
+    return MakeSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
 }
 
 CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const HashedString& caster,
@@ -143,6 +141,12 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
         [this, skillID, skillTeam](CombatEvent& e) { RetargetSkillEvent(e, skillID, skillTeam); },
         "PerformSkillAction");
     return event;
+}
+
+CombatEventPtr CombatInstance::MakeSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
+                                              const HashedString& kind, const HashedString& caster, TargetList targets) {
+    if (IsWatched()) return CreateSkillEvent(skill, skillIndex, instance, kind, caster, std::move(targets));
+    return CreateSkillRecord(skill, skillIndex, instance, kind, caster, std::move(targets));
 }
 
 CombatEventPtr CombatInstance::CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,

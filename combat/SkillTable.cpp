@@ -42,22 +42,30 @@ CombatEventPtr CombatInstance::MakeSelfBuffEvent(const CardSkill& skill, int ski
     event->skillInstance = instance;
     event->amount = amount;
     event->soundCue = soundCue;
+    if (!IsWatched()) {
+        event->perform = CombatEvent::Perform::SelfBuff;
+        return event;
+    }
     event->actionInfo = MakePooled<ActionInfo>(
         def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
         [this, raw]() -> ActionInfoPtr {
-            if (raw->targets.empty()) return nullptr;
-            CombatCardPtr card = FindTargetWithGuid(raw->targets.front());
-            if (!card) return nullptr;
-            const SkillInstancePtr instance = raw->skillInstance;  // held while it takes effect
-            const auto mod = MakeModifier(K::damage, card->guid(), raw->amount);
-            AddModifierToGroup(mod);
-            instance->AddTargetModifier(mod);
-            if (instance->selfCardInstance) instance->selfCardInstance->AddSkillsCastedOnMe(instance, *this);
-            PlaySound(raw->soundCue);
+            PerformSelfBuff(*raw);
             return nullptr;
         },
         nullptr, debugName);
     return event;
+}
+
+void CombatInstance::PerformSelfBuff(CombatEvent& event) {
+    if (event.targets.empty()) return;
+    CombatCardPtr card = FindTargetWithGuid(event.targets.front());
+    if (!card) return;
+    const SkillInstancePtr instance = event.skillInstance;  // held while it takes effect
+    const auto mod = MakeModifier(K::damage, card->guid(), event.amount);
+    AddModifierToGroup(mod);
+    instance->AddTargetModifier(mod);
+    if (instance->selfCardInstance) instance->selfCardInstance->AddSkillsCastedOnMe(instance, *this);
+    PlaySound(event.soundCue);
 }
 
 Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
@@ -69,7 +77,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         return CreateSkillInstance(instance, self, skill, skillIndex, kind);
     };
     auto one = [&](const SkillInstancePtr& instance, const CombatCardPtr& target, const HashedString& kind) {
-        return CreateSkillEvent(skill, skillIndex, instance, kind, self.guid(), {target->guid()});
+        return MakeSkillEvent(skill, skillIndex, instance, kind, self.guid(), {target->guid()});
     };
 
     switch (skill.skillID) {
@@ -193,7 +201,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
                 for (const auto& card : opposing->fieldCards())
                     if (card->summoningSickness() <= 1 && card->HasCastableSkill()) targets.push_back(card->guid());
             if (targets.empty()) break;
-            co_yield CreateSkillEvent(skill, skillIndex, instance, K::silence, self.guid(), std::move(targets));
+            co_yield MakeSkillEvent(skill, skillIndex, instance, K::silence, self.guid(), std::move(targets));
             Start(self, key, skill);
             break;
         }
@@ -296,7 +304,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
                 if (target) targets.push_back(target->guid());
             if (targets.empty()) break;
             instance->intensity = -instance->intensity;
-            co_yield CreateSkillEvent(skill, skillIndex, instance, K::damage, self.guid(), std::move(targets));
+            co_yield MakeSkillEvent(skill, skillIndex, instance, K::damage, self.guid(), std::move(targets));
             break;
         }
         default:
@@ -313,10 +321,10 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         return CreateSkillInstance(instance, paragon, skill, skillIndex, kind);
     };
     auto one = [&](const SkillInstancePtr& instance, const CombatCardPtr& target, const HashedString& kind) {
-        return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, {target->guid()});
+        return MakeSkillEvent(skill, skillIndex, instance, kind, paragon.guid, {target->guid()});
     };
     auto many = [&](const SkillInstancePtr& instance, TargetList targets, const HashedString& kind) {
-        return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(targets));
+        return MakeSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(targets));
     };
     PlayerInstance* current = GetCurrentPlayerInstance();
     PlayerInstance* opposing = GetOpposingPlayerInstance();
