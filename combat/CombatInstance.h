@@ -258,8 +258,11 @@ private:
                                      const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
                                      TargetList targets);
     std::string RandomAttackAnimName(bool paragon);
-    Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
-                                              std::string cooldownKey);
+    // A card's whole cast: the common frame (OpenCardCast, CloseCardCast) around its skill's branch.
+    Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex);
+    // The checks, cooldown key and lane before a card's cast; false: the cast does nothing.
+    bool OpenCardCast(const CardSkill& skill, CombatCardInstance& caster, int skillIndex, std::string& key);
+    void CloseCardCast(const CardSkill& skill);  // after the cast: offensive skills wear down stealth
     Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
     static CombatEventPtr MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& caster,
                                              TargetList targets);

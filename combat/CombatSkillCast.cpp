@@ -40,26 +40,31 @@ bool IsOffensive(SkillTarget target) {
 }
 }  // namespace
 
+// A card's cast is one stream: the skill's branch opens and closes with the frame below, so
+// its events pass up no extra stream.
 Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatCardInstance* caster, int skillIndex) {
-    if (!caster) co_return;
-    const double silence = GetModifier(ModifierKinds::silence, caster->guid());
-    const double frost = GetModifier(ModifierKinds::icebeam, caster->guid());
-    if (silence > 0 || frost > 0 || skill.skillID == Skills::none) co_return;
-    std::string key = CooldownKey(skill.skillID, skillIndex);
-    if (skill.coolDown >= 1 && !caster->skillCooldown.Contains(key)) caster->skillCooldown[key] = 0;
+    return CardSkillBranch(std::move(skill), caster, skillIndex);
+}
+
+bool CombatInstance::OpenCardCast(const CardSkill& skill, CombatCardInstance& caster, int skillIndex, std::string& key) {
+    const double silence = GetModifier(ModifierKinds::silence, caster.guid());
+    const double frost = GetModifier(ModifierKinds::icebeam, caster.guid());
+    if (silence > 0 || frost > 0 || skill.skillID == Skills::none) return false;
+    key = CooldownKey(skill.skillID, skillIndex);
+    if (skill.coolDown >= 1 && !caster.skillCooldown.Contains(key)) caster.skillCooldown[key] = 0;
     if (PlayerInstance* current = GetCurrentPlayerInstance()) {
         const auto& row = current->fieldCards();
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i].get() == caster) {  // identities are unique: the same card
+            if (row[i].get() == &caster) {  // identities are unique: the same card
                 directCard = static_cast<int>(i);
                 break;
             }
         }
     }
-    {
-        auto branch = CardSkillBranch(skill, caster, skillIndex, std::move(key));
-        while (branch.MoveNext()) co_yield std::move(branch.Current());
-    }
+    return true;
+}
+
+void CombatInstance::CloseCardCast(const CardSkill& skill) {
     if (IsOffensive(CombatServices::GetSkillTarget(skill.skillID))) {
         if (PlayerInstance* opposing = GetOpposingPlayerInstance()) {
             // A copy (in recycled blocks): the walk must not see the row change under it.

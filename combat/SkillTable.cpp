@@ -68,8 +68,9 @@ void CombatInstance::PerformSelfBuff(CombatEvent& event) {
     PlaySound(event.soundCue);
 }
 
-Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
-                                                          std::string key) {
+Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex) {
+    std::string key;  // the cast's cooldown key
+    if (!caster || !OpenCardCast(skill, *caster, skillIndex, key)) co_return;
     CombatCardInstance& self = *caster;
     const CardTeam team = skill.team.value_or(CardTeam::None);
     const PlayerTeam side = self.team();
@@ -312,6 +313,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             // RandomPoison and RandomBurn act elsewhere or not at all.
             break;
     }
+    CloseCardCast(skill);
 }
 
 Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex) {
