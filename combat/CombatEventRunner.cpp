@@ -377,12 +377,17 @@ CombatEventPtr CombatInstance::MakeParagonAttackEvent(const CombatCardPtr& attac
 
 Generator<CombatEventPtr> CombatInstance::PerformFieldCardEvents(CombatCardPtr attacker, CombatCardPtr defender, int lane) {
     directCard = lane;
-    {
-        auto skills = attacker->CreateSkillEvents(*this);
-        while (skills.MoveNext()) {
-            CombatEventPtr event = skills.Current();
+    // The card's own casts of this phase (its CreateSkillEvents, walked here without a stream
+    // of their own).
+    for (int i = 0; i < 3; ++i) {
+        const CardSkill skill = attacker->GetCardSkill(i);
+        if (!attacker->CastsNow(skill, *this)) continue;
+        auto casts = CardSkillCast(skill, attacker.get(), i);
+        while (casts.MoveNext()) {
+            if (!casts.Current()) continue;
+            CombatEventPtr event = std::move(casts.Current());
             co_yield event;
-            if (event && std::holds_alternative<Skills>(event->context))
+            if (std::holds_alternative<Skills>(event->context))
                 if (CombatServices::DebugEnabled()) VuLogger::DebugFormat("Combat", "Card {0} cast skill {1}",
                                       attacker->data() ? attacker->data()->id : std::string(),
                                       CombatServices::SkillName(std::get<Skills>(event->context)));
