@@ -14,6 +14,7 @@
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
+#include "combat/state/ThreadBattles.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 #include "core/math/VuRandomizer.h"
@@ -38,73 +39,6 @@ public:
         const CombatInstance* battle = CombatInstance::lastCombatInstance;
         return battle && battle->phase() != CombatPhase::Disposed;
     }
-};
-// The battles of this thread hear "moveCardToTopDeck" through one listener, registered when
-// the first battle is built and kept (a registration per battle took several heap blocks
-// every battle). It passes the event to every live battle in the order they were built. When
-// the bus's registrations have moved since (a shutdown forgets every one), the next battle
-// registers it again.
-class TopDeckRelay final : public Hexling::Core::IEventListener {
-public:
-    static void Join(CombatInstance& battle) {
-        TopDeckRelay& relay = Relay();
-        relay.m_battles.push_back(&battle);
-        if (Hexling::Core::VuEvents::RegistrationVersion() == relay.m_registeredAt) return;
-        Hexling::Core::VuEvents::RemoveListener(relay);
-        Hexling::Core::VuEvents::RegisterEventListener(
-            CombatInstance::EVENT_MOVE_CARD_TO_TOP_DECK, relay,
-            Hexling::Core::EventWithMessage([&relay](Hexling::Core::EventParamsInfo epi) { relay.Pass(epi); }));
-        relay.m_registeredAt = Hexling::Core::VuEvents::RegistrationVersion();
-    }
-    static void Leave(CombatInstance& battle) {
-        auto& battles = Relay().m_battles;
-        battles.erase(std::remove(battles.begin(), battles.end(), &battle), battles.end());
-    }
-
-private:
-    TopDeckRelay() { m_battles.reserve(4); }
-    static TopDeckRelay& Relay() {
-        thread_local TopDeckRelay relay;
-        return relay;
-    }
-    void Pass(const Hexling::Core::EventParamsInfo& epi) {
-        for (std::size_t i = 0; i < m_battles.size(); ++i) m_battles[i]->ForceCardToTopDeck(epi);
-    }
-
-    std::vector<CombatInstance*> m_battles;  // live battles, oldest first
-    std::uint64_t m_registeredAt = ~std::uint64_t{0};  // the bus's registration count right after registering
-};
-// The team proficiency curve the battles of this thread read, installed on the card model's
-// seam once per thread (an installation per battle took a heap block every battle) and filled
-// by each battle when it is built. It is emptied when the thread's last live battle goes, and
-// the card model reads an empty installed curve as none, so between battles it reads its own
-// source as before.
-class BattleCurve {
-public:
-    static void Join() {
-        if (t_gone) return;
-        BattleCurve& shared = Shared();
-        if (!shared.m_installed.active()) shared.m_installed = CardModelSeams::battleExperienceCurve().Install(shared.m_curve);
-        CardModelSeams::ReadProficiencyExperienceCurve(shared.m_curve);
-        ++shared.m_battles;
-    }
-    static void Leave() {
-        if (t_gone) return;
-        BattleCurve& shared = Shared();
-        if (shared.m_battles > 0 && --shared.m_battles == 0) shared.m_curve.clear();
-    }
-
-private:
-    ~BattleCurve() { t_gone = true; }
-    static BattleCurve& Shared() {
-        thread_local BattleCurve shared;
-        return shared;
-    }
-
-    static inline thread_local bool t_gone = false;  // set at thread or program exit
-    std::vector<int> m_curve;
-    ::Engine::Subscription m_installed;
-    int m_battles = 0;  // live battles that joined
 };
 }  // namespace
 
