@@ -26,15 +26,7 @@ protected:
         UiStage::SetUp();
         manager->InitializeWithSettings();
         Engine::Screen::SetResolution(1080, 1920);
-        auto* canvasObject = fullscreen->sceneObject()->parent();
-        canvasObject->AddComponent<Engine::RectTransform>();
-        canvasObject->AddComponent<Engine::UI::Canvas>();
-        for (auto* layer : {fullscreen, screens, popups, overlays}) {
-            auto* rect = static_cast<Engine::RectTransform*>(layer->transform());
-            rect->anchorMin = Engine::Vector2{0, 0};
-            rect->anchorMax = Engine::Vector2{1, 1};
-            rect->sizeDelta = Engine::Vector2{0, 0};
-        }
+        CoverScreenWithCanvas();
     }
     std::shared_ptr<Engine::Texture> Picture(const std::string& name) {
         std::string error;

@@ -74,16 +74,7 @@ protected:
         Engine::Screen::SetResolution(kWidth, kHeight);
         VuTooltipModule::SetSettings(nullptr);   // the shipped settings: automatic orientation, 10% bands
         Engine::Prototypes::Register("UI/Tooltips/Bubble", &BuildBubble);
-        // The stage's layers on a root canvas covering the screen, as in the game.
-        auto* canvasObject = fullscreen->sceneObject()->parent();
-        canvasObject->AddComponent<Engine::RectTransform>();
-        canvasObject->AddComponent<Engine::UI::Canvas>();
-        for (auto* layer : {fullscreen, screens, popups, overlays}) {
-            auto* rect = static_cast<Engine::RectTransform*>(layer->transform());
-            rect->anchorMin = Engine::Vector2{0, 0};
-            rect->anchorMax = Engine::Vector2{1, 1};
-            rect->sizeDelta = Engine::Vector2{0, 0};
-        }
+        CoverScreenWithCanvas();
     }
     void TearDown() override {
         VuTooltipModule::SetSettings(nullptr);

@@ -18,6 +18,7 @@
 #include "core/loader/HexlingLoader.h"
 #include "engine/resources/Prototype.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/frame/Time.h"
 #include "tests/support/EngineTest.h"
@@ -122,6 +123,19 @@ protected:
         Hexling::Core::VuTextTools::jsonSerializer.reset();
         Hexling::Core::VuTextTools::localizer.reset();
         EngineTest::TearDown();
+    }
+
+    // Makes the stage's root a canvas and stretches its layers over it, as the game's canvas is.
+    void CoverScreenWithCanvas() {
+        auto* canvasObject = fullscreen->sceneObject()->parent();
+        canvasObject->AddComponent<Engine::RectTransform>();
+        canvasObject->AddComponent<Engine::UI::Canvas>();
+        for (auto* layer : {fullscreen, screens, popups, overlays}) {
+            auto* rect = static_cast<Engine::RectTransform*>(layer->transform());
+            rect->anchorMin = Engine::Vector2{0, 0};
+            rect->anchorMax = Engine::Vector2{1, 1};
+            rect->sizeDelta = Engine::Vector2{0, 0};
+        }
     }
 
     VuUILayer* AddLayer(const std::string& id, Engine::SceneObject* parent) {
