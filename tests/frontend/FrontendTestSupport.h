@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/assets/VuUnityResourceAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
@@ -28,6 +27,7 @@
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/UiLayers.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 #include "ui/manager/VuUILayer.h"
@@ -121,9 +121,7 @@ protected:
         Pemble::Core::VuStaticVariables::Dump();
         Zeph::PlayerInfo::Dump();
         Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
-        auto* loaderObject = Engine::SceneObject::Create("HexlingLoader");
-        loader = loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
-        loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+        loader = TestSupport::StartResourceLoader();
         ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
         VuUIFrameworkTemplates::Register();
         Zeph::FrontendTemplates::Register();
@@ -169,15 +167,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    VuUILayer* AddLayer(const std::string& id, Engine::SceneObject* parent) {
-        auto* object = Engine::SceneObject::Create(id, parent);
-        auto* rect = object->AddComponent<Engine::RectTransform>();
-        rect->anchorMin = Engine::Vector2{0, 0};
-        rect->anchorMax = Engine::Vector2{1, 1};
-        auto* layer = object->AddComponent<VuUILayer>();
-        layer->m_id = id;
-        return layer;
-    }
+    static VuUILayer* AddLayer(const std::string& id, Engine::SceneObject* parent) { return TestSupport::AddUiLayer(id, parent); }
 
     // Registers a plain test screen; `available` false leaves the id out, as a subsystem not built yet.
     void RegisterTest(const std::string& id, const std::string& category, VuUIEntityData::Visibility visibility, const std::string& layer,

@@ -6,11 +6,11 @@
 #include "core/text/VuTextTools.h"
 #include "liveops/operator/MassCustomOfferCompensator.h"
 #include "ui/localization/VuLocalizationManager.h"
-#include "core/assets/VuUnityResourceAssetLoader.h"
 #include "core/loader/HexlingLoader.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/UiLayers.h"
 
 #include <fstream>
 
@@ -80,8 +80,7 @@ TEST_F(MassCompensator, TextsComeInEveryLanguageAndTheOperatorsLanguageIsRestore
       "de": {"language": "Deutsch", "lookup": {"culture": "de-DE", "0.5.0 Update Manual Compensation - Title": "Entschuldigung",
              "0.5.0 Update Manual Compensation - Body": "Bitte sehr"}}})");
     Engine::PlayerPrefs::DeleteAll();
-    auto* loader = Engine::SceneObject::Create("HexlingLoader")->AddComponent<Hexling::Unity::HexlingLoader>();
-    loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+    auto* loader = TestSupport::StartResourceLoader();
     RunFrames(3);
     auto module = Pemble::Unity::VuLocalizationManager::Create();
     module->Initialize();

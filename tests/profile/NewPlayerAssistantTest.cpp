@@ -2,17 +2,14 @@
 // end of the launch, then two seconds, so it is never hidden behind the splash; each answer is
 // taken from the player's tap.
 #include "backend/client/VuPlayFabClient.h"
-#include "core/assets/VuUnityResourceAssetLoader.h"
-#include "core/loader/HexlingLoader.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/resources/Prototype.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "profile/ui/NewPlayerAssistant.h"
 #include "tests/profile/ProfileTestSupport.h"
 #include "tests/support/UiBuilders.h"
+#include "tests/support/UiLayers.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
-#include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace ProfileTests {
@@ -27,35 +24,20 @@ class NewPlayerAssistantTest : public ProfileTest {
 protected:
     void SetUp() override {
         ProfileTest::SetUp();
-        auto* loaderObject = Engine::SceneObject::Create("HexlingLoader");
-        auto* loader = loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
-        loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+        auto* loader = TestSupport::StartResourceLoader();
         ASSERT_TRUE(WaitFor([&] { return loader->hasCompletedPrimaryLoad(); }));
         manager = VuUIManager::Create();
         auto* canvas = TestSupport::MakeCanvas("Canvas");
-        AddLayer("Popups", AddLayer("Fullscreen", canvas));
+        TestSupport::AddUiLayer("Popups", TestSupport::AddUiLayer("Fullscreen", canvas)->sceneObject());
         RunFrames(1);
         Pemble::Unity::UI::VuUIFrameworkTemplates::Register();
-        Pemble::Unity::UI::VuUIEntityData question;
-        question.id = NewPlayerAssistant::QUESTION_POPUP;
-        question.visibility = Pemble::Unity::UI::VuUIEntityData::Visibility::FrontOfLayer;
-        question.prefabPath = "UI/Dialogs/ui_simple_yesno_popup";
-        question.layerURI = "ui://Fullscreen/Popups.layer";
-        manager->RegisterEntityData(question);
+        TestSupport::RegisterPopup(*manager, NewPlayerAssistant::QUESTION_POPUP, "UI/Dialogs/ui_simple_yesno_popup");
         Engine::PlayerPrefs::DeleteKey(Zeph::PlayerInfo::LOCAL_SETTINGS_KEY);
     }
     void TearDown() override {
         manager.reset();
         VuUIManager::Dump();
         ProfileTest::TearDown();
-    }
-    Engine::SceneObject* AddLayer(const std::string& id, Engine::SceneObject* parent) {
-        auto* object = Engine::SceneObject::Create(id, parent);
-        auto* rect = object->AddComponent<Engine::RectTransform>();
-        rect->anchorMin = {0, 0};
-        rect->anchorMax = {1, 1};
-        object->AddComponent<Pemble::Unity::UI::VuUILayer>()->m_id = id;
-        return object;
     }
     std::shared_ptr<VuUIManager> manager;
 };

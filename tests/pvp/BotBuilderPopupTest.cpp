@@ -4,14 +4,12 @@
 // makes nothing.
 #ifdef ZEPH_OPERATOR_TOOLS
 
-#include "core/assets/VuUnityResourceAssetLoader.h"
-#include "core/loader/HexlingLoader.h"
 #include "engine/resources/Prototype.h"
 #include "pvp/tools/BotBuilderPopup.h"
 #include "tests/pvp/PvpBackendTest.h"
 #include "tests/support/UiBuilders.h"
+#include "tests/support/UiLayers.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
-#include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace PvpTests {
@@ -27,23 +25,15 @@ class BotBuilderPopupTest : public PvpBackendTest {
 protected:
     void SetUp() override {
         PvpBackendTest::SetUp();
-        auto* loaderObject = Engine::SceneObject::Create("HexlingLoader");
-        auto* loader = loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
-        loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+        auto* loader = TestSupport::StartResourceLoader();
         ASSERT_TRUE(WaitFor([&] { return loader->hasCompletedPrimaryLoad(); }));
         manager = VuUIManager::Create();
         auto* canvas = TestSupport::MakeCanvas("Canvas");
-        auto* fullscreen = AddLayer("Fullscreen", canvas);
-        AddLayer("Popups", fullscreen);
+        TestSupport::AddUiLayer("Popups", TestSupport::AddUiLayer("Fullscreen", canvas)->sceneObject());
         RunFrames(1);
         Pemble::Unity::UI::VuUIFrameworkTemplates::Register();
         manager->RegisterContentBlocker(Engine::Prototypes::Get("UI/Blockers/Shade"));
-        Pemble::Unity::UI::VuUIEntityData wait;
-        wait.id = "ui_simple_wait_popup";
-        wait.visibility = Pemble::Unity::UI::VuUIEntityData::Visibility::FrontOfLayer;
-        wait.prefabPath = "UI/Dialogs/ui_simple_wait_popup";
-        wait.layerURI = "ui://Fullscreen/Popups.layer";
-        manager->RegisterEntityData(wait);
+        TestSupport::RegisterPopup(*manager, "ui_simple_wait_popup", "UI/Dialogs/ui_simple_wait_popup");
         BotBuilderPopup::Register();
         BotBuilderPopup::settings = {"https://example.invalid/bot.png", kSecret};
         PlayFabBotCreator::lastCreatedPlayFabID.reset();
@@ -53,14 +43,6 @@ protected:
         manager.reset();
         VuUIManager::Dump();
         PvpBackendTest::TearDown();
-    }
-    Engine::SceneObject* AddLayer(const std::string& id, Engine::SceneObject* parent) {
-        auto* object = Engine::SceneObject::Create(id, parent);
-        auto* rect = object->AddComponent<Engine::RectTransform>();
-        rect->anchorMin = {0, 0};
-        rect->anchorMax = {1, 1};
-        object->AddComponent<Pemble::Unity::UI::VuUILayer>()->m_id = id;
-        return object;
     }
     void SetRanking(const std::string& id, int ranking) {
         ASSERT_EQ(ServerCall("UpdatePlayerStatistics", {{"PlayFabId", id}, {"Statistics", {{{"StatisticName", "Ranking2"}, {"Value", ranking}}}}})["code"], 200);

@@ -13,9 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/layout/Fitters.h"
-#include "engine/ui/layout/LayoutGroup.h"
 #include "ui/localization/tooltip/VuTooltip.h"
+#include "ui/localization/tooltip/VuTooltipBubble.h"
 
 namespace UiTests {
 namespace {
@@ -27,44 +26,12 @@ constexpr float kMargin = 16.0f;
 const Engine::Color kBoxColour{0.2f, 0.4f, 0.9f, 1.0f};
 const Engine::Color kPointerColour{0.9f, 0.3f, 0.2f, 1.0f};
 
-Engine::RectTransform* AddRect(Engine::SceneObject& object, Engine::Vector2 size) {
-    auto* rect = object.AddComponent<Engine::RectTransform>();
-    rect->sizeDelta = size;
-    return rect;
-}
-
-// A bubble like the game's: a box sized to its text by a fitter (up to maxWidth), and a small
-// square pointer with a tip at its upper edge's middle.
+// The game's bubble in plain colours, so the pictures show the box and the pointer apart.
 void BuildBubble(Engine::SceneObject& root) {
-    AddRect(root, {200, 100});
-    auto* box = Engine::SceneObject::Create("Box", &root);
-    AddRect(*box, {200, 100});
-    auto* background = box->AddComponent<Engine::UI::Image>();
-    background->setColor(kBoxColour);
-    auto* group = box->AddComponent<Engine::UI::VerticalLayoutGroup>();
-    group->padding = Engine::UI::RectOffset{28, 28, 22, 22};
-    auto* fitter = box->AddComponent<Engine::UI::ContentSizeFitter>();
-    fitter->horizontalFit = Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
-    fitter->verticalFit = Engine::UI::ContentSizeFitter::FitMode::PreferredSize;
-    auto* label = Engine::SceneObject::Create("Label", box);
-    AddRect(*label, {0, 0});
-    auto* text = label->AddComponent<Engine::UI::Text>();
-    text->setFontSize(30);
-    auto* pointer = Engine::SceneObject::Create("Pointer", &root);
-    AddRect(*pointer, {34, 34});
-    auto* pointerImage = pointer->AddComponent<Engine::UI::Image>();
-    pointerImage->setColor(kPointerColour);
-    auto* tip = Engine::SceneObject::Create("Tip", pointer);
-    auto* tipRect = AddRect(*tip, {0, 0});
-    tipRect->anchorMin = tipRect->anchorMax = Engine::Vector2{0.5f, 1.0f};
-    auto* tooltip = root.AddComponent<VuTooltip>();
-    tooltip->tooltipLabel.setTextComponent(text);
-    tooltip->tooltipBackground = background;
-    tooltip->pointerImage = pointerImage;
-    tooltip->pointerTip = tip->transform();
-    tooltip->sizeFitter = fitter;
-    tooltip->pointerTipOffset = Engine::Vector2{34, 0};   // the pointer sits along the box's edge, not off its corner
-    tooltip->maxWidth = 640.0f;
+    VuTooltipBubbleStyle style;
+    style.boxColour = kBoxColour;
+    style.pointerColour = kPointerColour;
+    BuildTooltipBubble(root, style);
 }
 
 class TooltipScreenEdgeTest : public UiStage {

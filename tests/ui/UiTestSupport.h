@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/base/VuLogger.h"
-#include "core/assets/VuUnityResourceAssetLoader.h"
 #include "core/text/VuTextTools.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/frame/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/UiLayers.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
@@ -94,9 +94,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
-        auto* loaderObject = Engine::SceneObject::Create("HexlingLoader");
-        loader = loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
-        loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+        loader = TestSupport::StartResourceLoader();
         ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
         manager = VuUIManager::Create();
 
@@ -138,12 +136,8 @@ protected:
         }
     }
 
-    VuUILayer* AddLayer(const std::string& id, Engine::SceneObject* parent) {
-        auto* object = Engine::SceneObject::Create(id, parent);
-        object->AddComponent<Engine::RectTransform>();
-        auto* layer = object->AddComponent<VuUILayer>();
-        layer->m_id = id;
-        return layer;
+    static VuUILayer* AddLayer(const std::string& id, Engine::SceneObject* parent) {
+        return TestSupport::AddUiLayer(id, parent, TestSupport::LayerFit::AsCreated);
     }
 
     static void RegisterTemplates() {
