@@ -80,7 +80,7 @@ TEST_F(MassCompensator, TextsComeInEveryLanguageAndTheOperatorsLanguageIsRestore
       "de": {"language": "Deutsch", "lookup": {"culture": "de-DE", "0.5.0 Update Manual Compensation - Title": "Entschuldigung",
              "0.5.0 Update Manual Compensation - Body": "Bitte sehr"}}})");
     Engine::PlayerPrefs::DeleteAll();
-    auto* loader = TestSupport::StartResourceLoader();
+    TestSupport::StartResourceLoader();
     RunFrames(3);
     auto module = Pemble::Unity::VuLocalizationManager::Create();
     module->Initialize();
