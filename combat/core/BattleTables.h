@@ -1,0 +1,109 @@
+#pragma once
+
+// The tables a lean battle reads, made from one catalogue and one tuning table and reused by
+// every battle: each skill's definition numbers by skill number, each card definition's
+// numbers at a level (attack, health, sickness, slot skills), the team skills a team reaches
+// at a reputation, each paragon's team levels, and the tuning values a battle reads. Entries
+// are made on first use and kept; a battle's set-up copies small values out of them.
+//
+// Main thread only (like the battle). The catalogue must outlive the tables.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cards/CardData.h"
+#include "cards/ParagonInstance.h"
+#include "cards/SkillData.h"
+#include "cards/TeamSkillData.h"
+
+namespace Zeph {
+class CharacterManager;
+}
+
+namespace Zeph::BattleCore {
+
+constexpr int kTeams = 32;  // CardTeam values are below this
+
+// The numbers of one skill definition the rules read.
+struct SkillEntry {
+    bool defined = false;
+    Skills id = Skills::none;
+    SkillType type = SkillType::None;
+    SkillTarget target = SkillTarget::None;
+    SkillDuration duration = SkillDuration::None;
+    DamageType damageType = DamageType::None;
+    CombatPhase activation = CombatPhase::Setup;
+    Skills base = Skills::none;  // the skill family's base
+};
+
+// A card skill without the optional: team None means no team limit.
+struct SlotSkill {
+    Skills id = Skills::none;
+    CardTeam team = CardTeam::None;
+    bool hasTeam = false;  // the definition names a team (possibly None)
+    int intensity = 0;
+    int coolDown = 0;
+};
+
+// A card definition at one level.
+struct CardLevel {
+    const CardData* data = nullptr;
+    int attack = 0;
+    int health = 0;
+    int sickness = 0;
+    int skillCount = 0;
+    CardTeam team = CardTeam::None;
+    std::uint32_t baseKey = 0;  // equal for ids with the same part before the first '-'
+    std::array<SlotSkill, 3> slots{};
+};
+
+// A paragon definition in a skin at a level: its health and its team levels.
+struct ParagonLevel {
+    int health = 0;
+    std::array<int, kTeams> teamLevel{};
+};
+
+class BattleTables {
+public:
+    // Reads the catalogue's skills and the tuning values; everything else on first use.
+    explicit BattleTables(const CharacterManager& catalogue);
+    ~BattleTables();
+    BattleTables(const BattleTables&) = delete;
+    BattleTables& operator=(const BattleTables&) = delete;
+
+    const SkillEntry& Skill(Skills skill) const {
+        const auto index = static_cast<std::size_t>(skill);
+        return index < m_skills.size() ? m_skills[index] : m_noSkill;
+    }
+    const CardLevel& Card(const CardData& data, int level);            // made on first use
+    const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use
+    const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
+
+    // Tuning values, read once.
+    int teamCardsRequired = 0;
+    int maxTimesNoChange = 0;
+    int startingHandSize = 0;
+    int attackVariants = 0;         // random variants of the card-ahead attack animation
+    int paragonAttackVariants = 0;  // of the paragon attack animation
+    bool attackAnimKnown = false;
+    bool paragonAttackAnimKnown = false;
+
+private:
+    std::uint32_t BaseKey(const std::string& id);
+
+    const CharacterManager& m_catalogue;
+    std::vector<SkillEntry> m_skills;
+    SkillEntry m_noSkill;
+    std::unordered_map<std::uint64_t, std::unique_ptr<CardLevel>> m_cards;
+    std::unordered_map<std::uint64_t, std::unique_ptr<ParagonLevel>> m_paragons;
+    std::unordered_map<std::uint64_t, TeamSkillSet> m_teamSkills;
+    std::unordered_map<std::string, std::uint32_t> m_baseKeys;
+    std::vector<int> m_experienceCurve;
+    TeamSkillSet m_none;
+};
+
+}  // namespace Zeph::BattleCore

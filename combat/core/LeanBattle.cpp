@@ -1,0 +1,415 @@
+// The lean battle's set-up and phase machine: dealing the decks, drawing, the AI's choice,
+// playing a card, running a phase's events, the end of a turn and the outcome checks. The
+// phase streams are in LeanStreams.cpp, casts and targets in LeanCasts.cpp, the card rules
+// in LeanCards.cpp.
+
+#include "combat/core/LeanBattle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cards/CardInstance.h"
+#include "core/math/IRandomizer.h"
+
+namespace Zeph::BattleCore {
+
+namespace {
+constexpr int kMaxRounds = 256;
+}  // namespace
+
+LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
+    m_casts.reserve(1024);
+    m_modifiers.reserve(2048);
+    m_scratch.reserve(64);
+    for (auto& card : m_cards) card.effects.reserve(16);
+    for (auto& side : m_sides) side.lastTeamAttackUsed.reserve(64);
+}
+
+LeanBattle::~LeanBattle() = default;
+
+int LeanBattle::Range(int lo, int hi) {
+    if (hi <= lo) return lo;
+    return m_randomizer->Range(lo, hi);
+}
+
+int LeanBattle::paragonHealth(PlayerTeam team) const {
+    const ParagonState& paragon = m_sides[static_cast<std::size_t>(SideOf(team))].paragon;
+    return paragon.present ? paragon.health : 0;
+}
+
+// --- set-up --------------------------------------------------------------------------------
+
+void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
+                       std::optional<PlayerTeam> startingTeam, IBattleSink* sink) {
+    m_randomizer = &randomizer;
+    m_sink = sink;
+    m_casts.clear();
+    m_modifiers.clear();
+    for (int i = 0; i < m_cardCount; ++i) {
+        m_cards[static_cast<std::size_t>(i)].effects.clear();
+        m_sums[static_cast<std::size_t>(i)].fill(0.0);
+    }
+    m_cardCount = 0;
+    m_round = 0;
+    m_directCard = 0;
+    m_doCoolDowns = false;
+    m_timesNothingChanged = 0;
+    m_lastOpponentCards = 0;
+    m_lastCurrentCards = 0;
+    m_lastHomeHealth = -1;
+    m_lastAwayHealth = -1;
+    m_eventsRun = 0;
+    m_attacksRun = 0;
+    m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
+    m_phase = CombatPhase::Setup;
+
+    const SideSetup* setups[2] = {&home, &away};
+    for (int s = 0; s < 2; ++s) {
+        SideState& side = m_sides[static_cast<std::size_t>(s)];
+        const SideSetup& setup = *setups[s];
+        side.team = s == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+        side.ai = setup.ai;
+        side.hasAI = setup.hasAI;
+        side.deck.count = side.hand.count = side.field.count = side.allPlayed.count = 0;
+        side.playedBaseCount = 0;
+        side.uniqueTeamCount = 0;
+        side.lastTeamAttackUsed.clear();
+        side.hasPlayedCard = false;
+        side.paragon = ParagonState{};
+        if (setup.paragon) {
+            side.paragon.present = true;
+            side.paragon.instance = setup.paragon;
+            side.paragon.level = &m_tables.Paragon(*setup.paragon);
+            side.paragon.health = side.paragon.level->health;
+        }
+        if (!setup.deck) continue;
+        const auto& cards = setup.deck->cards;
+        for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+            if (!*it || !(*it)->data() || side.deck.count == kMaxSideCards) continue;
+            const auto ref = static_cast<Ref>(m_cardCount++);
+            CardState& card = m_cards[ref];
+            card.def = &m_tables.Card(*(*it)->data(), (*it)->upgradeLevel);
+            card.side = static_cast<std::uint8_t>(s);
+            card.level = (*it)->upgradeLevel;
+            card.onField = card.silenced = card.dealtDamageThisRound = card.hasChallenged = card.hasCounterAttacked = false;
+            card.health = card.attack = card.sickness = card.invisibility = 0;
+            card.directCardNumber = -1;
+            card.cooldown.fill(0);
+            card.hasCooldown.fill(false);
+            card.doubleAttackCooldown = 0;
+            card.hasDoubleAttackCooldown = false;
+            card.reapply.fill(-1);
+            card.effects.clear();
+            m_sums[ref].fill(0.0);
+            side.deck.push_back(ref);
+        }
+        if (!setup.deck->isOrderFixed) {
+            const int shuffles = Range(4, 7);
+            for (int i = 0; i < shuffles; ++i) Shuffle(side.deck);
+        }
+    }
+}
+
+// The cut, the shuffle-up and the riffle of a deck, with the draws of PlayerInstance's shuffle.
+void LeanBattle::Shuffle(RefList& deck) {
+    const int n = deck.count;
+    std::array<Ref, kMaxSideCards> order{}, top{}, bot{};
+    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = deck[i];
+    // Cut: the bottom half on top of the top half.
+    const int half = n / 2;
+    {
+        int k = 0;
+        for (int i = half; i < n; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
+        for (int i = 0; i < half; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
+        order = top;
+    }
+    // Shuffle-up: the run from s to e goes on top of the rest.
+    if (n >= 4) {
+        const int s = Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n))));
+        const int e = Range(s, n - 1);
+        int k = 0;
+        for (int i = s; i < e; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
+        for (int i = 0; i < s; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
+        for (int i = e; i < n; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
+        order = top;
+    }
+    // Riffle: one to two cards at a time from each half, the bottom half first.
+    {
+        const int topSize = half, botSize = n - half;
+        for (int i = 0; i < topSize; ++i) top[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i)];
+        for (int i = 0; i < botSize; ++i) bot[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(half + i)];
+        int topFront = 0, botFront = 0, size = 0;
+        bool useBottom = true;
+        while (size < n) {
+            const auto& cut = useBottom ? bot : top;
+            int& front = useBottom ? botFront : topFront;
+            const int cutSize = useBottom ? botSize : topSize;
+            if (front < cutSize) {
+                const int k = Range(1, 3);
+                for (int i = 0; i < k && front < cutSize; ++i) order[static_cast<std::size_t>(size++)] = cut[static_cast<std::size_t>(front++)];
+            }
+            useBottom = !useBottom;
+        }
+    }
+    for (int i = 0; i < n; ++i) deck.items[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i)];
+}
+
+// --- the phase machine -----------------------------------------------------------------------
+
+CombatPhase LeanBattle::RunToOutcome() {
+    for (;;) {
+        switch (m_phase) {
+            case CombatPhase::Setup: StepSetup(); break;
+            case CombatPhase::PlayerDraw: StepPlayerDraw(); break;
+            case CombatPhase::WaitingForCard:
+                if (!m_sides[static_cast<std::size_t>(Current())].hasAI &&
+                    !m_sides[static_cast<std::size_t>(Current())].hand.empty())
+                    return m_phase;  // a side without an AI plays by hand
+                StepWaitingForCard();
+                break;
+            case CombatPhase::WaitingForCardToLand: SetPhase(CombatPhase::BeforeCombat); break;
+            case CombatPhase::BeforeCombat:
+            case CombatPhase::Combat: RunPhaseStream(); break;
+            case CombatPhase::AfterCombat: StepAfterCombat(); break;
+            case CombatPhase::RoundCleanup: StepRoundCleanup(); break;
+            default: return m_phase;
+        }
+    }
+}
+
+void LeanBattle::SetPhase(CombatPhase phase) {
+    m_phase = phase;
+    if (m_sink) m_sink->OnPhaseChanged(phase, *this);
+}
+
+void LeanBattle::StepSetup() {
+    for (int i = 0; i < m_tables.startingHandSize; ++i) {
+        DrawCard(Current());
+        DrawCard(Opposing());
+    }
+    SetPhase(CombatPhase::PlayerDraw);
+    m_round = 1;
+    if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
+}
+
+void LeanBattle::DrawCard(int sideIndex) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (side.deck.empty()) return;
+    const Ref card = side.deck.back();
+    --side.deck.count;
+    side.hand.push_back(card);
+    ResetCard(card);
+    if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
+}
+
+void LeanBattle::ResetCard(Ref ref) {
+    CardState& card = m_cards[ref];
+    ApplyDamage(ref, -card.def->health);
+    SetAttack(ref, card.def->attack);
+    card.effects.clear();
+    card.reapply.fill(-1);
+    card.sickness = card.def->sickness;
+}
+
+void LeanBattle::StepPlayerDraw() {
+    if (m_round == kMaxRounds) {
+        SetPhase(CombatPhase::NoContest);
+        return;
+    }
+    SideState& side = m_sides[static_cast<std::size_t>(Current())];
+    const RefList field = side.field;
+    for (int i = 0; i < field.count; ++i) {
+        ReduceSummoningSickness(field[i]);
+        RemoveStartOfTurnSkills(field[i]);
+    }
+    m_directCard = 0;
+    DrawCard(Current());
+    if (!m_doCoolDowns) {
+        m_doCoolDowns = true;
+        for (int i = 0; i < side.field.count; ++i) {
+            CardState& card = m_cards[side.field[i]];
+            if (card.health <= 0) continue;
+            for (int slot = 0; slot < 3; ++slot)
+                if (card.hasCooldown[static_cast<std::size_t>(slot)]) card.cooldown[static_cast<std::size_t>(slot)] -= 1;
+            if (card.hasDoubleAttackCooldown) card.doubleAttackCooldown -= 1;
+        }
+    }
+    SetPhase(CombatPhase::WaitingForCard);
+}
+
+Ref LeanBattle::ChooseCard(SideState& side) {
+    const RefList& hand = side.hand;
+    if (hand.empty()) return kNoRef;
+    const auto randomIndex = [this](int count) { return count <= 1 ? 0 : m_randomizer->Range(0, count); };
+    switch (side.ai) {
+        case AIType::Iterative: return hand[0];
+        case AIType::Random: return hand[randomIndex(hand.count)];
+        default: break;
+    }
+    for (int criterion = 0; criterion < 5; ++criterion) {
+        Ref best = kNoRef;
+        int bestValue = 0;
+        bool tie = false;
+        for (int i = 0; i < hand.count; ++i) {
+            const CardState& c = m_cards[hand[i]];
+            int value = 0;
+            switch (criterion) {
+                case 0: value = c.def->skillCount; break;
+                case 1: value = c.health + c.attack; break;
+                case 2: value = c.level; break;
+                case 3: value = c.health; break;
+                default: value = c.attack; break;
+            }
+            if (best == kNoRef || value > bestValue) {
+                best = hand[i];
+                bestValue = value;
+                tie = false;
+            } else if (value == bestValue) {
+                tie = true;
+            }
+        }
+        if (!tie && best != kNoRef) return best;
+    }
+    return hand[randomIndex(hand.count)];
+}
+
+void LeanBattle::StepWaitingForCard() {
+    SideState& side = m_sides[static_cast<std::size_t>(Current())];
+    if (side.hand.empty()) {
+        SetPhase(CombatPhase::BeforeCombat);
+        return;
+    }
+    const Ref card = ChooseCard(side);
+    if (card != kNoRef) PlayCard(Current(), card);
+}
+
+void LeanBattle::PlayCard(int sideIndex, Ref ref) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const int inHand = side.hand.IndexOf(ref);
+    if (inHand < 0) return;
+    CardState& card = m_cards[ref];
+    side.hand.EraseAt(inHand);
+    side.field.push_back(ref);
+    card.onField = true;
+    side.allPlayed.push_back(ref);
+    side.hasPlayedCard = true;
+    bool unique = true;
+    for (int i = 0; i < side.playedBaseCount; ++i)
+        if (side.playedBases[static_cast<std::size_t>(i)] == card.def->baseKey) {
+            unique = false;
+            break;
+        }
+    if (unique) {
+        if (side.playedBaseCount < kMaxSideCards) side.playedBases[static_cast<std::size_t>(side.playedBaseCount++)] = card.def->baseKey;
+        const CardTeam team = card.def->team;
+        bool counted = false;
+        for (int i = 0; i < side.uniqueTeamCount && !counted; ++i)
+            if (side.uniqueTeam[static_cast<std::size_t>(i)].first == team) {
+                ++side.uniqueTeam[static_cast<std::size_t>(i)].second;
+                counted = true;
+            }
+        if (!counted && side.uniqueTeamCount < kTeams) side.uniqueTeam[static_cast<std::size_t>(side.uniqueTeamCount++)] = {team, 1};
+    }
+    if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
+    SetPhase(CombatPhase::WaitingForCardToLand);
+}
+
+// --- running a phase ----------------------------------------------------------------------
+
+void LeanBattle::RunPhaseStream() {
+    const CombatPhase running = m_phase;
+    {
+        Generator<bool> stream = running == CombatPhase::BeforeCombat ? BeforeCombatStream() : CombatStream();
+        while (stream.MoveNext()) RunEvent();
+    }
+    if (running == CombatPhase::Combat) {
+        SetPhase(CombatPhase::AfterCombat);
+        return;
+    }
+    // The no-change check once the phase's events have run. Damage to either paragon counts
+    // as a change.
+    const SideState& current = m_sides[static_cast<std::size_t>(Current())];
+    const SideState& opposing = m_sides[static_cast<std::size_t>(Opposing())];
+    const int homeHealth = paragonHealth(PlayerTeam::HomeTeam);
+    const int awayHealth = paragonHealth(PlayerTeam::AwayTeam);
+    if (opposing.field.count != m_lastOpponentCards || current.field.count != m_lastCurrentCards ||
+        homeHealth != m_lastHomeHealth || awayHealth != m_lastAwayHealth) {
+        m_lastOpponentCards = opposing.field.count;
+        m_lastCurrentCards = current.field.count;
+        m_lastHomeHealth = homeHealth;
+        m_lastAwayHealth = awayHealth;
+        m_timesNothingChanged = 0;
+    } else if (current.hand.empty() && opposing.hand.empty()) {
+        ++m_timesNothingChanged;
+        if (m_timesNothingChanged >= m_tables.maxTimesNoChange) {
+            SetPhase(CombatPhase::GameTied);
+            m_timesNothingChanged = 0;
+            return;
+        }
+    }
+    const SideState& home = m_sides[0];
+    const SideState& away = m_sides[1];
+    if (current.hand.empty() && opposing.hand.empty() && current.field.empty() && opposing.field.empty() &&
+        home.paragon.present && away.paragon.present && home.paragon.health > 0 && away.paragon.health > 0) {
+        SetPhase(CombatPhase::GameTied);
+        if (m_sink) m_sink->OnFinished(*this);
+        return;
+    }
+    SetPhase(CombatPhase::Combat);
+}
+
+bool LeanBattle::IsBeaten(const SideState& side) const {
+    if (!side.paragon.present || side.paragon.health < 1) return true;
+    return side.deck.empty() && side.hand.empty() && side.field.empty();
+}
+
+void LeanBattle::FinishWith(CombatPhase outcome) {
+    SetPhase(outcome);
+    if (m_sink) m_sink->OnFinished(*this);
+}
+
+void LeanBattle::StepAfterCombat() {
+    m_doCoolDowns = false;
+    m_sides[0].hasPlayedCard = false;
+    m_sides[1].hasPlayedCard = false;
+    const bool homeBeaten = IsBeaten(m_sides[0]);
+    const bool awayBeaten = IsBeaten(m_sides[1]);
+    if (homeBeaten && awayBeaten) return FinishWith(CombatPhase::GameTied);
+    if (homeBeaten) return FinishWith(CombatPhase::AwayTeamWon);
+    if (awayBeaten) return FinishWith(CombatPhase::HomeTeamWon);
+    const RefList field = m_sides[static_cast<std::size_t>(Current())].field;
+    for (int i = 0; i < field.count; ++i) {
+        const Ref card = field[i];
+        TakeDamageOverTime(card);
+        if (m_cards[card].health > 0) {
+            RemoveEndOfTurnSkills(card);
+            for (auto& mark : m_cards[card].reapply)
+                if (mark >= 0) mark = 0;
+        }
+    }
+    const PlayerTeam ended = m_turn;
+    m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
+    if (ended == PlayerTeam::AwayTeam) ++m_round;
+    SetPhase(CombatPhase::RoundCleanup);
+}
+
+void LeanBattle::RemoveDeadCards(int sideIndex) {
+    RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    RefList dead;
+    for (int i = 0; i < field.count; ++i)
+        if (m_cards[field[i]].health < 1) dead.push_back(field[i]);
+    for (int i = 0; i < dead.count; ++i) {
+        field.EraseAt(field.IndexOf(dead[i]));
+        m_cards[dead[i]].onField = false;
+        ResetCard(dead[i]);
+    }
+}
+
+void LeanBattle::StepRoundCleanup() {
+    RemoveDeadCards(0);
+    RemoveDeadCards(1);
+    SetPhase(CombatPhase::PlayerDraw);
+    if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
+}
+
+}  // namespace Zeph::BattleCore

@@ -1,0 +1,331 @@
+#pragma once
+
+// A battle as plain data, played by the battle rules with no presentation: both sides' cards
+// in one fixed array addressed by a small index, each side's deck, hand and field as index
+// lists, every status effect as a cast record with its modifier entries, and per card and
+// modifier kind the running strength of the effects on it. Events are small records (kind,
+// caster, targets, skill, slot, cast) made one at a time by the phase streams and resolved
+// by a switch; a sink, when attached, is told every phase change, turn change, event, draw,
+// play and the end, in the order a battle observer sees them.
+//
+// The phase streams are coroutines (`Generator<bool>`, frames from the recycled pool) that
+// follow the battle's casting order step by step, so every draw from the battle's randomizer
+// comes in the same order with the same bounds as in `CombatInstance`.
+//
+// A `LeanBattle` is reused: `Start` sets up a new battle in the lists of the last one, so a
+// battle once set up takes no heap memory. `RunToOutcome` plays it to its end directly (no
+// frames, no timers: a battle without animations waits for nothing).
+//
+// Main thread only; the tables and the randomizer must outlive the battle.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "cards/CardEnums.h"
+#include "cards/DeckInstance.h"
+#include "cards/ParagonInstance.h"
+#include "cards/StoryDeckData.h"
+#include "combat/CombatEvent.h"
+#include "combat/Generator.h"
+#include "combat/core/BattleTables.h"
+
+namespace Hexling::Core::Math {
+class IRandomizer;
+}
+
+namespace Zeph::BattleCore {
+
+using Ref = std::uint8_t;                 // a card index, or a paragon
+constexpr int kMaxSideCards = 32;         // cards a side brings at most (more are left out)
+constexpr int kMaxCards = 2 * kMaxSideCards;
+constexpr Ref kNoRef = 0xFF;
+constexpr Ref kParagonRef = 0xF0;         // + side index
+constexpr int kMaxTargets = kMaxSideCards;
+constexpr int kKinds = 16;
+
+inline bool IsParagonRef(Ref ref) { return ref == kParagonRef || ref == kParagonRef + 1; }
+
+// The modifier kinds, in the order of `ModifierKinds`.
+enum class Kind : std::uint8_t {
+    damage, health, bulletProof, forceField, icebeam, bewitch, invisible, pierce, scorch, poison, slime, silence, clease,
+    disenchant, disenchantAll, inspire
+};
+
+// How an instant cast resolves on the card that receives it.
+enum class CastClass : std::uint8_t { Attack, Defense, Special };
+
+// What an event's action does.
+enum class Action : std::uint8_t { Attack, ParagonAttack, Skill, SelfBuff, TeamSkill };
+
+// One event of a phase stream.
+struct EventRecord {
+    CombatEvent::Kind kind = CombatEvent::Kind::None;
+    Action action = Action::Attack;
+    Ref caster = kNoRef;
+    Ref attacker = kNoRef;
+    Ref defender = kNoRef;
+    Kind modifierKind = Kind::damage;
+    std::int8_t slot = -1;          // the skill slot, -1 for none
+    std::int8_t lane = -1;
+    std::uint8_t targetCount = 0;
+    Skills skill = Skills::none;    // the cast skill (Skill and SelfBuff)
+    CardTeam skillTeam = CardTeam::None;
+    int cast = -1;                  // the cast it performs
+    int amount = 0;                 // SelfBuff: the attack it adds
+    std::array<Ref, kMaxTargets> targets{};
+    void AddTarget(Ref ref) {
+        if (targetCount < kMaxTargets) targets[targetCount++] = ref;
+    }
+};
+
+// One cast of one skill: the status effect it leaves and the modifier entries it made.
+struct Cast {
+    const SkillEntry* entry = nullptr;  // none when the skill has no definition
+    CastClass cls = CastClass::Special;
+    int intensity = 0;
+    int coolDown = 0;
+    CardTeam team = CardTeam::None;
+    Ref caster = kNoRef;                // a card or a paragon
+    int firstModifier = -1;             // a list through ModifierEntry::next
+    int lastModifier = -1;
+    Skills skillId() const { return entry ? entry->id : Skills::none; }
+};
+
+struct ModifierEntry {
+    double flat = 0;
+    int next = -1;
+    Kind kind = Kind::damage;
+    Ref card = kNoRef;
+    bool inGroup = false;               // counted in the running strengths
+};
+
+struct CardState {
+    const CardLevel* def = nullptr;
+    std::uint8_t side = 0;
+    bool onField = false;
+    bool silenced = false;
+    bool dealtDamageThisRound = false;
+    bool hasChallenged = false;
+    bool hasCounterAttacked = false;
+    int level = 0;
+    int health = 0;
+    int attack = 0;
+    int sickness = 0;
+    int invisibility = 0;
+    int directCardNumber = -1;
+    // Cooldowns: one per slot cast key, and the double attack's own.
+    std::array<int, 3> cooldown{};
+    std::array<bool, 3> hasCooldown{};
+    int doubleAttackCooldown = 0;
+    bool hasDoubleAttackCooldown = false;
+    // Re-application marks of Burn, RandomBurn and Slime: -1 absent, 0 due, 1 renewed.
+    std::array<std::int8_t, 3> reapply{-1, -1, -1};
+    std::vector<int> effects;           // casts lying on the card, in the order they came
+};
+
+struct ParagonState {
+    bool present = false;
+    int health = 0;
+    const ParagonLevel* level = nullptr;
+    Ref lastCard = kNoRef;
+    const ParagonInstance* instance = nullptr;
+};
+
+// A fixed list of card indices.
+struct RefList {
+    std::array<Ref, kMaxSideCards> items{};
+    int count = 0;
+    Ref operator[](int i) const { return items[static_cast<std::size_t>(i)]; }
+    bool empty() const { return count == 0; }
+    void push_back(Ref r) {
+        if (count < kMaxSideCards) items[static_cast<std::size_t>(count++)] = r;
+    }
+    Ref back() const { return items[static_cast<std::size_t>(count - 1)]; }
+    void EraseAt(int i) {
+        for (int k = i; k + 1 < count; ++k) items[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k + 1)];
+        --count;
+    }
+    int IndexOf(Ref r) const {
+        for (int i = 0; i < count; ++i)
+            if (items[static_cast<std::size_t>(i)] == r) return i;
+        return -1;
+    }
+};
+
+struct SideState {
+    PlayerTeam team = PlayerTeam::Invalid;
+    AIType ai = AIType::Standard;
+    bool hasAI = true;
+    ParagonState paragon;
+    RefList deck;   // last = top
+    RefList hand;
+    RefList field;  // lane order
+    RefList allPlayed;
+    std::array<std::uint32_t, kMaxSideCards> playedBases{};
+    int playedBaseCount = 0;
+    std::array<std::pair<CardTeam, int>, kTeams> uniqueTeam{};  // in first-count order
+    int uniqueTeamCount = 0;
+    std::vector<CardTeam> lastTeamAttackUsed;
+    bool hasPlayedCard = false;
+    const int* UniqueCount(CardTeam t) const {
+        for (int i = 0; i < uniqueTeamCount; ++i)
+            if (uniqueTeam[static_cast<std::size_t>(i)].first == t) return &uniqueTeam[static_cast<std::size_t>(i)].second;
+        return nullptr;
+    }
+};
+
+class LeanBattle;
+
+// Told what a battle observer would see, in the same order.
+class IBattleSink {
+public:
+    virtual ~IBattleSink() = default;
+    virtual void OnPhaseChanged(CombatPhase phase, const LeanBattle& battle) = 0;
+    virtual void OnTurnChanged(PlayerTeam turn, int round, const LeanBattle& battle) = 0;
+    virtual void OnEvent(const EventRecord& event, const LeanBattle& battle) = 0;
+    virtual void OnDrewCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
+    virtual void OnPlayedCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
+    virtual void OnFinished(const LeanBattle& battle) = 0;
+};
+
+// What a side brings to a battle.
+struct SideSetup {
+    const ParagonInstance* paragon = nullptr;
+    const DeckInstance* deck = nullptr;
+    AIType ai = AIType::Standard;
+    bool hasAI = true;
+};
+
+class LeanBattle {
+public:
+    explicit LeanBattle(BattleTables& tables);
+    ~LeanBattle();
+    LeanBattle(const LeanBattle&) = delete;
+    LeanBattle& operator=(const LeanBattle&) = delete;
+
+    // Sets up a battle (the same draws in the same order as CombatInstance's constructor).
+    void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
+               std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
+    CombatPhase RunToOutcome();
+
+    CombatPhase phase() const { return m_phase; }
+    int round() const { return m_round; }
+    PlayerTeam turn() const { return m_turn; }
+    std::uint64_t eventsRun() const { return m_eventsRun; }
+    std::uint64_t attacksRun() const { return m_attacksRun; }
+    const SideState& side(int index) const { return m_sides[static_cast<std::size_t>(index)]; }
+    const CardState& card(Ref ref) const { return m_cards[ref]; }
+    int paragonHealth(PlayerTeam team) const;
+    double Strength(Kind kind, Ref card) const { return m_sums[card][static_cast<std::size_t>(kind)]; }
+
+private:
+    friend struct BattleRules;
+
+    // --- phases (LeanBattle.cpp) ---
+    void SetPhase(CombatPhase phase);
+    void StepSetup();
+    void StepPlayerDraw();
+    void StepWaitingForCard();
+    void RunPhaseStream();  // BeforeCombat or Combat: every event of the phase, then the phase's end
+    void StepAfterCombat();
+    void StepRoundCleanup();
+    void FinishWith(CombatPhase outcome);
+    bool IsBeaten(const SideState& side) const;
+    void DrawCard(int sideIndex);
+    void PlayCard(int sideIndex, Ref card);
+    Ref ChooseCard(SideState& side);
+    void RunEvent();
+    int Range(int lo, int hi);
+    void Shuffle(RefList& deck);
+    void ResetCard(Ref card);
+    void RemoveDeadCards(int sideIndex);
+
+    // --- streams (LeanStreams.cpp) ---
+    Generator<bool> BeforeCombatStream();
+    Generator<bool> CombatStream();
+    Generator<bool> LaneStream(Ref attacker, Ref defender, int lane);
+    Generator<bool> CardSkillEvents(Ref card);
+    Generator<bool> CardSkillCast(SlotSkill skill, Ref caster, int slot);
+    Generator<bool> CardSkillBranch(SlotSkill skill, Ref caster, int slot);
+    Generator<bool> TeamSkillStream(int sideIndex, Ref last);
+    bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
+    int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
+    CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
+
+    // --- casts and targets (LeanCasts.cpp) ---
+    int NewCast(const SlotSkill& skill, Ref caster, CastClass cls);
+    void TargetsOf(int cast, bool isParagon, EventRecord& event);
+    bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon);
+    void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster);  // no targets yet
+    void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
+    void ValidateSkillEvent();
+    void PerformSkillAction();
+    Ref RandomFieldCard(int sideIndex, CardTeam team);
+    Ref RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
+                           bool requireCastable);
+    Ref RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
+                         CardTeam team, Ref self);
+    bool IsAliveOnField(Ref card) const { return card < kMaxCards && m_cards[card].onField && m_cards[card].health >= 1; }
+    bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
+
+    // --- cards (LeanCards.cpp) ---
+    void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true);
+    void RemoveCast(int cast);  // takes every modifier of the cast out
+    void ApplyDamage(Ref card, int damage);
+    void SetAttack(Ref card, int value);
+    void RecomputeAttack(Ref card);
+    void RecomputeSilence(Ref card);
+    int CanCardAttack(Ref card);
+    void AttackCard(Ref attacker, Ref target);
+    bool ReceiveDamage(Ref card, int damage, double pierce);
+    void GrowFromInspire(Ref card);
+    void AttackParagon(Ref attacker, int sideIndex);
+    void AddRage(Ref card, const SlotSkill& skill);
+    void AddSkillsCastedOnMe(Ref card, int cast);
+    void ActivateInstantSkills(Ref card, int cast);
+    void RemoveEffects(Ref card, const int* casts, int count);  // off the card's list, last first
+    int ShieldEffect(Ref card) const;
+    bool HasEffect(Ref card, Skills skill) const;
+    bool HasDebuff(Ref card) const;
+    bool HasBuffs(Ref card) const;
+    bool HasCastableSkill(Ref card) const;
+    void ReduceSummoningSickness(Ref card);
+    void RemoveStartOfTurnSkills(Ref card);
+    void RemoveEndOfTurnSkills(Ref card);
+    bool TakeDamageOverTime(Ref card);
+    void ReduceInvisibilityCounter(Ref card);
+    void Reapply(Ref card, Skills skill);
+
+    int SideOf(PlayerTeam team) const { return team == PlayerTeam::AwayTeam ? 1 : 0; }
+    int Current() const { return SideOf(m_turn); }
+    int Opposing() const { return 1 - SideOf(m_turn); }
+    const SkillEntry& Skill(Skills s) const { return m_tables.Skill(s); }
+
+    BattleTables& m_tables;
+    Hexling::Core::Math::IRandomizer* m_randomizer = nullptr;
+    IBattleSink* m_sink = nullptr;
+    std::array<CardState, kMaxCards> m_cards{};
+    int m_cardCount = 0;
+    std::array<SideState, 2> m_sides{};
+    std::array<std::array<double, kKinds>, kMaxCards> m_sums{};
+    std::vector<Cast> m_casts;
+    std::vector<ModifierEntry> m_modifiers;
+    std::vector<int> m_scratch;           // effect lists being collected
+    EventRecord m_event;                  // the event the streams made last
+    PlayerTeam m_turn = PlayerTeam::HomeTeam;
+    CombatPhase m_phase = CombatPhase::Setup;
+    int m_round = 0;
+    int m_directCard = 0;
+    bool m_doCoolDowns = false;
+    int m_timesNothingChanged = 0;
+    int m_lastOpponentCards = 0;
+    int m_lastCurrentCards = 0;
+    int m_lastHomeHealth = -1;
+    int m_lastAwayHealth = -1;
+    std::uint64_t m_eventsRun = 0;
+    std::uint64_t m_attacksRun = 0;
+};
+
+}  // namespace Zeph::BattleCore

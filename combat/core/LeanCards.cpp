@@ -1,0 +1,503 @@
+// The lean battle's card rules: modifier entries and running strengths, health and attack
+// changes, attacks on cards and paragons with everything that follows from them, status
+// effects arriving on a card, instant skills, effects leaving a card, the start and end of
+// the owner's turn, damage over time and the stealth countdown.
+
+#include <algorithm>
+#include <cmath>
+
+#include "combat/core/LeanBattle.h"
+
+namespace Zeph::BattleCore {
+
+namespace {
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+bool IsPoison(Skills s) { return s == Skills::Poison || s == Skills::RandomPoison; }
+SkillDuration DurationOf(const Cast& c) { return c.entry ? c.entry->duration : SkillDuration::None; }
+int ReapplySlot(Skills s) {
+    switch (s) {
+        case Skills::Burn: return 0;
+        case Skills::RandomBurn: return 1;
+        case Skills::Slime: return 2;
+        default: return -1;
+    }
+}
+}  // namespace
+
+// --- modifiers ----------------------------------------------------------------------------------
+
+void LeanBattle::AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup) {
+    if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
+    ModifierEntry entry;
+    entry.flat = flat;
+    entry.kind = kind;
+    entry.card = card;
+    entry.inGroup = true;
+    m_modifiers.push_back(entry);
+    const int index = static_cast<int>(m_modifiers.size() - 1);
+    Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    if (c.lastModifier >= 0)
+        m_modifiers[static_cast<std::size_t>(c.lastModifier)].next = index;
+    else
+        c.firstModifier = index;
+    c.lastModifier = index;
+    double& sum = m_sums[card][static_cast<std::size_t>(kind)];
+    sum = sum + flat;
+}
+
+void LeanBattle::RemoveCast(int cast) {
+    Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    for (int i = c.firstModifier; i >= 0; i = m_modifiers[static_cast<std::size_t>(i)].next) {
+        const ModifierEntry& entry = m_modifiers[static_cast<std::size_t>(i)];
+        double& sum = m_sums[entry.card][static_cast<std::size_t>(entry.kind)];
+        sum = sum - entry.flat;
+    }
+    c.firstModifier = c.lastModifier = -1;
+}
+
+// --- health and attack ------------------------------------------------------------------------
+
+void LeanBattle::ApplyDamage(Ref ref, int damage) {
+    CardState& card = m_cards[ref];
+    const int previous = card.health;
+    const int maximum = card.def->health;
+    const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
+    if (next == previous || next > maximum) return;
+    card.health = next;
+}
+
+void LeanBattle::SetAttack(Ref ref, int value) {
+    CardState& card = m_cards[ref];
+    if (value == card.attack) return;
+    card.attack = std::max(value, 0);
+}
+
+void LeanBattle::RecomputeAttack(Ref ref) { SetAttack(ref, m_cards[ref].def->attack + Trunc(Strength(Kind::damage, ref))); }
+
+void LeanBattle::RecomputeSilence(Ref ref) { m_cards[ref].silenced = Strength(Kind::silence, ref) > 0; }
+
+// --- queries ----------------------------------------------------------------------------------------
+
+bool LeanBattle::HasEffect(Ref ref, Skills skill) const {
+    for (int e : m_cards[ref].effects)
+        if (m_casts[static_cast<std::size_t>(e)].skillId() == skill) return true;
+    return false;
+}
+
+bool LeanBattle::HasDebuff(Ref ref) const {
+    for (int e : m_cards[ref].effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        if ((c.entry && c.entry->type == SkillType::Debuff) || c.skillId() == Skills::Poison) return true;
+    }
+    return false;
+}
+
+bool LeanBattle::HasBuffs(Ref ref) const {
+    for (int e : m_cards[ref].effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        if ((c.entry && c.entry->type == SkillType::Buff) || c.skillId() == Skills::Rage) return true;
+    }
+    return false;
+}
+
+bool LeanBattle::HasCastableSkill(Ref ref) const {
+    for (const SlotSkill& s : m_cards[ref].def->slots) {
+        if (s.id == Skills::none) continue;
+        const SkillEntry& def = Skill(s.id);
+        if (def.defined && def.type != SkillType::Passive && def.type != SkillType::Reaction) return true;
+    }
+    return false;
+}
+
+int LeanBattle::ShieldEffect(Ref ref) const {
+    const auto& effects = m_cards[ref].effects;
+    for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
+        const Cast& c = m_casts[static_cast<std::size_t>(*it)];
+        if ((c.entry ? c.entry->base : Skills::none) == Skills::Forcefield) return *it;
+    }
+    return -1;
+}
+
+// --- attacks ------------------------------------------------------------------------------------------
+
+int LeanBattle::CanCardAttack(Ref ref) {
+    CardState& card = m_cards[ref];
+    if (card.sickness >= 1) return 0;
+    bool frozenEffect = false;
+    double ice = 0;
+    for (int e : card.effects)
+        if (m_casts[static_cast<std::size_t>(e)].skillId() == Skills::Freeze) {
+            frozenEffect = true;
+            ice = Strength(Kind::icebeam, ref);
+        }
+    if (frozenEffect && ice > 0) return 0;
+    int result = 1;
+    for (const SlotSkill& skill : card.def->slots) {
+        if (skill.id != Skills::DoubleAttack) continue;
+        if (card.hasDoubleAttackCooldown) {
+            if (card.doubleAttackCooldown <= 0) {
+                card.doubleAttackCooldown = skill.coolDown;
+                result = 2;
+            }
+        } else {
+            card.hasDoubleAttackCooldown = true;
+            card.doubleAttackCooldown = skill.coolDown;
+            return 2;
+        }
+    }
+    return result;
+}
+
+void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
+    const int cast = NewCast(skill, ref, CastClass::Attack);
+    EventRecord scratch;  // the targets are looked up (with their draws) and not used
+    TargetsOf(cast, false, scratch);
+    AddModifier(cast, Kind::damage, ref, skill.intensity);
+    AddSkillsCastedOnMe(ref, cast);
+}
+
+void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
+    CardState& attacker = m_cards[attackerRef];
+    CardState& target = m_cards[targetRef];
+    double counterDamage = 0;
+    bool counter = false;
+    std::array<int, 3> leeches{};
+    int leechCount = 0;
+    if (attacker.health >= 1) {
+        attacker.dealtDamageThisRound = false;
+        if (Strength(Kind::icebeam, attackerRef) == 0 && attacker.sickness < 1) {
+            const int damage = attacker.attack;
+            // Leadership a paragon cast leaves the card when it attacks.
+            m_scratch.clear();
+            for (int e : attacker.effects) {
+                const Cast& c = m_casts[static_cast<std::size_t>(e)];
+                if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
+            }
+            if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()));
+
+            double pierce = 0;
+            if (!(Strength(Kind::silence, attackerRef) > 0))
+                for (const SlotSkill& s : attacker.def->slots)
+                    if (s.id == Skills::Pierce) pierce = s.intensity;
+
+            const bool dealt = ReceiveDamage(targetRef, damage, pierce);
+            attacker.dealtDamageThisRound = dealt;
+
+            const SlotSkill* counterSkill = nullptr;
+            const SlotSkill* slimeSkill = nullptr;
+            for (const SlotSkill& s : target.def->slots) {
+                if (s.id == Skills::Counterattack && !counterSkill) counterSkill = &s;
+                if (s.id == Skills::Slime && !slimeSkill) slimeSkill = &s;
+            }
+            if (!(Strength(Kind::icebeam, targetRef) > 0) && counterSkill && target.health >= 1 && counterSkill->intensity > 0) {
+                counter = true;
+                counterDamage = counterSkill->intensity;
+            }
+            if (slimeSkill && target.health >= 1) {
+                const int cast = NewCast(*slimeSkill, targetRef, CastClass::Special);
+                AddModifier(cast, Kind::damage, attackerRef, -slimeSkill->intensity);
+                AddSkillsCastedOnMe(attackerRef, cast);
+            }
+            if (dealt) {
+                GrowFromInspire(attackerRef);
+                for (const SlotSkill& s : attacker.def->slots) {
+                    switch (s.id) {
+                        case Skills::Rage: AddRage(attackerRef, s); break;
+                        case Skills::Poison:
+                        case Skills::Slime: {
+                            // The cast's own entry stays outside the group.
+                            const int cast = NewCast(s, attackerRef, CastClass::Special);
+                            AddSkillsCastedOnMe(targetRef, cast);
+                            break;
+                        }
+                        case Skills::Leech: leeches[static_cast<std::size_t>(leechCount++)] = s.intensity; break;
+                        default: break;
+                    }
+                }
+            }
+        }
+    }
+    // The follow-ups, in the order they were made: the counter-attack, then the leech.
+    if (counter && attacker.health >= 1 && Skill(Skills::Counterattack).defined) ApplyDamage(attackerRef, Trunc(counterDamage));
+    for (int i = 0; i < leechCount; ++i) {
+        const int leech = leeches[static_cast<std::size_t>(i)];
+        if (leech != 0 && Skill(Skills::Leech).defined) ApplyDamage(attackerRef, -leech);
+    }
+}
+
+bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
+    const int shield = ShieldEffect(ref);
+    CardState& card = m_cards[ref];
+    if (card.health <= 0) return false;
+    const double ff = Strength(Kind::forceField, ref);
+    if (shield >= 0 && ff > pierce) {
+        const double lower = (pierce + damage) < 0 ? -ff : -(pierce + damage);
+        AddModifier(shield, Kind::forceField, ref, lower);
+        damage = std::max(damage - Trunc(ff - pierce), 0);
+    } else if (shield >= 0) {
+        const double a = ff - (damage + Trunc(pierce));
+        const double lower = a <= 0 ? -ff : -static_cast<double>(damage + Trunc(pierce));
+        AddModifier(shield, Kind::forceField, ref, lower);
+        damage = std::min(damage, std::max(damage - Trunc(ff) + Trunc(pierce), 0));
+    }
+    const double bp = Strength(Kind::bulletProof, ref);
+    damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
+    if (damage <= 0) return false;
+    ApplyDamage(ref, damage);
+    for (int e : card.effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        const Skills id = c.skillId();
+        if (id != Skills::Weaken && id != Skills::WeakenAll) continue;
+        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)));
+        break;
+    }
+    return true;
+}
+
+void LeanBattle::GrowFromInspire(Ref ref) {
+    const auto& effects = m_cards[ref].effects;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const int e = effects[i];
+        if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Inspire) continue;
+        AddModifier(e, Kind::damage, ref, m_casts[static_cast<std::size_t>(e)].intensity);
+        RecomputeAttack(ref);
+    }
+}
+
+void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
+    CardState& attacker = m_cards[attackerRef];
+    if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness > 0) return;
+    const int damage = attacker.attack;
+    ParagonState& paragon = m_sides[static_cast<std::size_t>(sideIndex)].paragon;
+    if (paragon.health >= 1) {
+        paragon.health -= damage;
+        if (paragon.health <= 0) paragon.health = 0;
+    }
+    if (damage < 1) return;
+    GrowFromInspire(attackerRef);
+    for (const SlotSkill& s : attacker.def->slots)
+        if (s.id == Skills::Rage) AddRage(attackerRef, s);
+}
+
+// --- status effects -----------------------------------------------------------------------------------
+
+void LeanBattle::Reapply(Ref ref, Skills skill) {
+    const int slot = ReapplySlot(skill);
+    if (slot >= 0) m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
+}
+
+void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
+    CardState& card = m_cards[ref];
+    if (card.health < 1) return;
+    const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
+    if (m_casts[static_cast<std::size_t>(castIndex)].entry &&
+        m_casts[static_cast<std::size_t>(castIndex)].entry->duration == SkillDuration::Instant) {
+        ActivateInstantSkills(ref, castIndex);
+        return;
+    }
+    std::vector<int>& collected = m_scratch;
+    collected.clear();
+    switch (S) {
+        case Skills::Burn:
+        case Skills::RandomBurn: Reapply(ref, S); break;
+        case Skills::Slime: Reapply(ref, Skills::Slime); break;
+        case Skills::Poison:
+        case Skills::RandomPoison:
+            for (int e : card.effects) {
+                if (!IsPoison(m_casts[static_cast<std::size_t>(e)].skillId())) continue;
+                if (m_casts[static_cast<std::size_t>(castIndex)].intensity > m_casts[static_cast<std::size_t>(e)].intensity) {
+                    collected.push_back(e);
+                    break;
+                }
+                m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
+            }
+            break;
+        case Skills::Leadership:
+            for (int e : card.effects) {
+                if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Leadership) continue;
+                collected.push_back(e);
+                RemoveCast(e);
+            }
+            break;
+        case Skills::Stealth: card.invisibility = Trunc(Strength(Kind::invisible, ref)); break;
+        case Skills::Inspire:
+        case Skills::Challenge: {
+            const Ref caster = m_casts[static_cast<std::size_t>(castIndex)].caster;
+            if (caster >= kMaxCards) break;
+            for (int e : card.effects) {
+                const Cast& c = m_casts[static_cast<std::size_t>(e)];
+                if (c.skillId() != S || c.caster >= kMaxCards || c.caster != caster) continue;
+                collected.push_back(e);
+                RemoveCast(e);
+            }
+            break;
+        }
+        case Skills::Forcefield:
+        case Skills::ForcefieldAll:
+        case Skills::ForcefieldSelf:
+            AddModifier(castIndex, Kind::forceField, ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
+            break;
+        default: break;
+    }
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+    card.effects.push_back(castIndex);
+    RecomputeAttack(ref);
+    RecomputeSilence(ref);
+    if (card.attack <= 0 && (S == Skills::Boost || S == Skills::BoostAll))
+        SetAttack(ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
+}
+
+void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
+    CardState& card = m_cards[ref];
+    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+    const Skills S = cast.skillId();
+    switch (cast.cls) {
+        case CastClass::Attack: break;
+        case CastClass::Defense: {
+            double d = cast.intensity;
+            const double ff = Strength(Kind::forceField, ref);
+            const int shield = ShieldEffect(ref);
+            const SkillEntry& D = Skill(S);
+            if (S == Skills::Heal || S == Skills::HealAll) {
+                if (D.defined) ApplyDamage(ref, -Trunc(d));
+                d = -d;
+            }
+            if (d > 0) {
+                const double f = std::max(ff, 0.0);
+                const double rest = d - f;
+                if (shield >= 0 && rest >= 0) {
+                    AddModifier(shield, Kind::forceField, ref, -f);
+                    RemoveEffects(ref, &shield, 1);
+                } else if (shield >= 0) {
+                    AddModifier(shield, Kind::forceField, ref, -d);
+                }
+                d = rest;
+            }
+            if (d > 0 && D.defined) {
+                ApplyDamage(ref, Trunc(d));
+                if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
+            }
+            break;
+        }
+        case CastClass::Special: {
+            const auto strip = [&](auto&& takes) {
+                // A copy of the list: the walk must not see it change.
+                std::vector<int>& copy = m_scratch;
+                copy.assign(card.effects.begin(), card.effects.end());
+                std::size_t kept = copy.size();
+                for (std::size_t i = 0; i < kept; ++i) {
+                    const int e = copy[i];
+                    if (!takes(m_casts[static_cast<std::size_t>(e)])) continue;
+                    card.reapply.fill(-1);
+                    RemoveCast(e);
+                    copy.push_back(e);
+                }
+                if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept));
+            };
+            const auto isType = [](const Cast& c, SkillType t) { return c.entry && c.entry->type == t; };
+            if (S == Skills::DisenchantAll) {
+                strip([&](const Cast& c) { return isType(c, SkillType::Buff); });
+            } else if (S == Skills::Disenchant) {
+                strip([&](const Cast& c) {
+                    return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
+                });
+                SetAttack(ref, card.def->attack);
+            } else if (S == Skills::Cleanse) {
+                strip([&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; });
+            }
+            break;
+        }
+    }
+    RecomputeAttack(ref);
+}
+
+void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count) {
+    auto& effects = m_cards[ref].effects;
+    for (int i = count - 1; i >= 0; --i) {
+        auto found = std::find(effects.begin(), effects.end(), casts[i]);
+        if (found != effects.end()) effects.erase(found);
+    }
+}
+
+void LeanBattle::ReduceSummoningSickness(Ref ref) {
+    if (Strength(Kind::icebeam, ref) > 0) return;
+    m_cards[ref].sickness = std::max(m_cards[ref].sickness - 1, 0);
+}
+
+void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
+    CardState& card = m_cards[ref];
+    std::vector<int>& collected = m_scratch;
+    collected.clear();
+    for (int e : card.effects) {
+        if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::StartOfTurn) continue;
+        collected.push_back(e);
+        RemoveCast(e);
+    }
+    int marks = 0;
+    for (auto mark : card.reapply) marks += mark == 0;
+    for (int m = 0; m < marks; ++m)
+        for (int e : card.effects) {
+            const Cast& c = m_casts[static_cast<std::size_t>(e)];
+            if (DurationOf(c) != SkillDuration::RequireReapply || c.skillId() == Skills::Slime) continue;
+            collected.push_back(e);
+            RemoveCast(e);
+        }
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+}
+
+void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
+    CardState& card = m_cards[ref];
+    std::vector<int>& collected = m_scratch;
+    collected.clear();
+    for (int e : card.effects) {
+        if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
+        RemoveCast(e);
+        collected.push_back(e);
+    }
+    int marks = 0;
+    for (auto mark : card.reapply) marks += mark == 0;
+    for (int m = 0; m < marks; ++m)
+        for (int e : card.effects) {
+            const Cast& c = m_casts[static_cast<std::size_t>(e)];
+            if (DurationOf(c) != SkillDuration::RequireReapply || c.skillId() == Skills::Burn) continue;
+            collected.push_back(e);
+            RemoveCast(e);
+        }
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+    RecomputeAttack(ref);
+    RecomputeSilence(ref);
+    card.hasCounterAttacked = false;
+}
+
+bool LeanBattle::TakeDamageOverTime(Ref ref) {
+    CardState& card = m_cards[ref];
+    const int previous = card.health;
+    for (std::size_t i = 0; i < card.effects.size(); ++i) {
+        const Cast& c = m_casts[static_cast<std::size_t>(card.effects[i])];
+        const Skills id = c.skillId();
+        if (id != Skills::Poison && id != Skills::Burn && id != Skills::RandomPoison && id != Skills::RandomBurn) continue;
+        if (!Skill(id).defined) continue;
+        ApplyDamage(ref, c.intensity);
+    }
+    return previous >= 1 && card.health < 1;
+}
+
+void LeanBattle::ReduceInvisibilityCounter(Ref ref) {
+    CardState& card = m_cards[ref];
+    if (Strength(Kind::invisible, ref) > 0)
+        for (int e : card.effects)
+            if (m_casts[static_cast<std::size_t>(e)].skillId() == Skills::Stealth) AddModifier(e, Kind::invisible, ref, -1);
+    card.invisibility = Trunc(Strength(Kind::invisible, ref));
+    if (card.invisibility <= 0) {
+        std::vector<int>& collected = m_scratch;
+        collected.clear();
+        for (int e : card.effects) {
+            if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Stealth) continue;
+            RemoveCast(e);
+            collected.push_back(e);
+        }
+        if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+    }
+}
+
+}  // namespace Zeph::BattleCore
