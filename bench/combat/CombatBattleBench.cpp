@@ -1,10 +1,13 @@
 // Whole battles between two 20-card decks of the shipped cards, run to an outcome with no
 // observers (the skipped-battle path): battles per second on one core and heap allocations
-// per battle, counted by replacing the global allocation functions in this program.
+// per battle, counted by replacing the global allocation functions in this program. The lean
+// battle core plays the same battles; its benchmark also plays each seed with CombatInstance
+// (the reference) in the same loop and prints the ratio of their battles per second.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <new>
@@ -14,6 +17,8 @@
 #include "rules/tuning/VuStaticVariables.h"
 #include "cards/CharacterManager.h"
 #include "combat/CombatInstance.h"
+#include "combat/core/BattleTables.h"
+#include "combat/core/LeanBattle.h"
 #include "core/math/Randomizers.h"
 #include "fixtures/ShippedData.h"
 #include "bench/support/CountingAllocator.h"
@@ -88,6 +93,59 @@ void BM_SkippedBattle(benchmark::State& state) {
     state.counters["decided"] = static_cast<double>(decided) / static_cast<double>(battles);
 }
 BENCHMARK(BM_SkippedBattle)->Unit(benchmark::kMicrosecond);
+
+// The same battles by the lean core (its tables made once, the battle reused), each seed
+// also played by CombatInstance in the same loop: `ratio` is the lean core's battles per
+// second over the engine's, `allocs/battle` the lean core's alone.
+void BM_LeanSkippedBattleVsEngine(benchmark::State& state) {
+    Setup& setup = Shared();
+    BattleCore::BattleTables tables(setup.catalogue);
+    BattleCore::LeanBattle lean(tables);
+    const BattleCore::SideSetup home{setup.info.playerParagonInstance.get(), setup.info.playerDeck.get(), AIType::Standard, true};
+    const BattleCore::SideSetup away{setup.info.opponentParagonInstance.get(), setup.info.opponentDeck.get(), AIType::Standard,
+                                     true};
+    {
+        Hexling::Core::Math::VuSystemRandomizer warmUp(0);  // the tables' entries are made on first use
+        lean.Start(home, away, warmUp);
+        lean.RunToOutcome();
+    }
+    auto homeAI = std::make_shared<StandardAI>();
+    auto awayAI = std::make_shared<StandardAI>();
+    std::uint64_t seed = 1;
+    std::size_t allocations = 0, battles = 0, mismatches = 0;
+    double leanSeconds = 0, engineSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const std::uint64_t s = seed++;
+        const auto t0 = Clock::now();
+        const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+        Hexling::Core::Math::VuSystemRandomizer randomizer(s);
+        lean.Start(home, away, randomizer);
+        const CombatPhase leanOutcome = lean.RunToOutcome();
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        const auto t1 = Clock::now();
+        CombatPhase engineOutcome;
+        {
+            CombatInstance battle(setup.info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(s));
+            battle.homeTeam()->ai = homeAI;
+            battle.awayTeam()->ai = awayAI;
+            battle.isBattleSkipped = true;
+            engineOutcome = battle.RunToOutcome(0.1f);
+        }
+        const auto t2 = Clock::now();
+        leanSeconds += std::chrono::duration<double>(t1 - t0).count();
+        engineSeconds += std::chrono::duration<double>(t2 - t1).count();
+        mismatches += leanOutcome != engineOutcome;
+        ++battles;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(battles));
+    state.counters["lean battles/s"] = static_cast<double>(battles) / leanSeconds;
+    state.counters["engine battles/s"] = static_cast<double>(battles) / engineSeconds;
+    state.counters["ratio"] = engineSeconds / leanSeconds;
+    state.counters["allocs/battle"] = static_cast<double>(allocations) / static_cast<double>(battles);
+    state.counters["mismatches"] = static_cast<double>(mismatches);
+}
+BENCHMARK(BM_LeanSkippedBattleVsEngine)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

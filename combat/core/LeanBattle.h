@@ -245,14 +245,22 @@ private:
     // --- streams (LeanStreams.cpp) ---
     Generator<bool> BeforeCombatStream();
     Generator<bool> CombatStream();
-    Generator<bool> LaneStream(Ref attacker, Ref defender, int lane);
-    Generator<bool> CardSkillEvents(Ref card);
-    Generator<bool> CardSkillCast(SlotSkill skill, Ref caster, int slot);
-    Generator<bool> CardSkillBranch(SlotSkill skill, Ref caster, int slot);
     Generator<bool> TeamSkillStream(int sideIndex, Ref last);
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
+
+    // --- a card's cast, step by step (LeanCardCasts.cpp) ---
+    // Where a cast of several events stands: the step it reached and the lane it began at.
+    struct CastCursor {
+        int step = 0;
+        int lane = 0;
+        int cast = -1;
+    };
+    bool CastsNow(Ref card, const SlotSkill& skill) const;                // the slot casts in this phase
+    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot);     // false: silenced, frozen or empty
+    bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
+    void CastEpilogue(const SlotSkill& skill);                          // the stealth countdown after an offensive cast
 
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls);

@@ -4,19 +4,10 @@
 // paragon's team skills and their casts. Each stream fills the battle's event record and
 // yields; the record is run before the stream goes on, so later picks see its effects.
 
-#include <cmath>
-
 #include "combat/core/LeanBattle.h"
 #include "core/math/IRandomizer.h"
 
 namespace Zeph::BattleCore {
-
-namespace {
-bool IsOffensive(SkillTarget target) {
-    return target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
-           target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
-}
-}  // namespace
 
 // --- running one event ---------------------------------------------------------------------
 
@@ -94,297 +85,53 @@ Generator<bool> LeanBattle::BeforeCombatStream() {
         while (stream.MoveNext()) co_yield true;
     }
     for (int lane = 0; lane < field.count; ++lane) {
-        auto stream = CardSkillEvents(field[lane]);
-        while (stream.MoveNext()) co_yield true;
+        const Ref card = field[lane];
+        // Every slot is looked at, so a skill behind an empty slot is still cast.
+        for (int slot = 0; slot < 3; ++slot) {
+            const SlotSkill& skill = m_cards[card].def->slots[static_cast<std::size_t>(slot)];
+            if (!CastsNow(card, skill) || !CastPrologue(skill, card, slot)) continue;
+            for (CastCursor cursor; CastStep(skill, card, slot, cursor);) co_yield true;
+            CastEpilogue(skill);
+        }
     }
 }
 
+// The lanes one after the other, each the card's casts then its attacks.
 Generator<bool> LeanBattle::CombatStream() {
     const RefList own = m_sides[static_cast<std::size_t>(Current())].field;
     const RefList other = m_sides[static_cast<std::size_t>(Opposing())].field;
     for (int lane = 0; lane < own.count; ++lane) {
-        auto stream = LaneStream(own[lane], lane < other.count ? other[lane] : kNoRef, lane);
-        while (stream.MoveNext()) co_yield true;
-    }
-}
-
-Generator<bool> LeanBattle::LaneStream(Ref attacker, Ref defender, int lane) {
-    m_directCard = lane;
-    {
-        auto skills = CardSkillEvents(attacker);
-        while (skills.MoveNext()) co_yield true;
-    }
-    const int attacks = CanCardAttack(attacker);
-    for (int k = 0; k < attacks; ++k) {
-        EventRecord& e = m_event;
-        e.kind = CombatEvent::Kind::Attack;
-        e.caster = e.attacker = attacker;
-        e.lane = static_cast<std::int8_t>(lane);
-        e.skill = Skills::none;
-        e.slot = -1;
-        e.cast = -1;
-        e.targetCount = 0;
-        if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
-            e.action = Action::Attack;
-            e.defender = defender;
-            e.AddTarget(defender);
-            if (m_tables.attackAnimKnown) Range(1, m_tables.attackVariants);
-        } else {
-            e.action = Action::ParagonAttack;
-            e.defender = kNoRef;
-            if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
+        const Ref attacker = own[lane];
+        const Ref defender = lane < other.count ? other[lane] : kNoRef;
+        m_directCard = lane;
+        for (int slot = 0; slot < 3; ++slot) {
+            const SlotSkill& skill = m_cards[attacker].def->slots[static_cast<std::size_t>(slot)];
+            if (!CastsNow(attacker, skill) || !CastPrologue(skill, attacker, slot)) continue;
+            for (CastCursor cursor; CastStep(skill, attacker, slot, cursor);) co_yield true;
+            CastEpilogue(skill);
         }
-        co_yield true;
-    }
-}
-
-Generator<bool> LeanBattle::CardSkillEvents(Ref card) {
-    // Every slot is looked at, so a skill behind an empty slot is still cast.
-    for (int i = 0; i < 3; ++i) {
-        const SlotSkill skill = m_cards[card].def->slots[static_cast<std::size_t>(i)];
-        if (skill.id == Skills::none) continue;
-        const SkillEntry& entry = Skill(skill.id);
-        const CombatPhase activation = entry.defined ? entry.activation : CombatPhase::Setup;
-        const bool cast = (m_phase == activation && m_cards[card].sickness < 1) || activation == CombatPhase::Setup;
-        if (!cast) continue;
-        auto events = CardSkillCast(skill, card, i);
-        while (events.MoveNext()) co_yield true;
-    }
-}
-
-// --- a card's cast ---------------------------------------------------------------------------
-
-Generator<bool> LeanBattle::CardSkillCast(SlotSkill skill, Ref caster, int slot) {
-    CardState& self = m_cards[caster];
-    if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) co_return;
-    const auto s = static_cast<std::size_t>(slot);
-    if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
-        self.hasCooldown[s] = true;
-        self.cooldown[s] = 0;
-    }
-    const int at = m_sides[static_cast<std::size_t>(Current())].field.IndexOf(caster);
-    if (at >= 0) m_directCard = at;
-    const auto ready = [&] { return !self.hasCooldown[s] || self.cooldown[s] < 1; };
-    const auto start = [&] {
-        self.hasCooldown[s] = true;
-        self.cooldown[s] = skill.coolDown;
-    };
-    const auto byKind = [&](int cast, Kind kind) { return CastOnTargets(skill, slot, cast, kind, caster, false); };
-    const auto one = [&](int cast, Ref target, Kind kind) {
-        SkillEvent(skill, slot, cast, kind, caster);
-        m_event.AddTarget(target);
-    };
-    const int opposing = Opposing();
-
-    switch (skill.id) {
-        case Skills::Bulletproof:
-            if (Strength(Kind::bulletProof, caster) > 0) break;
-            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::bulletProof)) co_yield true;
-            break;
-        case Skills::Forcefield:
-        case Skills::ForcefieldSelf:
-        case Skills::ForcefieldAll:
-            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::forceField)) co_yield true;
-            break;
-        case Skills::Scratch:
-        case Skills::ScratchAll:
-        case Skills::HealAll:
-        case Skills::Smash:
-            if (byKind(NewCast(skill, caster, CastClass::Defense), Kind::health)) co_yield true;
-            break;
-        case Skills::Boost: {
-            const int cast = NewCast(skill, caster, CastClass::Attack);
-            const Ref pick = RandomPlayerCard(false, false, false, false, 0, skill.team, kNoRef);
-            if (pick != kNoRef && m_cards[pick].sickness <= 0 && m_cards[pick].health >= 1) {
-                one(cast, pick, Kind::damage);
-                co_yield true;
+        const int attacks = CanCardAttack(attacker);
+        for (int k = 0; k < attacks; ++k) {
+            EventRecord& e = m_event;
+            e.kind = CombatEvent::Kind::Attack;
+            e.caster = e.attacker = attacker;
+            e.lane = static_cast<std::int8_t>(lane);
+            e.skill = Skills::none;
+            e.slot = -1;
+            e.cast = -1;
+            e.targetCount = 0;
+            if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
+                e.action = Action::Attack;
+                e.defender = defender;
+                e.AddTarget(defender);
+                if (m_tables.attackAnimKnown) Range(1, m_tables.attackVariants);
+            } else {
+                e.action = Action::ParagonAttack;
+                e.defender = kNoRef;
+                if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
             }
-            break;
-        }
-        case Skills::BoostAll:
-            if (byKind(NewCast(skill, caster, CastClass::Attack), Kind::damage)) co_yield true;
-            break;
-        case Skills::Freeze: {
-            if (!ready()) break;
-            const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false);
-            if (pick != kNoRef) {
-                start();
-                one(cast, pick, Kind::icebeam);
-                co_yield true;
-            }
-            break;
-        }
-        case Skills::Heal: {
-            const Ref pick = RandomPlayerCard(false, false, true, false, 99, skill.team, kNoRef);
-            if (pick != kNoRef) {
-                const int cast = NewCast(skill, caster, CastClass::Defense);
-                one(cast, pick, Kind::health);
-                co_yield true;
-            }
-            break;
-        }
-        case Skills::Weaken:
-        case Skills::WeakenAll:
-            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::bewitch)) co_yield true;
-            break;
-        case Skills::Stealth:
-            if (Strength(Kind::invisible, caster) > 0) break;
-            self.invisibility = skill.intensity;
-            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::invisible)) co_yield true;
-            break;
-        case Skills::Leadership: {
-            const int cast = NewCast(skill, caster, CastClass::Attack);
-            const auto neighbourFits = [&](int index) {
-                const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-                if (index < 0 || index >= row.count) return false;
-                const Ref card = row[index];
-                if (HasEffect(card, Skills::Leadership)) return false;
-                return !skill.hasTeam || m_cards[card].def->team == skill.team;
-            };
-            const int lane = m_directCard;
-            if (neighbourFits(lane - 1))
-                if (byKind(cast, Kind::damage)) co_yield true;
-            if (neighbourFits(lane + 1))
-                if (byKind(cast, Kind::damage)) co_yield true;
-            break;
-        }
-        case Skills::Challenge: {
-            const RefList& row = m_sides[static_cast<std::size_t>(opposing)].field;
-            const int index = self.directCardNumber;
-            const Ref rival = index >= 0 && index < row.count ? row[index] : kNoRef;
-            bool yielded = false;
-            if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack) {
-                const int cast = NewCast(skill, caster, CastClass::Attack);
-                int attackToAdd = m_cards[rival].attack - self.def->attack;
-                if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
-                m_casts[static_cast<std::size_t>(cast)].intensity = attackToAdd;
-                yielded = true;
-                SelfBuffEvent(skill, slot, cast, caster, attackToAdd);
-                co_yield true;
-            }
-            if (yielded) self.hasChallenged = true;
-            if (self.sickness < 1) self.hasChallenged = true;
-            break;
-        }
-        case Skills::Pierce:
-            if (Strength(Kind::pierce, caster) > 0) break;
-            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::pierce)) co_yield true;
-            break;
-        case Skills::Burn:
-            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::scorch)) co_yield true;
-            break;
-        case Skills::Silence: {
-            if (self.sickness > 0 || !ready()) break;
-            const int cast = NewCast(skill, caster, CastClass::Special);
-            SkillEvent(skill, slot, cast, Kind::silence, caster);
-            const RefList& row = m_sides[static_cast<std::size_t>(opposing)].field;
-            for (int i = 0; i < row.count; ++i)
-                if (m_cards[row[i]].sickness <= 1 && HasCastableSkill(row[i])) m_event.AddTarget(row[i]);
-            if (m_event.targetCount == 0) break;
             co_yield true;
-            start();
-            break;
         }
-        case Skills::Cleanse: {
-            if (!ready()) break;
-            const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
-            if (pick != kNoRef) {
-                start();
-                one(cast, pick, Kind::clease);
-                co_yield true;
-            }
-            break;
-        }
-        case Skills::Disenchant: {
-            if (!ready()) break;
-            const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomOpponentCard(true, false, 1, 0, skill.team, false);
-            if (pick != kNoRef) {
-                start();
-                one(cast, pick, Kind::disenchant);
-                co_yield true;
-            }
-            break;
-        }
-        case Skills::DisenchantAll: {
-            if (!ready()) break;
-            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::disenchantAll)) co_yield true;
-            start();
-            break;
-        }
-        case Skills::Inspire: {
-            const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(true, true, false, false, 99, skill.team, caster);
-            if (pick != kNoRef) {
-                one(cast, pick, Kind::inspire);
-                co_yield true;
-            }
-            break;
-        }
-        case Skills::Teamwork: {
-            const int cast = NewCast(skill, caster, CastClass::Attack);
-            int count = 0;
-            const CardTeam own = self.def->team;
-            if (own != CardTeam::None) {
-                const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-                std::array<std::uint32_t, kMaxSideCards + 1> seen{};
-                int seenCount = 0;
-                seen[static_cast<std::size_t>(seenCount++)] = self.def->baseKey;
-                const auto isSeen = [&](std::uint32_t base) {
-                    for (int k = 0; k < seenCount; ++k)
-                        if (seen[static_cast<std::size_t>(k)] == base) return true;
-                    return false;
-                };
-                for (int i = self.directCardNumber + 1; i < row.count; ++i) {
-                    const CardLevel& c = *m_cards[row[i]].def;
-                    if (c.team == CardTeam::None || c.team != own) break;
-                    if (isSeen(c.baseKey)) continue;
-                    if (seenCount <= kMaxSideCards) seen[static_cast<std::size_t>(seenCount++)] = c.baseKey;
-                    ++count;
-                }
-                for (int i = self.directCardNumber - 1; i >= 0 && i < row.count; --i) {
-                    const CardLevel& c = *m_cards[row[i]].def;
-                    if (c.team == CardTeam::None || c.team != own) break;
-                    if (isSeen(c.baseKey)) continue;
-                    ++count;
-                }
-            }
-            count *= skill.intensity;
-            if (count < 1) break;
-            SelfBuffEvent(skill, slot, cast, caster, count);
-            co_yield true;
-            break;
-        }
-        case Skills::Declaw: {
-            const int cast = NewCast(skill, caster, CastClass::Attack);
-            const Ref pick = RandomOpponentCard(false, true, 1, 1, skill.team, false);
-            if (pick != kNoRef) {
-                m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
-                one(cast, pick, Kind::damage);
-                co_yield true;
-            }
-            break;
-        }
-        case Skills::DeclawAll: {
-            const int cast = NewCast(skill, caster, CastClass::Attack);
-            SkillEvent(skill, slot, cast, Kind::damage, caster);
-            TargetsOf(cast, false, m_event);
-            if (m_event.targetCount == 0) break;
-            m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
-            co_yield true;
-            break;
-        }
-        default:
-            // Rage, DoubleAttack, Poison, Slime, Leech, Counterattack, FirstStrike, Adapt,
-            // RandomPoison and RandomBurn act elsewhere or not at all.
-            break;
-    }
-    if (IsOffensive(Skill(skill.id).defined ? Skill(skill.id).target : SkillTarget::None)) {
-        // A copy: the walk must not see the row change under it.
-        const RefList row = m_sides[static_cast<std::size_t>(Opposing())].field;
-        for (int i = 0; i < row.count; ++i) ReduceInvisibilityCounter(row[i]);
     }
 }
 
