@@ -63,8 +63,10 @@ const CardLevel& BattleTables::Card(const CardData& data, int level) {
         const auto& list = *lists[slot];
         if (level < 0 || level >= static_cast<int>(list.size())) continue;
         const CardSkill& skill = list[static_cast<std::size_t>(level)];
+        const SkillEntry& definition = Skill(skill.skillID);
         entry->slots[static_cast<std::size_t>(slot)] =
-            SlotSkill{skill.skillID, skill.team.value_or(CardTeam::None), skill.team.has_value(), skill.skillIntesity, skill.coolDown};
+            SlotSkill{skill.skillID, skill.team.value_or(CardTeam::None), skill.team.has_value(), skill.skillIntesity,
+                      skill.coolDown, definition.defined ? definition.activation : CombatPhase::Setup};
         if (skill.skillID != Skills::none) ++entry->skillCount;
     }
     const CardLevel& kept = *entry;

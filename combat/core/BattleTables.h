@@ -47,6 +47,7 @@ struct SlotSkill {
     bool hasTeam = false;  // the definition names a team (possibly None)
     int intensity = 0;
     int coolDown = 0;
+    CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
 };
 
 // A card definition at one level.

@@ -18,11 +18,13 @@ constexpr int kMaxRounds = 256;
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
-    m_casts.reserve(1024);
-    m_modifiers.reserve(2048);
-    m_scratch.reserve(64);
-    for (auto& card : m_cards) card.effects.reserve(16);
-    for (auto& side : m_sides) side.lastTeamAttackUsed.reserve(64);
+    // Room for a long battle up front; the lists keep their room from battle to battle, so
+    // a later battle grows one only when it outgrows every battle before it.
+    m_casts.reserve(4096);
+    m_modifiers.reserve(8192);
+    m_scratch.reserve(256);
+    for (auto& card : m_cards) card.effects.reserve(64);
+    for (auto& side : m_sides) side.lastTeamAttackUsed.reserve(2 * 256);
 }
 
 LeanBattle::~LeanBattle() = default;

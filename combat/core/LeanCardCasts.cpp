@@ -16,13 +16,6 @@ bool IsOffensive(SkillTarget target) {
 }
 }  // namespace
 
-bool LeanBattle::CastsNow(Ref card, const SlotSkill& skill) const {
-    if (skill.id == Skills::none) return false;
-    const SkillEntry& entry = Skill(skill.id);
-    const CombatPhase activation = entry.defined ? entry.activation : CombatPhase::Setup;
-    return (m_phase == activation && m_cards[card].sickness < 1) || activation == CombatPhase::Setup;
-}
-
 bool LeanBattle::CastPrologue(const SlotSkill& skill, Ref caster, int slot) {
     if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
     CardState& self = m_cards[caster];

@@ -4,14 +4,14 @@
 // the owner's turn, damage over time and the stealth countdown.
 
 #include <algorithm>
-#include <cmath>
 
 #include "combat/core/LeanBattle.h"
 
 namespace Zeph::BattleCore {
 
 namespace {
-int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+// Toward zero, as std::trunc then the int conversion (the strengths are small whole numbers).
+int Trunc(double v) { return static_cast<int>(v); }
 bool IsPoison(Skills s) { return s == Skills::Poison || s == Skills::RandomPoison; }
 SkillDuration DurationOf(const Cast& c) { return c.entry ? c.entry->duration : SkillDuration::None; }
 int ReapplySlot(Skills s) {

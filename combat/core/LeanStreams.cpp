@@ -227,7 +227,7 @@ Generator<bool> LeanBattle::TeamSkillStream(int sideIndex, Ref C) {
             co_yield true;
             for (std::size_t i = 0; i < S.size(); ++i) {
                 const TeamSkill& t = S[i];
-                const SlotSkill skill{t.skillID, t.myTeam.value_or(CardTeam::None), t.myTeam.has_value(), t.intensity, 0};
+                const SlotSkill skill{t.skillID, t.myTeam.value_or(CardTeam::None), t.myTeam.has_value(), t.intensity, 0, CombatPhase::Setup};
                 if (ParagonSkillBranch(skill, sideIndex, static_cast<int>(i))) co_yield true;
             }
         }
@@ -249,7 +249,7 @@ Generator<bool> LeanBattle::TeamSkillStream(int sideIndex, Ref C) {
                 co_yield true;
                 for (std::size_t i = 0; i < S.size(); ++i) {
                     const TeamSkill& t = S[i];
-                    const SlotSkill skill{t.skillID, t.myTeam.value_or(CardTeam::None), t.myTeam.has_value(), t.intensity, 0};
+                    const SlotSkill skill{t.skillID, t.myTeam.value_or(CardTeam::None), t.myTeam.has_value(), t.intensity, 0, CombatPhase::Setup};
                     if (ParagonSkillBranch(skill, sideIndex, static_cast<int>(i))) co_yield true;
                 }
             }
