@@ -83,6 +83,11 @@ struct EventRecord {
 // One cast of one skill: the status effect it leaves and the modifier entries it made.
 struct Cast {
     const SkillEntry* entry = nullptr;  // none when the skill has no definition
+    // The definition's numbers the effect rules read, kept here (none without a definition).
+    Skills id = Skills::none;
+    SkillType type = SkillType::None;
+    SkillDuration duration = SkillDuration::None;
+    Skills base = Skills::none;
     CastClass cls = CastClass::Special;
     int intensity = 0;
     int coolDown = 0;
@@ -90,7 +95,14 @@ struct Cast {
     Ref caster = kNoRef;                // a card or a paragon
     int firstModifier = -1;             // a list through ModifierEntry::next
     int lastModifier = -1;
-    Skills skillId() const { return entry ? entry->id : Skills::none; }
+    Skills skillId() const { return id; }
+    void Define(const SkillEntry& definition) {
+        entry = definition.defined ? &definition : nullptr;
+        id = entry ? entry->id : Skills::none;
+        type = entry ? entry->type : SkillType::None;
+        duration = entry ? entry->duration : SkillDuration::None;
+        base = entry ? entry->base : Skills::none;
+    }
 };
 
 struct ModifierEntry {
@@ -261,7 +273,7 @@ private:
         if (skill.id == Skills::none) return false;
         return skill.activation == CombatPhase::Setup || (m_phase == skill.activation && m_cards[card].sickness < 1);
     }
-    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot);     // false: silenced, frozen or empty
+    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane);  // false: silenced, frozen or empty
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
     void CastEpilogue(const SlotSkill& skill);                          // the stealth countdown after an offensive cast
 

@@ -16,7 +16,7 @@ bool IsOffensive(SkillTarget target) {
 }
 }  // namespace
 
-bool LeanBattle::CastPrologue(const SlotSkill& skill, Ref caster, int slot) {
+bool LeanBattle::CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {
     if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
     CardState& self = m_cards[caster];
     const auto s = static_cast<std::size_t>(slot);
@@ -24,8 +24,7 @@ bool LeanBattle::CastPrologue(const SlotSkill& skill, Ref caster, int slot) {
         self.hasCooldown[s] = true;
         self.cooldown[s] = 0;
     }
-    const int at = m_sides[static_cast<std::size_t>(Current())].field.IndexOf(caster);
-    if (at >= 0) m_directCard = at;
+    m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace {
 // Toward zero, as std::trunc then the int conversion (the strengths are small whole numbers).
 int Trunc(double v) { return static_cast<int>(v); }
 bool IsPoison(Skills s) { return s == Skills::Poison || s == Skills::RandomPoison; }
-SkillDuration DurationOf(const Cast& c) { return c.entry ? c.entry->duration : SkillDuration::None; }
+SkillDuration DurationOf(const Cast& c) { return c.duration; }
 int ReapplySlot(Skills s) {
     switch (s) {
         case Skills::Burn: return 0;
@@ -87,7 +87,7 @@ bool LeanBattle::HasEffect(Ref ref, Skills skill) const {
 bool LeanBattle::HasDebuff(Ref ref) const {
     for (int e : m_cards[ref].effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
-        if ((c.entry && c.entry->type == SkillType::Debuff) || c.skillId() == Skills::Poison) return true;
+        if (c.type == SkillType::Debuff || c.skillId() == Skills::Poison) return true;
     }
     return false;
 }
@@ -95,7 +95,7 @@ bool LeanBattle::HasDebuff(Ref ref) const {
 bool LeanBattle::HasBuffs(Ref ref) const {
     for (int e : m_cards[ref].effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
-        if ((c.entry && c.entry->type == SkillType::Buff) || c.skillId() == Skills::Rage) return true;
+        if (c.type == SkillType::Buff || c.skillId() == Skills::Rage) return true;
     }
     return false;
 }
@@ -113,7 +113,7 @@ int LeanBattle::ShieldEffect(Ref ref) const {
     const auto& effects = m_cards[ref].effects;
     for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
         const Cast& c = m_casts[static_cast<std::size_t>(*it)];
-        if ((c.entry ? c.entry->base : Skills::none) == Skills::Forcefield) return *it;
+        if (c.base == Skills::Forcefield) return *it;
     }
     return -1;
 }
@@ -290,8 +290,7 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
     if (card.health < 1) return;
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
-    if (m_casts[static_cast<std::size_t>(castIndex)].entry &&
-        m_casts[static_cast<std::size_t>(castIndex)].entry->duration == SkillDuration::Instant) {
+    if (m_casts[static_cast<std::size_t>(castIndex)].duration == SkillDuration::Instant) {
         ActivateInstantSkills(ref, castIndex);
         return;
     }
@@ -381,6 +380,9 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
         }
         case CastClass::Special: {
             const auto strip = [&](auto&& takes) {
+                bool any = false;
+                for (int e : card.effects) any = any || takes(m_casts[static_cast<std::size_t>(e)]);
+                if (!any) return;
                 // A copy of the list: the walk must not see it change.
                 std::vector<int>& copy = m_scratch;
                 copy.assign(card.effects.begin(), card.effects.end());
@@ -394,7 +396,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
                 }
                 if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept));
             };
-            const auto isType = [](const Cast& c, SkillType t) { return c.entry && c.entry->type == t; };
+            const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
             if (S == Skills::DisenchantAll) {
                 strip([&](const Cast& c) { return isType(c, SkillType::Buff); });
             } else if (S == Skills::Disenchant) {

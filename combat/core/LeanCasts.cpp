@@ -10,8 +10,7 @@ namespace Zeph::BattleCore {
 
 int LeanBattle::NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
     Cast cast;
-    const SkillEntry& entry = Skill(skill.id);
-    cast.entry = entry.defined ? &entry : nullptr;
+    cast.Define(Skill(skill.id));
     cast.cls = cls;
     cast.intensity = skill.intensity;
     cast.coolDown = skill.coolDown;
@@ -46,8 +45,7 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 
 bool LeanBattle::CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
     Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    const SkillEntry& entry = Skill(skill.id);
-    c.entry = entry.defined ? &entry : nullptr;
+    c.Define(Skill(skill.id));
     c.intensity = skill.intensity;
     c.coolDown = skill.coolDown;
     c.team = skill.team;

@@ -89,7 +89,7 @@ Generator<bool> LeanBattle::BeforeCombatStream() {
         // Every slot is looked at, so a skill behind an empty slot is still cast.
         for (int slot = 0; slot < 3; ++slot) {
             const SlotSkill& skill = m_cards[card].def->slots[static_cast<std::size_t>(slot)];
-            if (!CastsNow(card, skill) || !CastPrologue(skill, card, slot)) continue;
+            if (!CastsNow(card, skill) || !CastPrologue(skill, card, slot, lane)) continue;
             for (CastCursor cursor; CastStep(skill, card, slot, cursor);) co_yield true;
             CastEpilogue(skill);
         }
@@ -106,7 +106,7 @@ Generator<bool> LeanBattle::CombatStream() {
         m_directCard = lane;
         for (int slot = 0; slot < 3; ++slot) {
             const SlotSkill& skill = m_cards[attacker].def->slots[static_cast<std::size_t>(slot)];
-            if (!CastsNow(attacker, skill) || !CastPrologue(skill, attacker, slot)) continue;
+            if (!CastsNow(attacker, skill) || !CastPrologue(skill, attacker, slot, lane)) continue;
             for (CastCursor cursor; CastStep(skill, attacker, slot, cursor);) co_yield true;
             CastEpilogue(skill);
         }
