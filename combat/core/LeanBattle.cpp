@@ -320,10 +320,8 @@ void LeanBattle::PlayCard(int sideIndex, Ref ref) {
 
 void LeanBattle::RunPhaseStream() {
     const CombatPhase running = m_phase;
-    {
-        Generator<bool> stream = running == CombatPhase::BeforeCombat ? BeforeCombatStream() : CombatStream();
-        while (stream.MoveNext()) RunEvent();
-    }
+    BeginPhaseStream();
+    while (NextPhaseEvent()) RunEvent();
     if (running == CombatPhase::Combat) {
         SetPhase(CombatPhase::AfterCombat);
         return;

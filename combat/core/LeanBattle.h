@@ -8,9 +8,9 @@
 // by a switch; a sink, when attached, is told every phase change, turn change, event, draw,
 // play and the end, in the order a battle observer sees them.
 //
-// The phase streams are coroutines (`Generator<bool>`, frames from the recycled pool) that
-// follow the battle's casting order step by step, so every draw from the battle's randomizer
-// comes in the same order with the same bounds as in `CombatInstance`.
+// The phase streams follow the battle engine's casting order step by step (a cursor per
+// phase, a cast as a step function), so every draw from the battle's randomizer comes in the
+// same order with the same bounds as in `CombatInstance`.
 //
 // A `LeanBattle` is reused: `Start` sets up a new battle in the lists of the last one, so a
 // battle once set up takes no heap memory. `RunToOutcome` plays it to its end directly (no
@@ -28,7 +28,6 @@
 #include "cards/ParagonInstance.h"
 #include "cards/StoryDeckData.h"
 #include "combat/CombatEvent.h"
-#include "combat/Generator.h"
 #include "combat/core/BattleTables.h"
 
 namespace Hexling::Core::Math {
@@ -255,9 +254,10 @@ private:
     void RemoveDeadCards(int sideIndex);
 
     // --- streams (LeanStreams.cpp) ---
-    Generator<bool> BeforeCombatStream();
-    Generator<bool> CombatStream();
-    Generator<bool> TeamSkillStream(int sideIndex, Ref last);
+    void BeginPhaseStream();           // the phase's cursor at its start
+    bool NextPhaseEvent();             // fills the event record; false once the phase has no more
+    bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
+    bool NextTeamEvent();              // the next event of the paragon's team skills
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
@@ -326,6 +326,32 @@ private:
     int Opposing() const { return 1 - SideOf(m_turn); }
     const SkillEntry& Skill(Skills s) const { return m_tables.Skill(s); }
 
+    // Where the paragon's team-skill stream stands.
+    struct TeamCursor {
+        enum class Stage : std::uint8_t { Start, OwnCasts, AdaptCasts, Done };
+        Stage stage = Stage::Start;
+        Ref card = kNoRef;
+        CardTeam team = CardTeam::None;
+        int adapt = 0;
+        bool ownRan = false;
+        TeamSkillSet skills;
+        int index = 0;
+    };
+    // Where the running phase's stream stands.
+    struct PhaseCursor {
+        enum class Stage : std::uint8_t { Start, Slots, Attacks };
+        RefList own, other;  // the fields as the phase began
+        bool teamStream = false;
+        int lane = 0;
+        Stage stage = Stage::Start;
+        int slot = 0;
+        bool inCast = false;
+        CastCursor cast;
+        int attacks = 0;
+        int attack = 0;
+        TeamCursor team;
+    };
+
     BattleTables& m_tables;
     Hexling::Core::Math::IRandomizer* m_randomizer = nullptr;
     IBattleSink* m_sink = nullptr;
@@ -337,6 +363,7 @@ private:
     std::vector<ModifierEntry> m_modifiers;
     std::vector<int> m_scratch;           // effect lists being collected
     EventRecord m_event;                  // the event the streams made last
+    PhaseCursor m_cursor;
     PlayerTeam m_turn = PlayerTeam::HomeTeam;
     CombatPhase m_phase = CombatPhase::Setup;
     int m_round = 0;

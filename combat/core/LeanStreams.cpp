@@ -1,8 +1,8 @@
 // The lean battle's phase streams, in the order CombatInstance walks them: the BeforeCombat
 // phase's team-skill stream then each field card's casts; the Combat phase's lanes, each a
-// card's casts then its attacks; the cast frame and the branch of every card skill; the
-// paragon's team skills and their casts. Each stream fills the battle's event record and
-// yields; the record is run before the stream goes on, so later picks see its effects.
+// card's casts then its attacks; the paragon's team skills and their casts. A stream is a
+// cursor: each step fills the battle's event record and returns, and the record is run
+// before the next step, so later picks see its effects.
 
 #include "combat/core/LeanBattle.h"
 #include "core/math/IRandomizer.h"
@@ -60,13 +60,18 @@ void LeanBattle::RunEvent() {
 
 // --- the phase streams ----------------------------------------------------------------------
 
-Generator<bool> LeanBattle::BeforeCombatStream() {
+// --- the phase streams ----------------------------------------------------------------------
+
+void LeanBattle::BeginPhaseStream() {
+    PhaseCursor& c = m_cursor;
+    c = PhaseCursor{};
+    c.own = m_sides[static_cast<std::size_t>(Current())].field;
+    c.other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    if (m_phase != CombatPhase::BeforeCombat) return;
     const int sideIndex = Current();
-    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
-    const RefList field = side.field;
-    bool teamStream = false;
-    if (!field.empty()) {
-        const CardState& last = m_cards[field.back()];
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (!c.own.empty()) {
+        const CardState& last = m_cards[c.own.back()];
         const CardTeam T = last.def->team;
         int count = 0;
         if (const int* unique = side.UniqueCount(T)) count = *unique;
@@ -77,45 +82,66 @@ Generator<bool> LeanBattle::BeforeCombatStream() {
             const CardTeam T2 = LastTeamAttackTeam(sideIndex, T);
             if (const int* other = side.UniqueCount(T2); other && count < *other) count = *other + 1;
         }
-        teamStream = count >= m_tables.teamCardsRequired && T != CardTeam::None && side.paragon.present;
+        c.teamStream = count >= m_tables.teamCardsRequired && T != CardTeam::None && side.paragon.present;
     }
-    for (int lane = 0; lane < field.count; ++lane) m_cards[field[lane]].directCardNumber = lane;
-    if (teamStream) {
-        auto stream = TeamSkillStream(sideIndex, field.back());
-        while (stream.MoveNext()) co_yield true;
-    }
-    for (int lane = 0; lane < field.count; ++lane) {
-        const Ref card = field[lane];
-        // Every slot is looked at, so a skill behind an empty slot is still cast.
-        for (int slot = 0; slot < 3; ++slot) {
-            const SlotSkill& skill = m_cards[card].def->slots[static_cast<std::size_t>(slot)];
-            if (!CastsNow(card, skill) || !CastPrologue(skill, card, slot, lane)) continue;
-            for (CastCursor cursor; CastStep(skill, card, slot, cursor);) co_yield true;
-            CastEpilogue(skill);
-        }
-    }
+    for (int lane = 0; lane < c.own.count; ++lane) m_cards[c.own[lane]].directCardNumber = lane;
 }
 
-// The lanes one after the other, each the card's casts then its attacks.
-Generator<bool> LeanBattle::CombatStream() {
-    const RefList own = m_sides[static_cast<std::size_t>(Current())].field;
-    const RefList other = m_sides[static_cast<std::size_t>(Opposing())].field;
-    for (int lane = 0; lane < own.count; ++lane) {
-        const Ref attacker = own[lane];
-        const Ref defender = lane < other.count ? other[lane] : kNoRef;
-        m_directCard = lane;
-        for (int slot = 0; slot < 3; ++slot) {
-            const SlotSkill& skill = m_cards[attacker].def->slots[static_cast<std::size_t>(slot)];
-            if (!CastsNow(attacker, skill) || !CastPrologue(skill, attacker, slot, lane)) continue;
-            for (CastCursor cursor; CastStep(skill, attacker, slot, cursor);) co_yield true;
-            CastEpilogue(skill);
+// The next slot cast event of the card in the cursor's lane; false once its slots are done.
+bool LeanBattle::NextSlotEvent(Ref card) {
+    PhaseCursor& c = m_cursor;
+    // Every slot is looked at, so a skill behind an empty slot is still cast.
+    while (c.slot < 3) {
+        const SlotSkill& skill = m_cards[card].def->slots[static_cast<std::size_t>(c.slot)];
+        if (!c.inCast) {
+            if (!CastsNow(card, skill) || !CastPrologue(skill, card, c.slot, c.lane)) {
+                ++c.slot;
+                continue;
+            }
+            c.inCast = true;
+            c.cast = CastCursor{};
         }
-        const int attacks = CanCardAttack(attacker);
-        for (int k = 0; k < attacks; ++k) {
+        if (CastStep(skill, card, c.slot, c.cast)) return true;
+        CastEpilogue(skill);
+        c.inCast = false;
+        ++c.slot;
+    }
+    return false;
+}
+
+// BeforeCombat: the team-skill stream, then each field card's casts in lane order.
+// Combat: lane by lane, the card's casts then its attacks.
+bool LeanBattle::NextPhaseEvent() {
+    PhaseCursor& c = m_cursor;
+    if (m_phase == CombatPhase::BeforeCombat) {
+        if (c.teamStream) {
+            if (NextTeamEvent()) return true;
+            c.teamStream = false;
+        }
+        for (; c.lane < c.own.count; ++c.lane, c.slot = 0)
+            if (NextSlotEvent(c.own[c.lane])) return true;
+        return false;
+    }
+    for (; c.lane < c.own.count; ++c.lane) {
+        const Ref attacker = c.own[c.lane];
+        if (c.stage == PhaseCursor::Stage::Start) {
+            m_directCard = c.lane;
+            c.slot = 0;
+            c.stage = PhaseCursor::Stage::Slots;
+        }
+        if (c.stage == PhaseCursor::Stage::Slots) {
+            if (NextSlotEvent(attacker)) return true;
+            c.attacks = CanCardAttack(attacker);
+            c.attack = 0;
+            c.stage = PhaseCursor::Stage::Attacks;
+        }
+        if (c.attack < c.attacks) {
+            ++c.attack;
+            const Ref defender = c.lane < c.other.count ? c.other[c.lane] : kNoRef;
             EventRecord& e = m_event;
             e.kind = CombatEvent::Kind::Attack;
             e.caster = e.attacker = attacker;
-            e.lane = static_cast<std::int8_t>(lane);
+            e.lane = static_cast<std::int8_t>(c.lane);
             e.skill = Skills::none;
             e.slot = -1;
             e.cast = -1;
@@ -130,9 +156,11 @@ Generator<bool> LeanBattle::CombatStream() {
                 e.defender = kNoRef;
                 if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
             }
-            co_yield true;
+            return true;
         }
+        c.stage = PhaseCursor::Stage::Start;
     }
+    return false;
 }
 
 // --- the paragon's team skills ------------------------------------------------------------
@@ -181,28 +209,14 @@ int LeanBattle::TotalUniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) cons
     return a;
 }
 
-Generator<bool> LeanBattle::TeamSkillStream(int sideIndex, Ref C) {
+// The paragon's team skills for the last played card, one event at a time: the team's own
+// skill set (its announcement, then each skill's cast), then the set of the team the card
+// adapts to.
+bool LeanBattle::NextTeamEvent() {
+    TeamCursor& t = m_cursor.team;
+    const int sideIndex = Current();
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     ParagonState& paragon = side.paragon;
-    const RefList& field = side.field;
-    const std::uint32_t base = m_cards[C].def->baseKey;
-    bool sameBaseAlive = false;
-    for (int i = 0; i + 1 < field.count; ++i)
-        if (m_cards[field[i]].def->baseKey == base) sameBaseAlive = true;
-    if (sameBaseAlive || paragon.lastCard == C || !m_sides[static_cast<std::size_t>(Current())].hasPlayedCard) {
-        paragon.lastCard = C;
-        co_return;
-    }
-    paragon.lastCard = C;
-    const CardTeam T = m_cards[C].def->team;
-    const int total = TotalUniqueIfPlayed(sideIndex, C, 0);
-    int A = 0;
-    for (const SlotSkill& s : m_cards[C].def->slots)
-        if (s.id == Skills::Adapt) {
-            A = s.intensity;
-            break;
-        }
-    const int R = m_tables.teamCardsRequired;
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
     const auto teamEvent = [&] {
         EventRecord& e = m_event;
@@ -214,49 +228,87 @@ Generator<bool> LeanBattle::TeamSkillStream(int sideIndex, Ref C) {
         e.cast = -1;
         e.targetCount = 0;
     };
-
-    bool ownRan = false;
-    if (total >= R) {
-        ownRan = true;
-        int b = 1;
-        if (T != CardTeam::None) b = total - R + 1;
-        const int p = paragon.level->teamLevel[static_cast<std::size_t>(T)];
-        const TeamSkillSet S = m_tables.TeamSkills(b + p, T);
-        if (!S.empty()) {
-            teamEvent();
-            co_yield true;
-            for (std::size_t i = 0; i < S.size(); ++i) {
-                const TeamSkill& t = S[i];
-                const SlotSkill skill{t.skillID, t.myTeam.value_or(CardTeam::None), t.myTeam.has_value(), t.intensity, 0, CombatPhase::Setup};
-                if (ParagonSkillBranch(skill, sideIndex, static_cast<int>(i))) co_yield true;
-            }
+    const auto nextCast = [&] {
+        while (t.index < static_cast<int>(t.skills.size())) {
+            const TeamSkill& s = t.skills[static_cast<std::size_t>(t.index)];
+            const SlotSkill skill{s.skillID, s.myTeam.value_or(CardTeam::None), s.myTeam.has_value(), s.intensity, 0,
+                                  CombatPhase::Setup};
+            const int slot = t.index++;
+            if (ParagonSkillBranch(skill, sideIndex, slot)) return true;
         }
-        if (A == 0) side.lastTeamAttackUsed.push_back(T);
-    }
-    if (A < 1) {
-        paragon.lastCard = C;
-        co_return;
-    }
-    const CardTeam L = LastTeamAttackTeam(sideIndex, T);
-    if (L != CardTeam::None && L != T) {
-        const int size = TotalUniqueIfPlayed(sideIndex, C, A);
-        if (size >= R) {
-            const int b = size - R + A;
-            const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
-            const TeamSkillSet S = m_tables.TeamSkills(p >= 1 ? b + p : b, L);
-            if (!S.empty()) {
-                teamEvent();
-                co_yield true;
-                for (std::size_t i = 0; i < S.size(); ++i) {
-                    const TeamSkill& t = S[i];
-                    const SlotSkill skill{t.skillID, t.myTeam.value_or(CardTeam::None), t.myTeam.has_value(), t.intensity, 0, CombatPhase::Setup};
-                    if (ParagonSkillBranch(skill, sideIndex, static_cast<int>(i))) co_yield true;
+        return false;
+    };
+    const int R = m_tables.teamCardsRequired;
+    switch (t.stage) {
+        case TeamCursor::Stage::Start: {
+            const RefList& field = m_cursor.own;
+            t.card = field.back();
+            const std::uint32_t base = m_cards[t.card].def->baseKey;
+            bool sameBaseAlive = false;
+            for (int i = 0; i + 1 < field.count; ++i)
+                if (m_cards[field[i]].def->baseKey == base) sameBaseAlive = true;
+            const bool repeat = paragon.lastCard == t.card;
+            paragon.lastCard = t.card;
+            if (sameBaseAlive || repeat || !side.hasPlayedCard) {
+                t.stage = TeamCursor::Stage::Done;
+                return false;
+            }
+            t.team = m_cards[t.card].def->team;
+            t.adapt = 0;
+            for (const SlotSkill& s : m_cards[t.card].def->slots)
+                if (s.id == Skills::Adapt) {
+                    t.adapt = s.intensity;
+                    break;
+                }
+            const int total = TotalUniqueIfPlayed(sideIndex, t.card, 0);
+            if (total >= R) {
+                t.ownRan = true;
+                const int b = t.team != CardTeam::None ? total - R + 1 : 1;
+                const int p = paragon.level->teamLevel[static_cast<std::size_t>(t.team)];
+                t.skills = m_tables.TeamSkills(b + p, t.team);
+                t.index = 0;
+                if (!t.skills.empty()) {
+                    t.stage = TeamCursor::Stage::OwnCasts;
+                    teamEvent();
+                    return true;
                 }
             }
+            [[fallthrough]];
         }
+        case TeamCursor::Stage::OwnCasts: {
+            if (t.stage == TeamCursor::Stage::OwnCasts && nextCast()) return true;
+            if (t.ownRan && t.adapt == 0) side.lastTeamAttackUsed.push_back(t.team);
+            if (t.adapt < 1) {
+                t.stage = TeamCursor::Stage::Done;
+                return false;
+            }
+            const CardTeam L = LastTeamAttackTeam(sideIndex, t.team);
+            t.stage = TeamCursor::Stage::AdaptCasts;
+            t.skills = TeamSkillSet{};
+            t.index = 0;
+            if (L != CardTeam::None && L != t.team) {
+                const int size = TotalUniqueIfPlayed(sideIndex, t.card, t.adapt);
+                if (size >= R) {
+                    const int b = size - R + t.adapt;
+                    const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
+                    t.skills = m_tables.TeamSkills(p >= 1 ? b + p : b, L);
+                    if (!t.skills.empty()) {
+                        teamEvent();
+                        return true;
+                    }
+                }
+            }
+            [[fallthrough]];
+        }
+        case TeamCursor::Stage::AdaptCasts:
+            if (nextCast()) return true;
+            if (t.ownRan && t.adapt > 0) side.lastTeamAttackUsed.push_back(t.team);
+            paragon.lastCard = t.card;
+            t.stage = TeamCursor::Stage::Done;
+            return false;
+        case TeamCursor::Stage::Done: return false;
     }
-    if (ownRan && A > 0) side.lastTeamAttackUsed.push_back(T);
-    paragon.lastCard = C;
+    return false;
 }
 
 // A paragon's cast of one team skill: at most one event.
