@@ -47,7 +47,7 @@ std::uint32_t BattleTables::BaseKey(const std::string& id) {
     return key;
 }
 
-const CardLevel& BattleTables::Card(const CardData& data, int level) {
+const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
     const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(&data) << 8) ^ static_cast<std::uint64_t>(level & 0xFF);
     auto found = m_cards.find(key);
     if (found != m_cards.end() && found->second->data == &data) return *found->second;

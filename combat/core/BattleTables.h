@@ -80,7 +80,14 @@ public:
         const auto index = static_cast<std::size_t>(skill);
         return index < m_skills.size() ? m_skills[index] : m_noSkill;
     }
-    const CardLevel& Card(const CardData& data, int level);            // made on first use
+    // Made on first use; a small direct-mapped memo answers the decks' repeated cards.
+    const CardLevel& Card(const CardData& data, int level) {
+        Memo& memo = m_cardMemo[(reinterpret_cast<std::uintptr_t>(&data) >> 4 ^ static_cast<std::uintptr_t>(level)) & 255u];
+        if (memo.data == &data && memo.level == level) return *memo.entry;
+        const CardLevel& entry = MakeCard(data, level);
+        memo = Memo{&data, level, &entry};
+        return entry;
+    }
     const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use
     const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
 
@@ -94,7 +101,14 @@ public:
     bool paragonAttackAnimKnown = false;
 
 private:
+    struct Memo {
+        const CardData* data = nullptr;
+        int level = 0;
+        const CardLevel* entry = nullptr;
+    };
+    const CardLevel& MakeCard(const CardData& data, int level);
     std::uint32_t BaseKey(const std::string& id);
+    std::array<Memo, 256> m_cardMemo{};
 
     const CharacterManager& m_catalogue;
     std::vector<SkillEntry> m_skills;

@@ -47,11 +47,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_sink = sink;
     m_casts.clear();
     m_modifiers.clear();
-    for (int i = 0; i < m_cardCount; ++i) {
-        m_cards[static_cast<std::size_t>(i)].effects.clear();
-        m_sums[static_cast<std::size_t>(i)].fill(0.0);
-    }
-    m_cardCount = 0;
+    m_cardCount = 0;  // each card's state is set afresh when its deck is dealt
     m_round = 0;
     m_directCard = 0;
     m_doCoolDowns = false;

@@ -428,6 +428,7 @@ void LeanBattle::ReduceSummoningSickness(Ref ref) {
 
 void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
     CardState& card = m_cards[ref];
+    if (card.effects.empty()) return;  // nothing to take off, however many marks are due
     std::vector<int>& collected = m_scratch;
     collected.clear();
     for (int e : card.effects) {
@@ -451,6 +452,12 @@ void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
     CardState& card = m_cards[ref];
     std::vector<int>& collected = m_scratch;
     collected.clear();
+    if (card.effects.empty()) {
+        RecomputeAttack(ref);
+        RecomputeSilence(ref);
+        card.hasCounterAttacked = false;
+        return;
+    }
     for (int e : card.effects) {
         if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
         RemoveCast(e);
