@@ -68,6 +68,28 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
             SlotSkill{skill.skillID, skill.team.value_or(CardTeam::None), skill.team.has_value(), skill.skillIntesity,
                       skill.coolDown, definition.defined ? definition.activation : CombatPhase::Setup};
         if (skill.skillID != Skills::none) ++entry->skillCount;
+        const SkillEntry& known = Skill(skill.skillID);
+        if (skill.skillID != Skills::none && known.defined && known.type != SkillType::Passive &&
+            known.type != SkillType::Reaction)
+            entry->castable = true;
+        switch (skill.skillID) {
+            case Skills::Rage: entry->hasRage = entry->hitsWithSkills = true; break;
+            case Skills::Poison:
+            case Skills::Leech: entry->hitsWithSkills = true; break;
+            case Skills::Slime:
+                entry->hitsWithSkills = true;
+                if (entry->slimeSlot < 0) entry->slimeSlot = slot;
+                break;
+            case Skills::DoubleAttack: entry->hasDoubleAttack = true; break;
+            case Skills::Pierce:
+                entry->hasPierce = true;
+                entry->pierce = skill.skillIntesity;
+                break;
+            case Skills::Counterattack:
+                if (entry->counterSlot < 0) entry->counterSlot = slot;
+                break;
+            default: break;
+        }
     }
     const CardLevel& kept = *entry;
     m_cards[key] = std::move(entry);

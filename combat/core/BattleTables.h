@@ -60,6 +60,15 @@ struct CardLevel {
     CardTeam team = CardTeam::None;
     std::uint32_t baseKey = 0;  // equal for ids with the same part before the first '-'
     std::array<SlotSkill, 3> slots{};
+    // What the attack and targeting rules ask of the slots, read once.
+    bool castable = false;         // a slot skill with a definition that is neither Passive nor Reaction
+    bool hasRage = false;
+    bool hasDoubleAttack = false;
+    bool hitsWithSkills = false;   // Rage, Poison, Slime or Leech: something follows a hit
+    bool hasPierce = false;
+    int pierce = 0;                // the last Pierce slot's intensity
+    int counterSlot = -1;          // the first Counterattack slot
+    int slimeSlot = -1;            // the first Slime slot
 };
 
 // A paragon definition in a skin at a level: its health and its team levels.

@@ -100,14 +100,7 @@ bool LeanBattle::HasBuffs(Ref ref) const {
     return false;
 }
 
-bool LeanBattle::HasCastableSkill(Ref ref) const {
-    for (const SlotSkill& s : m_cards[ref].def->slots) {
-        if (s.id == Skills::none) continue;
-        const SkillEntry& def = Skill(s.id);
-        if (def.defined && def.type != SkillType::Passive && def.type != SkillType::Reaction) return true;
-    }
-    return false;
-}
+bool LeanBattle::HasCastableSkill(Ref ref) const { return m_cards[ref].def->castable; }
 
 int LeanBattle::ShieldEffect(Ref ref) const {
     const auto& effects = m_cards[ref].effects;
@@ -131,6 +124,7 @@ int LeanBattle::CanCardAttack(Ref ref) {
             ice = Strength(Kind::icebeam, ref);
         }
     if (frozenEffect && ice > 0) return 0;
+    if (!card.def->hasDoubleAttack) return 1;
     int result = 1;
     for (const SlotSkill& skill : card.def->slots) {
         if (skill.id != Skills::DoubleAttack) continue;
@@ -176,19 +170,14 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
             if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()));
 
             double pierce = 0;
-            if (!(Strength(Kind::silence, attackerRef) > 0))
-                for (const SlotSkill& s : attacker.def->slots)
-                    if (s.id == Skills::Pierce) pierce = s.intensity;
+            if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
 
             const bool dealt = ReceiveDamage(targetRef, damage, pierce);
             attacker.dealtDamageThisRound = dealt;
 
-            const SlotSkill* counterSkill = nullptr;
-            const SlotSkill* slimeSkill = nullptr;
-            for (const SlotSkill& s : target.def->slots) {
-                if (s.id == Skills::Counterattack && !counterSkill) counterSkill = &s;
-                if (s.id == Skills::Slime && !slimeSkill) slimeSkill = &s;
-            }
+            const CardLevel& defence = *target.def;
+            const SlotSkill* counterSkill = defence.counterSlot >= 0 ? &defence.slots[static_cast<std::size_t>(defence.counterSlot)] : nullptr;
+            const SlotSkill* slimeSkill = defence.slimeSlot >= 0 ? &defence.slots[static_cast<std::size_t>(defence.slimeSlot)] : nullptr;
             if (!(Strength(Kind::icebeam, targetRef) > 0) && counterSkill && target.health >= 1 && counterSkill->intensity > 0) {
                 counter = true;
                 counterDamage = counterSkill->intensity;
@@ -200,18 +189,20 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
             }
             if (dealt) {
                 GrowFromInspire(attackerRef);
-                for (const SlotSkill& s : attacker.def->slots) {
-                    switch (s.id) {
-                        case Skills::Rage: AddRage(attackerRef, s); break;
-                        case Skills::Poison:
-                        case Skills::Slime: {
-                            // The cast's own entry stays outside the group.
-                            const int cast = NewCast(s, attackerRef, CastClass::Special);
-                            AddSkillsCastedOnMe(targetRef, cast);
-                            break;
+                if (attacker.def->hitsWithSkills) {
+                    for (const SlotSkill& s : attacker.def->slots) {
+                        switch (s.id) {
+                            case Skills::Rage: AddRage(attackerRef, s); break;
+                            case Skills::Poison:
+                            case Skills::Slime: {
+                                // The cast's own entry stays outside the group.
+                                const int cast = NewCast(s, attackerRef, CastClass::Special);
+                                AddSkillsCastedOnMe(targetRef, cast);
+                                break;
+                            }
+                            case Skills::Leech: leeches[static_cast<std::size_t>(leechCount++)] = s.intensity; break;
+                            default: break;
                         }
-                        case Skills::Leech: leeches[static_cast<std::size_t>(leechCount++)] = s.intensity; break;
-                        default: break;
                     }
                 }
             }
@@ -275,6 +266,7 @@ void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
     }
     if (damage < 1) return;
     GrowFromInspire(attackerRef);
+    if (!attacker.def->hasRage) return;
     for (const SlotSkill& s : attacker.def->slots)
         if (s.id == Skills::Rage) AddRage(attackerRef, s);
 }

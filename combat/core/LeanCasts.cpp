@@ -199,11 +199,7 @@ Ref LeanBattle::RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requ
         if (c.sickness > sickness) continue;
         if (requireDebuff && !HasDebuff(ref)) continue;
         if (noInspireOnMe && HasEffect(ref, Skills::Inspire)) continue;
-        if (noRageSkill) {
-            bool rage = false;
-            for (const SlotSkill& s : c.def->slots) rage = rage || s.id == Skills::Rage;
-            if (rage) continue;
-        }
+        if (noRageSkill && c.def->hasRage) continue;
         if (requireDamaged && !(c.health < c.def->health)) continue;
         if (self != kNoRef && self == ref) continue;
         return ref;
