@@ -68,6 +68,13 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
             SlotSkill{skill.skillID, skill.team.value_or(CardTeam::None), skill.team.has_value(), skill.skillIntesity,
                       skill.coolDown, definition.defined ? definition.activation : CombatPhase::Setup};
         if (skill.skillID != Skills::none) ++entry->skillCount;
+        if (skill.skillID != Skills::none) {
+            const CombatPhase activation = entry->slots[static_cast<std::size_t>(slot)].activation;
+            const auto bit = static_cast<std::uint8_t>(1u << slot);
+            if (activation == CombatPhase::Setup) entry->everyPhaseSlots |= bit;
+            if (activation == CombatPhase::BeforeCombat) entry->beforeCombatSlots |= bit;
+            if (activation == CombatPhase::Combat) entry->combatSlots |= bit;
+        }
         const SkillEntry& known = Skill(skill.skillID);
         if (skill.skillID != Skills::none && known.defined && known.type != SkillType::Passive &&
             known.type != SkillType::Reaction)

@@ -69,6 +69,11 @@ struct CardLevel {
     int pierce = 0;                // the last Pierce slot's intensity
     int counterSlot = -1;          // the first Counterattack slot
     int slimeSlot = -1;            // the first Slime slot
+    // Slots cast in every phase (activation Setup), and those cast in the BeforeCombat or the
+    // Combat phase by a card without sickness: one bit per slot.
+    std::uint8_t everyPhaseSlots = 0;
+    std::uint8_t beforeCombatSlots = 0;
+    std::uint8_t combatSlots = 0;
 };
 
 // A paragon definition in a skin at a level: its health and its team levels.

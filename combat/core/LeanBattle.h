@@ -269,10 +269,6 @@ private:
         int lane = 0;
         int cast = -1;
     };
-    bool CastsNow(Ref card, const SlotSkill& skill) const {                // the slot casts in this phase
-        if (skill.id == Skills::none) return false;
-        return skill.activation == CombatPhase::Setup || (m_phase == skill.activation && m_cards[card].sickness < 1);
-    }
     bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane);  // false: silenced, frozen or empty
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
     void CastEpilogue(const SlotSkill& skill);                          // the stealth countdown after an offensive cast

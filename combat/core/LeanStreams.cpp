@@ -4,6 +4,8 @@
 // cursor: each step fills the battle's event record and returns, and the record is run
 // before the next step, so later picks see its effects.
 
+#include <bit>
+
 #include "combat/core/LeanBattle.h"
 #include "core/math/IRandomizer.h"
 
@@ -90,11 +92,26 @@ void LeanBattle::BeginPhaseStream() {
 // The next slot cast event of the card in the cursor's lane; false once its slots are done.
 bool LeanBattle::NextSlotEvent(Ref card) {
     PhaseCursor& c = m_cursor;
-    // Every slot is looked at, so a skill behind an empty slot is still cast.
+    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
+    // sickness does not change within a phase, so the slots it casts are known at once.
+    const CardState& state = m_cards[card];
+    const CardLevel& def = *state.def;
+    const unsigned phaseSlots = m_phase == CombatPhase::BeforeCombat ? def.beforeCombatSlots
+                                : m_phase == CombatPhase::Combat    ? def.combatSlots
+                                                                    : 0u;
+    const unsigned casting = def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u);
     while (c.slot < 3) {
-        const SlotSkill& skill = m_cards[card].def->slots[static_cast<std::size_t>(c.slot)];
         if (!c.inCast) {
-            if (!CastsNow(card, skill) || !CastPrologue(skill, card, c.slot, c.lane)) {
+            const unsigned left = casting >> c.slot;
+            if (left == 0) {
+                c.slot = 3;
+                break;
+            }
+            c.slot += std::countr_zero(left);
+        }
+        const SlotSkill& skill = def.slots[static_cast<std::size_t>(c.slot)];
+        if (!c.inCast) {
+            if (!CastPrologue(skill, card, c.slot, c.lane)) {
                 ++c.slot;
                 continue;
             }
