@@ -202,7 +202,7 @@ void LeanBattle::DrawCard(int sideIndex) {
 
 void LeanBattle::ResetCard(Ref ref) {
     CardState& card = m_cards[ref];
-    ApplyDamage(ref, -card.def->health);
+    ApplyDamage(ref, -card.def->health, DamageType::Initialized);
     SetAttack(ref, card.def->attack);
     card.effects.clear();
     card.reapply.fill(-1);

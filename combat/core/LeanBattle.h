@@ -199,6 +199,12 @@ public:
     virtual void OnDrewCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
     virtual void OnPlayedCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
     virtual void OnFinished(const LeanBattle& battle) = 0;
+    // A card's changes, at the moment a rule makes them (what a card observer is told).
+    virtual void OnCardHealthChanged(Ref, int /*previous*/, DamageType, const LeanBattle&) {}
+    virtual void OnCardDied(Ref, const LeanBattle&) {}
+    virtual void OnCardAttackChanged(Ref, int /*previous*/, const LeanBattle&) {}
+    virtual void OnCardSicknessChanged(Ref, const LeanBattle&) {}  // told at every countdown step, changed or not
+    virtual void OnCardSilenceChanged(Ref, bool /*silenced*/, const LeanBattle&) {}  // told at every recount
 };
 
 // What a side brings to a battle.
@@ -292,7 +298,7 @@ private:
     // --- cards (LeanCards.cpp) ---
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true);
     void RemoveCast(int cast);  // takes every modifier of the cast out
-    void ApplyDamage(Ref card, int damage);
+    void ApplyDamage(Ref card, int damage, DamageType type);
     void SetAttack(Ref card, int value);
     void RecomputeAttack(Ref card);
     void RecomputeSilence(Ref card);

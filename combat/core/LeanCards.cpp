@@ -57,24 +57,32 @@ void LeanBattle::RemoveCast(int cast) {
 
 // --- health and attack ------------------------------------------------------------------------
 
-void LeanBattle::ApplyDamage(Ref ref, int damage) {
+void LeanBattle::ApplyDamage(Ref ref, int damage, DamageType type) {
     CardState& card = m_cards[ref];
     const int previous = card.health;
     const int maximum = card.def->health;
     const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
     if (next == previous || next > maximum) return;
     card.health = next;
+    if (!m_sink) return;
+    m_sink->OnCardHealthChanged(ref, previous, type, *this);
+    if (next <= 0) m_sink->OnCardDied(ref, *this);
 }
 
 void LeanBattle::SetAttack(Ref ref, int value) {
     CardState& card = m_cards[ref];
     if (value == card.attack) return;
+    const int previous = card.attack;
     card.attack = std::max(value, 0);
+    if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
 }
 
 void LeanBattle::RecomputeAttack(Ref ref) { SetAttack(ref, m_cards[ref].def->attack + Trunc(Strength(Kind::damage, ref))); }
 
-void LeanBattle::RecomputeSilence(Ref ref) { m_cards[ref].silenced = Strength(Kind::silence, ref) > 0; }
+void LeanBattle::RecomputeSilence(Ref ref) {
+    m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
+    if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+}
 
 // --- queries ----------------------------------------------------------------------------------------
 
@@ -209,10 +217,10 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
         }
     }
     // The follow-ups, in the order they were made: the counter-attack, then the leech.
-    if (counter && attacker.health >= 1 && Skill(Skills::Counterattack).defined) ApplyDamage(attackerRef, Trunc(counterDamage));
+    if (counter && attacker.health >= 1 && Skill(Skills::Counterattack).defined) ApplyDamage(attackerRef, Trunc(counterDamage), Skill(Skills::Counterattack).damageType);
     for (int i = 0; i < leechCount; ++i) {
         const int leech = leeches[static_cast<std::size_t>(i)];
-        if (leech != 0 && Skill(Skills::Leech).defined) ApplyDamage(attackerRef, -leech);
+        if (leech != 0 && Skill(Skills::Leech).defined) ApplyDamage(attackerRef, -leech, Skill(Skills::Leech).damageType);
     }
 }
 
@@ -234,12 +242,12 @@ bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     const double bp = Strength(Kind::bulletProof, ref);
     damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
     if (damage <= 0) return false;
-    ApplyDamage(ref, damage);
+    ApplyDamage(ref, damage, DamageType::Physical);
     for (int e : card.effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
         const Skills id = c.skillId();
         if (id != Skills::Weaken && id != Skills::WeakenAll) continue;
-        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)));
+        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)), c.entry->damageType);
         break;
     }
     return true;
@@ -350,7 +358,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             const int shield = ShieldEffect(ref);
             const SkillEntry& D = Skill(S);
             if (S == Skills::Heal || S == Skills::HealAll) {
-                if (D.defined) ApplyDamage(ref, -Trunc(d));
+                if (D.defined) ApplyDamage(ref, -Trunc(d), D.damageType);
                 d = -d;
             }
             if (d > 0) {
@@ -365,7 +373,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
                 d = rest;
             }
             if (d > 0 && D.defined) {
-                ApplyDamage(ref, Trunc(d));
+                ApplyDamage(ref, Trunc(d), D.damageType);
                 if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
             }
             break;
@@ -416,6 +424,7 @@ void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count) {
 void LeanBattle::ReduceSummoningSickness(Ref ref) {
     if (Strength(Kind::icebeam, ref) > 0) return;
     m_cards[ref].sickness = std::max(m_cards[ref].sickness - 1, 0);
+    if (m_sink) m_sink->OnCardSicknessChanged(ref, *this);
 }
 
 void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
@@ -478,7 +487,7 @@ bool LeanBattle::TakeDamageOverTime(Ref ref) {
         const Skills id = c.skillId();
         if (id != Skills::Poison && id != Skills::Burn && id != Skills::RandomPoison && id != Skills::RandomBurn) continue;
         if (!Skill(id).defined) continue;
-        ApplyDamage(ref, c.intensity);
+        ApplyDamage(ref, c.intensity, Skill(id).damageType);
     }
     return previous >= 1 && card.health < 1;
 }

@@ -1,0 +1,168 @@
+// What a card observer is told during a battle (health with its damage type, deaths, attack,
+// the sickness countdown and silence recounts), for every card from its draw until it leaves
+// the field, must be the same from the lean battle core's sink as from CombatInstance's card
+// observers, in the same order: the presentation of a battle on the lean core depends on it.
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "bench/combat/replay/LeanReplay.h"
+
+namespace CombatTest {
+namespace {
+
+using namespace CombatReplay;
+
+// Hashes card notifications of cards numbered in draw order.
+class CardChangeHash {
+public:
+    void Drawn(const void* card) { m_labels.emplace(card, static_cast<std::uint64_t>(m_labels.size())); }
+    void Add(const void* card, const char* what, std::initializer_list<std::int64_t> numbers) {
+        auto found = m_labels.find(card);
+        if (found == m_labels.end()) return;  // not drawn yet: nobody watches it
+        m_hash.Add(what);
+        m_hash.Add(found->second);
+        for (std::int64_t n : numbers) m_hash.Add(static_cast<std::uint64_t>(n));
+        ++m_count;
+    }
+    std::uint64_t value() const { return m_hash.value(); }
+    std::uint64_t count() const { return m_count; }
+
+private:
+    ReplayHash m_hash;
+    std::map<const void*, std::uint64_t> m_labels;
+    std::uint64_t m_count = 0;
+};
+
+// Watches CombatInstance: every drawn card gets this card observer.
+class EngineCardWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
+public:
+    Zeph::ICombatController* controller() const override { return m_controller; }
+    void setController(Zeph::ICombatController* c) override { m_controller = c; }
+    void OnPhaseChanged(Zeph::CombatPhase, Zeph::CombatInstance&) override {}
+    void OnTurnChanged(Zeph::PlayerTeam, int) override {}
+    void OnCombatFinished() override {}
+    void OnCombatDisposed() override {}
+    void OnCombatEvent(Zeph::CombatEvent&, Zeph::CombatInstance&) override {}
+    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override {
+        hash.Drawn(&card);
+        card.RegisterCardObserver(this);
+    }
+    float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
+
+    void OnHealthChanged(Zeph::CardInstance& card, int previous, int, Zeph::DamageType type) override {
+        hash.Add(&card, "health", {previous, card.health(), static_cast<int>(type)});
+    }
+    void OnAttackChanged(Zeph::CardInstance& card, int, int previous) override { hash.Add(&card, "attack", {previous, card.attack()}); }
+    void OnSummoningSicknessChanged(Zeph::CardInstance& card) override { hash.Add(&card, "sickness", {card.summoningSickness()}); }
+    void OnDied(Zeph::CardInstance& card) override { hash.Add(&card, "died", {}); }
+    void StopFX(const std::string&, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string&) override {}
+    void StatusIcon(const std::string&, int, bool) override {}
+    void HasSkill(Zeph::Skills, bool) override {}
+    void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>&, bool) override {}
+    void OnSilencedStatusChanged(Zeph::CardInstance& card, bool silenced) override { hash.Add(&card, "silence", {silenced}); }
+    void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
+
+    CardChangeHash hash;
+
+private:
+    Zeph::ICombatController* m_controller = nullptr;
+};
+
+// The lean core's sink, hashing the same things.
+class LeanCardWatcher final : public Zeph::BattleCore::IBattleSink {
+public:
+    using Ref = Zeph::BattleCore::Ref;
+    using Battle = Zeph::BattleCore::LeanBattle;
+    void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override {}
+    void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
+    void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
+    void OnDrewCard(Zeph::PlayerTeam, Ref card, const Battle& battle) override { hash.Drawn(&battle.card(card)); }
+    void OnPlayedCard(Zeph::PlayerTeam, Ref, const Battle&) override {}
+    void OnFinished(const Battle&) override {}
+    void OnCardHealthChanged(Ref card, int previous, Zeph::DamageType type, const Battle& battle) override {
+        hash.Add(&battle.card(card), "health", {previous, battle.card(card).health, static_cast<int>(type)});
+    }
+    void OnCardDied(Ref card, const Battle& battle) override { hash.Add(&battle.card(card), "died", {}); }
+    void OnCardAttackChanged(Ref card, int previous, const Battle& battle) override {
+        hash.Add(&battle.card(card), "attack", {previous, battle.card(card).attack});
+    }
+    void OnCardSicknessChanged(Ref card, const Battle& battle) override {
+        hash.Add(&battle.card(card), "sickness", {battle.card(card).sickness});
+    }
+    void OnCardSilenceChanged(Ref card, bool silenced, const Battle& battle) override {
+        hash.Add(&battle.card(card), "silence", {silenced});
+    }
+
+    CardChangeHash hash;
+};
+
+class LeanCardNotificationsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { world = new ReplayWorld(); }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+    }
+    void SetUp() override {
+        Pemble::Core::VuStaticVariables::Dump();
+        Pemble::Core::VuStaticVariables::Create();
+        ReplayWorld::LoadShippedTuning();
+    }
+    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
+    static ReplayWorld* world;
+
+    // The battle of a seed by CombatInstance in fixed frames, every drawn card watched.
+    static CardChangeHash Engine(std::uint64_t seed) {
+        int frame = 1;
+        float sceneTime = 0.0f;
+        Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
+        Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
+        EngineCardWatcher watcher;
+        {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.RegisterCombatObserver(&watcher);
+            for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) {
+                ++frame;
+                sceneTime += 0.1f;
+                battle.Update(0.1f);
+            }
+            battle.RemoveCombatObserver(&watcher);
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()}) side->RemoveAllObservers();
+        }
+        Zeph::CombatClock::SetFrameCountSource(nullptr);
+        Zeph::CombatClock::SetSceneTimeSource(nullptr);
+        return watcher.hash;
+    }
+};
+ReplayWorld* LeanCardNotificationsTest::world = nullptr;
+
+TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold) {
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    int mismatches = 0;
+    std::uint64_t notifications = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        const CardChangeHash engine = Engine(seed);
+        const Zeph::CombatInfo info = world->Describe(seed);
+        LeanCardWatcher watcher;
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                   randomizer, info.startingTeam, &watcher);
+        lean.RunToOutcome();
+        notifications += engine.count();
+        if (engine.value() == watcher.hash.value() && engine.count() == watcher.hash.count()) continue;
+        if (++mismatches <= 5)
+            ADD_FAILURE() << "seed " << seed << ": engine " << engine.count() << " notifications, lean " << watcher.hash.count();
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(notifications, 10000u);
+}
+
+}  // namespace
+}  // namespace CombatTest
