@@ -28,6 +28,7 @@
 #include "cards/ParagonInstance.h"
 #include "cards/StoryDeckData.h"
 #include "combat/CombatEvent.h"
+#include "combat/ICardObserver.h"
 #include "combat/core/BattleTables.h"
 
 namespace Hexling::Core::Math {
@@ -205,6 +206,11 @@ public:
     virtual void OnCardAttackChanged(Ref, int /*previous*/, const LeanBattle&) {}
     virtual void OnCardSicknessChanged(Ref, const LeanBattle&) {}  // told at every countdown step, changed or not
     virtual void OnCardSilenceChanged(Ref, bool /*silenced*/, const LeanBattle&) {}  // told at every recount
+    // A status effect's icon shown with the cast's intensity at that moment.
+    virtual void OnCardStatusIcon(Ref, Skills, int /*amount*/, const LeanBattle&) {}
+    // An effect taken off the card's list (told for every effect the rule collected, last first).
+    virtual void OnCardEffectRemoved(Ref, Skills, AnimHint, const LeanBattle&) {}
+    virtual void OnCardHasSkill(Ref, Skills, bool, const LeanBattle&) {}
 };
 
 // What a side brings to a battle.
@@ -310,7 +316,7 @@ private:
     void AddRage(Ref card, const SlotSkill& skill);
     void AddSkillsCastedOnMe(Ref card, int cast);
     void ActivateInstantSkills(Ref card, int cast);
-    void RemoveEffects(Ref card, const int* casts, int count);  // off the card's list, last first
+    void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     int ShieldEffect(Ref card) const;
     bool HasEffect(Ref card, Skills skill) const;
     bool HasDebuff(Ref card) const;
@@ -322,6 +328,10 @@ private:
     bool TakeDamageOverTime(Ref card);
     void ReduceInvisibilityCounter(Ref card);
     void Reapply(Ref card, Skills skill);
+    void StatusIcon(Ref card, int cast) {
+        if (m_sink) m_sink->OnCardStatusIcon(card, m_casts[static_cast<std::size_t>(cast)].skillId(),
+                                             m_casts[static_cast<std::size_t>(cast)].intensity, *this);
+    }
 
     int SideOf(PlayerTeam team) const { return team == PlayerTeam::AwayTeam ? 1 : 0; }
     int Current() const { return SideOf(m_turn); }

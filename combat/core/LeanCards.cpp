@@ -175,7 +175,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
                 const Cast& c = m_casts[static_cast<std::size_t>(e)];
                 if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
             }
-            if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()));
+            if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
 
             double pierce = 0;
             if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
@@ -290,6 +290,7 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
     if (card.health < 1) return;
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
+    if (S == Skills::Freeze) StatusIcon(ref, castIndex);
     if (m_casts[static_cast<std::size_t>(castIndex)].duration == SkillDuration::Instant) {
         ActivateInstantSkills(ref, castIndex);
         return;
@@ -298,8 +299,14 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
     collected.clear();
     switch (S) {
         case Skills::Burn:
-        case Skills::RandomBurn: Reapply(ref, S); break;
-        case Skills::Slime: Reapply(ref, Skills::Slime); break;
+        case Skills::RandomBurn:
+            Reapply(ref, S);
+            StatusIcon(ref, castIndex);
+            break;
+        case Skills::Slime:
+            Reapply(ref, Skills::Slime);
+            StatusIcon(ref, castIndex);
+            break;
         case Skills::Poison:
         case Skills::RandomPoison:
             for (int e : card.effects) {
@@ -310,6 +317,7 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
                 }
                 m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
             }
+            StatusIcon(ref, castIndex);
             break;
         case Skills::Leadership:
             for (int e : card.effects) {
@@ -317,10 +325,15 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
                 collected.push_back(e);
                 RemoveCast(e);
             }
+            StatusIcon(ref, castIndex);
             break;
-        case Skills::Stealth: card.invisibility = Trunc(Strength(Kind::invisible, ref)); break;
+        case Skills::Stealth:
+            card.invisibility = Trunc(Strength(Kind::invisible, ref));
+            StatusIcon(ref, castIndex);
+            break;
         case Skills::Inspire:
         case Skills::Challenge: {
+            if (S == Skills::Inspire && m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, true, *this);
             const Ref caster = m_casts[static_cast<std::size_t>(castIndex)].caster;
             if (caster >= kMaxCards) break;
             for (int e : card.effects) {
@@ -328,6 +341,7 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
                 if (c.skillId() != S || c.caster >= kMaxCards || c.caster != caster) continue;
                 collected.push_back(e);
                 RemoveCast(e);
+                StatusIcon(ref, castIndex);
             }
             break;
         }
@@ -335,10 +349,11 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
         case Skills::ForcefieldAll:
         case Skills::ForcefieldSelf:
             AddModifier(castIndex, Kind::forceField, ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
+            StatusIcon(ref, castIndex);
             break;
         default: break;
     }
-    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
     card.effects.push_back(castIndex);
     RecomputeAttack(ref);
     RecomputeSilence(ref);
@@ -366,7 +381,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
                 const double rest = d - f;
                 if (shield >= 0 && rest >= 0) {
                     AddModifier(shield, Kind::forceField, ref, -f);
-                    RemoveEffects(ref, &shield, 1);
+                    RemoveEffects(ref, &shield, 1, AnimHint::SkillDamageDepleted);
                 } else if (shield >= 0) {
                     AddModifier(shield, Kind::forceField, ref, -d);
                 }
@@ -379,7 +394,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             break;
         }
         case CastClass::Special: {
-            const auto strip = [&](auto&& takes) {
+            const auto strip = [&](auto&& takes, AnimHint hint) {
                 bool any = false;
                 for (int e : card.effects) any = any || takes(m_casts[static_cast<std::size_t>(e)]);
                 if (!any) return;
@@ -394,18 +409,20 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
                     RemoveCast(e);
                     copy.push_back(e);
                 }
-                if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept));
+                if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept), hint);
             };
             const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
             if (S == Skills::DisenchantAll) {
-                strip([&](const Cast& c) { return isType(c, SkillType::Buff); });
+                strip([&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
             } else if (S == Skills::Disenchant) {
                 strip([&](const Cast& c) {
                     return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
-                });
+                }, AnimHint::Cleansed);
+                if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
                 SetAttack(ref, card.def->attack);
             } else if (S == Skills::Cleanse) {
-                strip([&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; });
+                strip([&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
+                      AnimHint::Cleansed);
             }
             break;
         }
@@ -413,11 +430,12 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
     RecomputeAttack(ref);
 }
 
-void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count) {
+void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {
     auto& effects = m_cards[ref].effects;
     for (int i = count - 1; i >= 0; --i) {
         auto found = std::find(effects.begin(), effects.end(), casts[i]);
         if (found != effects.end()) effects.erase(found);
+        if (m_sink) m_sink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(casts[i])].skillId(), hint, *this);
     }
 }
 
@@ -446,7 +464,7 @@ void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
             collected.push_back(e);
             RemoveCast(e);
         }
-    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::StartOfTurn);
 }
 
 void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
@@ -473,7 +491,7 @@ void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
             collected.push_back(e);
             RemoveCast(e);
         }
-    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::EndOfTurn);
     RecomputeAttack(ref);
     RecomputeSilence(ref);
     card.hasCounterAttacked = false;
@@ -506,7 +524,7 @@ void LeanBattle::ReduceInvisibilityCounter(Ref ref) {
             RemoveCast(e);
             collected.push_back(e);
         }
-        if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()));
+        if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::Invisibility);
     }
 }
 

@@ -1,5 +1,6 @@
 // What a card observer is told during a battle (health with its damage type, deaths, attack,
-// the sickness countdown and silence recounts), for every card from its draw until it leaves
+// the sickness countdown, silence recounts, status icons, effects taken off with their
+// effect names and hints, the inspire mark), for every card from its draw until it leaves
 // the field, must be the same from the lean battle core's sink as from CombatInstance's card
 // observers, in the same order: the presentation of a battle on the lean core depends on it.
 
@@ -8,6 +9,7 @@
 #include <map>
 
 #include "bench/combat/replay/LeanReplay.h"
+#include "cards/CombatAnimInfo.h"
 
 namespace CombatTest {
 namespace {
@@ -23,6 +25,15 @@ public:
         if (found == m_labels.end()) return;  // not drawn yet: nobody watches it
         m_hash.Add(what);
         m_hash.Add(found->second);
+        for (std::int64_t n : numbers) m_hash.Add(static_cast<std::uint64_t>(n));
+        ++m_count;
+    }
+    // A notification that names no card (the card observer's interface gives none).
+    void AddPlain(const void* card, const char* what, std::initializer_list<std::string_view> texts,
+                  std::initializer_list<std::int64_t> numbers) {
+        if (card && m_labels.find(card) == m_labels.end()) return;
+        m_hash.Add(what);
+        for (std::string_view t : texts) m_hash.Add(t);
         for (std::int64_t n : numbers) m_hash.Add(static_cast<std::uint64_t>(n));
         ++m_count;
     }
@@ -57,9 +68,13 @@ public:
     void OnAttackChanged(Zeph::CardInstance& card, int, int previous) override { hash.Add(&card, "attack", {previous, card.attack()}); }
     void OnSummoningSicknessChanged(Zeph::CardInstance& card) override { hash.Add(&card, "sickness", {card.summoningSickness()}); }
     void OnDied(Zeph::CardInstance& card) override { hash.Add(&card, "died", {}); }
-    void StopFX(const std::string&, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string&) override {}
-    void StatusIcon(const std::string&, int, bool) override {}
-    void HasSkill(Zeph::Skills, bool) override {}
+    void StopFX(const std::string& fx, Zeph::AnimActionID action, bool, Zeph::AnimHint hint, const std::string& icon) override {
+        hash.AddPlain(nullptr, "stopfx", {fx, icon}, {static_cast<int>(action), static_cast<int>(hint)});
+    }
+    void StatusIcon(const std::string& icon, int amount, bool enable) override {
+        hash.AddPlain(nullptr, "icon", {icon}, {amount, enable});
+    }
+    void HasSkill(Zeph::Skills skill, bool has) override { hash.AddPlain(nullptr, "has", {}, {static_cast<int>(skill), has}); }
     void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>&, bool) override {}
     void OnSilencedStatusChanged(Zeph::CardInstance& card, bool silenced) override { hash.Add(&card, "silence", {silenced}); }
     void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
@@ -94,8 +109,37 @@ public:
     void OnCardSilenceChanged(Ref card, bool silenced, const Battle& battle) override {
         hash.Add(&battle.card(card), "silence", {silenced});
     }
+    // The presentation's texts, as a battle on the core would make them from the catalogue.
+    void OnCardStatusIcon(Ref card, Zeph::Skills skill, int amount, const Battle& battle) override {
+        const auto def = catalogue->GetSkillData(skill);
+        if (!def || !def->useStatusIcon) return;
+        hash.AddPlain(&battle.card(card), "icon", {def->icon}, {amount, true});
+    }
+    void OnCardEffectRemoved(Ref card, Zeph::Skills skill, Zeph::AnimHint hint, const Battle& battle) override {
+        const auto def = skill == Zeph::Skills::none ? nullptr : catalogue->GetSkillData(skill);
+        const int target = def ? static_cast<int>(def->target) : 0;
+        std::string fx;
+        Zeph::AnimActionID action = Zeph::AnimActionID::None;
+        if (target >= 1 && target <= 10) {
+            fx = def->reactFXName;
+            action = def->animActionID;
+        } else if (skill == Zeph::Skills::Poison) {
+            if (const Zeph::CombatAnimInfo* info = catalogue->GetAnimInfo(Zeph::CombatAnimID::REACT_Poisoned)) {
+                fx = info->animName;
+                action = info->animActionID;
+            }
+        }
+        if (fx.empty()) return;
+        if (fx.rfind("REACT_", 0) == 0) fx = "STATUS_" + fx.substr(6);
+        const std::string icon = def && def->useStatusIcon ? def->icon : std::string();
+        hash.AddPlain(&battle.card(card), "stopfx", {fx, icon}, {static_cast<int>(action), static_cast<int>(hint)});
+    }
+    void OnCardHasSkill(Ref card, Zeph::Skills skill, bool has, const Battle& battle) override {
+        hash.AddPlain(&battle.card(card), "has", {}, {static_cast<int>(skill), has});
+    }
 
     CardChangeHash hash;
+    Zeph::CharacterManager* catalogue = nullptr;
 };
 
 class LeanCardNotificationsTest : public ::testing::Test {
@@ -150,6 +194,7 @@ TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold
         const CardChangeHash engine = Engine(seed);
         const Zeph::CombatInfo info = world->Describe(seed);
         LeanCardWatcher watcher;
+        watcher.catalogue = &world->catalogue();
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
         lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
