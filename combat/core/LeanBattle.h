@@ -57,7 +57,17 @@ enum class Kind : std::uint8_t {
 enum class CastClass : std::uint8_t { Attack, Defense, Special };
 
 // What an event's action does.
-enum class Action : std::uint8_t { Attack, ParagonAttack, Skill, SelfBuff, TeamSkill };
+// None: cancelled when validated (its attacker fell before it ran).
+enum class Action : std::uint8_t { Attack, ParagonAttack, Skill, SelfBuff, TeamSkill, None };
+
+// What follows an attack once it has hit, each run after the one before: the defender's
+// counter-attack, then the attacker's leech.
+struct FollowUp {
+    enum class Kind : std::uint8_t { Counterattack, Leech };
+    Kind kind = Kind::Counterattack;
+    Ref attacker = kNoRef;
+    int amount = 0;
+};
 
 // One event of a phase stream.
 struct EventRecord {
@@ -74,6 +84,8 @@ struct EventRecord {
     CardTeam skillTeam = CardTeam::None;
     int cast = -1;                  // the cast it performs
     int amount = 0;                 // SelfBuff: the attack it adds
+    int animVariant = 1;            // Attack: the drawn variant of the attack animation (of the
+                                    // paragon attack once validation turned it on the paragon)
     std::array<Ref, kMaxTargets> targets{};
     void AddTarget(Ref ref) {
         if (targetCount < kMaxTargets) targets[targetCount++] = ref;
@@ -233,6 +245,18 @@ public:
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
 
+    // --- one event at a time, for a battle that shows its events ---------------------------
+    // The phase's events as RunToOutcome runs them: NextPhaseEvent fills `event()`, then (after
+    // it has been shown) ValidateEvent, PerformEvent at the action's moment, and each
+    // follow-up with PerformFollowUp until it answers false.
+    const EventRecord& event() const { return m_event; }
+    void ValidateEvent();
+    void PerformEvent();
+    bool PerformFollowUp();                     // false when no follow-up was left
+    const FollowUp* NextFollowUp() const {      // the follow-up PerformFollowUp runs next
+        return m_followUpNext < m_followUpCount ? &m_followUps[static_cast<std::size_t>(m_followUpNext)] : nullptr;
+    }
+
     CombatPhase phase() const { return m_phase; }
     int round() const { return m_round; }
     PlayerTeam turn() const { return m_turn; }
@@ -376,6 +400,9 @@ private:
     std::vector<int> m_scratch;           // effect lists being collected
     EventRecord m_event;                  // the event the streams made last
     PhaseCursor m_cursor;
+    std::array<FollowUp, 4> m_followUps{};  // of the running attack
+    int m_followUpCount = 0;
+    int m_followUpNext = 0;
     PlayerTeam m_turn = PlayerTeam::HomeTeam;
     CombatPhase m_phase = CombatPhase::Setup;
     int m_round = 0;

@@ -163,8 +163,6 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     CardState& target = m_cards[targetRef];
     double counterDamage = 0;
     bool counter = false;
-    std::array<int, 3> leeches{};
-    int leechCount = 0;
     if (attacker.health >= 1) {
         attacker.dealtDamageThisRound = false;
         if (Strength(Kind::icebeam, attackerRef) == 0 && attacker.sickness < 1) {
@@ -208,7 +206,11 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
                                 AddSkillsCastedOnMe(targetRef, cast);
                                 break;
                             }
-                            case Skills::Leech: leeches[static_cast<std::size_t>(leechCount++)] = s.intensity; break;
+                            case Skills::Leech:
+                                if (m_followUpCount < static_cast<int>(m_followUps.size()))
+                                    m_followUps[static_cast<std::size_t>(m_followUpCount++)] =
+                                        FollowUp{FollowUp::Kind::Leech, attackerRef, s.intensity};
+                                break;
                             default: break;
                         }
                     }
@@ -216,11 +218,12 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
             }
         }
     }
-    // The follow-ups, in the order they were made: the counter-attack, then the leech.
-    if (counter && attacker.health >= 1 && Skill(Skills::Counterattack).defined) ApplyDamage(attackerRef, Trunc(counterDamage), Skill(Skills::Counterattack).damageType);
-    for (int i = 0; i < leechCount; ++i) {
-        const int leech = leeches[static_cast<std::size_t>(i)];
-        if (leech != 0 && Skill(Skills::Leech).defined) ApplyDamage(attackerRef, -leech, Skill(Skills::Leech).damageType);
+    // The follow-ups run after the attack, in the order they were made: the counter-attack
+    // (made first), then the leeches.
+    if (counter) {
+        for (int i = m_followUpCount; i > 0; --i) m_followUps[static_cast<std::size_t>(i)] = m_followUps[static_cast<std::size_t>(i - 1)];
+        m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, Trunc(counterDamage)};
+        ++m_followUpCount;
     }
 }
 

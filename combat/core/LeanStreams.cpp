@@ -18,36 +18,52 @@ void LeanBattle::RunEvent() {
     ++m_eventsRun;
     if (e.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
     if (m_sink) m_sink->OnEvent(e, *this);
+    ValidateEvent();
+    PerformEvent();
+    while (PerformFollowUp()) {
+    }
+}
+
+void LeanBattle::ValidateEvent() {
+    EventRecord& e = m_event;
     switch (e.action) {
         case Action::Attack: {
-            if (m_cards[e.attacker].health < 1) return;
+            if (m_cards[e.attacker].health < 1) {
+                e.action = Action::None;
+                return;
+            }
             const Ref target = e.targetCount ? e.targets[0] : kNoRef;
             if (!OnField(target) || m_cards[target].health < 1) {
                 // The defender is gone: the attack goes to the paragon (with a new animation draw).
-                if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
-                m_directCard = e.lane;
-                if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
-                if (e.targetCount == 0) e.targetCount = 1;
-                e.targets[0] = static_cast<Ref>(kParagonRef + Opposing());
-                AttackParagon(e.attacker, Opposing());
-                return;
+                if (m_tables.paragonAttackAnimKnown) e.animVariant = Range(1, m_tables.paragonAttackVariants);
+                e.action = Action::ParagonAttack;
             }
-            m_directCard = e.lane;
-            AttackCard(e.attacker, e.defender);
             return;
         }
         case Action::ParagonAttack:
-            if (m_cards[e.attacker].health < 1) return;
+            if (m_cards[e.attacker].health < 1) e.action = Action::None;
+            return;
+        case Action::Skill: ValidateSkillEvent(); return;
+        default: return;
+    }
+}
+
+void LeanBattle::PerformEvent() {
+    EventRecord& e = m_event;
+    m_followUpCount = m_followUpNext = 0;
+    switch (e.action) {
+        case Action::Attack:
+            m_directCard = e.lane;
+            AttackCard(e.attacker, e.defender);
+            return;
+        case Action::ParagonAttack:
             m_directCard = e.lane;
             if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
             e.targetCount = 0;
             e.AddTarget(static_cast<Ref>(kParagonRef + Opposing()));
             AttackParagon(e.attacker, Opposing());
             return;
-        case Action::Skill:
-            ValidateSkillEvent();
-            PerformSkillAction();
-            return;
+        case Action::Skill: PerformSkillAction(); return;
         case Action::SelfBuff: {
             if (e.targetCount == 0 || !OnField(e.targets[0])) return;
             const Ref card = e.targets[0];
@@ -56,8 +72,21 @@ void LeanBattle::RunEvent() {
             if (self < kMaxCards) AddSkillsCastedOnMe(self, e.cast);
             return;
         }
-        case Action::TeamSkill: return;
+        case Action::TeamSkill:
+        case Action::None: return;
     }
+}
+
+bool LeanBattle::PerformFollowUp() {
+    if (m_followUpNext >= m_followUpCount) return false;
+    const FollowUp& f = m_followUps[static_cast<std::size_t>(m_followUpNext++)];
+    if (f.kind == FollowUp::Kind::Counterattack) {
+        if (m_cards[f.attacker].health >= 1 && Skill(Skills::Counterattack).defined)
+            ApplyDamage(f.attacker, f.amount, Skill(Skills::Counterattack).damageType);
+    } else if (f.amount != 0 && Skill(Skills::Leech).defined) {
+        ApplyDamage(f.attacker, -f.amount, Skill(Skills::Leech).damageType);
+    }
+    return true;
 }
 
 // --- the phase streams ----------------------------------------------------------------------
@@ -167,11 +196,11 @@ bool LeanBattle::NextPhaseEvent() {
                 e.action = Action::Attack;
                 e.defender = defender;
                 e.AddTarget(defender);
-                if (m_tables.attackAnimKnown) Range(1, m_tables.attackVariants);
+                e.animVariant = m_tables.attackAnimKnown ? Range(1, m_tables.attackVariants) : 1;
             } else {
                 e.action = Action::ParagonAttack;
                 e.defender = kNoRef;
-                if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
+                e.animVariant = m_tables.paragonAttackAnimKnown ? Range(1, m_tables.paragonAttackVariants) : 1;
             }
             return true;
         }
