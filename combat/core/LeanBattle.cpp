@@ -395,6 +395,7 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
     for (int i = 0; i < field.count; ++i)
         if (m_cards[field[i]].health < 1) dead.push_back(field[i]);
     for (int i = 0; i < dead.count; ++i) {
+        if (m_sink) m_sink->OnCardLeftField(dead[i], *this);
         field.EraseAt(field.IndexOf(dead[i]));
         m_cards[dead[i]].onField = false;
         ResetCard(dead[i]);

@@ -86,6 +86,13 @@ struct EventRecord {
     int amount = 0;                 // SelfBuff: the attack it adds
     int animVariant = 1;            // Attack: the drawn variant of the attack animation (of the
                                     // paragon attack once validation turned it on the paragon)
+    // TeamSkill: what the announcement tells (the team, its skill level, the paragon's
+    // proficiency, the team's size and the adapt level).
+    CardTeam team = CardTeam::None;
+    int teamSkillLevel = 0;
+    int proficiency = 0;
+    int teamSize = 0;
+    int adaptLevel = 0;
     std::array<Ref, kMaxTargets> targets{};
     void AddTarget(Ref ref) {
         if (targetCount < kMaxTargets) targets[targetCount++] = ref;
@@ -223,6 +230,8 @@ public:
     // An effect taken off the card's list (told for every effect the rule collected, last first).
     virtual void OnCardEffectRemoved(Ref, Skills, AnimHint, const LeanBattle&) {}
     virtual void OnCardHasSkill(Ref, Skills, bool, const LeanBattle&) {}
+    virtual void OnCardLeftField(Ref, const LeanBattle&) {}  // a dead card taken off at the cleanup (before its reset)
+    virtual void OnParagonHealthChanged(PlayerTeam, int /*previous*/, const LeanBattle&) {}  // told at every hit
 };
 
 // What a side brings to a battle.

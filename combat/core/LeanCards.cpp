@@ -272,8 +272,10 @@ void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
     const int damage = attacker.attack;
     ParagonState& paragon = m_sides[static_cast<std::size_t>(sideIndex)].paragon;
     if (paragon.health >= 1) {
+        const int previous = paragon.health;
         paragon.health -= damage;
         if (paragon.health <= 0) paragon.health = 0;
+        if (m_sink) m_sink->OnParagonHealthChanged(m_sides[static_cast<std::size_t>(sideIndex)].team, previous, *this);
     }
     if (damage < 1) return;
     GrowFromInspire(attackerRef);

@@ -264,8 +264,13 @@ bool LeanBattle::NextTeamEvent() {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     ParagonState& paragon = side.paragon;
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
-    const auto teamEvent = [&] {
+    const auto teamEvent = [&](CardTeam team, int level, int proficiency, int size, int adapt) {
         EventRecord& e = m_event;
+        e.team = team;
+        e.teamSkillLevel = level;
+        e.proficiency = proficiency;
+        e.teamSize = size;
+        e.adaptLevel = adapt;
         e.kind = CombatEvent::Kind::TeamSkill;
         e.action = Action::TeamSkill;
         e.caster = caster;
@@ -315,7 +320,7 @@ bool LeanBattle::NextTeamEvent() {
                 t.index = 0;
                 if (!t.skills.empty()) {
                     t.stage = TeamCursor::Stage::OwnCasts;
-                    teamEvent();
+                    teamEvent(t.team, b + p, p, total, 0);
                     return true;
                 }
             }
@@ -339,7 +344,7 @@ bool LeanBattle::NextTeamEvent() {
                     const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
                     t.skills = m_tables.TeamSkills(p >= 1 ? b + p : b, L);
                     if (!t.skills.empty()) {
-                        teamEvent();
+                        teamEvent(L, b + p, p, size, t.adapt);
                         return true;
                     }
                 }
