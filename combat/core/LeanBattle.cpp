@@ -235,7 +235,8 @@ void LeanBattle::StepPlayerDraw() {
     SetPhase(CombatPhase::WaitingForCard);
 }
 
-Ref LeanBattle::ChooseCard(SideState& side) {
+Ref LeanBattle::ChooseCard(int sideIndex) {
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const RefList& hand = side.hand;
     if (hand.empty()) return kNoRef;
     const auto randomIndex = [this](int count) { return count <= 1 ? 0 : m_randomizer->Range(0, count); };
@@ -277,14 +278,15 @@ void LeanBattle::StepWaitingForCard() {
         SetPhase(CombatPhase::BeforeCombat);
         return;
     }
-    const Ref card = ChooseCard(side);
+    const Ref card = ChooseCard(Current());
     if (card != kNoRef) PlayCard(Current(), card);
 }
 
-void LeanBattle::PlayCard(int sideIndex, Ref ref) {
+bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
+    if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const int inHand = side.hand.IndexOf(ref);
-    if (inHand < 0) return;
+    if (inHand < 0) return false;
     CardState& card = m_cards[ref];
     side.hand.EraseAt(inHand);
     side.field.push_back(ref);
@@ -310,14 +312,19 @@ void LeanBattle::PlayCard(int sideIndex, Ref ref) {
     }
     if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
     SetPhase(CombatPhase::WaitingForCardToLand);
+    return true;
 }
 
 // --- running a phase ----------------------------------------------------------------------
 
 void LeanBattle::RunPhaseStream() {
-    const CombatPhase running = m_phase;
     BeginPhaseStream();
     while (NextPhaseEvent()) RunEvent();
+    FinishPhaseStream();
+}
+
+void LeanBattle::FinishPhaseStream() {
+    const CombatPhase running = m_phase;
     if (running == CombatPhase::Combat) {
         SetPhase(CombatPhase::AfterCombat);
         return;
@@ -365,24 +372,38 @@ void LeanBattle::FinishWith(CombatPhase outcome) {
 }
 
 void LeanBattle::StepAfterCombat() {
+    if (CheckOutcome()) return;
+    DamageOverTime();
+    EndTurn();
+}
+
+bool LeanBattle::CheckOutcome() {
     m_doCoolDowns = false;
     m_sides[0].hasPlayedCard = false;
     m_sides[1].hasPlayedCard = false;
     const bool homeBeaten = IsBeaten(m_sides[0]);
     const bool awayBeaten = IsBeaten(m_sides[1]);
-    if (homeBeaten && awayBeaten) return FinishWith(CombatPhase::GameTied);
-    if (homeBeaten) return FinishWith(CombatPhase::AwayTeamWon);
-    if (awayBeaten) return FinishWith(CombatPhase::HomeTeamWon);
+    if (!homeBeaten && !awayBeaten) return false;
+    FinishWith(homeBeaten && awayBeaten ? CombatPhase::GameTied : homeBeaten ? CombatPhase::AwayTeamWon : CombatPhase::HomeTeamWon);
+    return true;
+}
+
+bool LeanBattle::DamageOverTime() {
+    bool anyDied = false;
     const RefList field = m_sides[static_cast<std::size_t>(Current())].field;
     for (int i = 0; i < field.count; ++i) {
         const Ref card = field[i];
-        TakeDamageOverTime(card);
+        if (TakeDamageOverTime(card)) anyDied = true;
         if (m_cards[card].health > 0) {
             RemoveEndOfTurnSkills(card);
             for (auto& mark : m_cards[card].reapply)
                 if (mark >= 0) mark = 0;
         }
     }
+    return anyDied;
+}
+
+void LeanBattle::EndTurn() {
     const PlayerTeam ended = m_turn;
     m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
     if (ended == PlayerTeam::AwayTeam) ++m_round;

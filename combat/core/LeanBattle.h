@@ -254,6 +254,24 @@ public:
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
 
+    // --- one phase step at a time, for a battle that keeps its own timers ------------------
+    // What RunToOutcome does in each phase, in pieces: a shell steps them at the moments its
+    // presentation allows (a card landing, a death's wait, the cleanup lock).
+    void StepSetup();                            // the starting hands; PlayerDraw, round 1
+    void StepPlayerDraw();                       // countdowns, the draw, cooldowns; WaitingForCard (or NoContest)
+    Ref ChooseCard(int sideIndex);               // the side's AI's card, none with an empty hand
+    bool PlayCard(int sideIndex, Ref card);      // a hand card of the side to move; WaitingForCardToLand
+    void SkipCardPlay() { SetPhase(CombatPhase::BeforeCombat); }  // the side has no card to play
+    void BeginLanding() { SetPhase(CombatPhase::BeforeCombat); }  // the played card has landed
+    void BeginPhaseStream();                     // the running phase's events from the start
+    bool NextPhaseEvent();                       // fills event(); false once the phase has no more
+    void CountEvent();                           // tells the sink of event() and counts it
+    void FinishPhaseStream();                    // the phase's end checks; the next phase
+    bool CheckOutcome();                         // after the combat: true when the battle is decided
+    bool DamageOverTime();                       // the turn's end effects; true when a card died of them
+    void EndTurn();                              // the other side's turn; RoundCleanup
+    void StepRoundCleanup();                     // the dead cards leave; PlayerDraw
+
     // --- one event at a time, for a battle that shows its events ---------------------------
     // The phase's events as RunToOutcome runs them: NextPhaseEvent fills `event()`, then (after
     // it has been shown) ValidateEvent, PerformEvent at the action's moment, and each
@@ -281,17 +299,12 @@ private:
 
     // --- phases (LeanBattle.cpp) ---
     void SetPhase(CombatPhase phase);
-    void StepSetup();
-    void StepPlayerDraw();
     void StepWaitingForCard();
     void RunPhaseStream();  // BeforeCombat or Combat: every event of the phase, then the phase's end
     void StepAfterCombat();
-    void StepRoundCleanup();
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const;
     void DrawCard(int sideIndex);
-    void PlayCard(int sideIndex, Ref card);
-    Ref ChooseCard(SideState& side);
     void RunEvent();
     int Range(int lo, int hi);
     void Shuffle(RefList& deck);
@@ -299,8 +312,6 @@ private:
     void RemoveDeadCards(int sideIndex);
 
     // --- streams (LeanStreams.cpp) ---
-    void BeginPhaseStream();           // the phase's cursor at its start
-    bool NextPhaseEvent();             // fills the event record; false once the phase has no more
     bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
     bool NextTeamEvent();              // the next event of the paragon's team skills
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none

@@ -13,11 +13,14 @@ namespace Zeph::BattleCore {
 
 // --- running one event ---------------------------------------------------------------------
 
-void LeanBattle::RunEvent() {
-    EventRecord& e = m_event;
+void LeanBattle::CountEvent() {
     ++m_eventsRun;
-    if (e.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
-    if (m_sink) m_sink->OnEvent(e, *this);
+    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+}
+
+void LeanBattle::RunEvent() {
+    CountEvent();
     ValidateEvent();
     PerformEvent();
     while (PerformFollowUp()) {

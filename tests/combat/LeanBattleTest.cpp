@@ -59,6 +59,78 @@ TEST_F(LeanBattleTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
     EXPECT_EQ(mismatches, 0);
 }
 
+// Plays a battle through the step-by-step operations, as a battle with its own timers does:
+// each phase's step, each event shown, validated, performed and followed up separately.
+Zeph::CombatPhase PlayStepByStep(Zeph::BattleCore::LeanBattle& battle) {
+    using Zeph::CombatPhase;
+    for (int steps = 0; steps < 1000000; ++steps) {
+        const int current = battle.turn() == Zeph::PlayerTeam::AwayTeam ? 1 : 0;
+        switch (battle.phase()) {
+            case CombatPhase::Setup: battle.StepSetup(); break;
+            case CombatPhase::PlayerDraw: battle.StepPlayerDraw(); break;
+            case CombatPhase::WaitingForCard:
+                if (battle.side(current).hand.empty()) {
+                    battle.SkipCardPlay();
+                } else {
+                    if (!battle.side(1 - current).hand.empty()) {  // not its turn (no AI asked: that would draw)
+                        EXPECT_FALSE(battle.PlayCard(1 - current, battle.side(1 - current).hand[0]));
+                    }
+                    EXPECT_TRUE(battle.PlayCard(current, battle.ChooseCard(current)));
+                }
+                break;
+            case CombatPhase::WaitingForCardToLand: battle.BeginLanding(); break;
+            case CombatPhase::BeforeCombat:
+            case CombatPhase::Combat:
+                battle.BeginPhaseStream();
+                while (battle.NextPhaseEvent()) {
+                    battle.CountEvent();
+                    battle.ValidateEvent();
+                    battle.PerformEvent();
+                    while (battle.NextFollowUp()) EXPECT_TRUE(battle.PerformFollowUp());
+                    EXPECT_FALSE(battle.PerformFollowUp());
+                }
+                battle.FinishPhaseStream();
+                break;
+            case CombatPhase::AfterCombat:
+                if (!battle.CheckOutcome()) {
+                    battle.DamageOverTime();
+                    battle.EndTurn();
+                }
+                break;
+            case CombatPhase::RoundCleanup: battle.StepRoundCleanup(); break;
+            default: return battle.phase();
+        }
+    }
+    return battle.phase();
+}
+
+TEST_F(LeanBattleTest, StepByStepPlayReplaysTheRecordedBattles) {
+    const auto recorded = Recorded();
+    ASSERT_GE(recorded.size(), 200u);
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle battle(tables);
+    LeanHashingSink sink;
+    for (std::size_t i = 0; i < 200; ++i) {
+        const std::uint64_t seed = recorded[i].seed;
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        sink.Reset();
+        battle.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                     {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                     randomizer, info.startingTeam, &sink);
+        BattleSummary summary;
+        summary.seed = seed;
+        summary.outcome = static_cast<int>(PlayStepByStep(battle));
+        summary.round = battle.round();
+        summary.homeHealth = battle.paragonHealth(Zeph::PlayerTeam::HomeTeam);
+        summary.awayHealth = battle.paragonHealth(Zeph::PlayerTeam::AwayTeam);
+        summary.events = battle.eventsRun();
+        summary.attacks = battle.attacksRun();
+        summary.eventHash = sink.value();
+        EXPECT_EQ(summary, recorded[i]) << summary.Line();
+    }
+}
+
 TEST_F(LeanBattleTest, BenchmarkBattlesMatchTheEngine) {
     // The benchmark's decks: the lean core and CombatInstance give the same summaries.
     LeanReplay lean(*world);
