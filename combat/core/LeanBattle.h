@@ -66,7 +66,9 @@ struct FollowUp {
     enum class Kind : std::uint8_t { Counterattack, Leech };
     Kind kind = Kind::Counterattack;
     Ref attacker = kNoRef;
+    Ref defender = kNoRef;
     int amount = 0;
+    int coolDown = 0;  // Leech: the slot skill's
 };
 
 // One event of a phase stream.
@@ -122,6 +124,15 @@ struct Cast {
         duration = entry ? entry->duration : SkillDuration::None;
         base = entry ? entry->base : Skills::none;
     }
+};
+
+// One change of a card's health: its damage type, and the skill behind it (none for an
+// attack's hit or a reset); `desired` is the damage asked for (negative: a heal).
+struct HealthChange {
+    DamageType type = DamageType::None;
+    Skills skill = Skills::none;
+    bool fromSkill = false;
+    int desired = 0;
 };
 
 struct ModifierEntry {
@@ -220,7 +231,7 @@ public:
     virtual void OnPlayedCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
     virtual void OnFinished(const LeanBattle& battle) = 0;
     // A card's changes, at the moment a rule makes them (what a card observer is told).
-    virtual void OnCardHealthChanged(Ref, int /*previous*/, DamageType, const LeanBattle&) {}
+    virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
     virtual void OnCardDied(Ref, const LeanBattle&) {}
     virtual void OnCardAttackChanged(Ref, int /*previous*/, const LeanBattle&) {}
     virtual void OnCardSicknessChanged(Ref, const LeanBattle&) {}  // told at every countdown step, changed or not
@@ -232,6 +243,12 @@ public:
     virtual void OnCardHasSkill(Ref, Skills, bool, const LeanBattle&) {}
     virtual void OnCardLeftField(Ref, const LeanBattle&) {}  // a dead card taken off at the cleanup (before its reset)
     virtual void OnParagonHealthChanged(PlayerTeam, int /*previous*/, const LeanBattle&) {}  // told at every hit
+    // A card's cast announced (where CombatInstance announces it, also when it then finds no target).
+    virtual void OnCastAnnounced(Ref /*caster*/, const SlotSkill&, const LeanBattle&) {}
+    // A cast arrived on a living card (before it takes effect); its caster may be a card or a paragon.
+    virtual void OnCastReceived(Ref /*card*/, const Cast&, const LeanBattle&) {}
+    // An attack's follow-up has been performed (a leech of 0 does nothing and is not told).
+    virtual void OnFollowUp(const FollowUp&, const LeanBattle&) {}
 };
 
 // What a side brings to a battle.
@@ -348,7 +365,7 @@ private:
     // --- cards (LeanCards.cpp) ---
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true);
     void RemoveCast(int cast);  // takes every modifier of the cast out
-    void ApplyDamage(Ref card, int damage, DamageType type);
+    void ApplyDamage(Ref card, int damage, DamageType type, Skills skill = Skills::none);  // skill none: not a skill's
     void SetAttack(Ref card, int value);
     void RecomputeAttack(Ref card);
     void RecomputeSilence(Ref card);
@@ -372,6 +389,9 @@ private:
     bool TakeDamageOverTime(Ref card);
     void ReduceInvisibilityCounter(Ref card);
     void Reapply(Ref card, Skills skill);
+    void Announce(Ref caster, const SlotSkill& skill) {
+        if (m_sink) m_sink->OnCastAnnounced(caster, skill, *this);
+    }
     void StatusIcon(Ref card, int cast) {
         if (m_sink) m_sink->OnCardStatusIcon(card, m_casts[static_cast<std::size_t>(cast)].skillId(),
                                              m_casts[static_cast<std::size_t>(cast)].intensity, *this);

@@ -61,22 +61,25 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
     switch (skill.id) {
         case Skills::Bulletproof:
             if (Strength(Kind::bulletProof, caster) > 0) return false;
+            Announce(caster, skill);
             return byKind(NewCast(skill, caster, CastClass::Special), Kind::bulletProof);
         case Skills::Forcefield:
         case Skills::ForcefieldSelf:
-        case Skills::ForcefieldAll: return byKind(NewCast(skill, caster, CastClass::Special), Kind::forceField);
+        case Skills::ForcefieldAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::forceField);
         case Skills::Scratch:
         case Skills::ScratchAll:
         case Skills::HealAll:
-        case Skills::Smash: return byKind(NewCast(skill, caster, CastClass::Defense), Kind::health);
+        case Skills::Smash: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Defense), Kind::health);
         case Skills::Boost: {
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);
             const Ref pick = RandomPlayerCard(false, false, false, false, 0, skill.team, kNoRef);
             return pick != kNoRef && m_cards[pick].sickness <= 0 && m_cards[pick].health >= 1 && one(cast, pick, Kind::damage);
         }
-        case Skills::BoostAll: return byKind(NewCast(skill, caster, CastClass::Attack), Kind::damage);
+        case Skills::BoostAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Attack), Kind::damage);
         case Skills::Freeze: {
             if (!ready()) return false;
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
             const Ref pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false);
             if (pick == kNoRef) return false;
@@ -84,12 +87,14 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             return one(cast, pick, Kind::icebeam);
         }
         case Skills::Heal: {
+            Announce(caster, skill);
             const Ref pick = RandomPlayerCard(false, false, true, false, 99, skill.team, kNoRef);
             return pick != kNoRef && one(NewCast(skill, caster, CastClass::Defense), pick, Kind::health);
         }
         case Skills::Weaken:
-        case Skills::WeakenAll: return byKind(NewCast(skill, caster, CastClass::Special), Kind::bewitch);
+        case Skills::WeakenAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::bewitch);
         case Skills::Stealth:
+            Announce(caster, skill);
             if (Strength(Kind::invisible, caster) > 0) return false;
             self.invisibility = skill.intensity;
             return byKind(NewCast(skill, caster, CastClass::Special), Kind::invisible);
@@ -104,6 +109,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
                 return !skill.hasTeam || m_cards[card].def->team == skill.team;
             };
             if (step == 0) {
+                Announce(caster, skill);
                 cursor.lane = m_directCard;
                 cursor.cast = NewCast(skill, caster, CastClass::Attack);
                 if (neighbourFits(cursor.lane - 1) && byKind(cursor.cast, Kind::damage)) return true;
@@ -119,6 +125,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             const int index = self.directCardNumber;
             const Ref rival = index >= 0 && index < row.count ? row[index] : kNoRef;
             if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack) {
+                Announce(caster, skill);
                 const int cast = NewCast(skill, caster, CastClass::Attack);
                 int attackToAdd = m_cards[rival].attack - self.def->attack;
                 if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
@@ -131,10 +138,12 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         }
         case Skills::Pierce:
             if (Strength(Kind::pierce, caster) > 0) return false;
+            Announce(caster, skill);
             return byKind(NewCast(skill, caster, CastClass::Special), Kind::pierce);
-        case Skills::Burn: return byKind(NewCast(skill, caster, CastClass::Special), Kind::scorch);
+        case Skills::Burn: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::scorch);
         case Skills::Silence: {
             if (self.sickness > 0 || !ready()) return false;
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
             SkillEvent(skill, slot, cast, Kind::silence, caster);
             const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
@@ -144,6 +153,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         }
         case Skills::Cleanse: {
             if (!ready()) return false;
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
             const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
             if (pick == kNoRef) return false;
@@ -152,6 +162,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         }
         case Skills::Disenchant: {
             if (!ready()) return false;
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
             const Ref pick = RandomOpponentCard(true, false, 1, 0, skill.team, false);
             if (pick == kNoRef) return false;
@@ -160,16 +171,19 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         }
         case Skills::DisenchantAll: {
             if (!ready()) return false;
+            Announce(caster, skill);
             if (byKind(NewCast(skill, caster, CastClass::Special), Kind::disenchantAll)) return true;
             start();  // the branch goes on after its (empty) event
             return false;
         }
         case Skills::Inspire: {
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
             const Ref pick = RandomPlayerCard(true, true, false, false, 99, skill.team, caster);
             return pick != kNoRef && one(cast, pick, Kind::inspire);
         }
         case Skills::Teamwork: {
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);
             int count = 0;
             const CardTeam own = self.def->team;
@@ -203,6 +217,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             return true;
         }
         case Skills::Declaw: {
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);
             const Ref pick = RandomOpponentCard(false, true, 1, 1, skill.team, false);
             if (pick == kNoRef) return false;
@@ -210,6 +225,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             return one(cast, pick, Kind::damage);
         }
         case Skills::DeclawAll: {
+            Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);
             SkillEvent(skill, slot, cast, Kind::damage, caster);
             TargetsOf(cast, false, m_event);

@@ -57,7 +57,7 @@ void LeanBattle::RemoveCast(int cast) {
 
 // --- health and attack ------------------------------------------------------------------------
 
-void LeanBattle::ApplyDamage(Ref ref, int damage, DamageType type) {
+void LeanBattle::ApplyDamage(Ref ref, int damage, DamageType type, Skills skill) {
     CardState& card = m_cards[ref];
     const int previous = card.health;
     const int maximum = card.def->health;
@@ -65,7 +65,7 @@ void LeanBattle::ApplyDamage(Ref ref, int damage, DamageType type) {
     if (next == previous || next > maximum) return;
     card.health = next;
     if (!m_sink) return;
-    m_sink->OnCardHealthChanged(ref, previous, type, *this);
+    m_sink->OnCardHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage}, *this);
     if (next <= 0) m_sink->OnCardDied(ref, *this);
 }
 
@@ -209,7 +209,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
                             case Skills::Leech:
                                 if (m_followUpCount < static_cast<int>(m_followUps.size()))
                                     m_followUps[static_cast<std::size_t>(m_followUpCount++)] =
-                                        FollowUp{FollowUp::Kind::Leech, attackerRef, s.intensity};
+                                        FollowUp{FollowUp::Kind::Leech, attackerRef, targetRef, s.intensity, s.coolDown};
                                 break;
                             default: break;
                         }
@@ -222,7 +222,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     // (made first), then the leeches.
     if (counter) {
         for (int i = m_followUpCount; i > 0; --i) m_followUps[static_cast<std::size_t>(i)] = m_followUps[static_cast<std::size_t>(i - 1)];
-        m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, Trunc(counterDamage)};
+        m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, targetRef, Trunc(counterDamage), 0};
         ++m_followUpCount;
     }
 }
@@ -250,7 +250,7 @@ bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
         const Skills id = c.skillId();
         if (id != Skills::Weaken && id != Skills::WeakenAll) continue;
-        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)), c.entry->damageType);
+        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)), c.entry->damageType, c.entry->id);
         break;
     }
     return true;
@@ -295,6 +295,7 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
     if (card.health < 1) return;
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
+    if (m_sink) m_sink->OnCastReceived(ref, m_casts[static_cast<std::size_t>(castIndex)], *this);
     if (S == Skills::Freeze) StatusIcon(ref, castIndex);
     if (m_casts[static_cast<std::size_t>(castIndex)].duration == SkillDuration::Instant) {
         ActivateInstantSkills(ref, castIndex);
@@ -378,7 +379,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             const int shield = ShieldEffect(ref);
             const SkillEntry& D = Skill(S);
             if (S == Skills::Heal || S == Skills::HealAll) {
-                if (D.defined) ApplyDamage(ref, -Trunc(d), D.damageType);
+                if (D.defined) ApplyDamage(ref, -Trunc(d), D.damageType, D.id);
                 d = -d;
             }
             if (d > 0) {
@@ -393,7 +394,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
                 d = rest;
             }
             if (d > 0 && D.defined) {
-                ApplyDamage(ref, Trunc(d), D.damageType);
+                ApplyDamage(ref, Trunc(d), D.damageType, D.id);
                 if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
             }
             break;
@@ -510,7 +511,7 @@ bool LeanBattle::TakeDamageOverTime(Ref ref) {
         const Skills id = c.skillId();
         if (id != Skills::Poison && id != Skills::Burn && id != Skills::RandomPoison && id != Skills::RandomBurn) continue;
         if (!Skill(id).defined) continue;
-        ApplyDamage(ref, c.intensity, Skill(id).damageType);
+        ApplyDamage(ref, c.intensity, Skill(id).damageType, id);
     }
     return previous >= 1 && card.health < 1;
 }

@@ -85,9 +85,11 @@ bool LeanBattle::PerformFollowUp() {
     const FollowUp& f = m_followUps[static_cast<std::size_t>(m_followUpNext++)];
     if (f.kind == FollowUp::Kind::Counterattack) {
         if (m_cards[f.attacker].health >= 1 && Skill(Skills::Counterattack).defined)
-            ApplyDamage(f.attacker, f.amount, Skill(Skills::Counterattack).damageType);
-    } else if (f.amount != 0 && Skill(Skills::Leech).defined) {
-        ApplyDamage(f.attacker, -f.amount, Skill(Skills::Leech).damageType);
+            ApplyDamage(f.attacker, f.amount, Skill(Skills::Counterattack).damageType, Skills::Counterattack);
+        if (m_sink) m_sink->OnFollowUp(f, *this);
+    } else if (f.amount != 0) {
+        if (Skill(Skills::Leech).defined) ApplyDamage(f.attacker, -f.amount, Skill(Skills::Leech).damageType, Skills::Leech);
+        if (m_sink) m_sink->OnFollowUp(f, *this);
     }
     return true;
 }

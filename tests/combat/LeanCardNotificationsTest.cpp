@@ -10,6 +10,7 @@
 
 #include "bench/combat/replay/LeanReplay.h"
 #include "cards/CombatAnimInfo.h"
+#include "core/events/VuEvents.h"
 
 namespace CombatTest {
 namespace {
@@ -96,8 +97,8 @@ public:
     void OnDrewCard(Zeph::PlayerTeam, Ref card, const Battle& battle) override { hash.Drawn(&battle.card(card)); }
     void OnPlayedCard(Zeph::PlayerTeam, Ref, const Battle&) override {}
     void OnFinished(const Battle&) override {}
-    void OnCardHealthChanged(Ref card, int previous, Zeph::DamageType type, const Battle& battle) override {
-        hash.Add(&battle.card(card), "health", {previous, battle.card(card).health, static_cast<int>(type)});
+    void OnCardHealthChanged(Ref card, int previous, const Zeph::BattleCore::HealthChange& change, const Battle& battle) override {
+        hash.Add(&battle.card(card), "health", {previous, battle.card(card).health, static_cast<int>(change.type)});
     }
     void OnCardDied(Ref card, const Battle& battle) override { hash.Add(&battle.card(card), "died", {}); }
     void OnCardAttackChanged(Ref card, int previous, const Battle& battle) override {
@@ -207,6 +208,86 @@ TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(notifications, 10000u);
+}
+
+// The casts a battle announces on the event bus ("cardCombatCastSkill" for a card's cast,
+// "cardCastSkill" for a card's cast arriving on a card and for a counter-attack or leech).
+struct CastFact {
+    void Add(const char* what, Zeph::Skills skill, double intensity, int coolDown, Zeph::PlayerTeam team) {
+        hash.Add(what);
+        hash.Add(static_cast<std::uint64_t>(skill));
+        hash.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(intensity * 1000)));
+        hash.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(coolDown)));
+        hash.Add(static_cast<std::uint64_t>(team));
+        ++count;
+    }
+    ReplayHash hash;
+    std::uint64_t count = 0;
+};
+
+class BusWatcher final : public Hexling::Core::IEventListener {
+public:
+    void Record(const char* what, const Hexling::Core::EventParamsInfo& p) {
+        facts.Add(what, p.GetParameter<Zeph::Skills>("skillID", Zeph::Skills::none), p.GetParameter<double>("skillIntensity", -1.0),
+                  p.GetParameter<int>("skillCooldown", -1), p.GetParameter<Zeph::PlayerTeam>("playerTeam", Zeph::PlayerTeam::Invalid));
+    }
+    CastFact facts;
+};
+
+class LeanCastWatcher final : public Zeph::BattleCore::IBattleSink {
+public:
+    using Ref = Zeph::BattleCore::Ref;
+    using Battle = Zeph::BattleCore::LeanBattle;
+    void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override {}
+    void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
+    void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
+    void OnDrewCard(Zeph::PlayerTeam, Ref, const Battle&) override {}
+    void OnPlayedCard(Zeph::PlayerTeam, Ref, const Battle&) override {}
+    void OnFinished(const Battle&) override {}
+    void OnCastAnnounced(Ref caster, const Zeph::BattleCore::SlotSkill& skill, const Battle& battle) override {
+        facts.Add("announce", skill.id, skill.intensity, skill.coolDown, TeamOf(caster, battle));
+    }
+    void OnCastReceived(Ref, const Zeph::BattleCore::Cast& cast, const Battle& battle) override {
+        if (cast.caster >= Zeph::BattleCore::kMaxCards) return;  // a paragon's cast is not announced
+        facts.Add("cast", cast.skillId(), cast.intensity, cast.coolDown, TeamOf(cast.caster, battle));
+    }
+    void OnFollowUp(const Zeph::BattleCore::FollowUp& f, const Battle& battle) override {
+        if (f.kind == Zeph::BattleCore::FollowUp::Kind::Counterattack)
+            facts.Add("cast", Zeph::Skills::Counterattack, f.amount, 0, TeamOf(f.defender, battle));
+        else
+            facts.Add("cast", Zeph::Skills::Leech, f.amount, f.coolDown, TeamOf(f.attacker, battle));
+    }
+    static Zeph::PlayerTeam TeamOf(Ref card, const Battle& battle) { return battle.side(battle.card(card).side).team; }
+    CastFact facts;
+};
+
+TEST_F(LeanCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    int mismatches = 0;
+    std::uint64_t facts = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        BusWatcher bus;
+        Hexling::Core::VuEvents::RegisterEventListener(
+            "cardCombatCastSkill", bus, Hexling::Core::EventWithMessage([&bus](Hexling::Core::EventParamsInfo p) { bus.Record("announce", p); }));
+        Hexling::Core::VuEvents::RegisterEventListener(
+            "cardCastSkill", bus, Hexling::Core::EventWithMessage([&bus](Hexling::Core::EventParamsInfo p) { bus.Record("cast", p); }));
+        Engine(seed);
+        Hexling::Core::VuEvents::RemoveListener(bus);
+        const Zeph::CombatInfo info = world->Describe(seed);
+        LeanCastWatcher watcher;
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                   randomizer, info.startingTeam, &watcher);
+        lean.RunToOutcome();
+        facts += bus.facts.count;
+        if (bus.facts.hash.value() == watcher.facts.hash.value() && bus.facts.count == watcher.facts.count) continue;
+        if (++mismatches <= 5)
+            ADD_FAILURE() << "seed " << seed << ": engine " << bus.facts.count << " announcements, lean " << watcher.facts.count;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(facts, 1000u);
 }
 
 }  // namespace
