@@ -34,6 +34,7 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         paragonAttackVariants = info->randomVariantCount;
     }
     m_experienceCurve = CardModelSeams::ReadProficiencyExperienceCurve();
+    m_emptyCard.baseKey = BaseKey(std::string());
 }
 
 BattleTables::~BattleTables() = default;

@@ -102,6 +102,7 @@ public:
         memo = Memo{&data, level, &entry};
         return entry;
     }
+    const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
     const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use
     const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
 
@@ -123,6 +124,7 @@ private:
     const CardLevel& MakeCard(const CardData& data, int level);
     std::uint32_t BaseKey(const std::string& id);
     std::array<Memo, 256> m_cardMemo{};
+    CardLevel m_emptyCard;
 
     const CharacterManager& m_catalogue;
     std::vector<SkillEntry> m_skills;

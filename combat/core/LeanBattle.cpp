@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "cards/CardInstance.h"
+#include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 
 namespace Zeph::BattleCore {
@@ -82,11 +83,15 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         }
         if (!setup.deck) continue;
         const auto& cards = setup.deck->cards;
+        if (cards.size() > static_cast<std::size_t>(kMaxSideCards))
+            Hexling::Core::VuLogger::LogErrorFormat("Combat", "A deck of {0} cards: the battle takes the last {1}",
+                                                    static_cast<int>(cards.size()), kMaxSideCards);
         for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-            if (!*it || !(*it)->data() || side.deck.count == kMaxSideCards) continue;
+            if (!*it || side.deck.count == kMaxSideCards) continue;
             const auto ref = static_cast<Ref>(m_cardCount++);
             CardState& card = m_cards[ref];
-            card.def = &m_tables.Card(*(*it)->data(), (*it)->upgradeLevel);
+            const CardData* data = (*it)->data().get();
+            card.def = data ? &m_tables.Card(*data, (*it)->upgradeLevel) : &m_tables.EmptyCard();
             card.side = static_cast<std::uint8_t>(s);
             card.level = (*it)->upgradeLevel;
             card.onField = card.silenced = card.dealtDamageThisRound = card.hasChallenged = card.hasCounterAttacked = false;

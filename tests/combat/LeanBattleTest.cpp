@@ -142,6 +142,47 @@ TEST_F(LeanBattleTest, BenchmarkBattlesMatchTheEngine) {
     }
 }
 
+TEST_F(LeanBattleTest, ACardWithoutDefinitionTakesItsPlaceInTheDeckAsInTheEngine) {
+    // A deck entry whose definition is gone still takes a place in the shuffle and the draws.
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        Zeph::CombatInfo info = world->Describe(seed);
+        auto deck = std::make_shared<Zeph::DeckInstance>(*info.playerDeck);
+        deck->cards.insert(deck->cards.begin() + 3, std::make_shared<Zeph::CardInstance>(Zeph::CardDataPtr(), Zeph::PlayerTeam::HomeTeam, 0));
+        info.playerDeck = deck;
+        const auto homeAI = static_cast<Zeph::AIType>(seed % 3), awayAI = static_cast<Zeph::AIType>((seed / 3) % 3);
+
+        int frame = 1;
+        Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
+        BattleSummary engine;
+        {
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(homeAI);
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(awayAI);
+            HashingObserver observer(battle);
+            battle.RegisterCombatObserver(&observer);
+            for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames, ++frame)
+                battle.Update(0.1f);
+            engine = {seed, static_cast<int>(battle.phase()), battle.round(), battle.homeTeam()->paragon()->health(),
+                      battle.awayTeam()->paragon()->health(), battle.eventsRun(), battle.attacksRun(), observer.value()};
+            battle.RemoveCombatObserver(&observer);
+        }
+        Zeph::CombatClock::SetFrameCountSource(nullptr);
+
+        LeanHashingSink sink;
+        sink.Reset();
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true}, randomizer, info.startingTeam,
+                   &sink);
+        const BattleSummary leanSummary{seed, static_cast<int>(lean.RunToOutcome()), lean.round(),
+                                        lean.paragonHealth(Zeph::PlayerTeam::HomeTeam), lean.paragonHealth(Zeph::PlayerTeam::AwayTeam),
+                                        lean.eventsRun(), lean.attacksRun(), sink.value()};
+        EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
+    }
+}
+
 TEST_F(LeanBattleTest, AReusedBattleForgetsTheBattleBefore) {
     // A seed played first by a fresh battle and again after other seeds in the same battle.
     const auto recorded = Recorded();
