@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "cards/CardInstance.h"
+#include "cards/CardModelSeams.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 
@@ -62,6 +63,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
     m_phase = CombatPhase::Setup;
 
+    const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
     const SideSetup* setups[2] = {&home, &away};
     for (int s = 0; s < 2; ++s) {
         SideState& side = m_sides[static_cast<std::size_t>(s)];
@@ -92,6 +94,11 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             CardState& card = m_cards[ref];
             const CardData* data = (*it)->data().get();
             card.def = data ? &m_tables.Card(*data, (*it)->upgradeLevel) : &m_tables.EmptyCard();
+            // The team bonus applies only while a battle is live and a bonus source is installed,
+            // as the card model answers; otherwise the table values.
+            const bool bonused = data && bonuses;
+            card.maxHealth = bonused ? (*it)->maxHealth() : card.def->health;
+            card.baseAttack = bonused ? (*it)->baseAttack() : card.def->attack;
             card.side = static_cast<std::uint8_t>(s);
             card.level = (*it)->upgradeLevel;
             card.onField = card.silenced = card.dealtDamageThisRound = card.hasChallenged = card.hasCounterAttacked = false;
@@ -207,8 +214,8 @@ void LeanBattle::DrawCard(int sideIndex) {
 
 void LeanBattle::ResetCard(Ref ref) {
     CardState& card = m_cards[ref];
-    ApplyDamage(ref, -card.def->health, DamageType::Initialized);
-    SetAttack(ref, card.def->attack);
+    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
+    SetAttack(ref, card.baseAttack);
     card.effects.clear();
     card.reapply.fill(-1);
     card.sickness = card.def->sickness;

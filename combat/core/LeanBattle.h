@@ -152,6 +152,8 @@ struct CardState {
     bool hasChallenged = false;
     bool hasCounterAttacked = false;
     int level = 0;
+    int maxHealth = 0;   // the definition's at the level, with the team bonus of a live battle
+    int baseAttack = 0;  // likewise
     int health = 0;
     int attack = 0;
     int sickness = 0;

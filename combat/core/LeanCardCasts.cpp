@@ -127,7 +127,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack) {
                 Announce(caster, skill);
                 const int cast = NewCast(skill, caster, CastClass::Attack);
-                int attackToAdd = m_cards[rival].attack - self.def->attack;
+                int attackToAdd = m_cards[rival].attack - self.baseAttack;
                 if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
                 m_casts[static_cast<std::size_t>(cast)].intensity = attackToAdd;
                 SelfBuffEvent(skill, slot, cast, caster, attackToAdd);

@@ -60,7 +60,7 @@ void LeanBattle::RemoveCast(int cast) {
 void LeanBattle::ApplyDamage(Ref ref, int damage, DamageType type, Skills skill) {
     CardState& card = m_cards[ref];
     const int previous = card.health;
-    const int maximum = card.def->health;
+    const int maximum = card.maxHealth;
     const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
     if (next == previous || next > maximum) return;
     card.health = next;
@@ -77,7 +77,7 @@ void LeanBattle::SetAttack(Ref ref, int value) {
     if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
 }
 
-void LeanBattle::RecomputeAttack(Ref ref) { SetAttack(ref, m_cards[ref].def->attack + Trunc(Strength(Kind::damage, ref))); }
+void LeanBattle::RecomputeAttack(Ref ref) { SetAttack(ref, m_cards[ref].baseAttack + Trunc(Strength(Kind::damage, ref))); }
 
 void LeanBattle::RecomputeSilence(Ref ref) {
     m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
@@ -425,7 +425,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
                     return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
                 }, AnimHint::Cleansed);
                 if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
-                SetAttack(ref, card.def->attack);
+                SetAttack(ref, card.baseAttack);
             } else if (S == Skills::Cleanse) {
                 strip([&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
                       AnimHint::Cleansed);

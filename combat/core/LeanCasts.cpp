@@ -200,7 +200,7 @@ Ref LeanBattle::RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requ
         if (requireDebuff && !HasDebuff(ref)) continue;
         if (noInspireOnMe && HasEffect(ref, Skills::Inspire)) continue;
         if (noRageSkill && c.def->hasRage) continue;
-        if (requireDamaged && !(c.health < c.def->health)) continue;
+        if (requireDamaged && !(c.health < c.maxHealth)) continue;
         if (self != kNoRef && self == ref) continue;
         return ref;
     }

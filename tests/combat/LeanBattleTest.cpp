@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/combat/replay/LeanReplay.h"
+#include "cards/CardModelSeams.h"
 
 namespace CombatTest {
 namespace {
@@ -181,6 +182,44 @@ TEST_F(LeanBattleTest, ACardWithoutDefinitionTakesItsPlaceInTheDeckAsInTheEngine
                                         lean.eventsRun(), lean.attacksRun(), sink.value()};
         EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
     }
+}
+
+// A bonus source that raises every card's attack and health by half.
+class HalfAgainBonus final : public Zeph::ICardBonusSource {
+public:
+    Pemble::Core::VuModifier GetAggregatedModifier(const std::string&) const override {
+        return Pemble::Core::VuModifier::FromPercentIncremental(0.5);
+    }
+};
+
+TEST_F(LeanBattleTest, TeamBonusesOfALiveBattleCountAsInTheEngine) {
+    // With a bonus source installed, the cards of a live battle fight with their bonused
+    // attack and health; the lean core set up while a battle is live gives the engine's battles.
+    const HalfAgainBonus bonus;
+    const Engine::Subscription installed = Zeph::CardModelSeams::bonusSource().Install(bonus);
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    int differentFromUnbonused = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const BattleSummary engine = RunSeededBattle(*world, seed, ReplayWatch::Watched);
+        const Zeph::CombatInfo info = world->Describe(seed);
+        LeanHashingSink sink;
+        sink.Reset();
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        BattleSummary leanSummary;
+        {
+            const Zeph::CombatInstance live(info);  // a live battle, as when the core runs under one
+            lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                       {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                       randomizer, info.startingTeam, &sink);
+        }
+        leanSummary = {seed, static_cast<int>(lean.RunToOutcome()), lean.round(), lean.paragonHealth(Zeph::PlayerTeam::HomeTeam),
+                       lean.paragonHealth(Zeph::PlayerTeam::AwayTeam), lean.eventsRun(), lean.attacksRun(), sink.value()};
+        EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
+        const auto recorded = Recorded();
+        differentFromUnbonused += !(engine == recorded[static_cast<std::size_t>(seed - 1)]);
+    }
+    EXPECT_GT(differentFromUnbonused, 10);  // the bonus does change the battles
 }
 
 TEST_F(LeanBattleTest, AReusedBattleForgetsTheBattleBefore) {
