@@ -251,6 +251,8 @@ public:
     virtual void OnCastReceived(Ref /*card*/, const Cast&, const LeanBattle&) {}
     // An attack's follow-up has been performed (a leech of 0 does nothing and is not told).
     virtual void OnFollowUp(const FollowUp&, const LeanBattle&) {}
+    // A paragon's reputation with a team set when its team skill fires.
+    virtual void OnTeamReputation(PlayerTeam, CardTeam, int /*reputation*/, const LeanBattle&) {}
 };
 
 // What a side brings to a battle.
@@ -290,6 +292,14 @@ public:
     bool DamageOverTime();                       // the turn's end effects; true when a card died of them
     void EndTurn();                              // the other side's turn; RoundCleanup
     void StepRoundCleanup();                     // the dead cards leave; PlayerDraw
+
+    // The team skills a hand card of the side would fire if it were played now (the preview a
+    // hand card shows): up to two sets of three, each skill with the team it is for.
+    struct TeamSkillPreview {
+        std::array<std::pair<TeamSkill, CardTeam>, 6> skills{};
+        int count = 0;
+    };
+    TeamSkillPreview TeamSkillsIfPlayed(int sideIndex, Ref card) const;
 
     // --- one event at a time, for a battle that shows its events ---------------------------
     // The phase's events as RunToOutcome runs them: NextPhaseEvent fills `event()`, then (after

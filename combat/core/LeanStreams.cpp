@@ -319,6 +319,7 @@ bool LeanBattle::NextTeamEvent() {
             const int total = TotalUniqueIfPlayed(sideIndex, t.card, 0);
             if (total >= R) {
                 t.ownRan = true;
+                if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
                 const int b = t.team != CardTeam::None ? total - R + 1 : 1;
                 const int p = paragon.level->teamLevel[static_cast<std::size_t>(t.team)];
                 t.skills = m_tables.TeamSkills(b + p, t.team);
@@ -365,6 +366,40 @@ bool LeanBattle::NextTeamEvent() {
         case TeamCursor::Stage::Done: return false;
     }
     return false;
+}
+
+LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref ref) const {
+    TeamSkillPreview preview;
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (!side.paragon.present) return preview;
+    const CardLevel& card = *m_cards[ref].def;
+    for (int i = 0; i < side.field.count; ++i)
+        if (m_cards[side.field[i]].def->baseKey == card.baseKey) return preview;
+    const int R = m_tables.teamCardsRequired;
+    const CardTeam T = card.team;
+    const auto add = [&](const TeamSkillSet& set, CardTeam team) {
+        for (const TeamSkill& s : set)
+            if (preview.count < static_cast<int>(preview.skills.size()))
+                preview.skills[static_cast<std::size_t>(preview.count++)] = {s, team};
+    };
+    const int u = TotalUniqueIfPlayed(sideIndex, ref, 0);
+    int A = 0;
+    for (const SlotSkill& s : card.slots)
+        if (s.id == Skills::Adapt) {
+            A = s.intensity;
+            break;
+        }
+    const auto& levels = side.paragon.level->teamLevel;
+    if (u + 1 >= R) {
+        const TeamSkillSet& S = m_tables.TeamSkills(u + 2 - R + levels[static_cast<std::size_t>(T)], T);
+        if (!S.empty() && side.UniqueCount(T)) add(S, T);
+    }
+    if (A >= 1) {
+        const int a = TotalUniqueIfPlayed(sideIndex, ref, 1);
+        const CardTeam L = LastTeamAttackTeam(sideIndex, T);
+        if (a >= R && L != CardTeam::None && L != T) add(m_tables.TeamSkills(a - R + levels[static_cast<std::size_t>(L)] + A, L), L);
+    }
+    return preview;
 }
 
 // A paragon's cast of one team skill: at most one event.

@@ -290,5 +290,93 @@ TEST_F(LeanCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
     EXPECT_GT(facts, 1000u);
 }
 
+// The team-skill previews of the hand cards whenever a side is to play a card.
+void AddPreview(ReplayHash& hash, const Zeph::TeamSkill& skill, Zeph::CardTeam team) {
+    hash.Add(static_cast<std::uint64_t>(skill.skillID));
+    hash.Add(static_cast<std::uint64_t>(skill.intensity));
+    hash.Add(skill.myTeam ? static_cast<std::uint64_t>(*skill.myTeam) + 1 : 0);
+    hash.Add(static_cast<std::uint64_t>(team));
+}
+
+class EnginePreviewWatcher final : public Zeph::ICombatObserver {
+public:
+    Zeph::ICombatController* controller() const override { return nullptr; }
+    void setController(Zeph::ICombatController*) override {}
+    void OnPhaseChanged(Zeph::CombatPhase phase, Zeph::CombatInstance& battle) override {
+        if (phase != Zeph::CombatPhase::WaitingForCard) return;
+        Zeph::PlayerInstance* side = battle.currentTurnPlayer();
+        for (const auto& card : side->handCards()) {
+            hash.Add("card");
+            for (const auto& [skill, team] : side->GetTeamSkillsIfPlayedCard(*card)) {
+                AddPreview(hash, skill, team);
+                ++count;
+            }
+        }
+    }
+    void OnTurnChanged(Zeph::PlayerTeam, int) override {}
+    void OnCombatFinished() override {}
+    void OnCombatDisposed() override {}
+    void OnCombatEvent(Zeph::CombatEvent&, Zeph::CombatInstance&) override {}
+    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&) override {}
+    float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
+    ReplayHash hash;
+    std::uint64_t count = 0;
+};
+
+class LeanPreviewWatcher final : public Zeph::BattleCore::IBattleSink {
+public:
+    using Battle = Zeph::BattleCore::LeanBattle;
+    void OnPhaseChanged(Zeph::CombatPhase phase, const Battle& battle) override {
+        if (phase != Zeph::CombatPhase::WaitingForCard) return;
+        const int side = battle.turn() == Zeph::PlayerTeam::AwayTeam ? 1 : 0;
+        const auto& hand = battle.side(side).hand;
+        for (int i = 0; i < hand.count; ++i) {
+            hash.Add("card");
+            const auto preview = battle.TeamSkillsIfPlayed(side, hand[i]);
+            for (int k = 0; k < preview.count; ++k) {
+                AddPreview(hash, preview.skills[static_cast<std::size_t>(k)].first, preview.skills[static_cast<std::size_t>(k)].second);
+                ++count;
+            }
+        }
+    }
+    void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
+    void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
+    void OnDrewCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+    void OnPlayedCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+    void OnFinished(const Battle&) override {}
+    ReplayHash hash;
+    std::uint64_t count = 0;
+};
+
+TEST_F(LeanCardNotificationsTest, HandCardPreviewsMatchTheEngines) {
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    int mismatches = 0;
+    std::uint64_t previews = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const Zeph::CombatInfo info = world->Describe(seed);
+        EnginePreviewWatcher engine;
+        {
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.RegisterCombatObserver(&engine);
+            for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) battle.Update(0.1f);
+            battle.RemoveCombatObserver(&engine);
+        }
+        LeanPreviewWatcher watcher;
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                   randomizer, info.startingTeam, &watcher);
+        lean.RunToOutcome();
+        previews += engine.count;
+        if (engine.hash.value() == watcher.hash.value() && engine.count == watcher.count) continue;
+        if (++mismatches <= 5) ADD_FAILURE() << "seed " << seed << ": engine " << engine.count << " previews, lean " << watcher.count;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(previews, 100u);
+}
+
 }  // namespace
 }  // namespace CombatTest
