@@ -324,7 +324,7 @@ public:
     double Strength(Kind kind, Ref card) const { return m_sums[card][static_cast<std::size_t>(kind)]; }
 
 private:
-    friend struct BattleRules;
+    friend class LeanBattleTestAccess;  // the rule tests set up cards and effects directly
 
     // --- phases (LeanBattle.cpp) ---
     void SetPhase(CombatPhase phase);
