@@ -7,59 +7,7 @@
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
 #include "tests/combat/CombatTestSupport.h"
-
-namespace Zeph::BattleCore {
-
-// Sets up cards and effects in a lean battle directly and runs single rules on them.
-class LeanBattleTestAccess {
-public:
-    explicit LeanBattleTestAccess(LeanBattle& battle) : b(battle) {}
-    // Draws the side's next card and puts it on its field, ready to act; the home side moves.
-    Ref Place(int side, int sickness = 0) {
-        b.m_turn = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
-        b.m_phase = CombatPhase::WaitingForCard;
-        b.DrawCard(side);
-        const Ref card = b.m_sides[static_cast<std::size_t>(side)].hand.back();
-        EXPECT_TRUE(b.PlayCard(side, card));
-        b.m_cards[card].sickness = sickness;
-        b.m_turn = PlayerTeam::HomeTeam;
-        b.m_phase = CombatPhase::Combat;
-        return card;
-    }
-    // A cast of the skill lying on the target (cast by a card, or by the home paragon).
-    int Effect(Ref target, Skills skill, int intensity, Ref caster = kNoRef, CastClass cls = CastClass::Special) {
-        const int cast = b.NewCast(SlotSkill{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup}, caster, cls);
-        b.AddSkillsCastedOnMe(target, cast);
-        return cast;
-    }
-    void AddStrength(Kind kind, Ref card, double value) { b.m_sums[card][static_cast<std::size_t>(kind)] += value; }
-    void Attack(Ref attacker, Ref defender) {
-        b.m_followUpCount = b.m_followUpNext = 0;
-        b.AttackCard(attacker, defender);
-        while (b.PerformFollowUp()) {
-        }
-    }
-    int FollowUpsOfAttack(Ref attacker, Ref defender) {
-        b.m_followUpCount = b.m_followUpNext = 0;
-        b.AttackCard(attacker, defender);
-        return b.m_followUpCount;
-    }
-    bool PerformFollowUp() { return b.PerformFollowUp(); }
-    void RunCombat() {
-        b.m_phase = CombatPhase::Combat;
-        b.RunPhaseStream();
-    }
-    void Damage(Ref card, int amount) { b.ApplyDamage(card, amount, DamageType::Physical); }
-    bool TakeDamageOverTime(Ref card) { return b.TakeDamageOverTime(card); }
-    int CanCardAttack(Ref card) { return b.CanCardAttack(card); }
-    CardState& Card(Ref card) { return b.m_cards[card]; }
-    bool HasEffect(Ref card, Skills skill) const { return b.HasEffect(card, skill); }
-
-private:
-    LeanBattle& b;
-};
-
-}  // namespace Zeph::BattleCore
+#include "tests/combat/LeanCoreTestAccess.h"
 
 namespace CombatTest {
 namespace {
