@@ -72,6 +72,24 @@ public:
         b.m_event.AddTarget(target);
     }
     void Validate() { b.ValidateEvent(); }
+    // The side's top card into its hand (reset); none from an empty deck.
+    Ref Draw(int side) {
+        const int before = b.m_sides[static_cast<std::size_t>(side)].hand.count;
+        b.DrawCard(side);
+        const auto& hand = b.m_sides[static_cast<std::size_t>(side)].hand;
+        return hand.count > before ? hand.back() : kNoRef;
+    }
+    bool PlayFromHand(int side, Ref card) {
+        b.m_turn = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+        b.m_phase = CombatPhase::WaitingForCard;
+        const bool played = b.PlayCard(side, card);
+        b.m_turn = PlayerTeam::HomeTeam;
+        b.m_phase = CombatPhase::Combat;
+        return played;
+    }
+    void RemoveDeadCards(int side) { b.RemoveDeadCards(side); }
+    Ref RandomFieldCard(int side, CardTeam team) { return b.RandomFieldCard(side, team); }
+    void SetAI(int side, AIType ai) { b.m_sides[static_cast<std::size_t>(side)].ai = ai; }
 
 private:
     LeanBattle& b;
