@@ -92,6 +92,11 @@ public:
     void SetAI(int side, AIType ai) { b.m_sides[static_cast<std::size_t>(side)].ai = ai; }
     void SetParagonHealth(int side, int health) { b.m_sides[static_cast<std::size_t>(side)].paragon.health = health; }
     void SetPhase(CombatPhase phase) { b.SetPhase(phase); }
+    void SetAttack(Ref card, int value) { b.SetAttack(card, value); }
+    void ResetCard(Ref card) { b.ResetCard(card); }
+    void Reapply(Ref card, Skills skill) { b.Reapply(card, skill); }
+    void ReduceSummoningSickness(Ref card) { b.ReduceSummoningSickness(card); }
+    void SetSink(IBattleSink* sink) { b.m_sink = sink; }
 
 private:
     LeanBattle& b;
