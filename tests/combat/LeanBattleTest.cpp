@@ -9,6 +9,7 @@
 
 #include "bench/combat/replay/LeanReplay.h"
 #include "cards/CardModelSeams.h"
+#include "tests/combat/LeanCoreTestAccess.h"
 
 namespace CombatTest {
 namespace {
@@ -220,6 +221,44 @@ TEST_F(LeanBattleTest, TeamBonusesOfALiveBattleCountAsInTheEngine) {
         differentFromUnbonused += !(engine == recorded[static_cast<std::size_t>(seed - 1)]);
     }
     EXPECT_GT(differentFromUnbonused, 10);  // the bonus does change the battles
+}
+
+TEST_F(LeanBattleTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
+    // The strengths are kept by adding an entry's amount and taking a removed cast's amounts
+    // off again; at every event of 200 recorded battles they must equal a recount.
+    class Checker final : public Zeph::BattleCore::IBattleSink {
+    public:
+        using Battle = Zeph::BattleCore::LeanBattle;
+        explicit Checker(const Zeph::BattleCore::LeanBattleTestAccess& access) : m_access(access) {}
+        void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override { Check(); }
+        void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
+        void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override { Check(); }
+        void OnDrewCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+        void OnPlayedCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+        void OnFinished(const Battle&) override {}
+        int checks = 0, failures = 0;
+
+    private:
+        void Check() {
+            ++checks;
+            failures += !m_access.StrengthsMatchEntries();
+        }
+        const Zeph::BattleCore::LeanBattleTestAccess& m_access;
+    };
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    const Zeph::BattleCore::LeanBattleTestAccess access(lean);
+    Checker checker(access);
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                   randomizer, info.startingTeam, &checker);
+        lean.RunToOutcome();
+    }
+    EXPECT_GT(checker.checks, 10000);
+    EXPECT_EQ(checker.failures, 0);
 }
 
 TEST_F(LeanBattleTest, AReusedBattleForgetsTheBattleBefore) {

@@ -97,6 +97,22 @@ public:
     void Reapply(Ref card, Skills skill) { b.Reapply(card, skill); }
     void ReduceSummoningSickness(Ref card) { b.ReduceSummoningSickness(card); }
     void SetSink(IBattleSink* sink) { b.m_sink = sink; }
+    // Whether every card's running strength of every kind equals the sum of the live entries
+    // of every cast, added in the order they were made.
+    bool StrengthsMatchEntries() const {
+        std::array<std::array<double, kKinds>, kMaxCards> sums{};
+        for (const Cast& cast : b.m_casts)
+            for (int i = cast.firstModifier; i >= 0; i = b.m_modifiers[static_cast<std::size_t>(i)].next) {
+                const ModifierEntry& e = b.m_modifiers[static_cast<std::size_t>(i)];
+                sums[e.card][static_cast<std::size_t>(e.kind)] += e.flat;
+            }
+        for (int card = 0; card < b.m_cardCount; ++card)
+            for (int kind = 0; kind < kKinds; ++kind)
+                if (sums[static_cast<std::size_t>(card)][static_cast<std::size_t>(kind)] !=
+                    b.m_sums[static_cast<std::size_t>(card)][static_cast<std::size_t>(kind)])
+                    return false;
+        return true;
+    }
 
 private:
     LeanBattle& b;
