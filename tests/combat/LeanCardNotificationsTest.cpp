@@ -1,6 +1,6 @@
 // What a card observer is told during a battle (health with its damage type, deaths, attack,
 // the sickness countdown, silence recounts, status icons, effects taken off with their
-// effect names and hints, the inspire mark), for every card from its draw until it leaves
+// effect names and hints, the inspire mark; and each attack's animation name), for every card from its draw until it leaves
 // the field, must be the same from the lean battle core's sink as from CombatInstance's card
 // observers, in the same order: the presentation of a battle on the lean core depends on it.
 
@@ -10,6 +10,7 @@
 
 #include "bench/combat/replay/LeanReplay.h"
 #include "cards/CombatAnimInfo.h"
+#include "combat/core/BattleTexts.h"
 #include "core/events/VuEvents.h"
 
 namespace CombatTest {
@@ -56,7 +57,9 @@ public:
     void OnTurnChanged(Zeph::PlayerTeam, int) override {}
     void OnCombatFinished() override {}
     void OnCombatDisposed() override {}
-    void OnCombatEvent(Zeph::CombatEvent&, Zeph::CombatInstance&) override {}
+    void OnCombatEvent(Zeph::CombatEvent& e, Zeph::CombatInstance&) override {
+        if (e.kind == Zeph::CombatEvent::Kind::Attack && e.actionInfo) hash.AddPlain(nullptr, "attackanim", {e.actionInfo->actionAnim}, {});
+    }
     void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override {
         hash.Drawn(&card);
         card.RegisterCardObserver(this);
@@ -93,7 +96,11 @@ public:
     using Battle = Zeph::BattleCore::LeanBattle;
     void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override {}
     void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
-    void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
+    void OnEvent(const Zeph::BattleCore::EventRecord& e, const Battle&) override {
+        if (e.kind != Zeph::CombatEvent::Kind::Attack) return;
+        const auto id = e.action == Zeph::BattleCore::Action::Attack ? Zeph::CombatAnimID::ATTACK_CardAhead : Zeph::CombatAnimID::ATTACK_Paragon;
+        hash.AddPlain(nullptr, "attackanim", {Zeph::BattleCore::AttackAnimName(catalogue->GetAnimInfo(id), e.animVariant)}, {});
+    }
     void OnDrewCard(Zeph::PlayerTeam, Ref card, const Battle& battle) override { hash.Drawn(&battle.card(card)); }
     void OnPlayedCard(Zeph::PlayerTeam, Ref, const Battle&) override {}
     void OnFinished(const Battle&) override {}
@@ -112,28 +119,13 @@ public:
     }
     // The presentation's texts, as a battle on the core would make them from the catalogue.
     void OnCardStatusIcon(Ref card, Zeph::Skills skill, int amount, const Battle& battle) override {
-        const auto def = catalogue->GetSkillData(skill);
-        if (!def || !def->useStatusIcon) return;
-        hash.AddPlain(&battle.card(card), "icon", {def->icon}, {amount, true});
+        if (const auto icon = Zeph::BattleCore::StatusIconName(*catalogue, skill))
+            hash.AddPlain(&battle.card(card), "icon", {*icon}, {amount, true});
     }
     void OnCardEffectRemoved(Ref card, Zeph::Skills skill, Zeph::AnimHint hint, const Battle& battle) override {
-        const auto def = skill == Zeph::Skills::none ? nullptr : catalogue->GetSkillData(skill);
-        const int target = def ? static_cast<int>(def->target) : 0;
-        std::string fx;
-        Zeph::AnimActionID action = Zeph::AnimActionID::None;
-        if (target >= 1 && target <= 10) {
-            fx = def->reactFXName;
-            action = def->animActionID;
-        } else if (skill == Zeph::Skills::Poison) {
-            if (const Zeph::CombatAnimInfo* info = catalogue->GetAnimInfo(Zeph::CombatAnimID::REACT_Poisoned)) {
-                fx = info->animName;
-                action = info->animActionID;
-            }
-        }
-        if (fx.empty()) return;
-        if (fx.rfind("REACT_", 0) == 0) fx = "STATUS_" + fx.substr(6);
-        const std::string icon = def && def->useStatusIcon ? def->icon : std::string();
-        hash.AddPlain(&battle.card(card), "stopfx", {fx, icon}, {static_cast<int>(action), static_cast<int>(hint)});
+        if (const auto text = Zeph::BattleCore::StopEffect(*catalogue, skill))
+            hash.AddPlain(&battle.card(card), "stopfx", {text->fx, text->statusIcon},
+                          {static_cast<int>(text->action), static_cast<int>(hint)});
     }
     void OnCardHasSkill(Ref card, Zeph::Skills skill, bool has, const Battle& battle) override {
         hash.AddPlain(&battle.card(card), "has", {}, {static_cast<int>(skill), has});
