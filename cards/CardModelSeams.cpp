@@ -74,7 +74,8 @@ Seam<const std::vector<int>>& CardModelSeams::battleExperienceCurve() {
 }
 
 std::vector<int> CardModelSeams::ProficiencyExperienceCurve() {
-    if (const std::vector<int>* curve = battleExperienceCurve().get()) return *curve;
+    // An installed but empty curve is none (the battles' shared curve between battles).
+    if (const std::vector<int>* curve = battleExperienceCurve().get(); curve && !curve->empty()) return *curve;
     return ReadProficiencyExperienceCurve();
 }
 
@@ -95,10 +96,14 @@ struct TuningCurveCache {
     }
 };
 
-std::vector<int> TuningExperienceCurve() {
+// The curve into `into` (its room reused when the kept curve is copied).
+void TuningExperienceCurve(std::vector<int>& into) {
     static TuningCurveCache cache;
     const auto current = Pemble::Core::VuStaticVariables::instance();
-    if (cache.Holds(current)) return cache.curve;
+    if (cache.Holds(current)) {
+        into = cache.curve;
+        return;
+    }
     std::vector<int> curve;
     auto list = CardTuning::GetJson("proficiencyExperience");
     if (list && list->is_array()) {
@@ -107,14 +112,23 @@ std::vector<int> TuningExperienceCurve() {
         }
         if (current) cache = TuningCurveCache{current, curve, true};
     }
-    return curve;
+    into = std::move(curve);
 }
 
 }  // namespace
 
 std::vector<int> CardModelSeams::ReadProficiencyExperienceCurve() {
-    if (const ICardModelProfile* own = profile().get()) return own->proficiencyExperience();
-    return TuningExperienceCurve();
+    std::vector<int> curve;
+    ReadProficiencyExperienceCurve(curve);
+    return curve;
+}
+
+void CardModelSeams::ReadProficiencyExperienceCurve(std::vector<int>& into) {
+    if (const ICardModelProfile* own = profile().get()) {
+        into = own->proficiencyExperience();
+        return;
+    }
+    TuningExperienceCurve(into);
 }
 
 std::string CardModelSeams::Translate(const std::string& key) {

@@ -105,10 +105,11 @@ public:
     static int TeamProficiencyExperience(const std::string& paragonID, CardTeam team);
     static int ParagonLevel(const std::string& paragonID);
     // The experience curve a live battle read once at its start (installed by the battle), so
-    // team levels read during the battle parse no tuning text; none: read at each use.
+    // team levels read during the battle parse no tuning text; none or empty: read at each use.
     static Hexling::Core::Seam<const std::vector<int>>& battleExperienceCurve();
     static std::vector<int> ProficiencyExperienceCurve();      // the battle's while one is installed, else read
     static std::vector<int> ReadProficiencyExperienceCurve();  // the profile's, else the tuning value's
+    static void ReadProficiencyExperienceCurve(std::vector<int>& into);  // the same into a kept list
     static std::string Translate(const std::string& key);
     static int CompareText(std::string_view lhs, std::string_view rhs);
 };

@@ -118,6 +118,7 @@ public:
     // ---- Skills -------------------------------------------------------------------------
     std::shared_ptr<const SkillData> GetSkillData(Skills id) const;   // logs for a skill without definition
     std::vector<std::shared_ptr<const SkillData>> GetSkillDatas() const;
+    const std::map<Skills, std::shared_ptr<const SkillData>>& skillDatas() const { return m_skillDatas; }  // by id, no copy
     SkillTarget GetSkillTarget(Skills id) const;
     SkillDuration GetSkillDuration(Skills id) const;
     CombatPhase GetSkillActivation(Skills id) const;

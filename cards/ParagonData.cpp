@@ -33,7 +33,7 @@ int ParagonSkinData::GetTeamProficiencyMaxLevel(CardTeam team, int paragonLevel)
 
 int ParagonSkinData::GetTeamProficiencyLevel(CardTeam team, int paragonLevel) const {
     if (!teamProficiencies.contains(team)) return 0;
-    if (const auto* curve = CardModelSeams::battleExperienceCurve().get())
+    if (const auto* curve = CardModelSeams::battleExperienceCurve().get(); curve && !curve->empty())
         return GetTeamProficiencyLevel(team, paragonLevel, GetTeamProficiencyExperience(team), *curve);
     return GetTeamProficiencyLevel(team, paragonLevel, GetTeamProficiencyExperience(team),
                                    CardModelSeams::ProficiencyExperienceCurve());

@@ -59,7 +59,7 @@ int CombatCardInstance::CanCardAttack(CombatInstance& combat) {
 }
 
 ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatInstance& combat) {
-    std::vector<ActionInfoPtr> followUps;
+    PooledVector<ActionInfoPtr> followUps;  // recycled blocks: most attacks have none, some one or two
     CombatCardInstance& attacker = *this;
 
     if (attacker.health() >= 1) {
@@ -89,25 +89,27 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                 if (counterDamage > 0) {
                     const SkillData* def = CombatServices::GetSkillData(Skills::Counterattack);
                     const std::string anim = def ? FixAnimPrefix(combat.PresentationText(def->FXName), target.team()) : std::string();
-                    CombatCardInstance* attackerPtr = this;
-                    CombatCardInstance* targetPtr = &target;
-                    CombatInstance* combatPtr = &combat;
-                    followUps.push_back(MakePooled<ActionInfo>(
-                        anim, "Strike", false,
-                        [attackerPtr, targetPtr, combatPtr, counterDamage]() -> ActionInfoPtr {
-                            static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                            static const CombatServices::EventName castSkill(Card_Cast_Skill);
-                            if (!combatPtr->isAutoCompleting()) CombatServices::Dispatch(playOneShot, "Counterattack");
-                            attackerPtr->ReceiveCounterAttack(counterDamage, *combatPtr);
-                            CombatServices::DispatchNamed(
-                                castSkill,
-                                {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(Skills::Counterattack)), {}},
-                                 {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Double, counterDamage, {}},
-                                 {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, 0, {}},
-                                 {PLAYER_TEAM, CombatServices::NamedValue::Kind::Side, double(int(targetPtr->team())), {}}});
-                            return nullptr;
-                        },
-                        nullptr, "CounterAttackDamage"));
+                    auto action = MakePooled<ActionInfo>(anim, "Strike", false, nullptr, nullptr, "CounterAttackDamage");
+                    action->battle = &combat;
+                    action->actor = this;
+                    action->subject = &target;
+                    action->amount = counterDamage;
+                    ActionInfo* info = action.get();  // the function lives in the action it reads
+                    action->actionFunc = [info]() -> ActionInfoPtr {
+                        static const CombatServices::EventName playOneShot("eventPlayOneShot");
+                        static const CombatServices::EventName castSkill(Card_Cast_Skill);
+                        CombatInstance& battle = *info->battle;
+                        if (!battle.isAutoCompleting()) CombatServices::Dispatch(playOneShot, "Counterattack");
+                        info->actor->ReceiveCounterAttack(info->amount, battle);
+                        CombatServices::DispatchNamed(
+                            castSkill,
+                            {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(Skills::Counterattack)), {}},
+                             {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Double, info->amount, {}},
+                             {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, 0, {}},
+                             {PLAYER_TEAM, CombatServices::NamedValue::Kind::Side, double(int(info->subject->team())), {}}});
+                        return info->next;
+                    };
+                    followUps.push_back(std::move(action));
                 }
             }
 
@@ -155,26 +157,27 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
                             const std::string anim =
                                 def ? FixAnimPrefix(combat.PresentationText(def->combatActionAnim), target.team()) : std::string();
                             const std::string event = def ? combat.PresentationText(def->combatActionEvent) : std::string();
-                            CombatCardInstance* attackerPtr = this;
-                            const CardSkill leech = s;
-                            followUps.push_back(MakePooled<ActionInfo>(
-                                anim, event, false,
-                                [attackerPtr, leech]() -> ActionInfoPtr {
-                                    if (leech.skillIntesity == 0) return nullptr;
-                                    if (const SkillData* d = CombatServices::GetSkillData(Skills::Leech))
-                                        attackerPtr->ApplyDamage(DamageEvent::FromSkill(-leech.skillIntesity, *d));
-                                    static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                                    static const CombatServices::EventName castSkill(Card_Cast_Skill);
-                                    CombatServices::Dispatch(playOneShot, "Leech");
-                                    CombatServices::DispatchNamed(
-                                        castSkill,
-                                        {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(leech.skillID)), {}},
-                                         {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Int, double(leech.skillIntesity), {}},
-                                         {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, double(leech.coolDown), {}},
-                                         {PLAYER_TEAM, CombatServices::NamedValue::Kind::Side, double(int(attackerPtr->team())), {}}});
-                                    return nullptr;
-                                },
-                                nullptr, "SkillLeech"));
+                            auto action = MakePooled<ActionInfo>(anim, event, false, nullptr, nullptr, "SkillLeech");
+                            action->actor = this;
+                            action->skill = s;
+                            ActionInfo* info = action.get();  // the function lives in the action it reads
+                            action->actionFunc = [info]() -> ActionInfoPtr {
+                                const CardSkill& leech = info->skill;
+                                if (leech.skillIntesity == 0) return info->next;
+                                if (const SkillData* d = CombatServices::GetSkillData(Skills::Leech))
+                                    info->actor->ApplyDamage(DamageEvent::FromSkill(-leech.skillIntesity, *d));
+                                static const CombatServices::EventName playOneShot("eventPlayOneShot");
+                                static const CombatServices::EventName castSkill(Card_Cast_Skill);
+                                CombatServices::Dispatch(playOneShot, "Leech");
+                                CombatServices::DispatchNamed(
+                                    castSkill,
+                                    {{SKILL_ID, CombatServices::NamedValue::Kind::Skill, double(int(leech.skillID)), {}},
+                                     {SKILL_INTENSITY, CombatServices::NamedValue::Kind::Int, double(leech.skillIntesity), {}},
+                                     {SKILL_COOLDOWN, CombatServices::NamedValue::Kind::Int, double(leech.coolDown), {}},
+                                     {PLAYER_TEAM, CombatServices::NamedValue::Kind::Side, double(int(info->actor->team())), {}}});
+                                return info->next;
+                            };
+                            followUps.push_back(std::move(action));
                             break;
                         }
                         default:
@@ -188,16 +191,10 @@ ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& target, CombatI
     return followUps.empty() ? nullptr : followUps.front();
 }
 
-void CombatCardInstance::ReboxActionInfoFunctions(std::vector<ActionInfoPtr>& list) {
-    if (list.size() < 2) return;
-    for (std::size_t i = list.size() - 1; i-- > 0;) {
-        ActionInfo::ActionFunc previous = std::move(list[i]->actionFunc);
-        ActionInfoPtr next = list[i + 1];
-        list[i]->actionFunc = [previous = std::move(previous), next]() -> ActionInfoPtr {
-            if (previous) previous();
-            return next;
-        };
-    }
+void CombatCardInstance::ReboxActionInfoFunctions(PooledVector<ActionInfoPtr>& list) {
+    // Each follow-up's function returns its `next` once it has run, so linking them makes
+    // one chain that the runner walks from the first.
+    for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i]->next = list[i + 1];
 }
 
 bool CombatCardInstance::ReceiveDamage(int damage, double pierce, CombatInstance& combat) {

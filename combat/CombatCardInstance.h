@@ -62,7 +62,7 @@ public:
     auto end() const { return m_entries.end(); }
 
 private:
-    std::vector<Entry> m_entries;
+    PooledVector<Entry> m_entries;  // recycled blocks: every battle card fills one
 };
 
 class CombatCardInstance : public CardInstance {
@@ -164,7 +164,7 @@ public:
     bool ReceiveDamage(int damage, double pierceValue, CombatInstance& combat); // true when health was hit
     void ReceiveCounterAttack(double damage, CombatInstance& combat);
     void AttackParagon(ParagonInstance& paragon, CombatInstance& combat);
-    static void ReboxActionInfoFunctions(std::vector<ActionInfoPtr>& nextActionInfos);
+    static void ReboxActionInfoFunctions(PooledVector<ActionInfoPtr>& nextActionInfos);  // links them in order
     static std::string FixAnimPrefix(const std::string& animName, PlayerTeam cardTeam);
     std::vector<CombatReactionPair> CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat);
     static std::vector<CombatReactionPair> CombatSimulation(
@@ -189,6 +189,7 @@ public:
     void ApplyDisenchant(CombatInstance& combat);
     void AddMySkillsCasted(const SkillInstancePtr& instance);
     Generator<CombatEventPtr> CreateSkillEvents(CombatInstance& combat);  // this phase's own casts
+    bool CastsNow(const CardSkill& skill, const CombatInstance& combat) const;  // whether a slot's skill is cast in this phase
 
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;

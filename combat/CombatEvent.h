@@ -26,6 +26,7 @@ namespace Zeph {
 
 class CombatEvent;
 class CombatCardInstance;
+class CombatInstance;
 class SkillInstance;
 struct TeamSkillAnimationData;
 
@@ -58,6 +59,15 @@ public:
     bool reaction = false;    // timing of the hit card's reaction inside an attack animation
     ValidateFunc validate;    // last-moment check before the animations start
     std::string_view debugName;  // diagnostics label (a literal)
+
+    // What an attack's follow-up (counter-attack, leech) works on, kept on the action so that
+    // its function holds no more than the action itself (no heap block for the function).
+    CombatInstance* battle = nullptr;
+    CombatCardInstance* actor = nullptr;    // the card the follow-up changes
+    CombatCardInstance* subject = nullptr;  // the other card of the fight
+    CardSkill skill;                        // the skill it comes from
+    double amount = 0;                      // its strength
+    ActionInfoPtr next;                     // the follow-up after this one, returned once this one has run
 
     std::string callStack() const { return "(RECORD_STACK not defined)"; }
 };
@@ -139,6 +149,18 @@ public:
     CombatCardInstance* attacker = nullptr;                    // Attack: the attacking card
     CombatCardInstance* defender = nullptr;                    // Attack: the card it was aimed at; none: the paragon
     int lane = -1;                                             // Attack: the attacker's lane
+    int amount = 0;                                            // self buff: the attack it adds
+    const char* soundCue = nullptr;                            // self buff: the sound it plays
+
+    CardTeam skillTeam = CardTeam::None;                       // Skill: the team a re-chosen target must have
+
+    // How the runner performs the event. A watched battle's events carry an action
+    // (`actionInfo`), which the presentation times and may wrap. An unwatched battle's attacks
+    // and skill actions carry only their kind and the operands above, which the runner
+    // validates and performs itself: the same rule code, without the action's block and
+    // closures.
+    enum class Perform : int { ByAction = 0, CardAttack = 1, ParagonAttack = 2, Nothing = 3, SkillAction = 4, SelfBuff = 5 };
+    Perform perform = Perform::ByAction;
 };
 
 const char* ToString(CombatEvent::Kind kind);

@@ -82,6 +82,8 @@ void CombatInstance::UpdateCombat(float deltaTime) {
         if (event && event->actionInfo && event->actionInfo->validate) {
             auto validate = event->actionInfo->validate;  // validation may replace the action
             validate(*event);
+        } else if (event && event->perform != CombatEvent::Perform::ByAction) {
+            ValidateRecord(*event);
         }
         mSecondsUntilAction = -1.0f;
         mSecondsSoFar = 0.0f;
@@ -132,14 +134,19 @@ void CombatInstance::UpdateCombat(float deltaTime) {
 void CombatInstance::RunAction() {
     const CombatEventPtr running = m_currentEvent;  // the event outlives its own action
     CombatEvent* event = running.get();
-    if (event && event->actionInfo && event->actionInfo->actionFunc) {
+    const bool record = event && event->perform != CombatEvent::Perform::ByAction;
+    if (event && (record || (event->actionInfo && event->actionInfo->actionFunc))) {
         ActionInfoPtr followUp;
         bool failed = false;
         try {
-            // Holding the action (not a copy of its function) keeps it alive while it runs:
-            // only validation and the rebuilding of fresh follow-ups reassign action functions.
-            const ActionInfoPtr action = event->actionInfo;
-            followUp = action->actionFunc();
+            if (record) {
+                followUp = PerformRecord(*event);
+            } else {
+                // Holding the action (not a copy of its function) keeps it alive while it runs:
+                // only validation and the rebuilding of fresh follow-ups reassign action functions.
+                const ActionInfoPtr action = event->actionInfo;
+                followUp = action->actionFunc();
+            }
         } catch (const std::exception& e) {
             failed = true;
             VuLogger::LogErrorFormat("Combat",
@@ -161,6 +168,7 @@ void CombatInstance::RunAction() {
                 }
             }
             event->actionInfo = followUp;
+            event->perform = CombatEvent::Perform::ByAction;  // the follow-ups run as actions
             mSecondsUntilAction = CalcSecondsUntilAction(animations, *followUp, activeSequence) - mSecondsSoFar;
             if (mSecondsUntilAction < 0) {
                 VuLogger::LogFormat("Combat",
@@ -254,6 +262,56 @@ ActionInfo::ActionFunc CombatInstance::ParagonAttackFunc(CombatEvent* event) {
     };
 }
 
+void CombatInstance::HitParagon(CombatEvent& event) {
+    directCard = event.lane;
+    PlayerInstance* other = opposingPlayer;
+    if (!other || !other->paragon()) return;
+    // The paragon takes the place of the card the attack aimed at (a paragon attack has none yet).
+    if (event.targets.empty())
+        event.targets.push_back(other->paragon()->guid);
+    else
+        event.targets.front() = other->paragon()->guid;
+    event.attacker->AttackParagon(*other->paragon(), *this);
+}
+
+void CombatInstance::ValidateRecord(CombatEvent& event) {
+    using Perform = CombatEvent::Perform;
+    if (event.perform == Perform::Nothing) return;
+    if (event.perform == Perform::SelfBuff) return;  // nothing to check: its one target is its caster
+    if (event.perform == Perform::SkillAction) {
+        if (const Skills* skill = std::get_if<Skills>(&event.context)) RetargetSkillEvent(event, *skill, event.skillTeam);
+        return;
+    }
+    if (event.attacker->health() < 1) {
+        event.perform = Perform::Nothing;
+        return;
+    }
+    if (event.perform != Perform::CardAttack) return;
+    // The defender died since the event was made: the attack goes to the paragon, with the
+    // same draw of its animation variant as a watched battle's.
+    CombatCardInstance* target = event.targets.empty() ? nullptr : FindCardWithGuid(event.targets.front());
+    if (!target || target->health() < 1) {
+        RandomAttackAnimName(true);
+        event.perform = Perform::ParagonAttack;
+    }
+}
+
+ActionInfoPtr CombatInstance::PerformRecord(CombatEvent& event) {
+    switch (event.perform) {
+        case CombatEvent::Perform::CardAttack:
+            directCard = event.lane;
+            return event.attacker->AttackCard(*event.defender, *this);
+        case CombatEvent::Perform::ParagonAttack: HitParagon(event); return nullptr;
+        case CombatEvent::Perform::SelfBuff: PerformSelfBuff(event); return nullptr;
+        case CombatEvent::Perform::SkillAction: {
+            const SkillInstancePtr cast = event.skillInstance;  // held while it takes effect
+            PerformSkillAction(event, cast, event.modifierKind);
+            return nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
 CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane) {
     auto event = MakePooled<CombatEvent>();
     event->kind = CombatEvent::Kind::Attack;
@@ -262,6 +320,11 @@ CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, co
     event->attacker = attacker.get();
     event->defender = defender.get();
     event->lane = lane;
+    if (!IsWatched()) {
+        RandomAttackAnimName(false);  // drawn watched or not
+        event->perform = CombatEvent::Perform::CardAttack;
+        return event;
+    }
     CombatEvent* raw = event.get();
     event->actionInfo = MakePooled<ActionInfo>(
         RandomAttackAnimName(false), "Strike", false,
@@ -278,14 +341,7 @@ CombatEventPtr CombatInstance::MakeAttackEvent(const CombatCardPtr& attacker, co
             if (!target || target->health() < 1) {
                 e.actionInfo->actionAnim = RandomAttackAnimName(true);
                 e.actionInfo->actionFunc = [this, ev = &e]() -> ActionInfoPtr {
-                    directCard = ev->lane;
-                    PlayerInstance* other = opposingPlayer;
-                    if (!other || !other->paragon()) return nullptr;
-                    if (ev->targets.empty())
-                        ev->targets.push_back(other->paragon()->guid);
-                    else
-                        ev->targets.front() = other->paragon()->guid;
-                    ev->attacker->AttackParagon(*other->paragon(), *this);
+                    HitParagon(*ev);
                     return nullptr;
                 };
             }
@@ -300,6 +356,11 @@ CombatEventPtr CombatInstance::MakeParagonAttackEvent(const CombatCardPtr& attac
     event->caster = attacker->guid();
     event->attacker = attacker.get();
     event->lane = lane;
+    if (!IsWatched()) {
+        RandomAttackAnimName(true);  // drawn watched or not
+        event->perform = CombatEvent::Perform::ParagonAttack;
+        return event;
+    }
     CombatEvent* raw = event.get();
     event->actionInfo = MakePooled<ActionInfo>(
         RandomAttackAnimName(true), "Strike", false, ParagonAttackFunc(raw),
@@ -316,12 +377,17 @@ CombatEventPtr CombatInstance::MakeParagonAttackEvent(const CombatCardPtr& attac
 
 Generator<CombatEventPtr> CombatInstance::PerformFieldCardEvents(CombatCardPtr attacker, CombatCardPtr defender, int lane) {
     directCard = lane;
-    {
-        auto skills = attacker->CreateSkillEvents(*this);
-        while (skills.MoveNext()) {
-            CombatEventPtr event = skills.Current();
+    // The card's own casts of this phase (its CreateSkillEvents, walked here without a stream
+    // of their own).
+    for (int i = 0; i < 3; ++i) {
+        const CardSkill skill = attacker->GetCardSkill(i);
+        if (!attacker->CastsNow(skill, *this)) continue;
+        auto casts = CardSkillCast(skill, attacker.get(), i);
+        while (casts.MoveNext()) {
+            if (!casts.Current()) continue;
+            CombatEventPtr event = std::move(casts.Current());
             co_yield event;
-            if (event && std::holds_alternative<Skills>(event->context))
+            if (std::holds_alternative<Skills>(event->context))
                 if (CombatServices::DebugEnabled()) VuLogger::DebugFormat("Combat", "Card {0} cast skill {1}",
                                       attacker->data() ? attacker->data()->id : std::string(),
                                       CombatServices::SkillName(std::get<Skills>(event->context)));

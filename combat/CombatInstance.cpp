@@ -14,6 +14,7 @@
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
+#include "combat/state/ThreadBattles.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 #include "core/math/VuRandomizer.h"
@@ -57,11 +58,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     // front; the other kinds' lists start small when first used and grow fourfold, which costs
     // fewer blocks per battle than room for every kind.
     m_modifiers.GetTable(ModifierKinds::health).targetedModifiers.reserve(128);
-    m_skills = std::make_unique<BattleSkillTable>(CharacterManager::GetAsIs().get());
-    m_skills->Install();
+    m_skills.Refill(CharacterManager::GetAsIs().get());
+    m_skills.Install();
     // Read once per battle: team levels are read on every team-skill decision.
-    m_experienceCurve = CardModelSeams::ReadProficiencyExperienceCurve();
-    m_experienceCurveInstalled = CardModelSeams::battleExperienceCurve().Install(m_experienceCurve);
+    BattleCurve::Join();
     mSecondsUntilAction = -1.0f;
     lastCombatInstance = this;
     isBattleSkipped = false;
@@ -73,7 +73,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
         m_turn = (r % 2 == 0) ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
     }
     setPhase(CombatPhase::Setup);
-    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+    m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
 
     CombatServices::BeginStatSession(STAT_SESSION_COMBAT, false);
     CombatServices::BeginStatSession(m_combatInfo.combatType == CombatType::PVP ? STAT_SESSION_PVP : STAT_SESSION_PVE,
@@ -91,10 +91,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
         CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
     static const DeckInstance emptyDeck;
-    m_homeTeam = std::make_unique<PlayerInstance>(m_combatInfo.playerParagonInstance,
+    m_homeTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.playerParagonInstance,
                                                   m_combatInfo.playerDeck ? *m_combatInfo.playerDeck : emptyDeck,
                                                   PlayerTeam::HomeTeam, *m_randomizer);
-    m_awayTeam = std::make_unique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
+    m_awayTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
                                                   m_combatInfo.opponentDeck ? *m_combatInfo.opponentDeck : emptyDeck,
                                                   PlayerTeam::AwayTeam, *m_randomizer);
     m_homeTeam->combatType = m_combatInfo.combatType;
@@ -113,13 +113,12 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
-    Hexling::Core::VuEvents::RegisterEventListener(
-        EVENT_MOVE_CARD_TO_TOP_DECK, *this,
-        Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo epi) { ForceCardToTopDeck(epi); }));
+    TopDeckRelay::Join(*this);
 }
 
 CombatInstance::~CombatInstance() {
     Dispose();
+    BattleCurve::Leave();
     if (lastCombatInstance == this) lastCombatInstance = nullptr;
 }
 
@@ -144,6 +143,7 @@ void CombatInstance::Dispose() {
     CombatServices::EndStatSession(STAT_SESSION_COMBAT);
     CombatServices::EndStatSession(STAT_SESSION_PVE);
     CombatServices::EndStatSession(STAT_SESSION_PVP);
+    TopDeckRelay::Leave(*this);
     Hexling::Core::VuEvents::RemoveListener(*this);
     currentPlayer = nullptr;
     opposingPlayer = nullptr;
@@ -421,7 +421,7 @@ void CombatInstance::FreshCleanupLock() {
     // Unwatched, a lock nobody else holds and with no keys in it is as good as a new one (a
     // watching presentation may still keep a reference to the last one, so it gets a new one).
     if (!IsWatched() && m_cleanupLock && m_cleanupLock.use_count() == 1 && !m_cleanupLock->IsLocked()) return;
-    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+    m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
 }
 
 void CombatInstance::UpdateRoundCleanup() {
@@ -607,7 +607,7 @@ void CombatInstance::RemoveAllObservers() {
     m_combatObservers.clear();
     if (m_homeTeam) m_homeTeam->RemoveAllObservers();
     if (m_awayTeam) m_awayTeam->RemoveAllObservers();
-    m_cleanupLock = std::make_shared<Hexling::Core::MultiLock>();
+    m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
     if (currentPhaseCombatEvents.valid())
         currentPhaseCombatEvents = RemoveAnimationsFromCombatEvents(std::move(currentPhaseCombatEvents));
     // The event being run loses its animations too: nobody plays them any more, and a

@@ -35,6 +35,7 @@
 #include "combat/PlayerInstance.h"
 #include "combat/SkillInstance.h"
 #include "combat/state/BattleModifierSums.h"
+#include "combat/state/BattleScratch.h"
 #include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
@@ -242,9 +243,26 @@ private:
     CombatEventPtr MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
     CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
     ActionInfo::ActionFunc ParagonAttackFunc(CombatEvent* event);  // the event's attacker hits the opposing paragon
+    void HitParagon(CombatEvent& event);           // the event's attacker hits the opposing paragon (its target)
+    void ValidateRecord(CombatEvent& event);        // an unwatched attack's or skill's last-moment check
+    ActionInfoPtr PerformRecord(CombatEvent& event);  // an unwatched attack's or skill's effect; a follow-up or none
+    void PerformSelfBuff(CombatEvent& event);  // the event's cast adds its amount of attack to its one target
+    // A skill event's targets that died since it was made: re-chosen or dropped by the skill's targeting.
+    void RetargetSkillEvent(CombatEvent& event, Skills skill, CardTeam team);
+    // A cast's skill event: with an action when watched, else a record (CreateSkillRecord).
+    CombatEventPtr MakeSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
+                                  const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
+                                  TargetList targets);
+    // The skill event of a cast in an unwatched battle: a record with no action (see CombatEvent::Perform).
+    CombatEventPtr CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
+                                     const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
+                                     TargetList targets);
     std::string RandomAttackAnimName(bool paragon);
-    Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
-                                              std::string cooldownKey);
+    // A card's whole cast: the common frame (OpenCardCast, CloseCardCast) around its skill's branch.
+    Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex);
+    // The checks, cooldown key and lane before a card's cast; false: the cast does nothing.
+    bool OpenCardCast(const CardSkill& skill, CombatCardInstance& caster, int skillIndex, std::string& key);
+    void CloseCardCast(const CardSkill& skill);  // after the cast: offensive skills wear down stealth
     Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
     static CombatEventPtr MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& caster,
                                              TargetList targets);
@@ -258,6 +276,9 @@ private:
     template <typename Eligible>
     CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row, const Eligible& eligible);
 
+    // The working storage kept between battles (see BattleScratch); the members below that
+    // refer into it are bound to it here, so it comes first.
+    BattleScratch::Ptr m_scratch = BattleScratch::Take();
     PlayerTeam m_turn = PlayerTeam::HomeTeam;
     CombatPhase m_phase = CombatPhase::Setup;
     std::vector<ICombatObserver*> m_combatObservers;
@@ -272,14 +293,14 @@ private:
     float mPhaseTimer = 0.0f;
     SubState mSubState = SubState::Invalid;
     Generator<CombatEventPtr> currentPhaseCombatEvents;
-    std::vector<Generator<CombatEventPtr>> m_phaseStreams;  // the lanes the phase's stream walks
+    std::vector<Generator<CombatEventPtr>>& m_phaseStreams = m_scratch->phaseStreams;  // the lanes the phase's stream walks
     CombatEventPtr m_currentEvent;
     CombatInfo m_combatInfo;
-    std::unique_ptr<PlayerInstance> m_homeTeam;
-    std::unique_ptr<PlayerInstance> m_awayTeam;
-    Pemble::Core::VuModifierGroup m_modifiers;
-    BattleModifierSums m_modifierSums;  // what GetModifier answers for plain kinds
-    std::vector<CombatCardPtr> m_fieldCopy;  // the buffer BorrowFieldCopy lends
+    PooledUnique<PlayerInstance> m_homeTeam;
+    PooledUnique<PlayerInstance> m_awayTeam;
+    Pemble::Core::VuModifierGroup& m_modifiers = m_scratch->modifiers;
+    BattleModifierSums& m_modifierSums = m_scratch->modifierSums;  // what GetModifier answers for plain kinds
+    std::vector<CombatCardPtr>& m_fieldCopy = m_scratch->fieldCopy;  // the buffer BorrowFieldCopy lends
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
@@ -291,11 +312,9 @@ private:
     std::uint64_t m_modifierCounter = 0;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
-    std::unique_ptr<BattleSkillTable> m_skills;  // the skill definitions, resolved at construction
+    BattleSkillTable& m_skills = m_scratch->skills;  // the skill definitions, resolved at construction
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
-    std::vector<int> m_experienceCurve;  // the team proficiency curve
-    ::Engine::Subscription m_experienceCurveInstalled;  // while this battle lives
     int m_maxTimesNoChange = 0;
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};

@@ -53,8 +53,8 @@ bool IsDamageReaction(const CombatAnimInfo* info) { return info && info->isDamag
 std::string GetCardBaseID(const std::string& cardId) { return CharacterManager::GetCardBaseID(cardId); }
 
 bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
-    const auto base = [](std::string_view id) { return id.substr(0, id.find('-')); };
-    return base(a) == base(b);
+    // The catalogue's one-pass comparison: no search for the dash and no separate compare.
+    return CharacterManager::DoCardsHaveSameBaseData(a, b);
 }
 
 TeamSkillSet GetTeamSkill(int level, CardTeam team) {

@@ -4,6 +4,9 @@
 // branches are in SkillTable.cpp.
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
@@ -17,32 +20,51 @@ using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
 namespace {
+// A cast's cooldown key: the skill's name and the slot index ("Heal1"). Made once per skill
+// and slot on this thread: every cast of a battle asks for one.
+std::string CooldownKey(Skills skill, int skillIndex) {
+    constexpr int kSlots = 3;
+    const auto number = static_cast<std::size_t>(skill);
+    if (skillIndex < 0 || skillIndex >= kSlots || static_cast<int>(skill) < 0 || number > 4096)
+        return std::string(CombatServices::SkillName(skill)) + std::to_string(skillIndex);
+    thread_local std::vector<std::array<std::string, kSlots>> keys;
+    if (number >= keys.size()) keys.resize(number + 1);
+    std::string& key = keys[number][static_cast<std::size_t>(skillIndex)];
+    if (key.empty()) key = std::string(CombatServices::SkillName(skill)) + std::to_string(skillIndex);
+    return key;
+}
+
 bool IsOffensive(SkillTarget target) {
     return target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
 }
 }  // namespace
 
+// A card's cast is one stream: the skill's branch opens and closes with the frame below, so
+// its events pass up no extra stream.
 Generator<CombatEventPtr> CombatInstance::CardSkillCast(CardSkill skill, CombatCardInstance* caster, int skillIndex) {
-    if (!caster) co_return;
-    const double silence = GetModifier(ModifierKinds::silence, caster->guid());
-    const double frost = GetModifier(ModifierKinds::icebeam, caster->guid());
-    if (silence > 0 || frost > 0 || skill.skillID == Skills::none) co_return;
-    std::string key = std::string(CombatServices::SkillName(skill.skillID)) + std::to_string(skillIndex);
-    if (skill.coolDown >= 1 && !caster->skillCooldown.Contains(key)) caster->skillCooldown[key] = 0;
+    return CardSkillBranch(std::move(skill), caster, skillIndex);
+}
+
+bool CombatInstance::OpenCardCast(const CardSkill& skill, CombatCardInstance& caster, int skillIndex, std::string& key) {
+    const double silence = GetModifier(ModifierKinds::silence, caster.guid());
+    const double frost = GetModifier(ModifierKinds::icebeam, caster.guid());
+    if (silence > 0 || frost > 0 || skill.skillID == Skills::none) return false;
+    key = CooldownKey(skill.skillID, skillIndex);
+    if (skill.coolDown >= 1 && !caster.skillCooldown.Contains(key)) caster.skillCooldown[key] = 0;
     if (PlayerInstance* current = GetCurrentPlayerInstance()) {
         const auto& row = current->fieldCards();
         for (std::size_t i = 0; i < row.size(); ++i) {
-            if (row[i].get() == caster) {  // identities are unique: the same card
+            if (row[i].get() == &caster) {  // identities are unique: the same card
                 directCard = static_cast<int>(i);
                 break;
             }
         }
     }
-    {
-        auto branch = CardSkillBranch(skill, caster, skillIndex, std::move(key));
-        while (branch.MoveNext()) co_yield std::move(branch.Current());
-    }
+    return true;
+}
+
+void CombatInstance::CloseCardCast(const CardSkill& skill) {
     if (IsOffensive(CombatServices::GetSkillTarget(skill.skillID))) {
         if (PlayerInstance* opposing = GetOpposingPlayerInstance()) {
             // A copy (in recycled blocks): the walk must not see the row change under it.
@@ -77,7 +99,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
-    return CreateSkillEvent(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
+    return MakeSkillEvent(skill, skillIndex, instance, kind, card.guid(), std::move(guids));
 }
 
 CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& instance, ParagonInstance& paragon,
@@ -90,7 +112,7 @@ CombatEventPtr CombatInstance::CreateSkillInstance(const SkillInstancePtr& insta
     for (CombatCardInstance* target : targets)
         if (target) guids.push_back(target->guid());
     if (guids.empty()) return nullptr;
-    return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
+    return MakeSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(guids));
 }
 
 CombatEventPtr CombatInstance::MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const HashedString& caster,
@@ -121,32 +143,50 @@ CombatEventPtr CombatInstance::CreateSkillEvent(const CardSkill& skill, int skil
             PerformSkillAction(*raw, cast, raw->modifierKind);  // the runner holds the event
             return nullptr;
         },
-        [this, skillID, skillTeam](CombatEvent& e) {
-            auto& list = e.targets;
-            for (std::size_t i = 0; i < list.size();) {
-                if (isTargetAlive(list[i]) || !isTargetAlive(e.caster)) {
-                    ++i;
-                    continue;
-                }
-                const SkillTarget target = CombatServices::GetSkillTarget(skillID);
-                if (target == SkillTarget::opponent) {
-                    PlayerInstance* opposing = GetOpposingPlayerInstance();
-                    CombatCardPtr pick = opposing ? opposing->GetRandomFieldCard(skillTeam, false) : nullptr;
-                    if (pick) {
-                        list[i] = pick->guid();
-                        ++i;
-                    } else {
-                        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                    }
-                } else if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) {
-                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-                } else {
-                    ++i;
-                }
-            }
-        },
+        [this, skillID, skillTeam](CombatEvent& e) { RetargetSkillEvent(e, skillID, skillTeam); },
         "PerformSkillAction");
     return event;
+}
+
+CombatEventPtr CombatInstance::MakeSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
+                                              const HashedString& kind, const HashedString& caster, TargetList targets) {
+    if (IsWatched()) return CreateSkillEvent(skill, skillIndex, instance, kind, caster, std::move(targets));
+    return CreateSkillRecord(skill, skillIndex, instance, kind, caster, std::move(targets));
+}
+
+CombatEventPtr CombatInstance::CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
+                                                 const HashedString& kind, const HashedString& caster, TargetList targets) {
+    auto event = MakeCastSkillEvent(skill, skillIndex, caster, std::move(targets));
+    event->skillInstance = instance;
+    event->modifierKind = kind;
+    event->skillTeam = skill.team.value_or(CardTeam::None);
+    event->perform = CombatEvent::Perform::SkillAction;
+    return event;
+}
+
+void CombatInstance::RetargetSkillEvent(CombatEvent& e, Skills skillID, CardTeam skillTeam) {
+    auto& list = e.targets;
+    for (std::size_t i = 0; i < list.size();) {
+        if (isTargetAlive(list[i]) || !isTargetAlive(e.caster)) {
+            ++i;
+            continue;
+        }
+        const SkillTarget target = CombatServices::GetSkillTarget(skillID);
+        if (target == SkillTarget::opponent) {
+            PlayerInstance* opposing = GetOpposingPlayerInstance();
+            CombatCardPtr pick = opposing ? opposing->GetRandomFieldCard(skillTeam, false) : nullptr;
+            if (pick) {
+                list[i] = pick->guid();
+                ++i;
+            } else {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        } else if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) {
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
 }
 
 void CombatInstance::PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& instance,

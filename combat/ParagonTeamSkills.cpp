@@ -8,6 +8,7 @@
 #include "combat/CombatServices.h"
 #include "combat/PlayerInstance.h"
 #include "combat/state/BattlePool.h"
+#include "combat/state/RecycledLists.h"
 
 namespace Zeph::ParagonTeamSkills {
 
@@ -172,7 +173,7 @@ Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, PooledVector<
         ownRan = true;
         int b = 1;
         if (T != CardTeam::None) {
-            paragon.currentTeamRep[T] = total - R;
+            RecycledNodes<decltype(paragon.currentTeamRep)>::Set(paragon.currentTeamRep, T, total - R);
             static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
             CombatServices::Dispatch(repChanged);
             b = total - R + 1;

@@ -11,6 +11,7 @@
 #include "combat/CombatInfo.h"
 #include "combat/CombatServices.h"
 #include "combat/state/BattlePool.h"
+#include "combat/state/RecycledLists.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
@@ -30,8 +31,11 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
         // event aimed at it.
         m_paragon->guid = CombatCardInstance::NewBattleIdentity("para");
         m_paragon->playerInstance = this;
+        // The reset empties the team reputations; their nodes are kept for this battle's.
+        RecycledNodes<decltype(m_paragon->currentTeamRep)>::GiveAll(m_paragon->currentTeamRep);
         m_paragon->ResetParagon();
     }
+    TakeLists();
     const auto& cards = deck.cards;
     // Room for the whole deck in every list the cards pass through, so a battle does not
     // grow them card by card.
@@ -53,6 +57,27 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
 
 PlayerInstance::~PlayerInstance() {
     if (m_paragon && m_paragon->playerInstance == this) m_paragon->playerInstance = nullptr;
+    GiveListsBack();
+}
+
+// The side's lists come from the ones the previous battle's sides gave back (see
+// RecycledLists), so after the first battle they have their room already.
+void PlayerInstance::TakeLists() {
+    for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Take(*list);
+    RecycledLists<std::string>::Take(m_playedCards);
+    RecycledLists<int>::Take(randomWeights);
+    for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Take(*list);
+    for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Take(*list);
+    lastCardTeamAttackUsed.reserve(32);  // one entry per team attack: a few dozen per battle
+    uniqueTeamCards.reserve(8);
+}
+
+void PlayerInstance::GiveListsBack() {
+    for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Give(*list);
+    RecycledLists<std::string>::Give(m_playedCards);
+    RecycledLists<int>::Give(randomWeights);
+    for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Give(*list);
+    for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Give(*list);
 }
 
 int PlayerInstance::Range(int lo, int hi) {

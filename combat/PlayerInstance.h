@@ -118,6 +118,8 @@ public:
 
 private:
     int Range(int lo, int hi);
+    void TakeLists();      // the lists of an earlier battle's side, emptied
+    void GiveListsBack();  // for the next battle's side
     static const int* FindCount(const std::vector<std::pair<CardTeam, int>>& table, CardTeam team);
     int& CountRef(std::vector<std::pair<CardTeam, int>>& table, CardTeam team);
     // The three steps of a shuffle, on the cards' positions (see ShuffleDeck).

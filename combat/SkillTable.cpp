@@ -37,25 +37,40 @@ CombatEventPtr CombatInstance::MakeSelfBuffEvent(const CardSkill& skill, int ski
     auto event = MakeCastSkillEvent(skill, skillIndex, caster.guid(), {caster.guid()});
     const SkillData* def = instance->skillData;
     CombatEvent* raw = event.get();
+    // The cast, the amount and the cue ride on the event: the function holds the battle and
+    // the event only, which fits inside std::function.
+    event->skillInstance = instance;
+    event->amount = amount;
+    event->soundCue = soundCue;
+    if (!IsWatched()) {
+        event->perform = CombatEvent::Perform::SelfBuff;
+        return event;
+    }
     event->actionInfo = MakePooled<ActionInfo>(
         def ? PresentationText(def->reactFXName) : std::string(), def ? PresentationText(def->combatActionEvent) : std::string(), true,
-        [this, raw, instance, amount, soundCue]() -> ActionInfoPtr {
-            if (raw->targets.empty()) return nullptr;
-            CombatCardPtr card = FindTargetWithGuid(raw->targets.front());
-            if (!card) return nullptr;
-            const auto mod = MakeModifier(K::damage, card->guid(), amount);
-            AddModifierToGroup(mod);
-            instance->AddTargetModifier(mod);
-            if (instance->selfCardInstance) instance->selfCardInstance->AddSkillsCastedOnMe(instance, *this);
-            PlaySound(soundCue);
+        [this, raw]() -> ActionInfoPtr {
+            PerformSelfBuff(*raw);
             return nullptr;
         },
         nullptr, debugName);
     return event;
 }
 
-Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex,
-                                                          std::string key) {
+void CombatInstance::PerformSelfBuff(CombatEvent& event) {
+    if (event.targets.empty()) return;
+    CombatCardPtr card = FindTargetWithGuid(event.targets.front());
+    if (!card) return;
+    const SkillInstancePtr instance = event.skillInstance;  // held while it takes effect
+    const auto mod = MakeModifier(K::damage, card->guid(), event.amount);
+    AddModifierToGroup(mod);
+    instance->AddTargetModifier(mod);
+    if (instance->selfCardInstance) instance->selfCardInstance->AddSkillsCastedOnMe(instance, *this);
+    PlaySound(event.soundCue);
+}
+
+Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex) {
+    std::string key;  // the cast's cooldown key
+    if (!caster || !OpenCardCast(skill, *caster, skillIndex, key)) co_return;
     CombatCardInstance& self = *caster;
     const CardTeam team = skill.team.value_or(CardTeam::None);
     const PlayerTeam side = self.team();
@@ -63,7 +78,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
         return CreateSkillInstance(instance, self, skill, skillIndex, kind);
     };
     auto one = [&](const SkillInstancePtr& instance, const CombatCardPtr& target, const HashedString& kind) {
-        return CreateSkillEvent(skill, skillIndex, instance, kind, self.guid(), {target->guid()});
+        return MakeSkillEvent(skill, skillIndex, instance, kind, self.guid(), {target->guid()});
     };
 
     switch (skill.skillID) {
@@ -187,7 +202,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
                 for (const auto& card : opposing->fieldCards())
                     if (card->summoningSickness() <= 1 && card->HasCastableSkill()) targets.push_back(card->guid());
             if (targets.empty()) break;
-            co_yield CreateSkillEvent(skill, skillIndex, instance, K::silence, self.guid(), std::move(targets));
+            co_yield MakeSkillEvent(skill, skillIndex, instance, K::silence, self.guid(), std::move(targets));
             Start(self, key, skill);
             break;
         }
@@ -242,7 +257,9 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             const CardTeam own = self.data() ? self.data()->team : CardTeam::None;
             if (current && own != CardTeam::None) {
                 const auto& row = current->fieldCards();
-                std::vector<std::string> seen{CombatServices::GetCardBaseID(self.data()->id)};
+                PooledVector<std::string> seen;  // recycled blocks: one short list per cast
+                seen.reserve(8);
+                seen.push_back(CombatServices::GetCardBaseID(self.data()->id));
                 auto isSeen = [&](const std::string& base) {
                     return std::find(seen.begin(), seen.end(), base) != seen.end();
                 };
@@ -288,7 +305,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
                 if (target) targets.push_back(target->guid());
             if (targets.empty()) break;
             instance->intensity = -instance->intensity;
-            co_yield CreateSkillEvent(skill, skillIndex, instance, K::damage, self.guid(), std::move(targets));
+            co_yield MakeSkillEvent(skill, skillIndex, instance, K::damage, self.guid(), std::move(targets));
             break;
         }
         default:
@@ -296,6 +313,7 @@ Generator<CombatEventPtr> CombatInstance::CardSkillBranch(CardSkill skill, Comba
             // RandomPoison and RandomBurn act elsewhere or not at all.
             break;
     }
+    CloseCardCast(skill);
 }
 
 Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex) {
@@ -305,10 +323,10 @@ Generator<CombatEventPtr> CombatInstance::ParagonSkillBranch(CardSkill skill, Pa
         return CreateSkillInstance(instance, paragon, skill, skillIndex, kind);
     };
     auto one = [&](const SkillInstancePtr& instance, const CombatCardPtr& target, const HashedString& kind) {
-        return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, {target->guid()});
+        return MakeSkillEvent(skill, skillIndex, instance, kind, paragon.guid, {target->guid()});
     };
     auto many = [&](const SkillInstancePtr& instance, TargetList targets, const HashedString& kind) {
-        return CreateSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(targets));
+        return MakeSkillEvent(skill, skillIndex, instance, kind, paragon.guid, std::move(targets));
     };
     PlayerInstance* current = GetCurrentPlayerInstance();
     PlayerInstance* opposing = GetOpposingPlayerInstance();

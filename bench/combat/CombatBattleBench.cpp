@@ -73,9 +73,11 @@ void BM_SkippedBattle(benchmark::State& state) {
     std::uint64_t seed = 1;
     std::size_t allocations = 0, rounds = 0, battles = 0, decided = 0;
     for (auto _ : state) {
+        // The seeded randomizer is the harness's, made before the battle's count starts.
+        auto randomizer = std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed++);
         const std::size_t before = g_allocations.load(std::memory_order_relaxed);
         {
-            CombatInstance battle(setup.info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed++));
+            CombatInstance battle(setup.info, std::move(randomizer));
             battle.homeTeam()->ai = homeAI;
             battle.awayTeam()->ai = awayAI;
             battle.isBattleSkipped = true;

@@ -7,7 +7,7 @@ namespace Zeph {
 namespace {
 
 constexpr std::size_t kClassSize = 32;
-constexpr std::size_t kClassCount = 128;  // blocks up to 4 KiB are recycled (battle cards are large)
+constexpr std::size_t kClassCount = 512;  // blocks up to 16 KiB are recycled (battle cards and long effect lists are large)
 
 // Set when this thread's pool has been destroyed at thread or program exit. Battle objects that
 // outlive it (held by statics destroyed later) then free straight to the heap; a plain flag

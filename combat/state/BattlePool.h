@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,29 @@ struct BattlePoolAllocator {
 // a card): its storage comes from the same recycled blocks.
 template <typename T>
 using PooledVector = std::vector<T, BattlePoolAllocator<T>>;
+
+// A sole owner whose object lives in a recycled block (a battle's sides).
+template <typename T>
+struct PooledDelete {
+    void operator()(T* object) const noexcept {
+        if (!object) return;
+        object->~T();
+        BattleBlockPool::Free(object, sizeof(T));
+    }
+};
+template <typename T>
+using PooledUnique = std::unique_ptr<T, PooledDelete<T>>;
+
+template <typename T, typename... Args>
+PooledUnique<T> MakePooledUnique(Args&&... args) {
+    void* block = BattleBlockPool::Allocate(sizeof(T));
+    try {
+        return PooledUnique<T>(new (block) T(std::forward<Args>(args)...));
+    } catch (...) {
+        BattleBlockPool::Free(block, sizeof(T));
+        throw;
+    }
+}
 
 template <typename T, typename... Args>
 std::shared_ptr<T> MakePooled(Args&&... args) {

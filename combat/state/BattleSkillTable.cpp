@@ -7,20 +7,24 @@
 
 namespace Zeph {
 
-BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) {
+BattleSkillTable::BattleSkillTable(const CharacterManager* catalogue) { Refill(catalogue); }
+
+void BattleSkillTable::Refill(const CharacterManager* catalogue) {
+    m_teamSkillCount = 0;
+    for (auto& entry : m_bySkill) entry.reset();
     if (!catalogue) return;
-    const auto& definitions = catalogue->GetSkillDatas();
+    const auto& definitions = catalogue->skillDatas();
     const auto indexOf = [](const auto& definition) -> std::optional<std::size_t> {
         if (!definition || static_cast<int>(definition->id) < 0) return std::nullopt;
         const auto index = static_cast<std::size_t>(definition->id);
         return index > 4096 ? std::nullopt : std::optional<std::size_t>(index);
     };
     std::size_t size = 0;  // sized once: growing entry by entry took a block per step
-    for (const auto& definition : definitions)
-        if (const auto index = indexOf(definition)) size = std::max(size, *index + 1);
+    for (const auto& entry : definitions)
+        if (const auto index = indexOf(entry.second)) size = std::max(size, *index + 1);
     m_bySkill.resize(size);
-    for (const auto& definition : definitions)
-        if (const auto index = indexOf(definition)) m_bySkill[*index] = definition;
+    for (const auto& entry : definitions)
+        if (const auto index = indexOf(entry.second)) m_bySkill[*index] = entry.second;
 }
 
 BattleSkillTable::~BattleSkillTable() {

@@ -28,6 +28,9 @@ class CharacterManager;
 class BattleSkillTable {
 public:
     explicit BattleSkillTable(const CharacterManager* catalogue);  // none: an empty table
+    // Fills the table from the catalogue again for a new battle (no team-skill answers kept);
+    // the table's room is reused, so a refill of the same catalogue takes no heap memory.
+    void Refill(const CharacterManager* catalogue);
     ~BattleSkillTable();                                            // uninstalls itself
     BattleSkillTable(const BattleSkillTable&) = delete;
     BattleSkillTable& operator=(const BattleSkillTable&) = delete;
@@ -43,6 +46,9 @@ public:
     // table is full, later answers are simply asked of the catalogue again.
     void KeepTeamSkills(int reputation, CardTeam team, const TeamSkillSet& skills) const;
     void Install() const { s_installed = this; }  // lookups answer from this table
+    void Uninstall() const {                       // lookups go back to the catalogue
+        if (s_installed == this) s_installed = nullptr;
+    }
     static const BattleSkillTable* installed() { return s_installed; }  // none outside a battle
 
 private:

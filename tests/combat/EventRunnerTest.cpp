@@ -124,7 +124,8 @@ TEST_F(EventRunnerTest, WithoutAnimationsTheActionRunsInItsFrameAndTheNextEventC
 
 TEST_F(EventRunnerTest, OnlyWatchedAttacksCarryAnimationNamesAndBothDrawTheSameVariants) {
     // The same seeded lane fight twice: with an observer every attack names the animation its
-    // hit waits for; without one the names stay empty, and the battle's draws stay the same.
+    // hit waits for; without one the attacks carry no action and so no names, and the
+    // battle's draws stay the same.
     struct Seen {
         std::vector<std::string> names;
         int nextDraw = 0;
@@ -142,9 +143,9 @@ TEST_F(EventRunnerTest, OnlyWatchedAttacksCarryAnimationNamesAndBothDrawTheSameV
         battle->setPhase(CombatPhase::Combat);
         Run([&] {
             if (const auto& e = battle->currentEvent();
-                e && e->kind == CombatEvent::Kind::Attack && e->actionInfo && e.get() != lastEvent) {
+                e && e->kind == CombatEvent::Kind::Attack && e.get() != lastEvent) {
                 lastEvent = e.get();
-                seen.names.push_back(e->actionInfo->actionAnim);
+                seen.names.push_back(e->actionInfo ? e->actionInfo->actionAnim : std::string());
             }
             return battle->phase() != CombatPhase::Combat;
         });
