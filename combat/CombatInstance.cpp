@@ -12,6 +12,8 @@
 
 #include "cards/CardModelSeams.h"
 #include "combat/CombatServices.h"
+#include "combat/DrawTape.h"
+#include "combat/LeanShell.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
 #include "combat/state/ThreadBattles.h"
@@ -54,6 +56,9 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
+    // Every draw goes through the tape, which keeps those made while the battle is built.
+    m_tape = std::make_shared<DrawTape>(m_randomizer);
+    m_randomizer = m_tape;
     // The health list is the one that keeps growing during a battle, so it gets its room up
     // front; the other kinds' lists start small when first used and grow fourfold, which costs
     // fewer blocks per battle than room for every kind.
@@ -114,6 +119,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
     TopDeckRelay::Join(*this);
+    m_tape->StopRecording();
 }
 
 CombatInstance::~CombatInstance() {
@@ -125,6 +131,7 @@ CombatInstance::~CombatInstance() {
 void CombatInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
+    m_lean.reset();
     currentPhaseCombatEvents.Reset();
     m_phaseStreams.clear();
     m_currentEvent.reset();
@@ -188,6 +195,13 @@ bool CombatInstance::IsOutcome(CombatPhase phase) {
 void CombatInstance::Update(float deltaTime) {
     mPhaseTimer -= deltaTime;
     mSecondsSoFar += deltaTime;
+    // A skipped battle nobody watches runs on the battle core from its first frame.
+    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed && isBattleSkipped && !IsWatched())
+        m_lean = LeanShell::TryStart(*this, *m_tape);
+    if (m_lean) {
+        if (m_phase != CombatPhase::Disposed) m_lean->Update();
+        return;
+    }
     switch (m_phase) {
         case CombatPhase::Setup: UpdateSetup(); break;
         case CombatPhase::ChoosingFirstPlayer:

@@ -49,6 +49,9 @@ class IRandomizer;
 
 namespace Zeph {
 
+class DrawTape;
+class LeanShell;
+
 class CombatInstance final : public ICombatController, public Hexling::Core::IEventListener {
 public:
     enum class SubState : int {
@@ -119,6 +122,7 @@ public:
     const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
     SubState subState() const { return mSubState; }
+    bool runsOnCore() const { return m_lean != nullptr; }  // a skipped, unwatched battle played by the battle core
     int timesNothingChanged() const { return m_timesNothingChanged; }
     int teamCardsRequired() const { return m_teamCardsRequired; }  // tuning value, read at construction
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
@@ -220,6 +224,7 @@ public:
 
 private:
     friend class CombatInstanceTestAccess;
+    friend class LeanShell;  // steps the battle on the core and mirrors its state here
 
     bool BeginPhaseSetup();          // clears the phase's events and refreshes the sides; false without a current side
     void SetupBeforeCombatPhase();
@@ -319,6 +324,10 @@ private:
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};
+    // The draws made while the battle was built, for the core to replay (see DrawTape), and
+    // the core's shell once an unwatched battle runs on it.
+    std::shared_ptr<DrawTape> m_tape;
+    std::unique_ptr<LeanShell> m_lean;
 };
 
 }  // namespace Zeph

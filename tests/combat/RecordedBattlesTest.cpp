@@ -14,6 +14,15 @@ namespace {
 
 using namespace CombatReplay;
 
+// An AI of a test's own: the first hand card.
+class FirstCardAI final : public Zeph::CombatAI {
+public:
+    Zeph::CombatCardPtr PlayCard(const Zeph::CombatCardList& hand, const Zeph::CombatCardList&,
+                                 const Zeph::CombatCardList&) override {
+        return hand.empty() ? nullptr : hand.front();
+    }
+};
+
 std::vector<BattleSummary> RecordedBattles() {
     std::vector<BattleSummary> recorded;
     std::ifstream file(std::string(ZEPH_SOURCE_DIR) + "/tests/combat/data/RecordedBattles.txt");
@@ -77,6 +86,32 @@ TEST_F(RecordedBattlesTest, UnwatchedBattlesSteppedByWakeUpsMatchFixedFramesInFe
         fewer += wakeUpFrames < fixedFrames;
     }
     EXPECT_GT(fewer, 0);
+}
+
+TEST_F(RecordedBattlesTest, OnlyASkippedUnwatchedBattleOfShippedAIsRunsOnTheCore) {
+    // The core plays a skipped battle nobody watches; a watched one, or one with an AI of
+    // its own, keeps the frame-by-frame engine.
+    struct Case {
+        bool skipped;
+        bool watched;
+        bool ownAI;
+        bool onCore;
+    };
+    for (const Case c : {Case{true, false, false, true}, Case{false, false, false, false}, Case{true, true, false, false},
+                         Case{true, false, true, false}}) {
+        const Zeph::CombatInfo info = world->Describe(7);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(7));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(Zeph::AIType::Standard);
+        battle.awayTeam()->ai = c.ownAI ? std::make_shared<FirstCardAI>() : Zeph::CombatAI::Create(Zeph::AIType::Random);
+        HashingObserver observer(battle);
+        if (c.watched) battle.RegisterCombatObserver(&observer);
+        battle.isBattleSkipped = c.skipped;
+        battle.Update(0.1f);
+        EXPECT_EQ(battle.runsOnCore(), c.onCore) << c.skipped << c.watched << c.ownAI;
+        const Zeph::CombatPhase outcome = battle.RunToOutcome();
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(outcome));
+        if (c.watched) battle.RemoveCombatObserver(&observer);
+    }
 }
 
 TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {

@@ -1,0 +1,164 @@
+#include "combat/LeanShell.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/CharacterManager.h"
+#include "combat/CombatAI.h"
+#include "combat/CombatInstance.h"
+#include "combat/CombatServices.h"
+#include "core/base/VuLogger.h"
+
+namespace Zeph {
+
+namespace {
+
+// The AI kind of a side's AI; none for a side without one or with an AI of its own.
+std::optional<AIType> KindOf(const CombatAI* ai) {
+    if (dynamic_cast<const StandardAI*>(ai)) return AIType::Standard;
+    if (dynamic_cast<const IterativeHandAI*>(ai)) return AIType::Iterative;
+    if (dynamic_cast<const RandomHandAI*>(ai)) return AIType::Random;
+    return std::nullopt;
+}
+
+// "phaseChanged<phase>", looked up once per phase.
+const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
+    static std::vector<std::pair<CombatPhase, std::unique_ptr<CombatServices::EventName>>> cache;
+    for (const auto& entry : cache)
+        if (entry.first == phase) return *entry.second;
+    cache.emplace_back(phase, std::make_unique<CombatServices::EventName>(std::string("phaseChanged") +
+                                                                           CombatServices::PhaseName(phase)));
+    return *cache.back().second;
+}
+
+}  // namespace
+
+std::unique_ptr<LeanShell> LeanShell::TryStart(CombatInstance& battle, const DrawTape& tape) {
+    if (!tape.Complete() || !battle.homeTeam() || !battle.awayTeam() || !CharacterManager::GetAsIs()) return nullptr;
+    const auto home = KindOf(battle.homeTeam()->ai.get());
+    const auto away = KindOf(battle.awayTeam()->ai.get());
+    if (!home || !away) return nullptr;
+    return std::make_unique<LeanShell>(battle, tape, *home, *away);
+}
+
+LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI, AIType awayAI)
+    : m_battle(battle), m_tables(*CharacterManager::GetAsIs()), m_core(m_tables), m_draws(tape) {
+    const CombatInfo& info = battle.m_combatInfo;
+    const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true};
+    const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true};
+    m_core.Start(home, away, m_draws, info.startingTeam, this);
+    Mirror();
+}
+
+LeanShell::~LeanShell() = default;
+
+ParagonInstance* LeanShell::Paragon(PlayerTeam team) const {
+    PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_battle.awayTeam() : m_battle.homeTeam();
+    return side ? side->paragon() : nullptr;
+}
+
+void LeanShell::Update() {
+    using BattleCore::kNoRef;
+    switch (m_core.phase()) {
+        case CombatPhase::Setup: {
+            m_core.StepSetup();
+            static const CombatServices::EventName playOneShot("eventPlayOneShot");
+            CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+            break;
+        }
+        case CombatPhase::PlayerDraw: m_core.StepPlayerDraw(); break;
+        case CombatPhase::WaitingForCard: {
+            const int side = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
+            if (m_core.side(side).hand.empty()) {
+                m_core.SkipCardPlay();
+                break;
+            }
+            const BattleCore::Ref card = m_core.ChooseCard(side);
+            if (card != kNoRef) m_core.PlayCard(side, card);
+            break;
+        }
+        case CombatPhase::WaitingForCardToLand:
+            if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
+            break;
+        case CombatPhase::BeforeCombat:
+        case CombatPhase::Combat:
+            m_core.BeginPhaseStream();
+            while (m_core.NextPhaseEvent()) {
+                m_core.CountEvent();
+                m_core.ValidateEvent();
+                m_core.PerformEvent();
+                while (m_core.PerformFollowUp()) {
+                }
+            }
+            m_core.FinishPhaseStream();
+            break;
+        case CombatPhase::AfterCombat:
+            if (m_deathWait) {
+                if (m_battle.mPhaseTimer >= 0) break;
+                m_deathWait = false;
+            } else {
+                m_battle.doCoolDowns = false;
+                if (m_core.CheckOutcome()) break;
+                if (m_core.DamageOverTime()) {
+                    m_deathWait = true;
+                    m_battle.mPhaseTimer = m_battle.m_deathDuration;
+                    break;
+                }
+            }
+            {
+                const int round = m_core.round();
+                m_core.EndTurn();
+                if (m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
+            }
+            break;
+        case CombatPhase::RoundCleanup:
+            if (!m_battle.cleanupLock().IsLocked()) m_core.StepRoundCleanup();
+            break;
+        default: break;
+    }
+    Mirror();
+}
+
+void LeanShell::Mirror() {
+    m_battle.m_phase = m_core.phase();
+    m_battle.m_turn = m_core.turn();
+    m_battle.m_round = m_core.round();
+    m_battle.m_eventsRun = m_core.eventsRun();
+    m_battle.m_attacksRun = m_core.attacksRun();
+}
+
+void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) {
+    m_battle.m_phase = phase;
+    if (CombatInstance::IsOutcome(phase)) {
+        static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
+        CombatServices::Dispatch(stopBurnLoop);
+    }
+    CombatServices::Dispatch(PhaseEvent(phase));
+}
+
+void LeanShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle& core) {
+    if (team != PlayerTeam::HomeTeam) return;
+    const CardData* data = core.card(card).def ? core.card(card).def->data : nullptr;
+    const char* teamName = CombatServices::TeamName(data ? data->team : CardTeam::None);
+    CombatServices::RaiseStatEvent({"CardsPlayed"}, 1);
+    CombatServices::RaiseStatEvent({"CardsPlayedWithTeam_", teamName}, 1);
+    CombatServices::RaiseStatEvent({"CardsPlayedWithTeam_", teamName, "_", ToString(m_battle.m_combatInfo.combatType)}, 1);
+    CombatServices::RaiseStatEvent({"CardsPlayedWithRarity_", CombatServices::RarityName(data ? data->rarity : Rarity::none)}, 1);
+}
+
+void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) {
+    ParagonInstance* paragon = Paragon(team);
+    if (!paragon) return;
+    // Dealt as a hit, so the paragon raises its health event, its statistic and its death.
+    if (paragon->health() != previous) paragon->setHealth(previous);
+    paragon->DealDamage(previous - core.paragonHealth(team));
+    paragon->setHealth(core.paragonHealth(team));
+}
+
+void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
+    if (ParagonInstance* paragon = Paragon(team)) paragon->currentTeamRep[cardTeam] = reputation;
+}
+
+}  // namespace Zeph

@@ -1,0 +1,60 @@
+#pragma once
+
+// Plays an unwatched `CombatInstance` on the battle core: the battle's phase machine steps
+// the core (`BattleCore::LeanBattle`) one phase step per frame, with the waits the battle
+// keeps unwatched (a card's death at the turn's end), and mirrors what callers read of the
+// battle after each step: the phase, turn, round, event and attack counts and the paragons'
+// health (each hit dealt to the battle's `ParagonInstance`, which raises its own event and
+// statistic). The bus events and statistics the battle raises come from the core's
+// notifications.
+//
+// Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
+// both sides play by one of the shipped AIs; the core is handed the draws the battle made
+// while it was built (see DrawTape), so the battle goes on from the same randomizer state.
+// Main thread only.
+
+#include <memory>
+
+#include "combat/DrawTape.h"
+#include "combat/core/BattleTables.h"
+#include "combat/core/LeanBattle.h"
+
+namespace Zeph {
+
+class CombatInstance;
+
+class LeanShell final : public BattleCore::IBattleSink {
+public:
+    // The shell for the battle, or none when the battle cannot run on the core.
+    static std::unique_ptr<LeanShell> TryStart(CombatInstance& battle, const DrawTape& tape);
+    LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI, AIType awayAI);
+    ~LeanShell() override;
+    LeanShell(const LeanShell&) = delete;
+    LeanShell& operator=(const LeanShell&) = delete;
+
+    void Update();  // one step of the phase machine, unless a wait is running
+
+    const BattleCore::LeanBattle& core() const { return m_core; }
+
+    // --- the core's notifications ---
+    void OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) override;
+    void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
+    void OnEvent(const BattleCore::EventRecord&, const BattleCore::LeanBattle&) override {}
+    void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
+    void OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) override;
+    void OnFinished(const BattleCore::LeanBattle&) override {}
+    void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle&) override;
+    void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) override;
+
+private:
+    void Mirror();
+    ParagonInstance* Paragon(PlayerTeam team) const;
+
+    CombatInstance& m_battle;
+    BattleCore::BattleTables m_tables;
+    BattleCore::LeanBattle m_core;
+    DrawTape::Replay m_draws;
+    bool m_deathWait = false;  // the turn's end effects killed a card: its death plays out first
+};
+
+}  // namespace Zeph
