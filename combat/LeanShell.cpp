@@ -1,6 +1,8 @@
 #include "combat/LeanShell.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,7 +78,22 @@ void LeanShell::Update() {
                 break;
             }
             const BattleCore::Ref card = m_core.ChooseCard(side);
-            if (card != kNoRef) m_core.PlayCard(side, card);
+            if (card == kNoRef) break;
+            static const CombatServices::EventName incrementStat("INCREMENT_STAT");
+            if (side == 0 && incrementStat.Heard()) {
+                // A card that fires the team skills of more than one team.
+                const auto preview = m_core.TeamSkillsIfPlayed(side, card);
+                std::array<CardTeam, 6> teams{};
+                std::size_t count = 0;
+                for (int i = 0; i < preview.count; ++i) {
+                    const CardTeam team = preview.skills[static_cast<std::size_t>(i)].second;
+                    if (std::find(teams.begin(), teams.begin() + static_cast<std::ptrdiff_t>(count), team) ==
+                        teams.begin() + static_cast<std::ptrdiff_t>(count))
+                        teams[count++] = team;
+                }
+                if (count > 1) CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
+            }
+            m_core.PlayCard(side, card);
             break;
         }
         case CombatPhase::WaitingForCardToLand:
@@ -159,6 +176,67 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
 
 void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
     if (ParagonInstance* paragon = Paragon(team)) paragon->currentTeamRep[cardTeam] = reputation;
+    static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
+    CombatServices::Dispatch(repChanged);
+}
+
+void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
+                                    const BattleCore::LeanBattle& core) {
+    const int next = core.card(card).health;
+    if (!change.fromSkill || next == previous) return;
+    // The skills' damage to the opponent's cards and healing of the player's own.
+    const int amount = std::abs(previous - next);
+    const bool named = change.skill != Skills::none;
+    const PlayerTeam team = TeamOf(card);
+    if (team == PlayerTeam::AwayTeam && change.desired >= 1) {
+        CombatServices::IncrementStat({"DamageDealtWithSkills"}, amount);
+        if (named) CombatServices::IncrementStat({"DamageDealtWithSkill_", CombatServices::SkillName(change.skill)}, amount);
+    } else if (team == PlayerTeam::HomeTeam && change.desired < 0) {
+        CombatServices::IncrementStat({"HealthRestoredWithSkills"}, amount);
+        if (named) CombatServices::IncrementStat({"HealthRestoredWithSkill_", CombatServices::SkillName(change.skill)}, amount);
+    }
+}
+
+void LeanShell::OnCardDied(BattleCore::Ref card, const BattleCore::LeanBattle&) {
+    if (TeamOf(card) != PlayerTeam::AwayTeam) return;
+    CombatServices::RaiseStatEvent({"OpponentCardsDefeated"}, 1);
+    CombatServices::RaiseStatEvent({"OpponentCardsDefeated_", ToString(m_battle.m_combatInfo.combatType)}, 1);
+}
+
+PlayerTeam LeanShell::TeamOf(BattleCore::Ref card) const {
+    if (BattleCore::IsParagonRef(card)) return card == BattleCore::kParagonRef ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+    return m_core.side(m_core.card(card).side).team;
+}
+
+void LeanShell::DispatchCast(bool announced, Skills skill, double intensity, bool wholeIntensity, int coolDown,
+                             PlayerTeam team) {
+    static const CombatServices::EventName castSkill(CombatCardInstance::Card_Cast_Skill);
+    static const CombatServices::EventName combatCastSkill(CombatInstance::CARD_COMBAT_CAST_SKILL);
+    using Kind = CombatServices::NamedValue::Kind;
+    CombatServices::DispatchNamed(announced ? combatCastSkill : castSkill,
+                                  {{CombatCardInstance::SKILL_ID, Kind::Skill, double(int(skill)), {}},
+                                   {CombatCardInstance::SKILL_INTENSITY, wholeIntensity ? Kind::Int : Kind::Double, intensity, {}},
+                                   {CombatCardInstance::SKILL_COOLDOWN, Kind::Int, double(coolDown), {}},
+                                   {CombatCardInstance::PLAYER_TEAM, Kind::Side, double(int(team)), {}}});
+}
+
+void LeanShell::OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::LeanBattle&) {
+    DispatchCast(true, skill.id, skill.intensity, true, skill.coolDown, TeamOf(caster));
+}
+
+void LeanShell::OnCastReceived(BattleCore::Ref, const BattleCore::Cast& cast, const BattleCore::LeanBattle&) {
+    if (cast.caster >= BattleCore::kMaxCards) return;  // a paragon's cast is not told
+    DispatchCast(false, cast.skillId(), cast.intensity, true, cast.coolDown, TeamOf(cast.caster));
+}
+
+void LeanShell::OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) {
+    if (followUp.kind == BattleCore::FollowUp::Kind::Counterattack) {
+        DispatchCast(false, Skills::Counterattack, followUp.amount, false, 0, TeamOf(followUp.defender));
+        return;
+    }
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
+    CombatServices::Dispatch(playOneShot, "Leech");
+    DispatchCast(false, Skills::Leech, followUp.amount, true, followUp.coolDown, TeamOf(followUp.attacker));
 }
 
 }  // namespace Zeph

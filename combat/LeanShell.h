@@ -45,10 +45,20 @@ public:
     void OnFinished(const BattleCore::LeanBattle&) override {}
     void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle&) override;
     void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) override;
+    void OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
+                             const BattleCore::LeanBattle&) override;
+    void OnCardDied(BattleCore::Ref card, const BattleCore::LeanBattle&) override;
+    void OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::LeanBattle&) override;
+    void OnCastReceived(BattleCore::Ref card, const BattleCore::Cast& cast, const BattleCore::LeanBattle&) override;
+    void OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) override;
 
 private:
     void Mirror();
     ParagonInstance* Paragon(PlayerTeam team) const;
+    PlayerTeam TeamOf(BattleCore::Ref card) const;
+    // "cardCastSkill" (a cast arriving on a card, a counter-attack, a leech) or "cardCombatCastSkill".
+    static void DispatchCast(bool announced, Skills skill, double intensity, bool wholeIntensity, int coolDown,
+                             PlayerTeam team);
 
     CombatInstance& m_battle;
     BattleCore::BattleTables m_tables;

@@ -114,6 +114,57 @@ TEST_F(RecordedBattlesTest, OnlyASkippedUnwatchedBattleOfShippedAIsRunsOnTheCore
     }
 }
 
+// Every bus event of the names the game's listeners hear, with its parameters, in order.
+class BusLog final : public Hexling::Core::IEventListener {
+public:
+    BusLog() {
+        for (const char* name : {"cardCastSkill", "cardCombatCastSkill", "paragonHealthChanged", "paragonTeamReputationChanged",
+                                 "INCREMENT_STAT", "phaseChangedCombat", "phaseChangedHomeTeamWon", "phaseChangedAwayTeamWon",
+                                 "phaseChangedGameTied"})
+            Hexling::Core::VuEvents::RegisterEventListener(
+                name, *this, Hexling::Core::EventWithMessage([this, name](Hexling::Core::EventParamsInfo p) { Record(name, p); }));
+    }
+    ~BusLog() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+    std::vector<std::string> lines;
+
+private:
+    void Record(const char* name, const Hexling::Core::EventParamsInfo& p) {
+        std::string line = name;
+        for (int i = 0; const auto* param = p.Get(i); ++i) line += " " + param->ToString();
+        for (const char* key : {"skillID", "skillIntensity", "skillCooldown", "playerTeam"})
+            if (const auto* param = p.Get(key)) line += std::string(" ") + key + "=" + param->ToString();
+        lines.push_back(std::move(line));
+    }
+};
+
+TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreRaisesTheEnginesBusEvents) {
+    // The same seed stepped frame by frame by the engine (not skipped) and skipped on the
+    // core: the same casts, paragon hits, reputations, statistics and phase events, in order.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        std::vector<std::string> lines[2];
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            BusLog bus;
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.isBattleSkipped = skipped == 1;
+            battle.RunToOutcome();
+            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
+            lines[skipped] = bus.lines;
+        }
+        if (lines[0] == lines[1]) continue;
+        if (++differing > 3) continue;
+        std::size_t i = 0;
+        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
+        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
+                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
+                      << "'";
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {
     // A guard on the recorded set itself: real battles with decisions on both sides.
     const auto recorded = RecordedBattles();
