@@ -607,6 +607,8 @@ int CombatInstance::RandomRange(int min, int max) const {
 // --- observers ---------------------------------------------------------------------------------------------
 
 void CombatInstance::RegisterCombatObserver(ICombatObserver* observer) {
+    // A skipped battle on the battle core shows nothing: an observer joining it would wait in vain.
+    if (observer && m_lean) VuLogger::LogWarning("Combat", "An observer joined a skipped battle: it is told nothing more");
     if (observer && m_hasObserverList) m_combatObservers.push_back(observer);
 }
 
