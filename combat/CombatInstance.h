@@ -123,6 +123,7 @@ public:
     int round() const { return m_round; }
     SubState subState() const { return mSubState; }
     bool runsOnCore() const { return m_lean != nullptr; }  // a skipped, unwatched battle played by the battle core
+    LeanShell* coreShell() const { return m_lean.get(); }   // its shell, once it runs on the core
     int timesNothingChanged() const { return m_timesNothingChanged; }
     int teamCardsRequired() const { return m_teamCardsRequired; }  // tuning value, read at construction
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }

@@ -51,7 +51,57 @@ LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI
     const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true};
     const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true};
     m_core.Start(home, away, m_draws, info.startingTeam, this);
+    MapCards();
     Mirror();
+}
+
+// Both shuffled their decks with the same draws: the core's draw pile and the side's stand
+// card for card.
+void LeanShell::MapCards() {
+    for (int s = 0; s < 2; ++s) {
+        PlayerInstance* side = s == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
+        const BattleCore::RefList& pile = m_core.side(s).deck;
+        if (!side || side->deckCards().size() != static_cast<std::size_t>(pile.count)) {
+            Hexling::Core::VuLogger::LogError("Combat", "The battle core dealt a deck the battle does not hold: its cards have no ids");
+            continue;
+        }
+        for (int i = 0; i < pile.count; ++i) m_cards[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)].get();
+    }
+}
+
+CombatCardInstance* LeanShell::CardOf(BattleCore::Ref card) const {
+    return card < BattleCore::kMaxCards ? m_cards[card] : nullptr;
+}
+
+const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
+    static const Hexling::Core::HashedString none;
+    if (BattleCore::IsParagonRef(ref)) {
+        const ParagonInstance* paragon = Paragon(ref == BattleCore::kParagonRef ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
+        return paragon ? paragon->guid : none;
+    }
+    const CombatCardInstance* card = CardOf(ref);
+    return card ? card->guid() : none;
+}
+
+CombatEventPtr LeanShell::EventOf(const BattleCore::EventRecord& record) const {
+    auto event = std::make_shared<CombatEvent>();
+    event->kind = record.kind;
+    event->caster = IdOf(record.caster);
+    for (int i = 0; i < record.targetCount; ++i) event->targets.push_back(IdOf(record.targets[static_cast<std::size_t>(i)]));
+    if (record.kind == CombatEvent::Kind::Skill) event->context = record.skill;
+    if (record.slot >= 0) event->context2 = int(record.slot);
+    event->attacker = CardOf(record.attacker);
+    event->defender = CardOf(record.defender);
+    event->lane = record.lane;
+    event->amount = record.amount;
+    event->skillTeam = record.skillTeam;
+    return event;
+}
+
+void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore::LeanBattle&) {
+    if (!m_eventTap) return;
+    const CombatEventPtr event = EventOf(record);
+    m_eventTap(*event);
 }
 
 LeanShell::~LeanShell() = default;

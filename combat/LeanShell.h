@@ -13,6 +13,8 @@
 // while it was built (see DrawTape), so the battle goes on from the same randomizer state.
 // Main thread only.
 
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "combat/DrawTape.h"
@@ -36,10 +38,18 @@ public:
 
     const BattleCore::LeanBattle& core() const { return m_core; }
 
+    // The battle's event for a core record: its kind, the ids of its caster and targets (the
+    // battle's own cards and paragons), the cast skill and its slot.
+    CombatEventPtr EventOf(const BattleCore::EventRecord& record) const;
+    // The battle card a core card stands for; none for a paragon or an unknown card.
+    CombatCardInstance* CardOf(BattleCore::Ref card) const;
+    // Told each event the core runs, as the battle's event (until watched battles run here).
+    void setEventTap(std::function<void(CombatEvent&)> tap) { m_eventTap = std::move(tap); }
+
     // --- the core's notifications ---
     void OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) override;
     void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
-    void OnEvent(const BattleCore::EventRecord&, const BattleCore::LeanBattle&) override {}
+    void OnEvent(const BattleCore::EventRecord& record, const BattleCore::LeanBattle&) override;
     void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
     void OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) override;
     void OnFinished(const BattleCore::LeanBattle&) override {}
@@ -54,6 +64,8 @@ public:
 
 private:
     void Mirror();
+    void MapCards();
+    const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;
     ParagonInstance* Paragon(PlayerTeam team) const;
     PlayerTeam TeamOf(BattleCore::Ref card) const;
     // "cardCastSkill" (a cast arriving on a card, a counter-attack, a leech) or "cardCombatCastSkill".
@@ -64,6 +76,8 @@ private:
     BattleCore::BattleTables m_tables;
     BattleCore::LeanBattle m_core;
     DrawTape::Replay m_draws;
+    std::array<CombatCardInstance*, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
+    std::function<void(CombatEvent&)> m_eventTap;
     bool m_deathWait = false;  // the turn's end effects killed a card: its death plays out first
 };
 

@@ -4,10 +4,15 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <fstream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bench/combat/replay/BattleReplay.h"
+#include "combat/LeanShell.h"
 
 namespace CombatTest {
 namespace {
@@ -154,6 +159,75 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreRaisesTheEnginesBusEvents) {
             EXPECT_EQ(battle.runsOnCore(), skipped == 1);
             lines[skipped] = bus.lines;
         }
+        if (lines[0] == lines[1]) continue;
+        if (++differing > 3) continue;
+        std::size_t i = 0;
+        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
+        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
+                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
+                      << "'";
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Names each card and paragon of a battle by its side and place in the shuffled draw pile,
+// so the events of two battles of one seed can be compared.
+class EventLog final : public Zeph::Debugging::CombatDebugTool {
+public:
+    explicit EventLog(Zeph::CombatInstance& battle) {
+        const std::pair<const char*, Zeph::PlayerInstance*> sides[] = {{"h", battle.homeTeam()}, {"a", battle.awayTeam()}};
+        for (const auto& [tag, side] : sides) {
+            if (side->paragon()) names.emplace_back(side->paragon()->guid, std::string(tag) + "P");
+            for (std::size_t i = 0; i < side->deckCards().size(); ++i)
+                names.emplace_back(side->deckCards()[i]->guid(), tag + std::to_string(i));
+        }
+    }
+    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override { Record(event); }
+    void Record(const Zeph::CombatEvent& event) {
+        std::string line = Zeph::ToString(event.kind);
+        line += " " + Name(event.caster) + " ->";
+        for (const auto& target : event.targets) line += " " + Name(target);
+        if (const auto* skill = std::get_if<Zeph::Skills>(&event.context)) line += " skill " + std::to_string(int(*skill));
+        if (event.context2) line += " slot " + std::to_string(*event.context2);
+        lines.push_back(std::move(line));
+    }
+    std::vector<std::string> lines;
+
+private:
+    std::string Name(const Hexling::Core::HashedString& id) const {
+        for (const auto& [guid, name] : names)
+            if (guid == id) return name;
+        return "?";
+    }
+    std::vector<std::pair<Hexling::Core::HashedString, std::string>> names;
+};
+
+TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleShowsThem) {
+    // The same seed watched on the engine and skipped on the core: every core record, made the
+    // battle's event, has the watched event's kind, caster, targets, skill and slot.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        std::vector<std::string> lines[2];
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            EventLog log(battle);
+            if (skipped == 0) {
+                log.Attach(battle);
+            } else {
+                battle.isBattleSkipped = true;
+                battle.Update(0.1f);
+                ASSERT_NE(battle.coreShell(), nullptr);
+                battle.coreShell()->setEventTap([&log](Zeph::CombatEvent& event) { log.Record(event); });
+            }
+            battle.RunToOutcome();
+            if (skipped == 0) log.Detach();
+            lines[skipped] = log.lines;
+        }
+        EXPECT_FALSE(lines[0].empty());
+        for (const auto& line : lines[1]) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
         if (lines[0] == lines[1]) continue;
         if (++differing > 3) continue;
         std::size_t i = 0;
