@@ -194,6 +194,21 @@ void LeanShell::Mirror() {
     m_battle.m_round = m_core.round();
     m_battle.m_eventsRun = m_core.eventsRun();
     m_battle.m_attacksRun = m_core.attacksRun();
+    MirrorCards();
+}
+
+// The battle cards show the core's health, attack, sickness and silence; the notifying
+// writes only where a value changed.
+void LeanShell::MirrorCards() {
+    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
+        CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)];
+        if (!card) continue;
+        const BattleCore::CardState& state = m_core.card(static_cast<BattleCore::Ref>(ref));
+        card->setHealth(state.health);
+        if (card->attack() != state.attack) card->setAttack(state.attack);
+        card->setSummoningSickness(state.sickness);
+        if (card->silenced() != state.silenced) card->setSilenced(state.silenced);
+    }
 }
 
 void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) {

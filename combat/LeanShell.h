@@ -5,8 +5,8 @@
 // keeps unwatched (a card's death at the turn's end), and mirrors what callers read of the
 // battle after each step: the phase, turn, round, event and attack counts and the paragons'
 // health (each hit dealt to the battle's `ParagonInstance`, which raises its own event and
-// statistic). The bus events and statistics the battle raises come from the core's
-// notifications.
+// statistic) and its cards' health, attack, sickness and silence. The bus events and
+// statistics the battle raises come from the core's notifications.
 //
 // Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
 // both sides play by one of the shipped AIs; the core is handed the draws the battle made
@@ -65,6 +65,7 @@ public:
 private:
     void Mirror();
     void MapCards();
+    void MirrorCards();
     const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;
     ParagonInstance* Paragon(PlayerTeam team) const;
     PlayerTeam TeamOf(BattleCore::Ref card) const;

@@ -239,6 +239,35 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
+    // Every battle card of both sides, by its place in the shuffled draw pile, ends a battle
+    // on the core with the health, attack, sickness and silence it ends with on the engine.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        std::vector<std::string> cards[2];
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.isBattleSkipped = skipped == 1;
+            std::vector<Zeph::CombatCardPtr> pile;
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
+                pile.insert(pile.end(), side->deckCards().begin(), side->deckCards().end());
+            battle.RunToOutcome();
+            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
+            for (const auto& card : pile)
+                cards[skipped].push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
+                                         std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
+        }
+        for (std::size_t i = 0; i < cards[0].size() && differing < 4; ++i)
+            if (cards[0][i] != cards[1][i])
+                ADD_FAILURE() << "seed " << seed << " card " << i << ": engine " << cards[0][i] << ", core " << cards[1][i]
+                              << (++differing, "");
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {
     // A guard on the recorded set itself: real battles with decisions on both sides.
     const auto recorded = RecordedBattles();
