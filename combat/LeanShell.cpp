@@ -65,12 +65,12 @@ void LeanShell::MapCards() {
             Hexling::Core::VuLogger::LogError("Combat", "The battle core dealt a deck the battle does not hold: its cards have no ids");
             continue;
         }
-        for (int i = 0; i < pile.count; ++i) m_cards[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)].get();
+        for (int i = 0; i < pile.count; ++i) m_cards[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)];
     }
 }
 
 CombatCardInstance* LeanShell::CardOf(BattleCore::Ref card) const {
-    return card < BattleCore::kMaxCards ? m_cards[card] : nullptr;
+    return card < BattleCore::kMaxCards ? m_cards[card].get() : nullptr;
 }
 
 const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
@@ -201,7 +201,7 @@ void LeanShell::Mirror() {
 // writes only where a value changed.
 void LeanShell::MirrorCards() {
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
-        CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)];
+        CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)].get();
         if (!card) continue;
         const BattleCore::CardState& state = m_core.card(static_cast<BattleCore::Ref>(ref));
         card->setHealth(state.health);
@@ -209,6 +209,20 @@ void LeanShell::MirrorCards() {
         card->setSummoningSickness(state.sickness);
         if (card->silenced() != state.silenced) card->setSilenced(state.silenced);
     }
+    if (m_battle.homeTeam()) MirrorLists(*m_battle.homeTeam(), m_core.side(0));
+    if (m_battle.awayTeam()) MirrorLists(*m_battle.awayTeam(), m_core.side(1));
+}
+
+void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& state) {
+    const auto fill = [this](std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
+        list.clear();
+        for (int i = 0; i < refs.count; ++i)
+            if (const CombatCardPtr& card = m_cards[refs[i]]) list.push_back(card);
+    };
+    fill(side.m_deckCards, state.deck);
+    fill(side.m_handCards, state.hand);
+    fill(side.m_fieldCards, state.field);
+    fill(side.m_allCardsPlayed, state.allPlayed);
 }
 
 void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) {

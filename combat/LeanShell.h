@@ -5,7 +5,8 @@
 // keeps unwatched (a card's death at the turn's end), and mirrors what callers read of the
 // battle after each step: the phase, turn, round, event and attack counts and the paragons'
 // health (each hit dealt to the battle's `ParagonInstance`, which raises its own event and
-// statistic) and its cards' health, attack, sickness and silence. The bus events and
+// statistic), its cards' health, attack, sickness and silence, and the sides' draw piles,
+// hands, fields and played cards. The bus events and
 // statistics the battle raises come from the core's notifications.
 //
 // Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "combat/CombatCardInstance.h"
 #include "combat/DrawTape.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
@@ -66,6 +68,7 @@ private:
     void Mirror();
     void MapCards();
     void MirrorCards();
+    void MirrorLists(PlayerInstance& side, const BattleCore::SideState& state);
     const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;
     ParagonInstance* Paragon(PlayerTeam team) const;
     PlayerTeam TeamOf(BattleCore::Ref card) const;
@@ -77,7 +80,7 @@ private:
     BattleCore::BattleTables m_tables;
     BattleCore::LeanBattle m_core;
     DrawTape::Replay m_draws;
-    std::array<CombatCardInstance*, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
+    std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     bool m_deathWait = false;  // the turn's end effects killed a card: its death plays out first
 };

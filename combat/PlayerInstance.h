@@ -116,6 +116,8 @@ public:
     int targetWeight = 0;       // tuning "targetWeight", set by the battle
     int teamCardsRequired = 0;  // tuning "teamCardsRequired", set by the battle
 
+    friend class LeanShell;  // keeps the lists in step with the battle core
+
 private:
     int Range(int lo, int hi);
     void TakeLists();      // the lists of an earlier battle's side, emptied

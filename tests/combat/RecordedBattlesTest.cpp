@@ -3,6 +3,7 @@
 // final round, paragon health, event and attack counts must be the same with no observer and
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -241,7 +242,8 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
 
 TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
     // Every battle card of both sides, by its place in the shuffled draw pile, ends a battle
-    // on the core with the health, attack, sickness and silence it ends with on the engine.
+    // on the core with the health, attack, sickness and silence it ends with on the engine,
+    // and each side's draw pile, hand, field and played cards hold the same cards in order.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         std::vector<std::string> cards[2];
@@ -259,10 +261,19 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes
             for (const auto& card : pile)
                 cards[skipped].push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
                                          std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
+            const auto places = [&pile](const std::vector<Zeph::CombatCardPtr>& list) {
+                std::string text;
+                for (const auto& card : list)
+                    text += " " + std::to_string(std::find(pile.begin(), pile.end(), card) - pile.begin());
+                return text;
+            };
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
+                cards[skipped].push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
+                                         places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
         }
         for (std::size_t i = 0; i < cards[0].size() && differing < 4; ++i)
             if (cards[0][i] != cards[1][i])
-                ADD_FAILURE() << "seed " << seed << " card " << i << ": engine " << cards[0][i] << ", core " << cards[1][i]
+                ADD_FAILURE() << "seed " << seed << " entry " << i << ": engine " << cards[0][i] << ", core " << cards[1][i]
                               << (++differing, "");
     }
     EXPECT_EQ(differing, 0);
