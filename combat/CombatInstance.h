@@ -220,6 +220,11 @@ public:
     // --- fields ------------------------------------------------------------------------
     int directCard = 0;              // lane of the field card whose events are running
     bool isBattleSkipped = false;    // set by the battle scene when the player skips
+    // Which battles the battle core plays: skipped ones nobody watches, or (on trial) every
+    // battle of the shipped AIs, its observers told from the core's notifications; a watched
+    // battle on the core runs each action as its event comes, without the animations' timing.
+    enum class CoreRun : int { SkippedUnwatched = 0, Every = 1 };
+    CoreRun coreRun = CoreRun::SkippedUnwatched;
     bool doCoolDowns = false;
     float debugBeforeAnimsStarted = 0.0f;
 

@@ -99,9 +99,11 @@ CombatEventPtr LeanShell::EventOf(const BattleCore::EventRecord& record) const {
 }
 
 void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore::LeanBattle&) {
-    if (!m_eventTap) return;
+    const auto observers = Observers();
+    if (!m_eventTap && observers.empty()) return;
     const CombatEventPtr event = EventOf(record);
-    m_eventTap(*event);
+    for (ICombatObserver* observer : observers) observer->OnCombatEvent(*event, m_battle);
+    if (m_eventTap) m_eventTap(*event);
 }
 
 LeanShell::~LeanShell() = default;
@@ -225,8 +227,29 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
     fill(side.m_allCardsPlayed, state.allPlayed);
 }
 
+std::vector<ICombatObserver*> LeanShell::Observers() {
+    if (!m_battle.IsWatched()) return {};
+    Mirror();
+    return m_battle.m_combatObservers;
+}
+
+void LeanShell::OnTurnChanged(PlayerTeam team, int round, const BattleCore::LeanBattle&) {
+    for (ICombatObserver* observer : Observers()) observer->OnTurnChanged(team, round);
+}
+
+void LeanShell::OnDrewCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) {
+    CombatCardInstance* drawn = CardOf(card);
+    if (!drawn) return;
+    for (ICombatObserver* observer : Observers()) observer->OnPlayerDrewCard(team, *drawn);
+}
+
+void LeanShell::OnFinished(const BattleCore::LeanBattle&) {
+    for (ICombatObserver* observer : Observers()) observer->OnCombatFinished();
+}
+
 void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) {
     m_battle.m_phase = phase;
+    for (ICombatObserver* observer : Observers()) observer->OnPhaseChanged(phase, m_battle);
     if (CombatInstance::IsOutcome(phase)) {
         static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
         CombatServices::Dispatch(stopBurnLoop);
@@ -235,6 +258,13 @@ void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&)
 }
 
 void LeanShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle& core) {
+    if (CombatCardInstance* played = CardOf(card)) {
+        // The landing waits for the longest answer, as the battle's own play does.
+        const auto observers = Observers();
+        if (!observers.empty()) m_battle.mPhaseTimer = 0;
+        for (ICombatObserver* observer : observers)
+            m_battle.mPhaseTimer = std::max(m_battle.mPhaseTimer, observer->OnPlayerPlayedCard(team, *played, WorldPosition{}));
+    }
     if (team != PlayerTeam::HomeTeam) return;
     const CardData* data = core.card(card).def ? core.card(card).def->data : nullptr;
     const char* teamName = CombatServices::TeamName(data ? data->team : CardTeam::None);

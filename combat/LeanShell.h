@@ -10,13 +10,17 @@
 // statistics the battle raises come from the core's notifications.
 //
 // Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
-// both sides play by one of the shipped AIs; the core is handed the draws the battle made
+// both sides play by one of the shipped AIs (or, with `CoreRun::Every`, for a watched battle
+// too: its observers hear the phases, turns, draws, plays and each core record made the
+// battle's event, with the battle's cards and sides brought up to the core first; the
+// actions do not yet wait for the animations). The core is handed the draws the battle made
 // while it was built (see DrawTape), so the battle goes on from the same randomizer state.
 // Main thread only.
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "combat/CombatCardInstance.h"
 #include "combat/DrawTape.h"
@@ -26,6 +30,7 @@
 namespace Zeph {
 
 class CombatInstance;
+class ICombatObserver;
 
 class LeanShell final : public BattleCore::IBattleSink {
 public:
@@ -50,11 +55,11 @@ public:
 
     // --- the core's notifications ---
     void OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) override;
-    void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
+    void OnTurnChanged(PlayerTeam team, int round, const BattleCore::LeanBattle&) override;
     void OnEvent(const BattleCore::EventRecord& record, const BattleCore::LeanBattle&) override;
-    void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
+    void OnDrewCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) override;
     void OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) override;
-    void OnFinished(const BattleCore::LeanBattle&) override {}
+    void OnFinished(const BattleCore::LeanBattle&) override;
     void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle&) override;
     void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) override;
     void OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
@@ -66,6 +71,8 @@ public:
 
 private:
     void Mirror();
+    // The battle's observers, with the battle brought up to the core's state; empty unwatched.
+    std::vector<ICombatObserver*> Observers();
     void MapCards();
     void MirrorCards();
     void MirrorLists(PlayerInstance& side, const BattleCore::SideState& state);

@@ -279,6 +279,33 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreTellsItsObserversWhatTheEngineTells) {
+    // With every battle on the core, a watched battle's observer hears the phases, turns,
+    // events, draws and plays it hears from the engine, in the same order, and the battle
+    // ends the same.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        std::uint64_t hash[2] = {};
+        Zeph::CombatPhase outcome[2] = {};
+        for (int onCore = 0; onCore < 2; ++onCore) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            if (onCore == 1) battle.coreRun = Zeph::CombatInstance::CoreRun::Every;
+            HashingObserver observer(battle);
+            battle.RegisterCombatObserver(&observer);
+            outcome[onCore] = battle.RunToOutcome();
+            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
+            battle.RemoveCombatObserver(&observer);
+            hash[onCore] = observer.value();
+        }
+        EXPECT_EQ(outcome[0], outcome[1]) << "seed " << seed;
+        if (hash[0] != hash[1] && ++differing <= 3) ADD_FAILURE() << "seed " << seed << ": the observer heard otherwise";
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {
     // A guard on the recorded set itself: real battles with decisions on both sides.
     const auto recorded = RecordedBattles();
