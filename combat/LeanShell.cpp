@@ -104,6 +104,7 @@ void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore:
     const CombatEventPtr event = EventOf(record);
     for (ICombatObserver* observer : observers) observer->OnCombatEvent(*event, m_battle);
     if (m_eventTap) m_eventTap(*event);
+    if (!observers.empty()) m_pending = event;
 }
 
 LeanShell::~LeanShell() = default;
@@ -153,6 +154,10 @@ void LeanShell::Update() {
             break;
         case CombatPhase::BeforeCombat:
         case CombatPhase::Combat:
+            if (m_battle.IsWatched()) {
+                UpdateShownStream();
+                break;
+            }
             m_core.BeginPhaseStream();
             while (m_core.NextPhaseEvent()) {
                 m_core.CountEvent();
@@ -188,6 +193,61 @@ void LeanShell::Update() {
         default: break;
     }
     Mirror();
+}
+
+// A watched phase: each event's action runs as it comes, and the next event waits until the
+// animations the observers attached to it have played (in sequence order, as the battle's own
+// runner starts them).
+void LeanShell::UpdateShownStream() {
+    if (m_shown) {
+        for (const auto& animation : m_shown->animationsDuringExecution)
+            if (animation && !animation->hasFinished()) return;
+        m_shown.reset();
+        // Once an event's animations have played, a fallen paragon ends the phase, as the
+        // battle's own runner does after an action that ran while they played.
+        for (const PlayerTeam team : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam})
+            if (Paragon(team) && m_core.paragonHealth(team) < 1) {
+                m_streamOpen = false;
+                m_core.EndPhaseStreamEarly();
+                return;
+            }
+    }
+    if (!m_streamOpen) {
+        m_core.BeginPhaseStream();
+        m_streamOpen = true;
+    }
+    while (m_core.NextPhaseEvent()) {
+        m_core.CountEvent();  // tells the observers, who attach their animations
+        const CombatEventPtr shown = std::move(m_pending);
+        m_core.ValidateEvent();
+        if (shown) StartAnimations(*shown);
+        m_core.PerformEvent();
+        while (m_core.PerformFollowUp()) {
+        }
+        if (shown && !shown->animationsDuringExecution.empty()) {
+            m_shown = shown;
+            return;
+        }
+    }
+    m_streamOpen = false;
+    m_core.FinishPhaseStream();
+}
+
+void LeanShell::StartAnimations(CombatEvent& event) {
+    int sequence = -1;
+    float start = 0.0f;
+    float duration = 0.0f;
+    for (const auto& animation : event.animationsDuringExecution) {
+        if (!animation) continue;
+        const int index = animation->AnimSequenceIndex();
+        if (index > sequence) {
+            start += duration;
+            sequence = index;
+            duration = 0.0f;
+        }
+        animation->Start(start);
+        duration = std::max(duration, animation->AnimDuration());
+    }
 }
 
 void LeanShell::Mirror() {

@@ -13,7 +13,8 @@
 // both sides play by one of the shipped AIs (or, with `CoreRun::Every`, for a watched battle
 // too: its observers hear the phases, turns, draws, plays and each core record made the
 // battle's event, with the battle's cards and sides brought up to the core first; the
-// actions do not yet wait for the animations). The core is handed the draws the battle made
+// next event waits for the animations attached to the last; the actions do not yet wait for
+// their animation events). The core is handed the draws the battle made
 // while it was built (see DrawTape), so the battle goes on from the same randomizer state.
 // Main thread only.
 
@@ -74,6 +75,8 @@ private:
     // The battle's observers, with the battle brought up to the core's state; empty unwatched.
     std::vector<ICombatObserver*> Observers();
     void MapCards();
+    void UpdateShownStream();
+    static void StartAnimations(CombatEvent& event);
     void MirrorCards();
     void MirrorLists(PlayerInstance& side, const BattleCore::SideState& state);
     const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;
@@ -89,7 +92,10 @@ private:
     DrawTape::Replay m_draws;
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
-    bool m_deathWait = false;  // the turn's end effects killed a card: its death plays out first
+    bool m_deathWait = false;
+    bool m_streamOpen = false;   // a watched phase's event stream is running
+    CombatEventPtr m_pending;    // the event just shown to the observers
+    CombatEventPtr m_shown;      // the watched event whose animations are playing  // the turn's end effects killed a card: its death plays out first
 };
 
 }  // namespace Zeph

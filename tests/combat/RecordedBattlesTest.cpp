@@ -306,6 +306,54 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreTellsItsObserversWhatTheEngin
     EXPECT_EQ(differing, 0);
 }
 
+// Attaches a half-second pause to every event and notes when an event came while the last
+// one's pause still played.
+class PausingObserver final : public Zeph::Debugging::CombatDebugTool {
+public:
+    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override {
+        if (last && !last->hasFinished()) ++early;
+        ++events;
+        last = std::make_shared<Zeph::NullAnimation>(0.5f, 0);
+        event.animationsDuringExecution.push_back(last);
+    }
+    std::shared_ptr<Zeph::NullAnimation> last;
+    int events = 0;
+    int early = 0;
+};
+
+TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreWaitsForEachEventsAnimations) {
+    // On the core as on the engine, no event is shown while the last one's animation plays,
+    // and the battle comes to the engine's outcome. (How many events a phase shows once a
+    // paragon has fallen still hangs on the engine's action timers, which the core does not
+    // keep yet.)
+    float sceneTime = 0.0f;
+    Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        Zeph::CombatPhase outcome[2] = {};
+        for (int onCore = 0; onCore < 2; ++onCore) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            if (onCore == 1) battle.coreRun = Zeph::CombatInstance::CoreRun::Every;
+            PausingObserver observer;
+            observer.Attach(battle);
+            for (int frame = 0; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+                sceneTime += 0.1f;
+                battle.Update(0.1f);
+            }
+            outcome[onCore] = battle.phase();
+            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
+            EXPECT_EQ(observer.early, 0) << "seed " << seed << (onCore ? " on the core" : " on the engine");
+            EXPECT_GT(observer.events, 0) << "seed " << seed;
+            observer.Detach();
+        }
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(outcome[1])) << "seed " << seed;
+        EXPECT_EQ(outcome[0], outcome[1]) << "seed " << seed;
+    }
+    Zeph::CombatClock::SetSceneTimeSource(nullptr);
+}
+
 TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {
     // A guard on the recorded set itself: real battles with decisions on both sides.
     const auto recorded = RecordedBattles();
