@@ -12,10 +12,10 @@
 // Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
 // both sides play by one of the shipped AIs (or, with `CoreRun::Every`, for a watched battle
 // too: its observers hear the phases, turns, draws, plays and each core record made the
-// battle's event, with the battle's cards and sides brought up to the core first; the
-// next event waits for the animations attached to the last; the actions do not yet wait for
-// their animation events). The core is handed the draws the battle made
-// while it was built (see DrawTape), so the battle goes on from the same randomizer state.
+// battle's event, with the battle's cards and sides brought up to the core first; the next
+// event waits for the animations attached to the last, while the actions do not yet wait for
+// their animation events). The core is handed the draws the battle made while it was built
+// (see DrawTape), so the battle goes on from the same randomizer state.
 // Main thread only.
 
 #include <array>
