@@ -200,7 +200,7 @@ void CombatInstance::Update(float deltaTime) {
         ((isBattleSkipped && !IsWatched()) || coreRun == CoreRun::Every))
         m_lean = LeanShell::TryStart(*this, *m_tape);
     if (m_lean) {
-        if (m_phase != CombatPhase::Disposed) m_lean->Update();
+        if (m_phase != CombatPhase::Disposed) m_lean->Update(deltaTime);
         return;
     }
     switch (m_phase) {

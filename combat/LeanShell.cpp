@@ -102,6 +102,7 @@ void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore:
     const auto observers = Observers();
     if (!m_eventTap && observers.empty()) return;
     const CombatEventPtr event = EventOf(record);
+    if (!observers.empty()) DressShownEvent(*event, record);
     for (ICombatObserver* observer : observers) observer->OnCombatEvent(*event, m_battle);
     if (m_eventTap) m_eventTap(*event);
     if (!observers.empty()) m_pending = event;
@@ -114,7 +115,7 @@ ParagonInstance* LeanShell::Paragon(PlayerTeam team) const {
     return side ? side->paragon() : nullptr;
 }
 
-void LeanShell::Update() {
+void LeanShell::Update(float deltaTime) {
     using BattleCore::kNoRef;
     switch (m_core.phase()) {
         case CombatPhase::Setup: {
@@ -123,7 +124,13 @@ void LeanShell::Update() {
             CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
             break;
         }
-        case CombatPhase::PlayerDraw: m_core.StepPlayerDraw(); break;
+        case CombatPhase::PlayerDraw:
+            m_core.StepPlayerDraw();
+            if (m_battle.IsWatched()) {
+                Mirror();
+                PushTeamSkillPreviews(true);
+            }
+            break;
         case CombatPhase::WaitingForCard: {
             const int side = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
             if (m_core.side(side).hand.empty()) {
@@ -146,6 +153,7 @@ void LeanShell::Update() {
                 }
                 if (count > 1) CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
             }
+            m_playPosition = side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition;
             m_core.PlayCard(side, card);
             break;
         }
@@ -154,8 +162,12 @@ void LeanShell::Update() {
             break;
         case CombatPhase::BeforeCombat:
         case CombatPhase::Combat:
-            if (m_battle.IsWatched()) {
-                UpdateShownStream();
+            if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
+                if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
+                    Mirror();
+                    PushTeamSkillPreviews(false);
+                }
+                UpdateShownStream(deltaTime);
                 break;
             }
             m_core.BeginPhaseStream();
@@ -163,24 +175,33 @@ void LeanShell::Update() {
                 m_core.CountEvent();
                 m_core.ValidateEvent();
                 m_core.PerformEvent();
+                EventPerformed(m_core.event());
                 while (m_core.PerformFollowUp()) {
                 }
             }
             m_core.FinishPhaseStream();
             break;
         case CombatPhase::AfterCombat:
-            if (m_deathWait) {
-                if (m_battle.mPhaseTimer >= 0) break;
-                m_deathWait = false;
-            } else {
+            // As the battle's own turn end: the outcome, then the burn loop and the turn's end
+            // effects; a death they cause plays out; the next frame hands the turn over.
+            if (m_turnEnd == TurnEnd::Start) {
                 m_battle.doCoolDowns = false;
                 if (m_core.CheckOutcome()) break;
+                CheckForBurnLoop();
                 if (m_core.DamageOverTime()) {
-                    m_deathWait = true;
+                    m_turnEnd = TurnEnd::DeathWait;
                     m_battle.mPhaseTimer = m_battle.m_deathDuration;
-                    break;
+                } else {
+                    m_turnEnd = TurnEnd::HandOver;
                 }
+                break;
             }
+            CheckForBurnLoop();
+            if (m_turnEnd == TurnEnd::DeathWait) {
+                if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
+                break;
+            }
+            m_turnEnd = TurnEnd::Start;
             {
                 const int round = m_core.round();
                 m_core.EndTurn();
@@ -193,61 +214,6 @@ void LeanShell::Update() {
         default: break;
     }
     Mirror();
-}
-
-// A watched phase: each event's action runs as it comes, and the next event waits until the
-// animations the observers attached to it have played (in sequence order, as the battle's own
-// runner starts them).
-void LeanShell::UpdateShownStream() {
-    if (m_shown) {
-        for (const auto& animation : m_shown->animationsDuringExecution)
-            if (animation && !animation->hasFinished()) return;
-        m_shown.reset();
-        // Once an event's animations have played, a fallen paragon ends the phase, as the
-        // battle's own runner does after an action that ran while they played.
-        for (const PlayerTeam team : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam})
-            if (Paragon(team) && m_core.paragonHealth(team) < 1) {
-                m_streamOpen = false;
-                m_core.EndPhaseStreamEarly();
-                return;
-            }
-    }
-    if (!m_streamOpen) {
-        m_core.BeginPhaseStream();
-        m_streamOpen = true;
-    }
-    while (m_core.NextPhaseEvent()) {
-        m_core.CountEvent();  // tells the observers, who attach their animations
-        const CombatEventPtr shown = std::move(m_pending);
-        m_core.ValidateEvent();
-        if (shown) StartAnimations(*shown);
-        m_core.PerformEvent();
-        while (m_core.PerformFollowUp()) {
-        }
-        if (shown && !shown->animationsDuringExecution.empty()) {
-            m_shown = shown;
-            return;
-        }
-    }
-    m_streamOpen = false;
-    m_core.FinishPhaseStream();
-}
-
-void LeanShell::StartAnimations(CombatEvent& event) {
-    int sequence = -1;
-    float start = 0.0f;
-    float duration = 0.0f;
-    for (const auto& animation : event.animationsDuringExecution) {
-        if (!animation) continue;
-        const int index = animation->AnimSequenceIndex();
-        if (index > sequence) {
-            start += duration;
-            sequence = index;
-            duration = 0.0f;
-        }
-        animation->Start(start);
-        duration = std::max(duration, animation->AnimDuration());
-    }
 }
 
 void LeanShell::Mirror() {
@@ -323,7 +289,7 @@ void LeanShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const Battle
         const auto observers = Observers();
         if (!observers.empty()) m_battle.mPhaseTimer = 0;
         for (ICombatObserver* observer : observers)
-            m_battle.mPhaseTimer = std::max(m_battle.mPhaseTimer, observer->OnPlayerPlayedCard(team, *played, WorldPosition{}));
+            m_battle.mPhaseTimer = std::max(m_battle.mPhaseTimer, observer->OnPlayerPlayedCard(team, *played, m_playPosition));
     }
     if (team != PlayerTeam::HomeTeam) return;
     const CardData* data = core.card(card).def ? core.card(card).def->data : nullptr;
@@ -399,11 +365,12 @@ void LeanShell::OnCastReceived(BattleCore::Ref, const BattleCore::Cast& cast, co
 }
 
 void LeanShell::OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) {
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
     if (followUp.kind == BattleCore::FollowUp::Kind::Counterattack) {
+        if (!m_battle.isAutoCompleting()) CombatServices::Dispatch(playOneShot, "Counterattack");
         DispatchCast(false, Skills::Counterattack, followUp.amount, false, 0, TeamOf(followUp.defender));
         return;
     }
-    static const CombatServices::EventName playOneShot("eventPlayOneShot");
     CombatServices::Dispatch(playOneShot, "Leech");
     DispatchCast(false, Skills::Leech, followUp.amount, true, followUp.coolDown, TeamOf(followUp.attacker));
 }

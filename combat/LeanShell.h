@@ -19,12 +19,14 @@
 // Main thread only.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
 #include "combat/DrawTape.h"
+#include "combat/ICombatObserver.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
 
@@ -42,7 +44,7 @@ public:
     LeanShell(const LeanShell&) = delete;
     LeanShell& operator=(const LeanShell&) = delete;
 
-    void Update();  // one step of the phase machine, unless a wait is running
+    void Update(float deltaTime);  // one step of the phase machine, unless a wait is running
 
     const BattleCore::LeanBattle& core() const { return m_core; }
 
@@ -75,8 +77,18 @@ private:
     // The battle's observers, with the battle brought up to the core's state; empty unwatched.
     std::vector<ICombatObserver*> Observers();
     void MapCards();
-    void UpdateShownStream();
-    static void StartAnimations(CombatEvent& event);
+    // --- a watched phase, one event at a time in step with its animations (LeanShellShown.cpp) ---
+    void UpdateShownStream(float deltaTime);
+    void RunShownAction();
+    // The watched event's action, its timing and its popup data; the announcement of a fired team skill.
+    void DressShownEvent(CombatEvent& event, const BattleCore::EventRecord& record);
+    void ValidateShownEvent(CombatEvent& event);
+    ActionInfoPtr PerformShownEvent();
+    ActionInfoPtr NextFollowUpAction();
+    void EventPerformed(const BattleCore::EventRecord& record);  // a self buff's sound, a team skill's announcement
+    void AnnounceTeamSkill(const BattleCore::EventRecord& record);
+    void PushTeamSkillPreviews(bool isPlayersTurn);
+    void CheckForBurnLoop();
     void MirrorCards();
     void MirrorLists(PlayerInstance& side, const BattleCore::SideState& state);
     const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;
@@ -92,10 +104,16 @@ private:
     DrawTape::Replay m_draws;
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
-    bool m_deathWait = false;
+    // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
+    enum class TurnEnd : std::uint8_t { Start, DeathWait, HandOver };
+    TurnEnd m_turnEnd = TurnEnd::Start;
+    WorldPosition m_playPosition{};  // where the card being played comes from
     bool m_streamOpen = false;   // a watched phase's event stream is running
     CombatEventPtr m_pending;    // the event just shown to the observers
-    CombatEventPtr m_shown;      // the watched event whose animations are playing  // the turn's end effects killed a card: its death plays out first
+    // Where the watched phase's runner stands with its event.
+    enum class ShownStep : std::uint8_t { Next, Validate, WaitForAnimations, WaitForAction, EventDone, PhaseDone };
+    ShownStep m_shownStep = ShownStep::Next;
+    CombatEventPtr m_shown;      // the watched event being run
 };
 
 }  // namespace Zeph

@@ -323,6 +323,7 @@ public:
     const CardState& card(Ref ref) const { return m_cards[ref]; }
     int paragonHealth(PlayerTeam team) const;
     double Strength(Kind kind, Ref card) const { return m_sums[card][static_cast<std::size_t>(kind)]; }
+    bool CardHasEffect(Ref card, Skills skill) const { return HasEffect(card, skill); }  // an effect of the skill lies on the card
 
 private:
     friend class LeanBattleTestAccess;  // the rule tests set up cards and effects directly

@@ -306,39 +306,85 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreTellsItsObserversWhatTheEngin
     EXPECT_EQ(differing, 0);
 }
 
-// Attaches a half-second pause to every event and notes when an event came while the last
-// one's pause still played.
-class PausingObserver final : public Zeph::Debugging::CombatDebugTool {
+// An animation named after the event's action (so the action waits for its strike event),
+// started with its delay on the scene clock.
+class StrikeAnimation final : public Zeph::CombatAnimation {
 public:
-    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override {
-        if (last && !last->hasFinished()) ++early;
-        ++events;
-        last = std::make_shared<Zeph::NullAnimation>(0.5f, 0);
-        event.animationsDuringExecution.push_back(last);
-    }
-    std::shared_ptr<Zeph::NullAnimation> last;
-    int events = 0;
-    int early = 0;
+    StrikeAnimation(std::string name, float duration, float strike, int sequence)
+        : m_name(std::move(name)), m_duration(duration), m_strike(strike), m_sequence(sequence) {}
+    bool hasStarted() const override { return m_start >= 0 && Zeph::CombatClock::SceneTime() >= m_start; }
+    bool hasFinished() const override { return m_start >= 0 && Zeph::CombatClock::SceneTime() > m_start + m_duration; }
+    void Start(float delay) override { m_start = Zeph::CombatClock::SceneTime() + delay; }
+    float AnimDuration() const override { return m_duration; }
+    std::string AnimDurationExplanation() const override { return {}; }
+    std::string DebugString() const override { return m_name; }
+    int AnimSequenceIndex() const override { return m_sequence; }
+    std::string AnimName() const override { return m_name; }
+    float GetEventTime(const std::string&) const override { return m_strike; }
+
+private:
+    std::string m_name;
+    float m_duration, m_strike;
+    int m_sequence;
+    float m_start = -1.0f;
 };
 
-TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreWaitsForEachEventsAnimations) {
-    // On the core as on the engine, no event is shown while the last one's animation plays,
-    // and the battle comes to the engine's outcome. (How many events a phase shows once a
-    // paragon has fallen still hangs on the engine's action timers, which the core does not
-    // keep yet.)
+// Attaches a pause to every event (and, with strikes, an animation its action waits for, in a
+// second sequence), notes when an event came while the last one's animations still played,
+// and records the frame, kind and targets of every event and the frame of every health change
+// of a paragon.
+class PausingObserver final : public Zeph::Debugging::CombatDebugTool {
+public:
+    PausingObserver(const int& frame, bool strikes) : m_frame(frame), m_strikes(strikes) {}
+    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override {
+        for (const auto& animation : last)
+            if (!animation->hasFinished()) ++early;
+        last.clear();
+        ++events;
+        lines.push_back(std::to_string(m_frame) + " " + Zeph::ToString(event.kind) + " " + std::to_string(event.targets.size()) +
+                        (event.actionInfo ? " " + event.actionInfo->actionAnim : std::string(" -")));
+        last.push_back(std::make_shared<Zeph::NullAnimation>(0.35f, 0));
+        if (m_strikes && event.actionInfo && !event.actionInfo->actionAnim.empty())
+            last.push_back(std::make_shared<StrikeAnimation>(event.actionInfo->actionAnim, 0.9f, 0.25f, 1));
+        event.animationsDuringExecution.insert(event.animationsDuringExecution.end(), last.begin(), last.end());
+    }
+    void OnPhaseChanged(Zeph::CombatPhase phase, Zeph::CombatInstance& battle) override {
+        lines.push_back(std::to_string(m_frame) + " phase " + std::to_string(int(phase)) + " paragons " +
+                        std::to_string(battle.homeTeam()->paragon()->health()) + " " +
+                        std::to_string(battle.awayTeam()->paragon()->health()));
+    }
+    std::vector<std::shared_ptr<Zeph::CombatAnimation>> last;
+    std::vector<std::string> lines;
+    int events = 0;
+    int early = 0;
+
+private:
+    const int& m_frame;
+    bool m_strikes;
+};
+
+TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEnginesFrames) {
+    // With animations attached (pauses alone, or with an animation whose strike the action
+    // waits for), a watched battle on the core shows the engine's events and phases in the same
+    // frames, the actions taking effect at the same moments (the paragons' health at each
+    // phase change), no event while the last one's animations play, and the same outcome.
     float sceneTime = 0.0f;
     Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
-    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const bool strikes = seed % 2 == 0;
         Zeph::CombatPhase outcome[2] = {};
+        std::vector<std::string> lines[2];
         for (int onCore = 0; onCore < 2; ++onCore) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             if (onCore == 1) battle.coreRun = Zeph::CombatInstance::CoreRun::Every;
-            PausingObserver observer;
+            int frame = 0;
+            PausingObserver observer(frame, strikes);
             observer.Attach(battle);
-            for (int frame = 0; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+            for (; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
                 sceneTime += 0.1f;
                 battle.Update(0.1f);
             }
@@ -347,10 +393,19 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreWaitsForEachEventsAnimations)
             EXPECT_EQ(observer.early, 0) << "seed " << seed << (onCore ? " on the core" : " on the engine");
             EXPECT_GT(observer.events, 0) << "seed " << seed;
             observer.Detach();
+            lines[onCore] = observer.lines;
         }
         EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(outcome[1])) << "seed " << seed;
         EXPECT_EQ(outcome[0], outcome[1]) << "seed " << seed;
+        if (lines[0] == lines[1]) continue;
+        if (++differing > 3) continue;
+        std::size_t i = 0;
+        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
+        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
+                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
+                      << "'";
     }
+    EXPECT_EQ(differing, 0);
     Zeph::CombatClock::SetSceneTimeSource(nullptr);
 }
 
