@@ -203,6 +203,8 @@ public:
     int directCardNumber = -1;
 
 private:
+    friend class LeanShell;  // tells the card's observers the battle core's changes as they happen
+
     void ReadSlotSkills();
     void StampHealth();
     void StampAttack();

@@ -518,6 +518,7 @@ void CombatInstance::SetupCombatPhase() {
 bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardInstance, const WorldPosition& worldPos) {
     const CombatCardPtr card = cardInstance;  // the caller's reference may be a hand entry
     if (team != m_turn || m_phase != CombatPhase::WaitingForCard || !card) return false;
+    if (m_lean) return m_lean->PlayCard(team, card, worldPos);
     RefreshPlayers();
     if (!currentPlayer) return false;
     // Counting the team skills a played card triggers only feeds a statistic and log lines.
@@ -549,10 +550,14 @@ bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardI
 }
 
 void CombatInstance::SkipTurn() {
+    if (m_lean) return m_lean->SkipTurn();
     if (m_phase == CombatPhase::WaitingForCard) setPhase(CombatPhase::BeforeCombat);
 }
 
-void CombatInstance::ForfeitMatch(PlayerTeam) { setPhase(CombatPhase::NoContest); }
+void CombatInstance::ForfeitMatch(PlayerTeam) {
+    if (m_lean) return m_lean->Forfeit();
+    setPhase(CombatPhase::NoContest);
+}
 
 std::vector<CombatEventPtr> CombatInstance::GetCombatEventsForPhase(CombatPhase) { return {}; }
 
@@ -600,6 +605,10 @@ void CombatInstance::OpposingPlayerDrawCard() {
     }
 }
 
+CombatInstance::SubState CombatInstance::subState() const {
+    return m_lean ? static_cast<SubState>(m_lean->subState()) : mSubState;
+}
+
 int CombatInstance::RandomRange(int min, int max) const {
     if (max <= min) return min;
     return m_randomizer->Range(min, max);
@@ -630,6 +639,7 @@ void CombatInstance::RemoveAllObservers() {
     // The event being run loses its animations too: nobody plays them any more, and a
     // skipped battle runs within one frame, so waiting for them would never end.
     if (m_currentEvent) m_currentEvent->animationsDuringExecution.clear();
+    if (m_lean) m_lean->ObserversLeft();
 }
 
 void CombatInstance::CheckForPoisonBurn() {

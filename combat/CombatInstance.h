@@ -121,7 +121,7 @@ public:
     void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
     const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
-    SubState subState() const { return mSubState; }
+    SubState subState() const;  // on the core, where its shell's runner stands
     bool runsOnCore() const { return m_lean != nullptr; }  // a skipped, unwatched battle played by the battle core
     LeanShell* coreShell() const { return m_lean.get(); }   // its shell, once it runs on the core
     int timesNothingChanged() const { return m_timesNothingChanged; }
@@ -224,7 +224,7 @@ public:
     // battle of the shipped AIs, its observers told from the core's notifications; a watched
     // battle on the core runs each action as its event comes, without the animations' timing.
     enum class CoreRun : int { SkippedUnwatched = 0, Every = 1 };
-    CoreRun coreRun = CoreRun::SkippedUnwatched;
+    CoreRun coreRun = CoreRun::Every;
     bool doCoolDowns = false;
     float debugBeforeAnimsStarted = 0.0f;
 

@@ -39,17 +39,34 @@ const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
 
 std::unique_ptr<LeanShell> LeanShell::TryStart(CombatInstance& battle, const DrawTape& tape) {
     if (!tape.Complete() || !battle.homeTeam() || !battle.awayTeam() || !CharacterManager::GetAsIs()) return nullptr;
-    const auto home = KindOf(battle.homeTeam()->ai.get());
-    const auto away = KindOf(battle.awayTeam()->ai.get());
-    if (!home || !away) return nullptr;
-    return std::make_unique<LeanShell>(battle, tape, *home, *away);
+    // The core deals from the battle's decks as they were built: a battle whose sides were
+    // changed before its first frame stays with the engine.
+    const CombatInfo& info = battle.m_combatInfo;
+    const std::pair<PlayerInstance*, const DeckInstance*> sides[] = {{battle.homeTeam(), info.playerDeck.get()},
+                                                                     {battle.awayTeam(), info.opponentDeck.get()}};
+    for (const auto& [side, deck] : sides) {
+        const std::size_t dealt =
+            deck ? static_cast<std::size_t>(std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; }))
+                 : 0;
+        if (side->deckCards().size() > static_cast<std::size_t>(BattleCore::kMaxSideCards) || side->deckCards().size() != dealt ||
+            !side->handCards().empty() || !side->fieldCards().empty())
+            return nullptr;
+    }
+    return std::make_unique<LeanShell>(battle, tape);
 }
 
-LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI, AIType awayAI)
+LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape)
     : m_battle(battle), m_tables(*CharacterManager::GetAsIs()), m_core(m_tables), m_draws(tape) {
     const CombatInfo& info = battle.m_combatInfo;
-    const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true};
-    const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true};
+    // A side's shipped AI is played by the core; any other AI (or a player) chooses through
+    // the shell when its turn comes.
+    const auto setup = [](const std::shared_ptr<ParagonInstance>& paragon, const std::shared_ptr<DeckInstance>& deck,
+                          const PlayerInstance* side) {
+        const auto kind = KindOf(side ? side->ai.get() : nullptr);
+        return BattleCore::SideSetup{paragon.get(), deck.get(), kind.value_or(AIType::Standard), kind.has_value()};
+    };
+    const BattleCore::SideSetup home = setup(info.playerParagonInstance, info.playerDeck, battle.homeTeam());
+    const BattleCore::SideSetup away = setup(info.opponentParagonInstance, info.opponentDeck, battle.awayTeam());
     m_core.Start(home, away, m_draws, info.startingTeam, this);
     MapCards();
     Mirror();
@@ -121,7 +138,7 @@ void LeanShell::Update(float deltaTime) {
         case CombatPhase::Setup: {
             m_core.StepSetup();
             static const CombatServices::EventName playOneShot("eventPlayOneShot");
-            CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+            if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
             break;
         }
         case CombatPhase::PlayerDraw:
@@ -129,6 +146,7 @@ void LeanShell::Update(float deltaTime) {
             if (m_battle.IsWatched()) {
                 Mirror();
                 PushTeamSkillPreviews(true);
+                RefreshCooldowns();
             }
             break;
         case CombatPhase::WaitingForCard: {
@@ -137,24 +155,15 @@ void LeanShell::Update(float deltaTime) {
                 m_core.SkipCardPlay();
                 break;
             }
-            const BattleCore::Ref card = m_core.ChooseCard(side);
+            PlayerInstance* player = side == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
+            CombatAI* ai = player ? player->ai.get() : nullptr;
+            if (!ai) break;  // the side's player plays by hand (PlayCard)
+            const auto kind = KindOf(ai);
+            const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
+                                             ? m_core.ChooseCard(side)
+                                             : ChooseByOwnAI(*ai, side);
             if (card == kNoRef) break;
-            static const CombatServices::EventName incrementStat("INCREMENT_STAT");
-            if (side == 0 && incrementStat.Heard()) {
-                // A card that fires the team skills of more than one team.
-                const auto preview = m_core.TeamSkillsIfPlayed(side, card);
-                std::array<CardTeam, 6> teams{};
-                std::size_t count = 0;
-                for (int i = 0; i < preview.count; ++i) {
-                    const CardTeam team = preview.skills[static_cast<std::size_t>(i)].second;
-                    if (std::find(teams.begin(), teams.begin() + static_cast<std::ptrdiff_t>(count), team) ==
-                        teams.begin() + static_cast<std::ptrdiff_t>(count))
-                        teams[count++] = team;
-                }
-                if (count > 1) CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
-            }
-            m_playPosition = side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition;
-            m_core.PlayCard(side, card);
+            PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
             break;
         }
         case CombatPhase::WaitingForCardToLand:
@@ -166,6 +175,7 @@ void LeanShell::Update(float deltaTime) {
                 if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
                     Mirror();
                     PushTeamSkillPreviews(false);
+                    RefreshCooldowns();
                 }
                 UpdateShownStream(deltaTime);
                 break;
@@ -253,6 +263,69 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
     fill(side.m_allCardsPlayed, state.allPlayed);
 }
 
+BattleCore::Ref LeanShell::RefOf(const CombatCardInstance* card) const {
+    if (!card) return BattleCore::kNoRef;
+    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
+        if (m_cards[static_cast<std::size_t>(ref)].get() == card) return static_cast<BattleCore::Ref>(ref);
+    return BattleCore::kNoRef;
+}
+
+// An AI the core does not play chooses from the battle's own lists, brought up to the core,
+// with the battle's draws.
+BattleCore::Ref LeanShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
+    Mirror();
+    PlayerInstance* own = sideIndex == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
+    PlayerInstance* other = sideIndex == 0 ? m_battle.awayTeam() : m_battle.homeTeam();
+    if (!own || !other) return BattleCore::kNoRef;
+    ai.randomizer = &m_draws;
+    const CombatCardPtr card = ai.PlayCard(own->handCards(), own->fieldCards(), other->fieldCards());
+    return RefOf(card.get());
+}
+
+bool LeanShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position) {
+    static const CombatServices::EventName incrementStat("INCREMENT_STAT");
+    if (sideIndex == 0 && incrementStat.Heard() && m_core.side(0).hand.IndexOf(card) >= 0) {
+        // A card that fires the team skills of more than one team.
+        const auto preview = m_core.TeamSkillsIfPlayed(sideIndex, card);
+        std::array<CardTeam, 6> teams{};
+        std::size_t count = 0;
+        for (int i = 0; i < preview.count; ++i) {
+            const CardTeam team = preview.skills[static_cast<std::size_t>(i)].second;
+            if (std::find(teams.begin(), teams.begin() + static_cast<std::ptrdiff_t>(count), team) ==
+                teams.begin() + static_cast<std::ptrdiff_t>(count))
+                teams[count++] = team;
+        }
+        if ((sideIndex == 1) == (m_core.turn() == PlayerTeam::AwayTeam) && m_core.phase() == CombatPhase::WaitingForCard && count > 1)
+            CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
+    }
+    m_playPosition = position;
+    const bool played = m_core.PlayCard(sideIndex, card);
+    Mirror();
+    return played;
+}
+
+bool LeanShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position) {
+    if (team != m_core.turn() || m_core.phase() != CombatPhase::WaitingForCard) return false;
+    const BattleCore::Ref ref = RefOf(card.get());
+    if (ref == BattleCore::kNoRef) return false;
+    return PlayChosen(team == PlayerTeam::AwayTeam ? 1 : 0, ref, position);
+}
+
+void LeanShell::SkipTurn() {
+    if (m_core.phase() == CombatPhase::WaitingForCard) m_core.SkipCardPlay();
+    Mirror();
+}
+
+void LeanShell::Forfeit() {
+    m_core.Forfeit();
+    Mirror();
+}
+
+// Nobody plays the animations of the event being run any more: it goes on without them.
+void LeanShell::ObserversLeft() {
+    if (m_shown) m_shown->animationsDuringExecution.clear();
+}
+
 std::vector<ICombatObserver*> LeanShell::Observers() {
     if (!m_battle.IsWatched()) return {};
     Mirror();
@@ -317,6 +390,7 @@ void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputat
 
 void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
                                     const BattleCore::LeanBattle& core) {
+    ShowHealthChange(card, previous, change);
     const int next = core.card(card).health;
     if (!change.fromSkill || next == previous) return;
     // The skills' damage to the opponent's cards and healing of the player's own.
@@ -333,6 +407,7 @@ void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const Ba
 }
 
 void LeanShell::OnCardDied(BattleCore::Ref card, const BattleCore::LeanBattle&) {
+    ShowDeath(card);
     if (TeamOf(card) != PlayerTeam::AwayTeam) return;
     CombatServices::RaiseStatEvent({"OpponentCardsDefeated"}, 1);
     CombatServices::RaiseStatEvent({"OpponentCardsDefeated_", ToString(m_battle.m_combatInfo.combatType)}, 1);

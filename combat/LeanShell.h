@@ -32,6 +32,7 @@
 
 namespace Zeph {
 
+class CombatAI;
 class CombatInstance;
 class ICombatObserver;
 
@@ -39,14 +40,20 @@ class LeanShell final : public BattleCore::IBattleSink {
 public:
     // The shell for the battle, or none when the battle cannot run on the core.
     static std::unique_ptr<LeanShell> TryStart(CombatInstance& battle, const DrawTape& tape);
-    LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI, AIType awayAI);
+    LeanShell(CombatInstance& battle, const DrawTape& tape);
     ~LeanShell() override;
     LeanShell(const LeanShell&) = delete;
     LeanShell& operator=(const LeanShell&) = delete;
 
     void Update(float deltaTime);  // one step of the phase machine, unless a wait is running
+    // --- the battle's controller ---
+    bool PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position);  // a hand card of the side to move
+    void SkipTurn();         // the side to move plays no card
+    void Forfeit();          // the battle ends with no contest
+    void ObserversLeft();    // the running event's animations are dropped
 
     const BattleCore::LeanBattle& core() const { return m_core; }
+    int subState() const;  // where the runner stands, as the battle's `SubState`
 
     // The battle's event for a core record: its kind, the ids of its caster and targets (the
     // battle's own cards and paragons), the cast skill and its slot.
@@ -71,9 +78,19 @@ public:
     void OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::LeanBattle&) override;
     void OnCastReceived(BattleCore::Ref card, const BattleCore::Cast& cast, const BattleCore::LeanBattle&) override;
     void OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) override;
+    // Told to the battle card's observers as the rule makes the change (LeanShellCards.cpp).
+    void OnCardAttackChanged(BattleCore::Ref card, int previous, const BattleCore::LeanBattle&) override;
+    void OnCardSicknessChanged(BattleCore::Ref card, const BattleCore::LeanBattle&) override;
+    void OnCardSilenceChanged(BattleCore::Ref card, bool silenced, const BattleCore::LeanBattle&) override;
+    void OnCardStatusIcon(BattleCore::Ref card, Skills skill, int amount, const BattleCore::LeanBattle&) override;
+    void OnCardEffectRemoved(BattleCore::Ref card, Skills skill, AnimHint hint, const BattleCore::LeanBattle&) override;
+    void OnCardHasSkill(BattleCore::Ref card, Skills skill, bool has, const BattleCore::LeanBattle&) override;
 
 private:
     void Mirror();
+    BattleCore::Ref RefOf(const CombatCardInstance* card) const;
+    BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
+    bool PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position);
     // The battle's observers, with the battle brought up to the core's state; empty unwatched.
     std::vector<ICombatObserver*> Observers();
     void MapCards();
@@ -89,6 +106,11 @@ private:
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
+    // The battle card of a core card when somebody watches it, else none.
+    CombatCardInstance* WatchedCard(BattleCore::Ref card) const;
+    void ShowHealthChange(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change);
+    void ShowDeath(BattleCore::Ref card);
+    void RefreshCooldowns();  // the current side's field cards show their cooldowns
     void MirrorCards();
     void MirrorLists(PlayerInstance& side, const BattleCore::SideState& state);
     const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;

@@ -298,6 +298,25 @@ void LeanShell::RunShownAction() {
     if (m_shownStep == ShownStep::WaitForAction) m_shownStep = ShownStep::EventDone;
 }
 
+int LeanShell::subState() const {
+    using Sub = CombatInstance::SubState;
+    Sub sub = Sub::Invalid;
+    if (m_core.phase() == CombatPhase::AfterCombat) {
+        if (m_turnEnd == TurnEnd::DeathWait) sub = Sub::DOT_WaitForDeathAnim;
+        if (m_turnEnd == TurnEnd::HandOver) sub = Sub::DOT_FinishUp;
+        return static_cast<int>(sub);
+    }
+    switch (m_shownStep) {
+        case ShownStep::Next: break;
+        case ShownStep::Validate: sub = Sub::Combat_ValidateAndTriggerAnims; break;
+        case ShownStep::WaitForAnimations: sub = Sub::Combat_WaitForAnimsToFinish; break;
+        case ShownStep::WaitForAction: sub = Sub::Combat_WaitForActionToRun; break;
+        case ShownStep::EventDone: sub = Sub::Combat_NextEvent; break;
+        case ShownStep::PhaseDone: sub = Sub::Combat_GoToNextPhaseAfterAnims; break;
+    }
+    return static_cast<int>(sub);
+}
+
 void LeanShell::PushTeamSkillPreviews(bool isPlayersTurn) {
     const int sideIndex = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
     const BattleCore::RefList& hand = m_core.side(sideIndex).hand;

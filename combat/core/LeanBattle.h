@@ -285,6 +285,7 @@ public:
     void SkipCardPlay() { SetPhase(CombatPhase::BeforeCombat); }  // the side has no card to play
     void BeginLanding() { SetPhase(CombatPhase::BeforeCombat); }  // the played card has landed
     void EndPhaseStreamEarly() { SetPhase(CombatPhase::AfterCombat); }  // a shown phase stops: a paragon fell
+    void Forfeit() { SetPhase(CombatPhase::NoContest); }                 // a side gave the battle up
     void BeginPhaseStream();                     // the running phase's events from the start
     bool NextPhaseEvent();                       // fills event(); false once the phase has no more
     void CountEvent();                           // tells the sink of event() and counts it

@@ -150,8 +150,9 @@ protected:
     void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
     static ReplayWorld* world;
 
-    // The battle of a seed by CombatInstance in fixed frames, every drawn card watched.
-    static CardChangeHash Engine(std::uint64_t seed) {
+    // The battle of a seed by CombatInstance in fixed frames, every drawn card watched; on the
+    // engine, or on the core.
+    static CardChangeHash Engine(std::uint64_t seed, bool onCore = false) {
         int frame = 1;
         float sceneTime = 0.0f;
         Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
@@ -162,6 +163,7 @@ protected:
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.coreRun = onCore ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             battle.RegisterCombatObserver(&watcher);
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) {
                 ++frame;
@@ -200,6 +202,19 @@ TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(notifications, 10000u);
+}
+
+TEST_F(LeanCardNotificationsTest, AWatchedBattleOnTheCoreTellsItsCardWidgetsWhatTheEngineTellsThem) {
+    // The battle cards' own observers (the card widgets) of a watched battle on the core hear
+    // what they hear from the engine, in the same order, with the same last-frame values.
+    int mismatches = 0;
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        const CardChangeHash engine = Engine(seed);
+        const CardChangeHash core = Engine(seed, true);
+        if (engine.value() == core.value() && engine.count() == core.count()) continue;
+        if (++mismatches <= 5) ADD_FAILURE() << "seed " << seed << ": engine " << engine.count() << " notifications, core " << core.count();
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 // The casts a battle announces on the event bus ("cardCombatCastSkill" for a card's cast,
@@ -352,6 +367,7 @@ TEST_F(LeanCardNotificationsTest, HandCardPreviewsMatchTheEngines) {
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             battle.RegisterCombatObserver(&engine);
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) battle.Update(0.1f);
             battle.RemoveCombatObserver(&engine);

@@ -14,6 +14,7 @@
 
 #include "bench/combat/replay/BattleReplay.h"
 #include "combat/LeanShell.h"
+#include "tests/combat/CombatTestSupport.h"
 
 namespace CombatTest {
 namespace {
@@ -94,29 +95,64 @@ TEST_F(RecordedBattlesTest, UnwatchedBattlesSteppedByWakeUpsMatchFixedFramesInFe
     EXPECT_GT(fewer, 0);
 }
 
-TEST_F(RecordedBattlesTest, OnlyASkippedUnwatchedBattleOfShippedAIsRunsOnTheCore) {
-    // The core plays a skipped battle nobody watches; a watched one, or one with an AI of
-    // its own, keeps the frame-by-frame engine.
+TEST_F(RecordedBattlesTest, EveryBattleRunsOnTheCoreWhateverItsAIs) {
+    // Skipped or not, watched or not, with the shipped AIs, an AI of the test's own or a side
+    // played by hand: the core plays the battle to an outcome.
     struct Case {
         bool skipped;
         bool watched;
         bool ownAI;
-        bool onCore;
+        bool byHand;
     };
-    for (const Case c : {Case{true, false, false, true}, Case{false, false, false, false}, Case{true, true, false, false},
-                         Case{true, false, true, false}}) {
+    for (const Case c : {Case{true, false, false, false}, Case{false, false, false, false}, Case{true, true, false, false},
+                         Case{true, false, true, false}, Case{false, true, true, false}, Case{false, false, false, true}}) {
         const Zeph::CombatInfo info = world->Describe(7);
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(7));
-        battle.homeTeam()->ai = Zeph::CombatAI::Create(Zeph::AIType::Standard);
+        battle.homeTeam()->ai = c.byHand ? nullptr : Zeph::CombatAI::Create(Zeph::AIType::Standard);
         battle.awayTeam()->ai = c.ownAI ? std::make_shared<FirstCardAI>() : Zeph::CombatAI::Create(Zeph::AIType::Random);
         HashingObserver observer(battle);
         if (c.watched) battle.RegisterCombatObserver(&observer);
         battle.isBattleSkipped = c.skipped;
         battle.Update(0.1f);
-        EXPECT_EQ(battle.runsOnCore(), c.onCore) << c.skipped << c.watched << c.ownAI;
-        const Zeph::CombatPhase outcome = battle.RunToOutcome();
-        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(outcome));
+        EXPECT_TRUE(battle.runsOnCore()) << c.skipped << c.watched << c.ownAI << c.byHand;
+        int plays = 0;
+        for (int frame = 0; frame < 100000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+            // The hand's player plays its first card when asked.
+            if (c.byHand && battle.phase() == Zeph::CombatPhase::WaitingForCard && battle.turn() == Zeph::PlayerTeam::HomeTeam &&
+                !battle.homeTeam()->handCards().empty()) {
+                plays += battle.PlayCardToField(Zeph::PlayerTeam::HomeTeam, battle.homeTeam()->handCards().front(), {});
+            }
+            battle.Update(0.1f);
+        }
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(battle.phase())) << c.skipped << c.watched << c.ownAI << c.byHand;
+        if (c.byHand) {
+            EXPECT_GT(plays, 0);
+        }
         if (c.watched) battle.RemoveCombatObserver(&observer);
+    }
+}
+
+TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
+    // A side whose AI the core does not play chooses through the shell: the same cards are
+    // played, in the same order, as on the engine.
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        std::vector<std::string> plays[2];
+        for (int onCore = 0; onCore < 2; ++onCore) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = std::make_shared<FirstCardAI>();
+            battle.coreRun = onCore ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
+            RecordingObserver observer;
+            battle.RegisterCombatObserver(&observer);
+            battle.RunToOutcome();
+            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
+            battle.RemoveCombatObserver(&observer);
+            for (const auto& line : observer.calls)
+                if (line.rfind("played", 0) == 0) plays[onCore].push_back(line);
+        }
+        EXPECT_FALSE(plays[0].empty());
+        EXPECT_EQ(plays[0], plays[1]) << "seed " << seed;
     }
 }
 
@@ -156,6 +192,7 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreRaisesTheEnginesBusEvents) {
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             battle.isBattleSkipped = skipped == 1;
+            if (skipped == 0) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             battle.RunToOutcome();
             EXPECT_EQ(battle.runsOnCore(), skipped == 1);
             lines[skipped] = bus.lines;
@@ -216,6 +253,7 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             EventLog log(battle);
             if (skipped == 0) {
+                battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
                 log.Attach(battle);
             } else {
                 battle.isBattleSkipped = true;
@@ -253,6 +291,7 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             battle.isBattleSkipped = skipped == 1;
+            if (skipped == 0) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             std::vector<Zeph::CombatCardPtr> pile;
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
                 pile.insert(pile.end(), side->deckCards().begin(), side->deckCards().end());
@@ -292,7 +331,7 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreTellsItsObserversWhatTheEngin
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            if (onCore == 1) battle.coreRun = Zeph::CombatInstance::CoreRun::Every;
+            battle.coreRun = onCore == 1 ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             HashingObserver observer(battle);
             battle.RegisterCombatObserver(&observer);
             outcome[onCore] = battle.RunToOutcome();
@@ -380,7 +419,7 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEng
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            if (onCore == 1) battle.coreRun = Zeph::CombatInstance::CoreRun::Every;
+            battle.coreRun = onCore == 1 ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             int frame = 0;
             PausingObserver observer(frame, strikes);
             observer.Attach(battle);
