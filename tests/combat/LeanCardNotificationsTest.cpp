@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 
 #include "bench/combat/replay/LeanReplay.h"
 #include "cards/CombatAnimInfo.h"
 #include "combat/core/BattleTexts.h"
 #include "core/events/VuEvents.h"
+#include "tests/combat/EngineReference.h"
 
 namespace CombatTest {
 namespace {
@@ -206,13 +209,21 @@ TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold
 
 TEST_F(LeanCardNotificationsTest, AWatchedBattleOnTheCoreTellsItsCardWidgetsWhatTheEngineTellsThem) {
     // The battle cards' own observers (the card widgets) of a watched battle on the core hear
-    // what they hear from the engine, in the same order, with the same last-frame values.
+    // what they heard from the engine, in the same order (held to the engine's recorded values).
+    const char* recording = std::getenv("ZEPH_RECORD_ENGINE_REFERENCE");
     int mismatches = 0;
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
-        const CardChangeHash engine = Engine(seed);
-        const CardChangeHash core = Engine(seed, true);
-        if (engine.value() == core.value() && engine.count() == core.count()) continue;
-        if (++mismatches <= 5) ADD_FAILURE() << "seed " << seed << ": engine " << engine.count() << " notifications, core " << core.count();
+        const CardChangeHash seen = Engine(seed, !recording);
+        const ReferenceValue value = ReferenceOf(seen.value(), seen.count());
+        if (recording) {
+            std::ofstream(recording, std::ios::app) << "widgets " << seed << " " << std::hex << value.hash << std::dec << " "
+                                                    << value.count << "\n";
+            continue;
+        }
+        const ReferenceValue* expected = EngineReference::Get().Find("widgets", seed);
+        ASSERT_NE(expected, nullptr) << "seed " << seed;
+        if (value == *expected) continue;
+        if (++mismatches <= 5) ADD_FAILURE() << "seed " << seed << ": engine " << expected->count << " notifications, core " << value.count;
     }
     EXPECT_EQ(mismatches, 0);
 }

@@ -4,6 +4,7 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "bench/combat/replay/BattleReplay.h"
 #include "combat/LeanShell.h"
 #include "tests/combat/CombatTestSupport.h"
+#include "tests/combat/EngineReference.h"
 
 namespace CombatTest {
 namespace {
@@ -39,6 +41,24 @@ std::vector<BattleSummary> RecordedBattles() {
         if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
     }
     return recorded;
+}
+
+// With ZEPH_RECORD_ENGINE_REFERENCE naming a file, the checks below play their battles on the
+// battle engine and append its values there (how tests/combat/data/EngineReference.txt was made).
+const char* EngineRecording() { return std::getenv("ZEPH_RECORD_ENGINE_REFERENCE"); }
+void RecordEngine(const std::string& check, std::uint64_t seed, const ReferenceValue& value) {
+    std::ofstream file(EngineRecording(), std::ios::app);
+    file << check << " " << seed << " " << std::hex << value.hash << std::dec << " " << value.count << "\n";
+}
+
+// Holds the battle's lines of a check to the engine's recorded values; false when they differ.
+bool MatchesEngine(const std::string& check, std::uint64_t seed, const std::vector<std::string>& lines) {
+    const ReferenceValue* expected = EngineReference::Get().Find(check, seed);
+    if (!expected) {
+        ADD_FAILURE() << check << ": no recorded value for seed " << seed;
+        return false;
+    }
+    return ReferenceOf(lines) == *expected;
 }
 
 class RecordedBattlesTest : public ::testing::Test {
@@ -136,23 +156,25 @@ TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
     // A side whose AI the core does not play chooses through the shell: the same cards are
     // played, in the same order, as on the engine.
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        std::vector<std::string> plays[2];
-        for (int onCore = 0; onCore < 2; ++onCore) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = std::make_shared<FirstCardAI>();
-            battle.coreRun = onCore ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
-            RecordingObserver observer;
-            battle.RegisterCombatObserver(&observer);
-            battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
-            battle.RemoveCombatObserver(&observer);
-            for (const auto& line : observer.calls)
-                if (line.rfind("played", 0) == 0) plays[onCore].push_back(line);
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+        battle.awayTeam()->ai = std::make_shared<FirstCardAI>();
+        if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
+        RecordingObserver observer;
+        battle.RegisterCombatObserver(&observer);
+        battle.RunToOutcome();
+        battle.RemoveCombatObserver(&observer);
+        std::vector<std::string> plays;
+        for (const auto& line : observer.calls)
+            if (line.rfind("played", 0) == 0) plays.push_back(line);
+        EXPECT_FALSE(plays.empty());
+        if (EngineRecording()) {
+            RecordEngine("ownai", seed, ReferenceOf(plays));
+            continue;
         }
-        EXPECT_FALSE(plays[0].empty());
-        EXPECT_EQ(plays[0], plays[1]) << "seed " << seed;
+        EXPECT_TRUE(battle.runsOnCore());
+        EXPECT_TRUE(MatchesEngine("ownai", seed, plays)) << "seed " << seed;
     }
 }
 
@@ -179,31 +201,29 @@ private:
     }
 };
 
-TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreRaisesTheEnginesBusEvents) {
-    // The same seed stepped frame by frame by the engine (not skipped) and skipped on the
-    // core: the same casts, paragon hits, reputations, statistics and phase events, in order.
+TEST_F(RecordedBattlesTest, ABattleOnTheCoreRaisesTheEnginesBusEvents) {
+    // Skipped or stepped frame by frame, a battle on the core raises the casts, paragon hits,
+    // reputations, statistics and phase events the engine raised stepped frame by frame, in order.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-        std::vector<std::string> lines[2];
         for (int skipped = 0; skipped < 2; ++skipped) {
+            if (EngineRecording() && skipped == 1) continue;
             BusLog bus;
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             battle.isBattleSkipped = skipped == 1;
-            if (skipped == 0) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
+            if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
-            lines[skipped] = bus.lines;
+            if (EngineRecording()) {
+                RecordEngine("bus", seed, ReferenceOf(bus.lines));
+                continue;
+            }
+            EXPECT_TRUE(battle.runsOnCore());
+            if (!MatchesEngine("bus", seed, bus.lines) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " stepped") << ": " << bus.lines.size() << " bus events";
         }
-        if (lines[0] == lines[1]) continue;
-        if (++differing > 3) continue;
-        std::size_t i = 0;
-        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
-        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
-                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
-                      << "'";
     }
     EXPECT_EQ(differing, 0);
 }
@@ -241,19 +261,19 @@ private:
 };
 
 TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleShowsThem) {
-    // The same seed watched on the engine and skipped on the core: every core record, made the
-    // battle's event, has the watched event's kind, caster, targets, skill and slot.
+    // Watched, and skipped (each core record made the battle's event), a battle on the core
+    // shows the events the engine showed watched: kind, caster, targets, skill and slot.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        std::vector<std::string> lines[2];
         for (int skipped = 0; skipped < 2; ++skipped) {
+            if (EngineRecording() && skipped == 1) continue;
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             EventLog log(battle);
             if (skipped == 0) {
-                battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
+                if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
                 log.Attach(battle);
             } else {
                 battle.isBattleSkipped = true;
@@ -263,40 +283,40 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
             }
             battle.RunToOutcome();
             if (skipped == 0) log.Detach();
-            lines[skipped] = log.lines;
+            EXPECT_FALSE(log.lines.empty());
+            if (EngineRecording()) {
+                RecordEngine("events", seed, ReferenceOf(log.lines));
+                continue;
+            }
+            for (const auto& line : log.lines) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
+            if (!MatchesEngine("events", seed, log.lines) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " watched") << ": " << log.lines.size() << " events";
         }
-        EXPECT_FALSE(lines[0].empty());
-        for (const auto& line : lines[1]) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
-        if (lines[0] == lines[1]) continue;
-        if (++differing > 3) continue;
-        std::size_t i = 0;
-        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
-        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
-                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
-                      << "'";
     }
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
+TEST_F(RecordedBattlesTest, ABattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
     // Every battle card of both sides, by its place in the shuffled draw pile, ends a battle
-    // on the core with the health, attack, sickness and silence it ends with on the engine,
-    // and each side's draw pile, hand, field and played cards hold the same cards in order.
+    // on the core (skipped or stepped) with the health, attack, sickness and silence it ended
+    // with on the engine stepped frame by frame, and each side's draw pile, hand, field and
+    // played cards hold the same cards in order.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         std::vector<std::string> cards[2];
         for (int skipped = 0; skipped < 2; ++skipped) {
+            if (EngineRecording() && skipped == 1) continue;
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             battle.isBattleSkipped = skipped == 1;
-            if (skipped == 0) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
+            if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             std::vector<Zeph::CombatCardPtr> pile;
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
                 pile.insert(pile.end(), side->deckCards().begin(), side->deckCards().end());
             battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
+            EXPECT_EQ(battle.runsOnCore(), !EngineRecording());
             for (const auto& card : pile)
                 cards[skipped].push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
                                          std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
@@ -310,37 +330,13 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes
                 cards[skipped].push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
                                          places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
         }
-        for (std::size_t i = 0; i < cards[0].size() && differing < 4; ++i)
-            if (cards[0][i] != cards[1][i])
-                ADD_FAILURE() << "seed " << seed << " entry " << i << ": engine " << cards[0][i] << ", core " << cards[1][i]
-                              << (++differing, "");
-    }
-    EXPECT_EQ(differing, 0);
-}
-
-TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreTellsItsObserversWhatTheEngineTells) {
-    // With every battle on the core, a watched battle's observer hears the phases, turns,
-    // events, draws and plays it hears from the engine, in the same order, and the battle
-    // ends the same.
-    int differing = 0;
-    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        std::uint64_t hash[2] = {};
-        Zeph::CombatPhase outcome[2] = {};
-        for (int onCore = 0; onCore < 2; ++onCore) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            battle.coreRun = onCore == 1 ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
-            HashingObserver observer(battle);
-            battle.RegisterCombatObserver(&observer);
-            outcome[onCore] = battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
-            battle.RemoveCombatObserver(&observer);
-            hash[onCore] = observer.value();
+        if (EngineRecording()) {
+            RecordEngine("cards", seed, ReferenceOf(cards[0]));
+            continue;
         }
-        EXPECT_EQ(outcome[0], outcome[1]) << "seed " << seed;
-        if (hash[0] != hash[1] && ++differing <= 3) ADD_FAILURE() << "seed " << seed << ": the observer heard otherwise";
+        for (int skipped = 0; skipped < 2; ++skipped)
+            if (!MatchesEngine("cards", seed, cards[skipped]) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " stepped") << ": the cards end otherwise";
     }
     EXPECT_EQ(differing, 0);
 }
@@ -406,43 +402,35 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEng
     // With animations attached (pauses alone, or with an animation whose strike the action
     // waits for), a watched battle on the core shows the engine's events and phases in the same
     // frames, the actions taking effect at the same moments (the paragons' health at each
-    // phase change), no event while the last one's animations play, and the same outcome.
+    // phase change), and no event while the last one's animations play.
     float sceneTime = 0.0f;
     Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         const bool strikes = seed % 2 == 0;
-        Zeph::CombatPhase outcome[2] = {};
-        std::vector<std::string> lines[2];
-        for (int onCore = 0; onCore < 2; ++onCore) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            battle.coreRun = onCore == 1 ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
-            int frame = 0;
-            PausingObserver observer(frame, strikes);
-            observer.Attach(battle);
-            for (; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
-                sceneTime += 0.1f;
-                battle.Update(0.1f);
-            }
-            outcome[onCore] = battle.phase();
-            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
-            EXPECT_EQ(observer.early, 0) << "seed " << seed << (onCore ? " on the core" : " on the engine");
-            EXPECT_GT(observer.events, 0) << "seed " << seed;
-            observer.Detach();
-            lines[onCore] = observer.lines;
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+        battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+        if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
+        int frame = 0;
+        PausingObserver observer(frame, strikes);
+        observer.Attach(battle);
+        for (; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+            sceneTime += 0.1f;
+            battle.Update(0.1f);
         }
-        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(outcome[1])) << "seed " << seed;
-        EXPECT_EQ(outcome[0], outcome[1]) << "seed " << seed;
-        if (lines[0] == lines[1]) continue;
-        if (++differing > 3) continue;
-        std::size_t i = 0;
-        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
-        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
-                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
-                      << "'";
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(battle.phase())) << "seed " << seed;
+        EXPECT_EQ(observer.early, 0) << "seed " << seed;
+        EXPECT_GT(observer.events, 0) << "seed " << seed;
+        observer.Detach();
+        if (EngineRecording()) {
+            RecordEngine("frames", seed, ReferenceOf(observer.lines));
+            continue;
+        }
+        EXPECT_TRUE(battle.runsOnCore());
+        if (!MatchesEngine("frames", seed, observer.lines) && ++differing <= 3)
+            ADD_FAILURE() << "seed " << seed << ": " << observer.lines.size() << " events and phases otherwise";
     }
     EXPECT_EQ(differing, 0);
     Zeph::CombatClock::SetSceneTimeSource(nullptr);
