@@ -195,10 +195,8 @@ bool CombatInstance::IsOutcome(CombatPhase phase) {
 void CombatInstance::Update(float deltaTime) {
     mPhaseTimer -= deltaTime;
     mSecondsSoFar += deltaTime;
-    // A skipped battle nobody watches runs on the battle core from its first frame.
-    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed &&
-        ((isBattleSkipped && !IsWatched()) || coreRun == CoreRun::Every))
-        m_lean = LeanShell::TryStart(*this, *m_tape);
+    // Every battle runs on the battle core from its first frame.
+    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed) m_lean = LeanShell::TryStart(*this, *m_tape);
     if (m_lean) {
         if (m_phase != CombatPhase::Disposed) m_lean->Update(deltaTime);
         return;
@@ -617,8 +615,6 @@ int CombatInstance::RandomRange(int min, int max) const {
 // --- observers ---------------------------------------------------------------------------------------------
 
 void CombatInstance::RegisterCombatObserver(ICombatObserver* observer) {
-    // A skipped battle on the battle core shows nothing: an observer joining it would wait in vain.
-    if (observer && m_lean && coreRun == CoreRun::SkippedUnwatched) VuLogger::LogWarning("Combat", "An observer joined a skipped battle: it is told nothing more");
     if (observer && m_hasObserverList) m_combatObservers.push_back(observer);
 }
 

@@ -122,7 +122,7 @@ public:
     const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
     SubState subState() const;  // on the core, where its shell's runner stands
-    bool runsOnCore() const { return m_lean != nullptr; }  // a skipped, unwatched battle played by the battle core
+    bool runsOnCore() const { return m_lean != nullptr; }  // played by the battle core (from the first frame)
     LeanShell* coreShell() const { return m_lean.get(); }   // its shell, once it runs on the core
     int timesNothingChanged() const { return m_timesNothingChanged; }
     int teamCardsRequired() const { return m_teamCardsRequired; }  // tuning value, read at construction
@@ -220,11 +220,6 @@ public:
     // --- fields ------------------------------------------------------------------------
     int directCard = 0;              // lane of the field card whose events are running
     bool isBattleSkipped = false;    // set by the battle scene when the player skips
-    // Which battles the battle core plays: skipped ones nobody watches, or (on trial) every
-    // battle of the shipped AIs, its observers told from the core's notifications; a watched
-    // battle on the core runs each action as its event comes, without the animations' timing.
-    enum class CoreRun : int { SkippedUnwatched = 0, Every = 1 };
-    CoreRun coreRun = CoreRun::Every;
     bool doCoolDowns = false;
     float debugBeforeAnimsStarted = 0.0f;
 

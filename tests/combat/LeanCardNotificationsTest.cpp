@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include "bench/combat/replay/LeanReplay.h"
@@ -153,9 +151,8 @@ protected:
     void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
     static ReplayWorld* world;
 
-    // The battle of a seed by CombatInstance in fixed frames, every drawn card watched; on the
-    // engine, or on the core.
-    static CardChangeHash Engine(std::uint64_t seed, bool onCore = false) {
+    // The battle of a seed by CombatInstance in fixed frames, every drawn card watched.
+    static CardChangeHash Engine(std::uint64_t seed) {
         int frame = 1;
         float sceneTime = 0.0f;
         Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
@@ -166,7 +163,6 @@ protected:
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            battle.coreRun = onCore ? Zeph::CombatInstance::CoreRun::Every : Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             battle.RegisterCombatObserver(&watcher);
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) {
                 ++frame;
@@ -210,16 +206,10 @@ TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold
 TEST_F(LeanCardNotificationsTest, AWatchedBattleOnTheCoreTellsItsCardWidgetsWhatTheEngineTellsThem) {
     // The battle cards' own observers (the card widgets) of a watched battle on the core hear
     // what they heard from the engine, in the same order (held to the engine's recorded values).
-    const char* recording = std::getenv("ZEPH_RECORD_ENGINE_REFERENCE");
     int mismatches = 0;
     for (std::uint64_t seed = 1; seed <= 150; ++seed) {
-        const CardChangeHash seen = Engine(seed, !recording);
+        const CardChangeHash seen = Engine(seed);
         const ReferenceValue value = ReferenceOf(seen.value(), seen.count());
-        if (recording) {
-            std::ofstream(recording, std::ios::app) << "widgets " << seed << " " << std::hex << value.hash << std::dec << " "
-                                                    << value.count << "\n";
-            continue;
-        }
         const ReferenceValue* expected = EngineReference::Get().Find("widgets", seed);
         ASSERT_NE(expected, nullptr) << "seed " << seed;
         if (value == *expected) continue;
@@ -309,34 +299,42 @@ TEST_F(LeanCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
 }
 
 // The team-skill previews of the hand cards whenever a side is to play a card.
-void AddPreview(ReplayHash& hash, const Zeph::TeamSkill& skill, Zeph::CardTeam team) {
+void AddPreview(ReplayHash& hash, const Zeph::CardSkill& skill) {
     hash.Add(static_cast<std::uint64_t>(skill.skillID));
-    hash.Add(static_cast<std::uint64_t>(skill.intensity));
-    hash.Add(skill.myTeam ? static_cast<std::uint64_t>(*skill.myTeam) + 1 : 0);
-    hash.Add(static_cast<std::uint64_t>(team));
+    hash.Add(static_cast<std::uint64_t>(skill.skillIntesity));
+    hash.Add(skill.team ? static_cast<std::uint64_t>(*skill.team) + 1 : 0);
 }
 
-class EnginePreviewWatcher final : public Zeph::ICombatObserver {
+// What the hand cards' widgets of a watched battle are shown as their team-skill previews
+// when their side is to play.
+class WidgetPreviewWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
 public:
     Zeph::ICombatController* controller() const override { return nullptr; }
     void setController(Zeph::ICombatController*) override {}
-    void OnPhaseChanged(Zeph::CombatPhase phase, Zeph::CombatInstance& battle) override {
-        if (phase != Zeph::CombatPhase::WaitingForCard) return;
-        Zeph::PlayerInstance* side = battle.currentTurnPlayer();
-        for (const auto& card : side->handCards()) {
-            hash.Add("card");
-            for (const auto& [skill, team] : side->GetTeamSkillsIfPlayedCard(*card)) {
-                AddPreview(hash, skill, team);
-                ++count;
-            }
-        }
-    }
+    void OnPhaseChanged(Zeph::CombatPhase, Zeph::CombatInstance&) override {}
     void OnTurnChanged(Zeph::PlayerTeam, int) override {}
     void OnCombatFinished() override {}
     void OnCombatDisposed() override {}
     void OnCombatEvent(Zeph::CombatEvent&, Zeph::CombatInstance&) override {}
-    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&) override {}
+    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override { card.RegisterCardObserver(this); }
     float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
+    void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>& skills, bool isPlayersTurn) override {
+        if (!isPlayersTurn) return;
+        hash.Add("card");
+        for (const auto& skill : skills) {
+            AddPreview(hash, skill);
+            ++count;
+        }
+    }
+    void OnHealthChanged(Zeph::CardInstance&, int, int, Zeph::DamageType) override {}
+    void OnAttackChanged(Zeph::CardInstance&, int, int) override {}
+    void OnSummoningSicknessChanged(Zeph::CardInstance&) override {}
+    void OnDied(Zeph::CardInstance&) override {}
+    void StopFX(const std::string&, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string&) override {}
+    void StatusIcon(const std::string&, int, bool) override {}
+    void HasSkill(Zeph::Skills, bool) override {}
+    void OnSilencedStatusChanged(Zeph::CardInstance&, bool) override {}
+    void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
     ReplayHash hash;
     std::uint64_t count = 0;
 };
@@ -352,7 +350,7 @@ public:
             hash.Add("card");
             const auto preview = battle.TeamSkillsIfPlayed(side, hand[i]);
             for (int k = 0; k < preview.count; ++k) {
-                AddPreview(hash, preview.skills[static_cast<std::size_t>(k)].first, preview.skills[static_cast<std::size_t>(k)].second);
+                AddPreview(hash, preview.skills[static_cast<std::size_t>(k)].first.ToCardSkill());
                 ++count;
             }
         }
@@ -366,22 +364,23 @@ public:
     std::uint64_t count = 0;
 };
 
-TEST_F(LeanCardNotificationsTest, HandCardPreviewsMatchTheEngines) {
+TEST_F(LeanCardNotificationsTest, HandCardWidgetsShowTheCoresPreviews) {
+    // Each time a side is to play, its hand cards' widgets are shown the team skills the core
+    // says each card would fire, which are those the engine's sides previewed.
     Zeph::BattleCore::BattleTables tables(world->catalogue());
     Zeph::BattleCore::LeanBattle lean(tables);
     int mismatches = 0;
     std::uint64_t previews = 0;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         const Zeph::CombatInfo info = world->Describe(seed);
-        EnginePreviewWatcher engine;
+        WidgetPreviewWatcher widgets;
         {
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
-            battle.RegisterCombatObserver(&engine);
+            battle.RegisterCombatObserver(&widgets);
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) battle.Update(0.1f);
-            battle.RemoveCombatObserver(&engine);
+            battle.RemoveCombatObserver(&widgets);
         }
         LeanPreviewWatcher watcher;
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
@@ -389,9 +388,14 @@ TEST_F(LeanCardNotificationsTest, HandCardPreviewsMatchTheEngines) {
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
                    randomizer, info.startingTeam, &watcher);
         lean.RunToOutcome();
-        previews += engine.count;
-        if (engine.hash.value() == watcher.hash.value() && engine.count == watcher.count) continue;
-        if (++mismatches <= 5) ADD_FAILURE() << "seed " << seed << ": engine " << engine.count << " previews, lean " << watcher.count;
+        const ReferenceValue* engine = EngineReference::Get().Find("previews", seed);
+        ASSERT_NE(engine, nullptr) << "seed " << seed;
+        previews += widgets.count;
+        const ReferenceValue shown = ReferenceOf(widgets.hash.value(), widgets.count);
+        if (shown == *engine && ReferenceOf(watcher.hash.value(), watcher.count) == *engine) continue;
+        if (++mismatches <= 5)
+            ADD_FAILURE() << "seed " << seed << ": engine " << engine->count << " previews, widgets " << widgets.count << ", lean "
+                          << watcher.count;
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(previews, 100u);

@@ -4,7 +4,6 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -41,14 +40,6 @@ std::vector<BattleSummary> RecordedBattles() {
         if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
     }
     return recorded;
-}
-
-// With ZEPH_RECORD_ENGINE_REFERENCE naming a file, the checks below play their battles on the
-// battle engine and append its values there (how tests/combat/data/EngineReference.txt was made).
-const char* EngineRecording() { return std::getenv("ZEPH_RECORD_ENGINE_REFERENCE"); }
-void RecordEngine(const std::string& check, std::uint64_t seed, const ReferenceValue& value) {
-    std::ofstream file(EngineRecording(), std::ios::app);
-    file << check << " " << seed << " " << std::hex << value.hash << std::dec << " " << value.count << "\n";
 }
 
 // Holds the battle's lines of a check to the engine's recorded values; false when they differ.
@@ -160,7 +151,6 @@ TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
         battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
         battle.awayTeam()->ai = std::make_shared<FirstCardAI>();
-        if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
         RecordingObserver observer;
         battle.RegisterCombatObserver(&observer);
         battle.RunToOutcome();
@@ -169,10 +159,6 @@ TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
         for (const auto& line : observer.calls)
             if (line.rfind("played", 0) == 0) plays.push_back(line);
         EXPECT_FALSE(plays.empty());
-        if (EngineRecording()) {
-            RecordEngine("ownai", seed, ReferenceOf(plays));
-            continue;
-        }
         EXPECT_TRUE(battle.runsOnCore());
         EXPECT_TRUE(MatchesEngine("ownai", seed, plays)) << "seed " << seed;
     }
@@ -207,19 +193,13 @@ TEST_F(RecordedBattlesTest, ABattleOnTheCoreRaisesTheEnginesBusEvents) {
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
         for (int skipped = 0; skipped < 2; ++skipped) {
-            if (EngineRecording() && skipped == 1) continue;
             BusLog bus;
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             battle.isBattleSkipped = skipped == 1;
-            if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             battle.RunToOutcome();
-            if (EngineRecording()) {
-                RecordEngine("bus", seed, ReferenceOf(bus.lines));
-                continue;
-            }
             EXPECT_TRUE(battle.runsOnCore());
             if (!MatchesEngine("bus", seed, bus.lines) && ++differing <= 3)
                 ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " stepped") << ": " << bus.lines.size() << " bus events";
@@ -266,14 +246,12 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         for (int skipped = 0; skipped < 2; ++skipped) {
-            if (EngineRecording() && skipped == 1) continue;
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             EventLog log(battle);
             if (skipped == 0) {
-                if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
                 log.Attach(battle);
             } else {
                 battle.isBattleSkipped = true;
@@ -284,10 +262,6 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
             battle.RunToOutcome();
             if (skipped == 0) log.Detach();
             EXPECT_FALSE(log.lines.empty());
-            if (EngineRecording()) {
-                RecordEngine("events", seed, ReferenceOf(log.lines));
-                continue;
-            }
             for (const auto& line : log.lines) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
             if (!MatchesEngine("events", seed, log.lines) && ++differing <= 3)
                 ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " watched") << ": " << log.lines.size() << " events";
@@ -305,18 +279,16 @@ TEST_F(RecordedBattlesTest, ABattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         std::vector<std::string> cards[2];
         for (int skipped = 0; skipped < 2; ++skipped) {
-            if (EngineRecording() && skipped == 1) continue;
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             battle.isBattleSkipped = skipped == 1;
-            if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
             std::vector<Zeph::CombatCardPtr> pile;
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
                 pile.insert(pile.end(), side->deckCards().begin(), side->deckCards().end());
             battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), !EngineRecording());
+            EXPECT_TRUE(battle.runsOnCore());
             for (const auto& card : pile)
                 cards[skipped].push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
                                          std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
@@ -329,10 +301,6 @@ TEST_F(RecordedBattlesTest, ABattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
                 cards[skipped].push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
                                          places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
-        }
-        if (EngineRecording()) {
-            RecordEngine("cards", seed, ReferenceOf(cards[0]));
-            continue;
         }
         for (int skipped = 0; skipped < 2; ++skipped)
             if (!MatchesEngine("cards", seed, cards[skipped]) && ++differing <= 3)
@@ -412,7 +380,6 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEng
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
         battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
         battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-        if (EngineRecording()) battle.coreRun = Zeph::CombatInstance::CoreRun::SkippedUnwatched;
         int frame = 0;
         PausingObserver observer(frame, strikes);
         observer.Attach(battle);
@@ -424,10 +391,6 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEng
         EXPECT_EQ(observer.early, 0) << "seed " << seed;
         EXPECT_GT(observer.events, 0) << "seed " << seed;
         observer.Detach();
-        if (EngineRecording()) {
-            RecordEngine("frames", seed, ReferenceOf(observer.lines));
-            continue;
-        }
         EXPECT_TRUE(battle.runsOnCore());
         if (!MatchesEngine("frames", seed, observer.lines) && ++differing <= 3)
             ADD_FAILURE() << "seed " << seed << ": " << observer.lines.size() << " events and phases otherwise";
