@@ -129,8 +129,6 @@ public:
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
     int RandomRange(int min, int max) const;  // uniform in [min, max), min when max <= min
 
-    void CurrentPlayerDrawCard();
-    void OpposingPlayerDrawCard();
 
     // --- observers ---------------------------------------------------------------------
     void RegisterCombatObserver(ICombatObserver* observer);
@@ -144,19 +142,13 @@ public:
     std::string PresentationText(const std::string& text) const { return IsWatched() ? text : std::string(); }
 
     void Dispose();
-    void CheckForPoisonBurn();
 
-    // --- event runner ------------------------------------------------------------------
-    void UpdateCombat(float deltaTime);
+    // --- the timing of an event's action by its animations (used by the battle core's shell) ---
     float StaggerAnimations(ActionInfo* actionInfo, CombatAnimation& animation, float& secondsUntilAction,
                             int& currSequenceIndex, float& startTime, float& entireSequenceDuration,
                             std::string_view debugStr);
     static float CalcSecondsUntilAction(const std::vector<CombatAnimationPtr>& animationsDuringExecution,
                                         const ActionInfo& actionInfo, int currentlyActiveSequence);
-    Generator<CombatEventPtr> PerformFieldCardEvents(CombatCardPtr currentPlayerCard, CombatCardPtr opposingPlayerCard,
-                                                     int indexOnField);
-    static Generator<CombatEventPtr> RemoveAnimationsFromCombatEvents(Generator<CombatEventPtr> combatEvents);
-    const CombatEventPtr& currentEvent() const { return m_currentEvent; }
     std::uint64_t eventsRun() const { return m_eventsRun; }    // events taken from the phase streams so far
     std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
 
@@ -227,31 +219,11 @@ private:
     friend class CombatInstanceTestAccess;
     friend class LeanShell;  // steps the battle on the core and mirrors its state here
 
-    bool BeginPhaseSetup();          // clears the phase's events and refreshes the sides; false without a current side
-    void SetupBeforeCombatPhase();
-    void SetupCombatPhase();
-    void UpdateSetup();
-    void UpdatePlayerDraw();
-    void UpdateWaitingForCard();
-    void UpdateBeforeCombat(float deltaTime);
-    void UpdateAfterCombat();
-    void UpdateRoundCleanup();
     void RefreshPlayers();
-    void PushTeamSkillPreviews(bool isPlayersTurn);
-    bool IsBeaten(PlayerInstance& side) const;
-    void FinishWith(CombatPhase outcome);
     void FreshCleanupLock();  // an unheld lock for the next cleanup
-    void RunAction();
-    bool AdvanceStream();
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
     void PlaySound(const std::string& cue) const;
     void AnnounceCast(const CardSkill& skill, PlayerTeam team) const;
-    CombatEventPtr MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
-    CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
-    ActionInfo::ActionFunc ParagonAttackFunc(CombatEvent* event);  // the event's attacker hits the opposing paragon
-    void HitParagon(CombatEvent& event);           // the event's attacker hits the opposing paragon (its target)
-    void ValidateRecord(CombatEvent& event);        // an unwatched attack's or skill's last-moment check
-    ActionInfoPtr PerformRecord(CombatEvent& event);  // an unwatched attack's or skill's effect; a follow-up or none
     void PerformSelfBuff(CombatEvent& event);  // the event's cast adds its amount of attack to its one target
     // A skill event's targets that died since it was made: re-chosen or dropped by the skill's targeting.
     void RetargetSkillEvent(CombatEvent& event, Skills skill, CardTeam team);
@@ -263,7 +235,6 @@ private:
     CombatEventPtr CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
                                      const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
                                      TargetList targets);
-    std::string RandomAttackAnimName(bool paragon);
     // A card's whole cast: the common frame (OpenCardCast, CloseCardCast) around its skill's branch.
     Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex);
     // The checks, cooldown key and lane before a card's cast; false: the cast does nothing.
@@ -297,10 +268,6 @@ private:
     const CombatAnimInfo* mMeAttackAnimInfo = nullptr;
     const CombatAnimInfo* mMeAttackParagonAnimInfo = nullptr;
     float mPhaseTimer = 0.0f;
-    SubState mSubState = SubState::Invalid;
-    Generator<CombatEventPtr> currentPhaseCombatEvents;
-    std::vector<Generator<CombatEventPtr>>& m_phaseStreams = m_scratch->phaseStreams;  // the lanes the phase's stream walks
-    CombatEventPtr m_currentEvent;
     CombatInfo m_combatInfo;
     PooledUnique<PlayerInstance> m_homeTeam;
     PooledUnique<PlayerInstance> m_awayTeam;

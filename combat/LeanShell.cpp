@@ -212,6 +212,7 @@ void LeanShell::Update(float deltaTime) {
                 break;
             }
             m_turnEnd = TurnEnd::Start;
+            m_battle.FreshCleanupLock();
             {
                 const int round = m_core.round();
                 m_core.EndTurn();

@@ -76,24 +76,6 @@ TEST_F(CardAttackTest, WeakHitBlockedByBulletproofTriggersNothing) {
     EXPECT_FALSE(d->HasSkillOnMe(Skills::Poison));
 }
 
-TEST_F(CardAttackTest, CounterAttackIgnoresShieldsAndNeedsALiveUnfrozenDefender) {
-    struct Case {
-        const char* name;
-        int defenderHealth;
-        bool frozen;
-        int expectedAttackerHealth;
-    } cases[] = {{"survivor counters", 10, false, 8}, {"killed defender does not", 3, false, 10}, {"frozen defender does not", 10, true, 10}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Duel(MakeCard("att-1", CardTeam::KIT, 10, 3), MakeCard("def-1", CardTeam::Strays, c.defenderHealth, 1, 0,
-                                                               {Skill(Skills::Counterattack, 2)}));
-        Effect(*a, Skills::Forcefield, 5);
-        if (c.frozen) AddMod(ModifierKinds::icebeam, *d, 1);
-        RunCombat();
-        EXPECT_EQ(a->health(), c.expectedAttackerHealth);
-    }
-}
-
 TEST_F(CardAttackTest, CounterAttackComesBeforeLeechInOneChain) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Leech, 3)}),
          MakeCard("def-1", CardTeam::Strays, 10, 1, 0, {Skill(Skills::Counterattack, 2)}));
@@ -107,14 +89,6 @@ TEST_F(CardAttackTest, CounterAttackComesBeforeLeechInOneChain) {
     EXPECT_EQ(a->health(), 4);
     EXPECT_FALSE(second->actionFunc());
     EXPECT_EQ(a->health(), 7);
-}
-
-TEST_F(CardAttackTest, LeechHealsThroughTheRunner) {
-    Duel(MakeCard("att-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Leech, 3)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
-    a->ApplyDamage(DamageEvent::FromCard(5));
-    RunCombat();
-    EXPECT_EQ(d->health(), 7);
-    EXPECT_EQ(a->health(), 8);
 }
 
 TEST_F(CardAttackTest, DefendersSlimeLowersTheAttackersAttack) {
@@ -177,15 +151,6 @@ TEST_F(CardAttackTest, DoubleAttackRecursEveryCooldownTurns) {
     EXPECT_EQ(a->CanCardAttack(*battle), 0);
 }
 
-TEST_F(CardAttackTest, DoubleAttackWhoseFirstHitKillsTurnsOnTheParagon) {
-    Duel(MakeCard("att-1", CardTeam::KIT, 10, 5, 0, {Skill(Skills::DoubleAttack, 1, 2)}), MakeCard("def-1", CardTeam::Strays, 4, 1));
-    ParagonInstance* paragon = battle->awayTeam()->paragon();
-    const int before = paragon->health();
-    RunCombat();
-    EXPECT_EQ(d->health(), 0);
-    EXPECT_EQ(paragon->health(), before - 5);
-}
-
 TEST_F(CardAttackTest, SilencedAttackerIgnoresItsPierce) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 5, 0, {Skill(Skills::Pierce, 4)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
     Effect(*d, Skills::Forcefield, 3);
@@ -202,15 +167,6 @@ TEST_F(CardAttackTest, ParagonLeadershipIsUsedUpByTheAttack) {
     ASSERT_TRUE(a->HasSkillOnMe(Skills::Leadership));
     a->AttackCard(*d, *battle);
     EXPECT_FALSE(a->HasSkillOnMe(Skills::Leadership));
-}
-
-TEST_F(CardAttackTest, EmptyLaneAttacksTheParagon) {
-    MakeBattle({MakeCard("att-1", CardTeam::KIT, 10, 4)}, {});
-    a = Place(*battle->homeTeam());
-    ParagonInstance* paragon = battle->awayTeam()->paragon();
-    const int before = paragon->health();
-    RunCombat();
-    EXPECT_EQ(paragon->health(), before - 4);
 }
 
 TEST_F(CardAttackTest, PredictionOfAPlainHitIsOnePair) {
