@@ -188,8 +188,6 @@ public:
     void ReduceInvisibilityCounter(CombatInstance& combat);
     void ApplyDisenchant(CombatInstance& combat);
     void AddMySkillsCasted(const SkillInstancePtr& instance);
-    Generator<CombatEventPtr> CreateSkillEvents(CombatInstance& combat);  // this phase's own casts
-    bool CastsNow(const CardSkill& skill, const CombatInstance& combat) const;  // whether a slot's skill is cast in this phase
 
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;

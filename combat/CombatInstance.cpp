@@ -351,19 +351,6 @@ void CombatInstance::RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTarge
 
 // --- helpers ----------------------------------------------------------------------------------------------------
 
-std::vector<CombatCardPtr> CombatInstance::BorrowFieldCopy(const PlayerInstance& side) {
-    std::vector<CombatCardPtr> copy;
-    copy.swap(m_fieldCopy);  // a walk started inside this one finds no buffer and makes its own
-    copy.reserve(std::max(side.fieldCards().size(), kPhaseStreamsKept));  // once, not at every larger field
-    copy.assign(side.fieldCards().begin(), side.fieldCards().end());
-    return copy;
-}
-
-void CombatInstance::ReturnFieldCopy(std::vector<CombatCardPtr> copy) {
-    copy.clear();
-    if (copy.capacity() > m_fieldCopy.capacity()) m_fieldCopy.swap(copy);
-}
-
 void CombatInstance::RaiseStat(CombatServices::StatName name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
 
 void CombatInstance::PlaySound(const std::string& cue) const {

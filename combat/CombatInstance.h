@@ -166,48 +166,11 @@ public:
     void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
     void RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers);
 
-    // --- casting and targeting ---------------------------------------------------------
-    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, CombatCardInstance* casterCard, int skillIndex);
-    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, ParagonInstance* casterParagon, int skillIndex);
-    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, CombatCardInstance& cardInstance,
-                                       const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
-    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, ParagonInstance& paragonInstance,
-                                       const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
-    CombatEventPtr CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
-                                    const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                    TargetList targets);
-    void PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& skillInstance,
-                            const Hexling::Core::HashedString& kind);
-    // What a random pick on the opposing field requires; the defaults require nothing beyond
-    // a visible, living card of any team.
-    struct OpponentPick {
-        bool requiresBuff = false;
-        bool canTargetFrozen = false;
-        int summoningSickness = 99;  // the most a pick may have
-        int attackRequired = 0;
-        CardTeam team = CardTeam::None;
-        bool requireCastableSkills = false;
-        bool isParagonSkill = false;  // hidden cards may be picked
-        const std::vector<CombatCardPtr>* unuseableCards = nullptr;
-    };
-    CombatCardPtr RandomOpponentCard(const OpponentPick& pick);
-    CombatCardPtr RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int summoningSickness, int attackRequired,
-                                     CardTeam team, bool requireCastableSkills, bool isParagonSkill,
-                                     const std::vector<CombatCardPtr>* unuseableCards);
-    CombatCardPtr RandomPlayerCard(const std::vector<Skills>* skillsOnMeCannotStack,
-                                   const std::vector<Skills>* unstackablePassiveSkills, bool requireDamaged,
-                                   bool requireDebuff, int summoningSickness, CardTeam team,
-                                   const Hexling::Core::HashedString* selfGUID);
+    // --- lookups ---------------------------------------------------------------------------
     CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
     CombatCardInstance* FindCardWithGuid(const Hexling::Core::HashedString& cardGuid) const;  // the same card, not held
     bool isTargetAlive(const Hexling::Core::HashedString& target) const;
     void ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi);
-    bool isCurrentPlayerFieldTargettable(CardTeam team, int summoningSickness, bool isFrozen);
-    std::vector<Hexling::Core::HashedString> ListOfStealthedCards(const std::vector<CombatCardPtr>& fieldCard);
-    bool opposingCardsHasBuffs();
-    bool opposingCardsHasHealth();
-    bool isOpposingPlayerFieldSummoningSicknessTargettable(int summoningSickness);
-    bool isOpposingPlayerFieldFrozenTargettable(bool isFrozen);
 
     // --- fields ------------------------------------------------------------------------
     int directCard = 0;              // lane of the field card whose events are running
@@ -223,36 +186,6 @@ private:
     void FreshCleanupLock();  // an unheld lock for the next cleanup
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
     void PlaySound(const std::string& cue) const;
-    void AnnounceCast(const CardSkill& skill, PlayerTeam team) const;
-    void PerformSelfBuff(CombatEvent& event);  // the event's cast adds its amount of attack to its one target
-    // A skill event's targets that died since it was made: re-chosen or dropped by the skill's targeting.
-    void RetargetSkillEvent(CombatEvent& event, Skills skill, CardTeam team);
-    // A cast's skill event: with an action when watched, else a record (CreateSkillRecord).
-    CombatEventPtr MakeSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
-                                  const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                  TargetList targets);
-    // The skill event of a cast in an unwatched battle: a record with no action (see CombatEvent::Perform).
-    CombatEventPtr CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
-                                     const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                     TargetList targets);
-    // A card's whole cast: the common frame (OpenCardCast, CloseCardCast) around its skill's branch.
-    Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex);
-    // The checks, cooldown key and lane before a card's cast; false: the cast does nothing.
-    bool OpenCardCast(const CardSkill& skill, CombatCardInstance& caster, int skillIndex, std::string& key);
-    void CloseCardCast(const CardSkill& skill);  // after the cast: offensive skills wear down stealth
-    Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
-    static CombatEventPtr MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& caster,
-                                             TargetList targets);
-    CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
-                                     CombatCardInstance& caster, int amount, const char* debugName,
-                                     const char* soundCue);
-    // A copy of a side's field to walk, in a buffer kept between turns; given back after.
-    std::vector<CombatCardPtr> BorrowFieldCopy(const PlayerInstance& side);
-    void ReturnFieldCopy(std::vector<CombatCardPtr> copy);
-    // The first eligible card from a random start, walking the row round (used in CombatSkillCast.cpp).
-    template <typename Eligible>
-    CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row, const Eligible& eligible);
-
     // The working storage kept between battles (see BattleScratch); the members below that
     // refer into it are bound to it here, so it comes first.
     BattleScratch::Ptr m_scratch = BattleScratch::Take();
@@ -273,7 +206,6 @@ private:
     PooledUnique<PlayerInstance> m_awayTeam;
     Pemble::Core::VuModifierGroup& m_modifiers = m_scratch->modifiers;
     BattleModifierSums& m_modifierSums = m_scratch->modifierSums;  // what GetModifier answers for plain kinds
-    std::vector<CombatCardPtr>& m_fieldCopy = m_scratch->fieldCopy;  // the buffer BorrowFieldCopy lends
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
