@@ -576,6 +576,14 @@ PlayerInstance* CombatInstance::GetOpposingPlayerInstance() const {
     return nullptr;
 }
 
+void CombatInstance::SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai) {
+    if (PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_awayTeam.get() : m_homeTeam.get()) side->ai = std::move(ai);
+}
+
+ParagonInstance* CombatInstance::paragon(PlayerTeam team) const {
+    return (team == PlayerTeam::AwayTeam ? m_combatInfo.opponentParagonInstance : m_combatInfo.playerParagonInstance).get();
+}
+
 void CombatInstance::RefreshPlayers() {
     currentPlayer = GetCurrentPlayerInstance();
     opposingPlayer = GetOpposingPlayerInstance();

@@ -114,6 +114,9 @@ public:
     void setTurn(PlayerTeam value) { m_turn = value; }
     PlayerInstance* homeTeam() const { return m_homeTeam.get(); }
     PlayerInstance* awayTeam() const { return m_awayTeam.get(); }
+    // A side's AI (none: the side plays by hand) and paragon, without building the side.
+    void SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai);
+    ParagonInstance* paragon(PlayerTeam team) const;
     PlayerInstance* currentTurnPlayer() const;
     PlayerInstance* GetCurrentPlayerInstance() const;
     PlayerInstance* GetOpposingPlayerInstance() const;

@@ -46,7 +46,10 @@ std::unique_ptr<LeanShell> LeanShell::TryStart(CombatInstance& battle, const Dra
 }
 
 LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI, AIType awayAI)
-    : m_battle(battle), m_tables(*CharacterManager::GetAsIs()), m_core(m_tables), m_draws(tape) {
+    : m_battle(battle),
+      m_kept(KeptCore::Take(*CharacterManager::GetAsIs(), battle.m_combatInfo)),
+      m_core(m_kept->battle()),
+      m_draws(tape) {
     const CombatInfo& info = battle.m_combatInfo;
     const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true};
     const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true};

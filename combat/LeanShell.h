@@ -27,6 +27,7 @@
 #include "combat/DrawTape.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
+#include "combat/state/KeptCores.h"
 
 namespace Zeph {
 
@@ -87,8 +88,8 @@ private:
                              PlayerTeam team);
 
     CombatInstance& m_battle;
-    BattleCore::BattleTables m_tables;
-    BattleCore::LeanBattle m_core;
+    KeptCore::Ptr m_kept;             // the core and its tables, kept between battles
+    BattleCore::LeanBattle& m_core;
     DrawTape::Replay m_draws;
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
