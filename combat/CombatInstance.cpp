@@ -95,31 +95,62 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     for (int k = 0; k <= 5; ++k)
         CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
-    static const DeckInstance emptyDeck;
-    m_homeTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.playerParagonInstance,
-                                                  m_combatInfo.playerDeck ? *m_combatInfo.playerDeck : emptyDeck,
-                                                  PlayerTeam::HomeTeam, *m_randomizer);
-    m_awayTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
-                                                  m_combatInfo.opponentDeck ? *m_combatInfo.opponentDeck : emptyDeck,
-                                                  PlayerTeam::AwayTeam, *m_randomizer);
-    m_homeTeam->combatType = m_combatInfo.combatType;
-    m_awayTeam->combatType = m_combatInfo.combatType;
-
     m_teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
     m_maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
     m_deathDuration = CombatServices::TuningFloat("deathDuration");
     m_homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
     m_awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"), 0.0f};
-    m_homeTeam->targetWeight = CombatServices::TuningInt("targetWeight");
-    m_awayTeam->targetWeight = m_homeTeam->targetWeight;
-    m_homeTeam->teamCardsRequired = m_teamCardsRequired;
-    m_awayTeam->teamCardsRequired = m_teamCardsRequired;
+    m_targetWeight = CombatServices::TuningInt("targetWeight");
+    DealSides();
 
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
     TopDeckRelay::Join(*this);
     m_tape->StopRecording();
+}
+
+void CombatInstance::DealSides() {
+    m_sidesFrom = m_tape->size();
+    m_deal = LeanShell::Deal(*this, *m_tape);
+    if (!m_deal) {
+        BuildSides();
+        return;
+    }
+    m_sidesDeferred = true;
+}
+
+void CombatInstance::BuildSides() {
+    const bool dealt = m_sidesDeferred;
+    m_sidesDeferred = false;
+    static const DeckInstance emptyDeck;
+    DrawTape::Replay dealtDraws(*m_tape, m_sidesFrom);
+    Hexling::Core::Math::IRandomizer* shuffles = dealt ? &dealtDraws : nullptr;
+    m_homeTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.playerParagonInstance,
+                                                  m_combatInfo.playerDeck ? *m_combatInfo.playerDeck : emptyDeck,
+                                                  PlayerTeam::HomeTeam, *m_randomizer, shuffles);
+    m_awayTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
+                                                  m_combatInfo.opponentDeck ? *m_combatInfo.opponentDeck : emptyDeck,
+                                                  PlayerTeam::AwayTeam, *m_randomizer, shuffles);
+    int index = 0;
+    for (PlayerInstance* side : {m_homeTeam.get(), m_awayTeam.get()}) {
+        side->combatType = m_combatInfo.combatType;
+        side->targetWeight = m_targetWeight;
+        side->teamCardsRequired = m_teamCardsRequired;
+        if (auto& ai = m_sideAI[static_cast<std::size_t>(index++)]) side->ai = std::move(ai);
+    }
+    if (LeanShell* shell = m_lean ? m_lean.get() : m_deal.get()) shell->SidesBuilt();
+}
+
+void CombatInstance::PlayOnEngine() {
+    EnsureSides();
+    m_deal.reset();
+}
+
+CombatAI* CombatInstance::AIOf(PlayerTeam team) const {
+    const std::size_t index = team == PlayerTeam::AwayTeam ? 1 : 0;
+    const PlayerInstance* side = index == 1 ? m_awayTeam.get() : m_homeTeam.get();
+    return side ? side->ai.get() : m_sideAI[index].get();
 }
 
 CombatInstance::~CombatInstance() {
@@ -132,6 +163,7 @@ void CombatInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
     m_lean.reset();
+    m_deal.reset();
     currentPhaseCombatEvents.Reset();
     m_phaseStreams.clear();
     m_currentEvent.reset();
@@ -198,11 +230,12 @@ void CombatInstance::Update(float deltaTime) {
     // A skipped battle nobody watches runs on the battle core from its first frame.
     if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed &&
         ((isBattleSkipped && !IsWatched()) || coreRun == CoreRun::Every))
-        m_lean = LeanShell::TryStart(*this, *m_tape);
+        m_lean = LeanShell::TryStart(*this);
     if (m_lean) {
         if (m_phase != CombatPhase::Disposed) m_lean->Update();
         return;
     }
+    if (m_deal) PlayOnEngine();
     switch (m_phase) {
         case CombatPhase::Setup: UpdateSetup(); break;
         case CombatPhase::ChoosingFirstPlayer:
@@ -559,10 +592,12 @@ std::vector<CombatEventPtr> CombatInstance::GetCombatEventsForPhase(CombatPhase)
 // --- sides ------------------------------------------------------------------------------------------------
 
 PlayerInstance* CombatInstance::currentTurnPlayer() const {
+    EnsureSides();
     return m_turn == PlayerTeam::HomeTeam ? m_homeTeam.get() : m_awayTeam.get();
 }
 
 PlayerInstance* CombatInstance::GetCurrentPlayerInstance() const {
+    EnsureSides();
     if (m_turn == PlayerTeam::HomeTeam) return m_homeTeam.get();
     if (m_turn == PlayerTeam::AwayTeam) return m_awayTeam.get();
     VuLogger::LogError("unexpected case " + std::to_string(static_cast<int>(m_turn)));
@@ -570,6 +605,7 @@ PlayerInstance* CombatInstance::GetCurrentPlayerInstance() const {
 }
 
 PlayerInstance* CombatInstance::GetOpposingPlayerInstance() const {
+    EnsureSides();
     if (m_turn == PlayerTeam::HomeTeam) return m_awayTeam.get();
     if (m_turn == PlayerTeam::AwayTeam) return m_homeTeam.get();
     VuLogger::LogError("unexpected case " + std::to_string(static_cast<int>(m_turn)));
@@ -577,7 +613,10 @@ PlayerInstance* CombatInstance::GetOpposingPlayerInstance() const {
 }
 
 void CombatInstance::SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai) {
-    if (PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_awayTeam.get() : m_homeTeam.get()) side->ai = std::move(ai);
+    if (PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_awayTeam.get() : m_homeTeam.get())
+        side->ai = std::move(ai);
+    else
+        m_sideAI[team == PlayerTeam::AwayTeam ? 1 : 0] = std::move(ai);
 }
 
 ParagonInstance* CombatInstance::paragon(PlayerTeam team) const {

@@ -112,8 +112,10 @@ public:
     // --- sides and state ---------------------------------------------------------------
     PlayerTeam turn() const { return m_turn; }
     void setTurn(PlayerTeam value) { m_turn = value; }
-    PlayerInstance* homeTeam() const { return m_homeTeam.get(); }
-    PlayerInstance* awayTeam() const { return m_awayTeam.get(); }
+    // The sides. A battle the battle core dealt builds them at the first read (see BuildSides).
+    PlayerInstance* homeTeam() const { EnsureSides(); return m_homeTeam.get(); }
+    PlayerInstance* awayTeam() const { EnsureSides(); return m_awayTeam.get(); }
+    bool sidesBuilt() const { return !m_sidesDeferred; }
     // A side's AI (none: the side plays by hand) and paragon, without building the side.
     void SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai);
     ParagonInstance* paragon(PlayerTeam team) const;
@@ -235,6 +237,15 @@ private:
     friend class CombatInstanceTestAccess;
     friend class LeanShell;  // steps the battle on the core and mirrors its state here
 
+    // The sides' deck shuffles, drawn while the battle is built: dealt by the battle core for a
+    // battle it may play (its sides built only when read), else the sides built at once.
+    void DealSides();
+    void EnsureSides() const {
+        if (m_sidesDeferred) const_cast<CombatInstance*>(this)->BuildSides();
+    }
+    void BuildSides();  // the sides' paragons, battle cards and shuffles (from the dealt draws once dealt)
+    void PlayOnEngine();  // the battle engine plays: the sides built, the core's deal dropped
+    CombatAI* AIOf(PlayerTeam team) const;  // the side's AI, or the one set for it before it was built
     bool BeginPhaseSetup();          // clears the phase's events and refreshes the sides; false without a current side
     void SetupBeforeCombatPhase();
     void SetupCombatPhase();
@@ -337,6 +348,14 @@ private:
     // the core's shell once an unwatched battle runs on it.
     std::shared_ptr<DrawTape> m_tape;
     std::unique_ptr<LeanShell> m_lean;
+    // A battle the core may play: the core's shell holding its deal until the first frame
+    // shows who plays it, the sides' AIs set before they are built, where the sides' draws
+    // begin on the tape, and the tuning value the sides get.
+    std::unique_ptr<LeanShell> m_deal;
+    bool m_sidesDeferred = false;
+    std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
+    std::size_t m_sidesFrom = 0;
+    int m_targetWeight = 0;
 };
 
 }  // namespace Zeph

@@ -297,6 +297,8 @@ bool CombatInstance::isTargetAlive(const HashedString& target) const {
 
 void CombatInstance::ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi) {
     const std::string id = epi.GetParameter<std::string>(PARAM_CARD_ID, std::string());
+    if (m_lean && !m_homeTeam) return;  // the core keeps its own draw pile
+    EnsureSides();
     if (!m_homeTeam) {
         VuLogger::Log("Null reference top deck");
         return;

@@ -2,9 +2,10 @@
 
 // A randomizer that passes every draw on to the battle's randomizer and, while recording,
 // keeps the integer draws it answered. A battle made by CombatInstance draws its first side
-// and shuffles its decks while it is built; the battle core, started later in its place, makes
-// the same draws in the same order, so it is handed `Replay()`: the recorded answers first,
-// then the battle's randomizer itself.
+// and shuffles its decks while it is built: the battle core deals a battle it may play with
+// those draws, and the battle's sides, when something reads them, shuffle their decks with
+// `Replay()` of the same draws (the same bounds in the same order), so they hold the cards in
+// the core's order and the battle's randomizer goes on from the same state.
 //
 // Main thread only; the source must outlive the tape.
 
@@ -21,6 +22,7 @@ public:
     explicit DrawTape(std::shared_ptr<Hexling::Core::Math::IRandomizer> source) : m_source(std::move(source)) {}
 
     void StopRecording() { m_recording = false; }
+    std::size_t size() const { return m_draws.size(); }  // integer draws recorded so far
     // Whether the recorded draws are all the source has answered (nothing drew past the tape).
     bool Complete() const { return m_complete; }
 
@@ -38,11 +40,12 @@ public:
         return value;
     }
 
-    // Answers the recorded draws in order, then draws from the source. A recorded draw asked
-    // with other bounds means the two battles went apart: it is logged and drawn afresh.
+    // Answers the recorded draws in order from the `from`th, then draws from the source. A
+    // recorded draw asked with other bounds means the two went apart: it is logged and drawn
+    // afresh.
     class Replay final : public Hexling::Core::Math::IRandomizer {
     public:
-        explicit Replay(const DrawTape& tape) : m_tape(tape) {}
+        explicit Replay(const DrawTape& tape, std::size_t from = 0) : m_tape(tape), m_next(from) {}
         bool Diverged() const { return m_diverged; }
         std::int32_t Next() override { return m_tape.m_source->Next(); }
         std::int64_t NextLong() override { return m_tape.m_source->NextLong(); }
@@ -53,7 +56,7 @@ public:
 
     private:
         const DrawTape& m_tape;
-        std::size_t m_next = 0;
+        std::size_t m_next;
         bool m_diverged = false;
     };
 

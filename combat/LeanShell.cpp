@@ -37,33 +37,53 @@ const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
 
 }  // namespace
 
-std::unique_ptr<LeanShell> LeanShell::TryStart(CombatInstance& battle, const DrawTape& tape) {
-    if (!tape.Complete() || !battle.homeTeam() || !battle.awayTeam() || !CharacterManager::GetAsIs()) return nullptr;
-    const auto home = KindOf(battle.homeTeam()->ai.get());
-    const auto away = KindOf(battle.awayTeam()->ai.get());
-    if (!home || !away) return nullptr;
-    return std::make_unique<LeanShell>(battle, tape, *home, *away);
-}
-
-LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI, AIType awayAI)
-    : m_battle(battle),
-      m_kept(KeptCore::Take(*CharacterManager::GetAsIs(), battle.m_combatInfo)),
-      m_core(m_kept->battle()),
-      m_draws(tape) {
+std::unique_ptr<LeanShell> LeanShell::Deal(CombatInstance& battle, DrawTape& tape) {
+    if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
-    const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true};
-    const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true};
-    m_core.Start(home, away, m_draws, info.startingTeam, this);
-    MapCards();
-    Mirror();
+    for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()}) {
+        if (!deck) return nullptr;
+        const auto cards = std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; });
+        if (cards > BattleCore::kMaxSideCards) return nullptr;
+    }
+    return std::make_unique<LeanShell>(battle, tape);
 }
 
-// Both shuffled their decks with the same draws: the core's draw pile and the side's stand
-// card for card.
+std::unique_ptr<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
+    if (!battle.m_deal) return nullptr;
+    const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
+    const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
+    if (!home || !away) return nullptr;
+    std::unique_ptr<LeanShell> shell = std::move(battle.m_deal);
+    shell->m_core.SetAI(0, *home, true);
+    shell->m_core.SetAI(1, *away, true);
+    shell->Mirror();
+    return shell;
+}
+
+// The paragons were adopted by the battle; the sides' AIs are told when the battle starts.
+LeanShell::LeanShell(CombatInstance& battle, DrawTape& tape)
+    : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs(), battle.m_combatInfo)), m_core(m_kept->battle()) {
+    const CombatInfo& info = battle.m_combatInfo;
+    for (ParagonInstance* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
+        if (paragon) PlayerInstance::AdoptParagon(*paragon);
+    const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), AIType::Standard, true};
+    const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), AIType::Standard, true};
+    m_core.Start(home, away, tape, battle.m_turn, this);
+    m_dealt = {m_core.side(0).deck, m_core.side(1).deck};
+}
+
+void LeanShell::SidesBuilt() {
+    MapCards();
+    m_sidesMapped = true;
+    MirrorCards();
+}
+
+// Both shuffled their decks with the same draws: the core's draw pile as dealt and the side's
+// stand card for card.
 void LeanShell::MapCards() {
     for (int s = 0; s < 2; ++s) {
-        PlayerInstance* side = s == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
-        const BattleCore::RefList& pile = m_core.side(s).deck;
+        PlayerInstance* side = s == 0 ? m_battle.m_homeTeam.get() : m_battle.m_awayTeam.get();
+        const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(s)];
         if (!side || side->deckCards().size() != static_cast<std::size_t>(pile.count)) {
             Hexling::Core::VuLogger::LogError("Combat", "The battle core dealt a deck the battle does not hold: its cards have no ids");
             continue;
@@ -87,6 +107,7 @@ const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
 }
 
 CombatEventPtr LeanShell::EventOf(const BattleCore::EventRecord& record) const {
+    m_battle.EnsureSides();  // the event names the battle's cards
     auto event = std::make_shared<CombatEvent>();
     event->kind = record.kind;
     event->caster = IdOf(record.caster);
@@ -112,10 +133,7 @@ void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore:
 
 LeanShell::~LeanShell() = default;
 
-ParagonInstance* LeanShell::Paragon(PlayerTeam team) const {
-    PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_battle.awayTeam() : m_battle.homeTeam();
-    return side ? side->paragon() : nullptr;
-}
+ParagonInstance* LeanShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
 
 void LeanShell::Update() {
     using BattleCore::kNoRef;
@@ -265,6 +283,7 @@ void LeanShell::Mirror() {
 // The battle cards show the core's health, attack, sickness and silence; the notifying
 // writes only where a value changed.
 void LeanShell::MirrorCards() {
+    if (!m_sidesMapped) return;  // nothing reads the battle's cards
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
         CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)].get();
         if (!card) continue;
@@ -274,8 +293,8 @@ void LeanShell::MirrorCards() {
         card->setSummoningSickness(state.sickness);
         if (card->silenced() != state.silenced) card->setSilenced(state.silenced);
     }
-    if (m_battle.homeTeam()) MirrorLists(*m_battle.homeTeam(), m_core.side(0));
-    if (m_battle.awayTeam()) MirrorLists(*m_battle.awayTeam(), m_core.side(1));
+    if (m_battle.m_homeTeam) MirrorLists(*m_battle.m_homeTeam, m_core.side(0));
+    if (m_battle.m_awayTeam) MirrorLists(*m_battle.m_awayTeam, m_core.side(1));
 }
 
 void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& state) {

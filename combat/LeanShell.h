@@ -36,9 +36,17 @@ class ICombatObserver;
 
 class LeanShell final : public BattleCore::IBattleSink {
 public:
-    // The shell for the battle, or none when the battle cannot run on the core.
-    static std::unique_ptr<LeanShell> TryStart(CombatInstance& battle, const DrawTape& tape);
-    LeanShell(CombatInstance& battle, const DrawTape& tape, AIType homeAI, AIType awayAI);
+    // The core's deal of a battle being built: its first side and the decks' shuffles drawn
+    // through the tape, the battle's own cards left unmade; none when the core cannot play the
+    // battle (no catalogue, a side without a deck or with more cards than the core holds).
+    static std::unique_ptr<LeanShell> Deal(CombatInstance& battle, DrawTape& tape);
+    // The battle's deal, started with the sides' AIs; none (the deal kept) when a side plays
+    // by hand or by an AI of its own.
+    static std::unique_ptr<LeanShell> TryStart(CombatInstance& battle);
+    LeanShell(CombatInstance& battle, DrawTape& tape);
+    // The battle has built its sides: its cards stand for the core's from now on, brought up
+    // to the core's state.
+    void SidesBuilt();
     ~LeanShell() override;
     LeanShell(const LeanShell&) = delete;
     LeanShell& operator=(const LeanShell&) = delete;
@@ -90,7 +98,8 @@ private:
     CombatInstance& m_battle;
     KeptCore::Ptr m_kept;             // the core and its tables, kept between battles
     BattleCore::LeanBattle& m_core;
-    DrawTape::Replay m_draws;
+    std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
+    bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     bool m_deathWait = false;

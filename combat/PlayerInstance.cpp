@@ -22,18 +22,13 @@ using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
 PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
-                               Hexling::Core::Math::IRandomizer& randomizer)
+                               Hexling::Core::Math::IRandomizer& randomizer, Hexling::Core::Math::IRandomizer* dealtShuffles)
     : m_randomizer(&randomizer), m_playerTeam(playerTeam) {
     m_guid = CombatCardInstance::NewBattleIdentity("side");
     m_paragon = std::move(paragon);
     if (m_paragon) {
-        // A short battle identity, like the cards': the paragon's id is copied into every
-        // event aimed at it.
-        m_paragon->guid = CombatCardInstance::NewBattleIdentity("para");
+        if (!dealtShuffles) AdoptParagon(*m_paragon);
         m_paragon->playerInstance = this;
-        // The reset empties the team reputations; their nodes are kept for this battle's.
-        RecycledNodes<decltype(m_paragon->currentTeamRep)>::GiveAll(m_paragon->currentTeamRep);
-        m_paragon->ResetParagon();
     }
     TakeLists();
     const auto& cards = deck.cards;
@@ -50,9 +45,21 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
         if (*it) m_deckCards.push_back(MakePooled<CombatCardInstance>(**it));
     if (!deck.isOrderFixed) {
+        if (dealtShuffles) m_randomizer = dealtShuffles;
         const int shuffles = Range(4, 7);
         for (int i = 0; i < shuffles; ++i) ShuffleDeck(m_deckCards);
+        m_randomizer = &randomizer;
     }
+}
+
+void PlayerInstance::AdoptParagon(ParagonInstance& paragon) {
+    // A short battle identity, like the cards': the paragon's id is copied into every event
+    // aimed at it.
+    paragon.guid = CombatCardInstance::NewBattleIdentity("para");
+    paragon.playerInstance = nullptr;
+    // The reset empties the team reputations; their nodes are kept for this battle's.
+    RecycledNodes<decltype(paragon.currentTeamRep)>::GiveAll(paragon.currentTeamRep);
+    paragon.ResetParagon();
 }
 
 PlayerInstance::~PlayerInstance() {

@@ -43,9 +43,14 @@ public:
 class PlayerInstance final : public ICardObserver {
 public:
     // Adopts and resets the paragon, copies the deck into new battle cards and shuffles them
-    // (unless the deck's order is fixed) with the given randomizer.
+    // (unless the deck's order is fixed) with the given randomizer. The side of a battle the
+    // battle core dealt is given the draws the core dealt with (`dealtShuffles`, for the
+    // shuffles only) and a paragon the battle adopted already (AdoptParagon).
     PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
-                   Hexling::Core::Math::IRandomizer& randomizer);
+                   Hexling::Core::Math::IRandomizer& randomizer,
+                   Hexling::Core::Math::IRandomizer* dealtShuffles = nullptr);
+    // A short battle identity for the paragon, its team reputations and health reset.
+    static void AdoptParagon(ParagonInstance& paragon);
     ~PlayerInstance() override;
 
     const Hexling::Core::HashedString& guid() const { return m_guid; }

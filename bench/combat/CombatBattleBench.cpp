@@ -78,8 +78,8 @@ void BM_SkippedBattle(benchmark::State& state) {
         const std::size_t before = g_allocations.load(std::memory_order_relaxed);
         {
             CombatInstance battle(setup.info, std::move(randomizer));
-            battle.homeTeam()->ai = homeAI;
-            battle.awayTeam()->ai = awayAI;
+            battle.SetAI(PlayerTeam::HomeTeam, homeAI);
+            battle.SetAI(PlayerTeam::AwayTeam, awayAI);
             battle.isBattleSkipped = true;
             const CombatPhase outcome = battle.RunToOutcome(0.1f);
             benchmark::DoNotOptimize(outcome);
@@ -129,8 +129,8 @@ void BM_LeanSkippedBattleVsEngine(benchmark::State& state) {
         CombatPhase engineOutcome;
         {
             CombatInstance battle(setup.info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(s));
-            battle.homeTeam()->ai = homeAI;
-            battle.awayTeam()->ai = awayAI;
+            battle.SetAI(PlayerTeam::HomeTeam, homeAI);
+            battle.SetAI(PlayerTeam::AwayTeam, awayAI);
             battle.isBattleSkipped = true;
             engineOutcome = battle.RunToOutcome(0.1f);
         }
