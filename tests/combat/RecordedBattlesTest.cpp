@@ -240,6 +240,64 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
     EXPECT_EQ(differing, 0);
 }
 
+// Every card of both sides by its place in the shuffled draw pile (health, attack, sickness,
+// silence), then each side's draw pile, hand, field and played cards as places.
+std::vector<std::string> EndState(Zeph::CombatInstance& battle, const std::vector<Zeph::CombatCardPtr>& pile) {
+    std::vector<std::string> lines;
+    for (const auto& card : pile)
+        lines.push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
+                        std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
+    const auto places = [&pile](const std::vector<Zeph::CombatCardPtr>& list) {
+        std::string text;
+        for (const auto& card : list) text += " " + std::to_string(std::find(pile.begin(), pile.end(), card) - pile.begin());
+        return text;
+    };
+    for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
+        lines.push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
+                        places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
+    return lines;
+}
+
+TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAndThenAsTheEngineLeavesThem) {
+    // The sides of a skipped battle are built when first read: here once it has ended, with
+    // the cards in the engine's order and state, its paragons as the engine leaves them.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        std::vector<std::string> lines[2];
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
+            battle.isBattleSkipped = skipped == 1;
+            battle.RunToOutcome();
+            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
+            EXPECT_EQ(battle.sidesBuilt(), skipped == 0) << "seed " << seed;
+            std::vector<Zeph::CombatCardPtr> pile;
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()}) {
+                pile.insert(pile.end(), side->allCardsPlayed().begin(), side->allCardsPlayed().end());
+                const std::vector<Zeph::CombatCardPtr>& deck = side->deckCards();
+                for (const std::vector<Zeph::CombatCardPtr>* list : {&side->handCards(), &deck})
+                    for (const auto& card : *list)
+                        if (std::find(pile.begin(), pile.end(), card) == pile.end()) pile.push_back(card);
+            }
+            lines[skipped] = EndState(battle, pile);
+            for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
+                const Zeph::ParagonInstance* paragon = battle.paragon(team);
+                lines[skipped].push_back(paragon ? std::to_string(paragon->health()) : "none");
+                EXPECT_EQ(paragon, (team == Zeph::PlayerTeam::HomeTeam ? battle.homeTeam() : battle.awayTeam())->paragon());
+            }
+        }
+        if (lines[0] != lines[1] && ++differing <= 3) {
+            std::size_t i = 0;
+            while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
+            ADD_FAILURE() << "seed " << seed << " entry " << i << ": engine " << (i < lines[0].size() ? lines[0][i] : "(end)")
+                          << ", core " << (i < lines[1].size() ? lines[1][i] : "(end)");
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
     // Every battle card of both sides, by its place in the shuffled draw pile, ends a battle
     // on the core with the health, attack, sickness and silence it ends with on the engine,
