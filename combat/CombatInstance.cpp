@@ -57,7 +57,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
     // Every draw goes through the tape, which keeps those made while the battle is built.
-    m_tape = std::make_shared<DrawTape>(m_randomizer);
+    m_tape = MakePooled<DrawTape>(m_randomizer);
     m_randomizer = m_tape;
     // The health list is the one that keeps growing during a battle, so it gets its room up
     // front; the other kinds' lists start small when first used and grow fourfold, which costs

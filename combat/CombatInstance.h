@@ -347,11 +347,11 @@ private:
     // The draws made while the battle was built, for the core to replay (see DrawTape), and
     // the core's shell once an unwatched battle runs on it.
     std::shared_ptr<DrawTape> m_tape;
-    std::unique_ptr<LeanShell> m_lean;
+    PooledUnique<LeanShell> m_lean;
     // A battle the core may play: the core's shell holding its deal until the first frame
     // shows who plays it, the sides' AIs set before they are built, where the sides' draws
     // begin on the tape, and the tuning value the sides get.
-    std::unique_ptr<LeanShell> m_deal;
+    PooledUnique<LeanShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
     std::size_t m_sidesFrom = 0;

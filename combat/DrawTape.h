@@ -19,7 +19,12 @@ namespace Zeph {
 
 class DrawTape final : public Hexling::Core::Math::IRandomizer {
 public:
-    explicit DrawTape(std::shared_ptr<Hexling::Core::Math::IRandomizer> source) : m_source(std::move(source)) {}
+    // The list of draws comes from an earlier battle's tape, with its room (see RecycledLists).
+    explicit DrawTape(std::shared_ptr<Hexling::Core::Math::IRandomizer> source);
+    ~DrawTape() override;
+    DrawTape(const DrawTape&) = delete;
+    DrawTape& operator=(const DrawTape&) = delete;
+    Hexling::Core::Math::IRandomizer& source() const { return *m_source; }  // for draws nobody replays
 
     void StopRecording() { m_recording = false; }
     std::size_t size() const { return m_draws.size(); }  // integer draws recorded so far

@@ -11,6 +11,7 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {
@@ -25,19 +26,20 @@ std::optional<AIType> KindOf(const CombatAI* ai) {
     return std::nullopt;
 }
 
-// "phaseChanged<phase>", looked up once per phase.
+// "phaseChanged<phase>", made once per phase and found by the phase's number.
 const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
-    static std::vector<std::pair<CombatPhase, std::unique_ptr<CombatServices::EventName>>> cache;
-    for (const auto& entry : cache)
-        if (entry.first == phase) return *entry.second;
-    cache.emplace_back(phase, std::make_unique<CombatServices::EventName>(std::string("phaseChanged") +
-                                                                           CombatServices::PhaseName(phase)));
-    return *cache.back().second;
+    static std::array<std::unique_ptr<CombatServices::EventName>, static_cast<std::size_t>(CombatPhase::Disposed) + 1> names;
+    static CombatServices::EventName unknown("phaseChanged");
+    const auto index = static_cast<std::size_t>(static_cast<int>(phase));
+    if (index >= names.size()) return unknown;
+    if (!names[index])
+        names[index] = std::make_unique<CombatServices::EventName>(std::string("phaseChanged") + CombatServices::PhaseName(phase));
+    return *names[index];
 }
 
 }  // namespace
 
-std::unique_ptr<LeanShell> LeanShell::Deal(CombatInstance& battle, DrawTape& tape) {
+PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle, DrawTape& tape) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
     for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()}) {
@@ -45,17 +47,19 @@ std::unique_ptr<LeanShell> LeanShell::Deal(CombatInstance& battle, DrawTape& tap
         const auto cards = std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; });
         if (cards > BattleCore::kMaxSideCards) return nullptr;
     }
-    return std::make_unique<LeanShell>(battle, tape);
+    return MakePooledUnique<LeanShell>(battle, tape);
 }
 
-std::unique_ptr<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
+PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     if (!battle.m_deal) return nullptr;
     const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
     const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
     if (!home || !away) return nullptr;
-    std::unique_ptr<LeanShell> shell = std::move(battle.m_deal);
+    PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, *home, true);
     shell->m_core.SetAI(1, *away, true);
+    // The dealt draws are on the tape for the sides; the battle's own draw straight from its randomizer.
+    shell->m_core.SetRandomizer(battle.m_tape->source());
     shell->Mirror();
     return shell;
 }
@@ -366,7 +370,8 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
 }
 
 void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
-    if (ParagonInstance* paragon = Paragon(team)) paragon->currentTeamRep[cardTeam] = reputation;
+    if (ParagonInstance* paragon = Paragon(team))
+        RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, cardTeam, reputation);
     static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
     CombatServices::Dispatch(repChanged);
 }
@@ -403,6 +408,7 @@ void LeanShell::DispatchCast(bool announced, Skills skill, double intensity, boo
                              PlayerTeam team) {
     static const CombatServices::EventName castSkill(CombatCardInstance::Card_Cast_Skill);
     static const CombatServices::EventName combatCastSkill(CombatInstance::CARD_COMBAT_CAST_SKILL);
+    if (!(announced ? combatCastSkill : castSkill).Heard()) return;  // no parameters made for nobody
     using Kind = CombatServices::NamedValue::Kind;
     CombatServices::DispatchNamed(announced ? combatCastSkill : castSkill,
                                   {{CombatCardInstance::SKILL_ID, Kind::Skill, double(int(skill)), {}},

@@ -27,6 +27,7 @@
 #include "combat/DrawTape.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
+#include "combat/state/BattlePool.h"
 #include "combat/state/KeptCores.h"
 
 namespace Zeph {
@@ -39,10 +40,10 @@ public:
     // The core's deal of a battle being built: its first side and the decks' shuffles drawn
     // through the tape, the battle's own cards left unmade; none when the core cannot play the
     // battle (no catalogue, a side without a deck or with more cards than the core holds).
-    static std::unique_ptr<LeanShell> Deal(CombatInstance& battle, DrawTape& tape);
+    static PooledUnique<LeanShell> Deal(CombatInstance& battle, DrawTape& tape);
     // The battle's deal, started with the sides' AIs; none (the deal kept) when a side plays
     // by hand or by an AI of its own.
-    static std::unique_ptr<LeanShell> TryStart(CombatInstance& battle);
+    static PooledUnique<LeanShell> TryStart(CombatInstance& battle);
     LeanShell(CombatInstance& battle, DrawTape& tape);
     // The battle has built its sides: its cards stand for the core's from now on, brought up
     // to the core's state.

@@ -274,6 +274,8 @@ public:
     void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
+    // The randomizer the battle draws from from now on (Start's until then).
+    void SetRandomizer(Hexling::Core::Math::IRandomizer& randomizer) { m_randomizer = &randomizer; }
     // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
     void SetAI(int sideIndex, AIType ai, bool hasAI) {
         m_sides[static_cast<std::size_t>(sideIndex)].ai = ai;
