@@ -63,8 +63,6 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     // front; the other kinds' lists start small when first used and grow fourfold, which costs
     // fewer blocks per battle than room for every kind.
     m_modifiers.GetTable(ModifierKinds::health).targetedModifiers.reserve(128);
-    m_skills.Refill(CharacterManager::GetAsIs().get());
-    m_skills.Install();
     // Read once per battle: team levels are read on every team-skill decision.
     BattleCurve::Join();
     mSecondsUntilAction = -1.0f;
@@ -123,6 +121,10 @@ void CombatInstance::DealSides() {
 void CombatInstance::BuildSides() {
     const bool dealt = m_sidesDeferred;
     m_sidesDeferred = false;
+    // The engine's skill table, for the engine's rules and the battle cards (a battle the core
+    // plays reads its own tables).
+    m_skills.Refill(CharacterManager::GetAsIs().get());
+    m_skills.Install();
     static const DeckInstance emptyDeck;
     DrawTape::Replay dealtDraws(*m_tape, m_sidesFrom);
     Hexling::Core::Math::IRandomizer* shuffles = dealt ? &dealtDraws : nullptr;
