@@ -13,6 +13,8 @@
 #include "combat/CombatServices.h"
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
 
@@ -139,8 +141,37 @@ LeanShell::~LeanShell() = default;
 
 ParagonInstance* LeanShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
 
+bool LeanShell::Quiet() {
+    if (m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
+        Hexling::Core::VuEvents::supportsEventHistory())
+        return false;
+    const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
+    if (version != m_quietAt) {
+        m_nothingListens = NothingListens();
+        m_quietAt = version;
+    }
+    return m_nothingListens;
+}
+
+bool LeanShell::NothingListens() const {
+    static const CombatServices::EventName heard[] = {
+        CombatServices::EventName(CombatCardInstance::Card_Cast_Skill), CombatServices::EventName(CombatInstance::CARD_COMBAT_CAST_SKILL),
+        CombatServices::EventName("INCREMENT_STAT"), CombatServices::EventName("eventPlayOneShot"),
+        CombatServices::EventName("stopBurnSkillLoop")};
+    for (const auto& name : heard)
+        if (name.Heard()) return false;
+    for (const CombatPhase phase :
+         {CombatPhase::Setup, CombatPhase::ChoosingFirstPlayer, CombatPhase::PlayerDraw, CombatPhase::WaitingForCard,
+          CombatPhase::WaitingForCardToLand, CombatPhase::BeforeCombat, CombatPhase::Combat, CombatPhase::AfterCombat,
+          CombatPhase::RoundCleanup, CombatPhase::HomeTeamWon, CombatPhase::AwayTeamWon, CombatPhase::GameTied,
+          CombatPhase::NoContest, CombatPhase::Disposed})
+        if (PhaseEvent(phase).Heard()) return false;
+    return true;
+}
+
 void LeanShell::Update() {
     using BattleCore::kNoRef;
+    m_core.SetSink(Quiet() ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
     switch (m_core.phase()) {
         case CombatPhase::Setup: {
             m_core.StepSetup();

@@ -19,6 +19,7 @@
 // Main thread only.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -81,6 +82,34 @@ public:
     void OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) override;
 
 private:
+    // What the shell keeps of the core's notifications while nothing hears the rest (see
+    // Quiet): the paragons' hits and team reputations, the battle's own state.
+    class QuietSink final : public BattleCore::IBattleSink {
+    public:
+        explicit QuietSink(LeanShell& shell) : m_shell(shell) {}
+        void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
+        void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
+        void OnEvent(const BattleCore::EventRecord&, const BattleCore::LeanBattle&) override {}
+        void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
+        void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
+        void OnFinished(const BattleCore::LeanBattle&) override {}
+        void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) override {
+            m_shell.OnParagonHealthChanged(team, previous, core);
+        }
+        void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle& core) override {
+            m_shell.OnTeamReputation(team, cardTeam, reputation, core);
+        }
+
+    private:
+        LeanShell& m_shell;
+    };
+    // Whether nothing hears what the shell raises from the core's notifications: nobody
+    // watches or taps the battle, no statistics are kept, no event history is kept and none
+    // of the bus events the shell raises has a listener (asked again whenever the bus's
+    // listeners change). Then the core tells only the quiet sink.
+    bool Quiet();
+    bool NothingListens() const;
+
     void Mirror();
     // The battle's observers, with the battle brought up to the core's state; empty unwatched.
     std::vector<ICombatObserver*> Observers();
@@ -101,6 +130,9 @@ private:
     BattleCore::LeanBattle& m_core;
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
+    QuietSink m_quietSink{*this};
+    std::uint64_t m_quietAt = ~std::uint64_t{0};  // the bus's registration version NothingListens answered for
+    bool m_nothingListens = false;
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     bool m_deathWait = false;

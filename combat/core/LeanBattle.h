@@ -274,6 +274,8 @@ public:
     void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
+    // The sink told from now on (Start's until then); none: nobody is told.
+    void SetSink(IBattleSink* sink) { m_sink = sink; }
     // The randomizer the battle draws from from now on (Start's until then).
     void SetRandomizer(Hexling::Core::Math::IRandomizer& randomizer) { m_randomizer = &randomizer; }
     // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/combat/replay/BattleReplay.h"
+#include "combat/CombatServices.h"
 #include "combat/LeanShell.h"
 
 namespace CombatTest {
@@ -171,6 +172,23 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreRaisesTheEnginesBusEvents) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RecordedBattlesTest, AListenerJoiningASkippedBattleOnTheCoreHearsTheRest) {
+    // Nothing hears the battle's first steps, so the core tells the shell little; a listener
+    // that joins then hears the phases and statistics from there on, the outcome included.
+    const Zeph::CombatInfo info = world->Describe(5);
+    Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(5));
+    battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+    battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+    battle.isBattleSkipped = true;
+    for (int i = 0; i < 6; ++i) battle.Update(battle.StepToNextWakeUp(0.1f));
+    ASSERT_TRUE(battle.runsOnCore());
+    BusLog bus;
+    const Zeph::CombatPhase outcome = battle.RunToOutcome();
+    const std::string last = std::string("phaseChanged") + Zeph::CombatServices::PhaseName(outcome);
+    EXPECT_NE(std::find(bus.lines.begin(), bus.lines.end(), last), bus.lines.end()) << last;
+    EXPECT_TRUE(std::any_of(bus.lines.begin(), bus.lines.end(), [](const std::string& line) { return line.rfind("cardCastSkill", 0) == 0; }));
+}
+
 // Names each card and paragon of a battle by its side and place in the shuffled draw pile,
 // so the events of two battles of one seed can be compared.
 class EventLog final : public Zeph::Debugging::CombatDebugTool {
@@ -284,7 +302,11 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAnd
             lines[skipped] = EndState(battle, pile);
             for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
                 const Zeph::ParagonInstance* paragon = battle.paragon(team);
-                lines[skipped].push_back(paragon ? std::to_string(paragon->health()) : "none");
+                std::string line = paragon ? std::to_string(paragon->health()) : "none";
+                if (paragon)
+                    for (const auto& [cardTeam, reputation] : paragon->currentTeamRep)
+                        line += " " + std::to_string(int(cardTeam)) + ":" + std::to_string(reputation);
+                lines[skipped].push_back(line);
                 EXPECT_EQ(paragon, (team == Zeph::PlayerTeam::HomeTeam ? battle.homeTeam() : battle.awayTeam())->paragon());
             }
         }
