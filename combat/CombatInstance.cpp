@@ -12,7 +12,6 @@
 
 #include "cards/CardModelSeams.h"
 #include "combat/CombatServices.h"
-#include "combat/DrawTape.h"
 #include "combat/LeanShell.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
@@ -56,9 +55,6 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
-    // Every draw goes through the tape, which keeps those made while the battle is built.
-    m_tape = MakePooled<DrawTape>(m_randomizer);
-    m_randomizer = m_tape;
     // The health list is the one that keeps growing during a battle, so it gets its room up
     // front; the other kinds' lists start small when first used and grow fourfold, which costs
     // fewer blocks per battle than room for every kind.
@@ -105,12 +101,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
     TopDeckRelay::Join(*this);
-    m_tape->StopRecording();
 }
 
 void CombatInstance::DealSides() {
-    m_sidesFrom = m_tape->size();
-    m_deal = LeanShell::Deal(*this, *m_tape);
+    m_deal = LeanShell::Deal(*this);
     if (!m_deal) {
         BuildSides();
         return;
@@ -126,14 +120,18 @@ void CombatInstance::BuildSides() {
     m_skills.Refill(CharacterManager::GetAsIs().get());
     m_skills.Install();
     static const DeckInstance emptyDeck;
-    DrawTape::Replay dealtDraws(*m_tape, m_sidesFrom);
-    Hexling::Core::Math::IRandomizer* shuffles = dealt ? &dealtDraws : nullptr;
+    // A dealt battle's draw piles in the core's order (the core drew the shuffles).
+    LeanShell* shell = m_lean ? m_lean.get() : m_deal.get();
+    std::array<PlayerInstance::DealtOrder, 2> orders{};
+    if (dealt && shell)
+        for (int s = 0; s < 2; ++s) shell->DealtOrderOf(s, orders[static_cast<std::size_t>(s)]);
+    const bool ordered = dealt && shell;
     m_homeTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.playerParagonInstance,
                                                   m_combatInfo.playerDeck ? *m_combatInfo.playerDeck : emptyDeck,
-                                                  PlayerTeam::HomeTeam, *m_randomizer, shuffles);
+                                                  PlayerTeam::HomeTeam, *m_randomizer, ordered ? &orders[0] : nullptr);
     m_awayTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
                                                   m_combatInfo.opponentDeck ? *m_combatInfo.opponentDeck : emptyDeck,
-                                                  PlayerTeam::AwayTeam, *m_randomizer, shuffles);
+                                                  PlayerTeam::AwayTeam, *m_randomizer, ordered ? &orders[1] : nullptr);
     int index = 0;
     for (PlayerInstance* side : {m_homeTeam.get(), m_awayTeam.get()}) {
         side->combatType = m_combatInfo.combatType;
@@ -141,7 +139,7 @@ void CombatInstance::BuildSides() {
         side->teamCardsRequired = m_teamCardsRequired;
         if (auto& ai = m_sideAI[static_cast<std::size_t>(index++)]) side->ai = std::move(ai);
     }
-    if (LeanShell* shell = m_lean ? m_lean.get() : m_deal.get()) shell->SidesBuilt();
+    if (shell) shell->SidesBuilt();
 }
 
 void CombatInstance::PlayOnEngine() {
@@ -166,6 +164,7 @@ void CombatInstance::Dispose() {
     m_disposed = true;
     m_lean.reset();
     m_deal.reset();
+    m_sidesDeferred = false;  // the sides go with the battle
     currentPhaseCombatEvents.Reset();
     m_phaseStreams.clear();
     m_currentEvent.reset();

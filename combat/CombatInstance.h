@@ -49,7 +49,6 @@ class IRandomizer;
 
 namespace Zeph {
 
-class DrawTape;
 class LeanShell;
 
 class CombatInstance final : public ICombatController, public Hexling::Core::IEventListener {
@@ -243,7 +242,7 @@ private:
     void EnsureSides() const {
         if (m_sidesDeferred) const_cast<CombatInstance*>(this)->BuildSides();
     }
-    void BuildSides();  // the sides' paragons, battle cards and shuffles (from the dealt draws once dealt)
+    void BuildSides();  // the sides' paragons, battle cards and shuffles (in the core's order once dealt)
     void PlayOnEngine();  // the battle engine plays: the sides built, the core's deal dropped
     CombatAI* AIOf(PlayerTeam team) const;  // the side's AI, or the one set for it before it was built
     bool BeginPhaseSetup();          // clears the phase's events and refreshes the sides; false without a current side
@@ -344,17 +343,14 @@ private:
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};
-    // The draws made while the battle was built, for the core to replay (see DrawTape), and
-    // the core's shell once an unwatched battle runs on it.
-    std::shared_ptr<DrawTape> m_tape;
+    // The core's shell once an unwatched battle runs on it.
     PooledUnique<LeanShell> m_lean;
     // A battle the core may play: the core's shell holding its deal until the first frame
-    // shows who plays it, the sides' AIs set before they are built, where the sides' draws
-    // begin on the tape, and the tuning value the sides get.
+    // shows who plays it, the sides' AIs set before they are built, and the tuning value the
+    // sides get.
     PooledUnique<LeanShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
-    std::size_t m_sidesFrom = 0;
     int m_targetWeight = 0;
 };
 

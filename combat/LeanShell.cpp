@@ -41,7 +41,7 @@ const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
 
 }  // namespace
 
-PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle, DrawTape& tape) {
+PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
     for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()}) {
@@ -49,7 +49,7 @@ PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle, DrawTape& tape) 
         const auto cards = std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; });
         if (cards > BattleCore::kMaxSideCards) return nullptr;
     }
-    return MakePooledUnique<LeanShell>(battle, tape);
+    return MakePooledUnique<LeanShell>(battle);
 }
 
 PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
@@ -60,22 +60,29 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, *home, true);
     shell->m_core.SetAI(1, *away, true);
-    // The dealt draws are on the tape for the sides; the battle's own draw straight from its randomizer.
-    shell->m_core.SetRandomizer(battle.m_tape->source());
     shell->Mirror();
     return shell;
 }
 
 // The paragons were adopted by the battle; the sides' AIs are told when the battle starts.
-LeanShell::LeanShell(CombatInstance& battle, DrawTape& tape)
+LeanShell::LeanShell(CombatInstance& battle)
     : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs(), battle.m_combatInfo)), m_core(m_kept->battle()) {
     const CombatInfo& info = battle.m_combatInfo;
     for (ParagonInstance* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
         if (paragon) PlayerInstance::AdoptParagon(*paragon);
     const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), AIType::Standard, true};
     const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), AIType::Standard, true};
-    m_core.Start(home, away, tape, battle.m_turn, this);
+    m_core.Start(home, away, *battle.m_randomizer, battle.m_turn, this);
     m_dealt = {m_core.side(0).deck, m_core.side(1).deck};
+}
+
+// The core numbers a side's cards in the order the side lists them, from the side's first.
+void LeanShell::DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const {
+    const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(side)];
+    BattleCore::Ref first = BattleCore::kNoRef;
+    for (int i = 0; i < pile.count; ++i) first = std::min(first, pile[i]);
+    order.count = pile.count;
+    for (int i = 0; i < pile.count; ++i) order.places[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pile[i] - first);
 }
 
 void LeanShell::SidesBuilt() {

@@ -15,7 +15,8 @@
 // battle's event, with the battle's cards and sides brought up to the core first; the next
 // event waits for the animations attached to the last, while the actions do not yet wait for
 // their animation events). The core is handed the draws the battle made while it was built
-// (see DrawTape), so the battle goes on from the same randomizer state.
+// while the battle was being built (see Deal), so the battle goes on from the same randomizer
+// state.
 // Main thread only.
 
 #include <array>
@@ -25,7 +26,7 @@
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
-#include "combat/DrawTape.h"
+#include "combat/PlayerInstance.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
 #include "combat/state/BattlePool.h"
@@ -38,14 +39,17 @@ class ICombatObserver;
 
 class LeanShell final : public BattleCore::IBattleSink {
 public:
-    // The core's deal of a battle being built: its first side and the decks' shuffles drawn
-    // through the tape, the battle's own cards left unmade; none when the core cannot play the
-    // battle (no catalogue, a side without a deck or with more cards than the core holds).
-    static PooledUnique<LeanShell> Deal(CombatInstance& battle, DrawTape& tape);
+    // The core's deal of a battle being built: the decks' shuffles drawn from the battle's
+    // randomizer where the battle's sides would draw them, the battle's own cards left unmade;
+    // none when the core cannot play the battle (no catalogue, a side without a deck or with
+    // more cards than the core holds).
+    static PooledUnique<LeanShell> Deal(CombatInstance& battle);
     // The battle's deal, started with the sides' AIs; none (the deal kept) when a side plays
     // by hand or by an AI of its own.
     static PooledUnique<LeanShell> TryStart(CombatInstance& battle);
-    LeanShell(CombatInstance& battle, DrawTape& tape);
+    explicit LeanShell(CombatInstance& battle);
+    // The order the core dealt a side's deck in, for the side's own draw pile.
+    void DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const;
     // The battle has built its sides: its cards stand for the core's from now on, brought up
     // to the core's state.
     void SidesBuilt();

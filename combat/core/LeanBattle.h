@@ -276,8 +276,6 @@ public:
     CombatPhase RunToOutcome();
     // The sink told from now on (Start's until then); none: nobody is told.
     void SetSink(IBattleSink* sink) { m_sink = sink; }
-    // The randomizer the battle draws from from now on (Start's until then).
-    void SetRandomizer(Hexling::Core::Math::IRandomizer& randomizer) { m_randomizer = &randomizer; }
     // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
     void SetAI(int sideIndex, AIType ai, bool hasAI) {
         m_sides[static_cast<std::size_t>(sideIndex)].ai = ai;
