@@ -57,6 +57,7 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
     const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
     if (!home || !away) return nullptr;
+    if (battle.IsWatched()) battle.EnsureSides();  // its observers are shown the battle's own cards
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, *home, true);
     shell->m_core.SetAI(1, *away, true);
