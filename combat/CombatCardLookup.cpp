@@ -43,6 +43,7 @@ bool CombatInstance::isTargetAlive(const HashedString& target) const {
 
 void CombatInstance::ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi) {
     const std::string id = epi.GetParameter<std::string>(PARAM_CARD_ID, std::string());
+    if ((m_lean || m_deal) && !m_homeTeam) return;  // the core keeps its own draw pile; the sides stay unbuilt
     if (!m_homeTeam) {
         VuLogger::Log("Null reference top deck");
         return;

@@ -1,9 +1,10 @@
-// The battle instance and its phase machine.
+// The battle instance around the battle core, which plays it (LeanShell).
 //
-// Sections: construction and disposal; setting the phase; the per-frame update with one
-// function per phase; building the BeforeCombat and Combat event streams; the controller
-// operations; observers; small helpers. The event runner is in CombatEventRunner.cpp,
-// casting and targeting in CombatSkillCast.cpp, the per-skill branches in SkillTable.cpp.
+// Sections: construction and disposal (the core's deal at construction, the sides built when
+// first read); setting the phase; the per-frame update that steps the core; the controller
+// operations; the sides; observers; modifiers; small helpers. The timing of an event's action
+// by its animations is in CombatEventRunner.cpp, finding cards by identity in
+// CombatCardLookup.cpp.
 
 #include "combat/CombatInstance.h"
 
@@ -12,7 +13,6 @@
 
 #include "cards/CardModelSeams.h"
 #include "combat/CombatServices.h"
-#include "combat/DrawTape.h"
 #include "combat/LeanShell.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
@@ -56,15 +56,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
-    // Every draw goes through the tape, which keeps those made while the battle is built.
-    m_tape = std::make_shared<DrawTape>(m_randomizer);
-    m_randomizer = m_tape;
     // The health list is the one that keeps growing during a battle, so it gets its room up
     // front; the other kinds' lists start small when first used and grow fourfold, which costs
     // fewer blocks per battle than room for every kind.
     m_modifiers.GetTable(ModifierKinds::health).targetedModifiers.reserve(128);
-    m_skills.Refill(CharacterManager::GetAsIs().get());
-    m_skills.Install();
     // Read once per battle: team levels are read on every team-skill decision.
     BattleCurve::Join();
     mSecondsUntilAction = -1.0f;
@@ -95,31 +90,63 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     for (int k = 0; k <= 5; ++k)
         CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
-    static const DeckInstance emptyDeck;
-    m_homeTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.playerParagonInstance,
-                                                  m_combatInfo.playerDeck ? *m_combatInfo.playerDeck : emptyDeck,
-                                                  PlayerTeam::HomeTeam, *m_randomizer);
-    m_awayTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
-                                                  m_combatInfo.opponentDeck ? *m_combatInfo.opponentDeck : emptyDeck,
-                                                  PlayerTeam::AwayTeam, *m_randomizer);
-    m_homeTeam->combatType = m_combatInfo.combatType;
-    m_awayTeam->combatType = m_combatInfo.combatType;
-
     m_teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
     m_maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
     m_deathDuration = CombatServices::TuningFloat("deathDuration");
     m_homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
     m_awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"), 0.0f};
-    m_homeTeam->targetWeight = CombatServices::TuningInt("targetWeight");
-    m_awayTeam->targetWeight = m_homeTeam->targetWeight;
-    m_homeTeam->teamCardsRequired = m_teamCardsRequired;
-    m_awayTeam->teamCardsRequired = m_teamCardsRequired;
+    m_targetWeight = CombatServices::TuningInt("targetWeight");
+    DealSides();
 
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
     TopDeckRelay::Join(*this);
-    m_tape->StopRecording();
+}
+
+void CombatInstance::DealSides() {
+    m_deal = LeanShell::Deal(*this);
+    if (!m_deal) {
+        BuildSides();
+        return;
+    }
+    m_sidesDeferred = true;
+}
+
+void CombatInstance::BuildSides() {
+    const bool dealt = m_sidesDeferred;
+    m_sidesDeferred = false;
+    // The engine's skill table, for the engine's rules and the battle cards (a battle the core
+    // plays reads its own tables).
+    m_skills.Refill(CharacterManager::GetAsIs().get());
+    m_skills.Install();
+    static const DeckInstance emptyDeck;
+    // A dealt battle's draw piles in the core's order (the core drew the shuffles).
+    LeanShell* shell = m_lean ? m_lean.get() : m_deal.get();
+    std::array<PlayerInstance::DealtOrder, 2> orders{};
+    if (dealt && shell)
+        for (int s = 0; s < 2; ++s) shell->DealtOrderOf(s, orders[static_cast<std::size_t>(s)]);
+    const bool ordered = dealt && shell;
+    m_homeTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.playerParagonInstance,
+                                                  m_combatInfo.playerDeck ? *m_combatInfo.playerDeck : emptyDeck,
+                                                  PlayerTeam::HomeTeam, *m_randomizer, ordered ? &orders[0] : nullptr);
+    m_awayTeam = MakePooledUnique<PlayerInstance>(m_combatInfo.opponentParagonInstance,
+                                                  m_combatInfo.opponentDeck ? *m_combatInfo.opponentDeck : emptyDeck,
+                                                  PlayerTeam::AwayTeam, *m_randomizer, ordered ? &orders[1] : nullptr);
+    int index = 0;
+    for (PlayerInstance* side : {m_homeTeam.get(), m_awayTeam.get()}) {
+        side->combatType = m_combatInfo.combatType;
+        side->targetWeight = m_targetWeight;
+        side->teamCardsRequired = m_teamCardsRequired;
+        if (auto& ai = m_sideAI[static_cast<std::size_t>(index++)]) side->ai = std::move(ai);
+    }
+    if (shell) shell->SidesBuilt();
+}
+
+CombatAI* CombatInstance::AIOf(PlayerTeam team) const {
+    const std::size_t index = team == PlayerTeam::AwayTeam ? 1 : 0;
+    const PlayerInstance* side = index == 1 ? m_awayTeam.get() : m_homeTeam.get();
+    return side ? side->ai.get() : m_sideAI[index].get();
 }
 
 CombatInstance::~CombatInstance() {
@@ -132,6 +159,8 @@ void CombatInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
     m_lean.reset();
+    m_deal.reset();
+    m_sidesDeferred = false;  // the sides go with the battle
     if (m_homeTeam) m_homeTeam->Dispose();
     if (m_awayTeam) m_awayTeam->Dispose();
     m_modifiers.ClearAllModifiers();
@@ -185,7 +214,7 @@ void CombatInstance::Update(float deltaTime) {
     mPhaseTimer -= deltaTime;
     mSecondsSoFar += deltaTime;
     // Every battle runs on the battle core from its first frame.
-    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed) m_lean = LeanShell::TryStart(*this, *m_tape);
+    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed) m_lean = LeanShell::TryStart(*this);
     if (m_lean) {
         if (m_phase != CombatPhase::Disposed) m_lean->Update(deltaTime);
         return;
@@ -243,10 +272,12 @@ std::vector<CombatEventPtr> CombatInstance::GetCombatEventsForPhase(CombatPhase)
 // --- sides ------------------------------------------------------------------------------------------------
 
 PlayerInstance* CombatInstance::currentTurnPlayer() const {
+    EnsureSides();
     return m_turn == PlayerTeam::HomeTeam ? m_homeTeam.get() : m_awayTeam.get();
 }
 
 PlayerInstance* CombatInstance::GetCurrentPlayerInstance() const {
+    EnsureSides();
     if (m_turn == PlayerTeam::HomeTeam) return m_homeTeam.get();
     if (m_turn == PlayerTeam::AwayTeam) return m_awayTeam.get();
     VuLogger::LogError("unexpected case " + std::to_string(static_cast<int>(m_turn)));
@@ -254,10 +285,22 @@ PlayerInstance* CombatInstance::GetCurrentPlayerInstance() const {
 }
 
 PlayerInstance* CombatInstance::GetOpposingPlayerInstance() const {
+    EnsureSides();
     if (m_turn == PlayerTeam::HomeTeam) return m_awayTeam.get();
     if (m_turn == PlayerTeam::AwayTeam) return m_homeTeam.get();
     VuLogger::LogError("unexpected case " + std::to_string(static_cast<int>(m_turn)));
     return nullptr;
+}
+
+void CombatInstance::SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai) {
+    if (PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_awayTeam.get() : m_homeTeam.get())
+        side->ai = std::move(ai);
+    else
+        m_sideAI[team == PlayerTeam::AwayTeam ? 1 : 0] = std::move(ai);
+}
+
+ParagonInstance* CombatInstance::paragon(PlayerTeam team) const {
+    return (team == PlayerTeam::AwayTeam ? m_combatInfo.opponentParagonInstance : m_combatInfo.playerParagonInstance).get();
 }
 
 void CombatInstance::RefreshPlayers() {

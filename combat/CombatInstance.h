@@ -49,7 +49,6 @@ class IRandomizer;
 
 namespace Zeph {
 
-class DrawTape;
 class LeanShell;
 
 class CombatInstance final : public ICombatController, public Hexling::Core::IEventListener {
@@ -112,8 +111,13 @@ public:
     // --- sides and state ---------------------------------------------------------------
     PlayerTeam turn() const { return m_turn; }
     void setTurn(PlayerTeam value) { m_turn = value; }
-    PlayerInstance* homeTeam() const { return m_homeTeam.get(); }
-    PlayerInstance* awayTeam() const { return m_awayTeam.get(); }
+    // The sides. A battle the battle core dealt builds them at the first read (see BuildSides).
+    PlayerInstance* homeTeam() const { EnsureSides(); return m_homeTeam.get(); }
+    PlayerInstance* awayTeam() const { EnsureSides(); return m_awayTeam.get(); }
+    bool sidesBuilt() const { return !m_sidesDeferred; }
+    // A side's AI (none: the side plays by hand) and paragon, without building the side.
+    void SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai);
+    ParagonInstance* paragon(PlayerTeam team) const;
     PlayerInstance* currentTurnPlayer() const;
     PlayerInstance* GetCurrentPlayerInstance() const;
     PlayerInstance* GetOpposingPlayerInstance() const;
@@ -182,6 +186,14 @@ private:
     friend class CombatInstanceTestAccess;
     friend class LeanShell;  // steps the battle on the core and mirrors its state here
 
+    // The sides' deck shuffles, drawn while the battle is built: dealt by the battle core for a
+    // battle it may play (its sides built only when read), else the sides built at once.
+    void DealSides();
+    void EnsureSides() const {
+        if (m_sidesDeferred) const_cast<CombatInstance*>(this)->BuildSides();
+    }
+    void BuildSides();  // the sides' paragons, battle cards and shuffles (in the core's order once dealt)
+    CombatAI* AIOf(PlayerTeam team) const;  // the side's AI, or the one set for it before it was built
     void RefreshPlayers();
     void FreshCleanupLock();  // an unheld lock for the next cleanup
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
@@ -224,10 +236,15 @@ private:
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};
-    // The draws made while the battle was built, for the core to replay (see DrawTape), and
-    // the core's shell once an unwatched battle runs on it.
-    std::shared_ptr<DrawTape> m_tape;
-    std::unique_ptr<LeanShell> m_lean;
+    // The core's shell once an unwatched battle runs on it.
+    PooledUnique<LeanShell> m_lean;
+    // A battle the core may play: the core's shell holding its deal until the first frame
+    // shows who plays it, the sides' AIs set before they are built, and the tuning value the
+    // sides get.
+    PooledUnique<LeanShell> m_deal;
+    bool m_sidesDeferred = false;
+    std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
+    int m_targetWeight = 0;
 };
 
 }  // namespace Zeph

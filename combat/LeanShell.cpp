@@ -11,7 +11,10 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
 
@@ -25,59 +28,90 @@ std::optional<AIType> KindOf(const CombatAI* ai) {
     return std::nullopt;
 }
 
-// "phaseChanged<phase>", looked up once per phase.
+// "phaseChanged<phase>", made once per phase and found by the phase's number.
 const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
-    static std::vector<std::pair<CombatPhase, std::unique_ptr<CombatServices::EventName>>> cache;
-    for (const auto& entry : cache)
-        if (entry.first == phase) return *entry.second;
-    cache.emplace_back(phase, std::make_unique<CombatServices::EventName>(std::string("phaseChanged") +
-                                                                           CombatServices::PhaseName(phase)));
-    return *cache.back().second;
+    static std::array<std::unique_ptr<CombatServices::EventName>, static_cast<std::size_t>(CombatPhase::Disposed) + 1> names;
+    static CombatServices::EventName unknown("phaseChanged");
+    const auto index = static_cast<std::size_t>(static_cast<int>(phase));
+    if (index >= names.size()) return unknown;
+    if (!names[index])
+        names[index] = std::make_unique<CombatServices::EventName>(std::string("phaseChanged") + CombatServices::PhaseName(phase));
+    return *names[index];
 }
 
 }  // namespace
 
-std::unique_ptr<LeanShell> LeanShell::TryStart(CombatInstance& battle, const DrawTape& tape) {
-    if (!tape.Complete() || !battle.homeTeam() || !battle.awayTeam() || !CharacterManager::GetAsIs()) return nullptr;
-    // The core deals from the battle's decks as they were built: a battle whose sides were
-    // changed before its first frame stays with the engine.
+PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
+    if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
-    const std::pair<PlayerInstance*, const DeckInstance*> sides[] = {{battle.homeTeam(), info.playerDeck.get()},
-                                                                     {battle.awayTeam(), info.opponentDeck.get()}};
-    for (const auto& [side, deck] : sides) {
-        const std::size_t dealt =
-            deck ? static_cast<std::size_t>(std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; }))
-                 : 0;
-        if (side->deckCards().size() > static_cast<std::size_t>(BattleCore::kMaxSideCards) || side->deckCards().size() != dealt ||
-            !side->handCards().empty() || !side->fieldCards().empty())
-            return nullptr;
+    for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()}) {
+        if (!deck) continue;  // a side without a deck plays with none
+        const auto cards = std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; });
+        if (cards > BattleCore::kMaxSideCards) return nullptr;
     }
-    return std::make_unique<LeanShell>(battle, tape);
+    return MakePooledUnique<LeanShell>(battle);
 }
 
-LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape)
-    : m_battle(battle), m_tables(*CharacterManager::GetAsIs()), m_core(m_tables), m_draws(tape) {
-    const CombatInfo& info = battle.m_combatInfo;
+PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
+    if (!battle.m_deal) return nullptr;
+    // The core plays the decks as it dealt them: a battle whose sides were built and then
+    // changed before its first frame cannot be taken over.
+    if (battle.sidesBuilt()) {
+        const std::array<BattleCore::RefList, 2>& dealt = battle.m_deal->m_dealt;
+        for (int s = 0; s < 2; ++s) {
+            PlayerInstance* side = s == 0 ? battle.m_homeTeam.get() : battle.m_awayTeam.get();
+            if (!side || side->deckCards().size() != static_cast<std::size_t>(dealt[static_cast<std::size_t>(s)].count) ||
+                !side->handCards().empty() || !side->fieldCards().empty())
+                return nullptr;
+        }
+    }
+    if (battle.IsWatched()) battle.EnsureSides();  // its observers are shown the battle's own cards
+    PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through
     // the shell when its turn comes.
-    const auto setup = [](const std::shared_ptr<ParagonInstance>& paragon, const std::shared_ptr<DeckInstance>& deck,
-                          const PlayerInstance* side) {
-        const auto kind = KindOf(side ? side->ai.get() : nullptr);
-        return BattleCore::SideSetup{paragon.get(), deck.get(), kind.value_or(AIType::Standard), kind.has_value()};
-    };
-    const BattleCore::SideSetup home = setup(info.playerParagonInstance, info.playerDeck, battle.homeTeam());
-    const BattleCore::SideSetup away = setup(info.opponentParagonInstance, info.opponentDeck, battle.awayTeam());
-    m_core.Start(home, away, m_draws, info.startingTeam, this);
-    MapCards();
-    Mirror();
+    for (int s = 0; s < 2; ++s) {
+        CombatAI* ai = battle.AIOf(s == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
+        const auto kind = KindOf(ai);
+        shell->m_core.SetAI(s, kind.value_or(AIType::Standard), kind.has_value());
+        shell->m_coreAI[static_cast<std::size_t>(s)] = kind ? ai : nullptr;
+    }
+    shell->Mirror();
+    return shell;
 }
 
-// Both shuffled their decks with the same draws: the core's draw pile and the side's stand
-// card for card.
+// The paragons were adopted by the battle; the sides' AIs are told when the battle starts.
+LeanShell::LeanShell(CombatInstance& battle)
+    : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs(), battle.m_combatInfo)), m_core(m_kept->battle()) {
+    const CombatInfo& info = battle.m_combatInfo;
+    for (ParagonInstance* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
+        if (paragon) PlayerInstance::AdoptParagon(*paragon);
+    const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), AIType::Standard, true};
+    const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), AIType::Standard, true};
+    m_core.Start(home, away, *battle.m_randomizer, battle.m_turn, this);
+    m_dealt = {m_core.side(0).deck, m_core.side(1).deck};
+}
+
+// The core numbers a side's cards in the order the side lists them, from the side's first.
+void LeanShell::DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const {
+    const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(side)];
+    BattleCore::Ref first = BattleCore::kNoRef;
+    for (int i = 0; i < pile.count; ++i) first = std::min(first, pile[i]);
+    order.count = pile.count;
+    for (int i = 0; i < pile.count; ++i) order.places[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pile[i] - first);
+}
+
+void LeanShell::SidesBuilt() {
+    MapCards();
+    m_sidesMapped = true;
+    MirrorCards();
+}
+
+// Both shuffled their decks with the same draws: the core's draw pile as dealt and the side's
+// stand card for card.
 void LeanShell::MapCards() {
     for (int s = 0; s < 2; ++s) {
-        PlayerInstance* side = s == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
-        const BattleCore::RefList& pile = m_core.side(s).deck;
+        PlayerInstance* side = s == 0 ? m_battle.m_homeTeam.get() : m_battle.m_awayTeam.get();
+        const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(s)];
         if (!side || side->deckCards().size() != static_cast<std::size_t>(pile.count)) {
             Hexling::Core::VuLogger::LogError("Combat", "The battle core dealt a deck the battle does not hold: its cards have no ids");
             continue;
@@ -101,6 +135,7 @@ const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
 }
 
 CombatEventPtr LeanShell::EventOf(const BattleCore::EventRecord& record) const {
+    m_battle.EnsureSides();  // the event names the battle's cards
     auto event = std::make_shared<CombatEvent>();
     event->kind = record.kind;
     event->caster = IdOf(record.caster);
@@ -127,13 +162,45 @@ void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore:
 
 LeanShell::~LeanShell() = default;
 
-ParagonInstance* LeanShell::Paragon(PlayerTeam team) const {
-    PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_battle.awayTeam() : m_battle.homeTeam();
-    return side ? side->paragon() : nullptr;
+ParagonInstance* LeanShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
+
+bool LeanShell::Quiet() {
+    if (m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
+        Hexling::Core::VuEvents::supportsEventHistory() || (m_sidesMapped && AnyCardWatched()))
+        return false;
+    const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
+    if (version != m_quietAt) {
+        m_nothingListens = NothingListens();
+        m_quietAt = version;
+    }
+    return m_nothingListens;
+}
+
+bool LeanShell::AnyCardWatched() const {
+    for (const CombatCardPtr& card : m_cards)
+        if (card && !card->cardObservers().empty()) return true;
+    return false;
+}
+
+bool LeanShell::NothingListens() const {
+    static const CombatServices::EventName heard[] = {
+        CombatServices::EventName(CombatCardInstance::Card_Cast_Skill), CombatServices::EventName(CombatInstance::CARD_COMBAT_CAST_SKILL),
+        CombatServices::EventName("INCREMENT_STAT"), CombatServices::EventName("eventPlayOneShot"),
+        CombatServices::EventName("stopBurnSkillLoop")};
+    for (const auto& name : heard)
+        if (name.Heard()) return false;
+    for (const CombatPhase phase :
+         {CombatPhase::Setup, CombatPhase::ChoosingFirstPlayer, CombatPhase::PlayerDraw, CombatPhase::WaitingForCard,
+          CombatPhase::WaitingForCardToLand, CombatPhase::BeforeCombat, CombatPhase::Combat, CombatPhase::AfterCombat,
+          CombatPhase::RoundCleanup, CombatPhase::HomeTeamWon, CombatPhase::AwayTeamWon, CombatPhase::GameTied,
+          CombatPhase::NoContest, CombatPhase::Disposed})
+        if (PhaseEvent(phase).Heard()) return false;
+    return true;
 }
 
 void LeanShell::Update(float deltaTime) {
     using BattleCore::kNoRef;
+    m_core.SetSink(Quiet() ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
     switch (m_core.phase()) {
         case CombatPhase::Setup: {
             m_core.StepSetup();
@@ -155,13 +222,11 @@ void LeanShell::Update(float deltaTime) {
                 m_core.SkipCardPlay();
                 break;
             }
-            PlayerInstance* player = side == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
-            CombatAI* ai = player ? player->ai.get() : nullptr;
+            CombatAI* ai = m_battle.AIOf(m_core.turn());
             if (!ai) break;  // the side's player plays by hand (PlayCard)
-            const auto kind = KindOf(ai);
-            const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
-                                             ? m_core.ChooseCard(side)
-                                             : ChooseByOwnAI(*ai, side);
+            const bool byCore = ai == m_coreAI[static_cast<std::size_t>(side)] ||
+                                (m_core.side(side).hasAI && KindOf(ai) == std::optional<AIType>(m_core.side(side).ai));
+            const BattleCore::Ref card = byCore ? m_core.ChooseCard(side) : ChooseByOwnAI(*ai, side);
             if (card == kNoRef) break;
             PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
             break;
@@ -239,6 +304,7 @@ void LeanShell::Mirror() {
 // The battle cards show the core's health, attack, sickness and silence; the notifying
 // writes only where a value changed.
 void LeanShell::MirrorCards() {
+    if (!m_sidesMapped) return;  // nothing reads the battle's cards
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
         CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)].get();
         if (!card) continue;
@@ -248,8 +314,8 @@ void LeanShell::MirrorCards() {
         card->setSummoningSickness(state.sickness);
         if (card->silenced() != state.silenced) card->setSilenced(state.silenced);
     }
-    if (m_battle.homeTeam()) MirrorLists(*m_battle.homeTeam(), m_core.side(0));
-    if (m_battle.awayTeam()) MirrorLists(*m_battle.awayTeam(), m_core.side(1));
+    if (m_battle.m_homeTeam) MirrorLists(*m_battle.m_homeTeam, m_core.side(0));
+    if (m_battle.m_awayTeam) MirrorLists(*m_battle.m_awayTeam, m_core.side(1));
 }
 
 void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& state) {
@@ -278,7 +344,7 @@ BattleCore::Ref LeanShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
     PlayerInstance* own = sideIndex == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
     PlayerInstance* other = sideIndex == 0 ? m_battle.awayTeam() : m_battle.homeTeam();
     if (!own || !other) return BattleCore::kNoRef;
-    ai.randomizer = &m_draws;
+    ai.randomizer = m_battle.m_randomizer.get();
     const CombatCardPtr card = ai.PlayCard(own->handCards(), own->fieldCards(), other->fieldCards());
     return RefOf(card.get());
 }
@@ -384,7 +450,8 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
 }
 
 void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
-    if (ParagonInstance* paragon = Paragon(team)) paragon->currentTeamRep[cardTeam] = reputation;
+    if (ParagonInstance* paragon = Paragon(team))
+        RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, cardTeam, reputation);
     static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
     CombatServices::Dispatch(repChanged);
 }
@@ -423,6 +490,7 @@ void LeanShell::DispatchCast(bool announced, Skills skill, double intensity, boo
                              PlayerTeam team) {
     static const CombatServices::EventName castSkill(CombatCardInstance::Card_Cast_Skill);
     static const CombatServices::EventName combatCastSkill(CombatInstance::CARD_COMBAT_CAST_SKILL);
+    if (!(announced ? combatCastSkill : castSkill).Heard()) return;  // no parameters made for nobody
     using Kind = CombatServices::NamedValue::Kind;
     CombatServices::DispatchNamed(announced ? combatCastSkill : castSkill,
                                   {{CombatCardInstance::SKILL_ID, Kind::Skill, double(int(skill)), {}},

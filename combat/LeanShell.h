@@ -1,21 +1,22 @@
 #pragma once
 
-// Plays an unwatched `CombatInstance` on the battle core: the battle's phase machine steps
-// the core (`BattleCore::LeanBattle`) one phase step per frame, with the waits the battle
-// keeps unwatched (a card's death at the turn's end), and mirrors what callers read of the
-// battle after each step: the phase, turn, round, event and attack counts and the paragons'
-// health (each hit dealt to the battle's `ParagonInstance`, which raises its own event and
-// statistic), its cards' health, attack, sickness and silence, and the sides' draw piles,
-// hands, fields and played cards. The bus events and
-// statistics the battle raises come from the core's notifications.
+// Plays a `CombatInstance` on the battle core (`BattleCore::LeanBattle`), the battle's only
+// rules: the battle's phase machine steps the core one phase step per frame, with the waits
+// the battle keeps, and mirrors what callers read of the battle after each step: the phase,
+// turn, round, event and attack counts and the paragons' health (each hit dealt to the
+// battle's `ParagonInstance`, which raises its own event and statistic), and, once the
+// battle's sides are built, its cards' health, attack, sickness and silence and the sides'
+// draw piles, hands, fields and played cards. The bus events and statistics the battle raises
+// come from the core's notifications; while nothing hears them (see Quiet) the core tells only
+// a quiet sink.
 //
-// Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
-// both sides play by one of the shipped AIs (or, with `CoreRun::Every`, for a watched battle
-// too: its observers hear the phases, turns, draws, plays and each core record made the
-// battle's event, with the battle's cards and sides brought up to the core first; the next
-// event waits for the animations attached to the last, while the actions do not yet wait for
-// their animation events). The core is handed the draws the battle made while it was built
-// (see DrawTape), so the battle goes on from the same randomizer state.
+// Made by `CombatInstance` while it is built (Deal: the core and its tables kept between
+// battles, the decks' shuffles drawn from the battle's randomizer where the sides would draw
+// them) and started at its first frame (TryStart) with the sides' AIs: a shipped AI is played
+// by the core, any other AI or a player chooses through the shell. A watched battle runs each
+// event as the battle's runner shows it (LeanShellShown.cpp): validated when it starts, its
+// action and follow-ups at their animations' moments; its observers and the battle cards'
+// observers (LeanShellCards.cpp) are told the core's changes as they happen.
 // Main thread only.
 
 #include <array>
@@ -25,10 +26,12 @@
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
-#include "combat/DrawTape.h"
 #include "combat/ICombatObserver.h"
+#include "combat/PlayerInstance.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
+#include "combat/state/BattlePool.h"
+#include "combat/state/KeptCores.h"
 
 namespace Zeph {
 
@@ -38,9 +41,21 @@ class ICombatObserver;
 
 class LeanShell final : public BattleCore::IBattleSink {
 public:
-    // The shell for the battle, or none when the battle cannot run on the core.
-    static std::unique_ptr<LeanShell> TryStart(CombatInstance& battle, const DrawTape& tape);
-    LeanShell(CombatInstance& battle, const DrawTape& tape);
+    // The core's deal of a battle being built: the decks' shuffles drawn from the battle's
+    // randomizer where the battle's sides would draw them, the battle's own cards left unmade;
+    // none when the core cannot play the battle (no catalogue, a side without a deck or with
+    // more cards than the core holds).
+    static PooledUnique<LeanShell> Deal(CombatInstance& battle);
+    // The battle's deal, started with the sides' AIs (an AI the core does not play, or a
+    // player, chooses through the shell when its turn comes); none when the battle cannot run
+    // on the core (nothing dealt, or the sides changed before the first frame).
+    static PooledUnique<LeanShell> TryStart(CombatInstance& battle);
+    explicit LeanShell(CombatInstance& battle);
+    // The order the core dealt a side's deck in, for the side's own draw pile.
+    void DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const;
+    // The battle has built its sides: its cards stand for the core's from now on, brought up
+    // to the core's state.
+    void SidesBuilt();
     ~LeanShell() override;
     LeanShell(const LeanShell&) = delete;
     LeanShell& operator=(const LeanShell&) = delete;
@@ -87,6 +102,35 @@ public:
     void OnCardHasSkill(BattleCore::Ref card, Skills skill, bool has, const BattleCore::LeanBattle&) override;
 
 private:
+    // What the shell keeps of the core's notifications while nothing hears the rest (see
+    // Quiet): the paragons' hits and team reputations, the battle's own state.
+    class QuietSink final : public BattleCore::IBattleSink {
+    public:
+        explicit QuietSink(LeanShell& shell) : m_shell(shell) {}
+        void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
+        void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
+        void OnEvent(const BattleCore::EventRecord&, const BattleCore::LeanBattle&) override {}
+        void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
+        void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
+        void OnFinished(const BattleCore::LeanBattle&) override {}
+        void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) override {
+            m_shell.OnParagonHealthChanged(team, previous, core);
+        }
+        void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle& core) override {
+            m_shell.OnTeamReputation(team, cardTeam, reputation, core);
+        }
+
+    private:
+        LeanShell& m_shell;
+    };
+    // Whether nothing hears what the shell raises from the core's notifications: nobody
+    // watches or taps the battle, no statistics are kept, no event history is kept and none
+    // of the bus events the shell raises has a listener (asked again whenever the bus's
+    // listeners change). Then the core tells only the quiet sink.
+    bool Quiet();
+    bool NothingListens() const;
+    bool AnyCardWatched() const;  // a battle card has observers of its own
+
     void Mirror();
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
     BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
@@ -121,9 +165,14 @@ private:
                              PlayerTeam team);
 
     CombatInstance& m_battle;
-    BattleCore::BattleTables m_tables;
-    BattleCore::LeanBattle m_core;
-    DrawTape::Replay m_draws;
+    KeptCore::Ptr m_kept;             // the core and its tables, kept between battles
+    BattleCore::LeanBattle& m_core;
+    std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
+    bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
+    std::array<CombatAI*, 2> m_coreAI{};  // the sides' AIs the core plays for them (none: chosen through the shell)
+    QuietSink m_quietSink{*this};
+    std::uint64_t m_quietAt = ~std::uint64_t{0};  // the bus's registration version NothingListens answered for
+    bool m_nothingListens = false;
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.

@@ -22,18 +22,13 @@ using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
 PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
-                               Hexling::Core::Math::IRandomizer& randomizer)
+                               Hexling::Core::Math::IRandomizer& randomizer, const DealtOrder* dealt)
     : m_randomizer(&randomizer), m_playerTeam(playerTeam) {
     m_guid = CombatCardInstance::NewBattleIdentity("side");
     m_paragon = std::move(paragon);
     if (m_paragon) {
-        // A short battle identity, like the cards': the paragon's id is copied into every
-        // event aimed at it.
-        m_paragon->guid = CombatCardInstance::NewBattleIdentity("para");
+        if (!dealt) AdoptParagon(*m_paragon);
         m_paragon->playerInstance = this;
-        // The reset empties the team reputations; their nodes are kept for this battle's.
-        RecycledNodes<decltype(m_paragon->currentTeamRep)>::GiveAll(m_paragon->currentTeamRep);
-        m_paragon->ResetParagon();
     }
     TakeLists();
     const auto& cards = deck.cards;
@@ -49,10 +44,22 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
     m_teamCardsPlayed.reserve(8);
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
         if (*it) m_deckCards.push_back(MakePooled<CombatCardInstance>(**it));
-    if (!deck.isOrderFixed) {
+    if (dealt) {
+        ArrangeDeck(*dealt);
+    } else if (!deck.isOrderFixed) {
         const int shuffles = Range(4, 7);
         for (int i = 0; i < shuffles; ++i) ShuffleDeck(m_deckCards);
     }
+}
+
+void PlayerInstance::AdoptParagon(ParagonInstance& paragon) {
+    // A short battle identity, like the cards': the paragon's id is copied into every event
+    // aimed at it.
+    paragon.guid = CombatCardInstance::NewBattleIdentity("para");
+    paragon.playerInstance = nullptr;
+    // The reset empties the team reputations; their nodes are kept for this battle's.
+    RecycledNodes<decltype(paragon.currentTeamRep)>::GiveAll(paragon.currentTeamRep);
+    paragon.ResetParagon();
 }
 
 PlayerInstance::~PlayerInstance() {
@@ -116,6 +123,20 @@ ShuffleLists& Lists() {
     return lists;
 }
 }  // namespace
+
+void PlayerInstance::ArrangeDeck(const DealtOrder& dealt) {
+    if (dealt.count != static_cast<int>(m_deckCards.size())) {
+        VuLogger::LogError("Combat", "The battle core dealt a deck the side does not hold: its draw pile stays unshuffled");
+        return;
+    }
+    std::vector<CombatCardPtr>& cards = Lists().cards;
+    cards.assign(m_deckCards.begin(), m_deckCards.end());
+    for (int i = 0; i < dealt.count; ++i) {
+        const std::uint8_t place = dealt.places[static_cast<std::size_t>(i)];
+        m_deckCards[static_cast<std::size_t>(i)] = place < cards.size() ? cards[place] : nullptr;
+    }
+    cards.clear();
+}
 
 void PlayerInstance::CutDeck(Positions& deck, Positions& topCut, Positions& botCut) {
     SplitInHalves(deck, topCut, botCut);

@@ -8,6 +8,7 @@
 // Trap: a played card is appended to the field, so it takes the lane after the last occupied
 // one; removing a dead card moves every later card one lane down.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,10 +43,20 @@ public:
 
 class PlayerInstance final : public ICardObserver {
 public:
+    // The order the battle core dealt a deck in: for each place of the draw pile, the card's
+    // place in the deck's list of cards taken last card first (as the side takes them).
+    struct DealtOrder {
+        std::array<std::uint8_t, 32> places{};
+        int count = 0;
+    };
     // Adopts and resets the paragon, copies the deck into new battle cards and shuffles them
-    // (unless the deck's order is fixed) with the given randomizer.
+    // (unless the deck's order is fixed) with the given randomizer. The side of a battle the
+    // battle core dealt is given the core's order instead (no draws) and a paragon the battle
+    // adopted already (AdoptParagon).
     PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
-                   Hexling::Core::Math::IRandomizer& randomizer);
+                   Hexling::Core::Math::IRandomizer& randomizer, const DealtOrder* dealt = nullptr);
+    // A short battle identity for the paragon, its team reputations and health reset.
+    static void AdoptParagon(ParagonInstance& paragon);
     ~PlayerInstance() override;
 
     const Hexling::Core::HashedString& guid() const { return m_guid; }
@@ -74,6 +85,7 @@ public:
     int GetRandomNumber(int numberOfCards);
     void RecordCardPlayed(const CombatCardInstance& card);
     void ShuffleDeck(std::vector<CombatCardPtr>& deckList);
+    void ArrangeDeck(const DealtOrder& dealt);  // the draw pile in the core's order
     void Dispose();
 
     // --- team-skill tallies and queries ------------------------------------------------

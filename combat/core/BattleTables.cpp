@@ -108,9 +108,11 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
     const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(paragon.paragonData.get()) << 16) ^
                               (static_cast<std::uint64_t>(paragon.skinID & 0xFF) << 8) ^
                               static_cast<std::uint64_t>(paragon.upgradeLevel & 0xFF);
-    auto found = m_paragons.find(key);
-    if (found != m_paragons.end()) return *found->second;
-    auto entry = std::make_unique<ParagonLevel>();
+    KeptParagon& kept = m_paragons[key];
+    if (kept.level && kept.epoch == m_paragonEpoch) return *kept.level;
+    if (!kept.level) kept.level = std::make_unique<ParagonLevel>();
+    kept.epoch = m_paragonEpoch;
+    ParagonLevel* entry = kept.level.get();
     entry->health = paragon.maxHealth();
     {
         // The team levels as a battle reads them: with the curve read once.
@@ -120,9 +122,7 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
         for (int team = 0; team < kTeams; ++team)
             entry->teamLevel[static_cast<std::size_t>(team)] = paragon.GetTeamLevel(static_cast<CardTeam>(team));
     }
-    const ParagonLevel& kept = *entry;
-    m_paragons[key] = std::move(entry);
-    return kept;
+    return *entry;
 }
 
 const TeamSkillSet& BattleTables::TeamSkills(int reputation, CardTeam team) {

@@ -104,6 +104,9 @@ public:
     }
     const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
     const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use
+    // The paragons' entries are read again at their next use, in place (team levels follow
+    // the player's experience, which changes between battles).
+    void ForgetParagons() { ++m_paragonEpoch; }
     const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
 
     // Tuning values, read once.
@@ -130,7 +133,12 @@ private:
     std::vector<SkillEntry> m_skills;
     SkillEntry m_noSkill;
     std::unordered_map<std::uint64_t, std::unique_ptr<CardLevel>> m_cards;
-    std::unordered_map<std::uint64_t, std::unique_ptr<ParagonLevel>> m_paragons;
+    struct KeptParagon {
+        std::unique_ptr<ParagonLevel> level;
+        std::uint32_t epoch = 0;  // m_paragonEpoch when it was read
+    };
+    std::unordered_map<std::uint64_t, KeptParagon> m_paragons;
+    std::uint32_t m_paragonEpoch = 0;
     std::unordered_map<std::uint64_t, TeamSkillSet> m_teamSkills;
     std::unordered_map<std::string, std::uint32_t> m_baseKeys;
     std::vector<int> m_experienceCurve;

@@ -274,6 +274,13 @@ public:
     void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
+    // The sink told from now on (Start's until then); none: nobody is told.
+    void SetSink(IBattleSink* sink) { m_sink = sink; }
+    // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
+    void SetAI(int sideIndex, AIType ai, bool hasAI) {
+        m_sides[static_cast<std::size_t>(sideIndex)].ai = ai;
+        m_sides[static_cast<std::size_t>(sideIndex)].hasAI = hasAI;
+    }
 
     // --- one phase step at a time, for a battle that keeps its own timers ------------------
     // What RunToOutcome does in each phase, in pieces: a shell steps them at the moments its

@@ -72,6 +72,7 @@ void BattleModifierSums::Removed(const VuTargetedModifier& entry, const VuModifi
 }
 
 void BattleModifierSums::Clear() {
+    if (m_used == 0 && m_untrackedKinds.empty()) return;  // nothing to clear (a battle the core played)
     std::fill(m_slots.begin(), m_slots.end(), Slot{});
     m_used = 0;
     m_untrackedKinds.clear();

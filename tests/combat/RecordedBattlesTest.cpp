@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bench/combat/replay/BattleReplay.h"
+#include "combat/CombatServices.h"
 #include "combat/LeanShell.h"
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/combat/EngineReference.h"
@@ -208,6 +209,23 @@ TEST_F(RecordedBattlesTest, ABattleOnTheCoreRaisesTheEnginesBusEvents) {
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RecordedBattlesTest, AListenerJoiningASkippedBattleOnTheCoreHearsTheRest) {
+    // Nothing hears the battle's first steps, so the core tells the shell little; a listener
+    // that joins then hears the phases and statistics from there on, the outcome included.
+    const Zeph::CombatInfo info = world->Describe(5);
+    Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(5));
+    battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+    battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+    battle.isBattleSkipped = true;
+    for (int i = 0; i < 6; ++i) battle.Update(battle.StepToNextWakeUp(0.1f));
+    ASSERT_TRUE(battle.runsOnCore());
+    BusLog bus;
+    const Zeph::CombatPhase outcome = battle.RunToOutcome();
+    const std::string last = std::string("phaseChanged") + Zeph::CombatServices::PhaseName(outcome);
+    EXPECT_NE(std::find(bus.lines.begin(), bus.lines.end(), last), bus.lines.end()) << last;
+    EXPECT_TRUE(std::any_of(bus.lines.begin(), bus.lines.end(), [](const std::string& line) { return line.rfind("cardCastSkill", 0) == 0; }));
+}
+
 // Names each card and paragon of a battle by its side and place in the shuffled draw pile,
 // so the events of two battles of one seed can be compared.
 class EventLog final : public Zeph::Debugging::CombatDebugTool {
@@ -265,6 +283,72 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
             for (const auto& line : log.lines) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
             if (!MatchesEngine("events", seed, log.lines) && ++differing <= 3)
                 ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " watched") << ": " << log.lines.size() << " events";
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Every card of both sides by its place in the shuffled draw pile (health, attack, sickness,
+// silence), then each side's draw pile, hand, field and played cards as places.
+std::vector<std::string> EndState(Zeph::CombatInstance& battle, const std::vector<Zeph::CombatCardPtr>& pile) {
+    std::vector<std::string> lines;
+    for (const auto& card : pile)
+        lines.push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
+                        std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
+    const auto places = [&pile](const std::vector<Zeph::CombatCardPtr>& list) {
+        std::string text;
+        for (const auto& card : list) text += " " + std::to_string(std::find(pile.begin(), pile.end(), card) - pile.begin());
+        return text;
+    };
+    for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
+        lines.push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
+                        places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
+    return lines;
+}
+
+TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAndThenAsIfReadThroughout) {
+    // The sides of a skipped battle are built when first read: here once it has ended, with
+    // the cards, lists and paragons of the same battle whose sides were read from its start
+    // (which the next test holds to the engine's).
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        std::vector<std::string> lines[2];
+        for (int lazy = 0; lazy < 2; ++lazy) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
+            battle.isBattleSkipped = true;
+            if (lazy == 0) {
+                EXPECT_NE(battle.homeTeam(), nullptr);  // read from the start
+            }
+            battle.RunToOutcome();
+            EXPECT_TRUE(battle.runsOnCore());
+            EXPECT_EQ(battle.sidesBuilt(), lazy == 0) << "seed " << seed;
+            std::vector<Zeph::CombatCardPtr> pile;
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()}) {
+                pile.insert(pile.end(), side->allCardsPlayed().begin(), side->allCardsPlayed().end());
+                const std::vector<Zeph::CombatCardPtr>& deck = side->deckCards();
+                for (const std::vector<Zeph::CombatCardPtr>* list : {&side->handCards(), &deck})
+                    for (const auto& card : *list)
+                        if (std::find(pile.begin(), pile.end(), card) == pile.end()) pile.push_back(card);
+            }
+            lines[lazy] = EndState(battle, pile);
+            for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
+                const Zeph::ParagonInstance* paragon = battle.paragon(team);
+                std::string line = paragon ? std::to_string(paragon->health()) : "none";
+                if (paragon)
+                    for (const auto& [cardTeam, reputation] : paragon->currentTeamRep)
+                        line += " " + std::to_string(int(cardTeam)) + ":" + std::to_string(reputation);
+                lines[lazy].push_back(line);
+                EXPECT_EQ(paragon, (team == Zeph::PlayerTeam::HomeTeam ? battle.homeTeam() : battle.awayTeam())->paragon());
+            }
+        }
+        if (lines[0] != lines[1] && ++differing <= 3) {
+            std::size_t i = 0;
+            while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
+            ADD_FAILURE() << "seed " << seed << " entry " << i << ": read throughout " << (i < lines[0].size() ? lines[0][i] : "(end)")
+                          << ", read at the end " << (i < lines[1].size() ? lines[1][i] : "(end)");
         }
     }
     EXPECT_EQ(differing, 0);
