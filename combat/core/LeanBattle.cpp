@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "cards/CardInstance.h"
 #include "cards/CardModelSeams.h"
@@ -31,11 +32,6 @@ LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
 
 LeanBattle::~LeanBattle() = default;
 
-int LeanBattle::Range(int lo, int hi) {
-    if (hi <= lo) return lo;
-    return m_randomizer->Range(lo, hi);
-}
-
 int LeanBattle::paragonHealth(PlayerTeam team) const {
     const ParagonState& paragon = m_sides[static_cast<std::size_t>(SideOf(team))].paragon;
     return paragon.present ? paragon.health : 0;
@@ -46,6 +42,10 @@ int LeanBattle::paragonHealth(PlayerTeam team) const {
 void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                        std::optional<PlayerTeam> startingTeam, IBattleSink* sink) {
     m_randomizer = &randomizer;
+    // A derived class may draw differently: only the class itself takes the inline path.
+    m_system = typeid(randomizer) == typeid(Hexling::Core::Math::VuSystemRandomizer)
+                   ? static_cast<Hexling::Core::Math::VuSystemRandomizer*>(&randomizer)
+                   : nullptr;
     m_sink = sink;
     m_casts.clear();
     m_modifiers.clear();
@@ -251,7 +251,7 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const RefList& hand = side.hand;
     if (hand.empty()) return kNoRef;
-    const auto randomIndex = [this](int count) { return count <= 1 ? 0 : m_randomizer->Range(0, count); };
+    const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
     switch (side.ai) {
         case AIType::Iterative: return hand[0];
         case AIType::Random: return hand[randomIndex(hand.count)];

@@ -30,10 +30,7 @@
 #include "combat/CombatEvent.h"
 #include "combat/ICardObserver.h"
 #include "combat/core/BattleTables.h"
-
-namespace Hexling::Core::Math {
-class IRandomizer;
-}
+#include "core/math/Randomizers.h"
 
 namespace Zeph::BattleCore {
 
@@ -336,7 +333,12 @@ private:
     bool IsBeaten(const SideState& side) const;
     void DrawCard(int sideIndex);
     void RunEvent();
-    int Range(int lo, int hi);
+    // A draw from [lo, hi) (lo when the range is empty), inline when the randomizer is the
+    // system generator itself.
+    int Range(int lo, int hi) {
+        if (hi <= lo) return lo;
+        return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
+    }
     void Shuffle(RefList& deck);
     void ResetCard(Ref card);
     void RemoveDeadCards(int sideIndex);
@@ -443,6 +445,7 @@ private:
 
     BattleTables& m_tables;
     Hexling::Core::Math::IRandomizer* m_randomizer = nullptr;
+    Hexling::Core::Math::VuSystemRandomizer* m_system = nullptr;  // the randomizer, when of exactly that class
     IBattleSink* m_sink = nullptr;
     std::array<CardState, kMaxCards> m_cards{};
     int m_cardCount = 0;
