@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "cards/CardInstance.h"
@@ -110,6 +111,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.hasDoubleAttackCooldown = false;
             card.reapply.fill(-1);
             card.effects.clear();
+            card.effectFlags = 0;
             m_sums[ref].fill(0.0);
             side.deck.push_back(ref);
         }
@@ -121,47 +123,40 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
 }
 
 // The cut, the shuffle-up and the riffle of a deck, with the draws of PlayerInstance's shuffle.
+// Each step copies whole runs from one buffer into the next (the deck's own buffer the last).
 void LeanBattle::Shuffle(RefList& deck) {
-    const int n = deck.count;
-    std::array<Ref, kMaxSideCards> order{}, top{}, bot{};
-    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = deck[i];
+    const auto n = static_cast<std::size_t>(deck.count);
+    Ref* const cards = deck.items.data();
+    std::array<Ref, kMaxSideCards> cutBuffer, upBuffer;
+    Ref* const cut = cutBuffer.data();
     // Cut: the bottom half on top of the top half.
-    const int half = n / 2;
-    {
-        int k = 0;
-        for (int i = half; i < n; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        for (int i = 0; i < half; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        order = top;
-    }
+    const std::size_t half = n / 2;
+    std::memcpy(cut, cards + half, n - half);
+    std::memcpy(cut + (n - half), cards, half);
     // Shuffle-up: the run from s to e goes on top of the rest.
+    const Ref* order = cut;
     if (n >= 4) {
-        const int s = Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n))));
-        const int e = Range(s, n - 1);
-        int k = 0;
-        for (int i = s; i < e; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        for (int i = 0; i < s; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        for (int i = e; i < n; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        order = top;
+        const auto s = static_cast<std::size_t>(Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n)))));
+        const auto e = static_cast<std::size_t>(Range(static_cast<int>(s), static_cast<int>(n) - 1));
+        Ref* const up = upBuffer.data();
+        std::memcpy(up, cut + s, e - s);
+        std::memcpy(up + (e - s), cut, s);
+        std::memcpy(up + e, cut + e, n - e);
+        order = up;
     }
     // Riffle: one to two cards at a time from each half, the bottom half first.
-    {
-        const int topSize = half, botSize = n - half;
-        for (int i = 0; i < topSize; ++i) top[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i)];
-        for (int i = 0; i < botSize; ++i) bot[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(half + i)];
-        int topFront = 0, botFront = 0, size = 0;
-        bool useBottom = true;
-        while (size < n) {
-            const auto& cut = useBottom ? bot : top;
-            int& front = useBottom ? botFront : topFront;
-            const int cutSize = useBottom ? botSize : topSize;
-            if (front < cutSize) {
-                const int k = Range(1, 3);
-                for (int i = 0; i < k && front < cutSize; ++i) order[static_cast<std::size_t>(size++)] = cut[static_cast<std::size_t>(front++)];
-            }
-            useBottom = !useBottom;
+    std::size_t topFront = 0, botFront = half, size = 0;
+    bool useBottom = true;
+    while (size < n) {
+        std::size_t& front = useBottom ? botFront : topFront;
+        const std::size_t cutEnd = useBottom ? n : half;
+        if (front < cutEnd) {
+            const auto k = static_cast<std::size_t>(Range(1, 3));
+            const std::size_t take = std::min(k, cutEnd - front);
+            for (std::size_t i = 0; i < take; ++i) cards[size++] = order[front++];
         }
+        useBottom = !useBottom;
     }
-    for (int i = 0; i < n; ++i) deck.items[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i)];
 }
 
 // --- the phase machine -----------------------------------------------------------------------
@@ -217,6 +212,7 @@ void LeanBattle::ResetCard(Ref ref) {
     ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
     SetAttack(ref, card.baseAttack);
     card.effects.clear();
+    card.effectFlags = 0;
     card.reapply.fill(-1);
     card.sickness = card.def->sickness;
 }

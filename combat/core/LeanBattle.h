@@ -98,6 +98,26 @@ struct EventRecord {
     }
 };
 
+// What a cast lying on a card is, as the rules ask it: one bit each, so a card's "has any
+// effect that ..." is one test of the bits of all its effects together.
+namespace EffectFlag {
+constexpr std::uint32_t Freeze = 1u << 0;
+constexpr std::uint32_t Leadership = 1u << 1;
+constexpr std::uint32_t Inspire = 1u << 2;
+constexpr std::uint32_t Stealth = 1u << 3;
+constexpr std::uint32_t Weaken = 1u << 4;           // Weaken or WeakenAll
+constexpr std::uint32_t OverTime = 1u << 5;         // Poison, Burn, RandomPoison, RandomBurn
+constexpr std::uint32_t PoisonKind = 1u << 6;       // Poison or RandomPoison
+constexpr std::uint32_t Shield = 1u << 7;           // of the Forcefield family
+constexpr std::uint32_t Debuff = 1u << 8;           // a Debuff, or Poison
+constexpr std::uint32_t Buff = 1u << 9;             // a Buff
+constexpr std::uint32_t Rage = 1u << 10;
+constexpr std::uint32_t StartOfTurn = 1u << 11;     // lasting to the start of the owner's turn
+constexpr std::uint32_t EndOfTurn = 1u << 12;       // lasting to the end of the owner's turn
+constexpr std::uint32_t RequireReapply = 1u << 13;  // lasting while re-applied
+constexpr std::uint32_t Challenge = 1u << 14;
+}  // namespace EffectFlag
+
 // One cast of one skill: the status effect it leaves and the modifier entries it made.
 struct Cast {
     const SkillEntry* entry = nullptr;  // none when the skill has no definition
@@ -113,6 +133,7 @@ struct Cast {
     Ref caster = kNoRef;                // a card or a paragon
     int firstModifier = -1;             // a list through ModifierEntry::next
     int lastModifier = -1;
+    std::uint32_t flags = 0;            // EffectFlag bits, set when it comes to lie on a card
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) {
         entry = definition.defined ? &definition : nullptr;
@@ -164,6 +185,7 @@ struct CardState {
     // Re-application marks of Burn, RandomBurn and Slime: -1 absent, 0 due, 1 renewed.
     std::array<std::int8_t, 3> reapply{-1, -1, -1};
     std::vector<int> effects;           // casts lying on the card, in the order they came
+    std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
 };
 
 struct ParagonState {
@@ -393,6 +415,8 @@ private:
     void AddSkillsCastedOnMe(Ref card, int cast);
     void ActivateInstantSkills(Ref card, int cast);
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
+    std::uint32_t FlagsOf(const Cast& cast) const;
+    bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
     int ShieldEffect(Ref card) const;
     bool HasEffect(Ref card, Skills skill) const;
     bool HasDebuff(Ref card) const;

@@ -86,31 +86,51 @@ void LeanBattle::RecomputeSilence(Ref ref) {
 
 // --- queries ----------------------------------------------------------------------------------------
 
+std::uint32_t LeanBattle::FlagsOf(const Cast& c) const {
+    std::uint32_t f = 0;
+    switch (c.id) {
+        case Skills::Freeze: f |= EffectFlag::Freeze; break;
+        case Skills::Leadership: f |= EffectFlag::Leadership; break;
+        case Skills::Inspire: f |= EffectFlag::Inspire; break;
+        case Skills::Stealth: f |= EffectFlag::Stealth; break;
+        case Skills::Weaken:
+        case Skills::WeakenAll: f |= EffectFlag::Weaken; break;
+        case Skills::Poison:
+        case Skills::RandomPoison: f |= EffectFlag::OverTime | EffectFlag::PoisonKind; break;
+        case Skills::Burn:
+        case Skills::RandomBurn: f |= EffectFlag::OverTime; break;
+        case Skills::Rage: f |= EffectFlag::Rage; break;
+        case Skills::Challenge: f |= EffectFlag::Challenge; break;
+        default: break;
+    }
+    if (c.base == Skills::Forcefield) f |= EffectFlag::Shield;
+    if (c.type == SkillType::Debuff || c.id == Skills::Poison) f |= EffectFlag::Debuff;
+    if (c.type == SkillType::Buff) f |= EffectFlag::Buff;
+    switch (c.duration) {
+        case SkillDuration::StartOfTurn: f |= EffectFlag::StartOfTurn; break;
+        case SkillDuration::EndOfTurn: f |= EffectFlag::EndOfTurn; break;
+        case SkillDuration::RequireReapply: f |= EffectFlag::RequireReapply; break;
+        default: break;
+    }
+    return f;
+}
+
 bool LeanBattle::HasEffect(Ref ref, Skills skill) const {
+    if (skill == Skills::Leadership) return Carries(ref, EffectFlag::Leadership);
+    if (skill == Skills::Inspire) return Carries(ref, EffectFlag::Inspire);
     for (int e : m_cards[ref].effects)
         if (m_casts[static_cast<std::size_t>(e)].skillId() == skill) return true;
     return false;
 }
 
-bool LeanBattle::HasDebuff(Ref ref) const {
-    for (int e : m_cards[ref].effects) {
-        const Cast& c = m_casts[static_cast<std::size_t>(e)];
-        if (c.type == SkillType::Debuff || c.skillId() == Skills::Poison) return true;
-    }
-    return false;
-}
+bool LeanBattle::HasDebuff(Ref ref) const { return Carries(ref, EffectFlag::Debuff); }
 
-bool LeanBattle::HasBuffs(Ref ref) const {
-    for (int e : m_cards[ref].effects) {
-        const Cast& c = m_casts[static_cast<std::size_t>(e)];
-        if (c.type == SkillType::Buff || c.skillId() == Skills::Rage) return true;
-    }
-    return false;
-}
+bool LeanBattle::HasBuffs(Ref ref) const { return Carries(ref, EffectFlag::Buff | EffectFlag::Rage); }
 
 bool LeanBattle::HasCastableSkill(Ref ref) const { return m_cards[ref].def->castable; }
 
 int LeanBattle::ShieldEffect(Ref ref) const {
+    if (!Carries(ref, EffectFlag::Shield)) return -1;
     const auto& effects = m_cards[ref].effects;
     for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
         const Cast& c = m_casts[static_cast<std::size_t>(*it)];
@@ -124,14 +144,7 @@ int LeanBattle::ShieldEffect(Ref ref) const {
 int LeanBattle::CanCardAttack(Ref ref) {
     CardState& card = m_cards[ref];
     if (card.sickness >= 1) return 0;
-    bool frozenEffect = false;
-    double ice = 0;
-    for (int e : card.effects)
-        if (m_casts[static_cast<std::size_t>(e)].skillId() == Skills::Freeze) {
-            frozenEffect = true;
-            ice = Strength(Kind::icebeam, ref);
-        }
-    if (frozenEffect && ice > 0) return 0;
+    if (Carries(ref, EffectFlag::Freeze) && Strength(Kind::icebeam, ref) > 0) return 0;
     if (!card.def->hasDoubleAttack) return 1;
     int result = 1;
     for (const SlotSkill& skill : card.def->slots) {
@@ -169,10 +182,11 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
             const int damage = attacker.attack;
             // Leadership a paragon cast leaves the card when it attacks.
             m_scratch.clear();
-            for (int e : attacker.effects) {
-                const Cast& c = m_casts[static_cast<std::size_t>(e)];
-                if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
-            }
+            if (Carries(attackerRef, EffectFlag::Leadership))
+                for (int e : attacker.effects) {
+                    const Cast& c = m_casts[static_cast<std::size_t>(e)];
+                    if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
+                }
             if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
 
             double pierce = 0;
@@ -246,6 +260,7 @@ bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
     if (damage <= 0) return false;
     ApplyDamage(ref, damage, DamageType::Physical);
+    if (!Carries(ref, EffectFlag::Weaken)) return true;
     for (int e : card.effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
         const Skills id = c.skillId();
@@ -257,6 +272,7 @@ bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
 }
 
 void LeanBattle::GrowFromInspire(Ref ref) {
+    if (!Carries(ref, EffectFlag::Inspire)) return;
     const auto& effects = m_cards[ref].effects;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const int e = effects[i];
@@ -315,22 +331,24 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
             break;
         case Skills::Poison:
         case Skills::RandomPoison:
-            for (int e : card.effects) {
-                if (!IsPoison(m_casts[static_cast<std::size_t>(e)].skillId())) continue;
-                if (m_casts[static_cast<std::size_t>(castIndex)].intensity > m_casts[static_cast<std::size_t>(e)].intensity) {
-                    collected.push_back(e);
-                    break;
+            if (Carries(ref, EffectFlag::PoisonKind))
+                for (int e : card.effects) {
+                    if (!IsPoison(m_casts[static_cast<std::size_t>(e)].skillId())) continue;
+                    if (m_casts[static_cast<std::size_t>(castIndex)].intensity > m_casts[static_cast<std::size_t>(e)].intensity) {
+                        collected.push_back(e);
+                        break;
+                    }
+                    m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
                 }
-                m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
-            }
             StatusIcon(ref, castIndex);
             break;
         case Skills::Leadership:
-            for (int e : card.effects) {
-                if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Leadership) continue;
-                collected.push_back(e);
-                RemoveCast(e);
-            }
+            if (Carries(ref, EffectFlag::Leadership))
+                for (int e : card.effects) {
+                    if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Leadership) continue;
+                    collected.push_back(e);
+                    RemoveCast(e);
+                }
             StatusIcon(ref, castIndex);
             break;
         case Skills::Stealth:
@@ -341,7 +359,7 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
         case Skills::Challenge: {
             if (S == Skills::Inspire && m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, true, *this);
             const Ref caster = m_casts[static_cast<std::size_t>(castIndex)].caster;
-            if (caster >= kMaxCards) break;
+            if (caster >= kMaxCards || !Carries(ref, S == Skills::Inspire ? EffectFlag::Inspire : EffectFlag::Challenge)) break;
             for (int e : card.effects) {
                 const Cast& c = m_casts[static_cast<std::size_t>(e)];
                 if (c.skillId() != S || c.caster >= kMaxCards || c.caster != caster) continue;
@@ -360,7 +378,10 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
         default: break;
     }
     if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
+    Cast& landed = m_casts[static_cast<std::size_t>(castIndex)];
+    landed.flags = FlagsOf(landed);
     card.effects.push_back(castIndex);
+    card.effectFlags |= landed.flags;
     RecomputeAttack(ref);
     RecomputeSilence(ref);
     if (card.attack <= 0 && (S == Skills::Boost || S == Skills::BoostAll))
@@ -400,10 +421,8 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             break;
         }
         case CastClass::Special: {
-            const auto strip = [&](auto&& takes, AnimHint hint) {
-                bool any = false;
-                for (int e : card.effects) any = any || takes(m_casts[static_cast<std::size_t>(e)]);
-                if (!any) return;
+            const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
+                if (!Carries(ref, carried)) return;
                 // A copy of the list: the walk must not see it change.
                 std::vector<int>& copy = m_scratch;
                 copy.assign(card.effects.begin(), card.effects.end());
@@ -419,15 +438,15 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             };
             const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
             if (S == Skills::DisenchantAll) {
-                strip([&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
+                strip(EffectFlag::Buff, [&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
             } else if (S == Skills::Disenchant) {
-                strip([&](const Cast& c) {
+                strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
                     return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
                 }, AnimHint::Cleansed);
                 if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
                 SetAttack(ref, card.baseAttack);
             } else if (S == Skills::Cleanse) {
-                strip([&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
+                strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
                       AnimHint::Cleansed);
             }
             break;
@@ -437,12 +456,16 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
 }
 
 void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {
-    auto& effects = m_cards[ref].effects;
+    CardState& card = m_cards[ref];
+    auto& effects = card.effects;
     for (int i = count - 1; i >= 0; --i) {
         auto found = std::find(effects.begin(), effects.end(), casts[i]);
         if (found != effects.end()) effects.erase(found);
         if (m_sink) m_sink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(casts[i])].skillId(), hint, *this);
     }
+    std::uint32_t flags = 0;
+    for (int e : effects) flags |= m_casts[static_cast<std::size_t>(e)].flags;
+    card.effectFlags = flags;
 }
 
 void LeanBattle::ReduceSummoningSickness(Ref ref) {
@@ -453,7 +476,8 @@ void LeanBattle::ReduceSummoningSickness(Ref ref) {
 
 void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
     CardState& card = m_cards[ref];
-    if (card.effects.empty()) return;  // nothing to take off, however many marks are due
+    // Nothing to take off, however many marks are due.
+    if (!Carries(ref, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) return;
     std::vector<int>& collected = m_scratch;
     collected.clear();
     for (int e : card.effects) {
@@ -477,7 +501,7 @@ void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
     CardState& card = m_cards[ref];
     std::vector<int>& collected = m_scratch;
     collected.clear();
-    if (card.effects.empty()) {
+    if (!Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {  // nothing to take off
         RecomputeAttack(ref);
         RecomputeSilence(ref);
         card.hasCounterAttacked = false;
@@ -505,6 +529,7 @@ void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
 
 bool LeanBattle::TakeDamageOverTime(Ref ref) {
     CardState& card = m_cards[ref];
+    if (!Carries(ref, EffectFlag::OverTime)) return false;
     const int previous = card.health;
     for (std::size_t i = 0; i < card.effects.size(); ++i) {
         const Cast& c = m_casts[static_cast<std::size_t>(card.effects[i])];
@@ -518,6 +543,10 @@ bool LeanBattle::TakeDamageOverTime(Ref ref) {
 
 void LeanBattle::ReduceInvisibilityCounter(Ref ref) {
     CardState& card = m_cards[ref];
+    if (!Carries(ref, EffectFlag::Stealth)) {
+        card.invisibility = Trunc(Strength(Kind::invisible, ref));
+        return;
+    }
     if (Strength(Kind::invisible, ref) > 0)
         for (int e : card.effects)
             if (m_casts[static_cast<std::size_t>(e)].skillId() == Skills::Stealth) AddModifier(e, Kind::invisible, ref, -1);
