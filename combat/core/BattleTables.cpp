@@ -7,6 +7,38 @@
 
 namespace Zeph::BattleCore {
 
+namespace {
+std::uint32_t EffectFlagsOf(const SkillEntry& c) {
+    std::uint32_t f = 0;
+    switch (c.id) {
+        case Skills::Freeze: f |= EffectFlag::Freeze; break;
+        case Skills::Leadership: f |= EffectFlag::Leadership; break;
+        case Skills::Inspire: f |= EffectFlag::Inspire; break;
+        case Skills::Stealth: f |= EffectFlag::Stealth; break;
+        case Skills::Weaken:
+        case Skills::WeakenAll: f |= EffectFlag::Weaken; break;
+        case Skills::Poison:
+        case Skills::RandomPoison: f |= EffectFlag::OverTime | EffectFlag::PoisonKind; break;
+        case Skills::Burn:
+        case Skills::RandomBurn: f |= EffectFlag::OverTime; break;
+        case Skills::Rage: f |= EffectFlag::Rage; break;
+        case Skills::Challenge: f |= EffectFlag::Challenge; break;
+        default: break;
+    }
+    if (c.base == Skills::Forcefield) f |= EffectFlag::Shield;
+    if (c.type == SkillType::Debuff || c.id == Skills::Poison) f |= EffectFlag::Debuff;
+    if (c.type == SkillType::Buff) f |= EffectFlag::Buff;
+    switch (c.duration) {
+        case SkillDuration::StartOfTurn: f |= EffectFlag::StartOfTurn; break;
+        case SkillDuration::EndOfTurn: f |= EffectFlag::EndOfTurn; break;
+        case SkillDuration::RequireReapply: f |= EffectFlag::RequireReapply; break;
+        default: break;
+    }
+    return f;
+}
+
+}  // namespace
+
 BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(catalogue) {
     for (const auto& definition : catalogue.GetSkillDatas()) {
         if (!definition || static_cast<int>(definition->id) < 0 || static_cast<int>(definition->id) > 4096) continue;
@@ -21,6 +53,7 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.damageType = definition->damageType;
         entry.activation = definition->activationPhase;
         entry.base = CharacterManager::GetBaseSkill(definition->id);
+        entry.effectFlags = EffectFlagsOf(entry);
     }
     teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
     maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");

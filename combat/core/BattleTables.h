@@ -28,6 +28,26 @@ namespace Zeph::BattleCore {
 
 constexpr int kTeams = 32;  // CardTeam values are below this
 
+// What a cast lying on a card is, as the rules ask it: one bit each, so a card's "has any
+// effect that ..." is one test of the bits of all its effects together.
+namespace EffectFlag {
+constexpr std::uint32_t Freeze = 1u << 0;
+constexpr std::uint32_t Leadership = 1u << 1;
+constexpr std::uint32_t Inspire = 1u << 2;
+constexpr std::uint32_t Stealth = 1u << 3;
+constexpr std::uint32_t Weaken = 1u << 4;           // Weaken or WeakenAll
+constexpr std::uint32_t OverTime = 1u << 5;         // Poison, Burn, RandomPoison, RandomBurn
+constexpr std::uint32_t PoisonKind = 1u << 6;       // Poison or RandomPoison
+constexpr std::uint32_t Shield = 1u << 7;           // of the Forcefield family
+constexpr std::uint32_t Debuff = 1u << 8;           // a Debuff, or Poison
+constexpr std::uint32_t Buff = 1u << 9;             // a Buff
+constexpr std::uint32_t Rage = 1u << 10;
+constexpr std::uint32_t StartOfTurn = 1u << 11;     // lasting to the start of the owner's turn
+constexpr std::uint32_t EndOfTurn = 1u << 12;       // lasting to the end of the owner's turn
+constexpr std::uint32_t RequireReapply = 1u << 13;  // lasting while re-applied
+constexpr std::uint32_t Challenge = 1u << 14;
+}  // namespace EffectFlag
+
 // The numbers of one skill definition the rules read.
 struct SkillEntry {
     bool defined = false;
@@ -38,6 +58,7 @@ struct SkillEntry {
     DamageType damageType = DamageType::None;
     CombatPhase activation = CombatPhase::Setup;
     Skills base = Skills::none;  // the skill family's base
+    std::uint32_t effectFlags = 0;  // what an effect of the skill is (EffectFlag bits)
 };
 
 // A card skill without the optional: team None means no team limit.

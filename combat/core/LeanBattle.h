@@ -18,6 +18,7 @@
 //
 // Main thread only; the tables and the randomizer must outlive the battle.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -98,26 +99,6 @@ struct EventRecord {
     }
 };
 
-// What a cast lying on a card is, as the rules ask it: one bit each, so a card's "has any
-// effect that ..." is one test of the bits of all its effects together.
-namespace EffectFlag {
-constexpr std::uint32_t Freeze = 1u << 0;
-constexpr std::uint32_t Leadership = 1u << 1;
-constexpr std::uint32_t Inspire = 1u << 2;
-constexpr std::uint32_t Stealth = 1u << 3;
-constexpr std::uint32_t Weaken = 1u << 4;           // Weaken or WeakenAll
-constexpr std::uint32_t OverTime = 1u << 5;         // Poison, Burn, RandomPoison, RandomBurn
-constexpr std::uint32_t PoisonKind = 1u << 6;       // Poison or RandomPoison
-constexpr std::uint32_t Shield = 1u << 7;           // of the Forcefield family
-constexpr std::uint32_t Debuff = 1u << 8;           // a Debuff, or Poison
-constexpr std::uint32_t Buff = 1u << 9;             // a Buff
-constexpr std::uint32_t Rage = 1u << 10;
-constexpr std::uint32_t StartOfTurn = 1u << 11;     // lasting to the start of the owner's turn
-constexpr std::uint32_t EndOfTurn = 1u << 12;       // lasting to the end of the owner's turn
-constexpr std::uint32_t RequireReapply = 1u << 13;  // lasting while re-applied
-constexpr std::uint32_t Challenge = 1u << 14;
-}  // namespace EffectFlag
-
 // One cast of one skill: the status effect it leaves and the modifier entries it made.
 struct Cast {
     const SkillEntry* entry = nullptr;  // none when the skill has no definition
@@ -133,7 +114,7 @@ struct Cast {
     Ref caster = kNoRef;                // a card or a paragon
     int firstModifier = -1;             // a list through ModifierEntry::next
     int lastModifier = -1;
-    std::uint32_t flags = 0;            // EffectFlag bits, set when it comes to lie on a card
+    std::uint32_t flags = 0;            // the definition's EffectFlag bits
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) {
         entry = definition.defined ? &definition : nullptr;
@@ -141,6 +122,7 @@ struct Cast {
         type = entry ? entry->type : SkillType::None;
         duration = entry ? entry->duration : SkillDuration::None;
         base = entry ? entry->base : Skills::none;
+        flags = entry ? entry->effectFlags : 0u;
     }
 };
 
@@ -400,12 +382,42 @@ private:
     bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
 
     // --- cards (LeanCards.cpp) ---
-    void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true);
+    // Inline: the rules make these at nearly every step.
+    void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
+        if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
+        const int index = static_cast<int>(m_modifiers.size());
+        m_modifiers.push_back(ModifierEntry{flat, -1, kind, card, true});
+        Cast& c = m_casts[static_cast<std::size_t>(cast)];
+        (c.lastModifier >= 0 ? m_modifiers[static_cast<std::size_t>(c.lastModifier)].next : c.firstModifier) = index;
+        c.lastModifier = index;
+        double& sum = m_sums[card][static_cast<std::size_t>(kind)];
+        sum = sum + flat;
+    }
     void RemoveCast(int cast);  // takes every modifier of the cast out
-    void ApplyDamage(Ref card, int damage, DamageType type, Skills skill = Skills::none);  // skill none: not a skill's
-    void SetAttack(Ref card, int value);
-    void RecomputeAttack(Ref card);
-    void RecomputeSilence(Ref card);
+    void ApplyDamage(Ref ref, int damage, DamageType type, Skills skill = Skills::none) {  // skill none: not a skill's
+        CardState& card = m_cards[ref];
+        const int previous = card.health;
+        const int maximum = card.maxHealth;
+        const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
+        if (next == previous || next > maximum) return;
+        card.health = next;
+        if (m_sink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
+    }
+    void TellHealthChanged(Ref card, int previous, const HealthChange& change);
+    void SetAttack(Ref ref, int value) {
+        CardState& card = m_cards[ref];
+        if (value == card.attack) return;
+        const int previous = card.attack;
+        card.attack = std::max(value, 0);
+        if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
+    }
+    void RecomputeAttack(Ref ref) {
+        SetAttack(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
+    }
+    void RecomputeSilence(Ref ref) {
+        m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
+        if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+    }
     int CanCardAttack(Ref card);
     void AttackCard(Ref attacker, Ref target);
     bool ReceiveDamage(Ref card, int damage, double pierce);
@@ -415,7 +427,6 @@ private:
     void AddSkillsCastedOnMe(Ref card, int cast);
     void ActivateInstantSkills(Ref card, int cast);
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
-    std::uint32_t FlagsOf(const Cast& cast) const;
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
     int ShieldEffect(Ref card) const;
     bool HasEffect(Ref card, Skills skill) const;

@@ -26,25 +26,6 @@ int ReapplySlot(Skills s) {
 
 // --- modifiers ----------------------------------------------------------------------------------
 
-void LeanBattle::AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup) {
-    if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
-    ModifierEntry entry;
-    entry.flat = flat;
-    entry.kind = kind;
-    entry.card = card;
-    entry.inGroup = true;
-    m_modifiers.push_back(entry);
-    const int index = static_cast<int>(m_modifiers.size() - 1);
-    Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    if (c.lastModifier >= 0)
-        m_modifiers[static_cast<std::size_t>(c.lastModifier)].next = index;
-    else
-        c.firstModifier = index;
-    c.lastModifier = index;
-    double& sum = m_sums[card][static_cast<std::size_t>(kind)];
-    sum = sum + flat;
-}
-
 void LeanBattle::RemoveCast(int cast) {
     Cast& c = m_casts[static_cast<std::size_t>(cast)];
     for (int i = c.firstModifier; i >= 0; i = m_modifiers[static_cast<std::size_t>(i)].next) {
@@ -57,63 +38,12 @@ void LeanBattle::RemoveCast(int cast) {
 
 // --- health and attack ------------------------------------------------------------------------
 
-void LeanBattle::ApplyDamage(Ref ref, int damage, DamageType type, Skills skill) {
-    CardState& card = m_cards[ref];
-    const int previous = card.health;
-    const int maximum = card.maxHealth;
-    const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
-    if (next == previous || next > maximum) return;
-    card.health = next;
-    if (!m_sink) return;
-    m_sink->OnCardHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage}, *this);
-    if (next <= 0) m_sink->OnCardDied(ref, *this);
-}
-
-void LeanBattle::SetAttack(Ref ref, int value) {
-    CardState& card = m_cards[ref];
-    if (value == card.attack) return;
-    const int previous = card.attack;
-    card.attack = std::max(value, 0);
-    if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
-}
-
-void LeanBattle::RecomputeAttack(Ref ref) { SetAttack(ref, m_cards[ref].baseAttack + Trunc(Strength(Kind::damage, ref))); }
-
-void LeanBattle::RecomputeSilence(Ref ref) {
-    m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
-    if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+void LeanBattle::TellHealthChanged(Ref ref, int previous, const HealthChange& change) {
+    m_sink->OnCardHealthChanged(ref, previous, change, *this);
+    if (m_cards[ref].health <= 0) m_sink->OnCardDied(ref, *this);
 }
 
 // --- queries ----------------------------------------------------------------------------------------
-
-std::uint32_t LeanBattle::FlagsOf(const Cast& c) const {
-    std::uint32_t f = 0;
-    switch (c.id) {
-        case Skills::Freeze: f |= EffectFlag::Freeze; break;
-        case Skills::Leadership: f |= EffectFlag::Leadership; break;
-        case Skills::Inspire: f |= EffectFlag::Inspire; break;
-        case Skills::Stealth: f |= EffectFlag::Stealth; break;
-        case Skills::Weaken:
-        case Skills::WeakenAll: f |= EffectFlag::Weaken; break;
-        case Skills::Poison:
-        case Skills::RandomPoison: f |= EffectFlag::OverTime | EffectFlag::PoisonKind; break;
-        case Skills::Burn:
-        case Skills::RandomBurn: f |= EffectFlag::OverTime; break;
-        case Skills::Rage: f |= EffectFlag::Rage; break;
-        case Skills::Challenge: f |= EffectFlag::Challenge; break;
-        default: break;
-    }
-    if (c.base == Skills::Forcefield) f |= EffectFlag::Shield;
-    if (c.type == SkillType::Debuff || c.id == Skills::Poison) f |= EffectFlag::Debuff;
-    if (c.type == SkillType::Buff) f |= EffectFlag::Buff;
-    switch (c.duration) {
-        case SkillDuration::StartOfTurn: f |= EffectFlag::StartOfTurn; break;
-        case SkillDuration::EndOfTurn: f |= EffectFlag::EndOfTurn; break;
-        case SkillDuration::RequireReapply: f |= EffectFlag::RequireReapply; break;
-        default: break;
-    }
-    return f;
-}
 
 bool LeanBattle::HasEffect(Ref ref, Skills skill) const {
     if (skill == Skills::Leadership) return Carries(ref, EffectFlag::Leadership);
@@ -378,10 +308,8 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
         default: break;
     }
     if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
-    Cast& landed = m_casts[static_cast<std::size_t>(castIndex)];
-    landed.flags = FlagsOf(landed);
     card.effects.push_back(castIndex);
-    card.effectFlags |= landed.flags;
+    card.effectFlags |= m_casts[static_cast<std::size_t>(castIndex)].flags;
     RecomputeAttack(ref);
     RecomputeSilence(ref);
     if (card.attack <= 0 && (S == Skills::Boost || S == Skills::BoostAll))
