@@ -141,8 +141,13 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
     const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(paragon.paragonData.get()) << 16) ^
                               (static_cast<std::uint64_t>(paragon.skinID & 0xFF) << 8) ^
                               static_cast<std::uint64_t>(paragon.upgradeLevel & 0xFF);
+    ParagonMemo& memo = m_paragonMemo[(key ^ key >> 20) & (m_paragonMemo.size() - 1)];
+    if (memo.entry && memo.key == key) return *memo.entry;
     auto found = m_paragons.find(key);
-    if (found != m_paragons.end()) return *found->second;
+    if (found != m_paragons.end()) {
+        memo = ParagonMemo{key, found->second.get()};
+        return *found->second;
+    }
     auto entry = std::make_unique<ParagonLevel>();
     entry->health = paragon.maxHealth();
     {
@@ -155,6 +160,7 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
     }
     const ParagonLevel& kept = *entry;
     m_paragons[key] = std::move(entry);
+    memo = ParagonMemo{key, &kept};
     return kept;
 }
 

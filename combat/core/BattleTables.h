@@ -124,7 +124,7 @@ public:
         return entry;
     }
     const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
-    const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use
+    const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use; a small memo answers repeats
     const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
 
     // Tuning values, read once.
@@ -145,6 +145,11 @@ private:
     const CardLevel& MakeCard(const CardData& data, int level);
     std::uint32_t BaseKey(const std::string& id);
     std::array<Memo, 256> m_cardMemo{};
+    struct ParagonMemo {
+        std::uint64_t key = 0;
+        const ParagonLevel* entry = nullptr;
+    };
+    std::array<ParagonMemo, 16> m_paragonMemo{};  // the last paragons asked for
     CardLevel m_emptyCard;
 
     const CharacterManager& m_catalogue;

@@ -151,9 +151,10 @@ void LeanBattle::Shuffle(RefList& deck) {
         std::size_t& front = useBottom ? botFront : topFront;
         const std::size_t cutEnd = useBottom ? n : half;
         if (front < cutEnd) {
-            const auto k = static_cast<std::size_t>(Range(1, 3));
-            const std::size_t take = std::min(k, cutEnd - front);
-            for (std::size_t i = 0; i < take; ++i) cards[size++] = order[front++];
+            // One or two cards (Range(1, 3)), as many as the half still holds.
+            const bool two = Range(1, 3) == 2;
+            cards[size++] = order[front++];
+            if (two && front < cutEnd) cards[size++] = order[front++];
         }
         useBottom = !useBottom;
     }

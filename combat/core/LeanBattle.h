@@ -467,6 +467,7 @@ private:
     struct PhaseCursor {
         enum class Stage : std::uint8_t { Start, Slots, Attacks };
         RefList own, other;  // the fields as the phase began
+        std::array<std::uint8_t, kMaxSideCards> casting;  // per lane, the slots its card casts (bits)
         bool teamStream = false;
         int lane = 0;
         Stage stage = Stage::Start;

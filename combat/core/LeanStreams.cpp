@@ -103,7 +103,17 @@ void LeanBattle::BeginPhaseStream() {
     c = PhaseCursor{};
     c.own = m_sides[static_cast<std::size_t>(Current())].field;
     c.other = m_sides[static_cast<std::size_t>(Opposing())].field;
-    if (m_phase != CombatPhase::BeforeCombat) return;
+    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
+    // sickness does not change within a phase, so the slots it casts are known at once.
+    const bool before = m_phase == CombatPhase::BeforeCombat;
+    for (int lane = 0; lane < c.own.count; ++lane) {
+        const CardState& state = m_cards[c.own[lane]];
+        const CardLevel& def = *state.def;
+        const unsigned phaseSlots = before ? def.beforeCombatSlots : m_phase == CombatPhase::Combat ? def.combatSlots : 0u;
+        c.casting[static_cast<std::size_t>(lane)] =
+            static_cast<std::uint8_t>(def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u));
+    }
+    if (!before) return;
     const int sideIndex = Current();
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (!c.own.empty()) {
@@ -126,14 +136,8 @@ void LeanBattle::BeginPhaseStream() {
 // The next slot cast event of the card in the cursor's lane; false once its slots are done.
 bool LeanBattle::NextSlotEvent(Ref card) {
     PhaseCursor& c = m_cursor;
-    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
-    // sickness does not change within a phase, so the slots it casts are known at once.
-    const CardState& state = m_cards[card];
-    const CardLevel& def = *state.def;
-    const unsigned phaseSlots = m_phase == CombatPhase::BeforeCombat ? def.beforeCombatSlots
-                                : m_phase == CombatPhase::Combat    ? def.combatSlots
-                                                                    : 0u;
-    const unsigned casting = def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u);
+    const CardLevel& def = *m_cards[card].def;
+    const unsigned casting = c.casting[static_cast<std::size_t>(c.lane)];
     while (c.slot < 3) {
         if (!c.inCast) {
             const unsigned left = casting >> c.slot;
@@ -170,7 +174,7 @@ bool LeanBattle::NextPhaseEvent() {
             c.teamStream = false;
         }
         for (; c.lane < c.own.count; ++c.lane, c.slot = 0)
-            if (NextSlotEvent(c.own[c.lane])) return true;
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(c.own[c.lane])) return true;
         return false;
     }
     for (; c.lane < c.own.count; ++c.lane) {
@@ -181,7 +185,7 @@ bool LeanBattle::NextPhaseEvent() {
             c.stage = PhaseCursor::Stage::Slots;
         }
         if (c.stage == PhaseCursor::Stage::Slots) {
-            if (NextSlotEvent(attacker)) return true;
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(attacker)) return true;
             c.attacks = CanCardAttack(attacker);
             c.attack = 0;
             c.stage = PhaseCursor::Stage::Attacks;

@@ -27,7 +27,8 @@ public:
     float Range(float min, float max) override;             // the same in single precision
     std::int32_t Range(std::int32_t min, std::int32_t max) override;  // d * (max - min) + min, truncated toward zero
     std::int32_t DrawRange(std::int32_t min, std::int32_t max) {      // what Range(int, int) of this class draws
-        const double d = static_cast<double>(systemRNG() >> 11) * 0x1.0p-53;
+        // 53 bits: the signed conversion gives the same value and is the cheaper one.
+        const double d = static_cast<double>(static_cast<std::int64_t>(systemRNG() >> 11)) * 0x1.0p-53;
         return static_cast<std::int32_t>(d * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
     }
 
