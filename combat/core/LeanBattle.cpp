@@ -254,29 +254,28 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
         case AIType::Random: return hand[randomIndex(hand.count)];
         default: break;
     }
-    for (int criterion = 0; criterion < 5; ++criterion) {
-        Ref best = kNoRef;
-        int bestValue = 0;
+    // The criteria in turn (skill count, health and attack, level, health, attack): the first
+    // with a single best card decides. Each hand card's values are read once.
+    std::array<std::array<int, 5>, kMaxSideCards> values;
+    for (int i = 0; i < hand.count; ++i) {
+        const CardState& c = m_cards[hand[i]];
+        values[static_cast<std::size_t>(i)] = {c.def->skillCount, c.health + c.attack, c.level, c.health, c.attack};
+    }
+    for (std::size_t criterion = 0; criterion < 5; ++criterion) {
+        int best = 0;
+        int bestValue = values[0][criterion];
         bool tie = false;
-        for (int i = 0; i < hand.count; ++i) {
-            const CardState& c = m_cards[hand[i]];
-            int value = 0;
-            switch (criterion) {
-                case 0: value = c.def->skillCount; break;
-                case 1: value = c.health + c.attack; break;
-                case 2: value = c.level; break;
-                case 3: value = c.health; break;
-                default: value = c.attack; break;
-            }
-            if (best == kNoRef || value > bestValue) {
-                best = hand[i];
+        for (int i = 1; i < hand.count; ++i) {
+            const int value = values[static_cast<std::size_t>(i)][criterion];
+            if (value > bestValue) {
+                best = i;
                 bestValue = value;
                 tie = false;
             } else if (value == bestValue) {
                 tie = true;
             }
         }
-        if (!tie && best != kNoRef) return best;
+        if (!tie) return hand[best];
     }
     return hand[randomIndex(hand.count)];
 }
@@ -421,6 +420,9 @@ void LeanBattle::EndTurn() {
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    bool anyDead = false;
+    for (int i = 0; i < field.count && !anyDead; ++i) anyDead = m_cards[field[i]].health < 1;
+    if (!anyDead) return;
     RefList dead;
     for (int i = 0; i < field.count; ++i)
         if (m_cards[field[i]].health < 1) dead.push_back(field[i]);

@@ -100,7 +100,18 @@ bool LeanBattle::PerformFollowUp() {
 
 void LeanBattle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
-    c = PhaseCursor{};
+    // The fields each stage reads before writing (the team cursor's skills and index are set
+    // before they are read).
+    c.teamStream = false;
+    c.lane = 0;
+    c.stage = PhaseCursor::Stage::Start;
+    c.slot = 0;
+    c.inCast = false;
+    c.cast = CastCursor{};
+    c.attacks = c.attack = 0;
+    c.team.stage = TeamCursor::Stage::Start;
+    c.team.ownRan = false;
+    c.team.index = 0;
     c.own = m_sides[static_cast<std::size_t>(Current())].field;
     c.other = m_sides[static_cast<std::size_t>(Opposing())].field;
     // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
