@@ -9,14 +9,13 @@
 namespace Zeph::BattleCore {
 
 int LeanBattle::NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
-    Cast cast;
+    Cast& cast = m_casts.emplace_back();
     cast.Define(Skill(skill.id));
     cast.cls = cls;
     cast.intensity = skill.intensity;
     cast.coolDown = skill.coolDown;
     cast.team = skill.team;
     cast.caster = caster;
-    m_casts.push_back(cast);
     return static_cast<int>(m_casts.size() - 1);
 }
 
@@ -43,13 +42,8 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
     m_event.AddTarget(caster);
 }
 
+// The cast was made by NewCast of the same skill and caster.
 bool LeanBattle::CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
-    Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    c.Define(Skill(skill.id));
-    c.intensity = skill.intensity;
-    c.coolDown = skill.coolDown;
-    c.team = skill.team;
-    c.caster = caster;
     SkillEvent(skill, slot, cast, kind, caster);
     TargetsOf(cast, isParagon, m_event);
     return m_event.targetCount > 0;
