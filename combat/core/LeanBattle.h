@@ -460,7 +460,7 @@ private:
         CardTeam team = CardTeam::None;
         int adapt = 0;
         bool ownRan = false;
-        TeamSkillSet skills;
+        const TeamSkillSet* skills = nullptr;  // the set being cast (the tables keep it)
         int index = 0;
     };
     // Where the running phase's stream stands.

@@ -387,8 +387,15 @@ void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hi
     CardState& card = m_cards[ref];
     auto& effects = card.effects;
     for (int i = count - 1; i >= 0; --i) {
-        auto found = std::find(effects.begin(), effects.end(), casts[i]);
-        if (found != effects.end()) effects.erase(found);
+        // The first entry of the cast goes; the rest move up one by one (short lists: no memmove).
+        int* const begin = effects.data();
+        int* const end = begin + effects.size();
+        int* at = begin;
+        while (at != end && *at != casts[i]) ++at;
+        if (at != end) {
+            for (int* next = at + 1; next != end; ++at, ++next) *at = *next;
+            effects.pop_back();
+        }
         if (m_sink) m_sink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(casts[i])].skillId(), hint, *this);
     }
     std::uint32_t flags = 0;

@@ -18,10 +18,12 @@ public:
     static constexpr std::size_t kWords = 312;
 
     explicit MersenneTwister64(std::uint64_t seed) {
-        m_x[0] = seed;
+        std::uint64_t word = seed;
+        m_x[0] = word;
+#pragma GCC unroll 4
         for (std::size_t i = 1; i < kWords; ++i) {
-            const std::uint64_t prev = m_x[i - 1];
-            m_x[i] = 6364136223846793005ULL * (prev ^ (prev >> 62)) + i;
+            word = 6364136223846793005ULL * (word ^ (word >> 62)) + i;
+            m_x[i] = word;
         }
     }
 
