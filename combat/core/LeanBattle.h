@@ -366,10 +366,33 @@ private:
     void CastEpilogue(const SlotSkill& skill);                          // the stealth countdown after an offensive cast
 
     // --- casts and targets (LeanCasts.cpp) ---
-    int NewCast(const SlotSkill& skill, Ref caster, CastClass cls);
+    int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
+        Cast& cast = m_casts.emplace_back();
+        cast.Define(Skill(skill.id));
+        cast.cls = cls;
+        cast.intensity = skill.intensity;
+        cast.coolDown = skill.coolDown;
+        cast.team = skill.team;
+        cast.caster = caster;
+        return static_cast<int>(m_casts.size() - 1);
+    }
     void TargetsOf(int cast, bool isParagon, EventRecord& event);
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon);
-    void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster);  // no targets yet
+    void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
+        EventRecord& e = m_event;
+        e.kind = CombatEvent::Kind::Skill;
+        e.action = Action::Skill;
+        e.caster = caster;
+        e.attacker = e.defender = kNoRef;
+        e.lane = -1;
+        e.skill = skill.id;
+        e.slot = static_cast<std::int8_t>(slot);
+        e.cast = cast;
+        e.modifierKind = kind;
+        e.skillTeam = skill.team;
+        e.amount = 0;
+        e.targetCount = 0;
+    }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
     void ValidateSkillEvent();
     void PerformSkillAction();

@@ -20,11 +20,12 @@ void LeanBattle::CountEvent() {
 }
 
 void LeanBattle::RunEvent() {
-    CountEvent();
+    ++m_eventsRun;
+    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
     ValidateEvent();
     PerformEvent();
-    while (PerformFollowUp()) {
-    }
+    while (m_followUpNext < m_followUpCount) PerformFollowUp();
 }
 
 void LeanBattle::ValidateEvent() {
