@@ -255,28 +255,30 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
         default: break;
     }
     // The criteria in turn (skill count, health and attack, level, health, attack): the first
-    // with a single best card decides. Each hand card's values are read once.
-    std::array<std::array<int, 5>, kMaxSideCards> values;
-    for (int i = 0; i < hand.count; ++i) {
-        const CardState& c = m_cards[hand[i]];
-        values[static_cast<std::size_t>(i)] = {c.def->skillCount, c.health + c.attack, c.level, c.health, c.attack};
-    }
-    for (std::size_t criterion = 0; criterion < 5; ++criterion) {
+    // with a single best card decides.
+    Ref pick = kNoRef;
+    const auto decides = [&](auto value) {
         int best = 0;
-        int bestValue = values[0][criterion];
+        int bestValue = value(m_cards[hand[0]]);
         bool tie = false;
         for (int i = 1; i < hand.count; ++i) {
-            const int value = values[static_cast<std::size_t>(i)][criterion];
-            if (value > bestValue) {
+            const int v = value(m_cards[hand[i]]);
+            if (v > bestValue) {
                 best = i;
-                bestValue = value;
+                bestValue = v;
                 tie = false;
-            } else if (value == bestValue) {
+            } else if (v == bestValue) {
                 tie = true;
             }
         }
-        if (!tie) return hand[best];
-    }
+        pick = hand[best];
+        return !tie;
+    };
+    if (decides([](const CardState& c) { return c.def->skillCount; }) ||
+        decides([](const CardState& c) { return c.health + c.attack; }) ||
+        decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
+        decides([](const CardState& c) { return c.attack; }))
+        return pick;
     return hand[randomIndex(hand.count)];
 }
 

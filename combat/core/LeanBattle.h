@@ -451,7 +451,8 @@ private:
     void ActivateInstantSkills(Ref card, int cast);
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
-    int ShieldEffect(Ref card) const;
+    int ShieldEffect(Ref card) const { return Carries(card, EffectFlag::Shield) ? LastShield(card) : -1; }
+    int LastShield(Ref card) const;  // the last shield effect on the card (it carries one)
     bool HasEffect(Ref card, Skills skill) const;
     bool HasDebuff(Ref card) const;
     bool HasBuffs(Ref card) const;

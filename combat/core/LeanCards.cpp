@@ -59,8 +59,7 @@ bool LeanBattle::HasBuffs(Ref ref) const { return Carries(ref, EffectFlag::Buff 
 
 bool LeanBattle::HasCastableSkill(Ref ref) const { return m_cards[ref].def->castable; }
 
-int LeanBattle::ShieldEffect(Ref ref) const {
-    if (!Carries(ref, EffectFlag::Shield)) return -1;
+int LeanBattle::LastShield(Ref ref) const {
     const auto& effects = m_cards[ref].effects;
     for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
         const Cast& c = m_casts[static_cast<std::size_t>(*it)];
@@ -247,8 +246,9 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
         ActivateInstantSkills(ref, castIndex);
         return;
     }
+    // Only the rules that take effects off collect them.
     std::vector<int>& collected = m_scratch;
-    collected.clear();
+    bool collecting = false;
     switch (S) {
         case Skills::Burn:
         case Skills::RandomBurn:
@@ -261,7 +261,9 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
             break;
         case Skills::Poison:
         case Skills::RandomPoison:
-            if (Carries(ref, EffectFlag::PoisonKind))
+            if (Carries(ref, EffectFlag::PoisonKind)) {
+                collected.clear();
+                collecting = true;
                 for (int e : card.effects) {
                     if (!IsPoison(m_casts[static_cast<std::size_t>(e)].skillId())) continue;
                     if (m_casts[static_cast<std::size_t>(castIndex)].intensity > m_casts[static_cast<std::size_t>(e)].intensity) {
@@ -270,15 +272,19 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
                     }
                     m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
                 }
+            }
             StatusIcon(ref, castIndex);
             break;
         case Skills::Leadership:
-            if (Carries(ref, EffectFlag::Leadership))
+            if (Carries(ref, EffectFlag::Leadership)) {
+                collected.clear();
+                collecting = true;
                 for (int e : card.effects) {
                     if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Leadership) continue;
                     collected.push_back(e);
                     RemoveCast(e);
                 }
+            }
             StatusIcon(ref, castIndex);
             break;
         case Skills::Stealth:
@@ -290,6 +296,8 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
             if (S == Skills::Inspire && m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, true, *this);
             const Ref caster = m_casts[static_cast<std::size_t>(castIndex)].caster;
             if (caster >= kMaxCards || !Carries(ref, S == Skills::Inspire ? EffectFlag::Inspire : EffectFlag::Challenge)) break;
+            collected.clear();
+            collecting = true;
             for (int e : card.effects) {
                 const Cast& c = m_casts[static_cast<std::size_t>(e)];
                 if (c.skillId() != S || c.caster >= kMaxCards || c.caster != caster) continue;
@@ -307,7 +315,8 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
             break;
         default: break;
     }
-    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
+    if (collecting && !collected.empty())
+        RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
     card.effects.push_back(castIndex);
     card.effectFlags |= m_casts[static_cast<std::size_t>(castIndex)].flags;
     RecomputeAttack(ref);

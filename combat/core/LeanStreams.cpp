@@ -124,6 +124,7 @@ void LeanBattle::BeginPhaseStream() {
         const unsigned phaseSlots = before ? def.beforeCombatSlots : m_phase == CombatPhase::Combat ? def.combatSlots : 0u;
         c.casting[static_cast<std::size_t>(lane)] =
             static_cast<std::uint8_t>(def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u));
+        if (before) m_cards[c.own[lane]].directCardNumber = lane;
     }
     if (!before) return;
     const int sideIndex = Current();
@@ -142,7 +143,6 @@ void LeanBattle::BeginPhaseStream() {
         }
         c.teamStream = count >= m_tables.teamCardsRequired && T != CardTeam::None && side.paragon.present;
     }
-    for (int lane = 0; lane < c.own.count; ++lane) m_cards[c.own[lane]].directCardNumber = lane;
 }
 
 // The next slot cast event of the card in the cursor's lane; false once its slots are done.
