@@ -117,7 +117,10 @@ public:
     }
     // Made on first use; a small direct-mapped memo answers the decks' repeated cards.
     const CardLevel& Card(const CardData& data, int level) {
-        Memo& memo = m_cardMemo[(reinterpret_cast<std::uintptr_t>(&data) >> 4 ^ static_cast<std::uintptr_t>(level)) & 255u];
+        const std::uint64_t hash =
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&data)) ^ static_cast<std::uint64_t>(level)) *
+            0x9E3779B97F4A7C15ULL;
+        Memo& memo = m_cardMemo[static_cast<std::size_t>(hash >> 54)];  // 1,024 entries
         if (memo.data == &data && memo.level == level) return *memo.entry;
         const CardLevel& entry = MakeCard(data, level);
         memo = Memo{&data, level, &entry};
@@ -144,7 +147,7 @@ private:
     };
     const CardLevel& MakeCard(const CardData& data, int level);
     std::uint32_t BaseKey(const std::string& id);
-    std::array<Memo, 256> m_cardMemo{};
+    std::array<Memo, 1024> m_cardMemo{};
     struct ParagonMemo {
         std::uint64_t key = 0;
         const ParagonLevel* entry = nullptr;

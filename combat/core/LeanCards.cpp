@@ -443,21 +443,23 @@ void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
 
 void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
     CardState& card = m_cards[ref];
-    std::vector<int>& collected = m_scratch;
-    collected.clear();
     if (!Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {  // nothing to take off
         RecomputeAttack(ref);
         RecomputeSilence(ref);
         card.hasCounterAttacked = false;
         return;
     }
-    for (int e : card.effects) {
-        if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
-        RemoveCast(e);
-        collected.push_back(e);
-    }
+    std::vector<int>& collected = m_scratch;
+    collected.clear();
+    if (Carries(ref, EffectFlag::EndOfTurn))
+        for (int e : card.effects) {
+            if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
+            RemoveCast(e);
+            collected.push_back(e);
+        }
     int marks = 0;
-    for (auto mark : card.reapply) marks += mark == 0;
+    if (Carries(ref, EffectFlag::RequireReapply))
+        for (auto mark : card.reapply) marks += mark == 0;
     for (int m = 0; m < marks; ++m)
         for (int e : card.effects) {
             const Cast& c = m_casts[static_cast<std::size_t>(e)];
