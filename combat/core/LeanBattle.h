@@ -361,7 +361,17 @@ private:
         int lane = 0;
         int cast = -1;
     };
-    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane);  // false: silenced, frozen or empty
+    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {  // false: silenced, frozen or empty
+        if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
+        CardState& self = m_cards[caster];
+        const auto s = static_cast<std::size_t>(slot);
+        if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
+            self.hasCooldown[s] = true;
+            self.cooldown[s] = 0;
+        }
+        m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
+        return true;
+    }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
     void CastEpilogue(const SlotSkill& skill);                          // the stealth countdown after an offensive cast
 
@@ -441,7 +451,13 @@ private:
         m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
         if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
     }
-    int CanCardAttack(Ref card);
+    int CanCardAttack(Ref ref) {  // how many attacks the card makes now
+        const CardState& card = m_cards[ref];
+        if (card.sickness >= 1) return 0;
+        if (Carries(ref, EffectFlag::Freeze) && Strength(Kind::icebeam, ref) > 0) return 0;
+        return card.def->hasDoubleAttack ? DoubleAttacks(ref) : 1;
+    }
+    int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
     bool ReceiveDamage(Ref card, int damage, double pierce);
     void GrowFromInspire(Ref card);
@@ -453,14 +469,24 @@ private:
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
     int ShieldEffect(Ref card) const { return Carries(card, EffectFlag::Shield) ? LastShield(card) : -1; }
     int LastShield(Ref card) const;  // the last shield effect on the card (it carries one)
-    bool HasEffect(Ref card, Skills skill) const;
-    bool HasDebuff(Ref card) const;
-    bool HasBuffs(Ref card) const;
-    bool HasCastableSkill(Ref card) const;
+    bool HasEffect(Ref card, Skills skill) const {
+        if (skill == Skills::Leadership) return Carries(card, EffectFlag::Leadership);
+        if (skill == Skills::Inspire) return Carries(card, EffectFlag::Inspire);
+        return HasEffectOnList(card, skill);
+    }
+    bool HasEffectOnList(Ref card, Skills skill) const;
+    bool HasDebuff(Ref card) const { return Carries(card, EffectFlag::Debuff); }
+    bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
+    bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
     void ReduceSummoningSickness(Ref card);
-    void RemoveStartOfTurnSkills(Ref card);
+    void RemoveStartOfTurnSkills(Ref card) {
+        // Nothing to take off, however many marks are due.
+        if (Carries(card, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) RemoveStartOfTurnEffects(card);
+    }
+    void RemoveStartOfTurnEffects(Ref card);
     void RemoveEndOfTurnSkills(Ref card);
-    bool TakeDamageOverTime(Ref card);
+    bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
+    bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card);
     void Reapply(Ref card, Skills skill);
     void Announce(Ref caster, const SlotSkill& skill) {

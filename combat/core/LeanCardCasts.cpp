@@ -16,18 +16,6 @@ bool IsOffensive(SkillTarget target) {
 }
 }  // namespace
 
-bool LeanBattle::CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {
-    if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
-    CardState& self = m_cards[caster];
-    const auto s = static_cast<std::size_t>(slot);
-    if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
-        self.hasCooldown[s] = true;
-        self.cooldown[s] = 0;
-    }
-    m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
-    return true;
-}
-
 void LeanBattle::CastEpilogue(const SlotSkill& skill) {
     const SkillEntry& entry = Skill(skill.id);
     if (!IsOffensive(entry.defined ? entry.target : SkillTarget::None)) return;

@@ -45,19 +45,12 @@ void LeanBattle::TellHealthChanged(Ref ref, int previous, const HealthChange& ch
 
 // --- queries ----------------------------------------------------------------------------------------
 
-bool LeanBattle::HasEffect(Ref ref, Skills skill) const {
-    if (skill == Skills::Leadership) return Carries(ref, EffectFlag::Leadership);
-    if (skill == Skills::Inspire) return Carries(ref, EffectFlag::Inspire);
+bool LeanBattle::HasEffectOnList(Ref ref, Skills skill) const {
     for (int e : m_cards[ref].effects)
         if (m_casts[static_cast<std::size_t>(e)].skillId() == skill) return true;
     return false;
 }
 
-bool LeanBattle::HasDebuff(Ref ref) const { return Carries(ref, EffectFlag::Debuff); }
-
-bool LeanBattle::HasBuffs(Ref ref) const { return Carries(ref, EffectFlag::Buff | EffectFlag::Rage); }
-
-bool LeanBattle::HasCastableSkill(Ref ref) const { return m_cards[ref].def->castable; }
 
 int LeanBattle::LastShield(Ref ref) const {
     const auto& effects = m_cards[ref].effects;
@@ -70,11 +63,8 @@ int LeanBattle::LastShield(Ref ref) const {
 
 // --- attacks ------------------------------------------------------------------------------------------
 
-int LeanBattle::CanCardAttack(Ref ref) {
+int LeanBattle::DoubleAttacks(Ref ref) {
     CardState& card = m_cards[ref];
-    if (card.sickness >= 1) return 0;
-    if (Carries(ref, EffectFlag::Freeze) && Strength(Kind::icebeam, ref) > 0) return 0;
-    if (!card.def->hasDoubleAttack) return 1;
     int result = 1;
     for (const SlotSkill& skill : card.def->slots) {
         if (skill.id != Skills::DoubleAttack) continue;
@@ -418,10 +408,8 @@ void LeanBattle::ReduceSummoningSickness(Ref ref) {
     if (m_sink) m_sink->OnCardSicknessChanged(ref, *this);
 }
 
-void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
+void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
-    // Nothing to take off, however many marks are due.
-    if (!Carries(ref, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) return;
     std::vector<int>& collected = m_scratch;
     collected.clear();
     for (int e : card.effects) {
@@ -473,9 +461,8 @@ void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
     card.hasCounterAttacked = false;
 }
 
-bool LeanBattle::TakeDamageOverTime(Ref ref) {
+bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
     CardState& card = m_cards[ref];
-    if (!Carries(ref, EffectFlag::OverTime)) return false;
     const int previous = card.health;
     for (std::size_t i = 0; i < card.effects.size(); ++i) {
         const Cast& c = m_casts[static_cast<std::size_t>(card.effects[i])];
