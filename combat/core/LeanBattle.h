@@ -460,7 +460,10 @@ private:
     int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
     bool ReceiveDamage(Ref card, int damage, double pierce);
-    void GrowFromInspire(Ref card);
+    void GrowFromInspire(Ref card) {
+        if (Carries(card, EffectFlag::Inspire)) GrowFromInspireEffects(card);
+    }
+    void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
     void AddRage(Ref card, const SlotSkill& skill);
     void AddSkillsCastedOnMe(Ref card, int cast);
@@ -478,16 +481,35 @@ private:
     bool HasDebuff(Ref card) const { return Carries(card, EffectFlag::Debuff); }
     bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
     bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
-    void ReduceSummoningSickness(Ref card);
+    void ReduceSummoningSickness(Ref card) {
+        if (Strength(Kind::icebeam, card) > 0) return;
+        m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
+        if (m_sink) m_sink->OnCardSicknessChanged(card, *this);
+    }
     void RemoveStartOfTurnSkills(Ref card) {
         // Nothing to take off, however many marks are due.
         if (Carries(card, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) RemoveStartOfTurnEffects(card);
     }
     void RemoveStartOfTurnEffects(Ref card);
-    void RemoveEndOfTurnSkills(Ref card);
+    void RemoveEndOfTurnSkills(Ref card) {
+        if (Carries(card, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
+            RemoveEndOfTurnEffects(card);
+            return;
+        }
+        RecomputeAttack(card);  // nothing to take off
+        RecomputeSilence(card);
+        m_cards[card].hasCounterAttacked = false;
+    }
+    void RemoveEndOfTurnEffects(Ref card);  // the card carries effects that may go at its turn's end
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
-    void ReduceInvisibilityCounter(Ref card);
+    void ReduceInvisibilityCounter(Ref card) {
+        if (Carries(card, EffectFlag::Stealth))
+            ReduceStealth(card);
+        else
+            m_cards[card].invisibility = static_cast<int>(Strength(Kind::invisible, card));
+    }
+    void ReduceStealth(Ref card);  // the card carries stealth
     void Reapply(Ref card, Skills skill);
     void Announce(Ref caster, const SlotSkill& skill) {
         if (m_sink) m_sink->OnCastAnnounced(caster, skill, *this);

@@ -190,8 +190,7 @@ bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     return true;
 }
 
-void LeanBattle::GrowFromInspire(Ref ref) {
-    if (!Carries(ref, EffectFlag::Inspire)) return;
+void LeanBattle::GrowFromInspireEffects(Ref ref) {
     const auto& effects = m_cards[ref].effects;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const int e = effects[i];
@@ -402,11 +401,6 @@ void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hi
     card.effectFlags = flags;
 }
 
-void LeanBattle::ReduceSummoningSickness(Ref ref) {
-    if (Strength(Kind::icebeam, ref) > 0) return;
-    m_cards[ref].sickness = std::max(m_cards[ref].sickness - 1, 0);
-    if (m_sink) m_sink->OnCardSicknessChanged(ref, *this);
-}
 
 void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
@@ -429,14 +423,8 @@ void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
     if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::StartOfTurn);
 }
 
-void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
+void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
-    if (!Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {  // nothing to take off
-        RecomputeAttack(ref);
-        RecomputeSilence(ref);
-        card.hasCounterAttacked = false;
-        return;
-    }
     std::vector<int>& collected = m_scratch;
     collected.clear();
     if (Carries(ref, EffectFlag::EndOfTurn))
@@ -474,12 +462,8 @@ bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
     return previous >= 1 && card.health < 1;
 }
 
-void LeanBattle::ReduceInvisibilityCounter(Ref ref) {
+void LeanBattle::ReduceStealth(Ref ref) {
     CardState& card = m_cards[ref];
-    if (!Carries(ref, EffectFlag::Stealth)) {
-        card.invisibility = Trunc(Strength(Kind::invisible, ref));
-        return;
-    }
     if (Strength(Kind::invisible, ref) > 0)
         for (int e : card.effects)
             if (m_casts[static_cast<std::size_t>(e)].skillId() == Skills::Stealth) AddModifier(e, Kind::invisible, ref, -1);
