@@ -466,7 +466,17 @@ private:
     void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
     void AddRage(Ref card, const SlotSkill& skill);
-    void AddSkillsCastedOnMe(Ref card, int cast);
+    void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
+        if (m_cards[ref].health < 1) return;
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (m_sink) m_sink->OnCastReceived(ref, cast, *this);
+        if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
+        if (cast.duration == SkillDuration::Instant)
+            ActivateInstantSkills(ref, castIndex);
+        else
+            AddLastingEffect(ref, castIndex);
+    }
+    void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }

@@ -225,16 +225,9 @@ void LeanBattle::Reapply(Ref ref, Skills skill) {
     if (slot >= 0) m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
 }
 
-void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
+void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
-    if (card.health < 1) return;
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
-    if (m_sink) m_sink->OnCastReceived(ref, m_casts[static_cast<std::size_t>(castIndex)], *this);
-    if (S == Skills::Freeze) StatusIcon(ref, castIndex);
-    if (m_casts[static_cast<std::size_t>(castIndex)].duration == SkillDuration::Instant) {
-        ActivateInstantSkills(ref, castIndex);
-        return;
-    }
     // Only the rules that take effects off collect them.
     std::vector<int>& collected = m_scratch;
     bool collecting = false;

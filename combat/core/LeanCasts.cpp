@@ -75,9 +75,10 @@ void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
 
 void LeanBattle::ValidateSkillEvent() {
     EventRecord& e = m_event;
-    const bool casterAlive = IsAliveOnField(e.caster);
+    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
+    if (!IsAliveOnField(e.caster)) return;
     for (int i = 0; i < e.targetCount;) {
-        if (IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) || !casterAlive) {
+        if (IsAliveOnField(e.targets[static_cast<std::size_t>(i)])) {
             ++i;
             continue;
         }
