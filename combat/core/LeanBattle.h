@@ -373,7 +373,24 @@ private:
         return true;
     }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
-    void CastEpilogue(const SlotSkill& skill);                          // the stealth countdown after an offensive cast
+    void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
+        const SkillEntry& entry = Skill(skill.id);
+        if (!entry.defined) return;
+        const SkillTarget target = entry.target;
+        if (target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
+            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll)
+            ReduceOpposingStealth();
+    }
+    void ReduceOpposingStealth();
+    // After a one-event branch's event has been resolved: what the branch does then.
+    void CastAfterEvent(const SlotSkill& skill, Ref caster, int slot) {
+        CardState& self = m_cards[caster];
+        if (skill.id == Skills::Silence || skill.id == Skills::DisenchantAll) {
+            self.hasCooldown[static_cast<std::size_t>(slot)] = true;
+            self.cooldown[static_cast<std::size_t>(slot)] = skill.coolDown;
+        }
+        if (skill.id == Skills::Challenge) self.hasChallenged = true;
+    }
 
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {

@@ -168,7 +168,12 @@ bool LeanBattle::NextSlotEvent(Ref card) {
             c.inCast = true;
             c.cast = CastCursor{};
         }
-        if (CastStep(skill, card, c.slot, c.cast)) return true;
+        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+            ++c.cast.step;  // the branch's one event has run
+            CastAfterEvent(skill, card, c.slot);
+        } else if (CastStep(skill, card, c.slot, c.cast)) {
+            return true;
+        }
         CastEpilogue(skill);
         c.inCast = false;
         ++c.slot;
