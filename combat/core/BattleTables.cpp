@@ -55,6 +55,8 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.base = CharacterManager::GetBaseSkill(definition->id);
         entry.effectFlags = EffectFlagsOf(entry);
     }
+    m_skillData = m_skills.data();
+    m_skillCount = m_skills.size();
     teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
     maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
     startingHandSize = CombatServices::TuningInt("startingHandSize");

@@ -113,7 +113,7 @@ public:
 
     const SkillEntry& Skill(Skills skill) const {
         const auto index = static_cast<std::size_t>(skill);
-        return index < m_skills.size() ? m_skills[index] : m_noSkill;
+        return index < m_skillCount ? m_skillData[index] : m_noSkill;
     }
     // Made on first use; a small direct-mapped memo answers the decks' repeated cards.
     const CardLevel& Card(const CardData& data, int level) {
@@ -157,6 +157,8 @@ private:
 
     const CharacterManager& m_catalogue;
     std::vector<SkillEntry> m_skills;
+    const SkillEntry* m_skillData = nullptr;  // m_skills, filled once: read without a size division
+    std::size_t m_skillCount = 0;
     SkillEntry m_noSkill;
     std::unordered_map<std::uint64_t, std::unique_ptr<CardLevel>> m_cards;
     std::unordered_map<std::uint64_t, std::unique_ptr<ParagonLevel>> m_paragons;
