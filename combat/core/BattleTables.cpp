@@ -7,6 +7,38 @@
 
 namespace Zeph::BattleCore {
 
+namespace {
+std::uint32_t EffectFlagsOf(const SkillEntry& c) {
+    std::uint32_t f = 0;
+    switch (c.id) {
+        case Skills::Freeze: f |= EffectFlag::Freeze; break;
+        case Skills::Leadership: f |= EffectFlag::Leadership; break;
+        case Skills::Inspire: f |= EffectFlag::Inspire; break;
+        case Skills::Stealth: f |= EffectFlag::Stealth; break;
+        case Skills::Weaken:
+        case Skills::WeakenAll: f |= EffectFlag::Weaken; break;
+        case Skills::Poison:
+        case Skills::RandomPoison: f |= EffectFlag::OverTime | EffectFlag::PoisonKind; break;
+        case Skills::Burn:
+        case Skills::RandomBurn: f |= EffectFlag::OverTime; break;
+        case Skills::Rage: f |= EffectFlag::Rage; break;
+        case Skills::Challenge: f |= EffectFlag::Challenge; break;
+        default: break;
+    }
+    if (c.base == Skills::Forcefield) f |= EffectFlag::Shield;
+    if (c.type == SkillType::Debuff || c.id == Skills::Poison) f |= EffectFlag::Debuff;
+    if (c.type == SkillType::Buff) f |= EffectFlag::Buff;
+    switch (c.duration) {
+        case SkillDuration::StartOfTurn: f |= EffectFlag::StartOfTurn; break;
+        case SkillDuration::EndOfTurn: f |= EffectFlag::EndOfTurn; break;
+        case SkillDuration::RequireReapply: f |= EffectFlag::RequireReapply; break;
+        default: break;
+    }
+    return f;
+}
+
+}  // namespace
+
 BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(catalogue) {
     for (const auto& definition : catalogue.GetSkillDatas()) {
         if (!definition || static_cast<int>(definition->id) < 0 || static_cast<int>(definition->id) > 4096) continue;
@@ -21,7 +53,10 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.damageType = definition->damageType;
         entry.activation = definition->activationPhase;
         entry.base = CharacterManager::GetBaseSkill(definition->id);
+        entry.effectFlags = EffectFlagsOf(entry);
     }
+    m_skillData = m_skills.data();
+    m_skillCount = m_skills.size();
     teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
     maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
     startingHandSize = CombatServices::TuningInt("startingHandSize");
@@ -108,8 +143,13 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
     const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(paragon.paragonData.get()) << 16) ^
                               (static_cast<std::uint64_t>(paragon.skinID & 0xFF) << 8) ^
                               static_cast<std::uint64_t>(paragon.upgradeLevel & 0xFF);
+    ParagonMemo& memo = m_paragonMemo[(key ^ key >> 20) & (m_paragonMemo.size() - 1)];
+    if (memo.entry && memo.key == key && memo.epoch == m_paragonEpoch) return *memo.entry;
     KeptParagon& kept = m_paragons[key];
-    if (kept.level && kept.epoch == m_paragonEpoch) return *kept.level;
+    if (kept.level && kept.epoch == m_paragonEpoch) {
+        memo = ParagonMemo{key, kept.level.get(), m_paragonEpoch};
+        return *kept.level;
+    }
     if (!kept.level) kept.level = std::make_unique<ParagonLevel>();
     kept.epoch = m_paragonEpoch;
     ParagonLevel* entry = kept.level.get();
@@ -122,6 +162,7 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
         for (int team = 0; team < kTeams; ++team)
             entry->teamLevel[static_cast<std::size_t>(team)] = paragon.GetTeamLevel(static_cast<CardTeam>(team));
     }
+    memo = ParagonMemo{key, entry, m_paragonEpoch};
     return *entry;
 }
 

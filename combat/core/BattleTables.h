@@ -28,6 +28,26 @@ namespace Zeph::BattleCore {
 
 constexpr int kTeams = 32;  // CardTeam values are below this
 
+// What a cast lying on a card is, as the rules ask it: one bit each, so a card's "has any
+// effect that ..." is one test of the bits of all its effects together.
+namespace EffectFlag {
+constexpr std::uint32_t Freeze = 1u << 0;
+constexpr std::uint32_t Leadership = 1u << 1;
+constexpr std::uint32_t Inspire = 1u << 2;
+constexpr std::uint32_t Stealth = 1u << 3;
+constexpr std::uint32_t Weaken = 1u << 4;           // Weaken or WeakenAll
+constexpr std::uint32_t OverTime = 1u << 5;         // Poison, Burn, RandomPoison, RandomBurn
+constexpr std::uint32_t PoisonKind = 1u << 6;       // Poison or RandomPoison
+constexpr std::uint32_t Shield = 1u << 7;           // of the Forcefield family
+constexpr std::uint32_t Debuff = 1u << 8;           // a Debuff, or Poison
+constexpr std::uint32_t Buff = 1u << 9;             // a Buff
+constexpr std::uint32_t Rage = 1u << 10;
+constexpr std::uint32_t StartOfTurn = 1u << 11;     // lasting to the start of the owner's turn
+constexpr std::uint32_t EndOfTurn = 1u << 12;       // lasting to the end of the owner's turn
+constexpr std::uint32_t RequireReapply = 1u << 13;  // lasting while re-applied
+constexpr std::uint32_t Challenge = 1u << 14;
+}  // namespace EffectFlag
+
 // The numbers of one skill definition the rules read.
 struct SkillEntry {
     bool defined = false;
@@ -38,6 +58,7 @@ struct SkillEntry {
     DamageType damageType = DamageType::None;
     CombatPhase activation = CombatPhase::Setup;
     Skills base = Skills::none;  // the skill family's base
+    std::uint32_t effectFlags = 0;  // what an effect of the skill is (EffectFlag bits)
 };
 
 // A card skill without the optional: team None means no team limit.
@@ -92,18 +113,21 @@ public:
 
     const SkillEntry& Skill(Skills skill) const {
         const auto index = static_cast<std::size_t>(skill);
-        return index < m_skills.size() ? m_skills[index] : m_noSkill;
+        return index < m_skillCount ? m_skillData[index] : m_noSkill;
     }
     // Made on first use; a small direct-mapped memo answers the decks' repeated cards.
     const CardLevel& Card(const CardData& data, int level) {
-        Memo& memo = m_cardMemo[(reinterpret_cast<std::uintptr_t>(&data) >> 4 ^ static_cast<std::uintptr_t>(level)) & 255u];
+        const std::uint64_t hash =
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&data)) ^ static_cast<std::uint64_t>(level)) *
+            0x9E3779B97F4A7C15ULL;
+        Memo& memo = m_cardMemo[static_cast<std::size_t>(hash >> 54)];  // 1,024 entries
         if (memo.data == &data && memo.level == level) return *memo.entry;
         const CardLevel& entry = MakeCard(data, level);
         memo = Memo{&data, level, &entry};
         return entry;
     }
     const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
-    const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use
+    const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use; a small memo answers repeats
     // The paragons' entries are read again at their next use, in place (team levels follow
     // the player's experience, which changes between battles).
     void ForgetParagons() { ++m_paragonEpoch; }
@@ -126,11 +150,19 @@ private:
     };
     const CardLevel& MakeCard(const CardData& data, int level);
     std::uint32_t BaseKey(const std::string& id);
-    std::array<Memo, 256> m_cardMemo{};
+    std::array<Memo, 1024> m_cardMemo{};
+    struct ParagonMemo {
+        std::uint64_t key = 0;
+        const ParagonLevel* entry = nullptr;
+        std::uint32_t epoch = 0;  // m_paragonEpoch when it was kept
+    };
+    std::array<ParagonMemo, 16> m_paragonMemo{};  // the last paragons asked for
     CardLevel m_emptyCard;
 
     const CharacterManager& m_catalogue;
     std::vector<SkillEntry> m_skills;
+    const SkillEntry* m_skillData = nullptr;  // m_skills, filled once: read without a size division
+    std::size_t m_skillCount = 0;
     SkillEntry m_noSkill;
     std::unordered_map<std::uint64_t, std::unique_ptr<CardLevel>> m_cards;
     struct KeptParagon {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "cards/CardInstance.h"
 #include "cards/CardModelSeams.h"
@@ -31,11 +33,6 @@ LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
 
 LeanBattle::~LeanBattle() = default;
 
-int LeanBattle::Range(int lo, int hi) {
-    if (hi <= lo) return lo;
-    return m_randomizer->Range(lo, hi);
-}
-
 int LeanBattle::paragonHealth(PlayerTeam team) const {
     const ParagonState& paragon = m_sides[static_cast<std::size_t>(SideOf(team))].paragon;
     return paragon.present ? paragon.health : 0;
@@ -46,6 +43,10 @@ int LeanBattle::paragonHealth(PlayerTeam team) const {
 void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                        std::optional<PlayerTeam> startingTeam, IBattleSink* sink) {
     m_randomizer = &randomizer;
+    // A derived class may draw differently: only the class itself takes the inline path.
+    m_system = typeid(randomizer) == typeid(Hexling::Core::Math::VuSystemRandomizer)
+                   ? static_cast<Hexling::Core::Math::VuSystemRandomizer*>(&randomizer)
+                   : nullptr;
     m_sink = sink;
     m_casts.clear();
     m_modifiers.clear();
@@ -110,6 +111,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.hasDoubleAttackCooldown = false;
             card.reapply.fill(-1);
             card.effects.clear();
+            card.effectFlags = 0;
             m_sums[ref].fill(0.0);
             side.deck.push_back(ref);
         }
@@ -121,47 +123,41 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
 }
 
 // The cut, the shuffle-up and the riffle of a deck, with the draws of PlayerInstance's shuffle.
+// Each step copies whole runs from one buffer into the next (the deck's own buffer the last).
 void LeanBattle::Shuffle(RefList& deck) {
-    const int n = deck.count;
-    std::array<Ref, kMaxSideCards> order{}, top{}, bot{};
-    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = deck[i];
+    const auto n = static_cast<std::size_t>(deck.count);
+    Ref* const cards = deck.items.data();
+    std::array<Ref, kMaxSideCards> cutBuffer, upBuffer;
+    Ref* const cut = cutBuffer.data();
     // Cut: the bottom half on top of the top half.
-    const int half = n / 2;
-    {
-        int k = 0;
-        for (int i = half; i < n; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        for (int i = 0; i < half; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        order = top;
-    }
+    const std::size_t half = n / 2;
+    std::memcpy(cut, cards + half, n - half);
+    std::memcpy(cut + (n - half), cards, half);
     // Shuffle-up: the run from s to e goes on top of the rest.
+    const Ref* order = cut;
     if (n >= 4) {
-        const int s = Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n))));
-        const int e = Range(s, n - 1);
-        int k = 0;
-        for (int i = s; i < e; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        for (int i = 0; i < s; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        for (int i = e; i < n; ++i) top[static_cast<std::size_t>(k++)] = order[static_cast<std::size_t>(i)];
-        order = top;
+        const auto s = static_cast<std::size_t>(Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n)))));
+        const auto e = static_cast<std::size_t>(Range(static_cast<int>(s), static_cast<int>(n) - 1));
+        Ref* const up = upBuffer.data();
+        std::memcpy(up, cut + s, e - s);
+        std::memcpy(up + (e - s), cut, s);
+        std::memcpy(up + e, cut + e, n - e);
+        order = up;
     }
     // Riffle: one to two cards at a time from each half, the bottom half first.
-    {
-        const int topSize = half, botSize = n - half;
-        for (int i = 0; i < topSize; ++i) top[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i)];
-        for (int i = 0; i < botSize; ++i) bot[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(half + i)];
-        int topFront = 0, botFront = 0, size = 0;
-        bool useBottom = true;
-        while (size < n) {
-            const auto& cut = useBottom ? bot : top;
-            int& front = useBottom ? botFront : topFront;
-            const int cutSize = useBottom ? botSize : topSize;
-            if (front < cutSize) {
-                const int k = Range(1, 3);
-                for (int i = 0; i < k && front < cutSize; ++i) order[static_cast<std::size_t>(size++)] = cut[static_cast<std::size_t>(front++)];
-            }
-            useBottom = !useBottom;
+    std::size_t topFront = 0, botFront = half, size = 0;
+    bool useBottom = true;
+    while (size < n) {
+        std::size_t& front = useBottom ? botFront : topFront;
+        const std::size_t cutEnd = useBottom ? n : half;
+        if (front < cutEnd) {
+            // One or two cards (Range(1, 3)), as many as the half still holds.
+            const bool two = Range(1, 3) == 2;
+            cards[size++] = order[front++];
+            if (two && front < cutEnd) cards[size++] = order[front++];
         }
+        useBottom = !useBottom;
     }
-    for (int i = 0; i < n; ++i) deck.items[static_cast<std::size_t>(i)] = order[static_cast<std::size_t>(i)];
 }
 
 // --- the phase machine -----------------------------------------------------------------------
@@ -217,6 +213,7 @@ void LeanBattle::ResetCard(Ref ref) {
     ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
     SetAttack(ref, card.baseAttack);
     card.effects.clear();
+    card.effectFlags = 0;
     card.reapply.fill(-1);
     card.sickness = card.def->sickness;
 }
@@ -251,36 +248,37 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const RefList& hand = side.hand;
     if (hand.empty()) return kNoRef;
-    const auto randomIndex = [this](int count) { return count <= 1 ? 0 : m_randomizer->Range(0, count); };
+    const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
     switch (side.ai) {
         case AIType::Iterative: return hand[0];
         case AIType::Random: return hand[randomIndex(hand.count)];
         default: break;
     }
-    for (int criterion = 0; criterion < 5; ++criterion) {
-        Ref best = kNoRef;
-        int bestValue = 0;
+    // The criteria in turn (skill count, health and attack, level, health, attack): the first
+    // with a single best card decides.
+    Ref pick = kNoRef;
+    const auto decides = [&](auto value) {
+        int best = 0;
+        int bestValue = value(m_cards[hand[0]]);
         bool tie = false;
-        for (int i = 0; i < hand.count; ++i) {
-            const CardState& c = m_cards[hand[i]];
-            int value = 0;
-            switch (criterion) {
-                case 0: value = c.def->skillCount; break;
-                case 1: value = c.health + c.attack; break;
-                case 2: value = c.level; break;
-                case 3: value = c.health; break;
-                default: value = c.attack; break;
-            }
-            if (best == kNoRef || value > bestValue) {
-                best = hand[i];
-                bestValue = value;
+        for (int i = 1; i < hand.count; ++i) {
+            const int v = value(m_cards[hand[i]]);
+            if (v > bestValue) {
+                best = i;
+                bestValue = v;
                 tie = false;
-            } else if (value == bestValue) {
+            } else if (v == bestValue) {
                 tie = true;
             }
         }
-        if (!tie && best != kNoRef) return best;
-    }
+        pick = hand[best];
+        return !tie;
+    };
+    if (decides([](const CardState& c) { return c.def->skillCount; }) ||
+        decides([](const CardState& c) { return c.health + c.attack; }) ||
+        decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
+        decides([](const CardState& c) { return c.attack; }))
+        return pick;
     return hand[randomIndex(hand.count)];
 }
 
@@ -424,6 +422,9 @@ void LeanBattle::EndTurn() {
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    bool anyDead = false;
+    for (int i = 0; i < field.count && !anyDead; ++i) anyDead = m_cards[field[i]].health < 1;
+    if (!anyDead) return;
     RefList dead;
     for (int i = 0; i < field.count; ++i)
         if (m_cards[field[i]].health < 1) dead.push_back(field[i]);

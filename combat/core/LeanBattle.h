@@ -18,6 +18,7 @@
 //
 // Main thread only; the tables and the randomizer must outlive the battle.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -30,10 +31,7 @@
 #include "combat/CombatEvent.h"
 #include "combat/ICardObserver.h"
 #include "combat/core/BattleTables.h"
-
-namespace Hexling::Core::Math {
-class IRandomizer;
-}
+#include "core/math/Randomizers.h"
 
 namespace Zeph::BattleCore {
 
@@ -116,6 +114,7 @@ struct Cast {
     Ref caster = kNoRef;                // a card or a paragon
     int firstModifier = -1;             // a list through ModifierEntry::next
     int lastModifier = -1;
+    std::uint32_t flags = 0;            // the definition's EffectFlag bits
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) {
         entry = definition.defined ? &definition : nullptr;
@@ -123,6 +122,7 @@ struct Cast {
         type = entry ? entry->type : SkillType::None;
         duration = entry ? entry->duration : SkillDuration::None;
         base = entry ? entry->base : Skills::none;
+        flags = entry ? entry->effectFlags : 0u;
     }
 };
 
@@ -167,6 +167,7 @@ struct CardState {
     // Re-application marks of Burn, RandomBurn and Slime: -1 absent, 0 due, 1 renewed.
     std::array<std::int8_t, 3> reapply{-1, -1, -1};
     std::vector<int> effects;           // casts lying on the card, in the order they came
+    std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
 };
 
 struct ParagonState {
@@ -345,7 +346,12 @@ private:
     bool IsBeaten(const SideState& side) const;
     void DrawCard(int sideIndex);
     void RunEvent();
-    int Range(int lo, int hi);
+    // A draw from [lo, hi) (lo when the range is empty), inline when the randomizer is the
+    // system generator itself.
+    int Range(int lo, int hi) {
+        if (hi <= lo) return lo;
+        return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
+    }
     void Shuffle(RefList& deck);
     void ResetCard(Ref card);
     void RemoveDeadCards(int sideIndex);
@@ -364,15 +370,65 @@ private:
         int lane = 0;
         int cast = -1;
     };
-    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane);  // false: silenced, frozen or empty
+    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {  // false: silenced, frozen or empty
+        if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
+        CardState& self = m_cards[caster];
+        const auto s = static_cast<std::size_t>(slot);
+        if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
+            self.hasCooldown[s] = true;
+            self.cooldown[s] = 0;
+        }
+        m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
+        return true;
+    }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
-    void CastEpilogue(const SlotSkill& skill);                          // the stealth countdown after an offensive cast
+    void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
+        const SkillEntry& entry = Skill(skill.id);
+        if (!entry.defined) return;
+        const SkillTarget target = entry.target;
+        if (target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
+            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll)
+            ReduceOpposingStealth();
+    }
+    void ReduceOpposingStealth();
+    // After a one-event branch's event has been resolved: what the branch does then.
+    void CastAfterEvent(const SlotSkill& skill, Ref caster, int slot) {
+        CardState& self = m_cards[caster];
+        if (skill.id == Skills::Silence || skill.id == Skills::DisenchantAll) {
+            self.hasCooldown[static_cast<std::size_t>(slot)] = true;
+            self.cooldown[static_cast<std::size_t>(slot)] = skill.coolDown;
+        }
+        if (skill.id == Skills::Challenge) self.hasChallenged = true;
+    }
 
     // --- casts and targets (LeanCasts.cpp) ---
-    int NewCast(const SlotSkill& skill, Ref caster, CastClass cls);
+    int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
+        Cast& cast = m_casts.emplace_back();
+        cast.Define(Skill(skill.id));
+        cast.cls = cls;
+        cast.intensity = skill.intensity;
+        cast.coolDown = skill.coolDown;
+        cast.team = skill.team;
+        cast.caster = caster;
+        return static_cast<int>(m_casts.size() - 1);
+    }
     void TargetsOf(int cast, bool isParagon, EventRecord& event);
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon);
-    void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster);  // no targets yet
+    void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
+        EventRecord& e = m_event;
+        e.kind = CombatEvent::Kind::Skill;
+        e.action = Action::Skill;
+        e.caster = caster;
+        e.attacker = e.defender = kNoRef;
+        e.lane = -1;
+        e.skill = skill.id;
+        e.slot = static_cast<std::int8_t>(slot);
+        e.cast = cast;
+        e.modifierKind = kind;
+        e.skillTeam = skill.team;
+        e.amount = 0;
+        e.targetCount = 0;
+    }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
     void ValidateSkillEvent();
     void PerformSkillAction();
@@ -385,31 +441,111 @@ private:
     bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
 
     // --- cards (LeanCards.cpp) ---
-    void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true);
+    // Inline: the rules make these at nearly every step.
+    void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
+        if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
+        const int index = static_cast<int>(m_modifiers.size());
+        m_modifiers.push_back(ModifierEntry{flat, -1, kind, card, true});
+        Cast& c = m_casts[static_cast<std::size_t>(cast)];
+        (c.lastModifier >= 0 ? m_modifiers[static_cast<std::size_t>(c.lastModifier)].next : c.firstModifier) = index;
+        c.lastModifier = index;
+        double& sum = m_sums[card][static_cast<std::size_t>(kind)];
+        sum = sum + flat;
+    }
     void RemoveCast(int cast);  // takes every modifier of the cast out
-    void ApplyDamage(Ref card, int damage, DamageType type, Skills skill = Skills::none);  // skill none: not a skill's
-    void SetAttack(Ref card, int value);
-    void RecomputeAttack(Ref card);
-    void RecomputeSilence(Ref card);
-    int CanCardAttack(Ref card);
+    void ApplyDamage(Ref ref, int damage, DamageType type, Skills skill = Skills::none) {  // skill none: not a skill's
+        CardState& card = m_cards[ref];
+        const int previous = card.health;
+        const int maximum = card.maxHealth;
+        const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
+        if (next == previous || next > maximum) return;
+        card.health = next;
+        if (m_sink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
+    }
+    void TellHealthChanged(Ref card, int previous, const HealthChange& change);
+    void SetAttack(Ref ref, int value) {
+        CardState& card = m_cards[ref];
+        if (value == card.attack) return;
+        const int previous = card.attack;
+        card.attack = std::max(value, 0);
+        if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
+    }
+    void RecomputeAttack(Ref ref) {
+        SetAttack(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
+    }
+    void RecomputeSilence(Ref ref) {
+        m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
+        if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+    }
+    int CanCardAttack(Ref ref) {  // how many attacks the card makes now
+        const CardState& card = m_cards[ref];
+        if (card.sickness >= 1) return 0;
+        if (Carries(ref, EffectFlag::Freeze) && Strength(Kind::icebeam, ref) > 0) return 0;
+        return card.def->hasDoubleAttack ? DoubleAttacks(ref) : 1;
+    }
+    int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
     bool ReceiveDamage(Ref card, int damage, double pierce);
-    void GrowFromInspire(Ref card);
+    void GrowFromInspire(Ref card) {
+        if (Carries(card, EffectFlag::Inspire)) GrowFromInspireEffects(card);
+    }
+    void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
     void AddRage(Ref card, const SlotSkill& skill);
-    void AddSkillsCastedOnMe(Ref card, int cast);
+    void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
+        if (m_cards[ref].health < 1) return;
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (m_sink) m_sink->OnCastReceived(ref, cast, *this);
+        if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
+        if (cast.duration == SkillDuration::Instant)
+            ActivateInstantSkills(ref, castIndex);
+        else
+            AddLastingEffect(ref, castIndex);
+    }
+    void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
-    int ShieldEffect(Ref card) const;
-    bool HasEffect(Ref card, Skills skill) const;
-    bool HasDebuff(Ref card) const;
-    bool HasBuffs(Ref card) const;
-    bool HasCastableSkill(Ref card) const;
-    void ReduceSummoningSickness(Ref card);
-    void RemoveStartOfTurnSkills(Ref card);
-    void RemoveEndOfTurnSkills(Ref card);
-    bool TakeDamageOverTime(Ref card);
-    void ReduceInvisibilityCounter(Ref card);
+    bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
+    int ShieldEffect(Ref card) const { return Carries(card, EffectFlag::Shield) ? LastShield(card) : -1; }
+    int LastShield(Ref card) const;  // the last shield effect on the card (it carries one)
+    bool HasEffect(Ref card, Skills skill) const {
+        if (skill == Skills::Leadership) return Carries(card, EffectFlag::Leadership);
+        if (skill == Skills::Inspire) return Carries(card, EffectFlag::Inspire);
+        return HasEffectOnList(card, skill);
+    }
+    bool HasEffectOnList(Ref card, Skills skill) const;
+    bool HasDebuff(Ref card) const { return Carries(card, EffectFlag::Debuff); }
+    bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
+    bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
+    void ReduceSummoningSickness(Ref card) {
+        if (Strength(Kind::icebeam, card) > 0) return;
+        m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
+        if (m_sink) m_sink->OnCardSicknessChanged(card, *this);
+    }
+    void RemoveStartOfTurnSkills(Ref card) {
+        // Nothing to take off, however many marks are due.
+        if (Carries(card, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) RemoveStartOfTurnEffects(card);
+    }
+    void RemoveStartOfTurnEffects(Ref card);
+    void RemoveEndOfTurnSkills(Ref card) {
+        if (Carries(card, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
+            RemoveEndOfTurnEffects(card);
+            return;
+        }
+        RecomputeAttack(card);  // nothing to take off
+        RecomputeSilence(card);
+        m_cards[card].hasCounterAttacked = false;
+    }
+    void RemoveEndOfTurnEffects(Ref card);  // the card carries effects that may go at its turn's end
+    bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
+    bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
+    void ReduceInvisibilityCounter(Ref card) {
+        if (Carries(card, EffectFlag::Stealth))
+            ReduceStealth(card);
+        else
+            m_cards[card].invisibility = static_cast<int>(Strength(Kind::invisible, card));
+    }
+    void ReduceStealth(Ref card);  // the card carries stealth
     void Reapply(Ref card, Skills skill);
     void Announce(Ref caster, const SlotSkill& skill) {
         if (m_sink) m_sink->OnCastAnnounced(caster, skill, *this);
@@ -432,13 +568,14 @@ private:
         CardTeam team = CardTeam::None;
         int adapt = 0;
         bool ownRan = false;
-        TeamSkillSet skills;
+        const TeamSkillSet* skills = nullptr;  // the set being cast (the tables keep it)
         int index = 0;
     };
     // Where the running phase's stream stands.
     struct PhaseCursor {
         enum class Stage : std::uint8_t { Start, Slots, Attacks };
         RefList own, other;  // the fields as the phase began
+        std::array<std::uint8_t, kMaxSideCards> casting;  // per lane, the slots its card casts (bits)
         bool teamStream = false;
         int lane = 0;
         Stage stage = Stage::Start;
@@ -452,6 +589,7 @@ private:
 
     BattleTables& m_tables;
     Hexling::Core::Math::IRandomizer* m_randomizer = nullptr;
+    Hexling::Core::Math::VuSystemRandomizer* m_system = nullptr;  // the randomizer, when of exactly that class
     IBattleSink* m_sink = nullptr;
     std::array<CardState, kMaxCards> m_cards{};
     int m_cardCount = 0;

@@ -9,28 +9,7 @@
 
 namespace Zeph::BattleCore {
 
-namespace {
-bool IsOffensive(SkillTarget target) {
-    return target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
-           target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
-}
-}  // namespace
-
-bool LeanBattle::CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {
-    if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
-    CardState& self = m_cards[caster];
-    const auto s = static_cast<std::size_t>(slot);
-    if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
-        self.hasCooldown[s] = true;
-        self.cooldown[s] = 0;
-    }
-    m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
-    return true;
-}
-
-void LeanBattle::CastEpilogue(const SlotSkill& skill) {
-    const SkillEntry& entry = Skill(skill.id);
-    if (!IsOffensive(entry.defined ? entry.target : SkillTarget::None)) return;
+void LeanBattle::ReduceOpposingStealth() {
     // A copy: the walk must not see the row change under it.
     const RefList row = m_sides[static_cast<std::size_t>(Opposing())].field;
     for (int i = 0; i < row.count; ++i) ReduceInvisibilityCounter(row[i]);
@@ -52,9 +31,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
     };
     const int step = cursor.step++;
     if (step > 0 && skill.id != Skills::Leadership) {
-        // After the branch's one event: what the branch does once it has been resolved.
-        if (skill.id == Skills::Silence || skill.id == Skills::DisenchantAll) start();
-        if (skill.id == Skills::Challenge) self.hasChallenged = true;
+        CastAfterEvent(skill, caster, slot);
         return false;
     }
 

@@ -26,25 +26,6 @@ int ReapplySlot(Skills s) {
 
 // --- modifiers ----------------------------------------------------------------------------------
 
-void LeanBattle::AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup) {
-    if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
-    ModifierEntry entry;
-    entry.flat = flat;
-    entry.kind = kind;
-    entry.card = card;
-    entry.inGroup = true;
-    m_modifiers.push_back(entry);
-    const int index = static_cast<int>(m_modifiers.size() - 1);
-    Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    if (c.lastModifier >= 0)
-        m_modifiers[static_cast<std::size_t>(c.lastModifier)].next = index;
-    else
-        c.firstModifier = index;
-    c.lastModifier = index;
-    double& sum = m_sums[card][static_cast<std::size_t>(kind)];
-    sum = sum + flat;
-}
-
 void LeanBattle::RemoveCast(int cast) {
     Cast& c = m_casts[static_cast<std::size_t>(cast)];
     for (int i = c.firstModifier; i >= 0; i = m_modifiers[static_cast<std::size_t>(i)].next) {
@@ -57,60 +38,21 @@ void LeanBattle::RemoveCast(int cast) {
 
 // --- health and attack ------------------------------------------------------------------------
 
-void LeanBattle::ApplyDamage(Ref ref, int damage, DamageType type, Skills skill) {
-    CardState& card = m_cards[ref];
-    const int previous = card.health;
-    const int maximum = card.maxHealth;
-    const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
-    if (next == previous || next > maximum) return;
-    card.health = next;
-    if (!m_sink) return;
-    m_sink->OnCardHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage}, *this);
-    if (next <= 0) m_sink->OnCardDied(ref, *this);
-}
-
-void LeanBattle::SetAttack(Ref ref, int value) {
-    CardState& card = m_cards[ref];
-    if (value == card.attack) return;
-    const int previous = card.attack;
-    card.attack = std::max(value, 0);
-    if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
-}
-
-void LeanBattle::RecomputeAttack(Ref ref) { SetAttack(ref, m_cards[ref].baseAttack + Trunc(Strength(Kind::damage, ref))); }
-
-void LeanBattle::RecomputeSilence(Ref ref) {
-    m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
-    if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+void LeanBattle::TellHealthChanged(Ref ref, int previous, const HealthChange& change) {
+    m_sink->OnCardHealthChanged(ref, previous, change, *this);
+    if (m_cards[ref].health <= 0) m_sink->OnCardDied(ref, *this);
 }
 
 // --- queries ----------------------------------------------------------------------------------------
 
-bool LeanBattle::HasEffect(Ref ref, Skills skill) const {
+bool LeanBattle::HasEffectOnList(Ref ref, Skills skill) const {
     for (int e : m_cards[ref].effects)
         if (m_casts[static_cast<std::size_t>(e)].skillId() == skill) return true;
     return false;
 }
 
-bool LeanBattle::HasDebuff(Ref ref) const {
-    for (int e : m_cards[ref].effects) {
-        const Cast& c = m_casts[static_cast<std::size_t>(e)];
-        if (c.type == SkillType::Debuff || c.skillId() == Skills::Poison) return true;
-    }
-    return false;
-}
 
-bool LeanBattle::HasBuffs(Ref ref) const {
-    for (int e : m_cards[ref].effects) {
-        const Cast& c = m_casts[static_cast<std::size_t>(e)];
-        if (c.type == SkillType::Buff || c.skillId() == Skills::Rage) return true;
-    }
-    return false;
-}
-
-bool LeanBattle::HasCastableSkill(Ref ref) const { return m_cards[ref].def->castable; }
-
-int LeanBattle::ShieldEffect(Ref ref) const {
+int LeanBattle::LastShield(Ref ref) const {
     const auto& effects = m_cards[ref].effects;
     for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
         const Cast& c = m_casts[static_cast<std::size_t>(*it)];
@@ -121,18 +63,8 @@ int LeanBattle::ShieldEffect(Ref ref) const {
 
 // --- attacks ------------------------------------------------------------------------------------------
 
-int LeanBattle::CanCardAttack(Ref ref) {
+int LeanBattle::DoubleAttacks(Ref ref) {
     CardState& card = m_cards[ref];
-    if (card.sickness >= 1) return 0;
-    bool frozenEffect = false;
-    double ice = 0;
-    for (int e : card.effects)
-        if (m_casts[static_cast<std::size_t>(e)].skillId() == Skills::Freeze) {
-            frozenEffect = true;
-            ice = Strength(Kind::icebeam, ref);
-        }
-    if (frozenEffect && ice > 0) return 0;
-    if (!card.def->hasDoubleAttack) return 1;
     int result = 1;
     for (const SlotSkill& skill : card.def->slots) {
         if (skill.id != Skills::DoubleAttack) continue;
@@ -169,10 +101,11 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
             const int damage = attacker.attack;
             // Leadership a paragon cast leaves the card when it attacks.
             m_scratch.clear();
-            for (int e : attacker.effects) {
-                const Cast& c = m_casts[static_cast<std::size_t>(e)];
-                if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
-            }
+            if (Carries(attackerRef, EffectFlag::Leadership))
+                for (int e : attacker.effects) {
+                    const Cast& c = m_casts[static_cast<std::size_t>(e)];
+                    if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
+                }
             if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
 
             double pierce = 0;
@@ -246,6 +179,7 @@ bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
     if (damage <= 0) return false;
     ApplyDamage(ref, damage, DamageType::Physical);
+    if (!Carries(ref, EffectFlag::Weaken)) return true;
     for (int e : card.effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
         const Skills id = c.skillId();
@@ -256,7 +190,7 @@ bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     return true;
 }
 
-void LeanBattle::GrowFromInspire(Ref ref) {
+void LeanBattle::GrowFromInspireEffects(Ref ref) {
     const auto& effects = m_cards[ref].effects;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const int e = effects[i];
@@ -291,18 +225,12 @@ void LeanBattle::Reapply(Ref ref, Skills skill) {
     if (slot >= 0) m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
 }
 
-void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
+void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
-    if (card.health < 1) return;
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
-    if (m_sink) m_sink->OnCastReceived(ref, m_casts[static_cast<std::size_t>(castIndex)], *this);
-    if (S == Skills::Freeze) StatusIcon(ref, castIndex);
-    if (m_casts[static_cast<std::size_t>(castIndex)].duration == SkillDuration::Instant) {
-        ActivateInstantSkills(ref, castIndex);
-        return;
-    }
+    // Only the rules that take effects off collect them.
     std::vector<int>& collected = m_scratch;
-    collected.clear();
+    bool collecting = false;
     switch (S) {
         case Skills::Burn:
         case Skills::RandomBurn:
@@ -315,21 +243,29 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
             break;
         case Skills::Poison:
         case Skills::RandomPoison:
-            for (int e : card.effects) {
-                if (!IsPoison(m_casts[static_cast<std::size_t>(e)].skillId())) continue;
-                if (m_casts[static_cast<std::size_t>(castIndex)].intensity > m_casts[static_cast<std::size_t>(e)].intensity) {
-                    collected.push_back(e);
-                    break;
+            if (Carries(ref, EffectFlag::PoisonKind)) {
+                collected.clear();
+                collecting = true;
+                for (int e : card.effects) {
+                    if (!IsPoison(m_casts[static_cast<std::size_t>(e)].skillId())) continue;
+                    if (m_casts[static_cast<std::size_t>(castIndex)].intensity > m_casts[static_cast<std::size_t>(e)].intensity) {
+                        collected.push_back(e);
+                        break;
+                    }
+                    m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
                 }
-                m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
             }
             StatusIcon(ref, castIndex);
             break;
         case Skills::Leadership:
-            for (int e : card.effects) {
-                if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Leadership) continue;
-                collected.push_back(e);
-                RemoveCast(e);
+            if (Carries(ref, EffectFlag::Leadership)) {
+                collected.clear();
+                collecting = true;
+                for (int e : card.effects) {
+                    if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Leadership) continue;
+                    collected.push_back(e);
+                    RemoveCast(e);
+                }
             }
             StatusIcon(ref, castIndex);
             break;
@@ -341,7 +277,9 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
         case Skills::Challenge: {
             if (S == Skills::Inspire && m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, true, *this);
             const Ref caster = m_casts[static_cast<std::size_t>(castIndex)].caster;
-            if (caster >= kMaxCards) break;
+            if (caster >= kMaxCards || !Carries(ref, S == Skills::Inspire ? EffectFlag::Inspire : EffectFlag::Challenge)) break;
+            collected.clear();
+            collecting = true;
             for (int e : card.effects) {
                 const Cast& c = m_casts[static_cast<std::size_t>(e)];
                 if (c.skillId() != S || c.caster >= kMaxCards || c.caster != caster) continue;
@@ -359,8 +297,10 @@ void LeanBattle::AddSkillsCastedOnMe(Ref ref, int castIndex) {
             break;
         default: break;
     }
-    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
+    if (collecting && !collected.empty())
+        RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
     card.effects.push_back(castIndex);
+    card.effectFlags |= m_casts[static_cast<std::size_t>(castIndex)].flags;
     RecomputeAttack(ref);
     RecomputeSilence(ref);
     if (card.attack <= 0 && (S == Skills::Boost || S == Skills::BoostAll))
@@ -400,10 +340,8 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             break;
         }
         case CastClass::Special: {
-            const auto strip = [&](auto&& takes, AnimHint hint) {
-                bool any = false;
-                for (int e : card.effects) any = any || takes(m_casts[static_cast<std::size_t>(e)]);
-                if (!any) return;
+            const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
+                if (!Carries(ref, carried)) return;
                 // A copy of the list: the walk must not see it change.
                 std::vector<int>& copy = m_scratch;
                 copy.assign(card.effects.begin(), card.effects.end());
@@ -419,15 +357,15 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             };
             const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
             if (S == Skills::DisenchantAll) {
-                strip([&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
+                strip(EffectFlag::Buff, [&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
             } else if (S == Skills::Disenchant) {
-                strip([&](const Cast& c) {
+                strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
                     return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
                 }, AnimHint::Cleansed);
                 if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
                 SetAttack(ref, card.baseAttack);
             } else if (S == Skills::Cleanse) {
-                strip([&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
+                strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
                       AnimHint::Cleansed);
             }
             break;
@@ -437,23 +375,28 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
 }
 
 void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {
-    auto& effects = m_cards[ref].effects;
+    CardState& card = m_cards[ref];
+    auto& effects = card.effects;
     for (int i = count - 1; i >= 0; --i) {
-        auto found = std::find(effects.begin(), effects.end(), casts[i]);
-        if (found != effects.end()) effects.erase(found);
+        // The first entry of the cast goes; the rest move up one by one (short lists: no memmove).
+        int* const begin = effects.data();
+        int* const end = begin + effects.size();
+        int* at = begin;
+        while (at != end && *at != casts[i]) ++at;
+        if (at != end) {
+            for (int* next = at + 1; next != end; ++at, ++next) *at = *next;
+            effects.pop_back();
+        }
         if (m_sink) m_sink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(casts[i])].skillId(), hint, *this);
     }
+    std::uint32_t flags = 0;
+    for (int e : effects) flags |= m_casts[static_cast<std::size_t>(e)].flags;
+    card.effectFlags = flags;
 }
 
-void LeanBattle::ReduceSummoningSickness(Ref ref) {
-    if (Strength(Kind::icebeam, ref) > 0) return;
-    m_cards[ref].sickness = std::max(m_cards[ref].sickness - 1, 0);
-    if (m_sink) m_sink->OnCardSicknessChanged(ref, *this);
-}
 
-void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
+void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
-    if (card.effects.empty()) return;  // nothing to take off, however many marks are due
     std::vector<int>& collected = m_scratch;
     collected.clear();
     for (int e : card.effects) {
@@ -473,23 +416,19 @@ void LeanBattle::RemoveStartOfTurnSkills(Ref ref) {
     if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::StartOfTurn);
 }
 
-void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
+void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
     std::vector<int>& collected = m_scratch;
     collected.clear();
-    if (card.effects.empty()) {
-        RecomputeAttack(ref);
-        RecomputeSilence(ref);
-        card.hasCounterAttacked = false;
-        return;
-    }
-    for (int e : card.effects) {
-        if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
-        RemoveCast(e);
-        collected.push_back(e);
-    }
+    if (Carries(ref, EffectFlag::EndOfTurn))
+        for (int e : card.effects) {
+            if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
+            RemoveCast(e);
+            collected.push_back(e);
+        }
     int marks = 0;
-    for (auto mark : card.reapply) marks += mark == 0;
+    if (Carries(ref, EffectFlag::RequireReapply))
+        for (auto mark : card.reapply) marks += mark == 0;
     for (int m = 0; m < marks; ++m)
         for (int e : card.effects) {
             const Cast& c = m_casts[static_cast<std::size_t>(e)];
@@ -503,7 +442,7 @@ void LeanBattle::RemoveEndOfTurnSkills(Ref ref) {
     card.hasCounterAttacked = false;
 }
 
-bool LeanBattle::TakeDamageOverTime(Ref ref) {
+bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
     CardState& card = m_cards[ref];
     const int previous = card.health;
     for (std::size_t i = 0; i < card.effects.size(); ++i) {
@@ -516,7 +455,7 @@ bool LeanBattle::TakeDamageOverTime(Ref ref) {
     return previous >= 1 && card.health < 1;
 }
 
-void LeanBattle::ReduceInvisibilityCounter(Ref ref) {
+void LeanBattle::ReduceStealth(Ref ref) {
     CardState& card = m_cards[ref];
     if (Strength(Kind::invisible, ref) > 0)
         for (int e : card.effects)

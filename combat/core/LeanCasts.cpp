@@ -8,34 +8,6 @@
 
 namespace Zeph::BattleCore {
 
-int LeanBattle::NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
-    Cast cast;
-    cast.Define(Skill(skill.id));
-    cast.cls = cls;
-    cast.intensity = skill.intensity;
-    cast.coolDown = skill.coolDown;
-    cast.team = skill.team;
-    cast.caster = caster;
-    m_casts.push_back(cast);
-    return static_cast<int>(m_casts.size() - 1);
-}
-
-void LeanBattle::SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {
-    EventRecord& e = m_event;
-    e.kind = CombatEvent::Kind::Skill;
-    e.action = Action::Skill;
-    e.caster = caster;
-    e.attacker = e.defender = kNoRef;
-    e.lane = -1;
-    e.skill = skill.id;
-    e.slot = static_cast<std::int8_t>(slot);
-    e.cast = cast;
-    e.modifierKind = kind;
-    e.skillTeam = skill.team;
-    e.amount = 0;
-    e.targetCount = 0;
-}
-
 void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount) {
     SkillEvent(skill, slot, cast, Kind::damage, caster);
     m_event.action = Action::SelfBuff;
@@ -43,13 +15,8 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
     m_event.AddTarget(caster);
 }
 
+// The cast was made by NewCast of the same skill and caster.
 bool LeanBattle::CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
-    Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    c.Define(Skill(skill.id));
-    c.intensity = skill.intensity;
-    c.coolDown = skill.coolDown;
-    c.team = skill.team;
-    c.caster = caster;
     SkillEvent(skill, slot, cast, kind, caster);
     TargetsOf(cast, isParagon, m_event);
     return m_event.targetCount > 0;
@@ -108,9 +75,10 @@ void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
 
 void LeanBattle::ValidateSkillEvent() {
     EventRecord& e = m_event;
-    const bool casterAlive = IsAliveOnField(e.caster);
+    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
+    if (!IsAliveOnField(e.caster)) return;
     for (int i = 0; i < e.targetCount;) {
-        if (IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) || !casterAlive) {
+        if (IsAliveOnField(e.targets[static_cast<std::size_t>(i)])) {
             ++i;
             continue;
         }

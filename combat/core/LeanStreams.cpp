@@ -20,11 +20,12 @@ void LeanBattle::CountEvent() {
 }
 
 void LeanBattle::RunEvent() {
-    CountEvent();
+    ++m_eventsRun;
+    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
     ValidateEvent();
     PerformEvent();
-    while (PerformFollowUp()) {
-    }
+    while (m_followUpNext < m_followUpCount) PerformFollowUp();
 }
 
 void LeanBattle::ValidateEvent() {
@@ -100,10 +101,32 @@ bool LeanBattle::PerformFollowUp() {
 
 void LeanBattle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
-    c = PhaseCursor{};
+    // The fields each stage reads before writing (the team cursor's skills and index are set
+    // before they are read).
+    c.teamStream = false;
+    c.lane = 0;
+    c.stage = PhaseCursor::Stage::Start;
+    c.slot = 0;
+    c.inCast = false;
+    c.cast = CastCursor{};
+    c.attacks = c.attack = 0;
+    c.team.stage = TeamCursor::Stage::Start;
+    c.team.ownRan = false;
+    c.team.index = 0;
     c.own = m_sides[static_cast<std::size_t>(Current())].field;
     c.other = m_sides[static_cast<std::size_t>(Opposing())].field;
-    if (m_phase != CombatPhase::BeforeCombat) return;
+    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
+    // sickness does not change within a phase, so the slots it casts are known at once.
+    const bool before = m_phase == CombatPhase::BeforeCombat;
+    for (int lane = 0; lane < c.own.count; ++lane) {
+        const CardState& state = m_cards[c.own[lane]];
+        const CardLevel& def = *state.def;
+        const unsigned phaseSlots = before ? def.beforeCombatSlots : m_phase == CombatPhase::Combat ? def.combatSlots : 0u;
+        c.casting[static_cast<std::size_t>(lane)] =
+            static_cast<std::uint8_t>(def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u));
+        if (before) m_cards[c.own[lane]].directCardNumber = lane;
+    }
+    if (!before) return;
     const int sideIndex = Current();
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (!c.own.empty()) {
@@ -120,20 +143,13 @@ void LeanBattle::BeginPhaseStream() {
         }
         c.teamStream = count >= m_tables.teamCardsRequired && T != CardTeam::None && side.paragon.present;
     }
-    for (int lane = 0; lane < c.own.count; ++lane) m_cards[c.own[lane]].directCardNumber = lane;
 }
 
 // The next slot cast event of the card in the cursor's lane; false once its slots are done.
 bool LeanBattle::NextSlotEvent(Ref card) {
     PhaseCursor& c = m_cursor;
-    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
-    // sickness does not change within a phase, so the slots it casts are known at once.
-    const CardState& state = m_cards[card];
-    const CardLevel& def = *state.def;
-    const unsigned phaseSlots = m_phase == CombatPhase::BeforeCombat ? def.beforeCombatSlots
-                                : m_phase == CombatPhase::Combat    ? def.combatSlots
-                                                                    : 0u;
-    const unsigned casting = def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u);
+    const CardLevel& def = *m_cards[card].def;
+    const unsigned casting = c.casting[static_cast<std::size_t>(c.lane)];
     while (c.slot < 3) {
         if (!c.inCast) {
             const unsigned left = casting >> c.slot;
@@ -152,7 +168,12 @@ bool LeanBattle::NextSlotEvent(Ref card) {
             c.inCast = true;
             c.cast = CastCursor{};
         }
-        if (CastStep(skill, card, c.slot, c.cast)) return true;
+        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+            ++c.cast.step;  // the branch's one event has run
+            CastAfterEvent(skill, card, c.slot);
+        } else if (CastStep(skill, card, c.slot, c.cast)) {
+            return true;
+        }
         CastEpilogue(skill);
         c.inCast = false;
         ++c.slot;
@@ -170,7 +191,7 @@ bool LeanBattle::NextPhaseEvent() {
             c.teamStream = false;
         }
         for (; c.lane < c.own.count; ++c.lane, c.slot = 0)
-            if (NextSlotEvent(c.own[c.lane])) return true;
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(c.own[c.lane])) return true;
         return false;
     }
     for (; c.lane < c.own.count; ++c.lane) {
@@ -181,7 +202,7 @@ bool LeanBattle::NextPhaseEvent() {
             c.stage = PhaseCursor::Stage::Slots;
         }
         if (c.stage == PhaseCursor::Stage::Slots) {
-            if (NextSlotEvent(attacker)) return true;
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(attacker)) return true;
             c.attacks = CanCardAttack(attacker);
             c.attack = 0;
             c.stage = PhaseCursor::Stage::Attacks;
@@ -285,8 +306,8 @@ bool LeanBattle::NextTeamEvent() {
         e.targetCount = 0;
     };
     const auto nextCast = [&] {
-        while (t.index < static_cast<int>(t.skills.size())) {
-            const TeamSkill& s = t.skills[static_cast<std::size_t>(t.index)];
+        while (t.index < static_cast<int>(t.skills->size())) {
+            const TeamSkill& s = (*t.skills)[static_cast<std::size_t>(t.index)];
             const SlotSkill skill{s.skillID, s.myTeam.value_or(CardTeam::None), s.myTeam.has_value(), s.intensity, 0,
                                   CombatPhase::Setup};
             const int slot = t.index++;
@@ -322,9 +343,9 @@ bool LeanBattle::NextTeamEvent() {
                 if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
                 const int b = t.team != CardTeam::None ? total - R + 1 : 1;
                 const int p = paragon.level->teamLevel[static_cast<std::size_t>(t.team)];
-                t.skills = m_tables.TeamSkills(b + p, t.team);
+                t.skills = &m_tables.TeamSkills(b + p, t.team);
                 t.index = 0;
-                if (!t.skills.empty()) {
+                if (!t.skills->empty()) {
                     t.stage = TeamCursor::Stage::OwnCasts;
                     teamEvent(t.team, b + p, p, total, 0);
                     return true;
@@ -341,15 +362,15 @@ bool LeanBattle::NextTeamEvent() {
             }
             const CardTeam L = LastTeamAttackTeam(sideIndex, t.team);
             t.stage = TeamCursor::Stage::AdaptCasts;
-            t.skills = TeamSkillSet{};
+            t.skills = &m_tables.TeamSkills(0, CardTeam::None);  // none
             t.index = 0;
             if (L != CardTeam::None && L != t.team) {
                 const int size = TotalUniqueIfPlayed(sideIndex, t.card, t.adapt);
                 if (size >= R) {
                     const int b = size - R + t.adapt;
                     const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
-                    t.skills = m_tables.TeamSkills(p >= 1 ? b + p : b, L);
-                    if (!t.skills.empty()) {
+                    t.skills = &m_tables.TeamSkills(p >= 1 ? b + p : b, L);
+                    if (!t.skills->empty()) {
                         teamEvent(L, b + p, p, size, t.adapt);
                         return true;
                     }
