@@ -186,7 +186,7 @@ bool LeanShell::NothingListens() const {
     static const CombatServices::EventName heard[] = {
         CombatServices::EventName(CombatCardInstance::Card_Cast_Skill), CombatServices::EventName(CombatInstance::CARD_COMBAT_CAST_SKILL),
         CombatServices::EventName("INCREMENT_STAT"), CombatServices::EventName("eventPlayOneShot"),
-        CombatServices::EventName("stopBurnSkillLoop")};
+        CombatServices::EventName("stopBurnSkillLoop"), CombatServices::EventName("burnSkillLoop")};
     for (const auto& name : heard)
         if (name.Heard()) return false;
     for (const CombatPhase phase :
@@ -200,7 +200,8 @@ bool LeanShell::NothingListens() const {
 
 void LeanShell::Update(float deltaTime) {
     using BattleCore::kNoRef;
-    m_core.SetSink(Quiet() ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
+    m_quiet = Quiet();
+    m_core.SetSink(m_quiet ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
     switch (m_core.phase()) {
         case CombatPhase::Setup: {
             m_core.StepSetup();

@@ -146,7 +146,11 @@ private:
     void ValidateShownEvent(CombatEvent& event);
     ActionInfoPtr PerformShownEvent();
     ActionInfoPtr NextFollowUpAction();
-    void EventPerformed(const BattleCore::EventRecord& record);  // a self buff's sound, a team skill's announcement
+    // A self buff's sound, a team skill's announcement (and the paragon's note of its team).
+    void EventPerformed(const BattleCore::EventRecord& record) {
+        if (record.action == BattleCore::Action::SelfBuff || record.action == BattleCore::Action::TeamSkill) AnnouncePerformed(record);
+    }
+    void AnnouncePerformed(const BattleCore::EventRecord& record);
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
@@ -173,6 +177,7 @@ private:
     QuietSink m_quietSink{*this};
     std::uint64_t m_quietAt = ~std::uint64_t{0};  // the bus's registration version NothingListens answered for
     bool m_nothingListens = false;
+    bool m_quiet = false;             // what Quiet answered at the last step
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.

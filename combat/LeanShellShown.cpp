@@ -143,7 +143,7 @@ ActionInfoPtr LeanShell::NextFollowUpAction() {
                                   nullptr, counter ? "CounterAttackDamage" : "SkillLeech");
 }
 
-void LeanShell::EventPerformed(const BattleCore::EventRecord& record) {
+void LeanShell::AnnouncePerformed(const BattleCore::EventRecord& record) {
     if (record.action == Action::SelfBuff) {
         static const CombatServices::EventName playOneShot("eventPlayOneShot");
         CombatServices::Dispatch(playOneShot, record.skill == Skills::Challenge ? "Challenge" : "Teamwork");
@@ -157,6 +157,7 @@ void LeanShell::AnnounceTeamSkill(const BattleCore::EventRecord& record) {
     if (ParagonInstance* paragon = Paragon(side)) isNewTeam = paragon->teamSkillTeamsUsed.insert(record.team).second;
     using NV = CombatServices::NamedValue;
     static const CombatServices::EventName teamSkillUsed(ParagonInstance::EVENT_TEAM_SKILL_USED);
+    if (!teamSkillUsed.Heard()) return;  // no parameters made for nobody
     CombatServices::DispatchNamed(teamSkillUsed,
                                   {{ParagonInstance::PARAM_CARD_TEAM, NV::Kind::Team, double(int(record.team)), {}},
                                    {ParagonInstance::PARAM_TEAM_SKILL_LEVEL, NV::Kind::Int, double(record.teamSkillLevel), {}},
@@ -336,7 +337,7 @@ void LeanShell::PushTeamSkillPreviews(bool isPlayersTurn) {
 void LeanShell::CheckForBurnLoop() {
     static const CombatServices::EventName burnLoop("burnSkillLoop");
     static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
-    if (!burnLoop.Heard() && !stopBurnLoop.Heard()) return;
+    if (m_quiet || (!burnLoop.Heard() && !stopBurnLoop.Heard())) return;
     bool burning = false;
     for (int s = 0; s < 2 && !burning; ++s) {
         const BattleCore::RefList& field = m_core.side(s).field;
