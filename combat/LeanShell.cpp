@@ -248,12 +248,8 @@ void LeanShell::Update(float deltaTime) {
             }
             m_core.BeginPhaseStream();
             while (m_core.NextPhaseEvent()) {
-                m_core.CountEvent();
-                m_core.ValidateEvent();
-                m_core.PerformEvent();
+                m_core.RunEvent();
                 EventPerformed(m_core.event());
-                while (m_core.PerformFollowUp()) {
-                }
             }
             m_core.FinishPhaseStream();
             break;

@@ -319,6 +319,7 @@ public:
     void ValidateEvent();
     void PerformEvent();
     bool PerformFollowUp();                     // false when no follow-up was left
+    void RunEvent();                            // at once: CountEvent, ValidateEvent, PerformEvent and every follow-up
     const FollowUp* NextFollowUp() const {      // the follow-up PerformFollowUp runs next
         return m_followUpNext < m_followUpCount ? &m_followUps[static_cast<std::size_t>(m_followUpNext)] : nullptr;
     }
@@ -345,7 +346,6 @@ private:
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const;
     void DrawCard(int sideIndex);
-    void RunEvent();
     // A draw from [lo, hi) (lo when the range is empty), inline when the randomizer is the
     // system generator itself.
     int Range(int lo, int hi) {
