@@ -228,6 +228,7 @@ private:
     // the core's shell once an unwatched battle runs on it.
     std::shared_ptr<DrawTape> m_tape;
     std::unique_ptr<LeanShell> m_lean;
+    std::vector<std::string> m_topDeckRequests;  // made before the core took the battle over
 };
 
 }  // namespace Zeph

@@ -68,6 +68,9 @@ LeanShell::LeanShell(CombatInstance& battle, const DrawTape& tape)
     const BattleCore::SideSetup home = setup(info.playerParagonInstance, info.playerDeck, battle.homeTeam());
     const BattleCore::SideSetup away = setup(info.opponentParagonInstance, info.opponentDeck, battle.awayTeam());
     m_core.Start(home, away, m_draws, info.startingTeam, this);
+    // Requests that came before the battle's first frame were made on the battle's own pile.
+    for (const std::string& cardId : battle.m_topDeckRequests) MoveCardToTopDeck(cardId);
+    battle.m_topDeckRequests.clear();
     MapCards();
     Mirror();
 }
@@ -320,6 +323,19 @@ void LeanShell::SkipTurn() {
 void LeanShell::Forfeit() {
     m_core.Forfeit();
     Mirror();
+}
+
+void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
+    const std::string base = CombatServices::GetCardBaseID(cardId);
+    const BattleCore::RefList& deck = m_core.side(0).deck;
+    for (int i = 0; i < deck.count; ++i) {
+        const auto* def = m_core.card(deck[i]).def;
+        if (def && def->data && CombatServices::GetCardBaseID(def->data->id) == base) {
+            m_core.MoveCardToTop(0, deck[i]);
+            if (m_cards[deck[i]]) Mirror();  // the battle's pile follows (once its cards are matched)
+            return;
+        }
+    }
 }
 
 // Nobody plays the animations of the event being run any more: it goes on without them.

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     void SkipTurn();         // the side to move plays no card
     void Forfeit();          // the battle ends with no contest
     void ObserversLeft();    // the running event's animations are dropped
+    // The first card of the player's draw pile with the card's base id goes to the top.
+    void MoveCardToTopDeck(const std::string& cardId);
 
     const BattleCore::LeanBattle& core() const { return m_core; }
     int subState() const;  // where the runner stands, as the battle's `SubState`
