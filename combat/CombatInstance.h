@@ -3,17 +3,18 @@
 // One automatic battle between the home side (the player) and the away side (the opponent).
 //
 // The battle scene owns it, advances it once per frame with `Update(dt)` until the phase is
-// an outcome, and disposes it. The battle owns both sides, the modifier group that holds
-// every status effect and buff, the cleanup lock and the running phase's event stream. The
-// presentation only watches through `ICombatObserver`, delays the flow by the durations it
-// reports (animations attached to events, the landing delay of a played card, the cleanup
-// lock), and plays the card for a side without an AI with `PlayCardToField`.
+// an outcome, and disposes it. The battle owns both sides with their battle cards and
+// paragons and the cleanup lock; its rules are the battle core's, which its shell
+// (`LeanShell`) plays from the first frame, keeping the sides, cards and paragons in step as
+// the presentation and callers read them. The presentation only watches through
+// `ICombatObserver`, delays the flow by the durations it reports (animations attached to
+// events, the landing delay of a played card, the cleanup lock), and plays the card for a
+// side without an AI with `PlayCardToField`.
 //
 // Every random draw goes through the randomizer the battle was built with (by default the
 // active randomizer), so a battle replays exactly from a seed, with or without observers.
-// With no observers every event runs in the frame it starts and a battle runs to its end in
-// a plain loop of `Update` calls with a positive step (see `RunToOutcome`), one frame per step
-// of the phase machine.
+// With no observers a phase's events run in one step and a battle runs to its end in a plain
+// loop of `Update` calls (see `RunToOutcome`), one frame per step of the phase machine.
 //
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 

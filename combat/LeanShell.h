@@ -1,22 +1,22 @@
 #pragma once
 
-// Plays an unwatched `CombatInstance` on the battle core: the battle's phase machine steps
-// the core (`BattleCore::LeanBattle`) one phase step per frame, with the waits the battle
-// keeps unwatched (a card's death at the turn's end), and mirrors what callers read of the
-// battle after each step: the phase, turn, round, event and attack counts and the paragons'
-// health (each hit dealt to the battle's `ParagonInstance`, which raises its own event and
-// statistic), its cards' health, attack, sickness and silence, and the sides' draw piles,
-// hands, fields and played cards. The bus events and
-// statistics the battle raises come from the core's notifications.
+// Plays a `CombatInstance` on the battle core (`BattleCore::LeanBattle`, the battle's rules):
+// the battle's phase machine steps the core one phase step per frame, with the waits the
+// battle keeps (a card landing, a death at the turn's end, the cleanup lock, the hand-over),
+// and mirrors what callers read of the battle: the phase, turn, round, event and attack counts
+// and the paragons' health (each hit dealt to the battle's `ParagonInstance`, which raises its
+// own event and statistic), its cards' health, attack, sickness and silence, and the sides'
+// draw piles, hands, fields and played cards. The battle cards' observers are told the core's
+// changes as the rules make them; the bus events, sounds and statistics come from the core's
+// notifications. A side with an AI the core does not play chooses through the shell; a side
+// without one plays by hand through the battle's controller.
 //
-// Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
-// both sides play by one of the shipped AIs (or, with `CoreRun::Every`, for a watched battle
-// too: its observers hear the phases, turns, draws, plays and each core record made the
-// battle's event, with the battle's cards and sides brought up to the core first; the next
-// event waits for the animations attached to the last, while the actions do not yet wait for
-// their animation events). The core is handed the draws the battle made while it was built
-// (see DrawTape), so the battle goes on from the same randomizer state.
-// Main thread only.
+// Watched, each core event is made the battle's `CombatEvent` and shown to the observers, one
+// at a time: validated when it starts, its animations started in sequence order, its action
+// and then each follow-up performed at its animation's moment, as the battle's runner always
+// timed them (LeanShellShown.cpp). Made by `CombatInstance` at its first frame; the core is
+// handed the draws the battle made while it was built (see DrawTape), so the battle goes on
+// from the same randomizer state. Main thread only.
 
 #include <array>
 #include <cstdint>
