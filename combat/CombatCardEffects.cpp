@@ -340,22 +340,4 @@ void CombatCardInstance::ApplyDisenchant(CombatInstance& combat) {
 
 void CombatCardInstance::AddMySkillsCasted(const SkillInstancePtr& instance) { mySkills.push_back(instance); }
 
-bool CombatCardInstance::CastsNow(const CardSkill& skill, const CombatInstance& combat) const {
-    if (skill.skillID == Skills::none) return false;
-    const CombatPhase activation = CombatServices::GetSkillActivation(skill.skillID);
-    return (combat.phase() == activation && summoningSickness() < 1) || activation == CombatPhase::Setup;
-}
-
-Generator<CombatEventPtr> CombatCardInstance::CreateSkillEvents(CombatInstance& combat) {
-    // Every slot is looked at, so a skill behind an empty slot is still cast.
-    for (int i = 0; i < 3; ++i) {
-        const CardSkill skill = GetCardSkill(i);
-        if (!CastsNow(skill, combat)) continue;
-        auto events = combat.CardSkillCast(skill, this, i);
-        while (events.MoveNext()) {
-            if (events.Current()) co_yield std::move(events.Current());
-        }
-    }
-}
-
 }  // namespace Zeph

@@ -159,12 +159,6 @@ public:
     }
 
     // --- attack and damage -------------------------------------------------------------
-    int CanCardAttack(CombatInstance& combat);                                 // 0, 1 or 2
-    ActionInfoPtr AttackCard(CombatCardInstance& card, CombatInstance& combat); // first follow-up or none
-    bool ReceiveDamage(int damage, double pierceValue, CombatInstance& combat); // true when health was hit
-    void ReceiveCounterAttack(double damage, CombatInstance& combat);
-    void AttackParagon(ParagonInstance& paragon, CombatInstance& combat);
-    static void ReboxActionInfoFunctions(PooledVector<ActionInfoPtr>& nextActionInfos);  // links them in order
     static std::string FixAnimPrefix(const std::string& animName, PlayerTeam cardTeam);
     std::vector<CombatReactionPair> CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat);
     static std::vector<CombatReactionPair> CombatSimulation(
@@ -188,8 +182,6 @@ public:
     void ReduceInvisibilityCounter(CombatInstance& combat);
     void ApplyDisenchant(CombatInstance& combat);
     void AddMySkillsCasted(const SkillInstancePtr& instance);
-    Generator<CombatEventPtr> CreateSkillEvents(CombatInstance& combat);  // this phase's own casts
-    bool CastsNow(const CardSkill& skill, const CombatInstance& combat) const;  // whether a slot's skill is cast in this phase
 
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;
@@ -203,11 +195,12 @@ public:
     int directCardNumber = -1;
 
 private:
+    friend class LeanShell;  // tells the card's observers the battle core's changes as they happen
+
     void ReadSlotSkills();
     void StampHealth();
     void StampAttack();
     void RecomputeAttack(CombatInstance& combat);   // attack = base + trunc("damage")
-    void GrowFromInspire(CombatInstance& combat);   // each Inspire on this card adds its intensity to "damage"
     void RecomputeSilence(CombatInstance& combat);  // silenced = "silence" > 0
     SkillInstancePtr ShieldEffect() const;          // last effect whose base skill is Forcefield
     void AddModifier(CombatInstance& combat, SkillInstance& owner, const Hexling::Core::HashedString& kind,

@@ -142,11 +142,6 @@ void CombatInstance::BuildSides() {
     if (shell) shell->SidesBuilt();
 }
 
-void CombatInstance::PlayOnEngine() {
-    EnsureSides();
-    m_deal.reset();
-}
-
 CombatAI* CombatInstance::AIOf(PlayerTeam team) const {
     const std::size_t index = team == PlayerTeam::AwayTeam ? 1 : 0;
     const PlayerInstance* side = index == 1 ? m_awayTeam.get() : m_homeTeam.get();
@@ -165,9 +160,6 @@ void CombatInstance::Dispose() {
     m_lean.reset();
     m_deal.reset();
     m_sidesDeferred = false;  // the sides go with the battle
-    currentPhaseCombatEvents.Reset();
-    m_phaseStreams.clear();
-    m_currentEvent.reset();
     if (m_homeTeam) m_homeTeam->Dispose();
     if (m_awayTeam) m_awayTeam->Dispose();
     m_modifiers.ClearAllModifiers();
@@ -195,14 +187,6 @@ void CombatInstance::Dispose() {
 
 void CombatInstance::setPhase(CombatPhase value) {
     m_phase = value;
-    try {
-        if (value == CombatPhase::BeforeCombat) SetupBeforeCombatPhase();
-        if (value == CombatPhase::Combat) SetupCombatPhase();
-    } catch (const std::exception& e) {
-        VuLogger::LogErrorFormat("Combat", "An error occured when setting up the {0} phase.\nSee console for details.",
-                                 CombatServices::PhaseName(value));
-        VuLogger::LogException(e);
-    }
     if (m_hasObserverList) {
         const auto observers = m_combatObservers;
         for (ICombatObserver* observer : observers) observer->OnPhaseChanged(value, *this);
@@ -228,36 +212,21 @@ bool CombatInstance::IsOutcome(CombatPhase phase) {
 void CombatInstance::Update(float deltaTime) {
     mPhaseTimer -= deltaTime;
     mSecondsSoFar += deltaTime;
-    // A skipped battle nobody watches runs on the battle core from its first frame.
-    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed &&
-        ((isBattleSkipped && !IsWatched()) || coreRun == CoreRun::Every))
-        m_lean = LeanShell::TryStart(*this);
+    // Every battle runs on the battle core from its first frame.
+    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed) m_lean = LeanShell::TryStart(*this);
     if (m_lean) {
-        if (m_phase != CombatPhase::Disposed) m_lean->Update();
+        if (m_phase != CombatPhase::Disposed) m_lean->Update(deltaTime);
         return;
     }
-    if (m_deal) PlayOnEngine();
-    switch (m_phase) {
-        case CombatPhase::Setup: UpdateSetup(); break;
-        case CombatPhase::ChoosingFirstPlayer:
-        case CombatPhase::HomeTeamWon:
-        case CombatPhase::AwayTeamWon:
-        case CombatPhase::GameTied:
-        case CombatPhase::NoContest:
-        case CombatPhase::Disposed: break;
-        case CombatPhase::PlayerDraw: UpdatePlayerDraw(); break;
-        case CombatPhase::WaitingForCard: UpdateWaitingForCard(); break;
-        case CombatPhase::WaitingForCardToLand:
-            if (mPhaseTimer <= 0) setPhase(CombatPhase::BeforeCombat);
-            break;
-        case CombatPhase::BeforeCombat: UpdateBeforeCombat(deltaTime); break;
-        case CombatPhase::Combat: UpdateCombat(deltaTime); break;
-        case CombatPhase::AfterCombat: UpdateAfterCombat(); break;
-        case CombatPhase::RoundCleanup: UpdateRoundCleanup(); break;
-        default:
-            VuLogger::LogErrorFormat("Combat", "Unknown combat phase `{0}`", static_cast<int>(m_phase));
-            break;
-    }
+    EnsureSides();
+    m_deal.reset();
+    // A battle the core cannot take over (no catalogue, sides changed before its first
+    // frame, more cards than a side holds) cannot be played.
+    if (m_disposed || IsOutcome(m_phase) || m_phase == CombatPhase::Disposed) return;
+    VuLogger::LogError("Combat", "The battle core cannot play this battle: it ends with no contest");
+    setPhase(CombatPhase::NoContest);
+    const auto observers = m_combatObservers;
+    for (ICombatObserver* observer : observers) observer->OnCombatFinished();
 }
 
 CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
@@ -275,197 +244,6 @@ float CombatInstance::StepToNextWakeUp(float stepSeconds) const {
     return stepSeconds + std::max({0.0f, mPhaseTimer, mSecondsUntilAction});
 }
 
-void CombatInstance::UpdateSetup() {
-    static const CombatServices::EventName playOneShot("eventPlayOneShot");
-    for (int i = 0; i < CombatServices::TuningInt("startingHandSize"); ++i) {
-        CurrentPlayerDrawCard();
-        OpposingPlayerDrawCard();
-        if (i == 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
-    }
-    setPhase(CombatPhase::PlayerDraw);
-    m_round = 1;
-    const auto observers = m_combatObservers;
-    for (ICombatObserver* observer : observers) observer->OnTurnChanged(m_turn, m_round);
-}
-
-void CombatInstance::UpdatePlayerDraw() {
-    if (m_round == MAX_ROUNDS_ALLOWED) {
-        VuLogger::LogError("Combat", "Combat has exceeded the maximum number of rounds available. Ending combat");
-        setPhase(CombatPhase::NoContest);
-        return;
-    }
-    RefreshPlayers();
-    if (!currentPlayer) return;
-    // Walked over a copy: the cards' changes notify observers, who may change the field.
-    auto field = BorrowFieldCopy(*currentPlayer);
-    for (const auto& card : field) {
-        card->ReduceSummoningSickness(*this);
-        card->RemoveStartOfTurnSkills(*this);
-    }
-    ReturnFieldCopy(std::move(field));
-    directCard = 0;
-    CurrentPlayerDrawCard();
-    PushTeamSkillPreviews(true);
-    if (!doCoolDowns) {
-        doCoolDowns = true;
-        for (const auto& card : currentPlayer->fieldCards()) {
-            if (card->health() > 0)
-                for (auto& entry : card->skillCooldown) entry.second -= 1;
-            card->RefreshAllCooldown();
-        }
-    }
-    setPhase(CombatPhase::WaitingForCard);
-}
-
-void CombatInstance::PushTeamSkillPreviews(bool isPlayersTurn) {
-    if (!currentPlayer) return;
-    const auto watched = [](const CombatCardPtr& card) { return !card->cardObservers().empty(); };
-    if (std::none_of(currentPlayer->handCards().begin(), currentPlayer->handCards().end(), watched)) return;
-    const auto hand = currentPlayer->handCards();
-    for (const auto& card : hand) {
-        const auto& observers = card->cardObservers();
-        if (observers.empty()) continue;  // nobody shows the preview
-        const auto skills = currentPlayer->GetTeamCardSkillsIfPlayedCard(*card);
-        const auto copy = observers;
-        for (ICardObserver* observer : copy)
-            if (observer) observer->SetTeamSkills(*card, skills, isPlayersTurn);
-    }
-}
-
-void CombatInstance::UpdateWaitingForCard() {
-    RefreshPlayers();
-    if (!currentPlayer) return;
-    if (currentPlayer->handCards().empty()) {
-        if (!VuLogger::onLog().Empty()) VuLogger::Log("Skipping turn because player is out of cards");
-        setPhase(CombatPhase::BeforeCombat);
-        return;
-    }
-    if (currentPlayer->ai) {
-        currentPlayer->ai->randomizer = m_randomizer.get();
-        auto card = currentPlayer->ai->PlayCard(currentPlayer->handCards(), currentPlayer->fieldCards(),
-                                                opposingPlayer->fieldCards());
-        if (card) {
-            PlayCardToField(m_turn, card, m_turn == PlayerTeam::HomeTeam ? m_homeHandPosition : m_awayHandPosition);
-        }
-    }
-}
-
-void CombatInstance::UpdateBeforeCombat(float deltaTime) {
-    if (!currentPlayer || !opposingPlayer) RefreshPlayers();
-    if (!currentPlayer || !opposingPlayer) return;  // a turn of neither side (logged by the lookup)
-    PushTeamSkillPreviews(false);
-    const bool exhausted = mSubState == SubState::Combat_GoToNextPhaseAfterAnims;
-    if (exhausted) {
-        // The no-change check. Damage to either paragon counts as a change, so a side that
-        // keeps hitting the other's paragon is never declared tied.
-        const int opposingSize = static_cast<int>(opposingPlayer->fieldCards().size());
-        const int currentSize = static_cast<int>(currentPlayer->fieldCards().size());
-        const int homeHealth = m_homeTeam->paragon() ? m_homeTeam->paragon()->health() : 0;
-        const int awayHealth = m_awayTeam->paragon() ? m_awayTeam->paragon()->health() : 0;
-        if (opposingSize != lastAmountOfOpponentCards || currentSize != lastAmountOfCurrentPlayerCards ||
-            homeHealth != lastHomeParagonHealth || awayHealth != lastAwayParagonHealth) {
-            lastAmountOfOpponentCards = opposingSize;
-            lastAmountOfCurrentPlayerCards = currentSize;
-            lastHomeParagonHealth = homeHealth;
-            lastAwayParagonHealth = awayHealth;
-            m_timesNothingChanged = 0;
-        } else if (currentPlayer->handCards().empty() && opposingPlayer->handCards().empty()) {
-            ++m_timesNothingChanged;
-            if (m_timesNothingChanged >= m_maxTimesNoChange) {
-                setPhase(CombatPhase::GameTied);
-                m_timesNothingChanged = 0;
-                return;
-            }
-        }
-    }
-    for (const auto& card : currentPlayer->fieldCards()) card->RefreshAllCooldown();
-    if (exhausted && currentPlayer->handCards().empty() && opposingPlayer->handCards().empty() &&
-        currentPlayer->fieldCards().empty() && opposingPlayer->fieldCards().empty() && m_homeTeam->paragon() &&
-        m_awayTeam->paragon() && m_homeTeam->paragon()->health() > 0 && m_awayTeam->paragon()->health() > 0) {
-        VuLogger::LogWarning("Combat",
-                             "Neither the home team nor the away team have any cards remaining. This match is a stale-mate");
-        setPhase(CombatPhase::GameTied);
-        const auto observers = m_combatObservers;
-        for (ICombatObserver* observer : observers) observer->OnCombatFinished();
-        return;
-    }
-    UpdateCombat(deltaTime);
-}
-
-bool CombatInstance::IsBeaten(PlayerInstance& side) const {
-    ParagonInstance* paragon = side.paragon();
-    if (!paragon || paragon->health() < 1) return true;
-    if (!side.deckCards().empty() || !side.handCards().empty() || !side.fieldCards().empty()) return false;
-    for (int slot = 0; slot < 3; ++slot) {
-        const Skills s = paragon->GetCardSkill(slot).skillID;
-        if (s == Skills::Scratch || s == Skills::ScratchAll) return false;
-    }
-    return true;
-}
-
-void CombatInstance::FinishWith(CombatPhase outcome) {
-    static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
-    CombatServices::Dispatch(stopBurnLoop);
-    setPhase(outcome);
-    const auto observers = m_combatObservers;
-    for (ICombatObserver* observer : observers) observer->OnCombatFinished();
-}
-
-void CombatInstance::UpdateAfterCombat() {
-    if (!currentPlayer || !opposingPlayer) RefreshPlayers();
-    if (!currentPlayer || !opposingPlayer) return;
-    doCoolDowns = false;
-    m_homeTeam->hasPlayedCard = false;
-    m_awayTeam->hasPlayedCard = false;
-    const bool homeBeaten = IsBeaten(*m_homeTeam);
-    const bool awayBeaten = IsBeaten(*m_awayTeam);
-    if (homeBeaten && awayBeaten) return FinishWith(CombatPhase::GameTied);
-    if (homeBeaten) return FinishWith(CombatPhase::AwayTeamWon);
-    if (awayBeaten) return FinishWith(CombatPhase::HomeTeamWon);
-
-    CheckForPoisonBurn();
-    if (mSubState == SubState::Invalid) mSubState = SubState::DOT_PerformDOT;
-    switch (mSubState) {
-        case SubState::DOT_PerformDOT: {
-            bool anyDied = false;
-            auto field = BorrowFieldCopy(*currentPlayer);
-            for (const auto& card : field) {
-                if (card->TakeDamageOverTime()) anyDied = true;
-                if (card->health() > 0) {
-                    card->RemoveEndOfTurnSkills(*this);
-                    card->ReapplyNeedsApplication();
-                }
-            }
-            ReturnFieldCopy(std::move(field));
-            if (anyDied) {
-                mSubState = SubState::DOT_WaitForDeathAnim;
-                mPhaseTimer = m_deathDuration;
-            } else {
-                mSubState = SubState::DOT_FinishUp;
-            }
-            break;
-        }
-        case SubState::DOT_WaitForDeathAnim:
-            if (mPhaseTimer < 0) mSubState = SubState::DOT_FinishUp;
-            break;
-        case SubState::DOT_FinishUp: {
-            const PlayerTeam ended = m_turn;
-            m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
-            if (ended == PlayerTeam::AwayTeam) {
-                ++m_round;
-                RaiseStat({"RoundsParticipated"}, 1);
-            }
-            FreshCleanupLock();
-            setPhase(CombatPhase::RoundCleanup);
-            mSubState = SubState::Invalid;
-            break;
-        }
-        default:
-            VuLogger::LogError("Combat", "unexpected case " + std::to_string(static_cast<int>(mSubState)));
-            break;
-    }
-}
-
 void CombatInstance::FreshCleanupLock() {
     // Unwatched, a lock nobody else holds and with no keys in it is as good as a new one (a
     // watching presentation may still keep a reference to the last one, so it gets a new one).
@@ -473,120 +251,22 @@ void CombatInstance::FreshCleanupLock() {
     m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
 }
 
-void CombatInstance::UpdateRoundCleanup() {
-    if (m_cleanupLock->IsLocked()) return;
-    m_homeTeam->RemoveDeadCards();
-    m_awayTeam->RemoveDeadCards();
-    setPhase(CombatPhase::PlayerDraw);
-    const auto observers = m_combatObservers;
-    for (ICombatObserver* observer : observers) observer->OnTurnChanged(m_turn, m_round);
-}
-
-// --- building the phase streams -------------------------------------------------------------------
-
-namespace {
-// The streams are the battle's phase lanes, kept between phases so that building a phase
-// takes no new list; they are cleared only after this walk has been reset.
-Generator<CombatEventPtr> Concatenate(std::vector<Generator<CombatEventPtr>>& streams) {
-    for (auto& stream : streams)
-        while (stream.MoveNext()) co_yield std::move(stream.Current());
-}
-}  // namespace
-
-bool CombatInstance::BeginPhaseSetup() {
-    mSubState = SubState::Invalid;
-    currentPhaseCombatEvents.Reset();
-    m_phaseStreams.clear();
-    m_currentEvent.reset();
-    RefreshPlayers();
-    return currentPlayer != nullptr;
-}
-
-void CombatInstance::SetupBeforeCombatPhase() {
-    if (!BeginPhaseSetup()) return;
-    auto& streams = m_phaseStreams;
-    const auto& field = currentPlayer->fieldCards();
-    streams.reserve(std::max(field.size() + 1, kPhaseStreamsKept));
-    if (!field.empty()) {
-        const CombatCardPtr& last = field.back();
-        const CardTeam T = last->data() ? last->data()->team : CardTeam::None;
-        int count = 0;
-        if (const int* unique = currentPlayer->UniqueTeamCount(T)) count = *unique;
-        int adapt = 0;
-        last->ForEachSlotSkill([&](int, const CardSkill& s) {
-            if (s.skillID == Skills::Adapt) adapt = s.skillIntesity;
-        });
-        if (adapt > 0) {
-            const CardTeam T2 = currentPlayer->LastTeamAttackTeam(T);
-            if (const int* other = currentPlayer->UniqueTeamCount(T2); other && count < *other) count = *other + 1;
-        }
-        for (std::size_t lane = 0; lane + 1 < field.size(); ++lane)
-            if (field[lane]->AdaptContainsTeam(T)) ++count;
-        if (count >= m_teamCardsRequired && T != CardTeam::None && currentPlayer->paragon())
-            streams.push_back(ParagonTeamSkills::TeamSkillEvent(*currentPlayer->paragon(),
-                                                                PooledVector<CombatCardPtr>(field.begin(), field.end()), *this));
-    }
-    // The paragon has no skills of its own in battle, so its own stream is empty.
-    for (std::size_t lane = 0; lane < field.size(); ++lane) {
-        field[lane]->directCardNumber = static_cast<int>(lane);
-        streams.push_back(field[lane]->CreateSkillEvents(*this));
-    }
-    currentPhaseCombatEvents = Concatenate(streams);
-}
-
-void CombatInstance::SetupCombatPhase() {
-    if (!BeginPhaseSetup()) return;
-    auto& streams = m_phaseStreams;
-    const auto& own = currentPlayer->fieldCards();
-    const auto& other = opposingPlayer->fieldCards();
-    streams.reserve(std::max(own.size(), kPhaseStreamsKept));
-    for (std::size_t lane = 0; lane < own.size(); ++lane) {
-        CombatCardPtr opposing = lane < other.size() ? other[lane] : nullptr;
-        streams.push_back(PerformFieldCardEvents(own[lane], std::move(opposing), static_cast<int>(lane)));
-    }
-    currentPhaseCombatEvents = Concatenate(streams);
-}
-
 // --- controller --------------------------------------------------------------------------------------
 
 bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardInstance, const WorldPosition& worldPos) {
     const CombatCardPtr card = cardInstance;  // the caller's reference may be a hand entry
     if (team != m_turn || m_phase != CombatPhase::WaitingForCard || !card) return false;
-    RefreshPlayers();
-    if (!currentPlayer) return false;
-    // Counting the team skills a played card triggers only feeds a statistic and log lines.
-    static const CombatServices::EventName incrementStat("INCREMENT_STAT");
-    const bool counted = incrementStat.Heard() || !VuLogger::onLog().Empty() ||
-                         !VuLogger::onLogWarning().Empty() || !VuLogger::onLogError().Empty();
-    if (team == PlayerTeam::HomeTeam && counted) {
-        std::vector<CardTeam> teams;
-        for (const auto& [skill, cardTeam] : currentPlayer->GetTeamSkillsIfPlayedCard(*card))
-            if (std::find(teams.begin(), teams.end(), cardTeam) == teams.end()) teams.push_back(cardTeam);
-        if (teams.size() > 1) {
-            VuLogger::DebugFormat("Combat", "This card is trigger {0} team skills", static_cast<int>(teams.size()));
-            RaiseStat({"MultipleTeamAttacksUsedByOneCard"}, 1);
-        }
-    }
-    if (!currentPlayer->PlayCardToField(card, worldPos)) return false;
-    mPhaseTimer = 0;
-    const auto observers = m_combatObservers;
-    for (ICombatObserver* observer : observers) mPhaseTimer = std::max(mPhaseTimer, observer->OnPlayerPlayedCard(team, *card, worldPos));
-    setPhase(CombatPhase::WaitingForCardToLand);
-    if (team == PlayerTeam::HomeTeam) {
-        const char* teamName = CombatServices::TeamName(card->data() ? card->data()->team : CardTeam::None);
-        RaiseStat({"CardsPlayed"}, 1);
-        RaiseStat({"CardsPlayedWithTeam_", teamName}, 1);
-        RaiseStat({"CardsPlayedWithTeam_", teamName, "_", ToString(m_combatInfo.combatType)}, 1);
-        RaiseStat({"CardsPlayedWithRarity_", CombatServices::RarityName(card->data() ? card->data()->rarity : Rarity::none)}, 1);
-    }
-    return true;
+    return m_lean && m_lean->PlayCard(team, card, worldPos);
 }
 
 void CombatInstance::SkipTurn() {
-    if (m_phase == CombatPhase::WaitingForCard) setPhase(CombatPhase::BeforeCombat);
+    if (m_lean) m_lean->SkipTurn();
 }
 
-void CombatInstance::ForfeitMatch(PlayerTeam) { setPhase(CombatPhase::NoContest); }
+void CombatInstance::ForfeitMatch(PlayerTeam) {
+    if (m_lean) return m_lean->Forfeit();
+    setPhase(CombatPhase::NoContest);
+}
 
 std::vector<CombatEventPtr> CombatInstance::GetCombatEventsForPhase(CombatPhase) { return {}; }
 
@@ -629,23 +309,8 @@ void CombatInstance::RefreshPlayers() {
     opposingPlayer = GetOpposingPlayerInstance();
 }
 
-void CombatInstance::CurrentPlayerDrawCard() {
-    currentPlayer = GetCurrentPlayerInstance();
-    if (!currentPlayer) return;
-    if (auto card = currentPlayer->DrawCardFromDeck()) {
-        const auto observers = m_combatObservers;
-        for (ICombatObserver* observer : observers) observer->OnPlayerDrewCard(m_turn, *card);
-    }
-}
-
-void CombatInstance::OpposingPlayerDrawCard() {
-    opposingPlayer = GetOpposingPlayerInstance();
-    if (!opposingPlayer) return;
-    if (auto card = opposingPlayer->DrawCardFromDeck()) {
-        const PlayerTeam other = m_turn == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
-        const auto observers = m_combatObservers;
-        for (ICombatObserver* observer : observers) observer->OnPlayerDrewCard(other, *card);
-    }
+CombatInstance::SubState CombatInstance::subState() const {
+    return m_lean ? static_cast<SubState>(m_lean->subState()) : SubState::Invalid;
 }
 
 int CombatInstance::RandomRange(int min, int max) const {
@@ -656,8 +321,6 @@ int CombatInstance::RandomRange(int min, int max) const {
 // --- observers ---------------------------------------------------------------------------------------------
 
 void CombatInstance::RegisterCombatObserver(ICombatObserver* observer) {
-    // A skipped battle on the battle core shows nothing: an observer joining it would wait in vain.
-    if (observer && m_lean && coreRun == CoreRun::SkippedUnwatched) VuLogger::LogWarning("Combat", "An observer joined a skipped battle: it is told nothing more");
     if (observer && m_hasObserverList) m_combatObservers.push_back(observer);
 }
 
@@ -673,25 +336,9 @@ void CombatInstance::RemoveAllObservers() {
     if (m_homeTeam) m_homeTeam->RemoveAllObservers();
     if (m_awayTeam) m_awayTeam->RemoveAllObservers();
     m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
-    if (currentPhaseCombatEvents.valid())
-        currentPhaseCombatEvents = RemoveAnimationsFromCombatEvents(std::move(currentPhaseCombatEvents));
-    // The event being run loses its animations too: nobody plays them any more, and a
-    // skipped battle runs within one frame, so waiting for them would never end.
-    if (m_currentEvent) m_currentEvent->animationsDuringExecution.clear();
-}
-
-void CombatInstance::CheckForPoisonBurn() {
-    // Only the sound of burning follows from this: nothing to work out when nobody plays it.
-    static const CombatServices::EventName burnLoop("burnSkillLoop");
-    static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
-    if (!burnLoop.Heard() && !stopBurnLoop.Heard()) return;
-    bool burning = false;
-    for (PlayerInstance* side : {currentPlayer, opposingPlayer}) {
-        if (!side) continue;
-        for (const auto& card : side->fieldCards())
-            if (card->HasSkillOnMe(Skills::Burn) || card->HasSkillOnMe(Skills::RandomBurn)) burning = true;
-    }
-    CombatServices::Dispatch(burning ? burnLoop : stopBurnLoop);
+    // The event being run loses its animations: nobody plays them any more, and a skipped
+    // battle runs within one frame, so waiting for them would never end.
+    if (m_lean) m_lean->ObserversLeft();
 }
 
 // --- modifiers ------------------------------------------------------------------------------------------------
@@ -747,19 +394,6 @@ void CombatInstance::RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTarge
 }
 
 // --- helpers ----------------------------------------------------------------------------------------------------
-
-std::vector<CombatCardPtr> CombatInstance::BorrowFieldCopy(const PlayerInstance& side) {
-    std::vector<CombatCardPtr> copy;
-    copy.swap(m_fieldCopy);  // a walk started inside this one finds no buffer and makes its own
-    copy.reserve(std::max(side.fieldCards().size(), kPhaseStreamsKept));  // once, not at every larger field
-    copy.assign(side.fieldCards().begin(), side.fieldCards().end());
-    return copy;
-}
-
-void CombatInstance::ReturnFieldCopy(std::vector<CombatCardPtr> copy) {
-    copy.clear();
-    if (copy.capacity() > m_fieldCopy.capacity()) m_fieldCopy.swap(copy);
-}
 
 void CombatInstance::RaiseStat(CombatServices::StatName name, double amount) const { CombatServices::RaiseStatEvent(name, amount); }
 

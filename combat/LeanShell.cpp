@@ -54,13 +54,29 @@ PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
 
 PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     if (!battle.m_deal) return nullptr;
+    // The core dealt from the battle's decks as they were built: a battle whose sides were
+    // changed before its first frame cannot be taken over.
+    const CombatInfo& info = battle.m_combatInfo;
+    const std::pair<PlayerInstance*, const DeckInstance*> sides[] = {{battle.m_homeTeam.get(), info.playerDeck.get()},
+                                                                     {battle.m_awayTeam.get(), info.opponentDeck.get()}};
+    for (const auto& [side, deck] : sides) {
+        if (!side) continue;  // not built: nothing changed it
+        const std::size_t dealt =
+            deck ? static_cast<std::size_t>(std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; }))
+                 : 0;
+        if (side->deckCards().size() != dealt || !side->handCards().empty() || !side->fieldCards().empty()) return nullptr;
+    }
+    // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
+    // shell from the battle's own lists when its turn comes, and a watched battle shows its
+    // own cards: both need the sides.
     const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
     const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
-    if (!home || !away) return nullptr;
-    if (battle.IsWatched()) battle.EnsureSides();  // its observers are shown the battle's own cards
+    if (battle.IsWatched() || !home || !away) battle.EnsureSides();
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
-    shell->m_core.SetAI(0, *home, true);
-    shell->m_core.SetAI(1, *away, true);
+    shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
+    shell->m_core.SetAI(1, away.value_or(AIType::Standard), away.has_value());
+    for (const std::string& cardId : battle.m_topDeckRequests) shell->MoveCardToTopDeck(cardId);
+    battle.m_topDeckRequests.clear();
     shell->Mirror();
     return shell;
 }
@@ -140,6 +156,7 @@ void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore:
     const auto observers = Observers();
     if (!m_eventTap && observers.empty()) return;
     const CombatEventPtr event = EventOf(record);
+    if (!observers.empty()) DressShownEvent(*event, record);
     for (ICombatObserver* observer : observers) observer->OnCombatEvent(*event, m_battle);
     if (m_eventTap) m_eventTap(*event);
     if (!observers.empty()) m_pending = event;
@@ -150,7 +167,7 @@ LeanShell::~LeanShell() = default;
 ParagonInstance* LeanShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
 
 bool LeanShell::Quiet() {
-    if (m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
+    if (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
         Hexling::Core::VuEvents::supportsEventHistory())
         return false;
     const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
@@ -177,40 +194,38 @@ bool LeanShell::NothingListens() const {
     return true;
 }
 
-void LeanShell::Update() {
+void LeanShell::Update(float deltaTime) {
     using BattleCore::kNoRef;
     m_core.SetSink(Quiet() ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
     switch (m_core.phase()) {
         case CombatPhase::Setup: {
             m_core.StepSetup();
             static const CombatServices::EventName playOneShot("eventPlayOneShot");
-            CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+            if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
             break;
         }
-        case CombatPhase::PlayerDraw: m_core.StepPlayerDraw(); break;
+        case CombatPhase::PlayerDraw:
+            m_core.StepPlayerDraw();
+            if (m_battle.IsWatched()) {
+                Mirror();
+                PushTeamSkillPreviews(true);
+                RefreshCooldowns();
+            }
+            break;
         case CombatPhase::WaitingForCard: {
             const int side = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
             if (m_core.side(side).hand.empty()) {
                 m_core.SkipCardPlay();
                 break;
             }
-            const BattleCore::Ref card = m_core.ChooseCard(side);
+            CombatAI* ai = m_battle.AIOf(m_core.turn());
+            if (!ai) break;  // the side's player plays by hand (PlayCard)
+            const auto kind = KindOf(ai);
+            const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
+                                             ? m_core.ChooseCard(side)
+                                             : ChooseByOwnAI(*ai, side);
             if (card == kNoRef) break;
-            static const CombatServices::EventName incrementStat("INCREMENT_STAT");
-            if (side == 0 && incrementStat.Heard()) {
-                // A card that fires the team skills of more than one team.
-                const auto preview = m_core.TeamSkillsIfPlayed(side, card);
-                std::array<CardTeam, 6> teams{};
-                std::size_t count = 0;
-                for (int i = 0; i < preview.count; ++i) {
-                    const CardTeam team = preview.skills[static_cast<std::size_t>(i)].second;
-                    if (std::find(teams.begin(), teams.begin() + static_cast<std::ptrdiff_t>(count), team) ==
-                        teams.begin() + static_cast<std::ptrdiff_t>(count))
-                        teams[count++] = team;
-                }
-                if (count > 1) CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
-            }
-            m_core.PlayCard(side, card);
+            PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
             break;
         }
         case CombatPhase::WaitingForCardToLand:
@@ -218,8 +233,13 @@ void LeanShell::Update() {
             break;
         case CombatPhase::BeforeCombat:
         case CombatPhase::Combat:
-            if (m_battle.IsWatched()) {
-                UpdateShownStream();
+            if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
+                if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
+                    Mirror();
+                    PushTeamSkillPreviews(false);
+                    RefreshCooldowns();
+                }
+                UpdateShownStream(deltaTime);
                 break;
             }
             m_core.BeginPhaseStream();
@@ -227,24 +247,34 @@ void LeanShell::Update() {
                 m_core.CountEvent();
                 m_core.ValidateEvent();
                 m_core.PerformEvent();
+                EventPerformed(m_core.event());
                 while (m_core.PerformFollowUp()) {
                 }
             }
             m_core.FinishPhaseStream();
             break;
         case CombatPhase::AfterCombat:
-            if (m_deathWait) {
-                if (m_battle.mPhaseTimer >= 0) break;
-                m_deathWait = false;
-            } else {
+            // As the battle's own turn end: the outcome, then the burn loop and the turn's end
+            // effects; a death they cause plays out; the next frame hands the turn over.
+            if (m_turnEnd == TurnEnd::Start) {
                 m_battle.doCoolDowns = false;
                 if (m_core.CheckOutcome()) break;
+                CheckForBurnLoop();
                 if (m_core.DamageOverTime()) {
-                    m_deathWait = true;
+                    m_turnEnd = TurnEnd::DeathWait;
                     m_battle.mPhaseTimer = m_battle.m_deathDuration;
-                    break;
+                } else {
+                    m_turnEnd = TurnEnd::HandOver;
                 }
+                break;
             }
+            CheckForBurnLoop();
+            if (m_turnEnd == TurnEnd::DeathWait) {
+                if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
+                break;
+            }
+            m_turnEnd = TurnEnd::Start;
+            m_battle.FreshCleanupLock();
             {
                 const int round = m_core.round();
                 m_core.EndTurn();
@@ -257,61 +287,6 @@ void LeanShell::Update() {
         default: break;
     }
     Mirror();
-}
-
-// A watched phase: each event's action runs as it comes, and the next event waits until the
-// animations the observers attached to it have played (in sequence order, as the battle's own
-// runner starts them).
-void LeanShell::UpdateShownStream() {
-    if (m_shown) {
-        for (const auto& animation : m_shown->animationsDuringExecution)
-            if (animation && !animation->hasFinished()) return;
-        m_shown.reset();
-        // Once an event's animations have played, a fallen paragon ends the phase, as the
-        // battle's own runner does after an action that ran while they played.
-        for (const PlayerTeam team : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam})
-            if (Paragon(team) && m_core.paragonHealth(team) < 1) {
-                m_streamOpen = false;
-                m_core.EndPhaseStreamEarly();
-                return;
-            }
-    }
-    if (!m_streamOpen) {
-        m_core.BeginPhaseStream();
-        m_streamOpen = true;
-    }
-    while (m_core.NextPhaseEvent()) {
-        m_core.CountEvent();  // tells the observers, who attach their animations
-        const CombatEventPtr shown = std::move(m_pending);
-        m_core.ValidateEvent();
-        if (shown) StartAnimations(*shown);
-        m_core.PerformEvent();
-        while (m_core.PerformFollowUp()) {
-        }
-        if (shown && !shown->animationsDuringExecution.empty()) {
-            m_shown = shown;
-            return;
-        }
-    }
-    m_streamOpen = false;
-    m_core.FinishPhaseStream();
-}
-
-void LeanShell::StartAnimations(CombatEvent& event) {
-    int sequence = -1;
-    float start = 0.0f;
-    float duration = 0.0f;
-    for (const auto& animation : event.animationsDuringExecution) {
-        if (!animation) continue;
-        const int index = animation->AnimSequenceIndex();
-        if (index > sequence) {
-            start += duration;
-            sequence = index;
-            duration = 0.0f;
-        }
-        animation->Start(start);
-        duration = std::max(duration, animation->AnimDuration());
-    }
 }
 
 void LeanShell::Mirror() {
@@ -352,6 +327,82 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
     fill(side.m_allCardsPlayed, state.allPlayed);
 }
 
+BattleCore::Ref LeanShell::RefOf(const CombatCardInstance* card) const {
+    if (!card) return BattleCore::kNoRef;
+    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
+        if (m_cards[static_cast<std::size_t>(ref)].get() == card) return static_cast<BattleCore::Ref>(ref);
+    return BattleCore::kNoRef;
+}
+
+// An AI the core does not play chooses from the battle's own lists, brought up to the core,
+// with the battle's draws.
+BattleCore::Ref LeanShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
+    Mirror();
+    PlayerInstance* own = sideIndex == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
+    PlayerInstance* other = sideIndex == 0 ? m_battle.awayTeam() : m_battle.homeTeam();
+    if (!own || !other) return BattleCore::kNoRef;
+    ai.randomizer = &m_battle.randomizer();
+    const CombatCardPtr card = ai.PlayCard(own->handCards(), own->fieldCards(), other->fieldCards());
+    return RefOf(card.get());
+}
+
+bool LeanShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position) {
+    static const CombatServices::EventName incrementStat("INCREMENT_STAT");
+    if (sideIndex == 0 && incrementStat.Heard() && m_core.side(0).hand.IndexOf(card) >= 0) {
+        // A card that fires the team skills of more than one team.
+        const auto preview = m_core.TeamSkillsIfPlayed(sideIndex, card);
+        std::array<CardTeam, 6> teams{};
+        std::size_t count = 0;
+        for (int i = 0; i < preview.count; ++i) {
+            const CardTeam team = preview.skills[static_cast<std::size_t>(i)].second;
+            if (std::find(teams.begin(), teams.begin() + static_cast<std::ptrdiff_t>(count), team) ==
+                teams.begin() + static_cast<std::ptrdiff_t>(count))
+                teams[count++] = team;
+        }
+        if ((sideIndex == 1) == (m_core.turn() == PlayerTeam::AwayTeam) && m_core.phase() == CombatPhase::WaitingForCard && count > 1)
+            CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
+    }
+    m_playPosition = position;
+    const bool played = m_core.PlayCard(sideIndex, card);
+    Mirror();
+    return played;
+}
+
+bool LeanShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position) {
+    if (team != m_core.turn() || m_core.phase() != CombatPhase::WaitingForCard) return false;
+    const BattleCore::Ref ref = RefOf(card.get());
+    if (ref == BattleCore::kNoRef) return false;
+    return PlayChosen(team == PlayerTeam::AwayTeam ? 1 : 0, ref, position);
+}
+
+void LeanShell::SkipTurn() {
+    if (m_core.phase() == CombatPhase::WaitingForCard) m_core.SkipCardPlay();
+    Mirror();
+}
+
+void LeanShell::Forfeit() {
+    m_core.Forfeit();
+    Mirror();
+}
+
+void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
+    const std::string base = CombatServices::GetCardBaseID(cardId);
+    const BattleCore::RefList& deck = m_core.side(0).deck;
+    for (int i = 0; i < deck.count; ++i) {
+        const auto* def = m_core.card(deck[i]).def;
+        if (def && def->data && CombatServices::GetCardBaseID(def->data->id) == base) {
+            m_core.MoveCardToTop(0, deck[i]);
+            if (m_cards[deck[i]]) Mirror();  // the battle's pile follows (once its cards are matched)
+            return;
+        }
+    }
+}
+
+// Nobody plays the animations of the event being run any more: it goes on without them.
+void LeanShell::ObserversLeft() {
+    if (m_shown) m_shown->animationsDuringExecution.clear();
+}
+
 std::vector<ICombatObserver*> LeanShell::Observers() {
     if (!m_battle.IsWatched()) return {};
     Mirror();
@@ -388,7 +439,7 @@ void LeanShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const Battle
         const auto observers = Observers();
         if (!observers.empty()) m_battle.mPhaseTimer = 0;
         for (ICombatObserver* observer : observers)
-            m_battle.mPhaseTimer = std::max(m_battle.mPhaseTimer, observer->OnPlayerPlayedCard(team, *played, WorldPosition{}));
+            m_battle.mPhaseTimer = std::max(m_battle.mPhaseTimer, observer->OnPlayerPlayedCard(team, *played, m_playPosition));
     }
     if (team != PlayerTeam::HomeTeam) return;
     const CardData* data = core.card(card).def ? core.card(card).def->data : nullptr;
@@ -417,6 +468,7 @@ void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputat
 
 void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
                                     const BattleCore::LeanBattle& core) {
+    ShowHealthChange(card, previous, change);
     const int next = core.card(card).health;
     if (!change.fromSkill || next == previous) return;
     // The skills' damage to the opponent's cards and healing of the player's own.
@@ -433,6 +485,7 @@ void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const Ba
 }
 
 void LeanShell::OnCardDied(BattleCore::Ref card, const BattleCore::LeanBattle&) {
+    ShowDeath(card);
     if (TeamOf(card) != PlayerTeam::AwayTeam) return;
     CombatServices::RaiseStatEvent({"OpponentCardsDefeated"}, 1);
     CombatServices::RaiseStatEvent({"OpponentCardsDefeated_", ToString(m_battle.m_combatInfo.combatType)}, 1);
@@ -466,11 +519,12 @@ void LeanShell::OnCastReceived(BattleCore::Ref, const BattleCore::Cast& cast, co
 }
 
 void LeanShell::OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) {
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
     if (followUp.kind == BattleCore::FollowUp::Kind::Counterattack) {
+        if (!m_battle.isAutoCompleting()) CombatServices::Dispatch(playOneShot, "Counterattack");
         DispatchCast(false, Skills::Counterattack, followUp.amount, false, 0, TeamOf(followUp.defender));
         return;
     }
-    static const CombatServices::EventName playOneShot("eventPlayOneShot");
     CombatServices::Dispatch(playOneShot, "Leech");
     DispatchCast(false, Skills::Leech, followUp.amount, true, followUp.coolDown, TeamOf(followUp.attacker));
 }

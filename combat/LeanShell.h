@@ -1,31 +1,31 @@
 #pragma once
 
-// Plays an unwatched `CombatInstance` on the battle core: the battle's phase machine steps
-// the core (`BattleCore::LeanBattle`) one phase step per frame, with the waits the battle
-// keeps unwatched (a card's death at the turn's end), and mirrors what callers read of the
-// battle after each step: the phase, turn, round, event and attack counts and the paragons'
-// health (each hit dealt to the battle's `ParagonInstance`, which raises its own event and
-// statistic), its cards' health, attack, sickness and silence, and the sides' draw piles,
-// hands, fields and played cards. The bus events and
-// statistics the battle raises come from the core's notifications.
+// Plays a `CombatInstance` on the battle core (`BattleCore::LeanBattle`, the battle's rules):
+// the battle's phase machine steps the core one phase step per frame, with the waits the
+// battle keeps (a card landing, a death at the turn's end, the cleanup lock, the hand-over),
+// and mirrors what callers read of the battle: the phase, turn, round, event and attack counts
+// and the paragons' health (each hit dealt to the battle's `ParagonInstance`, which raises its
+// own event and statistic), its cards' health, attack, sickness and silence, and the sides'
+// draw piles, hands, fields and played cards. The battle cards' observers are told the core's
+// changes as the rules make them; the bus events, sounds and statistics come from the core's
+// notifications. A side with an AI the core does not play chooses through the shell; a side
+// without one plays by hand through the battle's controller.
 //
-// Made by `CombatInstance` at its first frame when nobody watches, the battle is skipped and
-// both sides play by one of the shipped AIs (or, with `CoreRun::Every`, for a watched battle
-// too: its observers hear the phases, turns, draws, plays and each core record made the
-// battle's event, with the battle's cards and sides brought up to the core first; the next
-// event waits for the animations attached to the last, while the actions do not yet wait for
-// their animation events). The core is handed the draws the battle made while it was built
-// while the battle was being built (see Deal), so the battle goes on from the same randomizer
-// state.
-// Main thread only.
+// Watched, each core event is made the battle's `CombatEvent` and shown to the observers, one
+// at a time: validated when it starts, its animations started in sequence order, its action
+// and then each follow-up performed at its animation's moment, as the battle's runner always
+// timed them (LeanShellShown.cpp). Made by `CombatInstance` while the battle is built, which
+// the core deals then (see Deal), and started at the battle's first frame. Main thread only.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
+#include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
@@ -34,6 +34,7 @@
 
 namespace Zeph {
 
+class CombatAI;
 class CombatInstance;
 class ICombatObserver;
 
@@ -44,8 +45,8 @@ public:
     // none when the core cannot play the battle (no catalogue, a side without a deck or with
     // more cards than the core holds).
     static PooledUnique<LeanShell> Deal(CombatInstance& battle);
-    // The battle's deal, started with the sides' AIs; none (the deal kept) when a side plays
-    // by hand or by an AI of its own.
+    // The battle's deal, started with the sides' AIs (a side the core does not play chooses
+    // through the shell); none when the battle's sides were changed before its first frame.
     static PooledUnique<LeanShell> TryStart(CombatInstance& battle);
     explicit LeanShell(CombatInstance& battle);
     // The order the core dealt a side's deck in, for the side's own draw pile.
@@ -57,9 +58,17 @@ public:
     LeanShell(const LeanShell&) = delete;
     LeanShell& operator=(const LeanShell&) = delete;
 
-    void Update();  // one step of the phase machine, unless a wait is running
+    void Update(float deltaTime);  // one step of the phase machine, unless a wait is running
+    // --- the battle's controller ---
+    bool PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position);  // a hand card of the side to move
+    void SkipTurn();         // the side to move plays no card
+    void Forfeit();          // the battle ends with no contest
+    void ObserversLeft();    // the running event's animations are dropped
+    // The first card of the player's draw pile with the card's base id goes to the top.
+    void MoveCardToTopDeck(const std::string& cardId);
 
     const BattleCore::LeanBattle& core() const { return m_core; }
+    int subState() const;  // where the runner stands, as the battle's `SubState`
 
     // The battle's event for a core record: its kind, the ids of its caster and targets (the
     // battle's own cards and paragons), the cast skill and its slot.
@@ -84,6 +93,13 @@ public:
     void OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::LeanBattle&) override;
     void OnCastReceived(BattleCore::Ref card, const BattleCore::Cast& cast, const BattleCore::LeanBattle&) override;
     void OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) override;
+    // Told to the battle card's observers as the rule makes the change (LeanShellCards.cpp).
+    void OnCardAttackChanged(BattleCore::Ref card, int previous, const BattleCore::LeanBattle&) override;
+    void OnCardSicknessChanged(BattleCore::Ref card, const BattleCore::LeanBattle&) override;
+    void OnCardSilenceChanged(BattleCore::Ref card, bool silenced, const BattleCore::LeanBattle&) override;
+    void OnCardStatusIcon(BattleCore::Ref card, Skills skill, int amount, const BattleCore::LeanBattle&) override;
+    void OnCardEffectRemoved(BattleCore::Ref card, Skills skill, AnimHint hint, const BattleCore::LeanBattle&) override;
+    void OnCardHasSkill(BattleCore::Ref card, Skills skill, bool has, const BattleCore::LeanBattle&) override;
 
 private:
     // What the shell keeps of the core's notifications while nothing hears the rest (see
@@ -107,19 +123,38 @@ private:
     private:
         LeanShell& m_shell;
     };
-    // Whether nothing hears what the shell raises from the core's notifications: nobody
-    // watches or taps the battle, no statistics are kept, no event history is kept and none
+    // Whether nothing hears what the shell raises from the core's notifications: the battle's
+    // sides are not built (so no card has observers), nobody watches or taps the battle, no
+    // statistics are kept, no event history is kept and none
     // of the bus events the shell raises has a listener (asked again whenever the bus's
     // listeners change). Then the core tells only the quiet sink.
     bool Quiet();
     bool NothingListens() const;
 
     void Mirror();
+    BattleCore::Ref RefOf(const CombatCardInstance* card) const;
+    BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
+    bool PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position);
     // The battle's observers, with the battle brought up to the core's state; empty unwatched.
     std::vector<ICombatObserver*> Observers();
     void MapCards();
-    void UpdateShownStream();
-    static void StartAnimations(CombatEvent& event);
+    // --- a watched phase, one event at a time in step with its animations (LeanShellShown.cpp) ---
+    void UpdateShownStream(float deltaTime);
+    void RunShownAction();
+    // The watched event's action, its timing and its popup data; the announcement of a fired team skill.
+    void DressShownEvent(CombatEvent& event, const BattleCore::EventRecord& record);
+    void ValidateShownEvent(CombatEvent& event);
+    ActionInfoPtr PerformShownEvent();
+    ActionInfoPtr NextFollowUpAction();
+    void EventPerformed(const BattleCore::EventRecord& record);  // a self buff's sound, a team skill's announcement
+    void AnnounceTeamSkill(const BattleCore::EventRecord& record);
+    void PushTeamSkillPreviews(bool isPlayersTurn);
+    void CheckForBurnLoop();
+    // The battle card of a core card when somebody watches it, else none.
+    CombatCardInstance* WatchedCard(BattleCore::Ref card) const;
+    void ShowHealthChange(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change);
+    void ShowDeath(BattleCore::Ref card);
+    void RefreshCooldowns();  // the current side's field cards show their cooldowns
     void MirrorCards();
     void MirrorLists(PlayerInstance& side, const BattleCore::SideState& state);
     const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;
@@ -139,10 +174,16 @@ private:
     bool m_nothingListens = false;
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
-    bool m_deathWait = false;
+    // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
+    enum class TurnEnd : std::uint8_t { Start, DeathWait, HandOver };
+    TurnEnd m_turnEnd = TurnEnd::Start;
+    WorldPosition m_playPosition{};  // where the card being played comes from
     bool m_streamOpen = false;   // a watched phase's event stream is running
     CombatEventPtr m_pending;    // the event just shown to the observers
-    CombatEventPtr m_shown;      // the watched event whose animations are playing  // the turn's end effects killed a card: its death plays out first
+    // Where the watched phase's runner stands with its event.
+    enum class ShownStep : std::uint8_t { Next, Validate, WaitForAnimations, WaitForAction, EventDone, PhaseDone };
+    ShownStep m_shownStep = ShownStep::Next;
+    CombatEventPtr m_shown;      // the watched event being run
 };
 
 }  // namespace Zeph

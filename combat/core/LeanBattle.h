@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cards/CardEnums.h"
@@ -292,6 +293,15 @@ public:
     void SkipCardPlay() { SetPhase(CombatPhase::BeforeCombat); }  // the side has no card to play
     void BeginLanding() { SetPhase(CombatPhase::BeforeCombat); }  // the played card has landed
     void EndPhaseStreamEarly() { SetPhase(CombatPhase::AfterCombat); }  // a shown phase stops: a paragon fell
+    void Forfeit() { SetPhase(CombatPhase::NoContest); }                 // a side gave the battle up
+    // A draw-pile card swapped with the top card (the next drawn); false when not in the pile.
+    bool MoveCardToTop(int sideIndex, Ref card) {
+        RefList& deck = m_sides[static_cast<std::size_t>(sideIndex)].deck;
+        const int at = deck.IndexOf(card);
+        if (at < 0) return false;
+        std::swap(deck.items[static_cast<std::size_t>(at)], deck.items[static_cast<std::size_t>(deck.count - 1)]);
+        return true;
+    }
     void BeginPhaseStream();                     // the running phase's events from the start
     bool NextPhaseEvent();                       // fills event(); false once the phase has no more
     void CountEvent();                           // tells the sink of event() and counts it
@@ -330,6 +340,7 @@ public:
     const CardState& card(Ref ref) const { return m_cards[ref]; }
     int paragonHealth(PlayerTeam team) const;
     double Strength(Kind kind, Ref card) const { return m_sums[card][static_cast<std::size_t>(kind)]; }
+    bool CardHasEffect(Ref card, Skills skill) const { return HasEffect(card, skill); }  // an effect of the skill lies on the card
 
 private:
     friend class LeanBattleTestAccess;  // the rule tests set up cards and effects directly

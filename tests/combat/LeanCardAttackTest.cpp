@@ -210,5 +210,30 @@ TEST_F(LeanCardAttackTest, EmptyLaneAttacksTheParagon) {
     EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 4);
 }
 
+TEST_F(LeanCardAttackTest, DeadAttackerIsCancelledAndDeadDefenderTurnsIntoAParagonAttack) {
+    // The attack is made, then a card dies before it is validated (as when a watched event
+    // waits for its animations): a dead attacker does nothing, a dead defender's place is
+    // taken by its paragon.
+    for (const bool attackerDies : {true, false}) {
+        Duel(MakeCard("att-1", CardTeam::KIT, 10, 3), MakeCard("def-1", CardTeam::Strays, 10, 1));
+        const int before = lean->paragonHealth(PlayerTeam::AwayTeam);
+        access->SetPhase(CombatPhase::Combat);
+        lean->BeginPhaseStream();
+        ASSERT_TRUE(lean->NextPhaseEvent());
+        ASSERT_EQ(lean->event().action, Zeph::BattleCore::Action::Attack);
+        access->Damage(attackerDies ? a : d, 10);
+        lean->ValidateEvent();
+        lean->PerformEvent();
+        if (attackerDies) {
+            EXPECT_EQ(lean->event().action, Zeph::BattleCore::Action::None);
+            EXPECT_EQ(D().health, 10);
+            EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before);
+        } else {
+            EXPECT_EQ(lean->event().action, Zeph::BattleCore::Action::ParagonAttack);
+            EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 3);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace CombatTest

@@ -12,6 +12,7 @@
 #include "cards/CombatAnimInfo.h"
 #include "combat/core/BattleTexts.h"
 #include "core/events/VuEvents.h"
+#include "tests/combat/EngineReference.h"
 
 namespace CombatTest {
 namespace {
@@ -202,6 +203,21 @@ TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold
     EXPECT_GT(notifications, 10000u);
 }
 
+TEST_F(LeanCardNotificationsTest, AWatchedBattleOnTheCoreTellsItsCardWidgetsWhatTheEngineTellsThem) {
+    // The battle cards' own observers (the card widgets) of a watched battle on the core hear
+    // what they heard from the engine, in the same order (held to the engine's recorded values).
+    int mismatches = 0;
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        const CardChangeHash seen = Engine(seed);
+        const ReferenceValue value = ReferenceOf(seen.value(), seen.count());
+        const ReferenceValue* expected = EngineReference::Get().Find("widgets", seed);
+        ASSERT_NE(expected, nullptr) << "seed " << seed;
+        if (value == *expected) continue;
+        if (++mismatches <= 5) ADD_FAILURE() << "seed " << seed << ": engine " << expected->count << " notifications, core " << value.count;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
 // The casts a battle announces on the event bus ("cardCombatCastSkill" for a card's cast,
 // "cardCastSkill" for a card's cast arriving on a card and for a counter-attack or leech).
 struct CastFact {
@@ -283,34 +299,42 @@ TEST_F(LeanCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
 }
 
 // The team-skill previews of the hand cards whenever a side is to play a card.
-void AddPreview(ReplayHash& hash, const Zeph::TeamSkill& skill, Zeph::CardTeam team) {
+void AddPreview(ReplayHash& hash, const Zeph::CardSkill& skill) {
     hash.Add(static_cast<std::uint64_t>(skill.skillID));
-    hash.Add(static_cast<std::uint64_t>(skill.intensity));
-    hash.Add(skill.myTeam ? static_cast<std::uint64_t>(*skill.myTeam) + 1 : 0);
-    hash.Add(static_cast<std::uint64_t>(team));
+    hash.Add(static_cast<std::uint64_t>(skill.skillIntesity));
+    hash.Add(skill.team ? static_cast<std::uint64_t>(*skill.team) + 1 : 0);
 }
 
-class EnginePreviewWatcher final : public Zeph::ICombatObserver {
+// What the hand cards' widgets of a watched battle are shown as their team-skill previews
+// when their side is to play.
+class WidgetPreviewWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
 public:
     Zeph::ICombatController* controller() const override { return nullptr; }
     void setController(Zeph::ICombatController*) override {}
-    void OnPhaseChanged(Zeph::CombatPhase phase, Zeph::CombatInstance& battle) override {
-        if (phase != Zeph::CombatPhase::WaitingForCard) return;
-        Zeph::PlayerInstance* side = battle.currentTurnPlayer();
-        for (const auto& card : side->handCards()) {
-            hash.Add("card");
-            for (const auto& [skill, team] : side->GetTeamSkillsIfPlayedCard(*card)) {
-                AddPreview(hash, skill, team);
-                ++count;
-            }
-        }
-    }
+    void OnPhaseChanged(Zeph::CombatPhase, Zeph::CombatInstance&) override {}
     void OnTurnChanged(Zeph::PlayerTeam, int) override {}
     void OnCombatFinished() override {}
     void OnCombatDisposed() override {}
     void OnCombatEvent(Zeph::CombatEvent&, Zeph::CombatInstance&) override {}
-    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&) override {}
+    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override { card.RegisterCardObserver(this); }
     float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
+    void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>& skills, bool isPlayersTurn) override {
+        if (!isPlayersTurn) return;
+        hash.Add("card");
+        for (const auto& skill : skills) {
+            AddPreview(hash, skill);
+            ++count;
+        }
+    }
+    void OnHealthChanged(Zeph::CardInstance&, int, int, Zeph::DamageType) override {}
+    void OnAttackChanged(Zeph::CardInstance&, int, int) override {}
+    void OnSummoningSicknessChanged(Zeph::CardInstance&) override {}
+    void OnDied(Zeph::CardInstance&) override {}
+    void StopFX(const std::string&, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string&) override {}
+    void StatusIcon(const std::string&, int, bool) override {}
+    void HasSkill(Zeph::Skills, bool) override {}
+    void OnSilencedStatusChanged(Zeph::CardInstance&, bool) override {}
+    void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
     ReplayHash hash;
     std::uint64_t count = 0;
 };
@@ -326,7 +350,7 @@ public:
             hash.Add("card");
             const auto preview = battle.TeamSkillsIfPlayed(side, hand[i]);
             for (int k = 0; k < preview.count; ++k) {
-                AddPreview(hash, preview.skills[static_cast<std::size_t>(k)].first, preview.skills[static_cast<std::size_t>(k)].second);
+                AddPreview(hash, preview.skills[static_cast<std::size_t>(k)].first.ToCardSkill());
                 ++count;
             }
         }
@@ -340,21 +364,23 @@ public:
     std::uint64_t count = 0;
 };
 
-TEST_F(LeanCardNotificationsTest, HandCardPreviewsMatchTheEngines) {
+TEST_F(LeanCardNotificationsTest, HandCardWidgetsShowTheCoresPreviews) {
+    // Each time a side is to play, its hand cards' widgets are shown the team skills the core
+    // says each card would fire, which are those the engine's sides previewed.
     Zeph::BattleCore::BattleTables tables(world->catalogue());
     Zeph::BattleCore::LeanBattle lean(tables);
     int mismatches = 0;
     std::uint64_t previews = 0;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         const Zeph::CombatInfo info = world->Describe(seed);
-        EnginePreviewWatcher engine;
+        WidgetPreviewWatcher widgets;
         {
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            battle.RegisterCombatObserver(&engine);
+            battle.RegisterCombatObserver(&widgets);
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) battle.Update(0.1f);
-            battle.RemoveCombatObserver(&engine);
+            battle.RemoveCombatObserver(&widgets);
         }
         LeanPreviewWatcher watcher;
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
@@ -362,9 +388,14 @@ TEST_F(LeanCardNotificationsTest, HandCardPreviewsMatchTheEngines) {
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
                    randomizer, info.startingTeam, &watcher);
         lean.RunToOutcome();
-        previews += engine.count;
-        if (engine.hash.value() == watcher.hash.value() && engine.count == watcher.count) continue;
-        if (++mismatches <= 5) ADD_FAILURE() << "seed " << seed << ": engine " << engine.count << " previews, lean " << watcher.count;
+        const ReferenceValue* engine = EngineReference::Get().Find("previews", seed);
+        ASSERT_NE(engine, nullptr) << "seed " << seed;
+        previews += widgets.count;
+        const ReferenceValue shown = ReferenceOf(widgets.hash.value(), widgets.count);
+        if (shown == *engine && ReferenceOf(watcher.hash.value(), watcher.count) == *engine) continue;
+        if (++mismatches <= 5)
+            ADD_FAILURE() << "seed " << seed << ": engine " << engine->count << " previews, widgets " << widgets.count << ", lean "
+                          << watcher.count;
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(previews, 100u);

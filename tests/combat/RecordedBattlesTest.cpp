@@ -15,6 +15,8 @@
 #include "bench/combat/replay/BattleReplay.h"
 #include "combat/CombatServices.h"
 #include "combat/LeanShell.h"
+#include "tests/combat/CombatTestSupport.h"
+#include "tests/combat/EngineReference.h"
 
 namespace CombatTest {
 namespace {
@@ -39,6 +41,16 @@ std::vector<BattleSummary> RecordedBattles() {
         if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
     }
     return recorded;
+}
+
+// Holds the battle's lines of a check to the engine's recorded values; false when they differ.
+bool MatchesEngine(const std::string& check, std::uint64_t seed, const std::vector<std::string>& lines) {
+    const ReferenceValue* expected = EngineReference::Get().Find(check, seed);
+    if (!expected) {
+        ADD_FAILURE() << check << ": no recorded value for seed " << seed;
+        return false;
+    }
+    return ReferenceOf(lines) == *expected;
 }
 
 class RecordedBattlesTest : public ::testing::Test {
@@ -95,29 +107,61 @@ TEST_F(RecordedBattlesTest, UnwatchedBattlesSteppedByWakeUpsMatchFixedFramesInFe
     EXPECT_GT(fewer, 0);
 }
 
-TEST_F(RecordedBattlesTest, OnlyASkippedUnwatchedBattleOfShippedAIsRunsOnTheCore) {
-    // The core plays a skipped battle nobody watches; a watched one, or one with an AI of
-    // its own, keeps the frame-by-frame engine.
+TEST_F(RecordedBattlesTest, EveryBattleRunsOnTheCoreWhateverItsAIs) {
+    // Skipped or not, watched or not, with the shipped AIs, an AI of the test's own or a side
+    // played by hand: the core plays the battle to an outcome.
     struct Case {
         bool skipped;
         bool watched;
         bool ownAI;
-        bool onCore;
+        bool byHand;
     };
-    for (const Case c : {Case{true, false, false, true}, Case{false, false, false, false}, Case{true, true, false, false},
-                         Case{true, false, true, false}}) {
+    for (const Case c : {Case{true, false, false, false}, Case{false, false, false, false}, Case{true, true, false, false},
+                         Case{true, false, true, false}, Case{false, true, true, false}, Case{false, false, false, true}}) {
         const Zeph::CombatInfo info = world->Describe(7);
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(7));
-        battle.homeTeam()->ai = Zeph::CombatAI::Create(Zeph::AIType::Standard);
+        battle.homeTeam()->ai = c.byHand ? nullptr : Zeph::CombatAI::Create(Zeph::AIType::Standard);
         battle.awayTeam()->ai = c.ownAI ? std::make_shared<FirstCardAI>() : Zeph::CombatAI::Create(Zeph::AIType::Random);
         HashingObserver observer(battle);
         if (c.watched) battle.RegisterCombatObserver(&observer);
         battle.isBattleSkipped = c.skipped;
         battle.Update(0.1f);
-        EXPECT_EQ(battle.runsOnCore(), c.onCore) << c.skipped << c.watched << c.ownAI;
-        const Zeph::CombatPhase outcome = battle.RunToOutcome();
-        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(outcome));
+        EXPECT_TRUE(battle.runsOnCore()) << c.skipped << c.watched << c.ownAI << c.byHand;
+        int plays = 0;
+        for (int frame = 0; frame < 100000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+            // The hand's player plays its first card when asked.
+            if (c.byHand && battle.phase() == Zeph::CombatPhase::WaitingForCard && battle.turn() == Zeph::PlayerTeam::HomeTeam &&
+                !battle.homeTeam()->handCards().empty()) {
+                plays += battle.PlayCardToField(Zeph::PlayerTeam::HomeTeam, battle.homeTeam()->handCards().front(), {});
+            }
+            battle.Update(0.1f);
+        }
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(battle.phase())) << c.skipped << c.watched << c.ownAI << c.byHand;
+        if (c.byHand) {
+            EXPECT_GT(plays, 0);
+        }
         if (c.watched) battle.RemoveCombatObserver(&observer);
+    }
+}
+
+TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
+    // A side whose AI the core does not play chooses through the shell: the same cards are
+    // played, in the same order, as on the engine.
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+        battle.awayTeam()->ai = std::make_shared<FirstCardAI>();
+        RecordingObserver observer;
+        battle.RegisterCombatObserver(&observer);
+        battle.RunToOutcome();
+        battle.RemoveCombatObserver(&observer);
+        std::vector<std::string> plays;
+        for (const auto& line : observer.calls)
+            if (line.rfind("played", 0) == 0) plays.push_back(line);
+        EXPECT_FALSE(plays.empty());
+        EXPECT_TRUE(battle.runsOnCore());
+        EXPECT_TRUE(MatchesEngine("ownai", seed, plays)) << "seed " << seed;
     }
 }
 
@@ -144,12 +188,11 @@ private:
     }
 };
 
-TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreRaisesTheEnginesBusEvents) {
-    // The same seed stepped frame by frame by the engine (not skipped) and skipped on the
-    // core: the same casts, paragon hits, reputations, statistics and phase events, in order.
+TEST_F(RecordedBattlesTest, ABattleOnTheCoreRaisesTheEnginesBusEvents) {
+    // Skipped or stepped frame by frame, a battle on the core raises the casts, paragon hits,
+    // reputations, statistics and phase events the engine raised stepped frame by frame, in order.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
-        std::vector<std::string> lines[2];
         for (int skipped = 0; skipped < 2; ++skipped) {
             BusLog bus;
             const Zeph::CombatInfo info = world->Describe(seed);
@@ -158,16 +201,10 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreRaisesTheEnginesBusEvents) {
             battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
             battle.isBattleSkipped = skipped == 1;
             battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
-            lines[skipped] = bus.lines;
+            EXPECT_TRUE(battle.runsOnCore());
+            if (!MatchesEngine("bus", seed, bus.lines) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " stepped") << ": " << bus.lines.size() << " bus events";
         }
-        if (lines[0] == lines[1]) continue;
-        if (++differing > 3) continue;
-        std::size_t i = 0;
-        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
-        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
-                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
-                      << "'";
     }
     EXPECT_EQ(differing, 0);
 }
@@ -222,11 +259,10 @@ private:
 };
 
 TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleShowsThem) {
-    // The same seed watched on the engine and skipped on the core: every core record, made the
-    // battle's event, has the watched event's kind, caster, targets, skill and slot.
+    // Watched, and skipped (each core record made the battle's event), a battle on the core
+    // shows the events the engine showed watched: kind, caster, targets, skill and slot.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        std::vector<std::string> lines[2];
         for (int skipped = 0; skipped < 2; ++skipped) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
@@ -243,17 +279,11 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
             }
             battle.RunToOutcome();
             if (skipped == 0) log.Detach();
-            lines[skipped] = log.lines;
+            EXPECT_FALSE(log.lines.empty());
+            for (const auto& line : log.lines) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
+            if (!MatchesEngine("events", seed, log.lines) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " watched") << ": " << log.lines.size() << " events";
         }
-        EXPECT_FALSE(lines[0].empty());
-        for (const auto& line : lines[1]) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
-        if (lines[0] == lines[1]) continue;
-        if (++differing > 3) continue;
-        std::size_t i = 0;
-        while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
-        ADD_FAILURE() << "seed " << seed << " first difference at " << i << ": engine '"
-                      << (i < lines[0].size() ? lines[0][i] : "(end)") << "' core '" << (i < lines[1].size() ? lines[1][i] : "(end)")
-                      << "'";
     }
     EXPECT_EQ(differing, 0);
 }
@@ -276,21 +306,25 @@ std::vector<std::string> EndState(Zeph::CombatInstance& battle, const std::vecto
     return lines;
 }
 
-TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAndThenAsTheEngineLeavesThem) {
-    // The sides of a skipped battle are built when first read: here once it has ended, with
-    // the cards in the engine's order and state, its paragons as the engine leaves them.
+TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAndThenAsTheyWouldHaveBeen) {
+    // The sides of a skipped battle are built when first read: read before the battle they
+    // are kept in step all along; read only once it has ended, they hold the same cards in
+    // the same order and state, and the paragons end the same, team reputations included.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         std::vector<std::string> lines[2];
-        for (int skipped = 0; skipped < 2; ++skipped) {
+        for (int late = 0; late < 2; ++late) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
             battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
-            battle.isBattleSkipped = skipped == 1;
+            battle.isBattleSkipped = true;
+            if (late == 0) {
+                EXPECT_NE(battle.homeTeam(), nullptr);
+            }
             battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
-            EXPECT_EQ(battle.sidesBuilt(), skipped == 0) << "seed " << seed;
+            EXPECT_TRUE(battle.runsOnCore());
+            EXPECT_EQ(battle.sidesBuilt(), late == 0) << "seed " << seed;
             std::vector<Zeph::CombatCardPtr> pile;
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()}) {
                 pile.insert(pile.end(), side->allCardsPlayed().begin(), side->allCardsPlayed().end());
@@ -299,31 +333,32 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAnd
                     for (const auto& card : *list)
                         if (std::find(pile.begin(), pile.end(), card) == pile.end()) pile.push_back(card);
             }
-            lines[skipped] = EndState(battle, pile);
+            lines[late] = EndState(battle, pile);
             for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
                 const Zeph::ParagonInstance* paragon = battle.paragon(team);
                 std::string line = paragon ? std::to_string(paragon->health()) : "none";
                 if (paragon)
                     for (const auto& [cardTeam, reputation] : paragon->currentTeamRep)
                         line += " " + std::to_string(int(cardTeam)) + ":" + std::to_string(reputation);
-                lines[skipped].push_back(line);
+                lines[late].push_back(line);
                 EXPECT_EQ(paragon, (team == Zeph::PlayerTeam::HomeTeam ? battle.homeTeam() : battle.awayTeam())->paragon());
             }
         }
         if (lines[0] != lines[1] && ++differing <= 3) {
             std::size_t i = 0;
             while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
-            ADD_FAILURE() << "seed " << seed << " entry " << i << ": engine " << (i < lines[0].size() ? lines[0][i] : "(end)")
-                          << ", core " << (i < lines[1].size() ? lines[1][i] : "(end)");
+            ADD_FAILURE() << "seed " << seed << " entry " << i << ": read first " << (i < lines[0].size() ? lines[0][i] : "(end)")
+                          << ", read at the end " << (i < lines[1].size() ? lines[1][i] : "(end)");
         }
     }
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
+TEST_F(RecordedBattlesTest, ABattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
     // Every battle card of both sides, by its place in the shuffled draw pile, ends a battle
-    // on the core with the health, attack, sickness and silence it ends with on the engine,
-    // and each side's draw pile, hand, field and played cards hold the same cards in order.
+    // on the core (skipped or stepped) with the health, attack, sickness and silence it ended
+    // with on the engine stepped frame by frame, and each side's draw pile, hand, field and
+    // played cards hold the same cards in order.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         std::vector<std::string> cards[2];
@@ -337,7 +372,7 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
                 pile.insert(pile.end(), side->deckCards().begin(), side->deckCards().end());
             battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), skipped == 1);
+            EXPECT_TRUE(battle.runsOnCore());
             for (const auto& card : pile)
                 cards[skipped].push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
                                          std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
@@ -351,86 +386,100 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreLeavesItsCardsAsTheEngineDoes
                 cards[skipped].push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
                                          places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
         }
-        for (std::size_t i = 0; i < cards[0].size() && differing < 4; ++i)
-            if (cards[0][i] != cards[1][i])
-                ADD_FAILURE() << "seed " << seed << " entry " << i << ": engine " << cards[0][i] << ", core " << cards[1][i]
-                              << (++differing, "");
+        for (int skipped = 0; skipped < 2; ++skipped)
+            if (!MatchesEngine("cards", seed, cards[skipped]) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " stepped") << ": the cards end otherwise";
     }
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreTellsItsObserversWhatTheEngineTells) {
-    // With every battle on the core, a watched battle's observer hears the phases, turns,
-    // events, draws and plays it hears from the engine, in the same order, and the battle
-    // ends the same.
-    int differing = 0;
-    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        std::uint64_t hash[2] = {};
-        Zeph::CombatPhase outcome[2] = {};
-        for (int onCore = 0; onCore < 2; ++onCore) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            if (onCore == 1) battle.coreRun = Zeph::CombatInstance::CoreRun::Every;
-            HashingObserver observer(battle);
-            battle.RegisterCombatObserver(&observer);
-            outcome[onCore] = battle.RunToOutcome();
-            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
-            battle.RemoveCombatObserver(&observer);
-            hash[onCore] = observer.value();
-        }
-        EXPECT_EQ(outcome[0], outcome[1]) << "seed " << seed;
-        if (hash[0] != hash[1] && ++differing <= 3) ADD_FAILURE() << "seed " << seed << ": the observer heard otherwise";
-    }
-    EXPECT_EQ(differing, 0);
-}
-
-// Attaches a half-second pause to every event and notes when an event came while the last
-// one's pause still played.
-class PausingObserver final : public Zeph::Debugging::CombatDebugTool {
+// An animation named after the event's action (so the action waits for its strike event),
+// started with its delay on the scene clock.
+class StrikeAnimation final : public Zeph::CombatAnimation {
 public:
-    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override {
-        if (last && !last->hasFinished()) ++early;
-        ++events;
-        last = std::make_shared<Zeph::NullAnimation>(0.5f, 0);
-        event.animationsDuringExecution.push_back(last);
-    }
-    std::shared_ptr<Zeph::NullAnimation> last;
-    int events = 0;
-    int early = 0;
+    StrikeAnimation(std::string name, float duration, float strike, int sequence)
+        : m_name(std::move(name)), m_duration(duration), m_strike(strike), m_sequence(sequence) {}
+    bool hasStarted() const override { return m_start >= 0 && Zeph::CombatClock::SceneTime() >= m_start; }
+    bool hasFinished() const override { return m_start >= 0 && Zeph::CombatClock::SceneTime() > m_start + m_duration; }
+    void Start(float delay) override { m_start = Zeph::CombatClock::SceneTime() + delay; }
+    float AnimDuration() const override { return m_duration; }
+    std::string AnimDurationExplanation() const override { return {}; }
+    std::string DebugString() const override { return m_name; }
+    int AnimSequenceIndex() const override { return m_sequence; }
+    std::string AnimName() const override { return m_name; }
+    float GetEventTime(const std::string&) const override { return m_strike; }
+
+private:
+    std::string m_name;
+    float m_duration, m_strike;
+    int m_sequence;
+    float m_start = -1.0f;
 };
 
-TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreWaitsForEachEventsAnimations) {
-    // On the core as on the engine, no event is shown while the last one's animation plays,
-    // and the battle comes to the engine's outcome. (How many events a phase shows once a
-    // paragon has fallen still hangs on the engine's action timers, which the core does not
-    // keep yet.)
+// Attaches a pause to every event (and, with strikes, an animation its action waits for, in a
+// second sequence), notes when an event came while the last one's animations still played,
+// and records the frame, kind and targets of every event and the frame of every health change
+// of a paragon.
+class PausingObserver final : public Zeph::Debugging::CombatDebugTool {
+public:
+    PausingObserver(const int& frame, bool strikes) : m_frame(frame), m_strikes(strikes) {}
+    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override {
+        for (const auto& animation : last)
+            if (!animation->hasFinished()) ++early;
+        last.clear();
+        ++events;
+        lines.push_back(std::to_string(m_frame) + " " + Zeph::ToString(event.kind) + " " + std::to_string(event.targets.size()) +
+                        (event.actionInfo ? " " + event.actionInfo->actionAnim : std::string(" -")));
+        last.push_back(std::make_shared<Zeph::NullAnimation>(0.35f, 0));
+        if (m_strikes && event.actionInfo && !event.actionInfo->actionAnim.empty())
+            last.push_back(std::make_shared<StrikeAnimation>(event.actionInfo->actionAnim, 0.9f, 0.25f, 1));
+        event.animationsDuringExecution.insert(event.animationsDuringExecution.end(), last.begin(), last.end());
+    }
+    void OnPhaseChanged(Zeph::CombatPhase phase, Zeph::CombatInstance& battle) override {
+        lines.push_back(std::to_string(m_frame) + " phase " + std::to_string(int(phase)) + " paragons " +
+                        std::to_string(battle.homeTeam()->paragon()->health()) + " " +
+                        std::to_string(battle.awayTeam()->paragon()->health()));
+    }
+    std::vector<std::shared_ptr<Zeph::CombatAnimation>> last;
+    std::vector<std::string> lines;
+    int events = 0;
+    int early = 0;
+
+private:
+    const int& m_frame;
+    bool m_strikes;
+};
+
+TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEnginesFrames) {
+    // With animations attached (pauses alone, or with an animation whose strike the action
+    // waits for), a watched battle on the core shows the engine's events and phases in the same
+    // frames, the actions taking effect at the same moments (the paragons' health at each
+    // phase change), and no event while the last one's animations play.
     float sceneTime = 0.0f;
     Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
-    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
-        Zeph::CombatPhase outcome[2] = {};
-        for (int onCore = 0; onCore < 2; ++onCore) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
-            if (onCore == 1) battle.coreRun = Zeph::CombatInstance::CoreRun::Every;
-            PausingObserver observer;
-            observer.Attach(battle);
-            for (int frame = 0; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
-                sceneTime += 0.1f;
-                battle.Update(0.1f);
-            }
-            outcome[onCore] = battle.phase();
-            EXPECT_EQ(battle.runsOnCore(), onCore == 1);
-            EXPECT_EQ(observer.early, 0) << "seed " << seed << (onCore ? " on the core" : " on the engine");
-            EXPECT_GT(observer.events, 0) << "seed " << seed;
-            observer.Detach();
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const bool strikes = seed % 2 == 0;
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+        battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+        int frame = 0;
+        PausingObserver observer(frame, strikes);
+        observer.Attach(battle);
+        for (; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+            sceneTime += 0.1f;
+            battle.Update(0.1f);
         }
-        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(outcome[1])) << "seed " << seed;
-        EXPECT_EQ(outcome[0], outcome[1]) << "seed " << seed;
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(battle.phase())) << "seed " << seed;
+        EXPECT_EQ(observer.early, 0) << "seed " << seed;
+        EXPECT_GT(observer.events, 0) << "seed " << seed;
+        observer.Detach();
+        EXPECT_TRUE(battle.runsOnCore());
+        if (!MatchesEngine("frames", seed, observer.lines) && ++differing <= 3)
+            ADD_FAILURE() << "seed " << seed << ": " << observer.lines.size() << " events and phases otherwise";
     }
+    EXPECT_EQ(differing, 0);
     Zeph::CombatClock::SetSceneTimeSource(nullptr);
 }
 

@@ -200,53 +200,6 @@ protected:
     }
 };
 
-TEST_F(TeamSkillTest, ThirdUniqueCardOfATeamFiresItsSkills) {
-    UsedRecorder used;
-    RecordingObserver& obs = NewObserver();
-    MakeBattle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1),
-                MakeCard("kit04", CardTeam::KIT, 5, 1)},
-               {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
-    battle->RegisterCombatObserver(&obs);
-    PlayerInstance& side = *battle->homeTeam();
-    Place(side);
-    Place(side);
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 0);
-    Place(side);
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 1);
-    const int proficiency = side.paragon()->GetTeamLevel(CardTeam::KIT);
-    ASSERT_EQ(used.levels.size(), 1u);
-    EXPECT_EQ(used.levels[0], 1 + proficiency);
-    EXPECT_EQ(side.lastCardTeamAttackUsed, std::vector<CardTeam>{CardTeam::KIT});
-    // The same card looked at again fires nothing.
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 1);
-    // The fourth fires at the next level.
-    Place(side);
-    RunBeforeCombat();
-    ASSERT_EQ(used.levels.size(), 2u);
-    EXPECT_EQ(used.levels[1], 2 + proficiency);
-}
-
-TEST_F(TeamSkillTest, CopyOfACardStillOnTheFieldFiresNothingAndPreviewsNothing) {
-    RecordingObserver& obs = NewObserver();
-    auto k1 = MakeCard("kit01", CardTeam::KIT, 5, 1);
-    MakeBattle({k1, MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1), k1}, {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
-    battle->RegisterCombatObserver(&obs);
-    PlayerInstance& side = *battle->homeTeam();
-    Place(side);
-    Place(side);
-    Place(side);
-    RunBeforeCombat();
-    ASSERT_EQ(TeamSkillEvents(obs), 1);
-    auto copy = side.DrawCardFromDeck();
-    EXPECT_TRUE(side.GetTeamSkillsIfPlayedCard(*copy).empty());
-    side.PlayCardToField(copy, {});
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 1);
-}
-
 TEST_F(TeamSkillTest, PreviewOfTheCardThatReachesTheThresholdListsTheSkills) {
     MakeBattle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1)}, {});
     PlayerInstance& side = *battle->homeTeam();
