@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,14 @@ const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
 }
 
 }  // namespace
+
+// The AI kind of a side's AI, found again only when the side's AI is another object or of
+// another type than the last time asked (a turn's choice asks every turn).
+std::optional<AIType> LeanShell::KindOfSide(int side, const CombatAI& ai) {
+    SeenAI& seen = m_seenAI[static_cast<std::size_t>(side)];
+    if (seen.ai != &ai || seen.type != &typeid(ai)) seen = SeenAI{&ai, &typeid(ai), KindOf(&ai)};
+    return seen.kind;
+}
 
 PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
@@ -220,7 +229,7 @@ void LeanShell::Update(float deltaTime) {
             }
             CombatAI* ai = m_battle.AIOf(m_core.turn());
             if (!ai) break;  // the side's player plays by hand (PlayCard)
-            const auto kind = KindOf(ai);
+            const auto kind = KindOfSide(side, *ai);
             const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
                                              ? m_core.ChooseCard(side)
                                              : ChooseByOwnAI(*ai, side);

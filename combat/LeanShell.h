@@ -22,6 +22,8 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
@@ -130,6 +132,7 @@ private:
     // listeners change). Then the core tells only the quiet sink.
     bool Quiet();
     bool NothingListens() const;
+    std::optional<AIType> KindOfSide(int side, const CombatAI& ai);
 
     void Mirror();
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
@@ -172,6 +175,12 @@ private:
     QuietSink m_quietSink{*this};
     std::uint64_t m_quietAt = ~std::uint64_t{0};  // the bus's registration version NothingListens answered for
     bool m_nothingListens = false;
+    struct SeenAI {
+        const CombatAI* ai;
+        const std::type_info* type;
+        std::optional<AIType> kind;
+    };
+    std::array<SeenAI, 2> m_seenAI{{{nullptr, nullptr, std::nullopt}, {nullptr, nullptr, std::nullopt}}};
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
