@@ -28,10 +28,6 @@ using Hexling::Core::VuLogger;
 CombatInstance* CombatInstance::lastCombatInstance = nullptr;
 
 namespace {
-// Room the per-phase lists (the phase's streams, the field copies) take at once: a field
-// rarely holds more cards, so the lists do not regrow each time the field reaches a new size.
-constexpr std::size_t kPhaseStreamsKept = 8;
-
 // Tells the card model whether a battle is live, so owned cards apply their team bonuses
 // only then.
 class LiveBattleProbe final : public ILiveBattleProbe {

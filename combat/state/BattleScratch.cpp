@@ -48,8 +48,6 @@ void BattleScratch::GiveBack::operator()(BattleScratch* scratch) const noexcept 
     if (!scratch) return;
     scratch->skills.Uninstall();
     scratch->skills.Refill(nullptr);  // holds no catalogue definitions between battles
-    scratch->phaseStreams.clear();
-    scratch->fieldCopy.clear();
     scratch->modifiers.ClearAllModifiers();
     scratch->modifierSums.Clear();
     if (t_keptGone || HasBounds(scratch->modifiers) || Kept().sets.size() >= kKeptSets) {
