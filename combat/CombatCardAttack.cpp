@@ -8,6 +8,7 @@
 #include "combat/CombatCardInstance.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/LeanShell.h"
 #include "combat/ModifierKinds.h"
 #include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
@@ -32,6 +33,7 @@ std::string CombatCardInstance::FixAnimPrefix(const std::string& animName, Playe
 }
 
 std::vector<CombatReactionPair> CombatCardInstance::CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat) {
+    if (LeanShell* shell = combat.coreShell()) return shell->PredictAttack(attacker, *this);
     const double bp = combat.GetModifier(ModifierKinds::bulletProof, guid());
     const double ff = combat.GetModifier(ModifierKinds::forceField, guid());
     setSilenced(combat.GetModifier(ModifierKinds::silence, guid()) > 0);

@@ -272,15 +272,16 @@ void LeanShell::Update(float deltaTime) {
                 if (m_core.DamageOverTime()) {
                     m_turnEnd = TurnEnd::DeathWait;
                     m_battle.mPhaseTimer = m_battle.m_deathDuration;
-                } else {
-                    m_turnEnd = TurnEnd::HandOver;
+                    break;
                 }
-                break;
-            }
-            CheckForBurnLoop();
-            if (m_turnEnd == TurnEnd::DeathWait) {
-                if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
-                break;
+                m_turnEnd = TurnEnd::HandOver;
+                if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
+            } else {
+                CheckForBurnLoop();
+                if (m_turnEnd == TurnEnd::DeathWait) {
+                    if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
+                    break;
+                }
             }
             m_turnEnd = TurnEnd::Start;
             m_battle.FreshCleanupLock();
@@ -372,16 +373,16 @@ bool LeanShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosit
             CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
     }
     m_playPosition = position;
-    const bool played = m_core.PlayCard(sideIndex, card);
-    Mirror();
-    return played;
+    return m_core.PlayCard(sideIndex, card);
 }
 
 bool LeanShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position) {
     if (team != m_core.turn() || m_core.phase() != CombatPhase::WaitingForCard) return false;
     const BattleCore::Ref ref = RefOf(card.get());
     if (ref == BattleCore::kNoRef) return false;
-    return PlayChosen(team == PlayerTeam::AwayTeam ? 1 : 0, ref, position);
+    const bool played = PlayChosen(team == PlayerTeam::AwayTeam ? 1 : 0, ref, position);
+    Mirror();  // the caller reads the hand and field at once
+    return played;
 }
 
 void LeanShell::SkipTurn() {

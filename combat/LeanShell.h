@@ -66,6 +66,9 @@ public:
     void SkipTurn();         // the side to move plays no card
     void Forfeit();          // the battle ends with no contest
     void ObserversLeft();    // the running event's animations are dropped
+    // The reaction animations an attack of one battle card on another would show, from the
+    // core's state of the two cards (shields, freeze, silence, poison, pierce, health).
+    std::vector<CombatReactionPair> PredictAttack(CombatCardInstance& attacker, CombatCardInstance& defender);
     // The first card of the player's draw pile with the card's base id goes to the top.
     void MoveCardToTopDeck(const std::string& cardId);
 
