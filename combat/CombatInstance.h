@@ -34,7 +34,6 @@
 #include "combat/Generator.h"
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
-#include "combat/SkillInstance.h"
 #include "combat/state/BattleModifierSums.h"
 #include "combat/state/BattleScratch.h"
 #include "combat/state/BattleSkillTable.h"
