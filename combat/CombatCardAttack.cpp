@@ -34,13 +34,8 @@ std::string CombatCardInstance::FixAnimPrefix(const std::string& animName, Playe
 
 std::vector<CombatReactionPair> CombatCardInstance::CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat) {
     if (LeanShell* shell = combat.coreShell()) return shell->PredictAttack(attacker, *this);
-    const double bp = combat.GetModifier(ModifierKinds::bulletProof, guid());
-    const double ff = combat.GetModifier(ModifierKinds::forceField, guid());
-    setSilenced(combat.GetModifier(ModifierKinds::silence, guid()) > 0);
-    const double pierce = combat.GetModifier(ModifierKinds::pierce, attacker.guid());
-    const double ice = combat.GetModifier(ModifierKinds::icebeam, guid());
-    const bool poisoned = HasSkillOnMe(Skills::Poison) || HasSkillOnMe(Skills::RandomPoison);
-    return CombatSimulation(attacker, *this, health(), bp, ff, false, ice > 0, poisoned, false, pierce,
+    // A battle the core never took over carries no effects: only health counts.
+    return CombatSimulation(attacker, *this, health(), 0.0, 0.0, false, false, false, false, 0.0,
                             &CombatCardInstance::CalcCombatSimulationSortOrder);
 }
 

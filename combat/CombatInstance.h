@@ -34,15 +34,12 @@
 #include "combat/Generator.h"
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
-#include "combat/SkillInstance.h"
-#include "combat/state/BattleModifierSums.h"
 #include "combat/state/BattleScratch.h"
 #include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
 #include "engine/object/Signal.h"
-#include "rules/modifiers/VuModifierGroup.h"
 
 namespace Hexling::Core::Math {
 class IRandomizer;
@@ -124,7 +121,6 @@ public:
     PlayerInstance* GetOpposingPlayerInstance() const;
     CombatInfo combatInfo() const { return m_combatInfo; }
     void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
-    const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
     SubState subState() const;  // on the core, where its shell's runner stands
     bool runsOnCore() const { return m_lean != nullptr; }  // played by the battle core (from the first frame)
@@ -156,20 +152,6 @@ public:
                                         const ActionInfo& actionInfo, int currentlyActiveSequence);
     std::uint64_t eventsRun() const { return m_eventsRun; }    // events taken from the phase streams so far
     std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
-
-    // --- modifiers ---------------------------------------------------------------------
-    // The strength of a kind on a target (inline: read many times per event).
-    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const {
-        if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
-        return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
-    }
-    // A flat targeted modifier with an identity unique within this battle (a counter, so
-    // making one costs no strong-random draw and a battle replays exactly).
-    Pemble::Core::VuTargetedModifier MakeModifier(const Hexling::Core::HashedString& kind,
-                                                  const Hexling::Core::HashedString& target, double flat);
-    void AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
-    void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
-    void RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers);
 
     // --- lookups ---------------------------------------------------------------------------
     CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
@@ -217,8 +199,6 @@ private:
     CombatInfo m_combatInfo;
     PooledUnique<PlayerInstance> m_homeTeam;
     PooledUnique<PlayerInstance> m_awayTeam;
-    Pemble::Core::VuModifierGroup& m_modifiers = m_scratch->modifiers;
-    BattleModifierSums& m_modifierSums = m_scratch->modifierSums;  // what GetModifier answers for plain kinds
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
@@ -227,7 +207,6 @@ private:
     int m_timesNothingChanged = 0;
     std::shared_ptr<Hexling::Core::Math::IRandomizer> m_randomizer;
     bool m_disposed = false;
-    std::uint64_t m_modifierCounter = 0;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
     BattleSkillTable& m_skills = m_scratch->skills;  // the skill definitions, resolved at construction
