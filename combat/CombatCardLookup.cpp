@@ -6,6 +6,7 @@
 
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/LeanShell.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {
@@ -43,7 +44,10 @@ bool CombatInstance::isTargetAlive(const HashedString& target) const {
 
 void CombatInstance::ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi) {
     const std::string id = epi.GetParameter<std::string>(PARAM_CARD_ID, std::string());
-    if ((m_lean || m_deal) && !m_homeTeam) return;  // the core keeps its own draw pile; the sides stay unbuilt
+    if (LeanShell* shell = m_lean ? m_lean.get() : m_deal.get()) {  // the core's pile (dealt while the battle was built)
+        shell->MoveCardToTopDeck(id);
+        return;
+    }
     if (!m_homeTeam) {
         VuLogger::Log("Null reference top deck");
         return;
@@ -53,6 +57,7 @@ void CombatInstance::ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& ep
     for (std::size_t i = 0; i < deck.size(); ++i) {
         if (deck[i]->data() && CombatServices::GetCardBaseID(deck[i]->data()->id) == base) {
             std::swap(deck[i], deck.back());
+            m_topDeckRequests.push_back(id);  // for the battle core, which deals from the pile as it was built
             return;
         }
     }

@@ -29,10 +29,6 @@ using Hexling::Core::VuLogger;
 CombatInstance* CombatInstance::lastCombatInstance = nullptr;
 
 namespace {
-// Room the per-phase lists (the phase's streams, the field copies) take at once: a field
-// rarely holds more cards, so the lists do not regrow each time the field reaches a new size.
-constexpr std::size_t kPhaseStreamsKept = 8;
-
 // Tells the card model whether a battle is live, so owned cards apply their team bonuses
 // only then.
 class LiveBattleProbe final : public ILiveBattleProbe {
@@ -56,10 +52,6 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     : m_combatInfo(combatInfo),
       m_randomizer(randomizer ? std::move(randomizer) : Hexling::Core::Math::VuRandomizer::activeRandomizer()) {
     InstallLiveBattleProbe();
-    // The health list is the one that keeps growing during a battle, so it gets its room up
-    // front; the other kinds' lists start small when first used and grow fourfold, which costs
-    // fewer blocks per battle than room for every kind.
-    m_modifiers.GetTable(ModifierKinds::health).targetedModifiers.reserve(128);
     // Read once per battle: team levels are read on every team-skill decision.
     BattleCurve::Join();
     mSecondsUntilAction = -1.0f;
@@ -163,8 +155,6 @@ void CombatInstance::Dispose() {
     m_sidesDeferred = false;  // the sides go with the battle
     if (m_homeTeam) m_homeTeam->Dispose();
     if (m_awayTeam) m_awayTeam->Dispose();
-    m_modifiers.ClearAllModifiers();
-    m_modifierSums.Clear();
     const auto observers = m_combatObservers;
     for (ICombatObserver* observer : observers) {
         observer->OnCombatDisposed();
@@ -219,6 +209,8 @@ void CombatInstance::Update(float deltaTime) {
         if (m_phase != CombatPhase::Disposed) m_lean->Update(deltaTime);
         return;
     }
+    EnsureSides();
+    m_deal.reset();
     // A battle the core cannot take over (no catalogue, sides changed before its first
     // frame, more cards than a side holds) cannot be played.
     if (m_disposed || IsOutcome(m_phase) || m_phase == CombatPhase::Disposed) return;
@@ -338,58 +330,6 @@ void CombatInstance::RemoveAllObservers() {
     // The event being run loses its animations: nobody plays them any more, and a skipped
     // battle runs within one frame, so waiting for them would never end.
     if (m_lean) m_lean->ObserversLeft();
-}
-
-// --- modifiers ------------------------------------------------------------------------------------------------
-
-Pemble::Core::VuTargetedModifier CombatInstance::MakeModifier(const HashedString& kind, const HashedString& target,
-                                                              double flat) {
-    Hexling::Core::Guid::Bytes bytes{};
-    const std::uint64_t id = ++m_modifierCounter;
-    for (int i = 0; i < 8; ++i) bytes[static_cast<std::size_t>(15 - i)] = static_cast<std::uint8_t>(id >> (8 * i));
-    bytes[0] = 0xc0;  // marks battle-local identities
-    return Pemble::Core::VuTargetedModifier(kind, target, Pemble::Core::VuModifier::FromFlat(flat),
-                                            Hexling::Core::Guid(bytes), std::nullopt);
-}
-
-void CombatInstance::AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier) {
-    m_modifiers.AddModifier(targetModifier);
-    m_modifierSums.Added(targetModifier);
-}
-
-void CombatInstance::RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier) {
-    m_modifiers.RemoveModifier(targetModifier);
-    m_modifierSums.Removed(targetModifier, m_modifiers);
-}
-
-// The same result as removing the entries one by one, with each kind's list filtered once
-// and each (kind, target) pair recounted once after all removals (a pair's running strength
-// is a recount of the list, so only the last recount of the one-by-one order counts).
-void CombatInstance::RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers) {
-    using Pemble::Core::VuTargetedModifier;
-    const std::size_t count = targetModifiers.size();
-    const auto sameKind = [&](std::size_t a, std::size_t b) {
-        return targetModifiers[a].kind.AsUInt() == targetModifiers[b].kind.AsUInt();
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        bool kindDone = false;
-        for (std::size_t j = 0; j < i && !kindDone; ++j) kindDone = sameKind(i, j);
-        if (kindDone) continue;
-        auto& list = m_modifiers.GetTable(targetModifiers[i].kind).targetedModifiers;
-        std::erase_if(list, [&](const VuTargetedModifier& entry) {
-            for (std::size_t j = i; j < count; ++j)
-                if (sameKind(i, j) && entry.guid == targetModifiers[j].guid) return true;
-            return false;
-        });
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        bool pairDone = false;
-        for (std::size_t j = 0; j < i && !pairDone; ++j)
-            pairDone = sameKind(i, j) && targetModifiers[i].target.AsUInt() == targetModifiers[j].target.AsUInt() &&
-                       targetModifiers[i].IsUntargeted() == targetModifiers[j].IsUntargeted();
-        if (!pairDone) m_modifierSums.Removed(targetModifiers[i], m_modifiers);
-    }
-    targetModifiers.clear();
 }
 
 // --- helpers ----------------------------------------------------------------------------------------------------

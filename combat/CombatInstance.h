@@ -3,17 +3,18 @@
 // One automatic battle between the home side (the player) and the away side (the opponent).
 //
 // The battle scene owns it, advances it once per frame with `Update(dt)` until the phase is
-// an outcome, and disposes it. The battle owns both sides, the modifier group that holds
-// every status effect and buff, the cleanup lock and the running phase's event stream. The
-// presentation only watches through `ICombatObserver`, delays the flow by the durations it
-// reports (animations attached to events, the landing delay of a played card, the cleanup
-// lock), and plays the card for a side without an AI with `PlayCardToField`.
+// an outcome, and disposes it. The battle owns both sides with their battle cards and
+// paragons and the cleanup lock; its rules are the battle core's, which its shell
+// (`LeanShell`) plays from the first frame, keeping the sides, cards and paragons in step as
+// the presentation and callers read them. The presentation only watches through
+// `ICombatObserver`, delays the flow by the durations it reports (animations attached to
+// events, the landing delay of a played card, the cleanup lock), and plays the card for a
+// side without an AI with `PlayCardToField`.
 //
 // Every random draw goes through the randomizer the battle was built with (by default the
 // active randomizer), so a battle replays exactly from a seed, with or without observers.
-// With no observers every event runs in the frame it starts and a battle runs to its end in
-// a plain loop of `Update` calls with a positive step (see `RunToOutcome`), one frame per step
-// of the phase machine.
+// With no observers a phase's events run in one step and a battle runs to its end in a plain
+// loop of `Update` calls (see `RunToOutcome`), one frame per step of the phase machine.
 //
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 
@@ -33,15 +34,12 @@
 #include "combat/Generator.h"
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
-#include "combat/SkillInstance.h"
-#include "combat/state/BattleModifierSums.h"
 #include "combat/state/BattleScratch.h"
 #include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
 #include "engine/object/Signal.h"
-#include "rules/modifiers/VuModifierGroup.h"
 
 namespace Hexling::Core::Math {
 class IRandomizer;
@@ -123,7 +121,6 @@ public:
     PlayerInstance* GetOpposingPlayerInstance() const;
     CombatInfo combatInfo() const { return m_combatInfo; }
     void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
-    const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
     SubState subState() const;  // on the core, where its shell's runner stands
     bool runsOnCore() const { return m_lean != nullptr; }  // played by the battle core (from the first frame)
@@ -155,20 +152,6 @@ public:
                                         const ActionInfo& actionInfo, int currentlyActiveSequence);
     std::uint64_t eventsRun() const { return m_eventsRun; }    // events taken from the phase streams so far
     std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
-
-    // --- modifiers ---------------------------------------------------------------------
-    // The strength of a kind on a target (inline: read many times per event).
-    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const {
-        if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
-        return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
-    }
-    // A flat targeted modifier with an identity unique within this battle (a counter, so
-    // making one costs no strong-random draw and a battle replays exactly).
-    Pemble::Core::VuTargetedModifier MakeModifier(const Hexling::Core::HashedString& kind,
-                                                  const Hexling::Core::HashedString& target, double flat);
-    void AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
-    void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
-    void RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers);
 
     // --- lookups ---------------------------------------------------------------------------
     CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
@@ -216,8 +199,6 @@ private:
     CombatInfo m_combatInfo;
     PooledUnique<PlayerInstance> m_homeTeam;
     PooledUnique<PlayerInstance> m_awayTeam;
-    Pemble::Core::VuModifierGroup& m_modifiers = m_scratch->modifiers;
-    BattleModifierSums& m_modifierSums = m_scratch->modifierSums;  // what GetModifier answers for plain kinds
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
@@ -226,7 +207,6 @@ private:
     int m_timesNothingChanged = 0;
     std::shared_ptr<Hexling::Core::Math::IRandomizer> m_randomizer;
     bool m_disposed = false;
-    std::uint64_t m_modifierCounter = 0;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
     BattleSkillTable& m_skills = m_scratch->skills;  // the skill definitions, resolved at construction
@@ -236,15 +216,15 @@ private:
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};
-    // The core's shell once an unwatched battle runs on it.
+    // The core's shell once the battle runs on it.
     PooledUnique<LeanShell> m_lean;
-    // A battle the core may play: the core's shell holding its deal until the first frame
-    // shows who plays it, the sides' AIs set before they are built, and the tuning value the
-    // sides get.
+    // A battle the core may play: the core's shell holding its deal until the first frame, the
+    // sides' AIs set before they are built, and the tuning value the sides get.
     PooledUnique<LeanShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
     int m_targetWeight = 0;
+    std::vector<std::string> m_topDeckRequests;  // made before the core took the battle over
 };
 
 }  // namespace Zeph

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <typeinfo>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,14 @@ const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
 
 }  // namespace
 
+// The AI kind of a side's AI, found again only when the side's AI is another object or of
+// another type than the last time asked (a turn's choice asks every turn).
+std::optional<AIType> LeanShell::KindOfSide(int side, const CombatAI& ai) {
+    SeenAI& seen = m_seenAI[static_cast<std::size_t>(side)];
+    if (seen.ai != &ai || seen.type != &typeid(ai)) seen = SeenAI{&ai, &typeid(ai), KindOf(&ai)};
+    return seen.kind;
+}
+
 PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
@@ -54,27 +63,29 @@ PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
 
 PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     if (!battle.m_deal) return nullptr;
-    // The core plays the decks as it dealt them: a battle whose sides were built and then
+    // The core dealt from the battle's decks as they were built: a battle whose sides were
     // changed before its first frame cannot be taken over.
-    if (battle.sidesBuilt()) {
-        const std::array<BattleCore::RefList, 2>& dealt = battle.m_deal->m_dealt;
-        for (int s = 0; s < 2; ++s) {
-            PlayerInstance* side = s == 0 ? battle.m_homeTeam.get() : battle.m_awayTeam.get();
-            if (!side || side->deckCards().size() != static_cast<std::size_t>(dealt[static_cast<std::size_t>(s)].count) ||
-                !side->handCards().empty() || !side->fieldCards().empty())
-                return nullptr;
-        }
+    const CombatInfo& info = battle.m_combatInfo;
+    const std::pair<PlayerInstance*, const DeckInstance*> sides[] = {{battle.m_homeTeam.get(), info.playerDeck.get()},
+                                                                     {battle.m_awayTeam.get(), info.opponentDeck.get()}};
+    for (const auto& [side, deck] : sides) {
+        if (!side) continue;  // not built: nothing changed it
+        const std::size_t dealt =
+            deck ? static_cast<std::size_t>(std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; }))
+                 : 0;
+        if (side->deckCards().size() != dealt || !side->handCards().empty() || !side->fieldCards().empty()) return nullptr;
     }
-    if (battle.IsWatched()) battle.EnsureSides();  // its observers are shown the battle's own cards
+    // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
+    // shell from the battle's own lists when its turn comes, and a watched battle shows its
+    // own cards: both need the sides.
+    const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
+    const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
+    if (battle.IsWatched() || !home || !away) battle.EnsureSides();
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
-    // A side's shipped AI is played by the core; any other AI (or a player) chooses through
-    // the shell when its turn comes.
-    for (int s = 0; s < 2; ++s) {
-        CombatAI* ai = battle.AIOf(s == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
-        const auto kind = KindOf(ai);
-        shell->m_core.SetAI(s, kind.value_or(AIType::Standard), kind.has_value());
-        shell->m_coreAI[static_cast<std::size_t>(s)] = kind ? ai : nullptr;
-    }
+    shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
+    shell->m_core.SetAI(1, away.value_or(AIType::Standard), away.has_value());
+    for (const std::string& cardId : battle.m_topDeckRequests) shell->MoveCardToTopDeck(cardId);
+    battle.m_topDeckRequests.clear();
     shell->Mirror();
     return shell;
 }
@@ -165,8 +176,8 @@ LeanShell::~LeanShell() = default;
 ParagonInstance* LeanShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
 
 bool LeanShell::Quiet() {
-    if (m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
-        Hexling::Core::VuEvents::supportsEventHistory() || (m_sidesMapped && AnyCardWatched()))
+    if (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
+        Hexling::Core::VuEvents::supportsEventHistory())
         return false;
     const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
     if (version != m_quietAt) {
@@ -174,12 +185,6 @@ bool LeanShell::Quiet() {
         m_quietAt = version;
     }
     return m_nothingListens;
-}
-
-bool LeanShell::AnyCardWatched() const {
-    for (const CombatCardPtr& card : m_cards)
-        if (card && !card->cardObservers().empty()) return true;
-    return false;
 }
 
 bool LeanShell::NothingListens() const {
@@ -225,9 +230,10 @@ void LeanShell::Update(float deltaTime) {
             }
             CombatAI* ai = m_battle.AIOf(m_core.turn());
             if (!ai) break;  // the side's player plays by hand (PlayCard)
-            const bool byCore = ai == m_coreAI[static_cast<std::size_t>(side)] ||
-                                (m_core.side(side).hasAI && KindOf(ai) == std::optional<AIType>(m_core.side(side).ai));
-            const BattleCore::Ref card = byCore ? m_core.ChooseCard(side) : ChooseByOwnAI(*ai, side);
+            const auto kind = KindOfSide(side, *ai);
+            const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
+                                             ? m_core.ChooseCard(side)
+                                             : ChooseByOwnAI(*ai, side);
             if (card == kNoRef) break;
             PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
             break;
@@ -263,15 +269,16 @@ void LeanShell::Update(float deltaTime) {
                 if (m_core.DamageOverTime()) {
                     m_turnEnd = TurnEnd::DeathWait;
                     m_battle.mPhaseTimer = m_battle.m_deathDuration;
-                } else {
-                    m_turnEnd = TurnEnd::HandOver;
+                    break;
                 }
-                break;
-            }
-            CheckForBurnLoop();
-            if (m_turnEnd == TurnEnd::DeathWait) {
-                if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
-                break;
+                m_turnEnd = TurnEnd::HandOver;
+                if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
+            } else {
+                CheckForBurnLoop();
+                if (m_turnEnd == TurnEnd::DeathWait) {
+                    if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
+                    break;
+                }
             }
             m_turnEnd = TurnEnd::Start;
             m_battle.FreshCleanupLock();
@@ -341,7 +348,7 @@ BattleCore::Ref LeanShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
     PlayerInstance* own = sideIndex == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
     PlayerInstance* other = sideIndex == 0 ? m_battle.awayTeam() : m_battle.homeTeam();
     if (!own || !other) return BattleCore::kNoRef;
-    ai.randomizer = m_battle.m_randomizer.get();
+    ai.randomizer = &m_battle.randomizer();
     const CombatCardPtr card = ai.PlayCard(own->handCards(), own->fieldCards(), other->fieldCards());
     return RefOf(card.get());
 }
@@ -363,16 +370,16 @@ bool LeanShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosit
             CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
     }
     m_playPosition = position;
-    const bool played = m_core.PlayCard(sideIndex, card);
-    Mirror();
-    return played;
+    return m_core.PlayCard(sideIndex, card);
 }
 
 bool LeanShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position) {
     if (team != m_core.turn() || m_core.phase() != CombatPhase::WaitingForCard) return false;
     const BattleCore::Ref ref = RefOf(card.get());
     if (ref == BattleCore::kNoRef) return false;
-    return PlayChosen(team == PlayerTeam::AwayTeam ? 1 : 0, ref, position);
+    const bool played = PlayChosen(team == PlayerTeam::AwayTeam ? 1 : 0, ref, position);
+    Mirror();  // the caller reads the hand and field at once
+    return played;
 }
 
 void LeanShell::SkipTurn() {
@@ -383,6 +390,19 @@ void LeanShell::SkipTurn() {
 void LeanShell::Forfeit() {
     m_core.Forfeit();
     Mirror();
+}
+
+void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
+    const std::string base = CombatServices::GetCardBaseID(cardId);
+    const BattleCore::RefList& deck = m_core.side(0).deck;
+    for (int i = 0; i < deck.count; ++i) {
+        const auto* def = m_core.card(deck[i]).def;
+        if (def && def->data && CombatServices::GetCardBaseID(def->data->id) == base) {
+            m_core.MoveCardToTop(0, deck[i]);
+            if (m_cards[deck[i]]) Mirror();  // the battle's pile follows (once its cards are matched)
+            return;
+        }
+    }
 }
 
 // Nobody plays the animations of the event being run any more: it goes on without them.

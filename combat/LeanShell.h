@@ -1,28 +1,29 @@
 #pragma once
 
-// Plays a `CombatInstance` on the battle core (`BattleCore::LeanBattle`), the battle's only
-// rules: the battle's phase machine steps the core one phase step per frame, with the waits
-// the battle keeps, and mirrors what callers read of the battle after each step: the phase,
-// turn, round, event and attack counts and the paragons' health (each hit dealt to the
-// battle's `ParagonInstance`, which raises its own event and statistic), and, once the
-// battle's sides are built, its cards' health, attack, sickness and silence and the sides'
-// draw piles, hands, fields and played cards. The bus events and statistics the battle raises
-// come from the core's notifications; while nothing hears them (see Quiet) the core tells only
-// a quiet sink.
+// Plays a `CombatInstance` on the battle core (`BattleCore::LeanBattle`, the battle's rules):
+// the battle's phase machine steps the core one phase step per frame, with the waits the
+// battle keeps (a card landing, a death at the turn's end, the cleanup lock, the hand-over),
+// and mirrors what callers read of the battle: the phase, turn, round, event and attack counts
+// and the paragons' health (each hit dealt to the battle's `ParagonInstance`, which raises its
+// own event and statistic), its cards' health, attack, sickness and silence, and the sides'
+// draw piles, hands, fields and played cards. The battle cards' observers are told the core's
+// changes as the rules make them; the bus events, sounds and statistics come from the core's
+// notifications. A side with an AI the core does not play chooses through the shell; a side
+// without one plays by hand through the battle's controller.
 //
-// Made by `CombatInstance` while it is built (Deal: the core and its tables kept between
-// battles, the decks' shuffles drawn from the battle's randomizer where the sides would draw
-// them) and started at its first frame (TryStart) with the sides' AIs: a shipped AI is played
-// by the core, any other AI or a player chooses through the shell. A watched battle runs each
-// event as the battle's runner shows it (LeanShellShown.cpp): validated when it starts, its
-// action and follow-ups at their animations' moments; its observers and the battle cards'
-// observers (LeanShellCards.cpp) are told the core's changes as they happen.
-// Main thread only.
+// Watched, each core event is made the battle's `CombatEvent` and shown to the observers, one
+// at a time: validated when it starts, its animations started in sequence order, its action
+// and then each follow-up performed at its animation's moment, as the battle's runner always
+// timed them (LeanShellShown.cpp). Made by `CombatInstance` while the battle is built, which
+// the core deals then (see Deal), and started at the battle's first frame. Main thread only.
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
@@ -46,9 +47,8 @@ public:
     // none when the core cannot play the battle (no catalogue, a side without a deck or with
     // more cards than the core holds).
     static PooledUnique<LeanShell> Deal(CombatInstance& battle);
-    // The battle's deal, started with the sides' AIs (an AI the core does not play, or a
-    // player, chooses through the shell when its turn comes); none when the battle cannot run
-    // on the core (nothing dealt, or the sides changed before the first frame).
+    // The battle's deal, started with the sides' AIs (a side the core does not play chooses
+    // through the shell); none when the battle's sides were changed before its first frame.
     static PooledUnique<LeanShell> TryStart(CombatInstance& battle);
     explicit LeanShell(CombatInstance& battle);
     // The order the core dealt a side's deck in, for the side's own draw pile.
@@ -66,6 +66,11 @@ public:
     void SkipTurn();         // the side to move plays no card
     void Forfeit();          // the battle ends with no contest
     void ObserversLeft();    // the running event's animations are dropped
+    // The reaction animations an attack of one battle card on another would show, from the
+    // core's state of the two cards (shields, freeze, silence, poison, pierce, health).
+    std::vector<CombatReactionPair> PredictAttack(CombatCardInstance& attacker, CombatCardInstance& defender);
+    // The first card of the player's draw pile with the card's base id goes to the top.
+    void MoveCardToTopDeck(const std::string& cardId);
 
     const BattleCore::LeanBattle& core() const { return m_core; }
     int subState() const;  // where the runner stands, as the battle's `SubState`
@@ -123,13 +128,14 @@ private:
     private:
         LeanShell& m_shell;
     };
-    // Whether nothing hears what the shell raises from the core's notifications: nobody
-    // watches or taps the battle, no statistics are kept, no event history is kept and none
+    // Whether nothing hears what the shell raises from the core's notifications: the battle's
+    // sides are not built (so no card has observers), nobody watches or taps the battle, no
+    // statistics are kept, no event history is kept and none
     // of the bus events the shell raises has a listener (asked again whenever the bus's
     // listeners change). Then the core tells only the quiet sink.
     bool Quiet();
     bool NothingListens() const;
-    bool AnyCardWatched() const;  // a battle card has observers of its own
+    std::optional<AIType> KindOfSide(int side, const CombatAI& ai);
 
     void Mirror();
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
@@ -173,11 +179,16 @@ private:
     BattleCore::LeanBattle& m_core;
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
-    std::array<CombatAI*, 2> m_coreAI{};  // the sides' AIs the core plays for them (none: chosen through the shell)
     QuietSink m_quietSink{*this};
     std::uint64_t m_quietAt = ~std::uint64_t{0};  // the bus's registration version NothingListens answered for
     bool m_nothingListens = false;
     bool m_quiet = false;             // what Quiet answered at the last step
+    struct SeenAI {
+        const CombatAI* ai;
+        const std::type_info* type;
+        std::optional<AIType> kind;
+    };
+    std::array<SeenAI, 2> m_seenAI{{{nullptr, nullptr, std::nullopt}, {nullptr, nullptr, std::nullopt}}};
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.

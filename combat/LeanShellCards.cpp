@@ -71,6 +71,20 @@ void LeanShell::OnCardHasSkill(BattleCore::Ref ref, Skills skill, bool has, cons
     if (CombatCardInstance* card = WatchedCard(ref)) card->NotifyObservers([&](ICardObserver& o) { o.HasSkill(skill, has); });
 }
 
+std::vector<CombatReactionPair> LeanShell::PredictAttack(CombatCardInstance& attacker, CombatCardInstance& defender) {
+    using BattleCore::Kind;
+    const BattleCore::Ref a = RefOf(&attacker);
+    const BattleCore::Ref d = RefOf(&defender);
+    if (a == BattleCore::kNoRef || d == BattleCore::kNoRef) return {};
+    // As the battle's own prediction: the defender shows its silence recounted.
+    defender.setSilenced(m_core.Strength(Kind::silence, d) > 0);
+    const bool poisoned = m_core.CardHasEffect(d, Skills::Poison) || m_core.CardHasEffect(d, Skills::RandomPoison);
+    return CombatCardInstance::CombatSimulation(attacker, defender, m_core.card(d).health, m_core.Strength(Kind::bulletProof, d),
+                                                m_core.Strength(Kind::forceField, d), false, m_core.Strength(Kind::icebeam, d) > 0,
+                                                poisoned, false, m_core.Strength(Kind::pierce, a),
+                                                &CombatCardInstance::CalcCombatSimulationSortOrder);
+}
+
 // Each slot skill against its own cooldown (the double attack's is its own), as the cards
 // show them at the turn's start and while the turn's phases run.
 void LeanShell::RefreshCooldowns() {

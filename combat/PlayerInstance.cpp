@@ -39,7 +39,6 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
     m_fieldCards.reserve(cards.size());
     m_allCardsPlayed.reserve(cards.size());
     m_playedCards.reserve(cards.size());
-    randomWeights.reserve(cards.size());
     teamsPlayed.reserve(8);
     m_teamCardsPlayed.reserve(8);
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
@@ -72,7 +71,6 @@ PlayerInstance::~PlayerInstance() {
 void PlayerInstance::TakeLists() {
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Take(*list);
     RecycledLists<std::string>::Take(m_playedCards);
-    RecycledLists<int>::Take(randomWeights);
     for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Take(*list);
     for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Take(*list);
     lastCardTeamAttackUsed.reserve(32);  // one entry per team attack: a few dozen per battle
@@ -82,7 +80,6 @@ void PlayerInstance::TakeLists() {
 void PlayerInstance::GiveListsBack() {
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Give(*list);
     RecycledLists<std::string>::Give(m_playedCards);
-    RecycledLists<int>::Give(randomWeights);
     for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Give(*list);
     for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Give(*list);
 }
@@ -223,7 +220,6 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
     m_allCardsPlayed.push_back(card);
     hasPlayedCard = true;
 
-    randomWeights.assign(m_fieldCards.size(), targetWeight);
 
     const std::string_view id = card->data() ? std::string_view(card->data()->id) : std::string_view();
     bool unique = true;
@@ -279,85 +275,6 @@ void PlayerInstance::RemoveAllObservers() {
 void PlayerInstance::RecordCardPlayed(const CombatCardInstance& card) {
     const CardTeam team = card.data() ? card.data()->team : CardTeam::None;
     if (team != CardTeam::None) ++CountRef(m_teamCardsPlayed, team);
-}
-
-// --- random picks ------------------------------------------------------------------------
-
-CombatCardPtr PlayerInstance::GetRandomFieldCard(CardTeam team, bool isParagon) {
-    const int n = static_cast<int>(m_fieldCards.size());
-    if (n == 0) return nullptr;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const auto& card = m_fieldCards[static_cast<std::size_t>((start + step) % n)];
-        const bool alive = card->health() >= 1;
-        const bool hidden = card->invisibilityCounter > 0;
-        bool qualifies;
-        if (team == CardTeam::None)
-            qualifies = alive && (!hidden || isParagon);
-        else
-            qualifies = alive && !hidden && card->data() && card->data()->team == team;
-        if (qualifies) return card;
-    }
-    return nullptr;
-}
-
-CombatCardPtr PlayerInstance::GetRandomDamagedCard(CardTeam team) {
-    const int n = static_cast<int>(m_fieldCards.size());
-    if (n == 0) return nullptr;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const auto& card = m_fieldCards[static_cast<std::size_t>((start + step) % n)];
-        const bool alive = card->health() >= 1;
-        const bool damaged = card->health() < card->maxHealth();
-        bool qualifies = alive && damaged;
-        if (team != CardTeam::None)
-            qualifies = qualifies && card->invisibilityCounter <= 0 && card->data() && card->data()->team == team;
-        if (qualifies) return card;
-    }
-    return nullptr;
-}
-
-CombatCardPtr PlayerInstance::GetRandomDebuffedFieldCard(CardTeam team) {
-    const int n = static_cast<int>(m_fieldCards.size());
-    if (n == 0) return nullptr;
-    std::vector<bool> failed(static_cast<std::size_t>(n), false);
-    int failedCount = 0;
-    for (int draw = 0; draw < 50 && failedCount < n; ++draw) {
-        const int index = Range(0, n);
-        const auto& card = m_fieldCards[static_cast<std::size_t>(index)];
-        const bool matches = card->health() >= 1 && card->invisibilityCounter <= 0 && card->hasDebuff() &&
-                             (team == CardTeam::None || (card->data() && card->data()->team == team));
-        if (matches) return card;
-        if (!failed[static_cast<std::size_t>(index)]) {
-            failed[static_cast<std::size_t>(index)] = true;
-            ++failedCount;
-        }
-    }
-    return nullptr;
-}
-
-int PlayerInstance::GetRandomNumber(int numberOfCards) {
-    if (randomWeights.empty()) return -1;
-    for (std::size_t i = 0; i < randomWeights.size(); ++i) {
-        if (randomWeights[i] == 0) randomWeights[i] = 1;
-        if (i > 0 && randomWeights[i] <= randomWeights[i - 1]) randomWeights[i] = randomWeights[i - 1] + 1;
-    }
-    int sum = 0;
-    for (int w : randomWeights) sum += w;
-    const int r = Range(0, sum);
-    int result = static_cast<int>(randomWeights.size()) - 1;
-    for (std::size_t i = 0; i + 1 < randomWeights.size(); ++i) {
-        if (r < randomWeights[i]) {
-            result = static_cast<int>(i);
-            break;
-        }
-    }
-    if (result < 0 || result >= numberOfCards) {
-        VuLogger::LogErrorFormat("Combat", "GetRandomNumber logic has chosen {0} when the valid range is 0-{1}", result,
-                                 numberOfCards);
-        result = std::clamp(result, 0, std::max(numberOfCards - 1, 0));
-    }
-    return result;
 }
 
 // --- card deaths and disposal -------------------------------------------------------------

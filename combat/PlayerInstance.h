@@ -79,10 +79,6 @@ public:
     void RegisterPlayerObserver(IPlayerObserver* observer);
     void RemovePlayerObserver(IPlayerObserver* observer);
     void RemoveAllObservers();                                               // player and card observers
-    CombatCardPtr GetRandomFieldCard(CardTeam team, bool isParagon);
-    CombatCardPtr GetRandomDamagedCard(CardTeam team);
-    CombatCardPtr GetRandomDebuffedFieldCard(CardTeam team);
-    int GetRandomNumber(int numberOfCards);
     void RecordCardPlayed(const CombatCardInstance& card);
     void ShuffleDeck(std::vector<CombatCardPtr>& deckList);
     void ArrangeDeck(const DealtOrder& dealt);  // the draw pile in the core's order
@@ -121,7 +117,6 @@ public:
     const CardInstance* lastPlayedCard = nullptr;
     bool hasPlayedCard = false;
     const CardInstance* lastCard = nullptr;
-    std::vector<int> randomWeights;
     CombatCardPtr currentCardPlayed;
     std::vector<CardTeam> lastCardTeamAttackUsed;
     CombatType combatType{};  // the battle's type, for the defeated-card statistics

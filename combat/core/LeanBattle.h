@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "cards/CardEnums.h"
@@ -294,6 +295,14 @@ public:
     void BeginLanding() { SetPhase(CombatPhase::BeforeCombat); }  // the played card has landed
     void EndPhaseStreamEarly() { SetPhase(CombatPhase::AfterCombat); }  // a shown phase stops: a paragon fell
     void Forfeit() { SetPhase(CombatPhase::NoContest); }                 // a side gave the battle up
+    // A draw-pile card swapped with the top card (the next drawn); false when not in the pile.
+    bool MoveCardToTop(int sideIndex, Ref card) {
+        RefList& deck = m_sides[static_cast<std::size_t>(sideIndex)].deck;
+        const int at = deck.IndexOf(card);
+        if (at < 0) return false;
+        std::swap(deck.items[static_cast<std::size_t>(at)], deck.items[static_cast<std::size_t>(deck.count - 1)]);
+        return true;
+    }
     void BeginPhaseStream();                     // the running phase's events from the start
     bool NextPhaseEvent();                       // fills event(); false once the phase has no more
     void CountEvent();                           // tells the sink of event() and counts it

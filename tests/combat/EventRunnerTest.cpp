@@ -212,5 +212,27 @@ TEST_F(EventRunnerBattleTest, FailingActionIsLoggedAndTheBattleGoesOn) {
     for (const auto& card : battle->awayTeam()->fieldCards()) EXPECT_EQ(card->health(), 30);
 }
 
+TEST_F(EventRunnerBattleTest, AnAttacksReactionsArePredictedFromTheCore) {
+    // Shown an attack on a card, the presentation asks the defender what the hit will show:
+    // a plain hit on a card without shields is one attack and one hit reaction.
+    class Predicting : public TimedObserver {
+    public:
+        using TimedObserver::TimedObserver;
+        void OnCombatEvent(CombatEvent& e, CombatInstance& c) override {
+            if (e.kind == CombatEvent::Kind::Attack && e.attacker && e.defender && pairs.empty())
+                pairs = e.defender->CombatSimulation(*e.attacker, c);
+            TimedObserver::OnCombatEvent(e, c);
+        }
+        std::vector<CombatReactionPair> pairs;
+    } obs(&frame);
+    MakeLaneBattle();
+    battle->RegisterCombatObserver(&obs);
+    ASSERT_TRUE(RunThroughCombat(obs, 4));
+    battle->RemoveCombatObserver(&obs);
+    EXPECT_TRUE(battle->runsOnCore());
+    ASSERT_EQ(obs.pairs.size(), 1u);
+    EXPECT_EQ(obs.pairs[0], CombatReactionPair(CombatAnimID::ATTACK_CardAhead, CombatAnimID::REACT_Hit, false));
+}
+
 }  // namespace
 }  // namespace CombatTest

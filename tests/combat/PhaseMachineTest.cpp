@@ -5,6 +5,7 @@
 
 #include "cards/CardModelSeams.h"
 #include "combat/CombatServices.h"
+#include "combat/LeanShell.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/CombatTestSupport.h"
 
@@ -326,6 +327,21 @@ TEST_F(PhaseMachineTest, MoveCardToTopDeckSwapsWithTheTop) {
     const std::vector<Hexling::Core::EventParam> keysAndValues{std::string("id"), wanted};
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters("moveCardToTopDeck", keysAndValues);
     EXPECT_EQ(pile.back()->data()->id, wanted);
+    // The battle core deals it first, and honours a request made while the battle runs.
+    RecordingObserver& obs = NewObserver();
+    battle->RegisterCombatObserver(&obs);
+    ASSERT_TRUE(Run([&] { return !battle->homeTeam()->handCards().empty(); }));
+    EXPECT_TRUE(battle->runsOnCore());
+    EXPECT_EQ(battle->homeTeam()->handCards().back()->data()->id, wanted);
+    EXPECT_THAT(obs.calls, Contains("drew HomeTeam " + wanted));
+    const auto& core = battle->coreShell()->core();
+    ASSERT_EQ(core.side(0).hand.count, 1);
+    EXPECT_EQ(core.card(core.side(0).hand[0]).def->data->id, wanted);  // the card the rules play is that card
+    const std::string next = battle->homeTeam()->deckCards()[2]->data()->id;
+    const std::vector<Hexling::Core::EventParam> again{std::string("id"), next};
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters("moveCardToTopDeck", again);
+    EXPECT_EQ(battle->homeTeam()->deckCards().back()->data()->id, next);
+    EXPECT_EQ(core.card(core.side(0).deck.back()).def->data->id, next);
 }
 
 }  // namespace

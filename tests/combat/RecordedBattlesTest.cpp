@@ -306,25 +306,25 @@ std::vector<std::string> EndState(Zeph::CombatInstance& battle, const std::vecto
     return lines;
 }
 
-TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAndThenAsIfReadThroughout) {
-    // The sides of a skipped battle are built when first read: here once it has ended, with
-    // the cards, lists and paragons of the same battle whose sides were read from its start
-    // (which the next test holds to the engine's).
+TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAndThenAsTheyWouldHaveBeen) {
+    // The sides of a skipped battle are built when first read: read before the battle they
+    // are kept in step all along; read only once it has ended, they hold the same cards in
+    // the same order and state, and the paragons end the same, team reputations included.
     int differing = 0;
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         std::vector<std::string> lines[2];
-        for (int lazy = 0; lazy < 2; ++lazy) {
+        for (int late = 0; late < 2; ++late) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
             battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
             battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
             battle.isBattleSkipped = true;
-            if (lazy == 0) {
-                EXPECT_NE(battle.homeTeam(), nullptr);  // read from the start
+            if (late == 0) {
+                EXPECT_NE(battle.homeTeam(), nullptr);
             }
             battle.RunToOutcome();
             EXPECT_TRUE(battle.runsOnCore());
-            EXPECT_EQ(battle.sidesBuilt(), lazy == 0) << "seed " << seed;
+            EXPECT_EQ(battle.sidesBuilt(), late == 0) << "seed " << seed;
             std::vector<Zeph::CombatCardPtr> pile;
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()}) {
                 pile.insert(pile.end(), side->allCardsPlayed().begin(), side->allCardsPlayed().end());
@@ -333,21 +333,21 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAnd
                     for (const auto& card : *list)
                         if (std::find(pile.begin(), pile.end(), card) == pile.end()) pile.push_back(card);
             }
-            lines[lazy] = EndState(battle, pile);
+            lines[late] = EndState(battle, pile);
             for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
                 const Zeph::ParagonInstance* paragon = battle.paragon(team);
                 std::string line = paragon ? std::to_string(paragon->health()) : "none";
                 if (paragon)
                     for (const auto& [cardTeam, reputation] : paragon->currentTeamRep)
                         line += " " + std::to_string(int(cardTeam)) + ":" + std::to_string(reputation);
-                lines[lazy].push_back(line);
+                lines[late].push_back(line);
                 EXPECT_EQ(paragon, (team == Zeph::PlayerTeam::HomeTeam ? battle.homeTeam() : battle.awayTeam())->paragon());
             }
         }
         if (lines[0] != lines[1] && ++differing <= 3) {
             std::size_t i = 0;
             while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
-            ADD_FAILURE() << "seed " << seed << " entry " << i << ": read throughout " << (i < lines[0].size() ? lines[0][i] : "(end)")
+            ADD_FAILURE() << "seed " << seed << " entry " << i << ": read first " << (i < lines[0].size() ? lines[0][i] : "(end)")
                           << ", read at the end " << (i < lines[1].size() ? lines[1][i] : "(end)");
         }
     }

@@ -59,7 +59,6 @@ TEST_F(SideTest, UniqueCardsCountOncePerBase) {
     EXPECT_EQ(*side.UniqueTeamCount(CardTeam::None), 1);
     EXPECT_EQ(side.totalAmountOfUniqueCardsPlayed(), 2);
     EXPECT_EQ(side.allCardsPlayed().size(), 4u);
-    EXPECT_EQ(side.randomWeights.size(), 4u);
     ASSERT_EQ(side.teamCardsPlayed().size(), 1u);  // team None is never counted there
     EXPECT_EQ(side.teamCardsPlayed()[0], std::make_pair(CardTeam::KIT, 3));
     EXPECT_EQ(obs.calls.size(), 2u);
@@ -72,19 +71,6 @@ TEST_F(SideTest, PlayingACardNotInHandIsRefused) {
     auto card = side.deckCards().back();
     EXPECT_FALSE(side.PlayCardToField(card, {}));
     EXPECT_TRUE(side.fieldCards().empty());
-}
-
-TEST_F(SideTest, RandomFieldPickSkipsHiddenAndDeadCards) {
-    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::Strays, 5, 1)}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    auto c1 = Place(side), c2 = Place(side), c3 = Place(side);
-    c2->setHealth(0);
-    c3->invisibilityCounter = 2;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(side.GetRandomFieldCard(CardTeam::None, false), c1);
-    c1->invisibilityCounter = 1;
-    EXPECT_FALSE(side.GetRandomFieldCard(CardTeam::None, false));
-    EXPECT_TRUE(side.GetRandomFieldCard(CardTeam::None, true));
-    EXPECT_FALSE(side.GetRandomFieldCard(CardTeam::Strays, true));
 }
 
 TEST_F(SideTest, DeadCardLeavesTheFieldAndLaterCardsMoveDown) {
