@@ -102,10 +102,6 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     m_deathDuration = CombatServices::TuningFloat("deathDuration");
     m_homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
     m_awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"), 0.0f};
-    m_homeTeam->targetWeight = CombatServices::TuningInt("targetWeight");
-    m_awayTeam->targetWeight = m_homeTeam->targetWeight;
-    m_homeTeam->teamCardsRequired = m_teamCardsRequired;
-    m_awayTeam->teamCardsRequired = m_teamCardsRequired;
 
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
     mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
