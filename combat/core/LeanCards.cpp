@@ -315,14 +315,15 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
         case CastClass::Attack: break;
         case CastClass::Defense: {
             double d = cast.intensity;
-            const double ff = Strength(Kind::forceField, ref);
-            const int shield = ShieldEffect(ref);
             const SkillEntry& D = Skill(S);
             if (S == Skills::Heal || S == Skills::HealAll) {
                 if (D.defined) ApplyDamage(ref, -Trunc(d), D.damageType, D.id);
                 d = -d;
             }
             if (d > 0) {
+                // A heal changes neither: they are read only for damage.
+                const double ff = Strength(Kind::forceField, ref);
+                const int shield = ShieldEffect(ref);
                 const double f = std::max(ff, 0.0);
                 const double rest = d - f;
                 if (shield >= 0 && rest >= 0) {
