@@ -144,19 +144,25 @@ void LeanBattle::Shuffle(RefList& deck) {
         std::memcpy(up + e, cut + e, n - e);
         order = up;
     }
-    // Riffle: one to two cards at a time from each half, the bottom half first.
-    std::size_t topFront = 0, botFront = half, size = 0;
-    bool useBottom = true;
-    while (size < n) {
-        std::size_t& front = useBottom ? botFront : topFront;
-        const std::size_t cutEnd = useBottom ? n : half;
-        if (front < cutEnd) {
+    // Riffle: one to two cards at a time from each half in turn, the bottom half first; a half
+    // that has run out is passed over without a draw, and the riffle ends when both have.
+    std::size_t top = 0, bottom = half, size = 0;
+    for (;;) {
+        if (bottom < n) {
             // One or two cards (Range(1, 3)), as many as the half still holds.
             const bool two = Range(1, 3) == 2;
-            cards[size++] = order[front++];
-            if (two && front < cutEnd) cards[size++] = order[front++];
+            cards[size++] = order[bottom++];
+            if (two && bottom < n) cards[size++] = order[bottom++];
+        } else if (top >= half) {
+            break;
         }
-        useBottom = !useBottom;
+        if (top < half) {
+            const bool two = Range(1, 3) == 2;
+            cards[size++] = order[top++];
+            if (two && top < half) cards[size++] = order[top++];
+        } else if (bottom >= n) {
+            break;
+        }
     }
 }
 
