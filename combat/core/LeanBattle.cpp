@@ -242,9 +242,11 @@ void LeanBattle::StepPlayerDraw() {
         for (int i = 0; i < side.field.count; ++i) {
             CardState& card = m_cards[side.field[i]];
             if (card.health <= 0) continue;
-            for (int slot = 0; slot < 3; ++slot)
-                if (card.hasCooldown[static_cast<std::size_t>(slot)]) card.cooldown[static_cast<std::size_t>(slot)] -= 1;
-            if (card.hasDoubleAttackCooldown) card.doubleAttackCooldown -= 1;
+            // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
+            card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
+            card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
+            card.cooldown[2] -= static_cast<int>(card.hasCooldown[2]);
+            card.doubleAttackCooldown -= static_cast<int>(card.hasDoubleAttackCooldown);
         }
     }
     SetPhase(CombatPhase::WaitingForCard);
