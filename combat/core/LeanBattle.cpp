@@ -414,8 +414,11 @@ bool LeanBattle::DamageOverTime() {
         if (TakeDamageOverTime(card)) anyDied = true;
         if (m_cards[card].health > 0) {
             RemoveEndOfTurnSkills(card);
-            for (auto& mark : m_cards[card].reapply)
-                if (mark >= 0) mark = 0;
+            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0.
+            auto& marks = m_cards[card].reapply;
+            marks[0] = std::min<std::int8_t>(marks[0], 0);
+            marks[1] = std::min<std::int8_t>(marks[1], 0);
+            marks[2] = std::min<std::int8_t>(marks[2], 0);
         }
     }
     return anyDied;
