@@ -495,6 +495,7 @@ private:
     }
     void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);
+    void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
     int ShieldEffect(Ref card) const { return Carries(card, EffectFlag::Shield) ? LastShield(card) : -1; }

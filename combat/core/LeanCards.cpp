@@ -308,7 +308,6 @@ void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
 }
 
 void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
-    CardState& card = m_cards[ref];
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     const Skills S = cast.skillId();
     switch (cast.cls) {
@@ -340,39 +339,43 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             }
             break;
         }
-        case CastClass::Special: {
-            const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
-                if (!Carries(ref, carried)) return;
-                // A copy of the list: the walk must not see it change.
-                std::vector<int>& copy = m_scratch;
-                copy.assign(card.effects.begin(), card.effects.end());
-                std::size_t kept = copy.size();
-                for (std::size_t i = 0; i < kept; ++i) {
-                    const int e = copy[i];
-                    if (!takes(m_casts[static_cast<std::size_t>(e)])) continue;
-                    card.reapply.fill(-1);
-                    RemoveCast(e);
-                    copy.push_back(e);
-                }
-                if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept), hint);
-            };
-            const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
-            if (S == Skills::DisenchantAll) {
-                strip(EffectFlag::Buff, [&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
-            } else if (S == Skills::Disenchant) {
-                strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
-                    return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
-                }, AnimHint::Cleansed);
-                if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
-                SetAttack(ref, card.baseAttack);
-            } else if (S == Skills::Cleanse) {
-                strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
-                      AnimHint::Cleansed);
-            }
-            break;
-        }
+        case CastClass::Special: StripEffects(ref, S); break;
     }
     RecomputeAttack(ref);
+}
+
+// The strips of an instant special cast (rare next to damage and heals: a routine of their own
+// keeps the landing's common path short).
+void LeanBattle::StripEffects(Ref ref, Skills S) {
+    CardState& card = m_cards[ref];
+    const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
+        if (!Carries(ref, carried)) return;
+        // A copy of the list: the walk must not see it change.
+        std::vector<int>& copy = m_scratch;
+        copy.assign(card.effects.begin(), card.effects.end());
+        std::size_t kept = copy.size();
+        for (std::size_t i = 0; i < kept; ++i) {
+            const int e = copy[i];
+            if (!takes(m_casts[static_cast<std::size_t>(e)])) continue;
+            card.reapply.fill(-1);
+            RemoveCast(e);
+            copy.push_back(e);
+        }
+        if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept), hint);
+    };
+    const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
+    if (S == Skills::DisenchantAll) {
+        strip(EffectFlag::Buff, [&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
+    } else if (S == Skills::Disenchant) {
+        strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
+            return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
+        }, AnimHint::Cleansed);
+        if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
+        SetAttack(ref, card.baseAttack);
+    } else if (S == Skills::Cleanse) {
+        strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
+              AnimHint::Cleansed);
+    }
 }
 
 void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {
