@@ -128,26 +128,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
             }
             if (dealt) {
                 GrowFromInspire(attackerRef);
-                if (attacker.def->hitsWithSkills) {
-                    for (const SlotSkill& s : attacker.def->slots) {
-                        switch (s.id) {
-                            case Skills::Rage: AddRage(attackerRef, s); break;
-                            case Skills::Poison:
-                            case Skills::Slime: {
-                                // The cast's own entry stays outside the group.
-                                const int cast = NewCast(s, attackerRef, CastClass::Special);
-                                AddSkillsCastedOnMe(targetRef, cast);
-                                break;
-                            }
-                            case Skills::Leech:
-                                if (m_followUpCount < static_cast<int>(m_followUps.size()))
-                                    m_followUps[static_cast<std::size_t>(m_followUpCount++)] =
-                                        FollowUp{FollowUp::Kind::Leech, attackerRef, targetRef, s.intensity, s.coolDown};
-                                break;
-                            default: break;
-                        }
-                    }
-                }
+                if (attacker.def->hitsWithSkills) HitWithSkills(attackerRef, targetRef);
             }
         }
     }
@@ -157,6 +138,30 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
         for (int i = m_followUpCount; i > 0; --i) m_followUps[static_cast<std::size_t>(i)] = m_followUps[static_cast<std::size_t>(i - 1)];
         m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, targetRef, Trunc(counterDamage), 0};
         ++m_followUpCount;
+    }
+}
+
+// What an attacker's skills do when its hit lands (rage, a poison or slime cast on the target, a
+// leech follow-up), in slot order; out of the attack's own routine, which most cards pass by.
+void LeanBattle::HitWithSkills(Ref attackerRef, Ref targetRef) {
+    const CardState& attacker = m_cards[attackerRef];
+    for (const SlotSkill& s : attacker.def->slots) {
+        switch (s.id) {
+            case Skills::Rage: AddRage(attackerRef, s); break;
+            case Skills::Poison:
+            case Skills::Slime: {
+                // The cast's own entry stays outside the group.
+                const int cast = NewCast(s, attackerRef, CastClass::Special);
+                AddSkillsCastedOnMe(targetRef, cast);
+                break;
+            }
+            case Skills::Leech:
+                if (m_followUpCount < static_cast<int>(m_followUps.size()))
+                    m_followUps[static_cast<std::size_t>(m_followUpCount++)] =
+                        FollowUp{FollowUp::Kind::Leech, attackerRef, targetRef, s.intensity, s.coolDown};
+                break;
+            default: break;
+        }
     }
 }
 
