@@ -483,6 +483,7 @@ private:
     void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
     void HitWithSkills(Ref attacker, Ref target);  // the attacker's on-hit skills, once its hit lands
+    void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
     void AddRage(Ref card, const SlotSkill& skill);
     void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
         if (m_cards[ref].health < 1) return;

@@ -100,13 +100,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
         if (Strength(Kind::icebeam, attackerRef) == 0 && attacker.sickness < 1) {
             const int damage = attacker.attack;
             // Leadership a paragon cast leaves the card when it attacks.
-            m_scratch.clear();
-            if (Carries(attackerRef, EffectFlag::Leadership))
-                for (int e : attacker.effects) {
-                    const Cast& c = m_casts[static_cast<std::size_t>(e)];
-                    if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
-                }
-            if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
+            if (Carries(attackerRef, EffectFlag::Leadership)) DropParagonLeadership(attackerRef);
 
             double pierce = 0;
             if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
@@ -163,6 +157,16 @@ void LeanBattle::HitWithSkills(Ref attackerRef, Ref targetRef) {
             default: break;
         }
     }
+}
+
+// The leadership effects a paragon cast on the card leave it (the card attacks).
+void LeanBattle::DropParagonLeadership(Ref ref) {
+    m_scratch.clear();
+    for (int e : m_cards[ref].effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
+    }
+    if (!m_scratch.empty()) RemoveEffects(ref, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
 }
 
 bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
