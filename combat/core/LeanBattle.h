@@ -422,6 +422,7 @@ private:
     }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
     void ValidateSkillEvent();
+    int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();
     Ref RandomFieldCard(int sideIndex, CardTeam team);
     Ref RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
