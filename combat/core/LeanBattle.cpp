@@ -144,19 +144,25 @@ void LeanBattle::Shuffle(RefList& deck) {
         std::memcpy(up + e, cut + e, n - e);
         order = up;
     }
-    // Riffle: one to two cards at a time from each half, the bottom half first.
-    std::size_t topFront = 0, botFront = half, size = 0;
-    bool useBottom = true;
-    while (size < n) {
-        std::size_t& front = useBottom ? botFront : topFront;
-        const std::size_t cutEnd = useBottom ? n : half;
-        if (front < cutEnd) {
+    // Riffle: one to two cards at a time from each half in turn, the bottom half first; a half
+    // that has run out is passed over without a draw, and the riffle ends when both have.
+    std::size_t top = 0, bottom = half, size = 0;
+    for (;;) {
+        if (bottom < n) {
             // One or two cards (Range(1, 3)), as many as the half still holds.
             const bool two = Range(1, 3) == 2;
-            cards[size++] = order[front++];
-            if (two && front < cutEnd) cards[size++] = order[front++];
+            cards[size++] = order[bottom++];
+            if (two && bottom < n) cards[size++] = order[bottom++];
+        } else if (top >= half) {
+            break;
         }
-        useBottom = !useBottom;
+        if (top < half) {
+            const bool two = Range(1, 3) == 2;
+            cards[size++] = order[top++];
+            if (two && top < half) cards[size++] = order[top++];
+        } else if (bottom >= n) {
+            break;
+        }
     }
 }
 
@@ -236,9 +242,11 @@ void LeanBattle::StepPlayerDraw() {
         for (int i = 0; i < side.field.count; ++i) {
             CardState& card = m_cards[side.field[i]];
             if (card.health <= 0) continue;
-            for (int slot = 0; slot < 3; ++slot)
-                if (card.hasCooldown[static_cast<std::size_t>(slot)]) card.cooldown[static_cast<std::size_t>(slot)] -= 1;
-            if (card.hasDoubleAttackCooldown) card.doubleAttackCooldown -= 1;
+            // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
+            card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
+            card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
+            card.cooldown[2] -= static_cast<int>(card.hasCooldown[2]);
+            card.doubleAttackCooldown -= static_cast<int>(card.hasDoubleAttackCooldown);
         }
     }
     SetPhase(CombatPhase::WaitingForCard);
@@ -406,8 +414,11 @@ bool LeanBattle::DamageOverTime() {
         if (TakeDamageOverTime(card)) anyDied = true;
         if (m_cards[card].health > 0) {
             RemoveEndOfTurnSkills(card);
-            for (auto& mark : m_cards[card].reapply)
-                if (mark >= 0) mark = 0;
+            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0.
+            auto& marks = m_cards[card].reapply;
+            marks[0] = std::min<std::int8_t>(marks[0], 0);
+            marks[1] = std::min<std::int8_t>(marks[1], 0);
+            marks[2] = std::min<std::int8_t>(marks[2], 0);
         }
     }
     return anyDied;

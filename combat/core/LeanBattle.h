@@ -440,7 +440,9 @@ private:
     }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
     void ValidateSkillEvent();
+    int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();
+    void PerformSelfBuff();  // a self buff event's modifier and arrival
     Ref RandomFieldCard(int sideIndex, CardTeam team);
     Ref RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
                            bool requireCastable);
@@ -500,6 +502,8 @@ private:
     }
     void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
+    void HitWithSkills(Ref attacker, Ref target);  // the attacker's on-hit skills, once its hit lands
+    void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
     void AddRage(Ref card, const SlotSkill& skill);
     void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
         if (m_cards[ref].health < 1) return;
@@ -513,6 +517,7 @@ private:
     }
     void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);
+    void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
     int ShieldEffect(Ref card) const { return Carries(card, EffectFlag::Shield) ? LastShield(card) : -1; }

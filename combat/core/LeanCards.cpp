@@ -100,13 +100,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
         if (Strength(Kind::icebeam, attackerRef) == 0 && attacker.sickness < 1) {
             const int damage = attacker.attack;
             // Leadership a paragon cast leaves the card when it attacks.
-            m_scratch.clear();
-            if (Carries(attackerRef, EffectFlag::Leadership))
-                for (int e : attacker.effects) {
-                    const Cast& c = m_casts[static_cast<std::size_t>(e)];
-                    if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
-                }
-            if (!m_scratch.empty()) RemoveEffects(attackerRef, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
+            if (Carries(attackerRef, EffectFlag::Leadership)) DropParagonLeadership(attackerRef);
 
             double pierce = 0;
             if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
@@ -128,26 +122,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
             }
             if (dealt) {
                 GrowFromInspire(attackerRef);
-                if (attacker.def->hitsWithSkills) {
-                    for (const SlotSkill& s : attacker.def->slots) {
-                        switch (s.id) {
-                            case Skills::Rage: AddRage(attackerRef, s); break;
-                            case Skills::Poison:
-                            case Skills::Slime: {
-                                // The cast's own entry stays outside the group.
-                                const int cast = NewCast(s, attackerRef, CastClass::Special);
-                                AddSkillsCastedOnMe(targetRef, cast);
-                                break;
-                            }
-                            case Skills::Leech:
-                                if (m_followUpCount < static_cast<int>(m_followUps.size()))
-                                    m_followUps[static_cast<std::size_t>(m_followUpCount++)] =
-                                        FollowUp{FollowUp::Kind::Leech, attackerRef, targetRef, s.intensity, s.coolDown};
-                                break;
-                            default: break;
-                        }
-                    }
-                }
+                if (attacker.def->hitsWithSkills) HitWithSkills(attackerRef, targetRef);
             }
         }
     }
@@ -158,6 +133,40 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
         m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, targetRef, Trunc(counterDamage), 0};
         ++m_followUpCount;
     }
+}
+
+// What an attacker's skills do when its hit lands (rage, a poison or slime cast on the target, a
+// leech follow-up), in slot order; out of the attack's own routine, which most cards pass by.
+void LeanBattle::HitWithSkills(Ref attackerRef, Ref targetRef) {
+    const CardState& attacker = m_cards[attackerRef];
+    for (const SlotSkill& s : attacker.def->slots) {
+        switch (s.id) {
+            case Skills::Rage: AddRage(attackerRef, s); break;
+            case Skills::Poison:
+            case Skills::Slime: {
+                // The cast's own entry stays outside the group.
+                const int cast = NewCast(s, attackerRef, CastClass::Special);
+                AddSkillsCastedOnMe(targetRef, cast);
+                break;
+            }
+            case Skills::Leech:
+                if (m_followUpCount < static_cast<int>(m_followUps.size()))
+                    m_followUps[static_cast<std::size_t>(m_followUpCount++)] =
+                        FollowUp{FollowUp::Kind::Leech, attackerRef, targetRef, s.intensity, s.coolDown};
+                break;
+            default: break;
+        }
+    }
+}
+
+// The leadership effects a paragon cast on the card leave it (the card attacks).
+void LeanBattle::DropParagonLeadership(Ref ref) {
+    m_scratch.clear();
+    for (int e : m_cards[ref].effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
+    }
+    if (!m_scratch.empty()) RemoveEffects(ref, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
 }
 
 bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
@@ -308,21 +317,21 @@ void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
 }
 
 void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
-    CardState& card = m_cards[ref];
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     const Skills S = cast.skillId();
     switch (cast.cls) {
         case CastClass::Attack: break;
         case CastClass::Defense: {
             double d = cast.intensity;
-            const double ff = Strength(Kind::forceField, ref);
-            const int shield = ShieldEffect(ref);
             const SkillEntry& D = Skill(S);
             if (S == Skills::Heal || S == Skills::HealAll) {
                 if (D.defined) ApplyDamage(ref, -Trunc(d), D.damageType, D.id);
                 d = -d;
             }
             if (d > 0) {
+                // A heal changes neither: they are read only for damage.
+                const double ff = Strength(Kind::forceField, ref);
+                const int shield = ShieldEffect(ref);
                 const double f = std::max(ff, 0.0);
                 const double rest = d - f;
                 if (shield >= 0 && rest >= 0) {
@@ -339,39 +348,43 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
             }
             break;
         }
-        case CastClass::Special: {
-            const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
-                if (!Carries(ref, carried)) return;
-                // A copy of the list: the walk must not see it change.
-                std::vector<int>& copy = m_scratch;
-                copy.assign(card.effects.begin(), card.effects.end());
-                std::size_t kept = copy.size();
-                for (std::size_t i = 0; i < kept; ++i) {
-                    const int e = copy[i];
-                    if (!takes(m_casts[static_cast<std::size_t>(e)])) continue;
-                    card.reapply.fill(-1);
-                    RemoveCast(e);
-                    copy.push_back(e);
-                }
-                if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept), hint);
-            };
-            const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
-            if (S == Skills::DisenchantAll) {
-                strip(EffectFlag::Buff, [&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
-            } else if (S == Skills::Disenchant) {
-                strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
-                    return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
-                }, AnimHint::Cleansed);
-                if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
-                SetAttack(ref, card.baseAttack);
-            } else if (S == Skills::Cleanse) {
-                strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
-                      AnimHint::Cleansed);
-            }
-            break;
-        }
+        case CastClass::Special: StripEffects(ref, S); break;
     }
     RecomputeAttack(ref);
+}
+
+// The strips of an instant special cast (rare next to damage and heals: a routine of their own
+// keeps the landing's common path short).
+void LeanBattle::StripEffects(Ref ref, Skills S) {
+    CardState& card = m_cards[ref];
+    const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
+        if (!Carries(ref, carried)) return;
+        // A copy of the list: the walk must not see it change.
+        std::vector<int>& copy = m_scratch;
+        copy.assign(card.effects.begin(), card.effects.end());
+        std::size_t kept = copy.size();
+        for (std::size_t i = 0; i < kept; ++i) {
+            const int e = copy[i];
+            if (!takes(m_casts[static_cast<std::size_t>(e)])) continue;
+            card.reapply.fill(-1);
+            RemoveCast(e);
+            copy.push_back(e);
+        }
+        if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept), hint);
+    };
+    const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
+    if (S == Skills::DisenchantAll) {
+        strip(EffectFlag::Buff, [&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
+    } else if (S == Skills::Disenchant) {
+        strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
+            return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
+        }, AnimHint::Cleansed);
+        if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
+        SetAttack(ref, card.baseAttack);
+    } else if (S == Skills::Cleanse) {
+        strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
+              AnimHint::Cleansed);
+    }
 }
 
 void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {

@@ -77,31 +77,29 @@ void LeanBattle::ValidateSkillEvent() {
     EventRecord& e = m_event;
     // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
     if (!IsAliveOnField(e.caster)) return;
-    for (int i = 0; i < e.targetCount;) {
-        if (IsAliveOnField(e.targets[static_cast<std::size_t>(i)])) {
-            ++i;
-            continue;
-        }
-        const SkillEntry& def = Skill(e.skill);
-        const SkillTarget target = def.defined ? def.target : SkillTarget::None;
-        const auto erase = [&] {
-            for (int k = i; k + 1 < e.targetCount; ++k) e.targets[static_cast<std::size_t>(k)] = e.targets[static_cast<std::size_t>(k + 1)];
-            --e.targetCount;
-        };
-        if (target == SkillTarget::opponent) {
-            const Ref pick = RandomFieldCard(Opposing(), e.skillTeam);
-            if (pick != kNoRef) {
-                e.targets[static_cast<std::size_t>(i)] = pick;
-                ++i;
-            } else {
-                erase();
-            }
-        } else if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) {
-            erase();
-        } else {
-            ++i;
-        }
+    for (int i = 0; i < e.targetCount;)
+        i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
+}
+
+// The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
+// all-opponent one) or kept; the index the walk goes on at.
+int LeanBattle::ReplaceDeadTarget(int i) {
+    EventRecord& e = m_event;
+    const SkillEntry& def = Skill(e.skill);
+    const SkillTarget target = def.defined ? def.target : SkillTarget::None;
+    const auto erase = [&] {
+        for (int k = i; k + 1 < e.targetCount; ++k) e.targets[static_cast<std::size_t>(k)] = e.targets[static_cast<std::size_t>(k + 1)];
+        --e.targetCount;
+        return i;
+    };
+    if (target == SkillTarget::opponent) {
+        const Ref pick = RandomFieldCard(Opposing(), e.skillTeam);
+        if (pick == kNoRef) return erase();
+        e.targets[static_cast<std::size_t>(i)] = pick;
+        return i + 1;
     }
+    if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) return erase();
+    return i + 1;
 }
 
 void LeanBattle::PerformSkillAction() {

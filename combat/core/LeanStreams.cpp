@@ -68,17 +68,21 @@ void LeanBattle::PerformEvent() {
             AttackParagon(e.attacker, Opposing());
             return;
         case Action::Skill: PerformSkillAction(); return;
-        case Action::SelfBuff: {
-            if (e.targetCount == 0 || !OnField(e.targets[0])) return;
-            const Ref card = e.targets[0];
-            AddModifier(e.cast, Kind::damage, card, e.amount);
-            const Ref self = m_casts[static_cast<std::size_t>(e.cast)].caster;
-            if (self < kMaxCards) AddSkillsCastedOnMe(self, e.cast);
-            return;
-        }
+        case Action::SelfBuff: PerformSelfBuff(); return;
         case Action::TeamSkill:
         case Action::None: return;
     }
+}
+
+// A self buff's event: the attack modifier on the card the event names, the cast arriving on
+// its caster (out of the event's switch: the arrival is a long inline routine).
+void LeanBattle::PerformSelfBuff() {
+    const EventRecord& e = m_event;
+    if (e.targetCount == 0 || !OnField(e.targets[0])) return;
+    const Ref card = e.targets[0];
+    AddModifier(e.cast, Kind::damage, card, e.amount);
+    const Ref self = m_casts[static_cast<std::size_t>(e.cast)].caster;
+    if (self < kMaxCards) AddSkillsCastedOnMe(self, e.cast);
 }
 
 bool LeanBattle::PerformFollowUp() {
