@@ -86,7 +86,6 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     m_deathDuration = CombatServices::TuningFloat("deathDuration");
     m_homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
     m_awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"), 0.0f};
-    m_targetWeight = CombatServices::TuningInt("targetWeight");
     DealSides();
 
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
@@ -127,8 +126,6 @@ void CombatInstance::BuildSides() {
     int index = 0;
     for (PlayerInstance* side : {m_homeTeam.get(), m_awayTeam.get()}) {
         side->combatType = m_combatInfo.combatType;
-        side->targetWeight = m_targetWeight;
-        side->teamCardsRequired = m_teamCardsRequired;
         if (auto& ai = m_sideAI[static_cast<std::size_t>(index++)]) side->ai = std::move(ai);
     }
     if (shell) shell->SidesBuilt();

@@ -219,11 +219,10 @@ private:
     // The core's shell once the battle runs on it.
     PooledUnique<LeanShell> m_lean;
     // A battle the core may play: the core's shell holding its deal until the first frame, the
-    // sides' AIs set before they are built, and the tuning value the sides get.
+    // sides' AIs set before they are built.
     PooledUnique<LeanShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
-    int m_targetWeight = 0;
     std::vector<std::string> m_topDeckRequests;  // made before the core took the battle over
 };
 

@@ -71,16 +71,15 @@ PlayerInstance::~PlayerInstance() {
 void PlayerInstance::TakeLists() {
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Take(*list);
     RecycledLists<std::string>::Take(m_playedCards);
-    for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Take(*list);
+    RecycledLists<CardTeam>::Take(teamsPlayed);
     for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Take(*list);
-    lastCardTeamAttackUsed.reserve(32);  // one entry per team attack: a few dozen per battle
     uniqueTeamCards.reserve(8);
 }
 
 void PlayerInstance::GiveListsBack() {
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Give(*list);
     RecycledLists<std::string>::Give(m_playedCards);
-    for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Give(*list);
+    RecycledLists<CardTeam>::Give(teamsPlayed);
     for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Give(*list);
 }
 
@@ -220,7 +219,6 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
     m_allCardsPlayed.push_back(card);
     hasPlayedCard = true;
 
-
     const std::string_view id = card->data() ? std::string_view(card->data()->id) : std::string_view();
     bool unique = true;
     for (const auto& played : m_playedCards) {
@@ -307,7 +305,6 @@ void PlayerInstance::Dispose() {
     uniqueTeamCards.clear();
     if (m_paragon && m_paragon->playerInstance == this) m_paragon->playerInstance = nullptr;
     m_paragon.reset();
-    lastCard = nullptr;
     debugDeck.reset();
     lastPlayedCard = nullptr;
     ai.reset();
@@ -331,138 +328,5 @@ int& PlayerInstance::CountRef(std::vector<std::pair<CardTeam, int>>& table, Card
 }
 
 const int* PlayerInstance::UniqueTeamCount(CardTeam team) const { return FindCount(uniqueTeamCards, team); }
-
-int PlayerInstance::GetTotalUniqueCardsIfCardPlayed(const CardInstance& card, const std::vector<CardTeam>*, int adaptValue) {
-    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
-    for (std::size_t lane = 0; lane + 1 < m_fieldCards.size(); ++lane) {
-        const auto& other = m_fieldCards[lane];
-        if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return 0;
-    }
-    const CardTeam T = card.data() ? card.data()->team : CardTeam::None;
-    int a = 0;
-    if (T != CardTeam::None) {
-        if (const int* count = UniqueTeamCount(T)) {
-            a = *count;
-            const bool isMostRecent = !m_allCardsPlayed.empty() && m_allCardsPlayed.back().get() == &card;
-            if (!isMostRecent) {
-                for (const auto& played : m_allCardsPlayed) {
-                    if (played->data() && CombatServices::DoCardsHaveSameBaseData(played->data()->id, id)) {
-                        a -= 1;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    if (adaptValue >= 1) {
-        const CardTeam L = LastTeamAttackTeam(T);
-        if (const int* count = UniqueTeamCount(L); count && L != T) return *count + 1;
-    }
-    return a;
-}
-
-CardTeam PlayerInstance::LastTeamAttackTeam(CardTeam team) const {
-    for (auto it = lastCardTeamAttackUsed.rbegin(); it != lastCardTeamAttackUsed.rend(); ++it) {
-        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(*it));
-        if (*it != team && *it != CardTeam::None) {
-            if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", std::string("Accepted: ") + CombatServices::TeamName(*it));
-            return *it;
-        }
-    }
-    CardTeam best = CardTeam::None;
-    int bestCount = 0;
-    for (const auto& [t, count] : uniqueTeamCards) {
-        if (t == team) continue;
-        if (count > 0 && count > bestCount) {
-            best = t;
-            bestCount = count;
-        }
-    }
-    return best;
-}
-
-std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlayedCard(const CardInstance& card) {
-    std::vector<std::pair<TeamSkill, CardTeam>> result;
-    if (!m_paragon) return result;
-    // Same-base check over the whole field.
-    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
-    for (const auto& other : m_fieldCards)
-        if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return result;
-
-    const int R = teamCardsRequired;
-    const CardTeam T = card.data() ? card.data()->team : CardTeam::None;
-    const int u = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 0);
-    const int A = card.GetCardSkillIntensity(Skills::Adapt);
-    if (u + 1 >= R) {
-        const auto& S = CombatServices::GetTeamSkill(u + 2 - R + m_paragon->GetTeamLevel(T), T);
-        if (!S.empty() && UniqueTeamCount(T))
-            for (const auto& s : S) result.emplace_back(s, T);
-    }
-    if (A >= 1) {
-        const int a = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 1);
-        const CardTeam L = LastTeamAttackTeam(T);
-        if (a >= R && L != CardTeam::None && L != T) {
-            for (const auto& s : CombatServices::GetTeamSkill(a - R + m_paragon->GetTeamLevel(L) + A, L))
-                result.emplace_back(s, L);
-        }
-    }
-    return result;
-}
-
-std::vector<CardSkill> PlayerInstance::GetTeamCardSkillsIfPlayedCard(const CardInstance& card) {
-    std::vector<CardSkill> skills;
-    for (const auto& entry : GetTeamSkillsIfPlayedCard(card)) skills.push_back(entry.first.ToCardSkill());
-    return skills;
-}
-
-bool PlayerInstance::HasCardBeenPlayedBefore(const CardInstance& instance) {
-    const std::string id = instance.data() ? instance.data()->id : std::string();
-    if (std::find(m_playedCards.begin(), m_playedCards.end(), id) == m_playedCards.end()) {
-        lastCard = lastPlayedCard;
-        return false;
-    }
-    if (lastCard == lastPlayedCard) {
-        lastCard = lastPlayedCard;
-        return true;
-    }
-    return false;
-}
-
-int PlayerInstance::GetFieldAdaptValue(CardTeam team) const {
-    int sum = 0;
-    for (const auto& card : m_fieldCards) {
-        if (!card->data() || card->data()->team == team) continue;
-        const int intensity = card->GetSkillIntensity(Skills::Adapt);
-        if (intensity < 0) continue;
-        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", card->data()->id + " " + std::to_string(intensity));
-        sum += intensity;
-    }
-    return sum;
-}
-
-int PlayerInstance::GetAmountOfAdaptCardsOnField(CardTeam, const std::string& currentCardBaseID) const {
-    int count = 0;
-    for (const auto& card : m_fieldCards) {
-        if (!card->HasAnyOfTheseSkills({Skills::Adapt}) || !card->data()) continue;
-        if (CombatServices::GetCardBaseID(card->data()->id) != currentCardBaseID) ++count;
-    }
-    return count;
-}
-
-CardTeam PlayerInstance::GetHighestTeamCounter(const std::vector<CardTeam>& usedCardTeam) const {
-    CardTeam best = CardTeam::None;
-    std::ptrdiff_t bestIndex = -1;
-    for (const auto& [team, count] : uniqueTeamCards) {
-        if (std::find(usedCardTeam.begin(), usedCardTeam.end(), team) != usedCardTeam.end()) continue;
-        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(team));
-        auto it = std::find(teamsPlayed.begin(), teamsPlayed.end(), team);
-        const std::ptrdiff_t index = it == teamsPlayed.end() ? -1 : it - teamsPlayed.begin();
-        if (index > bestIndex) {
-            bestIndex = index;
-            best = team;
-        }
-    }
-    return best;
-}
 
 }  // namespace Zeph

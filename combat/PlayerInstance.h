@@ -2,8 +2,8 @@
 
 // One side of a battle: its paragon, its deck turned into battle cards and shuffled once, its
 // hand (drawing order), its field (lane order), the record of what it played, its AI and its
-// player observers. Created and disposed by `CombatInstance`; skill targeting picks random
-// field cards through it. Main thread only.
+// player observers. Created and disposed by `CombatInstance`; the battle core's shell keeps
+// its lists in step with the core. Main thread only.
 //
 // Trap: a played card is appended to the field, so it takes the lane after the last occupied
 // one; removing a dead card moves every later card one lane down.
@@ -84,17 +84,7 @@ public:
     void ArrangeDeck(const DealtOrder& dealt);  // the draw pile in the core's order
     void Dispose();
 
-    // --- team-skill tallies and queries ------------------------------------------------
-    int GetTotalUniqueCardsIfCardPlayed(const CardInstance& cardInstance, const std::vector<CardTeam>* usedTeams,
-                                        int adaptValue);
-    CardTeam LastTeamAttackTeam(CardTeam team) const;
-    void SetLastTeamAttackTeam(CardTeam team) { lastCardTeamAttackUsed.push_back(team); }
-    std::vector<std::pair<TeamSkill, CardTeam>> GetTeamSkillsIfPlayedCard(const CardInstance& cardInstance);
-    std::vector<CardSkill> GetTeamCardSkillsIfPlayedCard(const CardInstance& cardInstance);
-    bool HasCardBeenPlayedBefore(const CardInstance& instance);
-    int GetFieldAdaptValue(CardTeam team) const;
-    int GetAmountOfAdaptCardsOnField(CardTeam currentCardTeam, const std::string& currentCardBaseID) const;
-    CardTeam GetHighestTeamCounter(const std::vector<CardTeam>& usedCardTeam) const;
+    // --- team tallies ------------------------------------------------------------------
     const int* UniqueTeamCount(CardTeam team) const;  // the unique count of a team, none when absent
 
     // --- ICardObserver: counts the opponent's defeated cards ---------------------------
@@ -116,12 +106,8 @@ public:
     std::shared_ptr<IDebugDeck> debugDeck;
     const CardInstance* lastPlayedCard = nullptr;
     bool hasPlayedCard = false;
-    const CardInstance* lastCard = nullptr;
     CombatCardPtr currentCardPlayed;
-    std::vector<CardTeam> lastCardTeamAttackUsed;
     CombatType combatType{};  // the battle's type, for the defeated-card statistics
-    int targetWeight = 0;       // tuning "targetWeight", set by the battle
-    int teamCardsRequired = 0;  // tuning "teamCardsRequired", set by the battle
 
     friend class LeanShell;  // keeps the lists in step with the battle core
 

@@ -161,52 +161,6 @@ TEST_F(AITest, IterativePlaysTheOldestAndRandomStaysInHand) {
     EXPECT_EQ(picked.size(), 3u);
 }
 
-// --- team skills ------------------------------------------------------------------------------
-
-class TeamSkillTest : public CombatFixture {
-protected:
-    class UsedRecorder : public Hexling::Core::IEventListener {
-    public:
-        UsedRecorder() {
-            Hexling::Core::VuEvents::RegisterEventListener("teamSkillUsed", *this,
-                Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo e) {
-                    levels.push_back(e.GetParameter<int>("teamSkillLevel", -1));
-                    newTeam.push_back(e.GetParameter<bool>("isNewTeam", false));
-                }));
-        }
-        ~UsedRecorder() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-        std::vector<int> levels;
-        std::vector<bool> newTeam;
-    };
-    int TeamSkillEvents(const RecordingObserver& obs) {
-        int n = 0;
-        for (const auto& line : obs.calls)
-            if (line.rfind("event TeamSkill", 0) == 0) ++n;
-        return n;
-    }
-};
-
-TEST_F(TeamSkillTest, PreviewOfTheCardThatReachesTheThresholdListsTheSkills) {
-    MakeBattle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1)}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    Place(side);
-    auto second = side.DrawCardFromDeck();
-    EXPECT_TRUE(side.GetTeamSkillsIfPlayedCard(*second).empty());
-    side.PlayCardToField(second, {});
-    auto third = side.DrawCardFromDeck();
-    const auto preview = side.GetTeamCardSkillsIfPlayedCard(*third);
-    ASSERT_FALSE(preview.empty());
-    EXPECT_EQ(preview[0].skillID, Skills::ForcefieldAll);
-}
-
-}  // namespace
-}  // namespace CombatTest
-
-namespace CombatTest {
-namespace {
-
-// Team levels read during a battle use the experience curve as it was when the battle began;
-// once the battle is gone the tuning value is read again.
 TEST_F(SideTest, BattleReadsTheExperienceCurveOnceAtItsStart) {
     SetTuning("proficiencyExperience", nlohmann::json::parse("[0,0,0,0,0,0,0,0]"));
     auto paragon = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, Catalogue().GetAllPlayerParagonData().at(0), 10, 0);
