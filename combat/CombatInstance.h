@@ -218,8 +218,8 @@ private:
     WorldPosition m_awayHandPosition{};
     // The core's shell once the battle runs on it.
     PooledUnique<LeanShell> m_lean;
-    // A battle the core may play: the core's shell holding its deal until the first frame and
-    // the sides' AIs set before they are built.
+    // A battle the core may play: the core's shell holding its deal until the first frame, the
+    // sides' AIs set before they are built.
     PooledUnique<LeanShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};

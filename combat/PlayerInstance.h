@@ -2,8 +2,8 @@
 
 // One side of a battle: its paragon, its deck turned into battle cards and shuffled once, its
 // hand (drawing order), its field (lane order), the record of what it played, its AI and its
-// player observers. Created and disposed by `CombatInstance`; skill targeting picks random
-// field cards through it. Main thread only.
+// player observers. Created and disposed by `CombatInstance`; the battle core's shell keeps
+// its lists in step with the core. Main thread only.
 //
 // Trap: a played card is appended to the field, so it takes the lane after the last occupied
 // one; removing a dead card moves every later card one lane down.
