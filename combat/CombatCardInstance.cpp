@@ -147,8 +147,6 @@ void CombatCardInstance::SkillCooldownChanged(Skills skill, int cooldown, bool e
     NotifyObservers([&](ICardObserver& o) { o.OnSkillCooldownChanged(skill, cooldown, endOfTurn); });
 }
 
-void CombatCardInstance::RefreshCooldownUI(Skills, int) {}
-
 void CombatCardInstance::RemoveAllObservers() {
     CardInstance::RemoveAllObservers();
     m_playedBy = nullptr;

@@ -100,7 +100,6 @@ public:
     void ResetCard();                                       // full health, base attack, no effects or observers
     void RefreshAllCooldown();                              // reports each slot skill's own cooldown entry
     void SkillCooldownChanged(Skills skill, int cooldown, bool endOfTurn);
-    void RefreshCooldownUI(Skills skill, int cooldown);     // does nothing
     void Dispose();
 
     // The side that played the card counts its death. It is a link of its own rather than an
