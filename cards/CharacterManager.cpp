@@ -12,6 +12,7 @@
 #include "core/reflection/TypeRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -109,7 +110,16 @@ struct CharacterManager::CardCatalogue {
     std::unordered_map<std::string, CardDataPtr> built;        // converted records (none: malformed)
 };
 
-CharacterManager::CharacterManager() : m_cards(std::make_unique<CardCatalogue>()) {}
+namespace {
+// One counter for every catalogue, so two catalogues (or two loads) never share a value.
+std::uint64_t NextContentGeneration() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+CharacterManager::CharacterManager()
+    : m_cards(std::make_unique<CardCatalogue>()), m_contentGeneration(NextContentGeneration()) {}
 
 CharacterManager::~CharacterManager() = default;
 
@@ -185,6 +195,7 @@ CharacterManager::JsonSource CharacterManager::FolderSource(std::string resource
 // ---- 2. Loading -----------------------------------------------------------------------------
 
 void CharacterManager::LoadAll(const JsonSource& source) {
+    m_contentGeneration = NextContentGeneration();
     LoadCardCatalogue(source);
     LoadSkills(source);
     LoadCombatAnims(source);

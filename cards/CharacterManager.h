@@ -13,6 +13,7 @@
 // loads. Loading always reports success. Results are shared objects callers must not change.
 // Main thread only: the on-demand fills are unsynchronised.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,6 +98,9 @@ public:
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
     // Loads every table in order through the source, replacing what was loaded before.
     void LoadAll(const JsonSource& source);
+    // Changes with every load (and differs between catalogues): what was made from the
+    // catalogue's content under one value belongs to that content.
+    std::uint64_t contentGeneration() const { return m_contentGeneration; }
 
     // ---- Cards --------------------------------------------------------------------------
     CardDataPtr GetCardData(const std::string& id);                   // none for an unknown id
@@ -197,6 +201,7 @@ private:
     void LoadBannedWords(const JsonSource& source);
 
     std::unique_ptr<CardCatalogue> m_cards;
+    std::uint64_t m_contentGeneration = 0;
     std::vector<std::string> m_cardIDs;
     std::map<Skills, std::shared_ptr<const SkillData>> m_skillDatas;
     std::map<CombatAnimID, CombatAnimInfo> m_combatAnimInfos;

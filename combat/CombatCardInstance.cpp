@@ -1,5 +1,5 @@
-// The battle card's state, stat changes, notifications, queries and cooldowns. Attacking
-// lives in CombatCardAttack.cpp, status effects in CombatCardEffects.cpp.
+// The battle card's state, stat changes, notifications, queries and cooldowns. The attack
+// reaction prediction lives in CombatCardAttack.cpp.
 
 #include "combat/CombatCardInstance.h"
 
@@ -123,16 +123,8 @@ void CombatCardInstance::ApplyDamage(const DamageEvent& damageEvent) {
 void CombatCardInstance::ResetCard() {
     ApplyDamage(DamageEvent::FromSystemEvent(-maxHealth(), DamageType::Initialized));
     setAttack(baseAttack());
-    skillsOnMe.clear();
     RemoveAllObservers();
-    skillsToBeReapplied.Clear();
     if (data()) m_summoningSickness = baseSummoningSickness();
-}
-
-void CombatCardInstance::ReduceSummoningSickness(CombatInstance& combat) {
-    if (combat.GetModifier(ModifierKinds::icebeam, guid()) > 0) return;
-    m_summoningSickness = std::max(m_summoningSickness - 1, 0);
-    NotifyObservers([&](ICardObserver& o) { o.OnSummoningSicknessChanged(*this); });
 }
 
 void CombatCardInstance::RefreshAllCooldown() {
@@ -155,13 +147,6 @@ void CombatCardInstance::SkillCooldownChanged(Skills skill, int cooldown, bool e
     NotifyObservers([&](ICardObserver& o) { o.OnSkillCooldownChanged(skill, cooldown, endOfTurn); });
 }
 
-void CombatCardInstance::RefreshCooldownUI(Skills, int) {}
-
-void CombatCardInstance::RemoveCard(CombatInstance& combat) {
-    for (auto& effect : skillsOnMe) effect->Remove(combat);
-    adaptTeam.clear();
-}
-
 void CombatCardInstance::RemoveAllObservers() {
     CardInstance::RemoveAllObservers();
     m_playedBy = nullptr;
@@ -169,12 +154,7 @@ void CombatCardInstance::RemoveAllObservers() {
 
 void CombatCardInstance::Dispose() {
     adaptTeam.clear();
-    for (auto& effect : skillsOnMe) effect->Dispose();
-    skillsOnMe.clear();
-    for (auto& cast : mySkills) cast->Dispose();
-    mySkills.clear();
     skillCooldown.Clear();
-    skillsToBeReapplied.Clear();
 }
 
 // --- queries -------------------------------------------------------------------------
@@ -218,57 +198,7 @@ std::optional<CardSkill> CombatCardInstance::FindSkill(Skills skill) const {
     return std::nullopt;
 }
 
-double CombatCardInstance::GetCounterAttackValue(CombatInstance&) const {
-    double value = 0;
-    ForEachSlotSkill([&](int, const CardSkill& s) {
-        if (s.skillID == Skills::Counterattack) value = s.skillIntesity;
-    });
-    return value;
-}
-
 int CombatCardInstance::GetCurrentTimer() const { return data() ? baseSummoningSickness() : 0; }
-
-bool CombatCardInstance::HasSkillOnMe(Skills skill) const {
-    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [&](const SkillInstancePtr& e) { return e->skillId() == skill; });
-}
-
-bool CombatCardInstance::HasSkillOnMe(const std::vector<Skills>& skills) const {
-    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [&](const SkillInstancePtr& e) {
-        return std::find(skills.begin(), skills.end(), e->skillId()) != skills.end();
-    });
-}
-
-bool CombatCardInstance::hasDebuff() const {
-    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [](const SkillInstancePtr& e) {
-        return (e->skillData && e->skillData->type == SkillType::Debuff) || e->skillId() == Skills::Poison;
-    });
-}
-
-bool CombatCardInstance::HasBuffs(CombatInstance&) const {
-    return std::any_of(skillsOnMe.begin(), skillsOnMe.end(), [](const SkillInstancePtr& e) {
-        return (e->skillData && e->skillData->type == SkillType::Buff) || e->skillId() == Skills::Rage;
-    });
-}
-
-bool CombatCardInstance::IsFrozen(CombatInstance& combat) const {
-    return combat.GetModifier(ModifierKinds::icebeam, guid()) > 0;
-}
-
-bool CombatCardInstance::HasStealth(CombatInstance& combat) const {
-    return combat.GetModifier(ModifierKinds::invisible, guid()) > 0;
-}
-
-bool CombatCardInstance::CheckIfDuplicateInspire(const CombatCardInstance* casterCard) const {
-    for (const auto& e : skillsOnMe)
-        if (e->skillId() == Skills::Inspire && e->selfCardInstance == casterCard) return false;
-    return true;
-}
-
-bool CombatCardInstance::CheckIfDuplicateInspire(const ParagonInstance* casterParagon) const {
-    for (const auto& e : skillsOnMe)
-        if (e->skillId() == Skills::Inspire && e->selfParagonInstance == casterParagon) return false;
-    return true;
-}
 
 bool CombatCardInstance::AdaptContainsTeam(CardTeam team) const {
     return std::find(adaptTeam.begin(), adaptTeam.end(), team) != adaptTeam.end();
@@ -294,21 +224,6 @@ std::vector<HashedString> CombatCardInstance::GetGUIDEnumerator(const std::vecto
     guids.reserve(cards.size());
     for (const auto& c : cards) guids.push_back(c->guid());
     return guids;
-}
-
-void CombatCardInstance::AddModifier(CombatInstance& combat, SkillInstance& owner, const HashedString& kind,
-                                     const HashedString& target, double flat) {
-    const auto mod = combat.MakeModifier(kind, target, flat);
-    combat.AddModifierToGroup(mod);
-    owner.AddTargetModifier(mod);
-}
-
-void CombatCardInstance::RecomputeAttack(CombatInstance& combat) {
-    setAttack(baseAttack() + static_cast<int>(std::trunc(combat.GetModifier(ModifierKinds::damage, guid()))));
-}
-
-void CombatCardInstance::RecomputeSilence(CombatInstance& combat) {
-    setSilenced(combat.GetModifier(ModifierKinds::silence, guid()) > 0);
 }
 
 }  // namespace Zeph

@@ -1,17 +1,14 @@
 #pragma once
 
-// A card taking part in one battle. It derives from the owned card, which answers every
-// number from the definition, and adds what changes while the battle runs: health and attack
-// with their values at the start of the frame, summoning sickness, silence, stealth, the
-// status effects lying on it, the skill instances it cast, cooldowns, re-application marks,
-// per-round flags and its lane number. Owned by its battle side; read and changed by the
-// battle, skill resolution and the paragon; watched through `ICardObserver`.
-//
-// Much of the card's state lives as targeted modifiers in the battle's modifier group, keyed
-// by the card's guid; the queries that take a `CombatInstance&` read it there.
+// A card taking part in one battle, as the presentation and callers read it. It derives from
+// the owned card, which answers every number from the definition, and adds what the battle
+// core changes while the battle runs (kept in step by the core's shell): health and attack
+// with their values at the start of the frame, summoning sickness, silence, cooldowns,
+// per-round flags and its lane number. Owned by its battle side; watched through
+// `ICardObserver`.
 //
 // The card's own skills are walked over all three slots, skipping empty ones, so a skill
-// behind an empty slot is still found and cast.
+// behind an empty slot is still found.
 //
 // Trap: health and attack writes through the plain accessors do not notify; only
 // `ApplyDamage` and `setAttack` do.
@@ -28,7 +25,7 @@
 #include "combat/CombatEvent.h"
 #include "combat/Generator.h"
 #include "combat/ICardObserver.h"
-#include "combat/SkillInstance.h"
+#include "combat/state/BattlePool.h"
 
 namespace Zeph {
 
@@ -101,11 +98,8 @@ public:
     // --- stat changes ------------------------------------------------------------------
     void ApplyDamage(const DamageEvent& damageEvent);       // health change with notifications and stats
     void ResetCard();                                       // full health, base attack, no effects or observers
-    void ReduceSummoningSickness(CombatInstance& combat);   // one step, unless frozen
     void RefreshAllCooldown();                              // reports each slot skill's own cooldown entry
     void SkillCooldownChanged(Skills skill, int cooldown, bool endOfTurn);
-    void RefreshCooldownUI(Skills skill, int cooldown);     // does nothing
-    void RemoveCard(CombatInstance& combat);                // takes every effect's modifiers out
     void Dispose();
 
     // The side that played the card counts its death. It is a link of its own rather than an
@@ -122,16 +116,7 @@ public:
     bool HasAnyOfTheseSkills(const std::vector<Skills>& skills) const;
     int GetSkillIntensity(Skills skill) const;              // last slot with it; -1 when none
     std::optional<CardSkill> FindSkill(Skills skill) const; // first slot with it
-    double GetCounterAttackValue(CombatInstance& combat) const;
     int GetCurrentTimer() const;
-    bool HasSkillOnMe(Skills skill) const;
-    bool HasSkillOnMe(const std::vector<Skills>& skills) const;
-    bool hasDebuff() const;
-    bool HasBuffs(CombatInstance& combat) const;
-    bool IsFrozen(CombatInstance& combat) const;
-    bool HasStealth(CombatInstance& combat) const;
-    bool CheckIfDuplicateInspire(const CombatCardInstance* casterCard) const;
-    bool CheckIfDuplicateInspire(const ParagonInstance* casterParagon) const;
     bool AdaptContainsTeam(CardTeam team) const;
     bool AddAdaptTeam(CardTeam team);
     CardTeam GetAdaptTeamFromList(const std::vector<CardTeam>& teams) const;
@@ -159,12 +144,6 @@ public:
     }
 
     // --- attack and damage -------------------------------------------------------------
-    int CanCardAttack(CombatInstance& combat);                                 // 0, 1 or 2
-    ActionInfoPtr AttackCard(CombatCardInstance& card, CombatInstance& combat); // first follow-up or none
-    bool ReceiveDamage(int damage, double pierceValue, CombatInstance& combat); // true when health was hit
-    void ReceiveCounterAttack(double damage, CombatInstance& combat);
-    void AttackParagon(ParagonInstance& paragon, CombatInstance& combat);
-    static void ReboxActionInfoFunctions(PooledVector<ActionInfoPtr>& nextActionInfos);  // links them in order
     static std::string FixAnimPrefix(const std::string& animName, PlayerTeam cardTeam);
     std::vector<CombatReactionPair> CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat);
     static std::vector<CombatReactionPair> CombatSimulation(
@@ -174,44 +153,19 @@ public:
     static void AddSimpleAttackIfNoAttackAlready(std::vector<CombatReactionPair>& reactionPairs);
     static int CalcCombatSimulationSortOrder(CombatAnimID combatAnimID);
 
-    // --- status effects ----------------------------------------------------------------
-    void AddSkillsCastedOnMe(const SkillInstancePtr& instance, CombatInstance& combat);
-    void ActivateInstantSkills(const SkillInstancePtr& instance, CombatInstance& combat);
-    void RemoveSkillsAndFX(const PooledVector<SkillInstancePtr>& skillsToRemove, AnimHint hint);
-    void AddStatusIcon(const SkillInstance& instance);
-    void RemoveStatusIcon(const SkillInstance& instance);
-    void RemoveStartOfTurnSkills(CombatInstance& combat);
-    void RemoveEndOfTurnSkills(CombatInstance& combat);
-    void ReapplySkill(const std::string& skill);
-    void ReapplyNeedsApplication();
-    bool TakeDamageOverTime();                                 // true when the card died of it
-    void ReduceInvisibilityCounter(CombatInstance& combat);
-    void ApplyDisenchant(CombatInstance& combat);
-    void AddMySkillsCasted(const SkillInstancePtr& instance);
-    Generator<CombatEventPtr> CreateSkillEvents(CombatInstance& combat);  // this phase's own casts
-    bool CastsNow(const CardSkill& skill, const CombatInstance& combat) const;  // whether a slot's skill is cast in this phase
-
     // --- fields ------------------------------------------------------------------------
     std::vector<CardTeam> adaptTeam;
-    PooledVector<SkillInstancePtr> skillsOnMe;
-    PooledVector<SkillInstancePtr> mySkills;
     OrderedTable<int> skillCooldown;
-    OrderedTable<bool> skillsToBeReapplied;
     bool hasChallenged = false;
     bool hasCounterAttacked = false;
-    int invisibilityCounter = 0;
     int directCardNumber = -1;
 
 private:
+    friend class LeanShell;  // tells the card's observers the battle core's changes as they happen
+
     void ReadSlotSkills();
     void StampHealth();
     void StampAttack();
-    void RecomputeAttack(CombatInstance& combat);   // attack = base + trunc("damage")
-    void GrowFromInspire(CombatInstance& combat);   // each Inspire on this card adds its intensity to "damage"
-    void RecomputeSilence(CombatInstance& combat);  // silenced = "silence" > 0
-    SkillInstancePtr ShieldEffect() const;          // last effect whose base skill is Forcefield
-    void AddModifier(CombatInstance& combat, SkillInstance& owner, const Hexling::Core::HashedString& kind,
-                     const Hexling::Core::HashedString& target, double flat);
     // Walks by index: an observer may register another one while it is told.
     template <typename Fn>
     void NotifyObservers(Fn&& fn) {

@@ -3,11 +3,10 @@
 // Combat events: one step of a battle phase, the action it performs and the animations the
 // presentation attaches to it.
 //
-// The event runner of `CombatInstance` takes one event at a time: it shows it to the
-// observers (who may append animations), validates it, starts the animations in sequence
-// order and runs the action at the moment a named animation reaches a named animation event.
-// Without observers the animation lists stay empty and each action runs in the frame its
-// event starts.
+// The battle core's shell makes an event of each core event a watched battle shows and runs
+// them one at a time: it shows it to the observers (who may append animations or wrap its
+// action), validates it, starts the animations in sequence order and runs the action at the
+// moment a named animation reaches a named animation event.
 
 #include <functional>
 #include <memory>
@@ -27,7 +26,6 @@ namespace Zeph {
 class CombatEvent;
 class CombatCardInstance;
 class CombatInstance;
-class SkillInstance;
 struct TeamSkillAnimationData;
 
 class ActionInfo;
@@ -142,25 +140,12 @@ public:
     TargetList targets;                                        // ids acted on
     std::vector<CombatAnimationPtr> animationsDuringExecution; // attached by observers
 
-    // What the battle's own actions work on, kept on the event so that their closures hold
-    // no more than the battle and the event.
-    std::shared_ptr<SkillInstance> skillInstance;              // Skill: the cast it performs
-    Hexling::Core::HashedString modifierKind;                  // Skill: the modifier kind it writes
+    // What the battle's events name besides their ids.
     CombatCardInstance* attacker = nullptr;                    // Attack: the attacking card
     CombatCardInstance* defender = nullptr;                    // Attack: the card it was aimed at; none: the paragon
     int lane = -1;                                             // Attack: the attacker's lane
     int amount = 0;                                            // self buff: the attack it adds
-    const char* soundCue = nullptr;                            // self buff: the sound it plays
-
     CardTeam skillTeam = CardTeam::None;                       // Skill: the team a re-chosen target must have
-
-    // How the runner performs the event. A watched battle's events carry an action
-    // (`actionInfo`), which the presentation times and may wrap. An unwatched battle's attacks
-    // and skill actions carry only their kind and the operands above, which the runner
-    // validates and performs itself: the same rule code, without the action's block and
-    // closures.
-    enum class Perform : int { ByAction = 0, CardAttack = 1, ParagonAttack = 2, Nothing = 3, SkillAction = 4, SelfBuff = 5 };
-    Perform perform = Perform::ByAction;
 };
 
 const char* ToString(CombatEvent::Kind kind);

@@ -3,17 +3,18 @@
 // One automatic battle between the home side (the player) and the away side (the opponent).
 //
 // The battle scene owns it, advances it once per frame with `Update(dt)` until the phase is
-// an outcome, and disposes it. The battle owns both sides, the modifier group that holds
-// every status effect and buff, the cleanup lock and the running phase's event stream. The
-// presentation only watches through `ICombatObserver`, delays the flow by the durations it
-// reports (animations attached to events, the landing delay of a played card, the cleanup
-// lock), and plays the card for a side without an AI with `PlayCardToField`.
+// an outcome, and disposes it. The battle owns both sides with their battle cards and
+// paragons and the cleanup lock; its rules are the battle core's, which its shell
+// (`LeanShell`) plays from the first frame, keeping the sides, cards and paragons in step as
+// the presentation and callers read them. The presentation only watches through
+// `ICombatObserver`, delays the flow by the durations it reports (animations attached to
+// events, the landing delay of a played card, the cleanup lock), and plays the card for a
+// side without an AI with `PlayCardToField`.
 //
 // Every random draw goes through the randomizer the battle was built with (by default the
 // active randomizer), so a battle replays exactly from a seed, with or without observers.
-// With no observers every event runs in the frame it starts and a battle runs to its end in
-// a plain loop of `Update` calls with a positive step (see `RunToOutcome`), one frame per step
-// of the phase machine.
+// With no observers a phase's events run in one step and a battle runs to its end in a plain
+// loop of `Update` calls (see `RunToOutcome`), one frame per step of the phase machine.
 //
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 
@@ -33,21 +34,20 @@
 #include "combat/Generator.h"
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
-#include "combat/SkillInstance.h"
-#include "combat/state/BattleModifierSums.h"
 #include "combat/state/BattleScratch.h"
 #include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
 #include "engine/object/Signal.h"
-#include "rules/modifiers/VuModifierGroup.h"
 
 namespace Hexling::Core::Math {
 class IRandomizer;
 }
 
 namespace Zeph {
+
+class LeanShell;
 
 class CombatInstance final : public ICombatController, public Hexling::Core::IEventListener {
 public:
@@ -109,23 +109,27 @@ public:
     // --- sides and state ---------------------------------------------------------------
     PlayerTeam turn() const { return m_turn; }
     void setTurn(PlayerTeam value) { m_turn = value; }
-    PlayerInstance* homeTeam() const { return m_homeTeam.get(); }
-    PlayerInstance* awayTeam() const { return m_awayTeam.get(); }
+    // The sides. A battle the battle core dealt builds them at the first read (see BuildSides).
+    PlayerInstance* homeTeam() const { EnsureSides(); return m_homeTeam.get(); }
+    PlayerInstance* awayTeam() const { EnsureSides(); return m_awayTeam.get(); }
+    bool sidesBuilt() const { return !m_sidesDeferred; }
+    // A side's AI (none: the side plays by hand) and paragon, without building the side.
+    void SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai);
+    ParagonInstance* paragon(PlayerTeam team) const;
     PlayerInstance* currentTurnPlayer() const;
     PlayerInstance* GetCurrentPlayerInstance() const;
     PlayerInstance* GetOpposingPlayerInstance() const;
     CombatInfo combatInfo() const { return m_combatInfo; }
     void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
-    const Pemble::Core::VuModifierGroup& modifiers() const { return m_modifiers; }  // changed only through the battle
     int round() const { return m_round; }
-    SubState subState() const { return mSubState; }
+    SubState subState() const;  // on the core, where its shell's runner stands
+    bool runsOnCore() const { return m_lean != nullptr; }  // played by the battle core (from the first frame)
+    LeanShell* coreShell() const { return m_lean.get(); }   // its shell, once it runs on the core
     int timesNothingChanged() const { return m_timesNothingChanged; }
     int teamCardsRequired() const { return m_teamCardsRequired; }  // tuning value, read at construction
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
     int RandomRange(int min, int max) const;  // uniform in [min, max), min when max <= min
 
-    void CurrentPlayerDrawCard();
-    void OpposingPlayerDrawCard();
 
     // --- observers ---------------------------------------------------------------------
     void RegisterCombatObserver(ICombatObserver* observer);
@@ -139,78 +143,21 @@ public:
     std::string PresentationText(const std::string& text) const { return IsWatched() ? text : std::string(); }
 
     void Dispose();
-    void CheckForPoisonBurn();
 
-    // --- event runner ------------------------------------------------------------------
-    void UpdateCombat(float deltaTime);
+    // --- the timing of an event's action by its animations (used by the battle core's shell) ---
     float StaggerAnimations(ActionInfo* actionInfo, CombatAnimation& animation, float& secondsUntilAction,
                             int& currSequenceIndex, float& startTime, float& entireSequenceDuration,
                             std::string_view debugStr);
     static float CalcSecondsUntilAction(const std::vector<CombatAnimationPtr>& animationsDuringExecution,
                                         const ActionInfo& actionInfo, int currentlyActiveSequence);
-    Generator<CombatEventPtr> PerformFieldCardEvents(CombatCardPtr currentPlayerCard, CombatCardPtr opposingPlayerCard,
-                                                     int indexOnField);
-    static Generator<CombatEventPtr> RemoveAnimationsFromCombatEvents(Generator<CombatEventPtr> combatEvents);
-    const CombatEventPtr& currentEvent() const { return m_currentEvent; }
     std::uint64_t eventsRun() const { return m_eventsRun; }    // events taken from the phase streams so far
     std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
 
-    // --- modifiers ---------------------------------------------------------------------
-    // The strength of a kind on a target (inline: read many times per event).
-    double GetModifier(const Hexling::Core::HashedString& modifierType, const Hexling::Core::HashedString& guid) const {
-        if (double strength = 0; m_modifierSums.Find(modifierType.AsUInt(), guid.AsUInt(), strength)) return strength;
-        return m_modifiers.GetModifierStrength(modifierType, Pemble::Core::VuModifierGroup::Targets(&guid, 1));
-    }
-    // A flat targeted modifier with an identity unique within this battle (a counter, so
-    // making one costs no strong-random draw and a battle replays exactly).
-    Pemble::Core::VuTargetedModifier MakeModifier(const Hexling::Core::HashedString& kind,
-                                                  const Hexling::Core::HashedString& target, double flat);
-    void AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
-    void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifier);
-    void RemoveModifiersFromGroup(PooledVector<Pemble::Core::VuTargetedModifier>& targetModifiers);
-
-    // --- casting and targeting ---------------------------------------------------------
-    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, CombatCardInstance* casterCard, int skillIndex);
-    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, ParagonInstance* casterParagon, int skillIndex);
-    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, CombatCardInstance& cardInstance,
-                                       const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
-    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, ParagonInstance& paragonInstance,
-                                       const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& kind);
-    CombatEventPtr CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
-                                    const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                    TargetList targets);
-    void PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& skillInstance,
-                            const Hexling::Core::HashedString& kind);
-    // What a random pick on the opposing field requires; the defaults require nothing beyond
-    // a visible, living card of any team.
-    struct OpponentPick {
-        bool requiresBuff = false;
-        bool canTargetFrozen = false;
-        int summoningSickness = 99;  // the most a pick may have
-        int attackRequired = 0;
-        CardTeam team = CardTeam::None;
-        bool requireCastableSkills = false;
-        bool isParagonSkill = false;  // hidden cards may be picked
-        const std::vector<CombatCardPtr>* unuseableCards = nullptr;
-    };
-    CombatCardPtr RandomOpponentCard(const OpponentPick& pick);
-    CombatCardPtr RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int summoningSickness, int attackRequired,
-                                     CardTeam team, bool requireCastableSkills, bool isParagonSkill,
-                                     const std::vector<CombatCardPtr>* unuseableCards);
-    CombatCardPtr RandomPlayerCard(const std::vector<Skills>* skillsOnMeCannotStack,
-                                   const std::vector<Skills>* unstackablePassiveSkills, bool requireDamaged,
-                                   bool requireDebuff, int summoningSickness, CardTeam team,
-                                   const Hexling::Core::HashedString* selfGUID);
+    // --- lookups ---------------------------------------------------------------------------
     CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
     CombatCardInstance* FindCardWithGuid(const Hexling::Core::HashedString& cardGuid) const;  // the same card, not held
     bool isTargetAlive(const Hexling::Core::HashedString& target) const;
     void ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi);
-    bool isCurrentPlayerFieldTargettable(CardTeam team, int summoningSickness, bool isFrozen);
-    std::vector<Hexling::Core::HashedString> ListOfStealthedCards(const std::vector<CombatCardPtr>& fieldCard);
-    bool opposingCardsHasBuffs();
-    bool opposingCardsHasHealth();
-    bool isOpposingPlayerFieldSummoningSicknessTargettable(int summoningSickness);
-    bool isOpposingPlayerFieldFrozenTargettable(bool isFrozen);
 
     // --- fields ------------------------------------------------------------------------
     int directCard = 0;              // lane of the field card whose events are running
@@ -220,62 +167,20 @@ public:
 
 private:
     friend class CombatInstanceTestAccess;
+    friend class LeanShell;  // steps the battle on the core and mirrors its state here
 
-    bool BeginPhaseSetup();          // clears the phase's events and refreshes the sides; false without a current side
-    void SetupBeforeCombatPhase();
-    void SetupCombatPhase();
-    void UpdateSetup();
-    void UpdatePlayerDraw();
-    void UpdateWaitingForCard();
-    void UpdateBeforeCombat(float deltaTime);
-    void UpdateAfterCombat();
-    void UpdateRoundCleanup();
+    // The sides' deck shuffles, drawn while the battle is built: dealt by the battle core for a
+    // battle it may play (its sides built only when read), else the sides built at once.
+    void DealSides();
+    void EnsureSides() const {
+        if (m_sidesDeferred) const_cast<CombatInstance*>(this)->BuildSides();
+    }
+    void BuildSides();  // the sides' paragons, battle cards and shuffles (in the core's order once dealt)
+    CombatAI* AIOf(PlayerTeam team) const;  // the side's AI, or the one set for it before it was built
     void RefreshPlayers();
-    void PushTeamSkillPreviews(bool isPlayersTurn);
-    bool IsBeaten(PlayerInstance& side) const;
-    void FinishWith(CombatPhase outcome);
     void FreshCleanupLock();  // an unheld lock for the next cleanup
-    void RunAction();
-    bool AdvanceStream();
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
     void PlaySound(const std::string& cue) const;
-    void AnnounceCast(const CardSkill& skill, PlayerTeam team) const;
-    CombatEventPtr MakeAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
-    CombatEventPtr MakeParagonAttackEvent(const CombatCardPtr& attacker, int lane);
-    ActionInfo::ActionFunc ParagonAttackFunc(CombatEvent* event);  // the event's attacker hits the opposing paragon
-    void HitParagon(CombatEvent& event);           // the event's attacker hits the opposing paragon (its target)
-    void ValidateRecord(CombatEvent& event);        // an unwatched attack's or skill's last-moment check
-    ActionInfoPtr PerformRecord(CombatEvent& event);  // an unwatched attack's or skill's effect; a follow-up or none
-    void PerformSelfBuff(CombatEvent& event);  // the event's cast adds its amount of attack to its one target
-    // A skill event's targets that died since it was made: re-chosen or dropped by the skill's targeting.
-    void RetargetSkillEvent(CombatEvent& event, Skills skill, CardTeam team);
-    // A cast's skill event: with an action when watched, else a record (CreateSkillRecord).
-    CombatEventPtr MakeSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
-                                  const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                  TargetList targets);
-    // The skill event of a cast in an unwatched battle: a record with no action (see CombatEvent::Perform).
-    CombatEventPtr CreateSkillRecord(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
-                                     const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
-                                     TargetList targets);
-    std::string RandomAttackAnimName(bool paragon);
-    // A card's whole cast: the common frame (OpenCardCast, CloseCardCast) around its skill's branch.
-    Generator<CombatEventPtr> CardSkillBranch(CardSkill skill, CombatCardInstance* caster, int skillIndex);
-    // The checks, cooldown key and lane before a card's cast; false: the cast does nothing.
-    bool OpenCardCast(const CardSkill& skill, CombatCardInstance& caster, int skillIndex, std::string& key);
-    void CloseCardCast(const CardSkill& skill);  // after the cast: offensive skills wear down stealth
-    Generator<CombatEventPtr> ParagonSkillBranch(CardSkill skill, ParagonInstance* caster, int skillIndex);
-    static CombatEventPtr MakeCastSkillEvent(const CardSkill& skill, int skillIndex, const Hexling::Core::HashedString& caster,
-                                             TargetList targets);
-    CombatEventPtr MakeSelfBuffEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& instance,
-                                     CombatCardInstance& caster, int amount, const char* debugName,
-                                     const char* soundCue);
-    // A copy of a side's field to walk, in a buffer kept between turns; given back after.
-    std::vector<CombatCardPtr> BorrowFieldCopy(const PlayerInstance& side);
-    void ReturnFieldCopy(std::vector<CombatCardPtr> copy);
-    // The first eligible card from a random start, walking the row round (used in CombatSkillCast.cpp).
-    template <typename Eligible>
-    CombatCardPtr CircularPick(const std::vector<CombatCardPtr>& row, const Eligible& eligible);
-
     // The working storage kept between battles (see BattleScratch); the members below that
     // refer into it are bound to it here, so it comes first.
     BattleScratch::Ptr m_scratch = BattleScratch::Take();
@@ -291,16 +196,9 @@ private:
     const CombatAnimInfo* mMeAttackAnimInfo = nullptr;
     const CombatAnimInfo* mMeAttackParagonAnimInfo = nullptr;
     float mPhaseTimer = 0.0f;
-    SubState mSubState = SubState::Invalid;
-    Generator<CombatEventPtr> currentPhaseCombatEvents;
-    std::vector<Generator<CombatEventPtr>>& m_phaseStreams = m_scratch->phaseStreams;  // the lanes the phase's stream walks
-    CombatEventPtr m_currentEvent;
     CombatInfo m_combatInfo;
     PooledUnique<PlayerInstance> m_homeTeam;
     PooledUnique<PlayerInstance> m_awayTeam;
-    Pemble::Core::VuModifierGroup& m_modifiers = m_scratch->modifiers;
-    BattleModifierSums& m_modifierSums = m_scratch->modifierSums;  // what GetModifier answers for plain kinds
-    std::vector<CombatCardPtr>& m_fieldCopy = m_scratch->fieldCopy;  // the buffer BorrowFieldCopy lends
     std::shared_ptr<Hexling::Core::MultiLock> m_cleanupLock;
     int lastAmountOfOpponentCards = 0;
     int lastAmountOfCurrentPlayerCards = 0;
@@ -309,7 +207,6 @@ private:
     int m_timesNothingChanged = 0;
     std::shared_ptr<Hexling::Core::Math::IRandomizer> m_randomizer;
     bool m_disposed = false;
-    std::uint64_t m_modifierCounter = 0;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
     BattleSkillTable& m_skills = m_scratch->skills;  // the skill definitions, resolved at construction
@@ -319,6 +216,14 @@ private:
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};
+    // The core's shell once the battle runs on it.
+    PooledUnique<LeanShell> m_lean;
+    // A battle the core may play: the core's shell holding its deal until the first frame, the
+    // sides' AIs set before they are built.
+    PooledUnique<LeanShell> m_deal;
+    bool m_sidesDeferred = false;
+    std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
+    std::vector<std::string> m_topDeckRequests;  // made before the core took the battle over
 };
 
 }  // namespace Zeph

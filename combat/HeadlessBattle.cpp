@@ -38,8 +38,8 @@ std::optional<CombatPhase> RunHeadlessBattle(CharacterManager& catalogue, const 
     const auto info = BuildHeadlessBattle(catalogue, home, away, type);
     if (!info) return std::nullopt;
     CombatInstance battle(*info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-    battle.homeTeam()->ai = std::make_shared<StandardAI>();
-    battle.awayTeam()->ai = std::make_shared<StandardAI>();
+    battle.SetAI(PlayerTeam::HomeTeam, std::make_shared<StandardAI>());
+    battle.SetAI(PlayerTeam::AwayTeam, std::make_shared<StandardAI>());
     battle.isBattleSkipped = true;
     const CombatPhase outcome = battle.RunToOutcome(0.1f);
     battle.Dispose();

@@ -22,18 +22,13 @@ using Hexling::Core::HashedString;
 using Hexling::Core::VuLogger;
 
 PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
-                               Hexling::Core::Math::IRandomizer& randomizer)
+                               Hexling::Core::Math::IRandomizer& randomizer, const DealtOrder* dealt)
     : m_randomizer(&randomizer), m_playerTeam(playerTeam) {
     m_guid = CombatCardInstance::NewBattleIdentity("side");
     m_paragon = std::move(paragon);
     if (m_paragon) {
-        // A short battle identity, like the cards': the paragon's id is copied into every
-        // event aimed at it.
-        m_paragon->guid = CombatCardInstance::NewBattleIdentity("para");
+        if (!dealt) AdoptParagon(*m_paragon);
         m_paragon->playerInstance = this;
-        // The reset empties the team reputations; their nodes are kept for this battle's.
-        RecycledNodes<decltype(m_paragon->currentTeamRep)>::GiveAll(m_paragon->currentTeamRep);
-        m_paragon->ResetParagon();
     }
     TakeLists();
     const auto& cards = deck.cards;
@@ -44,15 +39,26 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
     m_fieldCards.reserve(cards.size());
     m_allCardsPlayed.reserve(cards.size());
     m_playedCards.reserve(cards.size());
-    randomWeights.reserve(cards.size());
     teamsPlayed.reserve(8);
     m_teamCardsPlayed.reserve(8);
     for (auto it = cards.rbegin(); it != cards.rend(); ++it)
         if (*it) m_deckCards.push_back(MakePooled<CombatCardInstance>(**it));
-    if (!deck.isOrderFixed) {
+    if (dealt) {
+        ArrangeDeck(*dealt);
+    } else if (!deck.isOrderFixed) {
         const int shuffles = Range(4, 7);
         for (int i = 0; i < shuffles; ++i) ShuffleDeck(m_deckCards);
     }
+}
+
+void PlayerInstance::AdoptParagon(ParagonInstance& paragon) {
+    // A short battle identity, like the cards': the paragon's id is copied into every event
+    // aimed at it.
+    paragon.guid = CombatCardInstance::NewBattleIdentity("para");
+    paragon.playerInstance = nullptr;
+    // The reset empties the team reputations; their nodes are kept for this battle's.
+    RecycledNodes<decltype(paragon.currentTeamRep)>::GiveAll(paragon.currentTeamRep);
+    paragon.ResetParagon();
 }
 
 PlayerInstance::~PlayerInstance() {
@@ -65,18 +71,15 @@ PlayerInstance::~PlayerInstance() {
 void PlayerInstance::TakeLists() {
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Take(*list);
     RecycledLists<std::string>::Take(m_playedCards);
-    RecycledLists<int>::Take(randomWeights);
-    for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Take(*list);
+    RecycledLists<CardTeam>::Take(teamsPlayed);
     for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Take(*list);
-    lastCardTeamAttackUsed.reserve(32);  // one entry per team attack: a few dozen per battle
     uniqueTeamCards.reserve(8);
 }
 
 void PlayerInstance::GiveListsBack() {
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards, &m_allCardsPlayed}) RecycledLists<CombatCardPtr>::Give(*list);
     RecycledLists<std::string>::Give(m_playedCards);
-    RecycledLists<int>::Give(randomWeights);
-    for (auto* list : {&teamsPlayed, &lastCardTeamAttackUsed}) RecycledLists<CardTeam>::Give(*list);
+    RecycledLists<CardTeam>::Give(teamsPlayed);
     for (auto* list : {&m_teamCardsPlayed, &uniqueTeamCards}) RecycledLists<std::pair<CardTeam, int>>::Give(*list);
 }
 
@@ -116,6 +119,20 @@ ShuffleLists& Lists() {
     return lists;
 }
 }  // namespace
+
+void PlayerInstance::ArrangeDeck(const DealtOrder& dealt) {
+    if (dealt.count != static_cast<int>(m_deckCards.size())) {
+        VuLogger::LogError("Combat", "The battle core dealt a deck the side does not hold: its draw pile stays unshuffled");
+        return;
+    }
+    std::vector<CombatCardPtr>& cards = Lists().cards;
+    cards.assign(m_deckCards.begin(), m_deckCards.end());
+    for (int i = 0; i < dealt.count; ++i) {
+        const std::uint8_t place = dealt.places[static_cast<std::size_t>(i)];
+        m_deckCards[static_cast<std::size_t>(i)] = place < cards.size() ? cards[place] : nullptr;
+    }
+    cards.clear();
+}
 
 void PlayerInstance::CutDeck(Positions& deck, Positions& topCut, Positions& botCut) {
     SplitInHalves(deck, topCut, botCut);
@@ -202,8 +219,6 @@ bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const Wo
     m_allCardsPlayed.push_back(card);
     hasPlayedCard = true;
 
-    randomWeights.assign(m_fieldCards.size(), targetWeight);
-
     const std::string_view id = card->data() ? std::string_view(card->data()->id) : std::string_view();
     bool unique = true;
     for (const auto& played : m_playedCards) {
@@ -260,85 +275,6 @@ void PlayerInstance::RecordCardPlayed(const CombatCardInstance& card) {
     if (team != CardTeam::None) ++CountRef(m_teamCardsPlayed, team);
 }
 
-// --- random picks ------------------------------------------------------------------------
-
-CombatCardPtr PlayerInstance::GetRandomFieldCard(CardTeam team, bool isParagon) {
-    const int n = static_cast<int>(m_fieldCards.size());
-    if (n == 0) return nullptr;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const auto& card = m_fieldCards[static_cast<std::size_t>((start + step) % n)];
-        const bool alive = card->health() >= 1;
-        const bool hidden = card->invisibilityCounter > 0;
-        bool qualifies;
-        if (team == CardTeam::None)
-            qualifies = alive && (!hidden || isParagon);
-        else
-            qualifies = alive && !hidden && card->data() && card->data()->team == team;
-        if (qualifies) return card;
-    }
-    return nullptr;
-}
-
-CombatCardPtr PlayerInstance::GetRandomDamagedCard(CardTeam team) {
-    const int n = static_cast<int>(m_fieldCards.size());
-    if (n == 0) return nullptr;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const auto& card = m_fieldCards[static_cast<std::size_t>((start + step) % n)];
-        const bool alive = card->health() >= 1;
-        const bool damaged = card->health() < card->maxHealth();
-        bool qualifies = alive && damaged;
-        if (team != CardTeam::None)
-            qualifies = qualifies && card->invisibilityCounter <= 0 && card->data() && card->data()->team == team;
-        if (qualifies) return card;
-    }
-    return nullptr;
-}
-
-CombatCardPtr PlayerInstance::GetRandomDebuffedFieldCard(CardTeam team) {
-    const int n = static_cast<int>(m_fieldCards.size());
-    if (n == 0) return nullptr;
-    std::vector<bool> failed(static_cast<std::size_t>(n), false);
-    int failedCount = 0;
-    for (int draw = 0; draw < 50 && failedCount < n; ++draw) {
-        const int index = Range(0, n);
-        const auto& card = m_fieldCards[static_cast<std::size_t>(index)];
-        const bool matches = card->health() >= 1 && card->invisibilityCounter <= 0 && card->hasDebuff() &&
-                             (team == CardTeam::None || (card->data() && card->data()->team == team));
-        if (matches) return card;
-        if (!failed[static_cast<std::size_t>(index)]) {
-            failed[static_cast<std::size_t>(index)] = true;
-            ++failedCount;
-        }
-    }
-    return nullptr;
-}
-
-int PlayerInstance::GetRandomNumber(int numberOfCards) {
-    if (randomWeights.empty()) return -1;
-    for (std::size_t i = 0; i < randomWeights.size(); ++i) {
-        if (randomWeights[i] == 0) randomWeights[i] = 1;
-        if (i > 0 && randomWeights[i] <= randomWeights[i - 1]) randomWeights[i] = randomWeights[i - 1] + 1;
-    }
-    int sum = 0;
-    for (int w : randomWeights) sum += w;
-    const int r = Range(0, sum);
-    int result = static_cast<int>(randomWeights.size()) - 1;
-    for (std::size_t i = 0; i + 1 < randomWeights.size(); ++i) {
-        if (r < randomWeights[i]) {
-            result = static_cast<int>(i);
-            break;
-        }
-    }
-    if (result < 0 || result >= numberOfCards) {
-        VuLogger::LogErrorFormat("Combat", "GetRandomNumber logic has chosen {0} when the valid range is 0-{1}", result,
-                                 numberOfCards);
-        result = std::clamp(result, 0, std::max(numberOfCards - 1, 0));
-    }
-    return result;
-}
-
 // --- card deaths and disposal -------------------------------------------------------------
 
 void PlayerInstance::OnDied(CardInstance& card) {
@@ -369,7 +305,6 @@ void PlayerInstance::Dispose() {
     uniqueTeamCards.clear();
     if (m_paragon && m_paragon->playerInstance == this) m_paragon->playerInstance = nullptr;
     m_paragon.reset();
-    lastCard = nullptr;
     debugDeck.reset();
     lastPlayedCard = nullptr;
     ai.reset();
@@ -393,138 +328,5 @@ int& PlayerInstance::CountRef(std::vector<std::pair<CardTeam, int>>& table, Card
 }
 
 const int* PlayerInstance::UniqueTeamCount(CardTeam team) const { return FindCount(uniqueTeamCards, team); }
-
-int PlayerInstance::GetTotalUniqueCardsIfCardPlayed(const CardInstance& card, const std::vector<CardTeam>*, int adaptValue) {
-    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
-    for (std::size_t lane = 0; lane + 1 < m_fieldCards.size(); ++lane) {
-        const auto& other = m_fieldCards[lane];
-        if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return 0;
-    }
-    const CardTeam T = card.data() ? card.data()->team : CardTeam::None;
-    int a = 0;
-    if (T != CardTeam::None) {
-        if (const int* count = UniqueTeamCount(T)) {
-            a = *count;
-            const bool isMostRecent = !m_allCardsPlayed.empty() && m_allCardsPlayed.back().get() == &card;
-            if (!isMostRecent) {
-                for (const auto& played : m_allCardsPlayed) {
-                    if (played->data() && CombatServices::DoCardsHaveSameBaseData(played->data()->id, id)) {
-                        a -= 1;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    if (adaptValue >= 1) {
-        const CardTeam L = LastTeamAttackTeam(T);
-        if (const int* count = UniqueTeamCount(L); count && L != T) return *count + 1;
-    }
-    return a;
-}
-
-CardTeam PlayerInstance::LastTeamAttackTeam(CardTeam team) const {
-    for (auto it = lastCardTeamAttackUsed.rbegin(); it != lastCardTeamAttackUsed.rend(); ++it) {
-        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(*it));
-        if (*it != team && *it != CardTeam::None) {
-            if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", std::string("Accepted: ") + CombatServices::TeamName(*it));
-            return *it;
-        }
-    }
-    CardTeam best = CardTeam::None;
-    int bestCount = 0;
-    for (const auto& [t, count] : uniqueTeamCards) {
-        if (t == team) continue;
-        if (count > 0 && count > bestCount) {
-            best = t;
-            bestCount = count;
-        }
-    }
-    return best;
-}
-
-std::vector<std::pair<TeamSkill, CardTeam>> PlayerInstance::GetTeamSkillsIfPlayedCard(const CardInstance& card) {
-    std::vector<std::pair<TeamSkill, CardTeam>> result;
-    if (!m_paragon) return result;
-    // Same-base check over the whole field.
-    const std::string_view id = card.data() ? std::string_view(card.data()->id) : std::string_view();
-    for (const auto& other : m_fieldCards)
-        if (other->data() && CombatServices::DoCardsHaveSameBaseData(other->data()->id, id)) return result;
-
-    const int R = teamCardsRequired;
-    const CardTeam T = card.data() ? card.data()->team : CardTeam::None;
-    const int u = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 0);
-    const int A = card.GetCardSkillIntensity(Skills::Adapt);
-    if (u + 1 >= R) {
-        const auto& S = CombatServices::GetTeamSkill(u + 2 - R + m_paragon->GetTeamLevel(T), T);
-        if (!S.empty() && UniqueTeamCount(T))
-            for (const auto& s : S) result.emplace_back(s, T);
-    }
-    if (A >= 1) {
-        const int a = GetTotalUniqueCardsIfCardPlayed(card, nullptr, 1);
-        const CardTeam L = LastTeamAttackTeam(T);
-        if (a >= R && L != CardTeam::None && L != T) {
-            for (const auto& s : CombatServices::GetTeamSkill(a - R + m_paragon->GetTeamLevel(L) + A, L))
-                result.emplace_back(s, L);
-        }
-    }
-    return result;
-}
-
-std::vector<CardSkill> PlayerInstance::GetTeamCardSkillsIfPlayedCard(const CardInstance& card) {
-    std::vector<CardSkill> skills;
-    for (const auto& entry : GetTeamSkillsIfPlayedCard(card)) skills.push_back(entry.first.ToCardSkill());
-    return skills;
-}
-
-bool PlayerInstance::HasCardBeenPlayedBefore(const CardInstance& instance) {
-    const std::string id = instance.data() ? instance.data()->id : std::string();
-    if (std::find(m_playedCards.begin(), m_playedCards.end(), id) == m_playedCards.end()) {
-        lastCard = lastPlayedCard;
-        return false;
-    }
-    if (lastCard == lastPlayedCard) {
-        lastCard = lastPlayedCard;
-        return true;
-    }
-    return false;
-}
-
-int PlayerInstance::GetFieldAdaptValue(CardTeam team) const {
-    int sum = 0;
-    for (const auto& card : m_fieldCards) {
-        if (!card->data() || card->data()->team == team) continue;
-        const int intensity = card->GetSkillIntensity(Skills::Adapt);
-        if (intensity < 0) continue;
-        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", card->data()->id + " " + std::to_string(intensity));
-        sum += intensity;
-    }
-    return sum;
-}
-
-int PlayerInstance::GetAmountOfAdaptCardsOnField(CardTeam, const std::string& currentCardBaseID) const {
-    int count = 0;
-    for (const auto& card : m_fieldCards) {
-        if (!card->HasAnyOfTheseSkills({Skills::Adapt}) || !card->data()) continue;
-        if (CombatServices::GetCardBaseID(card->data()->id) != currentCardBaseID) ++count;
-    }
-    return count;
-}
-
-CardTeam PlayerInstance::GetHighestTeamCounter(const std::vector<CardTeam>& usedCardTeam) const {
-    CardTeam best = CardTeam::None;
-    std::ptrdiff_t bestIndex = -1;
-    for (const auto& [team, count] : uniqueTeamCards) {
-        if (std::find(usedCardTeam.begin(), usedCardTeam.end(), team) != usedCardTeam.end()) continue;
-        if (CombatServices::DebugEnabled()) VuLogger::Debug("Combat", CombatServices::TeamName(team));
-        auto it = std::find(teamsPlayed.begin(), teamsPlayed.end(), team);
-        const std::ptrdiff_t index = it == teamsPlayed.end() ? -1 : it - teamsPlayed.begin();
-        if (index > bestIndex) {
-            bestIndex = index;
-            best = team;
-        }
-    }
-    return best;
-}
 
 }  // namespace Zeph

@@ -2,12 +2,13 @@
 
 // One side of a battle: its paragon, its deck turned into battle cards and shuffled once, its
 // hand (drawing order), its field (lane order), the record of what it played, its AI and its
-// player observers. Created and disposed by `CombatInstance`; skill targeting picks random
-// field cards through it. Main thread only.
+// player observers. Created and disposed by `CombatInstance`; the battle core's shell keeps
+// its lists in step with the core. Main thread only.
 //
 // Trap: a played card is appended to the field, so it takes the lane after the last occupied
 // one; removing a dead card moves every later card one lane down.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,10 +43,20 @@ public:
 
 class PlayerInstance final : public ICardObserver {
 public:
+    // The order the battle core dealt a deck in: for each place of the draw pile, the card's
+    // place in the deck's list of cards taken last card first (as the side takes them).
+    struct DealtOrder {
+        std::array<std::uint8_t, 32> places{};
+        int count = 0;
+    };
     // Adopts and resets the paragon, copies the deck into new battle cards and shuffles them
-    // (unless the deck's order is fixed) with the given randomizer.
+    // (unless the deck's order is fixed) with the given randomizer. The side of a battle the
+    // battle core dealt is given the core's order instead (no draws) and a paragon the battle
+    // adopted already (AdoptParagon).
     PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const DeckInstance& deck, PlayerTeam playerTeam,
-                   Hexling::Core::Math::IRandomizer& randomizer);
+                   Hexling::Core::Math::IRandomizer& randomizer, const DealtOrder* dealt = nullptr);
+    // A short battle identity for the paragon, its team reputations and health reset.
+    static void AdoptParagon(ParagonInstance& paragon);
     ~PlayerInstance() override;
 
     const Hexling::Core::HashedString& guid() const { return m_guid; }
@@ -68,25 +79,12 @@ public:
     void RegisterPlayerObserver(IPlayerObserver* observer);
     void RemovePlayerObserver(IPlayerObserver* observer);
     void RemoveAllObservers();                                               // player and card observers
-    CombatCardPtr GetRandomFieldCard(CardTeam team, bool isParagon);
-    CombatCardPtr GetRandomDamagedCard(CardTeam team);
-    CombatCardPtr GetRandomDebuffedFieldCard(CardTeam team);
-    int GetRandomNumber(int numberOfCards);
     void RecordCardPlayed(const CombatCardInstance& card);
     void ShuffleDeck(std::vector<CombatCardPtr>& deckList);
+    void ArrangeDeck(const DealtOrder& dealt);  // the draw pile in the core's order
     void Dispose();
 
-    // --- team-skill tallies and queries ------------------------------------------------
-    int GetTotalUniqueCardsIfCardPlayed(const CardInstance& cardInstance, const std::vector<CardTeam>* usedTeams,
-                                        int adaptValue);
-    CardTeam LastTeamAttackTeam(CardTeam team) const;
-    void SetLastTeamAttackTeam(CardTeam team) { lastCardTeamAttackUsed.push_back(team); }
-    std::vector<std::pair<TeamSkill, CardTeam>> GetTeamSkillsIfPlayedCard(const CardInstance& cardInstance);
-    std::vector<CardSkill> GetTeamCardSkillsIfPlayedCard(const CardInstance& cardInstance);
-    bool HasCardBeenPlayedBefore(const CardInstance& instance);
-    int GetFieldAdaptValue(CardTeam team) const;
-    int GetAmountOfAdaptCardsOnField(CardTeam currentCardTeam, const std::string& currentCardBaseID) const;
-    CardTeam GetHighestTeamCounter(const std::vector<CardTeam>& usedCardTeam) const;
+    // --- team tallies ------------------------------------------------------------------
     const int* UniqueTeamCount(CardTeam team) const;  // the unique count of a team, none when absent
 
     // --- ICardObserver: counts the opponent's defeated cards ---------------------------
@@ -108,13 +106,10 @@ public:
     std::shared_ptr<IDebugDeck> debugDeck;
     const CardInstance* lastPlayedCard = nullptr;
     bool hasPlayedCard = false;
-    const CardInstance* lastCard = nullptr;
-    std::vector<int> randomWeights;
     CombatCardPtr currentCardPlayed;
-    std::vector<CardTeam> lastCardTeamAttackUsed;
     CombatType combatType{};  // the battle's type, for the defeated-card statistics
-    int targetWeight = 0;       // tuning "targetWeight", set by the battle
-    int teamCardsRequired = 0;  // tuning "teamCardsRequired", set by the battle
+
+    friend class LeanShell;  // keeps the lists in step with the battle core
 
 private:
     int Range(int lo, int hi);

@@ -23,13 +23,6 @@ KeptSets& Kept() {
     return kept;
 }
 
-// Bounds are never set by a battle; a group that has one is not handed on.
-bool HasBounds(const Pemble::Core::VuModifierGroup& group) {
-    for (const auto& [kind, table] : group.modifierTables())
-        if (table.minimumValue || table.maximumValue) return true;
-    return false;
-}
-
 }  // namespace
 
 BattleScratch::Ptr BattleScratch::Take() {
@@ -48,11 +41,7 @@ void BattleScratch::GiveBack::operator()(BattleScratch* scratch) const noexcept 
     if (!scratch) return;
     scratch->skills.Uninstall();
     scratch->skills.Refill(nullptr);  // holds no catalogue definitions between battles
-    scratch->phaseStreams.clear();
-    scratch->fieldCopy.clear();
-    scratch->modifiers.ClearAllModifiers();
-    scratch->modifierSums.Clear();
-    if (t_keptGone || HasBounds(scratch->modifiers) || Kept().sets.size() >= kKeptSets) {
+    if (t_keptGone || Kept().sets.size() >= kKeptSets) {
         delete scratch;
         return;
     }

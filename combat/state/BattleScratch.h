@@ -1,32 +1,22 @@
 #pragma once
 
-// The working storage of one battle that outlives it: the modifier group and its running
-// sums, the skill table, the phase's stream list and the field copy. A battle takes a set when it is built and gives it back when it goes; the next
-// battle on the same thread takes the same set, emptied but with its room (the group's
-// per-kind tables and lists, the sums' slots, the lists' capacity), so a battle after the
-// first takes no heap memory for any of them. Two battles alive at once take two sets.
+// The working storage of one battle that outlives it: the skill table. A battle takes a set
+// when it is built and gives it back when it goes; the next battle on the same thread takes
+// the same set, emptied but with its room, so a battle after the first takes no heap memory
+// for it. Two battles alive at once take two sets.
 //
-// What a set holds between battles is only room: every list is emptied, the sums are
-// cleared and the skill table is filled again from the catalogue by the next taker.
+// What a set holds between battles is only room: the skill table is filled again from the
+// catalogue by the next taker.
 
 #include <memory>
 #include <vector>
 
-#include "combat/CombatCardInstance.h"
-#include "combat/CombatEvent.h"
-#include "combat/Generator.h"
-#include "combat/state/BattleModifierSums.h"
 #include "combat/state/BattleSkillTable.h"
-#include "rules/modifiers/VuModifierGroup.h"
 
 namespace Zeph {
 
 struct BattleScratch {
-    Pemble::Core::VuModifierGroup modifiers;
-    BattleModifierSums modifierSums;
     BattleSkillTable skills{nullptr};
-    std::vector<Generator<CombatEventPtr>> phaseStreams;
-    std::vector<CombatCardPtr> fieldCopy;
 
     struct GiveBack {
         void operator()(BattleScratch* scratch) const noexcept;  // empties it and keeps it for the next battle

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <random>
 #include <stdexcept>
 
 namespace Hexling::Core::Math {
@@ -42,9 +43,7 @@ float VuSystemRandomizer::Range(float min, float max) {
     return (max - min) * static_cast<float>(NextDouble()) + min;
 }
 
-std::int32_t VuSystemRandomizer::Range(std::int32_t min, std::int32_t max) {
-    return Truncate(NextDouble() * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
-}
+std::int32_t VuSystemRandomizer::Range(std::int32_t min, std::int32_t max) { return DrawRange(min, max); }
 
 // ---- RandomizerBase ----
 

@@ -4,15 +4,17 @@
 // The engine-backed one lives in core/VuUnityRandomizer.h.
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "core/math/IRandomizer.h"
+#include "core/math/MersenneTwister64.h"
 
 namespace Hexling::Core::Math {
 
-// A general-purpose generator (64-bit Mersenne twister, whose output the C++ standard fixes,
-// so a seed replays on every platform), seeded from the clock unless a seed is given.
+// A general-purpose generator (64-bit Mersenne twister, the numbers of `std::mt19937_64`, which
+// the C++ standard fixes, so a seed replays on every platform), seeded from the clock unless a
+// seed is given. `DrawRange` is the integer range without the virtual call, for a hot loop that
+// knows it holds exactly this class (a derived class may override `Range`).
 class VuSystemRandomizer : public IRandomizer {
 public:
     VuSystemRandomizer();                                   // seeded from the clock
@@ -24,9 +26,14 @@ public:
     double Range(double min, double max) override;          // (max - min) * d + min
     float Range(float min, float max) override;             // the same in single precision
     std::int32_t Range(std::int32_t min, std::int32_t max) override;  // d * (max - min) + min, truncated toward zero
+    std::int32_t DrawRange(std::int32_t min, std::int32_t max) {      // what Range(int, int) of this class draws
+        // 53 bits: the signed conversion gives the same value and is the cheaper one.
+        const double d = static_cast<double>(static_cast<std::int64_t>(systemRNG() >> 11)) * 0x1.0p-53;
+        return static_cast<std::int32_t>(d * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
+    }
 
 private:
-    std::mt19937_64 systemRNG;
+    MersenneTwister64 systemRNG;
 };
 
 // Base of randomizers that supply only Next(); everything else derives from it.

@@ -1,5 +1,6 @@
 #include "rules/tuning/VuStaticVariables.h"
 
+#include <atomic>
 #include <charconv>
 
 #include "rules/tuning/VuInvariantNumber.h"
@@ -26,8 +27,19 @@ std::optional<std::int64_t> VuStaticVariables::ParseWholeNumber(std::string_view
     return value;
 }
 
+namespace {
+// One counter for every table, so two tables never share a value.
+std::uint64_t NextGeneration() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+VuStaticVariables::VuStaticVariables() : m_generation(NextGeneration()) {}
+
 bool VuStaticVariables::AddPair(const std::string& key, const std::string& value) {
     if (m_stringVariables.contains(key)) return false;
+    m_generation = NextGeneration();
     if (auto f = VuInvariantNumber::ParseFloat(value)) m_floatVariables.emplace(key, *f);
     if (auto d = VuInvariantNumber::ParseDouble(value)) m_doubleVariables.emplace(key, *d);
     if (auto b = VuInvariantNumber::ParseBool(value)) m_boolVariables.emplace(key, *b);

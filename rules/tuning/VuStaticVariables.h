@@ -40,7 +40,11 @@ public:
     static constexpr double DEFAULT_DOUBLE = std::numeric_limits<double>::quiet_NaN();
     static constexpr bool DEFAULT_BOOL = false;
 
-    VuStaticVariables() = default;
+    VuStaticVariables();
+
+    // Changes with every pair added (and differs between tables): what was read from the
+    // table under one value still holds.
+    std::uint64_t generation() const { return m_generation; }
 
     // Adds a pair; false (and nothing changes) when the name is already present: the first wins.
     bool AddPair(const std::string& key, const std::string& value);
@@ -94,6 +98,7 @@ private:
     static std::optional<std::vector<std::string>> ReadStringList(std::string_view key, const std::string& text,
                                                                   bool& malformed);
 
+    std::uint64_t m_generation = 0;
     Map<std::string> m_stringVariables;
     Map<std::int32_t> m_intVariables;
     Map<float> m_floatVariables;

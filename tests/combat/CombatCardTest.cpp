@@ -114,42 +114,6 @@ TEST_F(CombatCardTest, SkillDamageStatisticsCountFromTheHomePlayersView) {
     stats->Dispose();
 }
 
-TEST_F(CombatCardTest, ResetRestoresNumbersAndDropsEffectsObserversAndMarks) {
-    auto& b = MakeBattle({MakeCard("a-1", CardTeam::KIT, 10, 4)}, {});
-    auto card = b.homeTeam()->DrawCardFromDeck();
-    card->ApplyDamage(DamageEvent::FromCard(6));
-    card->setAttack(9);
-    card->skillsOnMe.push_back(std::make_shared<SpecialSkill>());
-    card->ReapplySkill("Burn");
-    card->skillCooldown["Freeze0"] = 2;
-    RecordingCardObserver obs;
-    card->RegisterCardObserver(&obs);
-    card->ResetCard();
-    EXPECT_EQ(card->health(), 10);
-    EXPECT_EQ(card->attack(), 4);
-    EXPECT_TRUE(card->skillsOnMe.empty());
-    EXPECT_TRUE(card->cardObservers().empty());
-    EXPECT_TRUE(card->skillsToBeReapplied.empty());
-    EXPECT_EQ(*card->skillCooldown.Find("Freeze0"), 2);
-}
-
-TEST_F(CombatCardTest, FrozenCardKeepsItsSicknessAndZeroStillNotifies) {
-    auto& b = MakeBattle({MakeCard("a-1", CardTeam::KIT, 10, 4, 2)}, {});
-    auto card = b.homeTeam()->DrawCardFromDeck();
-    RecordingCardObserver obs;
-    card->RegisterCardObserver(&obs);
-    Pemble::Core::VuTargetedModifier ice(ModifierKinds::icebeam, card->guid(), Pemble::Core::VuModifier::FromFlat(1));
-    b.AddModifierToGroup(ice);
-    card->ReduceSummoningSickness(b);
-    EXPECT_EQ(card->summoningSickness(), 2);
-    EXPECT_TRUE(obs.calls.empty());
-    b.RemoveModifierFromGroup(ice);
-    card->setSummoningSickness(0);
-    card->ReduceSummoningSickness(b);
-    EXPECT_EQ(card->summoningSickness(), 0);
-    EXPECT_THAT(obs.calls, ElementsAre("sickness"));
-}
-
 TEST_F(CombatCardTest, CooldownDisplayReportsEachSkillAgainstItsOwnEntry) {
     auto card = Card(PlayerTeam::HomeTeam, 10, 1,
                      {Skill(Skills::Freeze, 1, 3), Skill(Skills::Boost, 1, 2), Skill(Skills::DoubleAttack, 1, 2)});
@@ -165,7 +129,6 @@ TEST_F(CombatCardTest, SkillBehindAnEmptySlotIsFoundAndCounted) {
     auto card = Card(PlayerTeam::HomeTeam, 10, 1, {Skill(Skills::none), Skill(Skills::none), Skill(Skills::Counterattack, 3)});
     ASSERT_TRUE(card->FindSkill(Skills::Counterattack));
     EXPECT_EQ(card->FindSkill(Skills::Counterattack)->skillIntesity, 3);
-    EXPECT_EQ(card->GetCounterAttackValue(MakeBattle({}, {})), 3.0);
     EXPECT_TRUE(card->HasSkill());
 }
 

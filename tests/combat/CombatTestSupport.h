@@ -232,9 +232,6 @@ protected:
         battle->setPhase(CombatPhase::Combat);
         ASSERT_TRUE(Run([&] { return battle->phase() != CombatPhase::Combat; }));
     }
-    double Mod(const char* kind, const CombatCardInstance& card) {
-        return battle->GetModifier(Hexling::Core::HashedString(kind), card.guid());
-    }
 
     // Observers owned by the fixture outlive every battle of the test.
     RecordingObserver& NewObserver() { return observers.emplace_back(); }

@@ -1,5 +1,5 @@
-// The event runner's timing: staggered sequences, action moments, follow-ups, the name match,
-// failing actions, stripping animations, NullAnimation; and frame counts without observers.
+// The event runner's timing: staggered sequences, action moments, the name match, failing
+// actions, NullAnimation; and frame counts without animations.
 
 #include <gmock/gmock.h>
 
@@ -82,12 +82,17 @@ TEST_F(EventRunnerTest, NullAnimationIgnoresItsDelay) {
     EXPECT_TRUE(pause.hasFinished());
 }
 
-// Attaches one animation to every event and records the frame of each event and action.
+// Attaches the fixture's animations to every event and records the frame and phase of each
+// event and the frame of each action.
 class TimedObserver : public RecordingObserver {
 public:
     explicit TimedObserver(int* frame) : m_frame(frame) {}
+    void OnPhaseChanged(CombatPhase phase, CombatInstance& c) override {
+        if (phase == CombatPhase::Combat) ++combatPhases;
+        RecordingObserver::OnPhaseChanged(phase, c);
+    }
     void OnCombatEvent(CombatEvent& e, CombatInstance& c) override {
-        eventFrames.push_back(*m_frame);
+        events.push_back({*m_frame, combatPhases, e.kind, e.actionInfo ? e.actionInfo->actionAnim : std::string()});
         if (e.actionInfo && wrapActions) {
             auto inner = e.actionInfo->actionFunc;
             int* frame = m_frame;
@@ -99,147 +104,134 @@ public:
         }
         RecordingObserver::OnCombatEvent(e, c);
     }
-    std::vector<int> eventFrames, actionFrames;
+    struct Seen {
+        int frame;
+        int combatPhase;  // how many Combat phases had begun
+        CombatEvent::Kind kind;
+        std::string anim;
+    };
+    std::vector<Seen> events;
+    std::vector<int> actionFrames;
+    int combatPhases = 0;
     bool wrapActions = true;
 
 private:
     int* m_frame;
 };
 
-TEST_F(EventRunnerTest, WithoutAnimationsTheActionRunsInItsFrameAndTheNextEventComesTwoFramesLater) {
-    MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 1), MakeCard("h2-1", CardTeam::KIT, 10, 1)},
-               {MakeCard("a1-1", CardTeam::Strays, 20, 1), MakeCard("a2-1", CardTeam::Strays, 20, 1)});
-    Place(*battle->homeTeam());
-    Place(*battle->homeTeam());
-    Place(*battle->awayTeam());
-    Place(*battle->awayTeam());
+// Two lanes a side of plain fighters: every Combat phase from the third turn on shows two
+// attacks, one per lane.
+class EventRunnerBattleTest : public EventRunnerTest {
+protected:
+    void MakeLaneBattle(std::uint64_t seed = 7) {
+        MakeBattle({MakeCard("h1-1", CardTeam::KIT, 30, 1), MakeCard("h2-1", CardTeam::KIT, 30, 1)},
+                   {MakeCard("a1-1", CardTeam::Strays, 30, 1), MakeCard("a2-1", CardTeam::Strays, 30, 1)}, PlayerTeam::HomeTeam,
+                   seed);
+        battle->homeTeam()->ai = std::make_shared<IterativeHandAI>();
+        battle->awayTeam()->ai = std::make_shared<IterativeHandAI>();
+    }
+    // Runs until the given Combat phase has ended.
+    bool RunThroughCombat(const TimedObserver& obs, int combatPhase) {
+        return Run([&] { return obs.combatPhases > combatPhase || CombatInstance::IsOutcome(battle->phase()); }, 20000);
+    }
+    static std::vector<TimedObserver::Seen> OfPhase(const TimedObserver& obs, int combatPhase) {
+        std::vector<TimedObserver::Seen> seen;
+        for (const auto& e : obs.events)
+            if (e.combatPhase == combatPhase && e.kind == CombatEvent::Kind::Attack) seen.push_back(e);
+        return seen;
+    }
+};
+
+TEST_F(EventRunnerBattleTest, WithoutAnimationsTheActionRunsInItsFrameAndTheNextEventComesTwoFramesLater) {
+    MakeLaneBattle();
     TimedObserver obs(&frame);
     battle->RegisterCombatObserver(&obs);
-    RunCombat();
+    ASSERT_TRUE(RunThroughCombat(obs, 4));
     battle->RemoveCombatObserver(&obs);
-    ASSERT_EQ(obs.eventFrames.size(), 2u);
-    EXPECT_EQ(obs.actionFrames, obs.eventFrames);
-    EXPECT_EQ(obs.eventFrames[1] - obs.eventFrames[0], 2);
+    EXPECT_TRUE(battle->runsOnCore());
+    const auto attacks = OfPhase(obs, 4);
+    ASSERT_EQ(attacks.size(), 2u);
+    EXPECT_EQ(attacks[1].frame - attacks[0].frame, 2);
+    std::vector<int> eventFrames;
+    for (const auto& e : obs.events) eventFrames.push_back(e.frame);
+    EXPECT_EQ(obs.actionFrames, eventFrames);
 }
 
-TEST_F(EventRunnerTest, OnlyWatchedAttacksCarryAnimationNamesAndBothDrawTheSameVariants) {
-    // The same seeded lane fight twice: with an observer every attack names the animation its
-    // hit waits for; without one the attacks carry no action and so no names, and the
-    // battle's draws stay the same.
-    struct Seen {
-        std::vector<std::string> names;
-        int nextDraw = 0;
-    };
-    auto fight = [&](bool watched) {
-        MakeBattle({MakeCard("h1-1", CardTeam::KIT, 30, 1), MakeCard("h2-1", CardTeam::KIT, 30, 1)},
-                   {MakeCard("a1-1", CardTeam::Strays, 30, 1)}, PlayerTeam::HomeTeam, 11);
-        Place(*battle->homeTeam());
-        Place(*battle->homeTeam());
-        Place(*battle->awayTeam());
-        Seen seen;
-        const CombatEvent* lastEvent = nullptr;
-        RecordingObserver obs;
+TEST_F(EventRunnerBattleTest, WatchedAttacksCarryAnimationNamesAndTheDrawsStayTheSame) {
+    // The same seeded battle twice: watched, every attack names the animation its hit waits
+    // for; the battle's draws are the same watched or not.
+    int nextDraw[2] = {};
+    for (int watched = 0; watched < 2; ++watched) {
+        MakeLaneBattle(11);
+        TimedObserver obs(&frame);
         if (watched) battle->RegisterCombatObserver(&obs);
-        battle->setPhase(CombatPhase::Combat);
-        Run([&] {
-            if (const auto& e = battle->currentEvent();
-                e && e->kind == CombatEvent::Kind::Attack && e.get() != lastEvent) {
-                lastEvent = e.get();
-                seen.names.push_back(e->actionInfo ? e->actionInfo->actionAnim : std::string());
-            }
-            return battle->phase() != CombatPhase::Combat;
-        });
+        battle->RunToOutcome();
         if (watched) battle->RemoveCombatObserver(&obs);
-        seen.nextDraw = battle->RandomRange(0, 1000000);
-        return seen;
-    };
-    const Seen watched = fight(true);
-    const Seen unwatched = fight(false);
-    ASSERT_EQ(watched.names.size(), 2u);  // one attack per lane
-    ASSERT_EQ(unwatched.names.size(), 2u);
-    for (const auto& name : watched.names) EXPECT_FALSE(name.empty());
-    for (const auto& name : unwatched.names) EXPECT_TRUE(name.empty()) << name;
-    EXPECT_EQ(watched.nextDraw, unwatched.nextDraw);
+        nextDraw[watched] = battle->RandomRange(0, 1000000);
+        if (!watched) continue;
+        int attacks = 0;
+        for (const auto& e : obs.events)
+            if (e.kind == CombatEvent::Kind::Attack) {
+                ++attacks;
+                EXPECT_FALSE(e.anim.empty());
+            }
+        EXPECT_GT(attacks, 2);
+    }
+    EXPECT_EQ(nextDraw[0], nextDraw[1]);
 }
 
-TEST_F(EventRunnerTest, ActionWaitsForTheEndOfAnUnnamedSequence) {
-    MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 1)}, {MakeCard("a1-1", CardTeam::Strays, 20, 1)});
-    Place(*battle->homeTeam());
-    Place(*battle->awayTeam());
+TEST_F(EventRunnerBattleTest, ActionWaitsForTheEndOfAnUnnamedSequence) {
+    MakeLaneBattle();
     TimedObserver obs(&frame);
     obs.animationDurations = {0.5f};
     battle->RegisterCombatObserver(&obs);
-    RunCombat();
+    ASSERT_TRUE(RunThroughCombat(obs, 1));
     battle->RemoveCombatObserver(&obs);
-    ASSERT_EQ(obs.actionFrames.size(), 1u);
+    ASSERT_GE(obs.events.size(), 1u);
+    ASSERT_GE(obs.actionFrames.size(), 1u);
     // 0.5 s of animation at 0.1 s per frame: the action runs five or six frames after the event.
-    EXPECT_GE(obs.actionFrames[0] - obs.eventFrames[0], 5);
-    EXPECT_LE(obs.actionFrames[0] - obs.eventFrames[0], 6);
+    EXPECT_GE(obs.actionFrames[0] - obs.events[0].frame, 5);
+    EXPECT_LE(obs.actionFrames[0] - obs.events[0].frame, 6);
 }
 
-TEST_F(EventRunnerTest, FailingActionIsLoggedAndTheBattleGoesOn) {
-    class Thrower : public RecordingObserver {
+TEST_F(EventRunnerBattleTest, FailingActionIsLoggedAndTheBattleGoesOn) {
+    class Thrower : public TimedObserver {
     public:
+        using TimedObserver::TimedObserver;
         void OnCombatEvent(CombatEvent& e, CombatInstance& c) override {
             if (e.actionInfo) e.actionInfo->actionFunc = []() -> ActionInfoPtr { throw std::runtime_error("boom"); };
-            RecordingObserver::OnCombatEvent(e, c);
+            TimedObserver::OnCombatEvent(e, c);
         }
-    } thrower;
-    MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 1), MakeCard("h2-1", CardTeam::KIT, 10, 1)}, {});
-    Place(*battle->homeTeam());
-    Place(*battle->homeTeam());
+    } thrower(&frame);
+    thrower.wrapActions = false;
+    MakeLaneBattle();
     battle->RegisterCombatObserver(&thrower);
-    RunCombat();
+    ASSERT_TRUE(RunThroughCombat(thrower, 4));
     battle->RemoveCombatObserver(&thrower);
-    EXPECT_EQ(battle->phase(), CombatPhase::AfterCombat);
-    int events = 0;
-    for (const auto& line : thrower.calls)
-        if (line.rfind("event", 0) == 0) ++events;
-    EXPECT_EQ(events, 2);
+    EXPECT_EQ(OfPhase(thrower, 4).size(), 2u);  // both lanes' attacks were shown, neither hit
+    for (const auto& card : battle->awayTeam()->fieldCards()) EXPECT_EQ(card->health(), 30);
 }
 
-TEST_F(EventRunnerTest, StrippedStreamYieldsEventsWithoutAnimations) {
-    auto source = []() -> Generator<CombatEventPtr> {
-        auto e = std::make_shared<CombatEvent>();
-        e->animationsDuringExecution.push_back(std::make_shared<NullAnimation>(1.0f, 0));
-        co_yield e;
-    };
-    auto stripped = CombatInstance::RemoveAnimationsFromCombatEvents(source());
-    ASSERT_TRUE(stripped.MoveNext());
-    EXPECT_TRUE(stripped.Current()->animationsDuringExecution.empty());
-    EXPECT_FALSE(stripped.MoveNext());
-}
-
-TEST_F(EventRunnerTest, DeadAttackerIsCancelledAndDeadDefenderTurnsIntoAParagonAttack) {
-    MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 3), MakeCard("h2-1", CardTeam::KIT, 10, 3)},
-               {MakeCard("a1-1", CardTeam::Strays, 10, 1), MakeCard("a2-1", CardTeam::Strays, 10, 1)});
-    auto h1 = Place(*battle->homeTeam());
-    auto h2 = Place(*battle->homeTeam());
-    auto a1 = Place(*battle->awayTeam());
-    auto a2 = Place(*battle->awayTeam());
-    // Both events are built when the lanes start; the deaths happen in between.
-    class Killer : public RecordingObserver {
+TEST_F(EventRunnerBattleTest, AnAttacksReactionsArePredictedFromTheCore) {
+    // Shown an attack on a card, the presentation asks the defender what the hit will show:
+    // a plain hit on a card without shields is one attack and one hit reaction.
+    class Predicting : public TimedObserver {
     public:
+        using TimedObserver::TimedObserver;
         void OnCombatEvent(CombatEvent& e, CombatInstance& c) override {
-            if (count++ == 0) {
-                toKillAttacker->setHealth(0);
-                toKillDefender->setHealth(0);
-            }
-            RecordingObserver::OnCombatEvent(e, c);
+            if (e.kind == CombatEvent::Kind::Attack && e.attacker && e.defender && pairs.empty())
+                pairs = e.defender->CombatSimulation(*e.attacker, c);
+            TimedObserver::OnCombatEvent(e, c);
         }
-        int count = 0;
-        CombatCardPtr toKillAttacker, toKillDefender;
-    } killer;
-    killer.toKillAttacker = h1;
-    killer.toKillDefender = a2;
-    ParagonInstance* paragon = battle->awayTeam()->paragon();
-    const int before = paragon->health();
-    battle->RegisterCombatObserver(&killer);
-    RunCombat();
-    battle->RemoveCombatObserver(&killer);
-    EXPECT_EQ(a1->health(), 10);          // the dead attacker did nothing
-    EXPECT_EQ(paragon->health(), before - 3);  // h2's defender was dead: the paragon took it
-    (void)h2;
+        std::vector<CombatReactionPair> pairs;
+    } obs(&frame);
+    MakeLaneBattle();
+    battle->RegisterCombatObserver(&obs);
+    ASSERT_TRUE(RunThroughCombat(obs, 4));
+    battle->RemoveCombatObserver(&obs);
+    EXPECT_TRUE(battle->runsOnCore());
+    ASSERT_EQ(obs.pairs.size(), 1u);
+    EXPECT_EQ(obs.pairs[0], CombatReactionPair(CombatAnimID::ATTACK_CardAhead, CombatAnimID::REACT_Hit, false));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "cards/CardModelSeams.h"
 #include "combat/CombatServices.h"
+#include "combat/LeanShell.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/CombatTestSupport.h"
 
@@ -170,51 +171,28 @@ TEST_F(PhaseMachineTest, WithoutObserversLandingTakesOneFrame) {
     EXPECT_EQ(battle->phase(), CombatPhase::BeforeCombat);
 }
 
-TEST_F(PhaseMachineTest, EmptyHandGoesStraightToBeforeCombatAndFieldStillActs) {
-    MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 3)}, {});
-    Place(*battle->homeTeam());
-    ParagonInstance* paragon = battle->awayTeam()->paragon();
-    const int before = paragon->health();
-    ASSERT_TRUE(RunToPhase(CombatPhase::BeforeCombat));
-    ASSERT_TRUE(RunToPhase(CombatPhase::AfterCombat));
-    EXPECT_EQ(paragon->health(), before - 3);
-}
-
 TEST_F(PhaseMachineTest, FallenParagonEndsThePhaseOnceTheAnimationsAreOver) {
+    // Two fighters on the field, the first lane's hit fells the paragon: once its animation
+    // has played the phase ends, and the second lane's attack is never shown.
     RecordingObserver& obs = NewObserver();
     obs.animationDurations = {0.3f};
-    MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 5), MakeCard("h2-1", CardTeam::KIT, 10, 5)}, {});
-    Place(*battle->homeTeam());
-    Place(*battle->homeTeam());
-    battle->awayTeam()->paragon()->setHealth(3);
+    MakeBattle({MakeCard("h1-1", CardTeam::KIT, 10, 500, 1), MakeCard("h2-1", CardTeam::KIT, 10, 500)},
+               {Harmless("a1-1"), Harmless("a2-1"), Harmless("a3-1")});
+    battle->homeTeam()->ai = std::make_shared<IterativeHandAI>();
     battle->RegisterCombatObserver(&obs);
-    battle->setPhase(CombatPhase::Combat);
-    ASSERT_TRUE(Run([&] { return CombatInstance::IsOutcome(battle->phase()); }));
+    // The away side is played by hand and never plays.
+    ASSERT_TRUE(Run([&] {
+        if (battle->phase() == CombatPhase::WaitingForCard && battle->turn() == PlayerTeam::AwayTeam) battle->SkipTurn();
+        return CombatInstance::IsOutcome(battle->phase());
+    }, 5000));
+    EXPECT_TRUE(battle->runsOnCore());
     EXPECT_EQ(battle->phase(), CombatPhase::HomeTeamWon);
     int attacks = 0;
     for (const auto& line : obs.calls)
         if (line.rfind("event Attack", 0) == 0) ++attacks;
     EXPECT_EQ(attacks, 1);
+    EXPECT_EQ(battle->homeTeam()->fieldCards().size(), 2u);
     EXPECT_THAT(obs.calls, Contains("finished"));
-}
-
-TEST_F(PhaseMachineTest, BothParagonsDownIsATie) {
-    RecordingObserver& obs = NewObserver();
-    MakeBattle({Harmless("h1-1")}, {Harmless("a1-1")});
-    battle->RegisterCombatObserver(&obs);
-    battle->homeTeam()->paragon()->setHealth(0);
-    battle->awayTeam()->paragon()->setHealth(0);
-    battle->setPhase(CombatPhase::AfterCombat);
-    battle->Update(0.1f);
-    EXPECT_EQ(battle->phase(), CombatPhase::GameTied);
-    EXPECT_EQ(obs.calls.back(), "finished");
-}
-
-TEST_F(PhaseMachineTest, SideWithNothingLeftIsBeaten) {
-    MakeBattle({}, {Harmless("a1-1")});
-    battle->setPhase(CombatPhase::AfterCombat);
-    battle->Update(0.1f);
-    EXPECT_EQ(battle->phase(), CombatPhase::AwayTeamWon);
 }
 
 TEST_F(PhaseMachineTest, NoChangeTurnsEndInATieWithoutFinishedCall) {
@@ -236,16 +214,6 @@ TEST_F(PhaseMachineTest, HittingTheParagonEveryTurnIsNotATie) {
     ASSERT_TRUE(Run([&] { return CombatInstance::IsOutcome(battle->phase()); }, 100000));
     EXPECT_EQ(battle->phase(), CombatPhase::HomeTeamWon);
     EXPECT_EQ(battle->awayTeam()->paragon()->health(), 0);
-}
-
-TEST_F(PhaseMachineTest, StalemateWithNoCardsAnywhere) {
-    RecordingObserver& obs = NewObserver();
-    MakeBattle({}, {});
-    battle->RegisterCombatObserver(&obs);
-    battle->setPhase(CombatPhase::BeforeCombat);
-    ASSERT_TRUE(Run([&] { return battle->phase() != CombatPhase::BeforeCombat; }));
-    EXPECT_EQ(battle->phase(), CombatPhase::GameTied);
-    EXPECT_EQ(obs.calls.back(), "finished");
 }
 
 TEST_F(PhaseMachineTest, RoundsLimitEndsAsNoContestWithoutDrawing) {
@@ -359,6 +327,21 @@ TEST_F(PhaseMachineTest, MoveCardToTopDeckSwapsWithTheTop) {
     const std::vector<Hexling::Core::EventParam> keysAndValues{std::string("id"), wanted};
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters("moveCardToTopDeck", keysAndValues);
     EXPECT_EQ(pile.back()->data()->id, wanted);
+    // The battle core deals it first, and honours a request made while the battle runs.
+    RecordingObserver& obs = NewObserver();
+    battle->RegisterCombatObserver(&obs);
+    ASSERT_TRUE(Run([&] { return !battle->homeTeam()->handCards().empty(); }));
+    EXPECT_TRUE(battle->runsOnCore());
+    EXPECT_EQ(battle->homeTeam()->handCards().back()->data()->id, wanted);
+    EXPECT_THAT(obs.calls, Contains("drew HomeTeam " + wanted));
+    const auto& core = battle->coreShell()->core();
+    ASSERT_EQ(core.side(0).hand.count, 1);
+    EXPECT_EQ(core.card(core.side(0).hand[0]).def->data->id, wanted);  // the card the rules play is that card
+    const std::string next = battle->homeTeam()->deckCards()[2]->data()->id;
+    const std::vector<Hexling::Core::EventParam> again{std::string("id"), next};
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters("moveCardToTopDeck", again);
+    EXPECT_EQ(battle->homeTeam()->deckCards().back()->data()->id, next);
+    EXPECT_EQ(core.card(core.side(0).deck.back()).def->data->id, next);
 }
 
 }  // namespace

@@ -3,16 +3,34 @@
 // final round, paragon health, event and attack counts must be the same with no observer and
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bench/combat/replay/BattleReplay.h"
+#include "combat/CombatServices.h"
+#include "combat/LeanShell.h"
+#include "tests/combat/CombatTestSupport.h"
+#include "tests/combat/EngineReference.h"
 
 namespace CombatTest {
 namespace {
 
 using namespace CombatReplay;
+
+// An AI of a test's own: the first hand card.
+class FirstCardAI final : public Zeph::CombatAI {
+public:
+    Zeph::CombatCardPtr PlayCard(const Zeph::CombatCardList& hand, const Zeph::CombatCardList&,
+                                 const Zeph::CombatCardList&) override {
+        return hand.empty() ? nullptr : hand.front();
+    }
+};
 
 std::vector<BattleSummary> RecordedBattles() {
     std::vector<BattleSummary> recorded;
@@ -23,6 +41,16 @@ std::vector<BattleSummary> RecordedBattles() {
         if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
     }
     return recorded;
+}
+
+// Holds the battle's lines of a check to the engine's recorded values; false when they differ.
+bool MatchesEngine(const std::string& check, std::uint64_t seed, const std::vector<std::string>& lines) {
+    const ReferenceValue* expected = EngineReference::Get().Find(check, seed);
+    if (!expected) {
+        ADD_FAILURE() << check << ": no recorded value for seed " << seed;
+        return false;
+    }
+    return ReferenceOf(lines) == *expected;
 }
 
 class RecordedBattlesTest : public ::testing::Test {
@@ -77,6 +105,382 @@ TEST_F(RecordedBattlesTest, UnwatchedBattlesSteppedByWakeUpsMatchFixedFramesInFe
         fewer += wakeUpFrames < fixedFrames;
     }
     EXPECT_GT(fewer, 0);
+}
+
+TEST_F(RecordedBattlesTest, EveryBattleRunsOnTheCoreWhateverItsAIs) {
+    // Skipped or not, watched or not, with the shipped AIs, an AI of the test's own or a side
+    // played by hand: the core plays the battle to an outcome.
+    struct Case {
+        bool skipped;
+        bool watched;
+        bool ownAI;
+        bool byHand;
+    };
+    for (const Case c : {Case{true, false, false, false}, Case{false, false, false, false}, Case{true, true, false, false},
+                         Case{true, false, true, false}, Case{false, true, true, false}, Case{false, false, false, true}}) {
+        const Zeph::CombatInfo info = world->Describe(7);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(7));
+        battle.homeTeam()->ai = c.byHand ? nullptr : Zeph::CombatAI::Create(Zeph::AIType::Standard);
+        battle.awayTeam()->ai = c.ownAI ? std::make_shared<FirstCardAI>() : Zeph::CombatAI::Create(Zeph::AIType::Random);
+        HashingObserver observer(battle);
+        if (c.watched) battle.RegisterCombatObserver(&observer);
+        battle.isBattleSkipped = c.skipped;
+        battle.Update(0.1f);
+        EXPECT_TRUE(battle.runsOnCore()) << c.skipped << c.watched << c.ownAI << c.byHand;
+        int plays = 0;
+        for (int frame = 0; frame < 100000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+            // The hand's player plays its first card when asked.
+            if (c.byHand && battle.phase() == Zeph::CombatPhase::WaitingForCard && battle.turn() == Zeph::PlayerTeam::HomeTeam &&
+                !battle.homeTeam()->handCards().empty()) {
+                plays += battle.PlayCardToField(Zeph::PlayerTeam::HomeTeam, battle.homeTeam()->handCards().front(), {});
+            }
+            battle.Update(0.1f);
+        }
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(battle.phase())) << c.skipped << c.watched << c.ownAI << c.byHand;
+        if (c.byHand) {
+            EXPECT_GT(plays, 0);
+        }
+        if (c.watched) battle.RemoveCombatObserver(&observer);
+    }
+}
+
+TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
+    // A side whose AI the core does not play chooses through the shell: the same cards are
+    // played, in the same order, as on the engine.
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+        battle.awayTeam()->ai = std::make_shared<FirstCardAI>();
+        RecordingObserver observer;
+        battle.RegisterCombatObserver(&observer);
+        battle.RunToOutcome();
+        battle.RemoveCombatObserver(&observer);
+        std::vector<std::string> plays;
+        for (const auto& line : observer.calls)
+            if (line.rfind("played", 0) == 0) plays.push_back(line);
+        EXPECT_FALSE(plays.empty());
+        EXPECT_TRUE(battle.runsOnCore());
+        EXPECT_TRUE(MatchesEngine("ownai", seed, plays)) << "seed " << seed;
+    }
+}
+
+// Every bus event of the names the game's listeners hear, with its parameters, in order.
+class BusLog final : public Hexling::Core::IEventListener {
+public:
+    BusLog() {
+        for (const char* name : {"cardCastSkill", "cardCombatCastSkill", "paragonHealthChanged", "paragonTeamReputationChanged",
+                                 "INCREMENT_STAT", "phaseChangedCombat", "phaseChangedHomeTeamWon", "phaseChangedAwayTeamWon",
+                                 "phaseChangedGameTied"})
+            Hexling::Core::VuEvents::RegisterEventListener(
+                name, *this, Hexling::Core::EventWithMessage([this, name](Hexling::Core::EventParamsInfo p) { Record(name, p); }));
+    }
+    ~BusLog() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+    std::vector<std::string> lines;
+
+private:
+    void Record(const char* name, const Hexling::Core::EventParamsInfo& p) {
+        std::string line = name;
+        for (int i = 0; const auto* param = p.Get(i); ++i) line += " " + param->ToString();
+        for (const char* key : {"skillID", "skillIntensity", "skillCooldown", "playerTeam"})
+            if (const auto* param = p.Get(key)) line += std::string(" ") + key + "=" + param->ToString();
+        lines.push_back(std::move(line));
+    }
+};
+
+TEST_F(RecordedBattlesTest, ABattleOnTheCoreRaisesTheEnginesBusEvents) {
+    // Skipped or stepped frame by frame, a battle on the core raises the casts, paragon hits,
+    // reputations, statistics and phase events the engine raised stepped frame by frame, in order.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            BusLog bus;
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.isBattleSkipped = skipped == 1;
+            battle.RunToOutcome();
+            EXPECT_TRUE(battle.runsOnCore());
+            if (!MatchesEngine("bus", seed, bus.lines) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " stepped") << ": " << bus.lines.size() << " bus events";
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RecordedBattlesTest, AListenerJoiningASkippedBattleOnTheCoreHearsTheRest) {
+    // Nothing hears the battle's first steps, so the core tells the shell little; a listener
+    // that joins then hears the phases and statistics from there on, the outcome included.
+    const Zeph::CombatInfo info = world->Describe(5);
+    Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(5));
+    battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+    battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+    battle.isBattleSkipped = true;
+    for (int i = 0; i < 6; ++i) battle.Update(battle.StepToNextWakeUp(0.1f));
+    ASSERT_TRUE(battle.runsOnCore());
+    BusLog bus;
+    const Zeph::CombatPhase outcome = battle.RunToOutcome();
+    const std::string last = std::string("phaseChanged") + Zeph::CombatServices::PhaseName(outcome);
+    EXPECT_NE(std::find(bus.lines.begin(), bus.lines.end(), last), bus.lines.end()) << last;
+    EXPECT_TRUE(std::any_of(bus.lines.begin(), bus.lines.end(), [](const std::string& line) { return line.rfind("cardCastSkill", 0) == 0; }));
+}
+
+// Names each card and paragon of a battle by its side and place in the shuffled draw pile,
+// so the events of two battles of one seed can be compared.
+class EventLog final : public Zeph::Debugging::CombatDebugTool {
+public:
+    explicit EventLog(Zeph::CombatInstance& battle) {
+        const std::pair<const char*, Zeph::PlayerInstance*> sides[] = {{"h", battle.homeTeam()}, {"a", battle.awayTeam()}};
+        for (const auto& [tag, side] : sides) {
+            if (side->paragon()) names.emplace_back(side->paragon()->guid, std::string(tag) + "P");
+            for (std::size_t i = 0; i < side->deckCards().size(); ++i)
+                names.emplace_back(side->deckCards()[i]->guid(), tag + std::to_string(i));
+        }
+    }
+    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override { Record(event); }
+    void Record(const Zeph::CombatEvent& event) {
+        std::string line = Zeph::ToString(event.kind);
+        line += " " + Name(event.caster) + " ->";
+        for (const auto& target : event.targets) line += " " + Name(target);
+        if (const auto* skill = std::get_if<Zeph::Skills>(&event.context)) line += " skill " + std::to_string(int(*skill));
+        if (event.context2) line += " slot " + std::to_string(*event.context2);
+        lines.push_back(std::move(line));
+    }
+    std::vector<std::string> lines;
+
+private:
+    std::string Name(const Hexling::Core::HashedString& id) const {
+        for (const auto& [guid, name] : names)
+            if (guid == id) return name;
+        return "?";
+    }
+    std::vector<std::pair<Hexling::Core::HashedString, std::string>> names;
+};
+
+TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleShowsThem) {
+    // Watched, and skipped (each core record made the battle's event), a battle on the core
+    // shows the events the engine showed watched: kind, caster, targets, skill and slot.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            EventLog log(battle);
+            if (skipped == 0) {
+                log.Attach(battle);
+            } else {
+                battle.isBattleSkipped = true;
+                battle.Update(0.1f);
+                ASSERT_NE(battle.coreShell(), nullptr);
+                battle.coreShell()->setEventTap([&log](Zeph::CombatEvent& event) { log.Record(event); });
+            }
+            battle.RunToOutcome();
+            if (skipped == 0) log.Detach();
+            EXPECT_FALSE(log.lines.empty());
+            for (const auto& line : log.lines) EXPECT_EQ(line.find('?'), std::string::npos) << "seed " << seed << ": " << line;
+            if (!MatchesEngine("events", seed, log.lines) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " watched") << ": " << log.lines.size() << " events";
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// Every card of both sides by its place in the shuffled draw pile (health, attack, sickness,
+// silence), then each side's draw pile, hand, field and played cards as places.
+std::vector<std::string> EndState(Zeph::CombatInstance& battle, const std::vector<Zeph::CombatCardPtr>& pile) {
+    std::vector<std::string> lines;
+    for (const auto& card : pile)
+        lines.push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
+                        std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
+    const auto places = [&pile](const std::vector<Zeph::CombatCardPtr>& list) {
+        std::string text;
+        for (const auto& card : list) text += " " + std::to_string(std::find(pile.begin(), pile.end(), card) - pile.begin());
+        return text;
+    };
+    for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
+        lines.push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
+                        places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
+    return lines;
+}
+
+TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAndThenAsTheyWouldHaveBeen) {
+    // The sides of a skipped battle are built when first read: read before the battle they
+    // are kept in step all along; read only once it has ended, they hold the same cards in
+    // the same order and state, and the paragons end the same, team reputations included.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        std::vector<std::string> lines[2];
+        for (int late = 0; late < 2; ++late) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
+            battle.isBattleSkipped = true;
+            if (late == 0) {
+                EXPECT_NE(battle.homeTeam(), nullptr);
+            }
+            battle.RunToOutcome();
+            EXPECT_TRUE(battle.runsOnCore());
+            EXPECT_EQ(battle.sidesBuilt(), late == 0) << "seed " << seed;
+            std::vector<Zeph::CombatCardPtr> pile;
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()}) {
+                pile.insert(pile.end(), side->allCardsPlayed().begin(), side->allCardsPlayed().end());
+                const std::vector<Zeph::CombatCardPtr>& deck = side->deckCards();
+                for (const std::vector<Zeph::CombatCardPtr>* list : {&side->handCards(), &deck})
+                    for (const auto& card : *list)
+                        if (std::find(pile.begin(), pile.end(), card) == pile.end()) pile.push_back(card);
+            }
+            lines[late] = EndState(battle, pile);
+            for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
+                const Zeph::ParagonInstance* paragon = battle.paragon(team);
+                std::string line = paragon ? std::to_string(paragon->health()) : "none";
+                if (paragon)
+                    for (const auto& [cardTeam, reputation] : paragon->currentTeamRep)
+                        line += " " + std::to_string(int(cardTeam)) + ":" + std::to_string(reputation);
+                lines[late].push_back(line);
+                EXPECT_EQ(paragon, (team == Zeph::PlayerTeam::HomeTeam ? battle.homeTeam() : battle.awayTeam())->paragon());
+            }
+        }
+        if (lines[0] != lines[1] && ++differing <= 3) {
+            std::size_t i = 0;
+            while (i < lines[0].size() && i < lines[1].size() && lines[0][i] == lines[1][i]) ++i;
+            ADD_FAILURE() << "seed " << seed << " entry " << i << ": read first " << (i < lines[0].size() ? lines[0][i] : "(end)")
+                          << ", read at the end " << (i < lines[1].size() ? lines[1][i] : "(end)");
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RecordedBattlesTest, ABattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
+    // Every battle card of both sides, by its place in the shuffled draw pile, ends a battle
+    // on the core (skipped or stepped) with the health, attack, sickness and silence it ended
+    // with on the engine stepped frame by frame, and each side's draw pile, hand, field and
+    // played cards hold the same cards in order.
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        std::vector<std::string> cards[2];
+        for (int skipped = 0; skipped < 2; ++skipped) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.isBattleSkipped = skipped == 1;
+            std::vector<Zeph::CombatCardPtr> pile;
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
+                pile.insert(pile.end(), side->deckCards().begin(), side->deckCards().end());
+            battle.RunToOutcome();
+            EXPECT_TRUE(battle.runsOnCore());
+            for (const auto& card : pile)
+                cards[skipped].push_back(std::to_string(card->health()) + "/" + std::to_string(card->attack()) + " sick " +
+                                         std::to_string(card->summoningSickness()) + (card->silenced() ? " silenced" : ""));
+            const auto places = [&pile](const std::vector<Zeph::CombatCardPtr>& list) {
+                std::string text;
+                for (const auto& card : list)
+                    text += " " + std::to_string(std::find(pile.begin(), pile.end(), card) - pile.begin());
+                return text;
+            };
+            for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
+                cards[skipped].push_back("deck" + places(side->deckCards()) + " hand" + places(side->handCards()) + " field" +
+                                         places(side->fieldCards()) + " played" + places(side->allCardsPlayed()));
+        }
+        for (int skipped = 0; skipped < 2; ++skipped)
+            if (!MatchesEngine("cards", seed, cards[skipped]) && ++differing <= 3)
+                ADD_FAILURE() << "seed " << seed << (skipped ? " skipped" : " stepped") << ": the cards end otherwise";
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// An animation named after the event's action (so the action waits for its strike event),
+// started with its delay on the scene clock.
+class StrikeAnimation final : public Zeph::CombatAnimation {
+public:
+    StrikeAnimation(std::string name, float duration, float strike, int sequence)
+        : m_name(std::move(name)), m_duration(duration), m_strike(strike), m_sequence(sequence) {}
+    bool hasStarted() const override { return m_start >= 0 && Zeph::CombatClock::SceneTime() >= m_start; }
+    bool hasFinished() const override { return m_start >= 0 && Zeph::CombatClock::SceneTime() > m_start + m_duration; }
+    void Start(float delay) override { m_start = Zeph::CombatClock::SceneTime() + delay; }
+    float AnimDuration() const override { return m_duration; }
+    std::string AnimDurationExplanation() const override { return {}; }
+    std::string DebugString() const override { return m_name; }
+    int AnimSequenceIndex() const override { return m_sequence; }
+    std::string AnimName() const override { return m_name; }
+    float GetEventTime(const std::string&) const override { return m_strike; }
+
+private:
+    std::string m_name;
+    float m_duration, m_strike;
+    int m_sequence;
+    float m_start = -1.0f;
+};
+
+// Attaches a pause to every event (and, with strikes, an animation its action waits for, in a
+// second sequence), notes when an event came while the last one's animations still played,
+// and records the frame, kind and targets of every event and the frame of every health change
+// of a paragon.
+class PausingObserver final : public Zeph::Debugging::CombatDebugTool {
+public:
+    PausingObserver(const int& frame, bool strikes) : m_frame(frame), m_strikes(strikes) {}
+    void OnCombatEvent(Zeph::CombatEvent& event, Zeph::CombatInstance&) override {
+        for (const auto& animation : last)
+            if (!animation->hasFinished()) ++early;
+        last.clear();
+        ++events;
+        lines.push_back(std::to_string(m_frame) + " " + Zeph::ToString(event.kind) + " " + std::to_string(event.targets.size()) +
+                        (event.actionInfo ? " " + event.actionInfo->actionAnim : std::string(" -")));
+        last.push_back(std::make_shared<Zeph::NullAnimation>(0.35f, 0));
+        if (m_strikes && event.actionInfo && !event.actionInfo->actionAnim.empty())
+            last.push_back(std::make_shared<StrikeAnimation>(event.actionInfo->actionAnim, 0.9f, 0.25f, 1));
+        event.animationsDuringExecution.insert(event.animationsDuringExecution.end(), last.begin(), last.end());
+    }
+    void OnPhaseChanged(Zeph::CombatPhase phase, Zeph::CombatInstance& battle) override {
+        lines.push_back(std::to_string(m_frame) + " phase " + std::to_string(int(phase)) + " paragons " +
+                        std::to_string(battle.homeTeam()->paragon()->health()) + " " +
+                        std::to_string(battle.awayTeam()->paragon()->health()));
+    }
+    std::vector<std::shared_ptr<Zeph::CombatAnimation>> last;
+    std::vector<std::string> lines;
+    int events = 0;
+    int early = 0;
+
+private:
+    const int& m_frame;
+    bool m_strikes;
+};
+
+TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEnginesFrames) {
+    // With animations attached (pauses alone, or with an animation whose strike the action
+    // waits for), a watched battle on the core shows the engine's events and phases in the same
+    // frames, the actions taking effect at the same moments (the paragons' health at each
+    // phase change), and no event while the last one's animations play.
+    float sceneTime = 0.0f;
+    Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
+    int differing = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const bool strikes = seed % 2 == 0;
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+        battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+        int frame = 0;
+        PausingObserver observer(frame, strikes);
+        observer.Attach(battle);
+        for (; frame < 200000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame) {
+            sceneTime += 0.1f;
+            battle.Update(0.1f);
+        }
+        EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(battle.phase())) << "seed " << seed;
+        EXPECT_EQ(observer.early, 0) << "seed " << seed;
+        EXPECT_GT(observer.events, 0) << "seed " << seed;
+        observer.Detach();
+        EXPECT_TRUE(battle.runsOnCore());
+        if (!MatchesEngine("frames", seed, observer.lines) && ++differing <= 3)
+            ADD_FAILURE() << "seed " << seed << ": " << observer.lines.size() << " events and phases otherwise";
+    }
+    EXPECT_EQ(differing, 0);
+    Zeph::CombatClock::SetSceneTimeSource(nullptr);
 }
 
 TEST_F(RecordedBattlesTest, RecordedBattlesAreDecidedBattlesWithAttacks) {

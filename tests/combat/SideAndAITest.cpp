@@ -59,7 +59,6 @@ TEST_F(SideTest, UniqueCardsCountOncePerBase) {
     EXPECT_EQ(*side.UniqueTeamCount(CardTeam::None), 1);
     EXPECT_EQ(side.totalAmountOfUniqueCardsPlayed(), 2);
     EXPECT_EQ(side.allCardsPlayed().size(), 4u);
-    EXPECT_EQ(side.randomWeights.size(), 4u);
     ASSERT_EQ(side.teamCardsPlayed().size(), 1u);  // team None is never counted there
     EXPECT_EQ(side.teamCardsPlayed()[0], std::make_pair(CardTeam::KIT, 3));
     EXPECT_EQ(obs.calls.size(), 2u);
@@ -72,19 +71,6 @@ TEST_F(SideTest, PlayingACardNotInHandIsRefused) {
     auto card = side.deckCards().back();
     EXPECT_FALSE(side.PlayCardToField(card, {}));
     EXPECT_TRUE(side.fieldCards().empty());
-}
-
-TEST_F(SideTest, RandomFieldPickSkipsHiddenAndDeadCards) {
-    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::Strays, 5, 1)}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    auto c1 = Place(side), c2 = Place(side), c3 = Place(side);
-    c2->setHealth(0);
-    c3->invisibilityCounter = 2;
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(side.GetRandomFieldCard(CardTeam::None, false), c1);
-    c1->invisibilityCounter = 1;
-    EXPECT_FALSE(side.GetRandomFieldCard(CardTeam::None, false));
-    EXPECT_TRUE(side.GetRandomFieldCard(CardTeam::None, true));
-    EXPECT_FALSE(side.GetRandomFieldCard(CardTeam::Strays, true));
 }
 
 TEST_F(SideTest, DeadCardLeavesTheFieldAndLaterCardsMoveDown) {
@@ -175,99 +161,6 @@ TEST_F(AITest, IterativePlaysTheOldestAndRandomStaysInHand) {
     EXPECT_EQ(picked.size(), 3u);
 }
 
-// --- team skills ------------------------------------------------------------------------------
-
-class TeamSkillTest : public CombatFixture {
-protected:
-    class UsedRecorder : public Hexling::Core::IEventListener {
-    public:
-        UsedRecorder() {
-            Hexling::Core::VuEvents::RegisterEventListener("teamSkillUsed", *this,
-                Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo e) {
-                    levels.push_back(e.GetParameter<int>("teamSkillLevel", -1));
-                    newTeam.push_back(e.GetParameter<bool>("isNewTeam", false));
-                }));
-        }
-        ~UsedRecorder() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-        std::vector<int> levels;
-        std::vector<bool> newTeam;
-    };
-    int TeamSkillEvents(const RecordingObserver& obs) {
-        int n = 0;
-        for (const auto& line : obs.calls)
-            if (line.rfind("event TeamSkill", 0) == 0) ++n;
-        return n;
-    }
-};
-
-TEST_F(TeamSkillTest, ThirdUniqueCardOfATeamFiresItsSkills) {
-    UsedRecorder used;
-    RecordingObserver& obs = NewObserver();
-    MakeBattle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1),
-                MakeCard("kit04", CardTeam::KIT, 5, 1)},
-               {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
-    battle->RegisterCombatObserver(&obs);
-    PlayerInstance& side = *battle->homeTeam();
-    Place(side);
-    Place(side);
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 0);
-    Place(side);
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 1);
-    const int proficiency = side.paragon()->GetTeamLevel(CardTeam::KIT);
-    ASSERT_EQ(used.levels.size(), 1u);
-    EXPECT_EQ(used.levels[0], 1 + proficiency);
-    EXPECT_EQ(side.lastCardTeamAttackUsed, std::vector<CardTeam>{CardTeam::KIT});
-    // The same card looked at again fires nothing.
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 1);
-    // The fourth fires at the next level.
-    Place(side);
-    RunBeforeCombat();
-    ASSERT_EQ(used.levels.size(), 2u);
-    EXPECT_EQ(used.levels[1], 2 + proficiency);
-}
-
-TEST_F(TeamSkillTest, CopyOfACardStillOnTheFieldFiresNothingAndPreviewsNothing) {
-    RecordingObserver& obs = NewObserver();
-    auto k1 = MakeCard("kit01", CardTeam::KIT, 5, 1);
-    MakeBattle({k1, MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1), k1}, {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
-    battle->RegisterCombatObserver(&obs);
-    PlayerInstance& side = *battle->homeTeam();
-    Place(side);
-    Place(side);
-    Place(side);
-    RunBeforeCombat();
-    ASSERT_EQ(TeamSkillEvents(obs), 1);
-    auto copy = side.DrawCardFromDeck();
-    EXPECT_TRUE(side.GetTeamSkillsIfPlayedCard(*copy).empty());
-    side.PlayCardToField(copy, {});
-    RunBeforeCombat();
-    EXPECT_EQ(TeamSkillEvents(obs), 1);
-}
-
-TEST_F(TeamSkillTest, PreviewOfTheCardThatReachesTheThresholdListsTheSkills) {
-    MakeBattle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1)}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    Place(side);
-    auto second = side.DrawCardFromDeck();
-    EXPECT_TRUE(side.GetTeamSkillsIfPlayedCard(*second).empty());
-    side.PlayCardToField(second, {});
-    auto third = side.DrawCardFromDeck();
-    const auto preview = side.GetTeamCardSkillsIfPlayedCard(*third);
-    ASSERT_FALSE(preview.empty());
-    EXPECT_EQ(preview[0].skillID, Skills::ForcefieldAll);
-}
-
-}  // namespace
-}  // namespace CombatTest
-
-namespace CombatTest {
-namespace {
-
-// Team levels read during a battle use the experience curve as it was when the battle began;
-// once the battle is gone the tuning value is read again.
 TEST_F(SideTest, BattleReadsTheExperienceCurveOnceAtItsStart) {
     SetTuning("proficiencyExperience", nlohmann::json::parse("[0,0,0,0,0,0,0,0]"));
     auto paragon = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, Catalogue().GetAllPlayerParagonData().at(0), 10, 0);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -73,6 +74,25 @@ TEST(SystemRandomizerTest, SameSeedReplaysAndRangesStayInBounds) {
         b.Next();
     }
     EXPECT_TRUE(differs);
+}
+
+// The generator renews its state words as they are drawn; the numbers must be the standard's
+// 64-bit twister's for every seed, across several full passes of the state (312 words each).
+TEST(SystemRandomizerTest, TwisterGivesTheStandardNumbers) {
+    for (const std::uint64_t seed : {0ULL, 1ULL, 5489ULL, 0xFFFFFFFFFFFFFFFFULL, 0x123456789ABCDEFULL}) {
+        std::mt19937_64 reference(seed);
+        MersenneTwister64 twister(seed);
+        for (int i = 0; i < 1000; ++i) ASSERT_EQ(twister(), reference()) << "seed " << seed << " draw " << i;
+    }
+}
+
+TEST(SystemRandomizerTest, InlineRangeDrawsWhatTheVirtualOneDraws) {
+    VuSystemRandomizer a(42), b(42);
+    IRandomizer& virtualB = b;
+    for (int i = 0; i < 700; ++i) {
+        const int hi = 1 + i % 37;
+        ASSERT_EQ(a.DrawRange(-3, hi), virtualB.Range(-3, hi)) << "draw " << i;
+    }
 }
 
 TEST(SystemRandomizerTest, IntegerRangeTruncatesTowardZero) {

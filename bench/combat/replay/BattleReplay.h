@@ -144,8 +144,8 @@ private:
         return label;
     }
     bool IsParagon(const Hexling::Core::HashedString& id) const {
-        for (Zeph::PlayerInstance* side : {m_battle.homeTeam(), m_battle.awayTeam()})
-            if (side && side->paragon() && side->paragon()->guid == id) return true;
+        for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam})
+            if (const Zeph::ParagonInstance* paragon = m_battle.paragon(team); paragon && paragon->guid == id) return true;
         return false;
     }
 
@@ -272,9 +272,8 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
         const bool random = decks == ReplayDecks::Random;
         const Zeph::CombatInfo info = random ? world.Describe(seed) : world.BenchmarkBattle();  // a copy: the battle keeps one
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-        battle.homeTeam()->ai = Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>(seed % 3) : Zeph::AIType::Standard);
-        battle.awayTeam()->ai =
-            Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>((seed / 3) % 3) : Zeph::AIType::Standard);
+        battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>(seed % 3) : Zeph::AIType::Standard));
+        battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>((seed / 3) % 3) : Zeph::AIType::Standard));
         HashingObserver observer(battle);
         if (watch == ReplayWatch::Watched)
             battle.RegisterCombatObserver(&observer);
@@ -292,8 +291,10 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
         if (framesRun) *framesRun = frames;
         summary.outcome = static_cast<int>(battle.phase());
         summary.round = battle.round();
-        summary.homeHealth = battle.homeTeam() && battle.homeTeam()->paragon() ? battle.homeTeam()->paragon()->health() : 0;
-        summary.awayHealth = battle.awayTeam() && battle.awayTeam()->paragon() ? battle.awayTeam()->paragon()->health() : 0;
+        const Zeph::ParagonInstance* home = battle.paragon(Zeph::PlayerTeam::HomeTeam);
+        const Zeph::ParagonInstance* away = battle.paragon(Zeph::PlayerTeam::AwayTeam);
+        summary.homeHealth = home ? home->health() : 0;
+        summary.awayHealth = away ? away->health() : 0;
         summary.events = battle.eventsRun();
         summary.attacks = battle.attacksRun();
         if (watch == ReplayWatch::Watched) {

@@ -3,11 +3,12 @@
 // The set-up (catalogue and tuning) is the same for every N, so two runs under an instruction
 // counter with different N give the cost of the battles alone (see bench/README.md).
 //
-//   zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines]
+//   zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines] [--lean]
 //
 // --random-decks plays the seeded random decks and AI pairings of the equivalence test instead;
 // --watched attaches a hashing observer to every battle; --lines also prints one line per
-// battle (the format of the recorded equivalence set, made with all three options).
+// battle (the format of the recorded equivalence set, made with all three options); --lean plays
+// the battles with the lean battle core instead of CombatInstance.
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "bench/combat/replay/BattleReplay.h"
+#include "bench/combat/replay/LeanReplay.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ bool ReadCount(const char* text, std::uint64_t& out) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines]\n");
+    std::fprintf(stderr, "usage: zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines] [--lean]\n");
     return 2;
 }
 
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     auto watch = CombatReplay::ReplayWatch::Unwatched;
     bool lines = false;
+    bool lean = false;
     auto decks = CombatReplay::ReplayDecks::Benchmark;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--battles") == 0 && i + 1 < argc) {
@@ -48,6 +51,8 @@ int main(int argc, char** argv) {
             watch = CombatReplay::ReplayWatch::Watched;
         } else if (std::strcmp(argv[i], "--random-decks") == 0) {
             decks = CombatReplay::ReplayDecks::Random;
+        } else if (std::strcmp(argv[i], "--lean") == 0) {
+            lean = true;
         } else if (std::strcmp(argv[i], "--lines") == 0) {
             lines = true;
         } else {
@@ -56,10 +61,13 @@ int main(int argc, char** argv) {
     }
     CombatReplay::ReplayWorld world;
     CombatReplay::ReplayWorld::LoadShippedTuning();
+    std::unique_ptr<CombatReplay::LeanReplay> leanReplay;
+    if (lean) leanReplay = std::make_unique<CombatReplay::LeanReplay>(world);
     CombatReplay::ReplayHash outcomes;
     std::uint64_t attacks = 0, events = 0;
     for (std::uint64_t k = 0; k < battles; ++k) {
-        const auto summary = CombatReplay::RunSeededBattle(world, seed + k, watch, CombatReplay::ReplayIdentities::Seeded, decks);
+        const auto summary = lean ? leanReplay->Run(seed + k, watch, decks)
+                                  : CombatReplay::RunSeededBattle(world, seed + k, watch, CombatReplay::ReplayIdentities::Seeded, decks);
         attacks += summary.attacks;
         events += summary.events;
         auto unwatched = summary;

@@ -1,0 +1,539 @@
+#include "combat/LeanShell.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <typeinfo>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cards/CharacterManager.h"
+#include "combat/CombatAI.h"
+#include "combat/CombatInstance.h"
+#include "combat/CombatServices.h"
+#include "combat/state/RecycledLists.h"
+#include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "rules/stats/VuStatManager.h"
+
+namespace Zeph {
+
+namespace {
+
+// The AI kind of a side's AI; none for a side without one or with an AI of its own.
+std::optional<AIType> KindOf(const CombatAI* ai) {
+    if (dynamic_cast<const StandardAI*>(ai)) return AIType::Standard;
+    if (dynamic_cast<const IterativeHandAI*>(ai)) return AIType::Iterative;
+    if (dynamic_cast<const RandomHandAI*>(ai)) return AIType::Random;
+    return std::nullopt;
+}
+
+// "phaseChanged<phase>", made once per phase and found by the phase's number.
+const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
+    static std::array<std::unique_ptr<CombatServices::EventName>, static_cast<std::size_t>(CombatPhase::Disposed) + 1> names;
+    static CombatServices::EventName unknown("phaseChanged");
+    const auto index = static_cast<std::size_t>(static_cast<int>(phase));
+    if (index >= names.size()) return unknown;
+    if (!names[index])
+        names[index] = std::make_unique<CombatServices::EventName>(std::string("phaseChanged") + CombatServices::PhaseName(phase));
+    return *names[index];
+}
+
+}  // namespace
+
+// The AI kind of a side's AI, found again only when the side's AI is another object or of
+// another type than the last time asked (a turn's choice asks every turn).
+std::optional<AIType> LeanShell::KindOfSide(int side, const CombatAI& ai) {
+    SeenAI& seen = m_seenAI[static_cast<std::size_t>(side)];
+    if (seen.ai != &ai || seen.type != &typeid(ai)) seen = SeenAI{&ai, &typeid(ai), KindOf(&ai)};
+    return seen.kind;
+}
+
+PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
+    if (!CharacterManager::GetAsIs()) return nullptr;
+    const CombatInfo& info = battle.m_combatInfo;
+    for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()}) {
+        if (!deck) continue;  // a side without a deck plays with none
+        const auto cards = std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; });
+        if (cards > BattleCore::kMaxSideCards) return nullptr;
+    }
+    return MakePooledUnique<LeanShell>(battle);
+}
+
+PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
+    if (!battle.m_deal) return nullptr;
+    // The core dealt from the battle's decks as they were built: a battle whose sides were
+    // changed before its first frame cannot be taken over.
+    const CombatInfo& info = battle.m_combatInfo;
+    const std::pair<PlayerInstance*, const DeckInstance*> sides[] = {{battle.m_homeTeam.get(), info.playerDeck.get()},
+                                                                     {battle.m_awayTeam.get(), info.opponentDeck.get()}};
+    for (const auto& [side, deck] : sides) {
+        if (!side) continue;  // not built: nothing changed it
+        const std::size_t dealt =
+            deck ? static_cast<std::size_t>(std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; }))
+                 : 0;
+        if (side->deckCards().size() != dealt || !side->handCards().empty() || !side->fieldCards().empty()) return nullptr;
+    }
+    // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
+    // shell from the battle's own lists when its turn comes, and a watched battle shows its
+    // own cards: both need the sides.
+    const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
+    const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
+    if (battle.IsWatched() || !home || !away) battle.EnsureSides();
+    PooledUnique<LeanShell> shell = std::move(battle.m_deal);
+    shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
+    shell->m_core.SetAI(1, away.value_or(AIType::Standard), away.has_value());
+    for (const std::string& cardId : battle.m_topDeckRequests) shell->MoveCardToTopDeck(cardId);
+    battle.m_topDeckRequests.clear();
+    shell->Mirror();
+    return shell;
+}
+
+// The paragons were adopted by the battle; the sides' AIs are told when the battle starts.
+LeanShell::LeanShell(CombatInstance& battle)
+    : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs(), battle.m_combatInfo)), m_core(m_kept->battle()) {
+    const CombatInfo& info = battle.m_combatInfo;
+    for (ParagonInstance* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
+        if (paragon) PlayerInstance::AdoptParagon(*paragon);
+    const BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(), AIType::Standard, true};
+    const BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(), AIType::Standard, true};
+    m_core.Start(home, away, *battle.m_randomizer, battle.m_turn, this);
+    m_dealt = {m_core.side(0).deck, m_core.side(1).deck};
+}
+
+// The core numbers a side's cards in the order the side lists them, from the side's first.
+void LeanShell::DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const {
+    const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(side)];
+    BattleCore::Ref first = BattleCore::kNoRef;
+    for (int i = 0; i < pile.count; ++i) first = std::min(first, pile[i]);
+    order.count = pile.count;
+    for (int i = 0; i < pile.count; ++i) order.places[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pile[i] - first);
+}
+
+void LeanShell::SidesBuilt() {
+    MapCards();
+    m_sidesMapped = true;
+    MirrorCards();
+}
+
+// Both shuffled their decks with the same draws: the core's draw pile as dealt and the side's
+// stand card for card.
+void LeanShell::MapCards() {
+    for (int s = 0; s < 2; ++s) {
+        PlayerInstance* side = s == 0 ? m_battle.m_homeTeam.get() : m_battle.m_awayTeam.get();
+        const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(s)];
+        if (!side || side->deckCards().size() != static_cast<std::size_t>(pile.count)) {
+            Hexling::Core::VuLogger::LogError("Combat", "The battle core dealt a deck the battle does not hold: its cards have no ids");
+            continue;
+        }
+        for (int i = 0; i < pile.count; ++i) m_cards[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)];
+    }
+}
+
+CombatCardInstance* LeanShell::CardOf(BattleCore::Ref card) const {
+    return card < BattleCore::kMaxCards ? m_cards[card].get() : nullptr;
+}
+
+const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
+    static const Hexling::Core::HashedString none;
+    if (BattleCore::IsParagonRef(ref)) {
+        const ParagonInstance* paragon = Paragon(ref == BattleCore::kParagonRef ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
+        return paragon ? paragon->guid : none;
+    }
+    const CombatCardInstance* card = CardOf(ref);
+    return card ? card->guid() : none;
+}
+
+CombatEventPtr LeanShell::EventOf(const BattleCore::EventRecord& record) const {
+    m_battle.EnsureSides();  // the event names the battle's cards
+    auto event = std::make_shared<CombatEvent>();
+    event->kind = record.kind;
+    event->caster = IdOf(record.caster);
+    for (int i = 0; i < record.targetCount; ++i) event->targets.push_back(IdOf(record.targets[static_cast<std::size_t>(i)]));
+    if (record.kind == CombatEvent::Kind::Skill) event->context = record.skill;
+    if (record.slot >= 0) event->context2 = int(record.slot);
+    event->attacker = CardOf(record.attacker);
+    event->defender = CardOf(record.defender);
+    event->lane = record.lane;
+    event->amount = record.amount;
+    event->skillTeam = record.skillTeam;
+    return event;
+}
+
+void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore::LeanBattle&) {
+    const auto observers = Observers();
+    if (!m_eventTap && observers.empty()) return;
+    const CombatEventPtr event = EventOf(record);
+    if (!observers.empty()) DressShownEvent(*event, record);
+    for (ICombatObserver* observer : observers) observer->OnCombatEvent(*event, m_battle);
+    if (m_eventTap) m_eventTap(*event);
+    if (!observers.empty()) m_pending = event;
+}
+
+LeanShell::~LeanShell() = default;
+
+ParagonInstance* LeanShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
+
+bool LeanShell::Quiet() {
+    if (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
+        Hexling::Core::VuEvents::supportsEventHistory())
+        return false;
+    const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
+    if (version != m_quietAt) {
+        m_nothingListens = NothingListens();
+        m_quietAt = version;
+    }
+    return m_nothingListens;
+}
+
+bool LeanShell::NothingListens() const {
+    static const CombatServices::EventName heard[] = {
+        CombatServices::EventName(CombatCardInstance::Card_Cast_Skill), CombatServices::EventName(CombatInstance::CARD_COMBAT_CAST_SKILL),
+        CombatServices::EventName("INCREMENT_STAT"), CombatServices::EventName("eventPlayOneShot"),
+        CombatServices::EventName("stopBurnSkillLoop"), CombatServices::EventName("burnSkillLoop")};
+    for (const auto& name : heard)
+        if (name.Heard()) return false;
+    for (const CombatPhase phase :
+         {CombatPhase::Setup, CombatPhase::ChoosingFirstPlayer, CombatPhase::PlayerDraw, CombatPhase::WaitingForCard,
+          CombatPhase::WaitingForCardToLand, CombatPhase::BeforeCombat, CombatPhase::Combat, CombatPhase::AfterCombat,
+          CombatPhase::RoundCleanup, CombatPhase::HomeTeamWon, CombatPhase::AwayTeamWon, CombatPhase::GameTied,
+          CombatPhase::NoContest, CombatPhase::Disposed})
+        if (PhaseEvent(phase).Heard()) return false;
+    return true;
+}
+
+void LeanShell::Update(float deltaTime) {
+    using BattleCore::kNoRef;
+    m_quiet = Quiet();
+    m_core.SetSink(m_quiet ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
+    switch (m_core.phase()) {
+        case CombatPhase::Setup: {
+            m_core.StepSetup();
+            static const CombatServices::EventName playOneShot("eventPlayOneShot");
+            if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+            break;
+        }
+        case CombatPhase::PlayerDraw:
+            m_core.StepPlayerDraw();
+            if (m_battle.IsWatched()) {
+                Mirror();
+                PushTeamSkillPreviews(true);
+                RefreshCooldowns();
+            }
+            break;
+        case CombatPhase::WaitingForCard: {
+            const int side = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
+            if (m_core.side(side).hand.empty()) {
+                m_core.SkipCardPlay();
+                break;
+            }
+            CombatAI* ai = m_battle.AIOf(m_core.turn());
+            if (!ai) break;  // the side's player plays by hand (PlayCard)
+            const auto kind = KindOfSide(side, *ai);
+            const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
+                                             ? m_core.ChooseCard(side)
+                                             : ChooseByOwnAI(*ai, side);
+            if (card == kNoRef) break;
+            PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
+            break;
+        }
+        case CombatPhase::WaitingForCardToLand:
+            if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
+            break;
+        case CombatPhase::BeforeCombat:
+        case CombatPhase::Combat:
+            if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
+                if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
+                    Mirror();
+                    PushTeamSkillPreviews(false);
+                    RefreshCooldowns();
+                }
+                UpdateShownStream(deltaTime);
+                break;
+            }
+            m_core.BeginPhaseStream();
+            while (m_core.NextPhaseEvent()) {
+                m_core.RunEvent();
+                EventPerformed(m_core.event());
+            }
+            m_core.FinishPhaseStream();
+            break;
+        case CombatPhase::AfterCombat:
+            // As the battle's own turn end: the outcome, then the burn loop and the turn's end
+            // effects; a death they cause plays out; the next frame hands the turn over.
+            if (m_turnEnd == TurnEnd::Start) {
+                m_battle.doCoolDowns = false;
+                if (m_core.CheckOutcome()) break;
+                CheckForBurnLoop();
+                if (m_core.DamageOverTime()) {
+                    m_turnEnd = TurnEnd::DeathWait;
+                    m_battle.mPhaseTimer = m_battle.m_deathDuration;
+                    break;
+                }
+                m_turnEnd = TurnEnd::HandOver;
+                if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
+            } else {
+                CheckForBurnLoop();
+                if (m_turnEnd == TurnEnd::DeathWait) {
+                    if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
+                    break;
+                }
+            }
+            m_turnEnd = TurnEnd::Start;
+            m_battle.FreshCleanupLock();
+            {
+                const int round = m_core.round();
+                m_core.EndTurn();
+                if (m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
+            }
+            break;
+        case CombatPhase::RoundCleanup:
+            if (!m_battle.cleanupLock().IsLocked()) m_core.StepRoundCleanup();
+            break;
+        default: break;
+    }
+    Mirror();
+}
+
+void LeanShell::Mirror() {
+    m_battle.m_phase = m_core.phase();
+    m_battle.m_turn = m_core.turn();
+    m_battle.m_round = m_core.round();
+    m_battle.m_eventsRun = m_core.eventsRun();
+    m_battle.m_attacksRun = m_core.attacksRun();
+    MirrorCards();
+}
+
+// The battle cards show the core's health, attack, sickness and silence; the notifying
+// writes only where a value changed.
+void LeanShell::MirrorCards() {
+    if (!m_sidesMapped) return;  // nothing reads the battle's cards
+    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
+        CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)].get();
+        if (!card) continue;
+        const BattleCore::CardState& state = m_core.card(static_cast<BattleCore::Ref>(ref));
+        card->setHealth(state.health);
+        if (card->attack() != state.attack) card->setAttack(state.attack);
+        card->setSummoningSickness(state.sickness);
+        if (card->silenced() != state.silenced) card->setSilenced(state.silenced);
+    }
+    if (m_battle.m_homeTeam) MirrorLists(*m_battle.m_homeTeam, m_core.side(0));
+    if (m_battle.m_awayTeam) MirrorLists(*m_battle.m_awayTeam, m_core.side(1));
+}
+
+void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& state) {
+    const auto fill = [this](std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
+        list.clear();
+        for (int i = 0; i < refs.count; ++i)
+            if (const CombatCardPtr& card = m_cards[refs[i]]) list.push_back(card);
+    };
+    fill(side.m_deckCards, state.deck);
+    fill(side.m_handCards, state.hand);
+    fill(side.m_fieldCards, state.field);
+    fill(side.m_allCardsPlayed, state.allPlayed);
+}
+
+BattleCore::Ref LeanShell::RefOf(const CombatCardInstance* card) const {
+    if (!card) return BattleCore::kNoRef;
+    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
+        if (m_cards[static_cast<std::size_t>(ref)].get() == card) return static_cast<BattleCore::Ref>(ref);
+    return BattleCore::kNoRef;
+}
+
+// An AI the core does not play chooses from the battle's own lists, brought up to the core,
+// with the battle's draws.
+BattleCore::Ref LeanShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
+    Mirror();
+    PlayerInstance* own = sideIndex == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
+    PlayerInstance* other = sideIndex == 0 ? m_battle.awayTeam() : m_battle.homeTeam();
+    if (!own || !other) return BattleCore::kNoRef;
+    ai.randomizer = &m_battle.randomizer();
+    const CombatCardPtr card = ai.PlayCard(own->handCards(), own->fieldCards(), other->fieldCards());
+    return RefOf(card.get());
+}
+
+bool LeanShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position) {
+    static const CombatServices::EventName incrementStat("INCREMENT_STAT");
+    if (sideIndex == 0 && incrementStat.Heard() && m_core.side(0).hand.IndexOf(card) >= 0) {
+        // A card that fires the team skills of more than one team.
+        const auto preview = m_core.TeamSkillsIfPlayed(sideIndex, card);
+        std::array<CardTeam, 6> teams{};
+        std::size_t count = 0;
+        for (int i = 0; i < preview.count; ++i) {
+            const CardTeam team = preview.skills[static_cast<std::size_t>(i)].second;
+            if (std::find(teams.begin(), teams.begin() + static_cast<std::ptrdiff_t>(count), team) ==
+                teams.begin() + static_cast<std::ptrdiff_t>(count))
+                teams[count++] = team;
+        }
+        if ((sideIndex == 1) == (m_core.turn() == PlayerTeam::AwayTeam) && m_core.phase() == CombatPhase::WaitingForCard && count > 1)
+            CombatServices::RaiseStatEvent({"MultipleTeamAttacksUsedByOneCard"}, 1);
+    }
+    m_playPosition = position;
+    return m_core.PlayCard(sideIndex, card);
+}
+
+bool LeanShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position) {
+    if (team != m_core.turn() || m_core.phase() != CombatPhase::WaitingForCard) return false;
+    const BattleCore::Ref ref = RefOf(card.get());
+    if (ref == BattleCore::kNoRef) return false;
+    const bool played = PlayChosen(team == PlayerTeam::AwayTeam ? 1 : 0, ref, position);
+    Mirror();  // the caller reads the hand and field at once
+    return played;
+}
+
+void LeanShell::SkipTurn() {
+    if (m_core.phase() == CombatPhase::WaitingForCard) m_core.SkipCardPlay();
+    Mirror();
+}
+
+void LeanShell::Forfeit() {
+    m_core.Forfeit();
+    Mirror();
+}
+
+void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
+    const std::string base = CombatServices::GetCardBaseID(cardId);
+    const BattleCore::RefList& deck = m_core.side(0).deck;
+    for (int i = 0; i < deck.count; ++i) {
+        const auto* def = m_core.card(deck[i]).def;
+        if (def && def->data && CombatServices::GetCardBaseID(def->data->id) == base) {
+            m_core.MoveCardToTop(0, deck[i]);
+            if (m_cards[deck[i]]) Mirror();  // the battle's pile follows (once its cards are matched)
+            return;
+        }
+    }
+}
+
+// Nobody plays the animations of the event being run any more: it goes on without them.
+void LeanShell::ObserversLeft() {
+    if (m_shown) m_shown->animationsDuringExecution.clear();
+}
+
+std::vector<ICombatObserver*> LeanShell::Observers() {
+    if (!m_battle.IsWatched()) return {};
+    Mirror();
+    return m_battle.m_combatObservers;
+}
+
+void LeanShell::OnTurnChanged(PlayerTeam team, int round, const BattleCore::LeanBattle&) {
+    for (ICombatObserver* observer : Observers()) observer->OnTurnChanged(team, round);
+}
+
+void LeanShell::OnDrewCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) {
+    CombatCardInstance* drawn = CardOf(card);
+    if (!drawn) return;
+    for (ICombatObserver* observer : Observers()) observer->OnPlayerDrewCard(team, *drawn);
+}
+
+void LeanShell::OnFinished(const BattleCore::LeanBattle&) {
+    for (ICombatObserver* observer : Observers()) observer->OnCombatFinished();
+}
+
+void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) {
+    m_battle.m_phase = phase;
+    for (ICombatObserver* observer : Observers()) observer->OnPhaseChanged(phase, m_battle);
+    if (CombatInstance::IsOutcome(phase)) {
+        static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
+        CombatServices::Dispatch(stopBurnLoop);
+    }
+    CombatServices::Dispatch(PhaseEvent(phase));
+}
+
+void LeanShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle& core) {
+    if (CombatCardInstance* played = CardOf(card)) {
+        // The landing waits for the longest answer, as the battle's own play does.
+        const auto observers = Observers();
+        if (!observers.empty()) m_battle.mPhaseTimer = 0;
+        for (ICombatObserver* observer : observers)
+            m_battle.mPhaseTimer = std::max(m_battle.mPhaseTimer, observer->OnPlayerPlayedCard(team, *played, m_playPosition));
+    }
+    if (team != PlayerTeam::HomeTeam) return;
+    const CardData* data = core.card(card).def ? core.card(card).def->data : nullptr;
+    const char* teamName = CombatServices::TeamName(data ? data->team : CardTeam::None);
+    CombatServices::RaiseStatEvent({"CardsPlayed"}, 1);
+    CombatServices::RaiseStatEvent({"CardsPlayedWithTeam_", teamName}, 1);
+    CombatServices::RaiseStatEvent({"CardsPlayedWithTeam_", teamName, "_", ToString(m_battle.m_combatInfo.combatType)}, 1);
+    CombatServices::RaiseStatEvent({"CardsPlayedWithRarity_", CombatServices::RarityName(data ? data->rarity : Rarity::none)}, 1);
+}
+
+void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) {
+    ParagonInstance* paragon = Paragon(team);
+    if (!paragon) return;
+    // Dealt as a hit, so the paragon raises its health event, its statistic and its death.
+    if (paragon->health() != previous) paragon->setHealth(previous);
+    paragon->DealDamage(previous - core.paragonHealth(team));
+    paragon->setHealth(core.paragonHealth(team));
+}
+
+void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
+    if (ParagonInstance* paragon = Paragon(team))
+        RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, cardTeam, reputation);
+    static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
+    CombatServices::Dispatch(repChanged);
+}
+
+void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
+                                    const BattleCore::LeanBattle& core) {
+    ShowHealthChange(card, previous, change);
+    const int next = core.card(card).health;
+    if (!change.fromSkill || next == previous) return;
+    // The skills' damage to the opponent's cards and healing of the player's own.
+    const int amount = std::abs(previous - next);
+    const bool named = change.skill != Skills::none;
+    const PlayerTeam team = TeamOf(card);
+    if (team == PlayerTeam::AwayTeam && change.desired >= 1) {
+        CombatServices::IncrementStat({"DamageDealtWithSkills"}, amount);
+        if (named) CombatServices::IncrementStat({"DamageDealtWithSkill_", CombatServices::SkillName(change.skill)}, amount);
+    } else if (team == PlayerTeam::HomeTeam && change.desired < 0) {
+        CombatServices::IncrementStat({"HealthRestoredWithSkills"}, amount);
+        if (named) CombatServices::IncrementStat({"HealthRestoredWithSkill_", CombatServices::SkillName(change.skill)}, amount);
+    }
+}
+
+void LeanShell::OnCardDied(BattleCore::Ref card, const BattleCore::LeanBattle&) {
+    ShowDeath(card);
+    if (TeamOf(card) != PlayerTeam::AwayTeam) return;
+    CombatServices::RaiseStatEvent({"OpponentCardsDefeated"}, 1);
+    CombatServices::RaiseStatEvent({"OpponentCardsDefeated_", ToString(m_battle.m_combatInfo.combatType)}, 1);
+}
+
+PlayerTeam LeanShell::TeamOf(BattleCore::Ref card) const {
+    if (BattleCore::IsParagonRef(card)) return card == BattleCore::kParagonRef ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+    return m_core.side(m_core.card(card).side).team;
+}
+
+void LeanShell::DispatchCast(bool announced, Skills skill, double intensity, bool wholeIntensity, int coolDown,
+                             PlayerTeam team) {
+    static const CombatServices::EventName castSkill(CombatCardInstance::Card_Cast_Skill);
+    static const CombatServices::EventName combatCastSkill(CombatInstance::CARD_COMBAT_CAST_SKILL);
+    if (!(announced ? combatCastSkill : castSkill).Heard()) return;  // no parameters made for nobody
+    using Kind = CombatServices::NamedValue::Kind;
+    CombatServices::DispatchNamed(announced ? combatCastSkill : castSkill,
+                                  {{CombatCardInstance::SKILL_ID, Kind::Skill, double(int(skill)), {}},
+                                   {CombatCardInstance::SKILL_INTENSITY, wholeIntensity ? Kind::Int : Kind::Double, intensity, {}},
+                                   {CombatCardInstance::SKILL_COOLDOWN, Kind::Int, double(coolDown), {}},
+                                   {CombatCardInstance::PLAYER_TEAM, Kind::Side, double(int(team)), {}}});
+}
+
+void LeanShell::OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::LeanBattle&) {
+    DispatchCast(true, skill.id, skill.intensity, true, skill.coolDown, TeamOf(caster));
+}
+
+void LeanShell::OnCastReceived(BattleCore::Ref, const BattleCore::Cast& cast, const BattleCore::LeanBattle&) {
+    if (cast.caster >= BattleCore::kMaxCards) return;  // a paragon's cast is not told
+    DispatchCast(false, cast.skillId(), cast.intensity, true, cast.coolDown, TeamOf(cast.caster));
+}
+
+void LeanShell::OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) {
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
+    if (followUp.kind == BattleCore::FollowUp::Kind::Counterattack) {
+        if (!m_battle.isAutoCompleting()) CombatServices::Dispatch(playOneShot, "Counterattack");
+        DispatchCast(false, Skills::Counterattack, followUp.amount, false, 0, TeamOf(followUp.defender));
+        return;
+    }
+    CombatServices::Dispatch(playOneShot, "Leech");
+    DispatchCast(false, Skills::Leech, followUp.amount, true, followUp.coolDown, TeamOf(followUp.attacker));
+}
+
+}  // namespace Zeph

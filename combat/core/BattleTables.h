@@ -1,0 +1,180 @@
+#pragma once
+
+// The tables a lean battle reads, made from one catalogue and one tuning table and reused by
+// every battle: each skill's definition numbers by skill number, each card definition's
+// numbers at a level (attack, health, sickness, slot skills), the team skills a team reaches
+// at a reputation, each paragon's team levels, and the tuning values a battle reads. Entries
+// are made on first use and kept; a battle's set-up copies small values out of them.
+//
+// Main thread only (like the battle). The catalogue must outlive the tables.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "cards/CardData.h"
+#include "cards/ParagonInstance.h"
+#include "cards/SkillData.h"
+#include "cards/TeamSkillData.h"
+
+namespace Zeph {
+class CharacterManager;
+}
+
+namespace Zeph::BattleCore {
+
+constexpr int kTeams = 32;  // CardTeam values are below this
+
+// What a cast lying on a card is, as the rules ask it: one bit each, so a card's "has any
+// effect that ..." is one test of the bits of all its effects together.
+namespace EffectFlag {
+constexpr std::uint32_t Freeze = 1u << 0;
+constexpr std::uint32_t Leadership = 1u << 1;
+constexpr std::uint32_t Inspire = 1u << 2;
+constexpr std::uint32_t Stealth = 1u << 3;
+constexpr std::uint32_t Weaken = 1u << 4;           // Weaken or WeakenAll
+constexpr std::uint32_t OverTime = 1u << 5;         // Poison, Burn, RandomPoison, RandomBurn
+constexpr std::uint32_t PoisonKind = 1u << 6;       // Poison or RandomPoison
+constexpr std::uint32_t Shield = 1u << 7;           // of the Forcefield family
+constexpr std::uint32_t Debuff = 1u << 8;           // a Debuff, or Poison
+constexpr std::uint32_t Buff = 1u << 9;             // a Buff
+constexpr std::uint32_t Rage = 1u << 10;
+constexpr std::uint32_t StartOfTurn = 1u << 11;     // lasting to the start of the owner's turn
+constexpr std::uint32_t EndOfTurn = 1u << 12;       // lasting to the end of the owner's turn
+constexpr std::uint32_t RequireReapply = 1u << 13;  // lasting while re-applied
+constexpr std::uint32_t Challenge = 1u << 14;
+}  // namespace EffectFlag
+
+// The numbers of one skill definition the rules read.
+struct SkillEntry {
+    bool defined = false;
+    Skills id = Skills::none;
+    SkillType type = SkillType::None;
+    SkillTarget target = SkillTarget::None;
+    SkillDuration duration = SkillDuration::None;
+    DamageType damageType = DamageType::None;
+    CombatPhase activation = CombatPhase::Setup;
+    Skills base = Skills::none;  // the skill family's base
+    std::uint32_t effectFlags = 0;  // what an effect of the skill is (EffectFlag bits)
+};
+
+// A card skill without the optional: team None means no team limit.
+struct SlotSkill {
+    Skills id = Skills::none;
+    CardTeam team = CardTeam::None;
+    bool hasTeam = false;  // the definition names a team (possibly None)
+    int intensity = 0;
+    int coolDown = 0;
+    CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
+};
+
+// A card definition at one level.
+struct CardLevel {
+    const CardData* data = nullptr;
+    int attack = 0;
+    int health = 0;
+    int sickness = 0;
+    int skillCount = 0;
+    CardTeam team = CardTeam::None;
+    std::uint32_t baseKey = 0;  // equal for ids with the same part before the first '-'
+    std::array<SlotSkill, 3> slots{};
+    // What the attack and targeting rules ask of the slots, read once.
+    bool castable = false;         // a slot skill with a definition that is neither Passive nor Reaction
+    bool hasRage = false;
+    bool hasDoubleAttack = false;
+    bool hitsWithSkills = false;   // Rage, Poison, Slime or Leech: something follows a hit
+    bool hasPierce = false;
+    int pierce = 0;                // the last Pierce slot's intensity
+    int counterSlot = -1;          // the first Counterattack slot
+    int slimeSlot = -1;            // the first Slime slot
+    // Slots cast in every phase (activation Setup), and those cast in the BeforeCombat or the
+    // Combat phase by a card without sickness: one bit per slot.
+    std::uint8_t everyPhaseSlots = 0;
+    std::uint8_t beforeCombatSlots = 0;
+    std::uint8_t combatSlots = 0;
+};
+
+// A paragon definition in a skin at a level: its health and its team levels.
+struct ParagonLevel {
+    int health = 0;
+    std::array<int, kTeams> teamLevel{};
+};
+
+class BattleTables {
+public:
+    // Reads the catalogue's skills and the tuning values; everything else on first use.
+    explicit BattleTables(const CharacterManager& catalogue);
+    ~BattleTables();
+    BattleTables(const BattleTables&) = delete;
+    BattleTables& operator=(const BattleTables&) = delete;
+
+    const SkillEntry& Skill(Skills skill) const {
+        const auto index = static_cast<std::size_t>(skill);
+        return index < m_skillCount ? m_skillData[index] : m_noSkill;
+    }
+    // Made on first use; a small direct-mapped memo answers the decks' repeated cards.
+    const CardLevel& Card(const CardData& data, int level) {
+        const std::uint64_t hash =
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&data)) ^ static_cast<std::uint64_t>(level)) *
+            0x9E3779B97F4A7C15ULL;
+        Memo& memo = m_cardMemo[static_cast<std::size_t>(hash >> 54)];  // 1,024 entries
+        if (memo.data == &data && memo.level == level) return *memo.entry;
+        const CardLevel& entry = MakeCard(data, level);
+        memo = Memo{&data, level, &entry};
+        return entry;
+    }
+    const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
+    const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use; a small memo answers repeats
+    // The paragons' entries are read again at their next use, in place (team levels follow
+    // the player's experience, which changes between battles).
+    void ForgetParagons() { ++m_paragonEpoch; }
+    const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
+
+    // Tuning values, read once.
+    int teamCardsRequired = 0;
+    int maxTimesNoChange = 0;
+    int startingHandSize = 0;
+    int attackVariants = 0;         // random variants of the card-ahead attack animation
+    int paragonAttackVariants = 0;  // of the paragon attack animation
+    bool attackAnimKnown = false;
+    bool paragonAttackAnimKnown = false;
+
+private:
+    struct Memo {
+        const CardData* data = nullptr;
+        int level = 0;
+        const CardLevel* entry = nullptr;
+    };
+    const CardLevel& MakeCard(const CardData& data, int level);
+    std::uint32_t BaseKey(const std::string& id);
+    std::array<Memo, 1024> m_cardMemo{};
+    struct ParagonMemo {
+        std::uint64_t key = 0;
+        const ParagonLevel* entry = nullptr;
+        std::uint32_t epoch = 0;  // m_paragonEpoch when it was kept
+    };
+    std::array<ParagonMemo, 16> m_paragonMemo{};  // the last paragons asked for
+    CardLevel m_emptyCard;
+
+    const CharacterManager& m_catalogue;
+    std::vector<SkillEntry> m_skills;
+    const SkillEntry* m_skillData = nullptr;  // m_skills, filled once: read without a size division
+    std::size_t m_skillCount = 0;
+    SkillEntry m_noSkill;
+    std::unordered_map<std::uint64_t, std::unique_ptr<CardLevel>> m_cards;
+    struct KeptParagon {
+        std::unique_ptr<ParagonLevel> level;
+        std::uint32_t epoch = 0;  // m_paragonEpoch when it was read
+    };
+    std::unordered_map<std::uint64_t, KeptParagon> m_paragons;
+    std::uint32_t m_paragonEpoch = 0;
+    std::unordered_map<std::uint64_t, TeamSkillSet> m_teamSkills;
+    std::unordered_map<std::string, std::uint32_t> m_baseKeys;
+    std::vector<int> m_experienceCurve;
+    TeamSkillSet m_none;
+};
+
+}  // namespace Zeph::BattleCore

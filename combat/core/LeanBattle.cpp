@@ -1,0 +1,457 @@
+// The lean battle's set-up and phase machine: dealing the decks, drawing, the AI's choice,
+// playing a card, running a phase's events, the end of a turn and the outcome checks. The
+// phase streams are in LeanStreams.cpp, casts and targets in LeanCasts.cpp, the card rules
+// in LeanCards.cpp.
+
+#include "combat/core/LeanBattle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
+
+#include "cards/CardInstance.h"
+#include "cards/CardModelSeams.h"
+#include "core/base/VuLogger.h"
+#include "core/math/IRandomizer.h"
+
+namespace Zeph::BattleCore {
+
+namespace {
+constexpr int kMaxRounds = 256;
+}  // namespace
+
+LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
+    // Room for a long battle up front; the lists keep their room from battle to battle, so
+    // a later battle grows one only when it outgrows every battle before it.
+    m_casts.reserve(4096);
+    m_modifiers.reserve(8192);
+    m_scratch.reserve(256);
+    for (auto& card : m_cards) card.effects.reserve(64);
+    for (auto& side : m_sides) side.lastTeamAttackUsed.reserve(2 * 256);
+}
+
+LeanBattle::~LeanBattle() = default;
+
+int LeanBattle::paragonHealth(PlayerTeam team) const {
+    const ParagonState& paragon = m_sides[static_cast<std::size_t>(SideOf(team))].paragon;
+    return paragon.present ? paragon.health : 0;
+}
+
+// --- set-up --------------------------------------------------------------------------------
+
+void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
+                       std::optional<PlayerTeam> startingTeam, IBattleSink* sink) {
+    m_randomizer = &randomizer;
+    // A derived class may draw differently: only the class itself takes the inline path.
+    m_system = typeid(randomizer) == typeid(Hexling::Core::Math::VuSystemRandomizer)
+                   ? static_cast<Hexling::Core::Math::VuSystemRandomizer*>(&randomizer)
+                   : nullptr;
+    m_sink = sink;
+    m_casts.clear();
+    m_modifiers.clear();
+    m_cardCount = 0;  // each card's state is set afresh when its deck is dealt
+    m_round = 0;
+    m_directCard = 0;
+    m_doCoolDowns = false;
+    m_timesNothingChanged = 0;
+    m_lastOpponentCards = 0;
+    m_lastCurrentCards = 0;
+    m_lastHomeHealth = -1;
+    m_lastAwayHealth = -1;
+    m_eventsRun = 0;
+    m_attacksRun = 0;
+    m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
+    m_phase = CombatPhase::Setup;
+
+    const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
+    const SideSetup* setups[2] = {&home, &away};
+    for (int s = 0; s < 2; ++s) {
+        SideState& side = m_sides[static_cast<std::size_t>(s)];
+        const SideSetup& setup = *setups[s];
+        side.team = s == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+        side.ai = setup.ai;
+        side.hasAI = setup.hasAI;
+        side.deck.count = side.hand.count = side.field.count = side.allPlayed.count = 0;
+        side.playedBaseCount = 0;
+        side.uniqueTeamCount = 0;
+        side.lastTeamAttackUsed.clear();
+        side.hasPlayedCard = false;
+        side.paragon = ParagonState{};
+        if (setup.paragon) {
+            side.paragon.present = true;
+            side.paragon.instance = setup.paragon;
+            side.paragon.level = &m_tables.Paragon(*setup.paragon);
+            side.paragon.health = side.paragon.level->health;
+        }
+        if (!setup.deck) continue;
+        const auto& cards = setup.deck->cards;
+        if (cards.size() > static_cast<std::size_t>(kMaxSideCards))
+            Hexling::Core::VuLogger::LogErrorFormat("Combat", "A deck of {0} cards: the battle takes the last {1}",
+                                                    static_cast<int>(cards.size()), kMaxSideCards);
+        for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
+            if (!*it || side.deck.count == kMaxSideCards) continue;
+            const auto ref = static_cast<Ref>(m_cardCount++);
+            CardState& card = m_cards[ref];
+            const CardData* data = (*it)->data().get();
+            card.def = data ? &m_tables.Card(*data, (*it)->upgradeLevel) : &m_tables.EmptyCard();
+            // The team bonus applies only while a battle is live and a bonus source is installed,
+            // as the card model answers; otherwise the table values.
+            const bool bonused = data && bonuses;
+            card.maxHealth = bonused ? (*it)->maxHealth() : card.def->health;
+            card.baseAttack = bonused ? (*it)->baseAttack() : card.def->attack;
+            card.side = static_cast<std::uint8_t>(s);
+            card.level = (*it)->upgradeLevel;
+            card.onField = card.silenced = card.dealtDamageThisRound = card.hasChallenged = card.hasCounterAttacked = false;
+            card.health = card.attack = card.sickness = card.invisibility = 0;
+            card.directCardNumber = -1;
+            card.cooldown.fill(0);
+            card.hasCooldown.fill(false);
+            card.doubleAttackCooldown = 0;
+            card.hasDoubleAttackCooldown = false;
+            card.reapply.fill(-1);
+            card.effects.clear();
+            card.effectFlags = 0;
+            m_sums[ref].fill(0.0);
+            side.deck.push_back(ref);
+        }
+        if (!setup.deck->isOrderFixed) {
+            const int shuffles = Range(4, 7);
+            for (int i = 0; i < shuffles; ++i) Shuffle(side.deck);
+        }
+    }
+}
+
+// The cut, the shuffle-up and the riffle of a deck, with the draws of PlayerInstance's shuffle.
+// Each step copies whole runs from one buffer into the next (the deck's own buffer the last).
+void LeanBattle::Shuffle(RefList& deck) {
+    const auto n = static_cast<std::size_t>(deck.count);
+    Ref* const cards = deck.items.data();
+    std::array<Ref, kMaxSideCards> cutBuffer, upBuffer;
+    Ref* const cut = cutBuffer.data();
+    // Cut: the bottom half on top of the top half.
+    const std::size_t half = n / 2;
+    std::memcpy(cut, cards + half, n - half);
+    std::memcpy(cut + (n - half), cards, half);
+    // Shuffle-up: the run from s to e goes on top of the rest.
+    const Ref* order = cut;
+    if (n >= 4) {
+        const auto s = static_cast<std::size_t>(Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n)))));
+        const auto e = static_cast<std::size_t>(Range(static_cast<int>(s), static_cast<int>(n) - 1));
+        Ref* const up = upBuffer.data();
+        std::memcpy(up, cut + s, e - s);
+        std::memcpy(up + (e - s), cut, s);
+        std::memcpy(up + e, cut + e, n - e);
+        order = up;
+    }
+    // Riffle: one to two cards at a time from each half in turn, the bottom half first; a half
+    // that has run out is passed over without a draw, and the riffle ends when both have.
+    std::size_t top = 0, bottom = half, size = 0;
+    for (;;) {
+        if (bottom < n) {
+            // One or two cards (Range(1, 3)), as many as the half still holds.
+            const bool two = Range(1, 3) == 2;
+            cards[size++] = order[bottom++];
+            if (two && bottom < n) cards[size++] = order[bottom++];
+        } else if (top >= half) {
+            break;
+        }
+        if (top < half) {
+            const bool two = Range(1, 3) == 2;
+            cards[size++] = order[top++];
+            if (two && top < half) cards[size++] = order[top++];
+        } else if (bottom >= n) {
+            break;
+        }
+    }
+}
+
+// --- the phase machine -----------------------------------------------------------------------
+
+CombatPhase LeanBattle::RunToOutcome() {
+    for (;;) {
+        switch (m_phase) {
+            case CombatPhase::Setup: StepSetup(); break;
+            case CombatPhase::PlayerDraw: StepPlayerDraw(); break;
+            case CombatPhase::WaitingForCard:
+                if (!m_sides[static_cast<std::size_t>(Current())].hasAI &&
+                    !m_sides[static_cast<std::size_t>(Current())].hand.empty())
+                    return m_phase;  // a side without an AI plays by hand
+                StepWaitingForCard();
+                break;
+            case CombatPhase::WaitingForCardToLand: SetPhase(CombatPhase::BeforeCombat); break;
+            case CombatPhase::BeforeCombat:
+            case CombatPhase::Combat: RunPhaseStream(); break;
+            case CombatPhase::AfterCombat: StepAfterCombat(); break;
+            case CombatPhase::RoundCleanup: StepRoundCleanup(); break;
+            default: return m_phase;
+        }
+    }
+}
+
+void LeanBattle::SetPhase(CombatPhase phase) {
+    m_phase = phase;
+    if (m_sink) m_sink->OnPhaseChanged(phase, *this);
+}
+
+void LeanBattle::StepSetup() {
+    for (int i = 0; i < m_tables.startingHandSize; ++i) {
+        DrawCard(Current());
+        DrawCard(Opposing());
+    }
+    SetPhase(CombatPhase::PlayerDraw);
+    m_round = 1;
+    if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
+}
+
+void LeanBattle::DrawCard(int sideIndex) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (side.deck.empty()) return;
+    const Ref card = side.deck.back();
+    --side.deck.count;
+    side.hand.push_back(card);
+    ResetCard(card);
+    if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
+}
+
+void LeanBattle::ResetCard(Ref ref) {
+    CardState& card = m_cards[ref];
+    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
+    SetAttack(ref, card.baseAttack);
+    card.effects.clear();
+    card.effectFlags = 0;
+    card.reapply.fill(-1);
+    card.sickness = card.def->sickness;
+}
+
+void LeanBattle::StepPlayerDraw() {
+    if (m_round == kMaxRounds) {
+        SetPhase(CombatPhase::NoContest);
+        return;
+    }
+    SideState& side = m_sides[static_cast<std::size_t>(Current())];
+    const RefList field = side.field;
+    for (int i = 0; i < field.count; ++i) {
+        ReduceSummoningSickness(field[i]);
+        RemoveStartOfTurnSkills(field[i]);
+    }
+    m_directCard = 0;
+    DrawCard(Current());
+    if (!m_doCoolDowns) {
+        m_doCoolDowns = true;
+        for (int i = 0; i < side.field.count; ++i) {
+            CardState& card = m_cards[side.field[i]];
+            if (card.health <= 0) continue;
+            // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
+            card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
+            card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
+            card.cooldown[2] -= static_cast<int>(card.hasCooldown[2]);
+            card.doubleAttackCooldown -= static_cast<int>(card.hasDoubleAttackCooldown);
+        }
+    }
+    SetPhase(CombatPhase::WaitingForCard);
+}
+
+Ref LeanBattle::ChooseCard(int sideIndex) {
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const RefList& hand = side.hand;
+    if (hand.empty()) return kNoRef;
+    const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
+    switch (side.ai) {
+        case AIType::Iterative: return hand[0];
+        case AIType::Random: return hand[randomIndex(hand.count)];
+        default: break;
+    }
+    // The criteria in turn (skill count, health and attack, level, health, attack): the first
+    // with a single best card decides.
+    Ref pick = kNoRef;
+    const auto decides = [&](auto value) {
+        int best = 0;
+        int bestValue = value(m_cards[hand[0]]);
+        bool tie = false;
+        for (int i = 1; i < hand.count; ++i) {
+            const int v = value(m_cards[hand[i]]);
+            if (v > bestValue) {
+                best = i;
+                bestValue = v;
+                tie = false;
+            } else if (v == bestValue) {
+                tie = true;
+            }
+        }
+        pick = hand[best];
+        return !tie;
+    };
+    if (decides([](const CardState& c) { return c.def->skillCount; }) ||
+        decides([](const CardState& c) { return c.health + c.attack; }) ||
+        decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
+        decides([](const CardState& c) { return c.attack; }))
+        return pick;
+    return hand[randomIndex(hand.count)];
+}
+
+void LeanBattle::StepWaitingForCard() {
+    SideState& side = m_sides[static_cast<std::size_t>(Current())];
+    if (side.hand.empty()) {
+        SetPhase(CombatPhase::BeforeCombat);
+        return;
+    }
+    const Ref card = ChooseCard(Current());
+    if (card != kNoRef) PlayCard(Current(), card);
+}
+
+bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
+    if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const int inHand = side.hand.IndexOf(ref);
+    if (inHand < 0) return false;
+    CardState& card = m_cards[ref];
+    side.hand.EraseAt(inHand);
+    side.field.push_back(ref);
+    card.onField = true;
+    side.allPlayed.push_back(ref);
+    side.hasPlayedCard = true;
+    bool unique = true;
+    for (int i = 0; i < side.playedBaseCount; ++i)
+        if (side.playedBases[static_cast<std::size_t>(i)] == card.def->baseKey) {
+            unique = false;
+            break;
+        }
+    if (unique) {
+        if (side.playedBaseCount < kMaxSideCards) side.playedBases[static_cast<std::size_t>(side.playedBaseCount++)] = card.def->baseKey;
+        const CardTeam team = card.def->team;
+        bool counted = false;
+        for (int i = 0; i < side.uniqueTeamCount && !counted; ++i)
+            if (side.uniqueTeam[static_cast<std::size_t>(i)].first == team) {
+                ++side.uniqueTeam[static_cast<std::size_t>(i)].second;
+                counted = true;
+            }
+        if (!counted && side.uniqueTeamCount < kTeams) side.uniqueTeam[static_cast<std::size_t>(side.uniqueTeamCount++)] = {team, 1};
+    }
+    if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
+    SetPhase(CombatPhase::WaitingForCardToLand);
+    return true;
+}
+
+// --- running a phase ----------------------------------------------------------------------
+
+void LeanBattle::RunPhaseStream() {
+    BeginPhaseStream();
+    while (NextPhaseEvent()) RunEvent();
+    FinishPhaseStream();
+}
+
+void LeanBattle::FinishPhaseStream() {
+    const CombatPhase running = m_phase;
+    if (running == CombatPhase::Combat) {
+        SetPhase(CombatPhase::AfterCombat);
+        return;
+    }
+    // The no-change check once the phase's events have run. Damage to either paragon counts
+    // as a change.
+    const SideState& current = m_sides[static_cast<std::size_t>(Current())];
+    const SideState& opposing = m_sides[static_cast<std::size_t>(Opposing())];
+    const int homeHealth = paragonHealth(PlayerTeam::HomeTeam);
+    const int awayHealth = paragonHealth(PlayerTeam::AwayTeam);
+    if (opposing.field.count != m_lastOpponentCards || current.field.count != m_lastCurrentCards ||
+        homeHealth != m_lastHomeHealth || awayHealth != m_lastAwayHealth) {
+        m_lastOpponentCards = opposing.field.count;
+        m_lastCurrentCards = current.field.count;
+        m_lastHomeHealth = homeHealth;
+        m_lastAwayHealth = awayHealth;
+        m_timesNothingChanged = 0;
+    } else if (current.hand.empty() && opposing.hand.empty()) {
+        ++m_timesNothingChanged;
+        if (m_timesNothingChanged >= m_tables.maxTimesNoChange) {
+            SetPhase(CombatPhase::GameTied);
+            m_timesNothingChanged = 0;
+            return;
+        }
+    }
+    const SideState& home = m_sides[0];
+    const SideState& away = m_sides[1];
+    if (current.hand.empty() && opposing.hand.empty() && current.field.empty() && opposing.field.empty() &&
+        home.paragon.present && away.paragon.present && home.paragon.health > 0 && away.paragon.health > 0) {
+        SetPhase(CombatPhase::GameTied);
+        if (m_sink) m_sink->OnFinished(*this);
+        return;
+    }
+    SetPhase(CombatPhase::Combat);
+}
+
+bool LeanBattle::IsBeaten(const SideState& side) const {
+    if (!side.paragon.present || side.paragon.health < 1) return true;
+    return side.deck.empty() && side.hand.empty() && side.field.empty();
+}
+
+void LeanBattle::FinishWith(CombatPhase outcome) {
+    SetPhase(outcome);
+    if (m_sink) m_sink->OnFinished(*this);
+}
+
+void LeanBattle::StepAfterCombat() {
+    if (CheckOutcome()) return;
+    DamageOverTime();
+    EndTurn();
+}
+
+bool LeanBattle::CheckOutcome() {
+    m_doCoolDowns = false;
+    m_sides[0].hasPlayedCard = false;
+    m_sides[1].hasPlayedCard = false;
+    const bool homeBeaten = IsBeaten(m_sides[0]);
+    const bool awayBeaten = IsBeaten(m_sides[1]);
+    if (!homeBeaten && !awayBeaten) return false;
+    FinishWith(homeBeaten && awayBeaten ? CombatPhase::GameTied : homeBeaten ? CombatPhase::AwayTeamWon : CombatPhase::HomeTeamWon);
+    return true;
+}
+
+bool LeanBattle::DamageOverTime() {
+    bool anyDied = false;
+    const RefList field = m_sides[static_cast<std::size_t>(Current())].field;
+    for (int i = 0; i < field.count; ++i) {
+        const Ref card = field[i];
+        if (TakeDamageOverTime(card)) anyDied = true;
+        if (m_cards[card].health > 0) {
+            RemoveEndOfTurnSkills(card);
+            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0.
+            auto& marks = m_cards[card].reapply;
+            marks[0] = std::min<std::int8_t>(marks[0], 0);
+            marks[1] = std::min<std::int8_t>(marks[1], 0);
+            marks[2] = std::min<std::int8_t>(marks[2], 0);
+        }
+    }
+    return anyDied;
+}
+
+void LeanBattle::EndTurn() {
+    const PlayerTeam ended = m_turn;
+    m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
+    if (ended == PlayerTeam::AwayTeam) ++m_round;
+    SetPhase(CombatPhase::RoundCleanup);
+}
+
+void LeanBattle::RemoveDeadCards(int sideIndex) {
+    RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    bool anyDead = false;
+    for (int i = 0; i < field.count && !anyDead; ++i) anyDead = m_cards[field[i]].health < 1;
+    if (!anyDead) return;
+    RefList dead;
+    for (int i = 0; i < field.count; ++i)
+        if (m_cards[field[i]].health < 1) dead.push_back(field[i]);
+    for (int i = 0; i < dead.count; ++i) {
+        if (m_sink) m_sink->OnCardLeftField(dead[i], *this);
+        field.EraseAt(field.IndexOf(dead[i]));
+        m_cards[dead[i]].onField = false;
+        ResetCard(dead[i]);
+    }
+}
+
+void LeanBattle::StepRoundCleanup() {
+    RemoveDeadCards(0);
+    RemoveDeadCards(1);
+    SetPhase(CombatPhase::PlayerDraw);
+    if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
+}
+
+}  // namespace Zeph::BattleCore

@@ -1,0 +1,634 @@
+#pragma once
+
+// A battle as plain data, played by the battle rules with no presentation: both sides' cards
+// in one fixed array addressed by a small index, each side's deck, hand and field as index
+// lists, every status effect as a cast record with its modifier entries, and per card and
+// modifier kind the running strength of the effects on it. Events are small records (kind,
+// caster, targets, skill, slot, cast) made one at a time by the phase streams and resolved
+// by a switch; a sink, when attached, is told every phase change, turn change, event, draw,
+// play and the end, in the order a battle observer sees them.
+//
+// The phase streams follow the battle engine's casting order step by step (a cursor per
+// phase, a cast as a step function), so every draw from the battle's randomizer comes in the
+// same order with the same bounds as in `CombatInstance`.
+//
+// A `LeanBattle` is reused: `Start` sets up a new battle in the lists of the last one, so a
+// battle once set up takes no heap memory. `RunToOutcome` plays it to its end directly (no
+// frames, no timers: a battle without animations waits for nothing).
+//
+// Main thread only; the tables and the randomizer must outlive the battle.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "cards/CardEnums.h"
+#include "cards/DeckInstance.h"
+#include "cards/ParagonInstance.h"
+#include "cards/StoryDeckData.h"
+#include "combat/CombatEvent.h"
+#include "combat/ICardObserver.h"
+#include "combat/core/BattleTables.h"
+#include "core/math/Randomizers.h"
+
+namespace Zeph::BattleCore {
+
+using Ref = std::uint8_t;                 // a card index, or a paragon
+constexpr int kMaxSideCards = 32;         // cards a side brings at most (more are left out)
+constexpr int kMaxCards = 2 * kMaxSideCards;
+constexpr Ref kNoRef = 0xFF;
+constexpr Ref kParagonRef = 0xF0;         // + side index
+constexpr int kMaxTargets = kMaxSideCards;
+constexpr int kKinds = 16;
+
+inline bool IsParagonRef(Ref ref) { return ref == kParagonRef || ref == kParagonRef + 1; }
+
+// The modifier kinds, in the order of `ModifierKinds`.
+enum class Kind : std::uint8_t {
+    damage, health, bulletProof, forceField, icebeam, bewitch, invisible, pierce, scorch, poison, slime, silence, clease,
+    disenchant, disenchantAll, inspire
+};
+
+// How an instant cast resolves on the card that receives it.
+enum class CastClass : std::uint8_t { Attack, Defense, Special };
+
+// What an event's action does.
+// None: cancelled when validated (its attacker fell before it ran).
+enum class Action : std::uint8_t { Attack, ParagonAttack, Skill, SelfBuff, TeamSkill, None };
+
+// What follows an attack once it has hit, each run after the one before: the defender's
+// counter-attack, then the attacker's leech.
+struct FollowUp {
+    enum class Kind : std::uint8_t { Counterattack, Leech };
+    Kind kind = Kind::Counterattack;
+    Ref attacker = kNoRef;
+    Ref defender = kNoRef;
+    int amount = 0;
+    int coolDown = 0;  // Leech: the slot skill's
+};
+
+// One event of a phase stream.
+struct EventRecord {
+    CombatEvent::Kind kind = CombatEvent::Kind::None;
+    Action action = Action::Attack;
+    Ref caster = kNoRef;
+    Ref attacker = kNoRef;
+    Ref defender = kNoRef;
+    Kind modifierKind = Kind::damage;
+    std::int8_t slot = -1;          // the skill slot, -1 for none
+    std::int8_t lane = -1;
+    std::uint8_t targetCount = 0;
+    Skills skill = Skills::none;    // the cast skill (Skill and SelfBuff)
+    CardTeam skillTeam = CardTeam::None;
+    int cast = -1;                  // the cast it performs
+    int amount = 0;                 // SelfBuff: the attack it adds
+    int animVariant = 1;            // Attack: the drawn variant of the attack animation (of the
+                                    // paragon attack once validation turned it on the paragon)
+    // TeamSkill: what the announcement tells (the team, its skill level, the paragon's
+    // proficiency, the team's size and the adapt level).
+    CardTeam team = CardTeam::None;
+    int teamSkillLevel = 0;
+    int proficiency = 0;
+    int teamSize = 0;
+    int adaptLevel = 0;
+    std::array<Ref, kMaxTargets> targets{};
+    void AddTarget(Ref ref) {
+        if (targetCount < kMaxTargets) targets[targetCount++] = ref;
+    }
+};
+
+// One cast of one skill: the status effect it leaves and the modifier entries it made.
+struct Cast {
+    const SkillEntry* entry = nullptr;  // none when the skill has no definition
+    // The definition's numbers the effect rules read, kept here (none without a definition).
+    Skills id = Skills::none;
+    SkillType type = SkillType::None;
+    SkillDuration duration = SkillDuration::None;
+    Skills base = Skills::none;
+    CastClass cls = CastClass::Special;
+    int intensity = 0;
+    int coolDown = 0;
+    CardTeam team = CardTeam::None;
+    Ref caster = kNoRef;                // a card or a paragon
+    int firstModifier = -1;             // a list through ModifierEntry::next
+    int lastModifier = -1;
+    std::uint32_t flags = 0;            // the definition's EffectFlag bits
+    Skills skillId() const { return id; }
+    void Define(const SkillEntry& definition) {
+        entry = definition.defined ? &definition : nullptr;
+        id = entry ? entry->id : Skills::none;
+        type = entry ? entry->type : SkillType::None;
+        duration = entry ? entry->duration : SkillDuration::None;
+        base = entry ? entry->base : Skills::none;
+        flags = entry ? entry->effectFlags : 0u;
+    }
+};
+
+// One change of a card's health: its damage type, and the skill behind it (none for an
+// attack's hit or a reset); `desired` is the damage asked for (negative: a heal).
+struct HealthChange {
+    DamageType type = DamageType::None;
+    Skills skill = Skills::none;
+    bool fromSkill = false;
+    int desired = 0;
+};
+
+struct ModifierEntry {
+    double flat = 0;
+    int next = -1;
+    Kind kind = Kind::damage;
+    Ref card = kNoRef;
+    bool inGroup = false;               // counted in the running strengths
+};
+
+struct CardState {
+    const CardLevel* def = nullptr;
+    std::uint8_t side = 0;
+    bool onField = false;
+    bool silenced = false;
+    bool dealtDamageThisRound = false;
+    bool hasChallenged = false;
+    bool hasCounterAttacked = false;
+    int level = 0;
+    int maxHealth = 0;   // the definition's at the level, with the team bonus of a live battle
+    int baseAttack = 0;  // likewise
+    int health = 0;
+    int attack = 0;
+    int sickness = 0;
+    int invisibility = 0;
+    int directCardNumber = -1;
+    // Cooldowns: one per slot cast key, and the double attack's own.
+    std::array<int, 3> cooldown{};
+    std::array<bool, 3> hasCooldown{};
+    int doubleAttackCooldown = 0;
+    bool hasDoubleAttackCooldown = false;
+    // Re-application marks of Burn, RandomBurn and Slime: -1 absent, 0 due, 1 renewed.
+    std::array<std::int8_t, 3> reapply{-1, -1, -1};
+    std::vector<int> effects;           // casts lying on the card, in the order they came
+    std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
+};
+
+struct ParagonState {
+    bool present = false;
+    int health = 0;
+    const ParagonLevel* level = nullptr;
+    Ref lastCard = kNoRef;
+    const ParagonInstance* instance = nullptr;
+};
+
+// A fixed list of card indices.
+struct RefList {
+    std::array<Ref, kMaxSideCards> items{};
+    int count = 0;
+    Ref operator[](int i) const { return items[static_cast<std::size_t>(i)]; }
+    bool empty() const { return count == 0; }
+    void push_back(Ref r) {
+        if (count < kMaxSideCards) items[static_cast<std::size_t>(count++)] = r;
+    }
+    Ref back() const { return items[static_cast<std::size_t>(count - 1)]; }
+    void EraseAt(int i) {
+        for (int k = i; k + 1 < count; ++k) items[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k + 1)];
+        --count;
+    }
+    int IndexOf(Ref r) const {
+        for (int i = 0; i < count; ++i)
+            if (items[static_cast<std::size_t>(i)] == r) return i;
+        return -1;
+    }
+};
+
+struct SideState {
+    PlayerTeam team = PlayerTeam::Invalid;
+    AIType ai = AIType::Standard;
+    bool hasAI = true;
+    ParagonState paragon;
+    RefList deck;   // last = top
+    RefList hand;
+    RefList field;  // lane order
+    RefList allPlayed;
+    std::array<std::uint32_t, kMaxSideCards> playedBases{};
+    int playedBaseCount = 0;
+    std::array<std::pair<CardTeam, int>, kTeams> uniqueTeam{};  // in first-count order
+    int uniqueTeamCount = 0;
+    std::vector<CardTeam> lastTeamAttackUsed;
+    bool hasPlayedCard = false;
+    const int* UniqueCount(CardTeam t) const {
+        for (int i = 0; i < uniqueTeamCount; ++i)
+            if (uniqueTeam[static_cast<std::size_t>(i)].first == t) return &uniqueTeam[static_cast<std::size_t>(i)].second;
+        return nullptr;
+    }
+};
+
+class LeanBattle;
+
+// Told what a battle observer would see, in the same order.
+class IBattleSink {
+public:
+    virtual ~IBattleSink() = default;
+    virtual void OnPhaseChanged(CombatPhase phase, const LeanBattle& battle) = 0;
+    virtual void OnTurnChanged(PlayerTeam turn, int round, const LeanBattle& battle) = 0;
+    virtual void OnEvent(const EventRecord& event, const LeanBattle& battle) = 0;
+    virtual void OnDrewCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
+    virtual void OnPlayedCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
+    virtual void OnFinished(const LeanBattle& battle) = 0;
+    // A card's changes, at the moment a rule makes them (what a card observer is told).
+    virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
+    virtual void OnCardDied(Ref, const LeanBattle&) {}
+    virtual void OnCardAttackChanged(Ref, int /*previous*/, const LeanBattle&) {}
+    virtual void OnCardSicknessChanged(Ref, const LeanBattle&) {}  // told at every countdown step, changed or not
+    virtual void OnCardSilenceChanged(Ref, bool /*silenced*/, const LeanBattle&) {}  // told at every recount
+    // A status effect's icon shown with the cast's intensity at that moment.
+    virtual void OnCardStatusIcon(Ref, Skills, int /*amount*/, const LeanBattle&) {}
+    // An effect taken off the card's list (told for every effect the rule collected, last first).
+    virtual void OnCardEffectRemoved(Ref, Skills, AnimHint, const LeanBattle&) {}
+    virtual void OnCardHasSkill(Ref, Skills, bool, const LeanBattle&) {}
+    virtual void OnCardLeftField(Ref, const LeanBattle&) {}  // a dead card taken off at the cleanup (before its reset)
+    virtual void OnParagonHealthChanged(PlayerTeam, int /*previous*/, const LeanBattle&) {}  // told at every hit
+    // A card's cast announced (where CombatInstance announces it, also when it then finds no target).
+    virtual void OnCastAnnounced(Ref /*caster*/, const SlotSkill&, const LeanBattle&) {}
+    // A cast arrived on a living card (before it takes effect); its caster may be a card or a paragon.
+    virtual void OnCastReceived(Ref /*card*/, const Cast&, const LeanBattle&) {}
+    // An attack's follow-up has been performed (a leech of 0 does nothing and is not told).
+    virtual void OnFollowUp(const FollowUp&, const LeanBattle&) {}
+    // A paragon's reputation with a team set when its team skill fires.
+    virtual void OnTeamReputation(PlayerTeam, CardTeam, int /*reputation*/, const LeanBattle&) {}
+};
+
+// What a side brings to a battle.
+struct SideSetup {
+    const ParagonInstance* paragon = nullptr;
+    const DeckInstance* deck = nullptr;
+    AIType ai = AIType::Standard;
+    bool hasAI = true;
+};
+
+class LeanBattle {
+public:
+    explicit LeanBattle(BattleTables& tables);
+    ~LeanBattle();
+    LeanBattle(const LeanBattle&) = delete;
+    LeanBattle& operator=(const LeanBattle&) = delete;
+
+    // Sets up a battle (the same draws in the same order as CombatInstance's constructor).
+    void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
+               std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
+    CombatPhase RunToOutcome();
+    // The sink told from now on (Start's until then); none: nobody is told.
+    void SetSink(IBattleSink* sink) { m_sink = sink; }
+    // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
+    void SetAI(int sideIndex, AIType ai, bool hasAI) {
+        m_sides[static_cast<std::size_t>(sideIndex)].ai = ai;
+        m_sides[static_cast<std::size_t>(sideIndex)].hasAI = hasAI;
+    }
+
+    // --- one phase step at a time, for a battle that keeps its own timers ------------------
+    // What RunToOutcome does in each phase, in pieces: a shell steps them at the moments its
+    // presentation allows (a card landing, a death's wait, the cleanup lock).
+    void StepSetup();                            // the starting hands; PlayerDraw, round 1
+    void StepPlayerDraw();                       // countdowns, the draw, cooldowns; WaitingForCard (or NoContest)
+    Ref ChooseCard(int sideIndex);               // the side's AI's card, none with an empty hand
+    bool PlayCard(int sideIndex, Ref card);      // a hand card of the side to move; WaitingForCardToLand
+    void SkipCardPlay() { SetPhase(CombatPhase::BeforeCombat); }  // the side has no card to play
+    void BeginLanding() { SetPhase(CombatPhase::BeforeCombat); }  // the played card has landed
+    void EndPhaseStreamEarly() { SetPhase(CombatPhase::AfterCombat); }  // a shown phase stops: a paragon fell
+    void Forfeit() { SetPhase(CombatPhase::NoContest); }                 // a side gave the battle up
+    // A draw-pile card swapped with the top card (the next drawn); false when not in the pile.
+    bool MoveCardToTop(int sideIndex, Ref card) {
+        RefList& deck = m_sides[static_cast<std::size_t>(sideIndex)].deck;
+        const int at = deck.IndexOf(card);
+        if (at < 0) return false;
+        std::swap(deck.items[static_cast<std::size_t>(at)], deck.items[static_cast<std::size_t>(deck.count - 1)]);
+        return true;
+    }
+    void BeginPhaseStream();                     // the running phase's events from the start
+    bool NextPhaseEvent();                       // fills event(); false once the phase has no more
+    void CountEvent();                           // tells the sink of event() and counts it
+    void FinishPhaseStream();                    // the phase's end checks; the next phase
+    bool CheckOutcome();                         // after the combat: true when the battle is decided
+    bool DamageOverTime();                       // the turn's end effects; true when a card died of them
+    void EndTurn();                              // the other side's turn; RoundCleanup
+    void StepRoundCleanup();                     // the dead cards leave; PlayerDraw
+
+    // The team skills a hand card of the side would fire if it were played now (the preview a
+    // hand card shows): up to two sets of three, each skill with the team it is for.
+    struct TeamSkillPreview {
+        std::array<std::pair<TeamSkill, CardTeam>, 6> skills{};
+        int count = 0;
+    };
+    TeamSkillPreview TeamSkillsIfPlayed(int sideIndex, Ref card) const;
+
+    // --- one event at a time, for a battle that shows its events ---------------------------
+    // The phase's events as RunToOutcome runs them: NextPhaseEvent fills `event()`, then (after
+    // it has been shown) ValidateEvent, PerformEvent at the action's moment, and each
+    // follow-up with PerformFollowUp until it answers false.
+    const EventRecord& event() const { return m_event; }
+    void ValidateEvent();
+    void PerformEvent();
+    bool PerformFollowUp();                     // false when no follow-up was left
+    void RunEvent();                            // at once: CountEvent, ValidateEvent, PerformEvent and every follow-up
+    const FollowUp* NextFollowUp() const {      // the follow-up PerformFollowUp runs next
+        return m_followUpNext < m_followUpCount ? &m_followUps[static_cast<std::size_t>(m_followUpNext)] : nullptr;
+    }
+
+    CombatPhase phase() const { return m_phase; }
+    int round() const { return m_round; }
+    PlayerTeam turn() const { return m_turn; }
+    std::uint64_t eventsRun() const { return m_eventsRun; }
+    std::uint64_t attacksRun() const { return m_attacksRun; }
+    const SideState& side(int index) const { return m_sides[static_cast<std::size_t>(index)]; }
+    const CardState& card(Ref ref) const { return m_cards[ref]; }
+    int paragonHealth(PlayerTeam team) const;
+    double Strength(Kind kind, Ref card) const { return m_sums[card][static_cast<std::size_t>(kind)]; }
+    bool CardHasEffect(Ref card, Skills skill) const { return HasEffect(card, skill); }  // an effect of the skill lies on the card
+
+private:
+    friend class LeanBattleTestAccess;  // the rule tests set up cards and effects directly
+
+    // --- phases (LeanBattle.cpp) ---
+    void SetPhase(CombatPhase phase);
+    void StepWaitingForCard();
+    void RunPhaseStream();  // BeforeCombat or Combat: every event of the phase, then the phase's end
+    void StepAfterCombat();
+    void FinishWith(CombatPhase outcome);
+    bool IsBeaten(const SideState& side) const;
+    void DrawCard(int sideIndex);
+    // A draw from [lo, hi) (lo when the range is empty), inline when the randomizer is the
+    // system generator itself.
+    int Range(int lo, int hi) {
+        if (hi <= lo) return lo;
+        return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
+    }
+    void Shuffle(RefList& deck);
+    void ResetCard(Ref card);
+    void RemoveDeadCards(int sideIndex);
+
+    // --- streams (LeanStreams.cpp) ---
+    bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
+    bool NextTeamEvent();              // the next event of the paragon's team skills
+    bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
+    int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
+    CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
+
+    // --- a card's cast, step by step (LeanCardCasts.cpp) ---
+    // Where a cast of several events stands: the step it reached and the lane it began at.
+    struct CastCursor {
+        int step = 0;
+        int lane = 0;
+        int cast = -1;
+    };
+    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {  // false: silenced, frozen or empty
+        if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
+        CardState& self = m_cards[caster];
+        const auto s = static_cast<std::size_t>(slot);
+        if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
+            self.hasCooldown[s] = true;
+            self.cooldown[s] = 0;
+        }
+        m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
+        return true;
+    }
+    bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
+    void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
+        const SkillEntry& entry = Skill(skill.id);
+        if (!entry.defined) return;
+        const SkillTarget target = entry.target;
+        if (target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
+            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll)
+            ReduceOpposingStealth();
+    }
+    void ReduceOpposingStealth();
+    // After a one-event branch's event has been resolved: what the branch does then.
+    void CastAfterEvent(const SlotSkill& skill, Ref caster, int slot) {
+        CardState& self = m_cards[caster];
+        if (skill.id == Skills::Silence || skill.id == Skills::DisenchantAll) {
+            self.hasCooldown[static_cast<std::size_t>(slot)] = true;
+            self.cooldown[static_cast<std::size_t>(slot)] = skill.coolDown;
+        }
+        if (skill.id == Skills::Challenge) self.hasChallenged = true;
+    }
+
+    // --- casts and targets (LeanCasts.cpp) ---
+    int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
+        Cast& cast = m_casts.emplace_back();
+        cast.Define(Skill(skill.id));
+        cast.cls = cls;
+        cast.intensity = skill.intensity;
+        cast.coolDown = skill.coolDown;
+        cast.team = skill.team;
+        cast.caster = caster;
+        return static_cast<int>(m_casts.size() - 1);
+    }
+    void TargetsOf(int cast, bool isParagon, EventRecord& event);
+    bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon);
+    void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
+        EventRecord& e = m_event;
+        e.kind = CombatEvent::Kind::Skill;
+        e.action = Action::Skill;
+        e.caster = caster;
+        e.attacker = e.defender = kNoRef;
+        e.lane = -1;
+        e.skill = skill.id;
+        e.slot = static_cast<std::int8_t>(slot);
+        e.cast = cast;
+        e.modifierKind = kind;
+        e.skillTeam = skill.team;
+        e.amount = 0;
+        e.targetCount = 0;
+    }
+    void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
+    void ValidateSkillEvent();
+    int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
+    void PerformSkillAction();
+    void PerformSelfBuff();  // a self buff event's modifier and arrival
+    Ref RandomFieldCard(int sideIndex, CardTeam team);
+    Ref RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
+                           bool requireCastable);
+    Ref RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
+                         CardTeam team, Ref self);
+    bool IsAliveOnField(Ref card) const { return card < kMaxCards && m_cards[card].onField && m_cards[card].health >= 1; }
+    bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
+
+    // --- cards (LeanCards.cpp) ---
+    // Inline: the rules make these at nearly every step.
+    void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
+        if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
+        const int index = static_cast<int>(m_modifiers.size());
+        m_modifiers.push_back(ModifierEntry{flat, -1, kind, card, true});
+        Cast& c = m_casts[static_cast<std::size_t>(cast)];
+        (c.lastModifier >= 0 ? m_modifiers[static_cast<std::size_t>(c.lastModifier)].next : c.firstModifier) = index;
+        c.lastModifier = index;
+        double& sum = m_sums[card][static_cast<std::size_t>(kind)];
+        sum = sum + flat;
+    }
+    void RemoveCast(int cast);  // takes every modifier of the cast out
+    void ApplyDamage(Ref ref, int damage, DamageType type, Skills skill = Skills::none) {  // skill none: not a skill's
+        CardState& card = m_cards[ref];
+        const int previous = card.health;
+        const int maximum = card.maxHealth;
+        const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
+        if (next == previous || next > maximum) return;
+        card.health = next;
+        if (m_sink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
+    }
+    void TellHealthChanged(Ref card, int previous, const HealthChange& change);
+    void SetAttack(Ref ref, int value) {
+        CardState& card = m_cards[ref];
+        if (value == card.attack) return;
+        const int previous = card.attack;
+        card.attack = std::max(value, 0);
+        if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
+    }
+    void RecomputeAttack(Ref ref) {
+        SetAttack(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
+    }
+    void RecomputeSilence(Ref ref) {
+        m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
+        if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+    }
+    int CanCardAttack(Ref ref) {  // how many attacks the card makes now
+        const CardState& card = m_cards[ref];
+        if (card.sickness >= 1) return 0;
+        if (Carries(ref, EffectFlag::Freeze) && Strength(Kind::icebeam, ref) > 0) return 0;
+        return card.def->hasDoubleAttack ? DoubleAttacks(ref) : 1;
+    }
+    int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
+    void AttackCard(Ref attacker, Ref target);
+    bool ReceiveDamage(Ref card, int damage, double pierce);
+    void GrowFromInspire(Ref card) {
+        if (Carries(card, EffectFlag::Inspire)) GrowFromInspireEffects(card);
+    }
+    void GrowFromInspireEffects(Ref card);
+    void AttackParagon(Ref attacker, int sideIndex);
+    void HitWithSkills(Ref attacker, Ref target);  // the attacker's on-hit skills, once its hit lands
+    void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
+    void AddRage(Ref card, const SlotSkill& skill);
+    void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
+        if (m_cards[ref].health < 1) return;
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (m_sink) m_sink->OnCastReceived(ref, cast, *this);
+        if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
+        if (cast.duration == SkillDuration::Instant)
+            ActivateInstantSkills(ref, castIndex);
+        else
+            AddLastingEffect(ref, castIndex);
+    }
+    void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
+    void ActivateInstantSkills(Ref card, int cast);
+    void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
+    void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
+    bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }
+    int ShieldEffect(Ref card) const { return Carries(card, EffectFlag::Shield) ? LastShield(card) : -1; }
+    int LastShield(Ref card) const;  // the last shield effect on the card (it carries one)
+    bool HasEffect(Ref card, Skills skill) const {
+        if (skill == Skills::Leadership) return Carries(card, EffectFlag::Leadership);
+        if (skill == Skills::Inspire) return Carries(card, EffectFlag::Inspire);
+        return HasEffectOnList(card, skill);
+    }
+    bool HasEffectOnList(Ref card, Skills skill) const;
+    bool HasDebuff(Ref card) const { return Carries(card, EffectFlag::Debuff); }
+    bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
+    bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
+    void ReduceSummoningSickness(Ref card) {
+        if (Strength(Kind::icebeam, card) > 0) return;
+        m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
+        if (m_sink) m_sink->OnCardSicknessChanged(card, *this);
+    }
+    void RemoveStartOfTurnSkills(Ref card) {
+        // Nothing to take off, however many marks are due.
+        if (Carries(card, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) RemoveStartOfTurnEffects(card);
+    }
+    void RemoveStartOfTurnEffects(Ref card);
+    void RemoveEndOfTurnSkills(Ref card) {
+        if (Carries(card, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
+            RemoveEndOfTurnEffects(card);
+            return;
+        }
+        RecomputeAttack(card);  // nothing to take off
+        RecomputeSilence(card);
+        m_cards[card].hasCounterAttacked = false;
+    }
+    void RemoveEndOfTurnEffects(Ref card);  // the card carries effects that may go at its turn's end
+    bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
+    bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
+    void ReduceInvisibilityCounter(Ref card) {
+        if (Carries(card, EffectFlag::Stealth))
+            ReduceStealth(card);
+        else
+            m_cards[card].invisibility = static_cast<int>(Strength(Kind::invisible, card));
+    }
+    void ReduceStealth(Ref card);  // the card carries stealth
+    void Reapply(Ref card, Skills skill);
+    void Announce(Ref caster, const SlotSkill& skill) {
+        if (m_sink) m_sink->OnCastAnnounced(caster, skill, *this);
+    }
+    void StatusIcon(Ref card, int cast) {
+        if (m_sink) m_sink->OnCardStatusIcon(card, m_casts[static_cast<std::size_t>(cast)].skillId(),
+                                             m_casts[static_cast<std::size_t>(cast)].intensity, *this);
+    }
+
+    int SideOf(PlayerTeam team) const { return team == PlayerTeam::AwayTeam ? 1 : 0; }
+    int Current() const { return SideOf(m_turn); }
+    int Opposing() const { return 1 - SideOf(m_turn); }
+    const SkillEntry& Skill(Skills s) const { return m_tables.Skill(s); }
+
+    // Where the paragon's team-skill stream stands.
+    struct TeamCursor {
+        enum class Stage : std::uint8_t { Start, OwnCasts, AdaptCasts, Done };
+        Stage stage = Stage::Start;
+        Ref card = kNoRef;
+        CardTeam team = CardTeam::None;
+        int adapt = 0;
+        bool ownRan = false;
+        const TeamSkillSet* skills = nullptr;  // the set being cast (the tables keep it)
+        int index = 0;
+    };
+    // Where the running phase's stream stands.
+    struct PhaseCursor {
+        enum class Stage : std::uint8_t { Start, Slots, Attacks };
+        RefList own, other;  // the fields as the phase began
+        std::array<std::uint8_t, kMaxSideCards> casting;  // per lane, the slots its card casts (bits)
+        bool teamStream = false;
+        int lane = 0;
+        Stage stage = Stage::Start;
+        int slot = 0;
+        bool inCast = false;
+        CastCursor cast;
+        int attacks = 0;
+        int attack = 0;
+        TeamCursor team;
+    };
+
+    BattleTables& m_tables;
+    Hexling::Core::Math::IRandomizer* m_randomizer = nullptr;
+    Hexling::Core::Math::VuSystemRandomizer* m_system = nullptr;  // the randomizer, when of exactly that class
+    IBattleSink* m_sink = nullptr;
+    std::array<CardState, kMaxCards> m_cards{};
+    int m_cardCount = 0;
+    std::array<SideState, 2> m_sides{};
+    std::array<std::array<double, kKinds>, kMaxCards> m_sums{};
+    std::vector<Cast> m_casts;
+    std::vector<ModifierEntry> m_modifiers;
+    std::vector<int> m_scratch;           // effect lists being collected
+    EventRecord m_event;                  // the event the streams made last
+    PhaseCursor m_cursor;
+    std::array<FollowUp, 4> m_followUps{};  // of the running attack
+    int m_followUpCount = 0;
+    int m_followUpNext = 0;
+    PlayerTeam m_turn = PlayerTeam::HomeTeam;
+    CombatPhase m_phase = CombatPhase::Setup;
+    int m_round = 0;
+    int m_directCard = 0;
+    bool m_doCoolDowns = false;
+    int m_timesNothingChanged = 0;
+    int m_lastOpponentCards = 0;
+    int m_lastCurrentCards = 0;
+    int m_lastHomeHealth = -1;
+    int m_lastAwayHealth = -1;
+    std::uint64_t m_eventsRun = 0;
+    std::uint64_t m_attacksRun = 0;
+};
+
+}  // namespace Zeph::BattleCore

@@ -1,0 +1,220 @@
+// A card's cast of one slot skill, step by step, in the order CombatInstance's cast frame
+// runs it: the prologue (silence and frost, the cooldown entry, the caster's lane), the
+// skill's branch one event at a time (the step after an event runs once the event has been
+// resolved, so later picks see its effects), and the epilogue (the opposing row's stealth
+// countdown after an offensive cast). Plain functions, so the phase stream's one coroutine
+// frame is all a cast takes.
+
+#include "combat/core/LeanBattle.h"
+
+namespace Zeph::BattleCore {
+
+void LeanBattle::ReduceOpposingStealth() {
+    // A copy: the walk must not see the row change under it.
+    const RefList row = m_sides[static_cast<std::size_t>(Opposing())].field;
+    for (int i = 0; i < row.count; ++i) ReduceInvisibilityCounter(row[i]);
+}
+
+bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    CardState& self = m_cards[caster];
+    const auto s = static_cast<std::size_t>(slot);
+    const auto ready = [&] { return !self.hasCooldown[s] || self.cooldown[s] < 1; };
+    const auto start = [&] {
+        self.hasCooldown[s] = true;
+        self.cooldown[s] = skill.coolDown;
+    };
+    const auto byKind = [&](int cast, Kind kind) { return CastOnTargets(skill, slot, cast, kind, caster, false); };
+    const auto one = [&](int cast, Ref target, Kind kind) {
+        SkillEvent(skill, slot, cast, kind, caster);
+        m_event.AddTarget(target);
+        return true;
+    };
+    const int step = cursor.step++;
+    if (step > 0 && skill.id != Skills::Leadership) {
+        CastAfterEvent(skill, caster, slot);
+        return false;
+    }
+
+    switch (skill.id) {
+        case Skills::Bulletproof:
+            if (Strength(Kind::bulletProof, caster) > 0) return false;
+            Announce(caster, skill);
+            return byKind(NewCast(skill, caster, CastClass::Special), Kind::bulletProof);
+        case Skills::Forcefield:
+        case Skills::ForcefieldSelf:
+        case Skills::ForcefieldAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::forceField);
+        case Skills::Scratch:
+        case Skills::ScratchAll:
+        case Skills::HealAll:
+        case Skills::Smash: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Defense), Kind::health);
+        case Skills::Boost: {
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Attack);
+            const Ref pick = RandomPlayerCard(false, false, false, false, 0, skill.team, kNoRef);
+            return pick != kNoRef && m_cards[pick].sickness <= 0 && m_cards[pick].health >= 1 && one(cast, pick, Kind::damage);
+        }
+        case Skills::BoostAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Attack), Kind::damage);
+        case Skills::Freeze: {
+            if (!ready()) return false;
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false);
+            if (pick == kNoRef) return false;
+            start();
+            return one(cast, pick, Kind::icebeam);
+        }
+        case Skills::Heal: {
+            Announce(caster, skill);
+            const Ref pick = RandomPlayerCard(false, false, true, false, 99, skill.team, kNoRef);
+            return pick != kNoRef && one(NewCast(skill, caster, CastClass::Defense), pick, Kind::health);
+        }
+        case Skills::Weaken:
+        case Skills::WeakenAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::bewitch);
+        case Skills::Stealth:
+            Announce(caster, skill);
+            if (Strength(Kind::invisible, caster) > 0) return false;
+            self.invisibility = skill.intensity;
+            return byKind(NewCast(skill, caster, CastClass::Special), Kind::invisible);
+        case Skills::Leadership: {
+            // Up to two events, one per fitting neighbour of the lane the cast began at; the
+            // second neighbour is looked at once the first one's event has been resolved.
+            const auto neighbourFits = [&](int index) {
+                const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+                if (index < 0 || index >= row.count) return false;
+                const Ref card = row[index];
+                if (HasEffect(card, Skills::Leadership)) return false;
+                return !skill.hasTeam || m_cards[card].def->team == skill.team;
+            };
+            if (step == 0) {
+                Announce(caster, skill);
+                cursor.lane = m_directCard;
+                cursor.cast = NewCast(skill, caster, CastClass::Attack);
+                if (neighbourFits(cursor.lane - 1) && byKind(cursor.cast, Kind::damage)) return true;
+            }
+            if (step <= 1) {
+                cursor.step = 2;
+                if (neighbourFits(cursor.lane + 1) && byKind(cursor.cast, Kind::damage)) return true;
+            }
+            return false;
+        }
+        case Skills::Challenge: {
+            const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
+            const int index = self.directCardNumber;
+            const Ref rival = index >= 0 && index < row.count ? row[index] : kNoRef;
+            if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack) {
+                Announce(caster, skill);
+                const int cast = NewCast(skill, caster, CastClass::Attack);
+                int attackToAdd = m_cards[rival].attack - self.baseAttack;
+                if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
+                m_casts[static_cast<std::size_t>(cast)].intensity = attackToAdd;
+                SelfBuffEvent(skill, slot, cast, caster, attackToAdd);
+                return true;
+            }
+            if (self.sickness < 1) self.hasChallenged = true;
+            return false;
+        }
+        case Skills::Pierce:
+            if (Strength(Kind::pierce, caster) > 0) return false;
+            Announce(caster, skill);
+            return byKind(NewCast(skill, caster, CastClass::Special), Kind::pierce);
+        case Skills::Burn: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::scorch);
+        case Skills::Silence: {
+            if (self.sickness > 0 || !ready()) return false;
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            SkillEvent(skill, slot, cast, Kind::silence, caster);
+            const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
+            for (int i = 0; i < row.count; ++i)
+                if (m_cards[row[i]].sickness <= 1 && HasCastableSkill(row[i])) m_event.AddTarget(row[i]);
+            return m_event.targetCount > 0;
+        }
+        case Skills::Cleanse: {
+            if (!ready()) return false;
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
+            if (pick == kNoRef) return false;
+            start();
+            return one(cast, pick, Kind::clease);
+        }
+        case Skills::Disenchant: {
+            if (!ready()) return false;
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomOpponentCard(true, false, 1, 0, skill.team, false);
+            if (pick == kNoRef) return false;
+            start();
+            return one(cast, pick, Kind::disenchant);
+        }
+        case Skills::DisenchantAll: {
+            if (!ready()) return false;
+            Announce(caster, skill);
+            if (byKind(NewCast(skill, caster, CastClass::Special), Kind::disenchantAll)) return true;
+            start();  // the branch goes on after its (empty) event
+            return false;
+        }
+        case Skills::Inspire: {
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomPlayerCard(true, true, false, false, 99, skill.team, caster);
+            return pick != kNoRef && one(cast, pick, Kind::inspire);
+        }
+        case Skills::Teamwork: {
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Attack);
+            int count = 0;
+            const CardTeam own = self.def->team;
+            if (own != CardTeam::None) {
+                const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+                std::array<std::uint32_t, kMaxSideCards + 1> seen{};
+                int seenCount = 0;
+                seen[static_cast<std::size_t>(seenCount++)] = self.def->baseKey;
+                const auto isSeen = [&](std::uint32_t base) {
+                    for (int k = 0; k < seenCount; ++k)
+                        if (seen[static_cast<std::size_t>(k)] == base) return true;
+                    return false;
+                };
+                for (int i = self.directCardNumber + 1; i < row.count; ++i) {
+                    const CardLevel& c = *m_cards[row[i]].def;
+                    if (c.team == CardTeam::None || c.team != own) break;
+                    if (isSeen(c.baseKey)) continue;
+                    if (seenCount <= kMaxSideCards) seen[static_cast<std::size_t>(seenCount++)] = c.baseKey;
+                    ++count;
+                }
+                for (int i = self.directCardNumber - 1; i >= 0 && i < row.count; --i) {
+                    const CardLevel& c = *m_cards[row[i]].def;
+                    if (c.team == CardTeam::None || c.team != own) break;
+                    if (isSeen(c.baseKey)) continue;
+                    ++count;
+                }
+            }
+            count *= skill.intensity;
+            if (count < 1) return false;
+            SelfBuffEvent(skill, slot, cast, caster, count);
+            return true;
+        }
+        case Skills::Declaw: {
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Attack);
+            const Ref pick = RandomOpponentCard(false, true, 1, 1, skill.team, false);
+            if (pick == kNoRef) return false;
+            m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
+            return one(cast, pick, Kind::damage);
+        }
+        case Skills::DeclawAll: {
+            Announce(caster, skill);
+            const int cast = NewCast(skill, caster, CastClass::Attack);
+            SkillEvent(skill, slot, cast, Kind::damage, caster);
+            TargetsOf(cast, false, m_event);
+            if (m_event.targetCount == 0) return false;
+            m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
+            return true;
+        }
+        default:
+            // Rage, DoubleAttack, Poison, Slime, Leech, Counterattack, FirstStrike, Adapt,
+            // RandomPoison and RandomBurn act elsewhere or not at all.
+            return false;
+    }
+}
+
+}  // namespace Zeph::BattleCore

@@ -1,0 +1,489 @@
+// The lean battle's card rules: modifier entries and running strengths, health and attack
+// changes, attacks on cards and paragons with everything that follows from them, status
+// effects arriving on a card, instant skills, effects leaving a card, the start and end of
+// the owner's turn, damage over time and the stealth countdown.
+
+#include <algorithm>
+
+#include "combat/core/LeanBattle.h"
+
+namespace Zeph::BattleCore {
+
+namespace {
+// Toward zero, as std::trunc then the int conversion (the strengths are small whole numbers).
+int Trunc(double v) { return static_cast<int>(v); }
+bool IsPoison(Skills s) { return s == Skills::Poison || s == Skills::RandomPoison; }
+SkillDuration DurationOf(const Cast& c) { return c.duration; }
+int ReapplySlot(Skills s) {
+    switch (s) {
+        case Skills::Burn: return 0;
+        case Skills::RandomBurn: return 1;
+        case Skills::Slime: return 2;
+        default: return -1;
+    }
+}
+}  // namespace
+
+// --- modifiers ----------------------------------------------------------------------------------
+
+void LeanBattle::RemoveCast(int cast) {
+    Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    for (int i = c.firstModifier; i >= 0; i = m_modifiers[static_cast<std::size_t>(i)].next) {
+        const ModifierEntry& entry = m_modifiers[static_cast<std::size_t>(i)];
+        double& sum = m_sums[entry.card][static_cast<std::size_t>(entry.kind)];
+        sum = sum - entry.flat;
+    }
+    c.firstModifier = c.lastModifier = -1;
+}
+
+// --- health and attack ------------------------------------------------------------------------
+
+void LeanBattle::TellHealthChanged(Ref ref, int previous, const HealthChange& change) {
+    m_sink->OnCardHealthChanged(ref, previous, change, *this);
+    if (m_cards[ref].health <= 0) m_sink->OnCardDied(ref, *this);
+}
+
+// --- queries ----------------------------------------------------------------------------------------
+
+bool LeanBattle::HasEffectOnList(Ref ref, Skills skill) const {
+    for (int e : m_cards[ref].effects)
+        if (m_casts[static_cast<std::size_t>(e)].skillId() == skill) return true;
+    return false;
+}
+
+
+int LeanBattle::LastShield(Ref ref) const {
+    const auto& effects = m_cards[ref].effects;
+    for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
+        const Cast& c = m_casts[static_cast<std::size_t>(*it)];
+        if (c.base == Skills::Forcefield) return *it;
+    }
+    return -1;
+}
+
+// --- attacks ------------------------------------------------------------------------------------------
+
+int LeanBattle::DoubleAttacks(Ref ref) {
+    CardState& card = m_cards[ref];
+    int result = 1;
+    for (const SlotSkill& skill : card.def->slots) {
+        if (skill.id != Skills::DoubleAttack) continue;
+        if (card.hasDoubleAttackCooldown) {
+            if (card.doubleAttackCooldown <= 0) {
+                card.doubleAttackCooldown = skill.coolDown;
+                result = 2;
+            }
+        } else {
+            card.hasDoubleAttackCooldown = true;
+            card.doubleAttackCooldown = skill.coolDown;
+            return 2;
+        }
+    }
+    return result;
+}
+
+void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
+    const int cast = NewCast(skill, ref, CastClass::Attack);
+    EventRecord scratch;  // the targets are looked up (with their draws) and not used
+    TargetsOf(cast, false, scratch);
+    AddModifier(cast, Kind::damage, ref, skill.intensity);
+    AddSkillsCastedOnMe(ref, cast);
+}
+
+void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
+    CardState& attacker = m_cards[attackerRef];
+    CardState& target = m_cards[targetRef];
+    double counterDamage = 0;
+    bool counter = false;
+    if (attacker.health >= 1) {
+        attacker.dealtDamageThisRound = false;
+        if (Strength(Kind::icebeam, attackerRef) == 0 && attacker.sickness < 1) {
+            const int damage = attacker.attack;
+            // Leadership a paragon cast leaves the card when it attacks.
+            if (Carries(attackerRef, EffectFlag::Leadership)) DropParagonLeadership(attackerRef);
+
+            double pierce = 0;
+            if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
+
+            const bool dealt = ReceiveDamage(targetRef, damage, pierce);
+            attacker.dealtDamageThisRound = dealt;
+
+            const CardLevel& defence = *target.def;
+            const SlotSkill* counterSkill = defence.counterSlot >= 0 ? &defence.slots[static_cast<std::size_t>(defence.counterSlot)] : nullptr;
+            const SlotSkill* slimeSkill = defence.slimeSlot >= 0 ? &defence.slots[static_cast<std::size_t>(defence.slimeSlot)] : nullptr;
+            if (!(Strength(Kind::icebeam, targetRef) > 0) && counterSkill && target.health >= 1 && counterSkill->intensity > 0) {
+                counter = true;
+                counterDamage = counterSkill->intensity;
+            }
+            if (slimeSkill && target.health >= 1) {
+                const int cast = NewCast(*slimeSkill, targetRef, CastClass::Special);
+                AddModifier(cast, Kind::damage, attackerRef, -slimeSkill->intensity);
+                AddSkillsCastedOnMe(attackerRef, cast);
+            }
+            if (dealt) {
+                GrowFromInspire(attackerRef);
+                if (attacker.def->hitsWithSkills) HitWithSkills(attackerRef, targetRef);
+            }
+        }
+    }
+    // The follow-ups run after the attack, in the order they were made: the counter-attack
+    // (made first), then the leeches.
+    if (counter) {
+        for (int i = m_followUpCount; i > 0; --i) m_followUps[static_cast<std::size_t>(i)] = m_followUps[static_cast<std::size_t>(i - 1)];
+        m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, targetRef, Trunc(counterDamage), 0};
+        ++m_followUpCount;
+    }
+}
+
+// What an attacker's skills do when its hit lands (rage, a poison or slime cast on the target, a
+// leech follow-up), in slot order; out of the attack's own routine, which most cards pass by.
+void LeanBattle::HitWithSkills(Ref attackerRef, Ref targetRef) {
+    const CardState& attacker = m_cards[attackerRef];
+    for (const SlotSkill& s : attacker.def->slots) {
+        switch (s.id) {
+            case Skills::Rage: AddRage(attackerRef, s); break;
+            case Skills::Poison:
+            case Skills::Slime: {
+                // The cast's own entry stays outside the group.
+                const int cast = NewCast(s, attackerRef, CastClass::Special);
+                AddSkillsCastedOnMe(targetRef, cast);
+                break;
+            }
+            case Skills::Leech:
+                if (m_followUpCount < static_cast<int>(m_followUps.size()))
+                    m_followUps[static_cast<std::size_t>(m_followUpCount++)] =
+                        FollowUp{FollowUp::Kind::Leech, attackerRef, targetRef, s.intensity, s.coolDown};
+                break;
+            default: break;
+        }
+    }
+}
+
+// The leadership effects a paragon cast on the card leave it (the card attacks).
+void LeanBattle::DropParagonLeadership(Ref ref) {
+    m_scratch.clear();
+    for (int e : m_cards[ref].effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
+    }
+    if (!m_scratch.empty()) RemoveEffects(ref, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
+}
+
+bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
+    const int shield = ShieldEffect(ref);
+    CardState& card = m_cards[ref];
+    if (card.health <= 0) return false;
+    const double ff = Strength(Kind::forceField, ref);
+    if (shield >= 0 && ff > pierce) {
+        const double lower = (pierce + damage) < 0 ? -ff : -(pierce + damage);
+        AddModifier(shield, Kind::forceField, ref, lower);
+        damage = std::max(damage - Trunc(ff - pierce), 0);
+    } else if (shield >= 0) {
+        const double a = ff - (damage + Trunc(pierce));
+        const double lower = a <= 0 ? -ff : -static_cast<double>(damage + Trunc(pierce));
+        AddModifier(shield, Kind::forceField, ref, lower);
+        damage = std::min(damage, std::max(damage - Trunc(ff) + Trunc(pierce), 0));
+    }
+    const double bp = Strength(Kind::bulletProof, ref);
+    damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
+    if (damage <= 0) return false;
+    ApplyDamage(ref, damage, DamageType::Physical);
+    if (!Carries(ref, EffectFlag::Weaken)) return true;
+    for (int e : card.effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        const Skills id = c.skillId();
+        if (id != Skills::Weaken && id != Skills::WeakenAll) continue;
+        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)), c.entry->damageType, c.entry->id);
+        break;
+    }
+    return true;
+}
+
+void LeanBattle::GrowFromInspireEffects(Ref ref) {
+    const auto& effects = m_cards[ref].effects;
+    for (std::size_t i = 0; i < effects.size(); ++i) {
+        const int e = effects[i];
+        if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Inspire) continue;
+        AddModifier(e, Kind::damage, ref, m_casts[static_cast<std::size_t>(e)].intensity);
+        RecomputeAttack(ref);
+    }
+}
+
+void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
+    CardState& attacker = m_cards[attackerRef];
+    if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness > 0) return;
+    const int damage = attacker.attack;
+    ParagonState& paragon = m_sides[static_cast<std::size_t>(sideIndex)].paragon;
+    if (paragon.health >= 1) {
+        const int previous = paragon.health;
+        paragon.health -= damage;
+        if (paragon.health <= 0) paragon.health = 0;
+        if (m_sink) m_sink->OnParagonHealthChanged(m_sides[static_cast<std::size_t>(sideIndex)].team, previous, *this);
+    }
+    if (damage < 1) return;
+    GrowFromInspire(attackerRef);
+    if (!attacker.def->hasRage) return;
+    for (const SlotSkill& s : attacker.def->slots)
+        if (s.id == Skills::Rage) AddRage(attackerRef, s);
+}
+
+// --- status effects -----------------------------------------------------------------------------------
+
+void LeanBattle::Reapply(Ref ref, Skills skill) {
+    const int slot = ReapplySlot(skill);
+    if (slot >= 0) m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
+}
+
+void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
+    CardState& card = m_cards[ref];
+    const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
+    // Only the rules that take effects off collect them.
+    std::vector<int>& collected = m_scratch;
+    bool collecting = false;
+    switch (S) {
+        case Skills::Burn:
+        case Skills::RandomBurn:
+            Reapply(ref, S);
+            StatusIcon(ref, castIndex);
+            break;
+        case Skills::Slime:
+            Reapply(ref, Skills::Slime);
+            StatusIcon(ref, castIndex);
+            break;
+        case Skills::Poison:
+        case Skills::RandomPoison:
+            if (Carries(ref, EffectFlag::PoisonKind)) {
+                collected.clear();
+                collecting = true;
+                for (int e : card.effects) {
+                    if (!IsPoison(m_casts[static_cast<std::size_t>(e)].skillId())) continue;
+                    if (m_casts[static_cast<std::size_t>(castIndex)].intensity > m_casts[static_cast<std::size_t>(e)].intensity) {
+                        collected.push_back(e);
+                        break;
+                    }
+                    m_casts[static_cast<std::size_t>(castIndex)].intensity = 0;
+                }
+            }
+            StatusIcon(ref, castIndex);
+            break;
+        case Skills::Leadership:
+            if (Carries(ref, EffectFlag::Leadership)) {
+                collected.clear();
+                collecting = true;
+                for (int e : card.effects) {
+                    if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Leadership) continue;
+                    collected.push_back(e);
+                    RemoveCast(e);
+                }
+            }
+            StatusIcon(ref, castIndex);
+            break;
+        case Skills::Stealth:
+            card.invisibility = Trunc(Strength(Kind::invisible, ref));
+            StatusIcon(ref, castIndex);
+            break;
+        case Skills::Inspire:
+        case Skills::Challenge: {
+            if (S == Skills::Inspire && m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, true, *this);
+            const Ref caster = m_casts[static_cast<std::size_t>(castIndex)].caster;
+            if (caster >= kMaxCards || !Carries(ref, S == Skills::Inspire ? EffectFlag::Inspire : EffectFlag::Challenge)) break;
+            collected.clear();
+            collecting = true;
+            for (int e : card.effects) {
+                const Cast& c = m_casts[static_cast<std::size_t>(e)];
+                if (c.skillId() != S || c.caster >= kMaxCards || c.caster != caster) continue;
+                collected.push_back(e);
+                RemoveCast(e);
+                StatusIcon(ref, castIndex);
+            }
+            break;
+        }
+        case Skills::Forcefield:
+        case Skills::ForcefieldAll:
+        case Skills::ForcefieldSelf:
+            AddModifier(castIndex, Kind::forceField, ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
+            StatusIcon(ref, castIndex);
+            break;
+        default: break;
+    }
+    if (collecting && !collected.empty())
+        RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
+    card.effects.push_back(castIndex);
+    card.effectFlags |= m_casts[static_cast<std::size_t>(castIndex)].flags;
+    RecomputeAttack(ref);
+    RecomputeSilence(ref);
+    if (card.attack <= 0 && (S == Skills::Boost || S == Skills::BoostAll))
+        SetAttack(ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
+}
+
+void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
+    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+    const Skills S = cast.skillId();
+    switch (cast.cls) {
+        case CastClass::Attack: break;
+        case CastClass::Defense: {
+            double d = cast.intensity;
+            const SkillEntry& D = Skill(S);
+            if (S == Skills::Heal || S == Skills::HealAll) {
+                if (D.defined) ApplyDamage(ref, -Trunc(d), D.damageType, D.id);
+                d = -d;
+            }
+            if (d > 0) {
+                // A heal changes neither: they are read only for damage.
+                const double ff = Strength(Kind::forceField, ref);
+                const int shield = ShieldEffect(ref);
+                const double f = std::max(ff, 0.0);
+                const double rest = d - f;
+                if (shield >= 0 && rest >= 0) {
+                    AddModifier(shield, Kind::forceField, ref, -f);
+                    RemoveEffects(ref, &shield, 1, AnimHint::SkillDamageDepleted);
+                } else if (shield >= 0) {
+                    AddModifier(shield, Kind::forceField, ref, -d);
+                }
+                d = rest;
+            }
+            if (d > 0 && D.defined) {
+                ApplyDamage(ref, Trunc(d), D.damageType, D.id);
+                if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
+            }
+            break;
+        }
+        case CastClass::Special: StripEffects(ref, S); break;
+    }
+    RecomputeAttack(ref);
+}
+
+// The strips of an instant special cast (rare next to damage and heals: a routine of their own
+// keeps the landing's common path short).
+void LeanBattle::StripEffects(Ref ref, Skills S) {
+    CardState& card = m_cards[ref];
+    const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
+        if (!Carries(ref, carried)) return;
+        // A copy of the list: the walk must not see it change.
+        std::vector<int>& copy = m_scratch;
+        copy.assign(card.effects.begin(), card.effects.end());
+        std::size_t kept = copy.size();
+        for (std::size_t i = 0; i < kept; ++i) {
+            const int e = copy[i];
+            if (!takes(m_casts[static_cast<std::size_t>(e)])) continue;
+            card.reapply.fill(-1);
+            RemoveCast(e);
+            copy.push_back(e);
+        }
+        if (copy.size() > kept) RemoveEffects(ref, copy.data() + kept, static_cast<int>(copy.size() - kept), hint);
+    };
+    const auto isType = [](const Cast& c, SkillType t) { return c.type == t; };
+    if (S == Skills::DisenchantAll) {
+        strip(EffectFlag::Buff, [&](const Cast& c) { return isType(c, SkillType::Buff); }, AnimHint::Disenchant);
+    } else if (S == Skills::Disenchant) {
+        strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
+            return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
+        }, AnimHint::Cleansed);
+        if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
+        SetAttack(ref, card.baseAttack);
+    } else if (S == Skills::Cleanse) {
+        strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
+              AnimHint::Cleansed);
+    }
+}
+
+void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {
+    CardState& card = m_cards[ref];
+    auto& effects = card.effects;
+    for (int i = count - 1; i >= 0; --i) {
+        // The first entry of the cast goes; the rest move up one by one (short lists: no memmove).
+        int* const begin = effects.data();
+        int* const end = begin + effects.size();
+        int* at = begin;
+        while (at != end && *at != casts[i]) ++at;
+        if (at != end) {
+            for (int* next = at + 1; next != end; ++at, ++next) *at = *next;
+            effects.pop_back();
+        }
+        if (m_sink) m_sink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(casts[i])].skillId(), hint, *this);
+    }
+    std::uint32_t flags = 0;
+    for (int e : effects) flags |= m_casts[static_cast<std::size_t>(e)].flags;
+    card.effectFlags = flags;
+}
+
+
+void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
+    CardState& card = m_cards[ref];
+    std::vector<int>& collected = m_scratch;
+    collected.clear();
+    for (int e : card.effects) {
+        if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::StartOfTurn) continue;
+        collected.push_back(e);
+        RemoveCast(e);
+    }
+    int marks = 0;
+    for (auto mark : card.reapply) marks += mark == 0;
+    for (int m = 0; m < marks; ++m)
+        for (int e : card.effects) {
+            const Cast& c = m_casts[static_cast<std::size_t>(e)];
+            if (DurationOf(c) != SkillDuration::RequireReapply || c.skillId() == Skills::Slime) continue;
+            collected.push_back(e);
+            RemoveCast(e);
+        }
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::StartOfTurn);
+}
+
+void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
+    CardState& card = m_cards[ref];
+    std::vector<int>& collected = m_scratch;
+    collected.clear();
+    if (Carries(ref, EffectFlag::EndOfTurn))
+        for (int e : card.effects) {
+            if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
+            RemoveCast(e);
+            collected.push_back(e);
+        }
+    int marks = 0;
+    if (Carries(ref, EffectFlag::RequireReapply))
+        for (auto mark : card.reapply) marks += mark == 0;
+    for (int m = 0; m < marks; ++m)
+        for (int e : card.effects) {
+            const Cast& c = m_casts[static_cast<std::size_t>(e)];
+            if (DurationOf(c) != SkillDuration::RequireReapply || c.skillId() == Skills::Burn) continue;
+            collected.push_back(e);
+            RemoveCast(e);
+        }
+    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::EndOfTurn);
+    RecomputeAttack(ref);
+    RecomputeSilence(ref);
+    card.hasCounterAttacked = false;
+}
+
+bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
+    CardState& card = m_cards[ref];
+    const int previous = card.health;
+    for (std::size_t i = 0; i < card.effects.size(); ++i) {
+        const Cast& c = m_casts[static_cast<std::size_t>(card.effects[i])];
+        const Skills id = c.skillId();
+        if (id != Skills::Poison && id != Skills::Burn && id != Skills::RandomPoison && id != Skills::RandomBurn) continue;
+        if (!Skill(id).defined) continue;
+        ApplyDamage(ref, c.intensity, Skill(id).damageType, id);
+    }
+    return previous >= 1 && card.health < 1;
+}
+
+void LeanBattle::ReduceStealth(Ref ref) {
+    CardState& card = m_cards[ref];
+    if (Strength(Kind::invisible, ref) > 0)
+        for (int e : card.effects)
+            if (m_casts[static_cast<std::size_t>(e)].skillId() == Skills::Stealth) AddModifier(e, Kind::invisible, ref, -1);
+    card.invisibility = Trunc(Strength(Kind::invisible, ref));
+    if (card.invisibility <= 0) {
+        std::vector<int>& collected = m_scratch;
+        collected.clear();
+        for (int e : card.effects) {
+            if (m_casts[static_cast<std::size_t>(e)].skillId() != Skills::Stealth) continue;
+            RemoveCast(e);
+            collected.push_back(e);
+        }
+        if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::Invisibility);
+    }
+}
+
+}  // namespace Zeph::BattleCore

@@ -1,0 +1,176 @@
+// The lean battle's casts and targets: making a cast, the targets of its definition's target
+// kind, the skill event records, re-choosing dead targets before a skill event runs, the
+// skill's effect on its targets and the random picks on either field (each with the draws of
+// CombatInstance's picks).
+
+#include "combat/core/LeanBattle.h"
+#include "core/math/IRandomizer.h"
+
+namespace Zeph::BattleCore {
+
+void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount) {
+    SkillEvent(skill, slot, cast, Kind::damage, caster);
+    m_event.action = Action::SelfBuff;
+    m_event.amount = amount;
+    m_event.AddTarget(caster);
+}
+
+// The cast was made by NewCast of the same skill and caster.
+bool LeanBattle::CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
+    SkillEvent(skill, slot, cast, kind, caster);
+    TargetsOf(cast, isParagon, m_event);
+    return m_event.targetCount > 0;
+}
+
+void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
+    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+    if (!cast.entry) return;
+    const SkillEntry& def = *cast.entry;
+    if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
+    const int current = Current(), opposing = Opposing();
+    const RefList& own = m_sides[static_cast<std::size_t>(current)].field;
+    const RefList& other = m_sides[static_cast<std::size_t>(opposing)].field;
+    const int lane = m_directCard;
+    const CardTeam team = cast.team;
+    const auto ofTeam = [&](Ref card) { return team == CardTeam::None || m_cards[card].def->team == team; };
+    switch (def.target) {
+        case SkillTarget::self:
+        case SkillTarget::passiveSelf:
+            if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
+            break;
+        case SkillTarget::opponent:
+            if (!other.empty())
+                if (const Ref pick = RandomFieldCard(opposing, team); pick != kNoRef) e.AddTarget(pick);
+            break;
+        case SkillTarget::directOpponent:
+            if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
+            break;
+        case SkillTarget::closeOpponent:
+            for (int index : {lane, lane - 1, lane + 1})
+                if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
+            break;
+        case SkillTarget::opponentAll:
+            for (int i = 0; i < other.count; ++i)
+                if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
+            break;
+        case SkillTarget::ally:
+            if (!own.empty())
+                if (const Ref pick = RandomFieldCard(current, team); pick != kNoRef) e.AddTarget(pick);
+            break;
+        case SkillTarget::allyAll:
+            for (int i = 0; i < own.count; ++i)
+                if (ofTeam(own[i])) e.AddTarget(own[i]);
+            break;
+        case SkillTarget::closeTeam: {
+            const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
+            const auto fits = [&](int index) { return index >= 0 && index < own.count && ofTeam(own[index]); };
+            if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
+            if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void LeanBattle::ValidateSkillEvent() {
+    EventRecord& e = m_event;
+    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
+    if (!IsAliveOnField(e.caster)) return;
+    for (int i = 0; i < e.targetCount;)
+        i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
+}
+
+// The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
+// all-opponent one) or kept; the index the walk goes on at.
+int LeanBattle::ReplaceDeadTarget(int i) {
+    EventRecord& e = m_event;
+    const SkillEntry& def = Skill(e.skill);
+    const SkillTarget target = def.defined ? def.target : SkillTarget::None;
+    const auto erase = [&] {
+        for (int k = i; k + 1 < e.targetCount; ++k) e.targets[static_cast<std::size_t>(k)] = e.targets[static_cast<std::size_t>(k + 1)];
+        --e.targetCount;
+        return i;
+    };
+    if (target == SkillTarget::opponent) {
+        const Ref pick = RandomFieldCard(Opposing(), e.skillTeam);
+        if (pick == kNoRef) return erase();
+        e.targets[static_cast<std::size_t>(i)] = pick;
+        return i + 1;
+    }
+    if (target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll) return erase();
+    return i + 1;
+}
+
+void LeanBattle::PerformSkillAction() {
+    const EventRecord& e = m_event;
+    const int cast = e.cast;
+    const Skills skill = m_casts[static_cast<std::size_t>(cast)].skillId();
+    const bool forcefield = skill == Skills::Forcefield || skill == Skills::ForcefieldSelf || skill == Skills::ForcefieldAll;
+    for (int i = 0; i < e.targetCount; ++i) {
+        const Ref card = e.targets[static_cast<std::size_t>(i)];
+        if (!OnField(card)) continue;
+        if (!forcefield) AddModifier(cast, e.modifierKind, card, m_casts[static_cast<std::size_t>(cast)].intensity);
+        AddSkillsCastedOnMe(card, cast);
+    }
+}
+
+// --- random picks ---------------------------------------------------------------------------------
+
+Ref LeanBattle::RandomFieldCard(int sideIndex, CardTeam team) {
+    const RefList& row = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    const int n = row.count;
+    if (n == 0) return kNoRef;
+    const int start = Range(0, n);
+    for (int step = 0; step < n; ++step) {
+        const Ref ref = row[(start + step) % n];
+        const CardState& card = m_cards[ref];
+        if (card.health >= 1 && card.invisibility <= 0 && (team == CardTeam::None || card.def->team == team)) return ref;
+    }
+    return kNoRef;
+}
+
+Ref LeanBattle::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
+                                   bool requireCastable) {
+    const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
+    const int n = row.count;
+    if (n == 0) return kNoRef;
+    const int start = Range(0, n);
+    for (int step = 0; step < n; ++step) {
+        const Ref ref = row[(start + step) % n];
+        const CardState& c = m_cards[ref];
+        if (c.invisibility >= 1) continue;
+        if (c.health < 1 || c.sickness > sickness) continue;
+        if (!canTargetFrozen && Strength(Kind::icebeam, ref) > 0) continue;
+        if (team != CardTeam::None && c.def->team != team) continue;
+        if (requiresBuff && !HasBuffs(ref)) continue;
+        if (c.attack < attackRequired) continue;
+        if (requireCastable && (c.def->skillCount == 0 || Strength(Kind::silence, ref) > 0)) continue;
+        return ref;
+    }
+    return kNoRef;
+}
+
+Ref LeanBattle::RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
+                                 CardTeam team, Ref self) {
+    const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+    const int n = row.count;
+    if (n == 0) return kNoRef;
+    const int start = Range(0, n);
+    for (int step = 0; step < n; ++step) {
+        const Ref ref = row[(start + step) % n];
+        const CardState& c = m_cards[ref];
+        if (c.health < 1) continue;
+        if (team != CardTeam::None && c.def->team != team) continue;
+        if (c.sickness > sickness) continue;
+        if (requireDebuff && !HasDebuff(ref)) continue;
+        if (noInspireOnMe && HasEffect(ref, Skills::Inspire)) continue;
+        if (noRageSkill && c.def->hasRage) continue;
+        if (requireDamaged && !(c.health < c.maxHealth)) continue;
+        if (self != kNoRef && self == ref) continue;
+        return ref;
+    }
+    return kNoRef;
+}
+
+}  // namespace Zeph::BattleCore

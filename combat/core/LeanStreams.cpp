@@ -1,0 +1,530 @@
+// The lean battle's phase streams, in the order CombatInstance walks them: the BeforeCombat
+// phase's team-skill stream then each field card's casts; the Combat phase's lanes, each a
+// card's casts then its attacks; the paragon's team skills and their casts. A stream is a
+// cursor: each step fills the battle's event record and returns, and the record is run
+// before the next step, so later picks see its effects.
+
+#include <bit>
+
+#include "combat/core/LeanBattle.h"
+#include "core/math/IRandomizer.h"
+
+namespace Zeph::BattleCore {
+
+// --- running one event ---------------------------------------------------------------------
+
+void LeanBattle::CountEvent() {
+    ++m_eventsRun;
+    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+}
+
+void LeanBattle::RunEvent() {
+    ++m_eventsRun;
+    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+    ValidateEvent();
+    PerformEvent();
+    while (m_followUpNext < m_followUpCount) PerformFollowUp();
+}
+
+void LeanBattle::ValidateEvent() {
+    EventRecord& e = m_event;
+    switch (e.action) {
+        case Action::Attack: {
+            if (m_cards[e.attacker].health < 1) {
+                e.action = Action::None;
+                return;
+            }
+            const Ref target = e.targetCount ? e.targets[0] : kNoRef;
+            if (!OnField(target) || m_cards[target].health < 1) {
+                // The defender is gone: the attack goes to the paragon (with a new animation draw).
+                if (m_tables.paragonAttackAnimKnown) e.animVariant = Range(1, m_tables.paragonAttackVariants);
+                e.action = Action::ParagonAttack;
+            }
+            return;
+        }
+        case Action::ParagonAttack:
+            if (m_cards[e.attacker].health < 1) e.action = Action::None;
+            return;
+        case Action::Skill: ValidateSkillEvent(); return;
+        default: return;
+    }
+}
+
+void LeanBattle::PerformEvent() {
+    EventRecord& e = m_event;
+    m_followUpCount = m_followUpNext = 0;
+    switch (e.action) {
+        case Action::Attack:
+            m_directCard = e.lane;
+            AttackCard(e.attacker, e.defender);
+            return;
+        case Action::ParagonAttack:
+            m_directCard = e.lane;
+            if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
+            e.targetCount = 0;
+            e.AddTarget(static_cast<Ref>(kParagonRef + Opposing()));
+            AttackParagon(e.attacker, Opposing());
+            return;
+        case Action::Skill: PerformSkillAction(); return;
+        case Action::SelfBuff: PerformSelfBuff(); return;
+        case Action::TeamSkill:
+        case Action::None: return;
+    }
+}
+
+// A self buff's event: the attack modifier on the card the event names, the cast arriving on
+// its caster (out of the event's switch: the arrival is a long inline routine).
+void LeanBattle::PerformSelfBuff() {
+    const EventRecord& e = m_event;
+    if (e.targetCount == 0 || !OnField(e.targets[0])) return;
+    const Ref card = e.targets[0];
+    AddModifier(e.cast, Kind::damage, card, e.amount);
+    const Ref self = m_casts[static_cast<std::size_t>(e.cast)].caster;
+    if (self < kMaxCards) AddSkillsCastedOnMe(self, e.cast);
+}
+
+bool LeanBattle::PerformFollowUp() {
+    if (m_followUpNext >= m_followUpCount) return false;
+    const FollowUp& f = m_followUps[static_cast<std::size_t>(m_followUpNext++)];
+    if (f.kind == FollowUp::Kind::Counterattack) {
+        if (m_cards[f.attacker].health >= 1 && Skill(Skills::Counterattack).defined)
+            ApplyDamage(f.attacker, f.amount, Skill(Skills::Counterattack).damageType, Skills::Counterattack);
+        if (m_sink) m_sink->OnFollowUp(f, *this);
+    } else if (f.amount != 0) {
+        if (Skill(Skills::Leech).defined) ApplyDamage(f.attacker, -f.amount, Skill(Skills::Leech).damageType, Skills::Leech);
+        if (m_sink) m_sink->OnFollowUp(f, *this);
+    }
+    return true;
+}
+
+// --- the phase streams ----------------------------------------------------------------------
+
+// --- the phase streams ----------------------------------------------------------------------
+
+void LeanBattle::BeginPhaseStream() {
+    PhaseCursor& c = m_cursor;
+    // The fields each stage reads before writing (the team cursor's skills and index are set
+    // before they are read).
+    c.teamStream = false;
+    c.lane = 0;
+    c.stage = PhaseCursor::Stage::Start;
+    c.slot = 0;
+    c.inCast = false;
+    c.cast = CastCursor{};
+    c.attacks = c.attack = 0;
+    c.team.stage = TeamCursor::Stage::Start;
+    c.team.ownRan = false;
+    c.team.index = 0;
+    c.own = m_sides[static_cast<std::size_t>(Current())].field;
+    c.other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
+    // sickness does not change within a phase, so the slots it casts are known at once.
+    const bool before = m_phase == CombatPhase::BeforeCombat;
+    for (int lane = 0; lane < c.own.count; ++lane) {
+        const CardState& state = m_cards[c.own[lane]];
+        const CardLevel& def = *state.def;
+        const unsigned phaseSlots = before ? def.beforeCombatSlots : m_phase == CombatPhase::Combat ? def.combatSlots : 0u;
+        c.casting[static_cast<std::size_t>(lane)] =
+            static_cast<std::uint8_t>(def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u));
+        if (before) m_cards[c.own[lane]].directCardNumber = lane;
+    }
+    if (!before) return;
+    const int sideIndex = Current();
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (!c.own.empty()) {
+        const CardState& last = m_cards[c.own.back()];
+        const CardTeam T = last.def->team;
+        int count = 0;
+        if (const int* unique = side.UniqueCount(T)) count = *unique;
+        int adapt = 0;
+        for (const SlotSkill& s : last.def->slots)
+            if (s.id == Skills::Adapt) adapt = s.intensity;
+        if (adapt > 0) {
+            const CardTeam T2 = LastTeamAttackTeam(sideIndex, T);
+            if (const int* other = side.UniqueCount(T2); other && count < *other) count = *other + 1;
+        }
+        c.teamStream = count >= m_tables.teamCardsRequired && T != CardTeam::None && side.paragon.present;
+    }
+}
+
+// The next slot cast event of the card in the cursor's lane; false once its slots are done.
+bool LeanBattle::NextSlotEvent(Ref card) {
+    PhaseCursor& c = m_cursor;
+    const CardLevel& def = *m_cards[card].def;
+    const unsigned casting = c.casting[static_cast<std::size_t>(c.lane)];
+    while (c.slot < 3) {
+        if (!c.inCast) {
+            const unsigned left = casting >> c.slot;
+            if (left == 0) {
+                c.slot = 3;
+                break;
+            }
+            c.slot += std::countr_zero(left);
+        }
+        const SlotSkill& skill = def.slots[static_cast<std::size_t>(c.slot)];
+        if (!c.inCast) {
+            if (!CastPrologue(skill, card, c.slot, c.lane)) {
+                ++c.slot;
+                continue;
+            }
+            c.inCast = true;
+            c.cast = CastCursor{};
+        }
+        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+            ++c.cast.step;  // the branch's one event has run
+            CastAfterEvent(skill, card, c.slot);
+        } else if (CastStep(skill, card, c.slot, c.cast)) {
+            return true;
+        }
+        CastEpilogue(skill);
+        c.inCast = false;
+        ++c.slot;
+    }
+    return false;
+}
+
+// BeforeCombat: the team-skill stream, then each field card's casts in lane order.
+// Combat: lane by lane, the card's casts then its attacks.
+bool LeanBattle::NextPhaseEvent() {
+    PhaseCursor& c = m_cursor;
+    if (m_phase == CombatPhase::BeforeCombat) {
+        if (c.teamStream) {
+            if (NextTeamEvent()) return true;
+            c.teamStream = false;
+        }
+        for (; c.lane < c.own.count; ++c.lane, c.slot = 0)
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(c.own[c.lane])) return true;
+        return false;
+    }
+    for (; c.lane < c.own.count; ++c.lane) {
+        const Ref attacker = c.own[c.lane];
+        if (c.stage == PhaseCursor::Stage::Start) {
+            m_directCard = c.lane;
+            c.slot = 0;
+            c.stage = PhaseCursor::Stage::Slots;
+        }
+        if (c.stage == PhaseCursor::Stage::Slots) {
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(attacker)) return true;
+            c.attacks = CanCardAttack(attacker);
+            c.attack = 0;
+            c.stage = PhaseCursor::Stage::Attacks;
+        }
+        if (c.attack < c.attacks) {
+            ++c.attack;
+            const Ref defender = c.lane < c.other.count ? c.other[c.lane] : kNoRef;
+            EventRecord& e = m_event;
+            e.kind = CombatEvent::Kind::Attack;
+            e.caster = e.attacker = attacker;
+            e.lane = static_cast<std::int8_t>(c.lane);
+            e.skill = Skills::none;
+            e.slot = -1;
+            e.cast = -1;
+            e.targetCount = 0;
+            if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
+                e.action = Action::Attack;
+                e.defender = defender;
+                e.AddTarget(defender);
+                e.animVariant = m_tables.attackAnimKnown ? Range(1, m_tables.attackVariants) : 1;
+            } else {
+                e.action = Action::ParagonAttack;
+                e.defender = kNoRef;
+                e.animVariant = m_tables.paragonAttackAnimKnown ? Range(1, m_tables.paragonAttackVariants) : 1;
+            }
+            return true;
+        }
+        c.stage = PhaseCursor::Stage::Start;
+    }
+    return false;
+}
+
+// --- the paragon's team skills ------------------------------------------------------------
+
+CardTeam LeanBattle::LastTeamAttackTeam(int sideIndex, CardTeam team) const {
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    for (auto it = side.lastTeamAttackUsed.rbegin(); it != side.lastTeamAttackUsed.rend(); ++it)
+        if (*it != team && *it != CardTeam::None) return *it;
+    CardTeam best = CardTeam::None;
+    int bestCount = 0;
+    for (int i = 0; i < side.uniqueTeamCount; ++i) {
+        const auto& [t, count] = side.uniqueTeam[static_cast<std::size_t>(i)];
+        if (t == team) continue;
+        if (count > 0 && count > bestCount) {
+            best = t;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+int LeanBattle::TotalUniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const CardLevel& card = *m_cards[ref].def;
+    for (int lane = 0; lane + 1 < side.field.count; ++lane)
+        if (m_cards[side.field[lane]].def->baseKey == card.baseKey) return 0;
+    const CardTeam T = card.team;
+    int a = 0;
+    if (T != CardTeam::None) {
+        if (const int* count = side.UniqueCount(T)) {
+            a = *count;
+            const bool isMostRecent = !side.allPlayed.empty() && side.allPlayed.back() == ref;
+            if (!isMostRecent) {
+                for (int i = 0; i < side.allPlayed.count; ++i)
+                    if (m_cards[side.allPlayed[i]].def->baseKey == card.baseKey) {
+                        a -= 1;
+                        break;
+                    }
+            }
+        }
+    }
+    if (adaptValue >= 1) {
+        const CardTeam L = LastTeamAttackTeam(sideIndex, T);
+        if (const int* count = side.UniqueCount(L); count && L != T) return *count + 1;
+    }
+    return a;
+}
+
+// The paragon's team skills for the last played card, one event at a time: the team's own
+// skill set (its announcement, then each skill's cast), then the set of the team the card
+// adapts to.
+bool LeanBattle::NextTeamEvent() {
+    TeamCursor& t = m_cursor.team;
+    const int sideIndex = Current();
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    ParagonState& paragon = side.paragon;
+    const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
+    const auto teamEvent = [&](CardTeam team, int level, int proficiency, int size, int adapt) {
+        EventRecord& e = m_event;
+        e.team = team;
+        e.teamSkillLevel = level;
+        e.proficiency = proficiency;
+        e.teamSize = size;
+        e.adaptLevel = adapt;
+        e.kind = CombatEvent::Kind::TeamSkill;
+        e.action = Action::TeamSkill;
+        e.caster = caster;
+        e.skill = Skills::none;
+        e.slot = -1;
+        e.cast = -1;
+        e.targetCount = 0;
+    };
+    const auto nextCast = [&] {
+        while (t.index < static_cast<int>(t.skills->size())) {
+            const TeamSkill& s = (*t.skills)[static_cast<std::size_t>(t.index)];
+            const SlotSkill skill{s.skillID, s.myTeam.value_or(CardTeam::None), s.myTeam.has_value(), s.intensity, 0,
+                                  CombatPhase::Setup};
+            const int slot = t.index++;
+            if (ParagonSkillBranch(skill, sideIndex, slot)) return true;
+        }
+        return false;
+    };
+    const int R = m_tables.teamCardsRequired;
+    switch (t.stage) {
+        case TeamCursor::Stage::Start: {
+            const RefList& field = m_cursor.own;
+            t.card = field.back();
+            const std::uint32_t base = m_cards[t.card].def->baseKey;
+            bool sameBaseAlive = false;
+            for (int i = 0; i + 1 < field.count; ++i)
+                if (m_cards[field[i]].def->baseKey == base) sameBaseAlive = true;
+            const bool repeat = paragon.lastCard == t.card;
+            paragon.lastCard = t.card;
+            if (sameBaseAlive || repeat || !side.hasPlayedCard) {
+                t.stage = TeamCursor::Stage::Done;
+                return false;
+            }
+            t.team = m_cards[t.card].def->team;
+            t.adapt = 0;
+            for (const SlotSkill& s : m_cards[t.card].def->slots)
+                if (s.id == Skills::Adapt) {
+                    t.adapt = s.intensity;
+                    break;
+                }
+            const int total = TotalUniqueIfPlayed(sideIndex, t.card, 0);
+            if (total >= R) {
+                t.ownRan = true;
+                if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
+                const int b = t.team != CardTeam::None ? total - R + 1 : 1;
+                const int p = paragon.level->teamLevel[static_cast<std::size_t>(t.team)];
+                t.skills = &m_tables.TeamSkills(b + p, t.team);
+                t.index = 0;
+                if (!t.skills->empty()) {
+                    t.stage = TeamCursor::Stage::OwnCasts;
+                    teamEvent(t.team, b + p, p, total, 0);
+                    return true;
+                }
+            }
+            [[fallthrough]];
+        }
+        case TeamCursor::Stage::OwnCasts: {
+            if (t.stage == TeamCursor::Stage::OwnCasts && nextCast()) return true;
+            if (t.ownRan && t.adapt == 0) side.lastTeamAttackUsed.push_back(t.team);
+            if (t.adapt < 1) {
+                t.stage = TeamCursor::Stage::Done;
+                return false;
+            }
+            const CardTeam L = LastTeamAttackTeam(sideIndex, t.team);
+            t.stage = TeamCursor::Stage::AdaptCasts;
+            t.skills = &m_tables.TeamSkills(0, CardTeam::None);  // none
+            t.index = 0;
+            if (L != CardTeam::None && L != t.team) {
+                const int size = TotalUniqueIfPlayed(sideIndex, t.card, t.adapt);
+                if (size >= R) {
+                    const int b = size - R + t.adapt;
+                    const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
+                    t.skills = &m_tables.TeamSkills(p >= 1 ? b + p : b, L);
+                    if (!t.skills->empty()) {
+                        teamEvent(L, b + p, p, size, t.adapt);
+                        return true;
+                    }
+                }
+            }
+            [[fallthrough]];
+        }
+        case TeamCursor::Stage::AdaptCasts:
+            if (nextCast()) return true;
+            if (t.ownRan && t.adapt > 0) side.lastTeamAttackUsed.push_back(t.team);
+            paragon.lastCard = t.card;
+            t.stage = TeamCursor::Stage::Done;
+            return false;
+        case TeamCursor::Stage::Done: return false;
+    }
+    return false;
+}
+
+LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref ref) const {
+    TeamSkillPreview preview;
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (!side.paragon.present) return preview;
+    const CardLevel& card = *m_cards[ref].def;
+    for (int i = 0; i < side.field.count; ++i)
+        if (m_cards[side.field[i]].def->baseKey == card.baseKey) return preview;
+    const int R = m_tables.teamCardsRequired;
+    const CardTeam T = card.team;
+    const auto add = [&](const TeamSkillSet& set, CardTeam team) {
+        for (const TeamSkill& s : set)
+            if (preview.count < static_cast<int>(preview.skills.size()))
+                preview.skills[static_cast<std::size_t>(preview.count++)] = {s, team};
+    };
+    const int u = TotalUniqueIfPlayed(sideIndex, ref, 0);
+    int A = 0;
+    for (const SlotSkill& s : card.slots)
+        if (s.id == Skills::Adapt) {
+            A = s.intensity;
+            break;
+        }
+    const auto& levels = side.paragon.level->teamLevel;
+    if (u + 1 >= R) {
+        const TeamSkillSet& S = m_tables.TeamSkills(u + 2 - R + levels[static_cast<std::size_t>(T)], T);
+        if (!S.empty() && side.UniqueCount(T)) add(S, T);
+    }
+    if (A >= 1) {
+        const int a = TotalUniqueIfPlayed(sideIndex, ref, 1);
+        const CardTeam L = LastTeamAttackTeam(sideIndex, T);
+        if (a >= R && L != CardTeam::None && L != T) add(m_tables.TeamSkills(a - R + levels[static_cast<std::size_t>(L)] + A, L), L);
+    }
+    return preview;
+}
+
+// A paragon's cast of one team skill: at most one event.
+bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
+    const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
+    const auto byKind = [&](CastClass cls, Kind kind) {
+        return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, true);
+    };
+    const auto one = [&](int cast, Ref target, Kind kind) {
+        SkillEvent(skill, slot, cast, kind, caster);
+        m_event.AddTarget(target);
+        return true;
+    };
+    const RefList& opposingRow = m_sides[static_cast<std::size_t>(Opposing())].field;
+    switch (skill.id) {
+        case Skills::Bulletproof: return byKind(CastClass::Special, Kind::bulletProof);
+        case Skills::Forcefield: return byKind(CastClass::Special, Kind::forceField);
+        case Skills::Scratch:
+        case Skills::ScratchAll:
+        case Skills::HealAll: return byKind(CastClass::Defense, Kind::health);
+        case Skills::Boost: {
+            const int cast = NewCast(skill, caster, CastClass::Attack);
+            const Ref pick = RandomPlayerCard(false, false, false, false, 0, skill.team, kNoRef);
+            if (pick != kNoRef && m_cards[pick].sickness < 1 && m_cards[pick].health > 0) return one(cast, pick, Kind::damage);
+            return false;
+        }
+        case Skills::BoostAll:
+        case Skills::Leadership: return byKind(CastClass::Attack, Kind::damage);
+        case Skills::Freeze: {
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false);
+            return pick != kNoRef && one(cast, pick, Kind::icebeam);
+        }
+        case Skills::Heal: {
+            const Ref pick = RandomPlayerCard(false, false, true, false, 99, skill.team, kNoRef);
+            if (pick == kNoRef) return false;
+            return one(NewCast(skill, caster, CastClass::Defense), pick, Kind::health);
+        }
+        case Skills::Weaken:
+        case Skills::WeakenAll: return byKind(CastClass::Special, Kind::bewitch);
+        case Skills::Stealth: return byKind(CastClass::Special, Kind::invisible);
+        case Skills::Burn:
+        case Skills::RandomBurn: return byKind(CastClass::Special, Kind::scorch);
+        case Skills::RandomPoison: return byKind(CastClass::Special, Kind::poison);
+        case Skills::DisenchantAll: return byKind(CastClass::Special, Kind::disenchantAll);
+        case Skills::Smash: {
+            const int cast = NewCast(skill, caster, CastClass::Defense);
+            const int n = opposingRow.count;
+            int centre = 0;
+            if (n >= 4)
+                centre = Range(1, n - 1);
+            else if (n == 3)
+                centre = 1;
+            if (n > 0 && m_cards[opposingRow[centre]].health >= 1) {
+                SkillEvent(skill, slot, cast, Kind::health, caster);
+                m_event.AddTarget(opposingRow[centre]);
+                if (centre - 1 >= 0) m_event.AddTarget(opposingRow[centre - 1]);
+                if (centre + 1 < n) m_event.AddTarget(opposingRow[centre + 1]);
+                return true;
+            }
+            return false;
+        }
+        case Skills::Silence: {
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            SkillEvent(skill, slot, cast, Kind::silence, caster);
+            for (int i = 0; i < opposingRow.count; ++i)
+                if (m_cards[opposingRow[i]].sickness <= 1 && HasCastableSkill(opposingRow[i])) m_event.AddTarget(opposingRow[i]);
+            return m_event.targetCount > 0;
+        }
+        case Skills::Cleanse: {
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
+            return pick != kNoRef && one(cast, pick, Kind::clease);
+        }
+        case Skills::Disenchant: {
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomOpponentCard(true, false, 1, 0, skill.team, false);
+            return pick != kNoRef && one(cast, pick, Kind::disenchant);
+        }
+        case Skills::Inspire: {
+            const int cast = NewCast(skill, caster, CastClass::Special);
+            const Ref pick = RandomPlayerCard(true, true, false, false, 99, skill.team, kNoRef);
+            return pick != kNoRef && one(cast, pick, Kind::inspire);
+        }
+        case Skills::Declaw: {
+            const int cast = NewCast(skill, caster, CastClass::Attack);
+            const Ref pick = RandomOpponentCard(false, true, 1, 1, skill.team, true);
+            if (pick == kNoRef) return false;
+            m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
+            return one(cast, pick, Kind::damage);
+        }
+        case Skills::DeclawAll: {
+            const int cast = NewCast(skill, caster, CastClass::Attack);
+            m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
+            SkillEvent(skill, slot, cast, Kind::damage, caster);
+            for (int i = 0; i < opposingRow.count; ++i) m_event.AddTarget(opposingRow[i]);
+            return m_event.targetCount > 0;
+        }
+        default: return false;
+    }
+}
+
+}  // namespace Zeph::BattleCore

@@ -1,0 +1,125 @@
+#include "combat/state/KeptCores.h"
+
+#include <array>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "cards/CardModelSeams.h"
+#include "cards/CharacterManager.h"
+#include "combat/CombatInfo.h"
+#include "rules/tuning/VuStaticVariables.h"
+
+namespace Zeph {
+
+struct KeptCore::Tables {
+    Tables(const CharacterManager& catalogue, std::uint64_t contentGeneration, std::uint64_t tuningGeneration)
+        : catalogue(&catalogue), contentGeneration(contentGeneration), tuningGeneration(tuningGeneration), tables(catalogue) {}
+
+    // Holds the definition; a small direct-mapped memo answers the decks' repeated ones.
+    template <typename T>
+    void Hold(const std::shared_ptr<T>& definition) {
+        const void* address = definition.get();
+        if (!address) return;
+        const void*& memo = memos[(reinterpret_cast<std::uintptr_t>(address) >> 4) & 255u];
+        if (memo == address) return;
+        if (held.insert(address).second) kept.push_back(definition);
+        memo = address;
+    }
+
+    const CharacterManager* catalogue;
+    std::uint64_t contentGeneration;
+    std::uint64_t tuningGeneration;
+    BattleCore::BattleTables tables;
+    std::array<const void*, 256> memos{};
+    std::unordered_set<const void*> held;
+    std::vector<std::shared_ptr<const void>> kept;
+};
+
+namespace {
+
+constexpr std::size_t kKeptCores = 4;  // battles on the core alive at once on one thread, at most a few
+
+thread_local bool t_keptGone = false;  // set once the thread's kept cores are destroyed
+
+struct Kept {
+    std::shared_ptr<KeptCore::Tables> tables;  // of the catalogue and tuning last seen
+    std::vector<KeptCore*> cores;              // over `tables`
+    Kept() { cores.reserve(kKeptCores); }
+    ~Kept() {
+        for (KeptCore* core : cores) delete core;
+        t_keptGone = true;
+    }
+    void Drop() {
+        for (KeptCore* core : cores) delete core;
+        cores.clear();
+        tables.reset();
+    }
+};
+
+Kept& TheKept() {
+    thread_local Kept kept;
+    return kept;
+}
+
+std::uint64_t TuningGeneration() {
+    const auto tuning = Pemble::Core::VuStaticVariables::instance();
+    return tuning ? tuning->generation() : 0;
+}
+
+void HoldDefinitions(KeptCore::Tables& tables, const CombatInfo& info) {
+    for (const auto* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
+        if (paragon) tables.Hold(paragon->paragonData);
+    for (const auto* deck : {info.playerDeck.get(), info.opponentDeck.get()})
+        if (deck)
+            for (const auto& card : deck->cards)
+                if (card) tables.Hold(card->data());
+}
+
+}  // namespace
+
+KeptCore::KeptCore(std::shared_ptr<Tables> tables)
+    : m_tables(std::move(tables)), m_battle(std::make_unique<BattleCore::LeanBattle>(m_tables->tables)) {}
+
+KeptCore::~KeptCore() = default;
+
+BattleCore::BattleTables& KeptCore::tables() { return m_tables->tables; }
+
+KeptCore::Ptr KeptCore::Take(const CharacterManager& catalogue, const CombatInfo& info) {
+    const std::uint64_t contentGeneration = catalogue.contentGeneration();
+    const std::uint64_t tuningGeneration = TuningGeneration();
+    std::shared_ptr<Tables> tables;
+    KeptCore* core = nullptr;
+    if (!t_keptGone) {
+        Kept& kept = TheKept();
+        if (!kept.tables || kept.tables->catalogue != &catalogue || kept.tables->contentGeneration != contentGeneration ||
+            kept.tables->tuningGeneration != tuningGeneration) {
+            kept.Drop();
+            kept.tables = std::make_shared<Tables>(catalogue, contentGeneration, tuningGeneration);
+        }
+        tables = kept.tables;
+        if (!kept.cores.empty()) {
+            core = kept.cores.back();
+            kept.cores.pop_back();
+        }
+    } else {
+        tables = std::make_shared<Tables>(catalogue, contentGeneration, tuningGeneration);
+    }
+    if (CardModelSeams::profile().get()) tables->tables.ForgetParagons();
+    HoldDefinitions(*tables, info);
+    return Ptr(core ? core : new KeptCore(std::move(tables)));
+}
+
+void KeptCore::GiveBack::operator()(KeptCore* core) const noexcept {
+    if (!core) return;
+    if (!t_keptGone) {
+        Kept& kept = TheKept();
+        if (kept.tables == core->m_tables && kept.cores.size() < kKeptCores) {
+            kept.cores.push_back(core);
+            return;
+        }
+    }
+    delete core;
+}
+
+}  // namespace Zeph

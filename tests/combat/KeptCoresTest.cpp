@@ -1,0 +1,97 @@
+// The battle core's tables kept between battles: a battle on the core reads the tuning table
+// and the player's experience as they are when it starts, not as an earlier battle saw them.
+
+#include <gtest/gtest.h>
+
+#include "bench/combat/replay/BattleReplay.h"
+#include "cards/CardModelSeams.h"
+#include "combat/LeanShell.h"
+
+namespace CombatTest {
+namespace {
+
+using namespace CombatReplay;
+
+class KeptCoresTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { world = new ReplayWorld(); }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+    }
+    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
+
+    // The core of a skipped battle of the seed after its first step (the hands dealt).
+    struct Started {
+        std::unique_ptr<Zeph::CombatInstance> battle;
+        const Zeph::BattleCore::LeanBattle* core = nullptr;
+    };
+    static Started Start(std::uint64_t seed) {
+        Started started;
+        started.battle = std::make_unique<Zeph::CombatInstance>(world->Describe(seed),
+                                                                std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        started.battle->SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+        started.battle->SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+        started.battle->isBattleSkipped = true;
+        started.battle->Update(0.1f);
+        if (started.battle->coreShell()) started.core = &started.battle->coreShell()->core();
+        return started;
+    }
+    static ReplayWorld* world;
+};
+ReplayWorld* KeptCoresTest::world = nullptr;
+
+TEST_F(KeptCoresTest, ABattleOnTheCoreDealsTheHandSizeOfTheTuningTableAsItIsNow) {
+    // A new table with another value, then a value added to a table that had none.
+    for (const char* size : {"2", "5"}) {
+        Pemble::Core::VuStaticVariables::Dump();
+        Pemble::Core::VuStaticVariables::Create()->AddPair("startingHandSize", size);
+        ReplayWorld::LoadShippedTuning();
+        const Started started = Start(7);
+        ASSERT_NE(started.core, nullptr);
+        EXPECT_EQ(started.core->side(0).hand.count, std::stoi(size));
+    }
+    Pemble::Core::VuStaticVariables::Dump();
+    const auto table = Pemble::Core::VuStaticVariables::Create();
+    {
+        const Started started = Start(7);
+        ASSERT_NE(started.core, nullptr);
+        EXPECT_EQ(started.core->side(0).hand.count, 0);
+    }
+    table->AddPair("startingHandSize", "3");
+    const Started started = Start(7);
+    ASSERT_NE(started.core, nullptr);
+    EXPECT_EQ(started.core->side(0).hand.count, 3);
+}
+
+// A profile whose every team experience is the one given.
+class ExperienceProfile final : public Zeph::ICardModelProfile {
+public:
+    int experience = 0;
+    int playerLevel() const override { return 1; }
+    bool IsCardOwned(const std::string&, int) const override { return false; }
+    std::vector<std::shared_ptr<Zeph::CardInstance>> GetOwnedCards() const override { return {}; }
+    int GetTeamProficiencyExperience(const std::string&, Zeph::CardTeam) const override { return experience; }
+    int GetParagonLevel(const std::string&) const override { return 1; }
+    std::vector<int> proficiencyExperience() const override { return {10, 20, 40, 80, 160, 320, 640}; }
+};
+
+TEST_F(KeptCoresTest, ABattleOnTheCoreReadsThePlayersTeamLevelsAsTheyAreNow) {
+    Pemble::Core::VuStaticVariables::Create();
+    ReplayWorld::LoadShippedTuning();
+    ExperienceProfile profile;
+    const Engine::Subscription installed = Zeph::CardModelSeams::profile().Install(profile);
+    int levels[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        profile.experience = i == 0 ? 0 : 1000;
+        const Started started = Start(7);
+        ASSERT_NE(started.core, nullptr);
+        const Zeph::BattleCore::ParagonLevel* level = started.core->side(0).paragon.level;
+        ASSERT_NE(level, nullptr);
+        for (const int team : level->teamLevel) levels[i] += team;
+    }
+    EXPECT_LT(levels[0], levels[1]) << levels[0] << " " << levels[1];
+}
+
+}  // namespace
+}  // namespace CombatTest

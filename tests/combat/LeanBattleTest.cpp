@@ -1,0 +1,277 @@
+// The lean battle core against the recorded battles: every seed played by the lean core,
+// watched by a hashing sink and unwatched, must give the recorded outcome, final round,
+// paragon health, event and attack counts and (watched) the hash of every notification in
+// order; and a reused battle must not depend on the battle it played before.
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "bench/combat/replay/LeanReplay.h"
+#include "cards/CardModelSeams.h"
+#include "tests/combat/LeanCoreTestAccess.h"
+
+namespace CombatTest {
+namespace {
+
+using namespace CombatReplay;
+
+std::vector<BattleSummary> Recorded() {
+    std::vector<BattleSummary> recorded;
+    std::ifstream file(std::string(ZEPH_SOURCE_DIR) + "/tests/combat/data/RecordedBattles.txt");
+    std::string line;
+    while (std::getline(file, line)) {
+        BattleSummary summary;
+        if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
+    }
+    return recorded;
+}
+
+class LeanBattleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { world = new ReplayWorld(); }
+    static void TearDownTestSuite() {
+        delete world;
+        world = nullptr;
+    }
+    void SetUp() override {
+        Pemble::Core::VuStaticVariables::Dump();
+        Pemble::Core::VuStaticVariables::Create();
+        ReplayWorld::LoadShippedTuning();
+    }
+    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
+    static ReplayWorld* world;
+};
+ReplayWorld* LeanBattleTest::world = nullptr;
+
+TEST_F(LeanBattleTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
+    const auto recorded = Recorded();
+    ASSERT_GE(recorded.size(), 1000u);
+    LeanReplay lean(*world);
+    int mismatches = 0;
+    for (const auto& expected : recorded) {
+        const BattleSummary watched = lean.Run(expected.seed, ReplayWatch::Watched);
+        BattleSummary unwatched = lean.Run(expected.seed, ReplayWatch::Unwatched);
+        unwatched.eventHash = expected.eventHash;  // nobody watched: nothing to hash
+        if (watched == expected && unwatched == expected) continue;
+        if (++mismatches <= 5)
+            ADD_FAILURE() << "seed " << expected.seed << "\n recorded  " << expected.Line() << "\n watched   "
+                          << watched.Line() << "\n unwatched " << unwatched.Line();
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Plays a battle through the step-by-step operations, as a battle with its own timers does:
+// each phase's step, each event shown, validated, performed and followed up separately.
+Zeph::CombatPhase PlayStepByStep(Zeph::BattleCore::LeanBattle& battle) {
+    using Zeph::CombatPhase;
+    for (int steps = 0; steps < 1000000; ++steps) {
+        const int current = battle.turn() == Zeph::PlayerTeam::AwayTeam ? 1 : 0;
+        switch (battle.phase()) {
+            case CombatPhase::Setup: battle.StepSetup(); break;
+            case CombatPhase::PlayerDraw: battle.StepPlayerDraw(); break;
+            case CombatPhase::WaitingForCard:
+                if (battle.side(current).hand.empty()) {
+                    battle.SkipCardPlay();
+                } else {
+                    if (!battle.side(1 - current).hand.empty()) {  // not its turn (no AI asked: that would draw)
+                        EXPECT_FALSE(battle.PlayCard(1 - current, battle.side(1 - current).hand[0]));
+                    }
+                    EXPECT_TRUE(battle.PlayCard(current, battle.ChooseCard(current)));
+                }
+                break;
+            case CombatPhase::WaitingForCardToLand: battle.BeginLanding(); break;
+            case CombatPhase::BeforeCombat:
+            case CombatPhase::Combat:
+                battle.BeginPhaseStream();
+                while (battle.NextPhaseEvent()) {
+                    battle.CountEvent();
+                    battle.ValidateEvent();
+                    battle.PerformEvent();
+                    while (battle.NextFollowUp()) EXPECT_TRUE(battle.PerformFollowUp());
+                    EXPECT_FALSE(battle.PerformFollowUp());
+                }
+                battle.FinishPhaseStream();
+                break;
+            case CombatPhase::AfterCombat:
+                if (!battle.CheckOutcome()) {
+                    battle.DamageOverTime();
+                    battle.EndTurn();
+                }
+                break;
+            case CombatPhase::RoundCleanup: battle.StepRoundCleanup(); break;
+            default: return battle.phase();
+        }
+    }
+    return battle.phase();
+}
+
+TEST_F(LeanBattleTest, StepByStepPlayReplaysTheRecordedBattles) {
+    const auto recorded = Recorded();
+    ASSERT_GE(recorded.size(), 200u);
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle battle(tables);
+    LeanHashingSink sink;
+    for (std::size_t i = 0; i < 200; ++i) {
+        const std::uint64_t seed = recorded[i].seed;
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        sink.Reset();
+        battle.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                     {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                     randomizer, info.startingTeam, &sink);
+        BattleSummary summary;
+        summary.seed = seed;
+        summary.outcome = static_cast<int>(PlayStepByStep(battle));
+        summary.round = battle.round();
+        summary.homeHealth = battle.paragonHealth(Zeph::PlayerTeam::HomeTeam);
+        summary.awayHealth = battle.paragonHealth(Zeph::PlayerTeam::AwayTeam);
+        summary.events = battle.eventsRun();
+        summary.attacks = battle.attacksRun();
+        summary.eventHash = sink.value();
+        EXPECT_EQ(summary, recorded[i]) << summary.Line();
+    }
+}
+
+TEST_F(LeanBattleTest, BenchmarkBattlesMatchTheEngine) {
+    // The benchmark's decks: the lean core and CombatInstance give the same summaries.
+    LeanReplay lean(*world);
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        const BattleSummary engine = RunSeededBattle(*world, seed, ReplayWatch::Watched, ReplayIdentities::Seeded,
+                                                     ReplayDecks::Benchmark);
+        const BattleSummary leanWatched = lean.Run(seed, ReplayWatch::Watched, ReplayDecks::Benchmark);
+        EXPECT_EQ(leanWatched, engine) << leanWatched.Line() << " vs " << engine.Line();
+    }
+}
+
+TEST_F(LeanBattleTest, ACardWithoutDefinitionTakesItsPlaceInTheDeckAsInTheEngine) {
+    // A deck entry whose definition is gone still takes a place in the shuffle and the draws.
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        Zeph::CombatInfo info = world->Describe(seed);
+        auto deck = std::make_shared<Zeph::DeckInstance>(*info.playerDeck);
+        deck->cards.insert(deck->cards.begin() + 3, std::make_shared<Zeph::CardInstance>(Zeph::CardDataPtr(), Zeph::PlayerTeam::HomeTeam, 0));
+        info.playerDeck = deck;
+        const auto homeAI = static_cast<Zeph::AIType>(seed % 3), awayAI = static_cast<Zeph::AIType>((seed / 3) % 3);
+
+        int frame = 1;
+        Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
+        BattleSummary engine;
+        {
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(homeAI);
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(awayAI);
+            HashingObserver observer(battle);
+            battle.RegisterCombatObserver(&observer);
+            for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames, ++frame)
+                battle.Update(0.1f);
+            engine = {seed, static_cast<int>(battle.phase()), battle.round(), battle.homeTeam()->paragon()->health(),
+                      battle.awayTeam()->paragon()->health(), battle.eventsRun(), battle.attacksRun(), observer.value()};
+            battle.RemoveCombatObserver(&observer);
+        }
+        Zeph::CombatClock::SetFrameCountSource(nullptr);
+
+        LeanHashingSink sink;
+        sink.Reset();
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true}, randomizer, info.startingTeam,
+                   &sink);
+        const BattleSummary leanSummary{seed, static_cast<int>(lean.RunToOutcome()), lean.round(),
+                                        lean.paragonHealth(Zeph::PlayerTeam::HomeTeam), lean.paragonHealth(Zeph::PlayerTeam::AwayTeam),
+                                        lean.eventsRun(), lean.attacksRun(), sink.value()};
+        EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
+    }
+}
+
+// A bonus source that raises every card's attack and health by half.
+class HalfAgainBonus final : public Zeph::ICardBonusSource {
+public:
+    Pemble::Core::VuModifier GetAggregatedModifier(const std::string&) const override {
+        return Pemble::Core::VuModifier::FromPercentIncremental(0.5);
+    }
+};
+
+TEST_F(LeanBattleTest, TeamBonusesOfALiveBattleCountAsInTheEngine) {
+    // With a bonus source installed, the cards of a live battle fight with their bonused
+    // attack and health; the lean core set up while a battle is live gives the engine's battles.
+    const HalfAgainBonus bonus;
+    const Engine::Subscription installed = Zeph::CardModelSeams::bonusSource().Install(bonus);
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    int differentFromUnbonused = 0;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const BattleSummary engine = RunSeededBattle(*world, seed, ReplayWatch::Watched);
+        const Zeph::CombatInfo info = world->Describe(seed);
+        LeanHashingSink sink;
+        sink.Reset();
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        BattleSummary leanSummary;
+        {
+            const Zeph::CombatInstance live(info);  // a live battle, as when the core runs under one
+            lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                       {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                       randomizer, info.startingTeam, &sink);
+        }
+        leanSummary = {seed, static_cast<int>(lean.RunToOutcome()), lean.round(), lean.paragonHealth(Zeph::PlayerTeam::HomeTeam),
+                       lean.paragonHealth(Zeph::PlayerTeam::AwayTeam), lean.eventsRun(), lean.attacksRun(), sink.value()};
+        EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
+        const auto recorded = Recorded();
+        differentFromUnbonused += !(engine == recorded[static_cast<std::size_t>(seed - 1)]);
+    }
+    EXPECT_GT(differentFromUnbonused, 10);  // the bonus does change the battles
+}
+
+TEST_F(LeanBattleTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
+    // The strengths are kept by adding an entry's amount and taking a removed cast's amounts
+    // off again; at every event of 200 recorded battles they must equal a recount.
+    class Checker final : public Zeph::BattleCore::IBattleSink {
+    public:
+        using Battle = Zeph::BattleCore::LeanBattle;
+        explicit Checker(const Zeph::BattleCore::LeanBattleTestAccess& access) : m_access(access) {}
+        void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override { Check(); }
+        void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
+        void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override { Check(); }
+        void OnDrewCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+        void OnPlayedCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+        void OnFinished(const Battle&) override {}
+        int checks = 0, failures = 0;
+
+    private:
+        void Check() {
+            ++checks;
+            failures += !m_access.StrengthsMatchEntries();
+        }
+        const Zeph::BattleCore::LeanBattleTestAccess& m_access;
+    };
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    const Zeph::BattleCore::LeanBattleTestAccess access(lean);
+    Checker checker(access);
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                   randomizer, info.startingTeam, &checker);
+        lean.RunToOutcome();
+    }
+    EXPECT_GT(checker.checks, 10000);
+    EXPECT_EQ(checker.failures, 0);
+}
+
+TEST_F(LeanBattleTest, AReusedBattleForgetsTheBattleBefore) {
+    // A seed played first by a fresh battle and again after other seeds in the same battle.
+    const auto recorded = Recorded();
+    ASSERT_GE(recorded.size(), 40u);
+    LeanReplay fresh(*world);
+    const BattleSummary first = fresh.Run(recorded[37].seed, ReplayWatch::Watched);
+    LeanReplay reused(*world);
+    for (std::size_t i = 0; i < 37; ++i) reused.Run(recorded[i].seed, ReplayWatch::Unwatched);
+    EXPECT_EQ(reused.Run(recorded[37].seed, ReplayWatch::Watched), first);
+    EXPECT_EQ(first, recorded[37]);
+}
+
+}  // namespace
+}  // namespace CombatTest

@@ -1,0 +1,239 @@
+// Lane attacks in the lean battle core: forcefield, bulletproof and pierce arithmetic,
+// counter-attack, leech, slime, poison, rage, inspire, double attack, silence, a paragon's
+// leadership and an empty lane, on hand-made cards placed straight on the fields.
+
+#include <gtest/gtest.h>
+
+#include "combat/core/BattleTables.h"
+#include "combat/core/LeanBattle.h"
+#include "tests/combat/CombatTestSupport.h"
+#include "tests/combat/LeanCoreTestAccess.h"
+
+namespace CombatTest {
+namespace {
+
+using Zeph::BattleCore::Kind;
+using Zeph::BattleCore::Ref;
+
+class LeanCardAttackTest : public CombatFixture {
+protected:
+    // Home attacker in lane 0 against an away defender in lane 0; the home side moves.
+    void Duel(std::shared_ptr<CardData> attacker, std::shared_ptr<CardData> defender) {
+        std::vector<std::shared_ptr<CardData>> home{std::move(attacker)}, away;
+        if (defender) away.push_back(std::move(defender));
+        homeDeck = MakeDeck(PlayerTeam::HomeTeam, home);
+        awayDeck = MakeDeck(PlayerTeam::AwayTeam, away);
+        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
+        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
+        // Tables per battle: the hand-made definitions live only as long as their case.
+        lean.reset();
+        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
+        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
+        lean->Start({homeParagon.get(), homeDeck.get()}, {awayParagon.get(), awayDeck.get()}, randomizer, PlayerTeam::HomeTeam);
+        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        a = access->Place(0);
+        d = away.empty() ? Zeph::BattleCore::kNoRef : access->Place(1);
+    }
+    const Zeph::BattleCore::CardState& A() const { return lean->card(a); }
+    const Zeph::BattleCore::CardState& D() const { return lean->card(d); }
+
+    Hexling::Core::Math::VuSystemRandomizer randomizer{7};
+    std::shared_ptr<DeckInstance> homeDeck, awayDeck;
+    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
+    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
+    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
+    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
+    Ref a = Zeph::BattleCore::kNoRef, d = Zeph::BattleCore::kNoRef;
+};
+
+TEST_F(LeanCardAttackTest, ShieldsAndPierce) {
+    struct Case {
+        const char* name;
+        int attack, pierce, shield, bulletproof, expectedHealth;
+        double expectedShield;
+        bool dealt;
+    } cases[] = {
+        {"shield absorbs, goes negative", 5, 0, 3, 0, 8, -2, true},
+        {"pierce through a stronger shield", 5, 2, 3, 0, 6, -4, true},
+        {"pierce beats the shield", 5, 4, 3, 0, 5, 0, true},
+        {"bulletproof minus pierce", 5, 1, 0, 3, 7, 0, true},
+        {"bulletproof stops a weak hit", 2, 0, 0, 3, 10, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CardSkill> skills;
+        if (c.pierce) skills.push_back(Skill(Skills::Pierce, c.pierce));
+        Duel(MakeCard("att-1", CardTeam::KIT, 10, c.attack, 0, skills), MakeCard("def-1", CardTeam::Strays, 10, 1));
+        if (c.shield) access->Effect(d, Skills::Forcefield, c.shield);
+        if (c.bulletproof) access->AddStrength(Kind::bulletProof, d, c.bulletproof);
+        EXPECT_EQ(access->FollowUpsOfAttack(a, d), 0);
+        EXPECT_EQ(D().health, c.expectedHealth);
+        EXPECT_DOUBLE_EQ(lean->Strength(Kind::forceField, d), c.expectedShield);
+        EXPECT_EQ(A().dealtDamageThisRound, c.dealt);
+    }
+}
+
+TEST_F(LeanCardAttackTest, WeakHitBlockedByBulletproofTriggersNothing) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Rage, 2), Skill(Skills::Poison, 2), Skill(Skills::Leech, 2)}),
+         MakeCard("def-1", CardTeam::Strays, 10, 1));
+    access->AddStrength(Kind::bulletProof, d, 3);
+    EXPECT_EQ(access->FollowUpsOfAttack(a, d), 0);
+    EXPECT_EQ(A().attack, 2);
+    EXPECT_FALSE(access->HasEffect(d, Skills::Poison));
+}
+
+TEST_F(LeanCardAttackTest, CounterAttackIgnoresShieldsAndNeedsALiveUnfrozenDefender) {
+    struct Case {
+        const char* name;
+        int defenderHealth;
+        bool frozen;
+        int expectedAttackerHealth;
+    } cases[] = {{"survivor counters", 10, false, 8}, {"killed defender does not", 3, false, 10}, {"frozen defender does not", 10, true, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Duel(MakeCard("att-1", CardTeam::KIT, 10, 3),
+             MakeCard("def-1", CardTeam::Strays, c.defenderHealth, 1, 0, {Skill(Skills::Counterattack, 2)}));
+        access->Effect(a, Skills::Forcefield, 5);
+        if (c.frozen) access->AddStrength(Kind::icebeam, d, 1);
+        access->RunCombat();
+        EXPECT_EQ(A().health, c.expectedAttackerHealth);
+    }
+}
+
+TEST_F(LeanCardAttackTest, CounterAttackComesBeforeLeechInOneChain) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Leech, 3)}),
+         MakeCard("def-1", CardTeam::Strays, 10, 1, 0, {Skill(Skills::Counterattack, 2)}));
+    access->Damage(a, 4);  // 6 of 10
+    ASSERT_EQ(access->FollowUpsOfAttack(a, d), 2);
+    ASSERT_TRUE(lean->NextFollowUp());
+    EXPECT_EQ(lean->NextFollowUp()->kind, Zeph::BattleCore::FollowUp::Kind::Counterattack);
+    EXPECT_TRUE(access->PerformFollowUp());
+    EXPECT_EQ(A().health, 4);
+    ASSERT_TRUE(lean->NextFollowUp());
+    EXPECT_EQ(lean->NextFollowUp()->kind, Zeph::BattleCore::FollowUp::Kind::Leech);
+    EXPECT_TRUE(access->PerformFollowUp());
+    EXPECT_EQ(A().health, 7);
+    EXPECT_FALSE(access->PerformFollowUp());
+}
+
+TEST_F(LeanCardAttackTest, LeechHealsAfterTheHit) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Leech, 3)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
+    access->Damage(a, 5);
+    access->RunCombat();
+    EXPECT_EQ(D().health, 7);
+    EXPECT_EQ(A().health, 8);
+}
+
+TEST_F(LeanCardAttackTest, DefendersSlimeLowersTheAttackersAttack) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 5), MakeCard("def-1", CardTeam::Strays, 10, 1, 0, {Skill(Skills::Slime, 2)}));
+    access->Attack(a, d);
+    EXPECT_EQ(A().attack, 3);
+    EXPECT_TRUE(access->HasEffect(a, Skills::Slime));
+}
+
+TEST_F(LeanCardAttackTest, PoisonLandsOnTheDefenderAndHurtsAtItsTurnsEnd) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 1, 0, {Skill(Skills::Poison, 2)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
+    access->Attack(a, d);
+    EXPECT_EQ(D().health, 9);
+    ASSERT_TRUE(access->HasEffect(d, Skills::Poison));
+    EXPECT_FALSE(access->TakeDamageOverTime(d));
+    EXPECT_EQ(D().health, 7);
+}
+
+TEST_F(LeanCardAttackTest, StrongerPoisonReplacesWeakerOneNeverAddsUp) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 1), MakeCard("def-1", CardTeam::Strays, 20, 1));
+    access->Effect(d, Skills::Poison, 2, a);
+    access->Effect(d, Skills::Poison, 3, a);
+    access->TakeDamageOverTime(d);
+    EXPECT_EQ(D().health, 17);
+    access->Effect(d, Skills::Poison, 2, a);  // weaker: added with intensity 0
+    access->TakeDamageOverTime(d);
+    EXPECT_EQ(D().health, 14);
+}
+
+TEST_F(LeanCardAttackTest, RageGrowsOnEveryDamagingHit) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Rage, 2)}), MakeCard("def-1", CardTeam::Strays, 20, 1));
+    access->Attack(a, d);
+    EXPECT_EQ(A().attack, 4);
+    access->Attack(a, d);
+    EXPECT_EQ(A().attack, 6);
+    EXPECT_EQ(D().health, 20 - 2 - 4);
+}
+
+TEST_F(LeanCardAttackTest, InspireGrowsTheAttackOnDamage) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 2), MakeCard("def-1", CardTeam::Strays, 20, 1));
+    access->Effect(a, Skills::Inspire, 1, d);  // any other card as the caster
+    EXPECT_EQ(A().attack, 2);
+    access->Attack(a, d);
+    EXPECT_EQ(A().attack, 3);
+}
+
+TEST_F(LeanCardAttackTest, DoubleAttackRecursEveryCooldownTurns) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 1, 0, {Skill(Skills::DoubleAttack, 1, 2)}), MakeCard("def-1", CardTeam::Strays, 20, 1));
+    EXPECT_EQ(access->CanCardAttack(a), 2);
+    EXPECT_EQ(A().doubleAttackCooldown, 2);
+    EXPECT_EQ(access->CanCardAttack(a), 1);
+    access->Card(a).doubleAttackCooldown = 0;
+    EXPECT_EQ(access->CanCardAttack(a), 2);
+    access->Card(a).sickness = 1;
+    EXPECT_EQ(access->CanCardAttack(a), 0);
+}
+
+TEST_F(LeanCardAttackTest, DoubleAttackWhoseFirstHitKillsTurnsOnTheParagon) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 5, 0, {Skill(Skills::DoubleAttack, 1, 2)}), MakeCard("def-1", CardTeam::Strays, 4, 1));
+    const int before = lean->paragonHealth(PlayerTeam::AwayTeam);
+    access->RunCombat();
+    EXPECT_EQ(D().health, 0);
+    EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 5);
+}
+
+TEST_F(LeanCardAttackTest, SilencedAttackerIgnoresItsPierce) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 5, 0, {Skill(Skills::Pierce, 4)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
+    access->Effect(d, Skills::Forcefield, 3);
+    access->AddStrength(Kind::silence, a, 1);
+    access->Attack(a, d);
+    EXPECT_EQ(D().health, 8);
+}
+
+TEST_F(LeanCardAttackTest, ParagonLeadershipIsUsedUpByTheAttack) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 2), MakeCard("def-1", CardTeam::Strays, 20, 1));
+    access->Effect(a, Skills::Leadership, 2, Zeph::BattleCore::kParagonRef, Zeph::BattleCore::CastClass::Attack);
+    ASSERT_TRUE(access->HasEffect(a, Skills::Leadership));
+    access->Attack(a, d);
+    EXPECT_FALSE(access->HasEffect(a, Skills::Leadership));
+}
+
+TEST_F(LeanCardAttackTest, EmptyLaneAttacksTheParagon) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 4), nullptr);
+    const int before = lean->paragonHealth(PlayerTeam::AwayTeam);
+    access->RunCombat();
+    EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 4);
+}
+
+TEST_F(LeanCardAttackTest, DeadAttackerIsCancelledAndDeadDefenderTurnsIntoAParagonAttack) {
+    // The attack is made, then a card dies before it is validated (as when a watched event
+    // waits for its animations): a dead attacker does nothing, a dead defender's place is
+    // taken by its paragon.
+    for (const bool attackerDies : {true, false}) {
+        Duel(MakeCard("att-1", CardTeam::KIT, 10, 3), MakeCard("def-1", CardTeam::Strays, 10, 1));
+        const int before = lean->paragonHealth(PlayerTeam::AwayTeam);
+        access->SetPhase(CombatPhase::Combat);
+        lean->BeginPhaseStream();
+        ASSERT_TRUE(lean->NextPhaseEvent());
+        ASSERT_EQ(lean->event().action, Zeph::BattleCore::Action::Attack);
+        access->Damage(attackerDies ? a : d, 10);
+        lean->ValidateEvent();
+        lean->PerformEvent();
+        if (attackerDies) {
+            EXPECT_EQ(lean->event().action, Zeph::BattleCore::Action::None);
+            EXPECT_EQ(D().health, 10);
+            EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before);
+        } else {
+            EXPECT_EQ(lean->event().action, Zeph::BattleCore::Action::ParagonAttack);
+            EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 3);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace CombatTest

@@ -1,0 +1,118 @@
+// A battle card's numbers in the lean battle core and what the sink is told of them: damage
+// to zero (health, then death), changes that change nothing, attack writes, the reset, and
+// the sickness countdown of a frozen card.
+
+#include <gtest/gtest.h>
+
+#include "combat/core/BattleTables.h"
+#include "tests/combat/CombatTestSupport.h"
+#include "tests/combat/LeanCoreTestAccess.h"
+
+namespace CombatTest {
+namespace {
+
+using Zeph::BattleCore::Kind;
+using Zeph::BattleCore::Ref;
+
+class CardSink final : public Zeph::BattleCore::IBattleSink {
+public:
+    using Battle = Zeph::BattleCore::LeanBattle;
+    void OnPhaseChanged(CombatPhase, const Battle&) override {}
+    void OnTurnChanged(PlayerTeam, int, const Battle&) override {}
+    void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
+    void OnDrewCard(PlayerTeam, Ref, const Battle&) override {}
+    void OnPlayedCard(PlayerTeam, Ref, const Battle&) override {}
+    void OnFinished(const Battle&) override {}
+    void OnCardHealthChanged(Ref card, int previous, const Zeph::BattleCore::HealthChange& change, const Battle& b) override {
+        calls.push_back("health " + std::to_string(previous) + " " + std::to_string(b.card(card).health) + " " +
+                        std::string(EnumName(change.type)));
+    }
+    void OnCardDied(Ref, const Battle&) override { calls.push_back("died"); }
+    void OnCardAttackChanged(Ref card, int previous, const Battle& b) override {
+        calls.push_back("attack " + std::to_string(previous) + " " + std::to_string(b.card(card).attack));
+    }
+    void OnCardSicknessChanged(Ref, const Battle&) override { calls.push_back("sickness"); }
+    std::vector<std::string> calls;
+};
+
+class LeanCardTest : public CombatFixture {
+protected:
+    // One card of the home side, drawn (and so reset); the sink listens from then on.
+    Ref Card(int health, int attack, int sickness = 0) {
+        deck = MakeDeck(PlayerTeam::HomeTeam, {MakeCard("a-1", CardTeam::KIT, health, attack, sickness)});
+        empty = MakeDeck(PlayerTeam::AwayTeam, {});
+        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
+        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
+        lean.reset();
+        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
+        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
+        lean->Start({homeParagon.get(), deck.get()}, {awayParagon.get(), empty.get()}, randomizer, PlayerTeam::HomeTeam);
+        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        const Ref card = access->Draw(0);
+        access->SetSink(&sink);
+        return card;
+    }
+    Hexling::Core::Math::VuSystemRandomizer randomizer{7};
+    std::shared_ptr<DeckInstance> deck, empty;
+    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
+    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
+    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
+    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
+    CardSink sink;
+};
+
+TEST_F(LeanCardTest, DamageToZeroTellsHealthThenDeath) {
+    const Ref card = Card(3, 1);
+    access->Damage(card, 5);
+    EXPECT_EQ(lean->card(card).health, 0);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"health 3 0 Physical", "died"}));
+}
+
+TEST_F(LeanCardTest, NoChangeRaisesNothing) {
+    const Ref card = Card(10, 1);
+    access->Damage(card, 0);
+    access->Damage(card, -4);  // heal at full health
+    access->Card(card).health = 0;
+    access->Damage(card, 2);  // damage at 0
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST_F(LeanCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
+    const Ref card = Card(10, 3);
+    access->SetAttack(card, -5);
+    EXPECT_EQ(lean->card(card).attack, 0);
+    access->SetAttack(card, 0);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"attack 3 0"}));
+}
+
+TEST_F(LeanCardTest, ResetRestoresNumbersAndDropsEffectsAndMarksButKeepsCooldowns) {
+    const Ref card = Card(10, 4);
+    access->Damage(card, 6);
+    access->SetAttack(card, 9);
+    access->Effect(card, Skills::Pierce, 2);
+    access->Reapply(card, Skills::Burn);
+    access->Card(card).hasCooldown[0] = true;
+    access->Card(card).cooldown[0] = 2;
+    access->ResetCard(card);
+    EXPECT_EQ(lean->card(card).health, 10);
+    EXPECT_EQ(lean->card(card).attack, 4);
+    EXPECT_TRUE(lean->card(card).effects.empty());
+    EXPECT_EQ(lean->card(card).reapply[0], -1);
+    EXPECT_EQ(lean->card(card).cooldown[0], 2);
+}
+
+TEST_F(LeanCardTest, FrozenCardKeepsItsSicknessAndZeroStillNotifies) {
+    const Ref card = Card(10, 4, 2);
+    access->AddStrength(Kind::icebeam, card, 1);
+    access->ReduceSummoningSickness(card);
+    EXPECT_EQ(lean->card(card).sickness, 2);
+    EXPECT_TRUE(sink.calls.empty());
+    access->AddStrength(Kind::icebeam, card, -1);
+    access->Card(card).sickness = 0;
+    access->ReduceSummoningSickness(card);
+    EXPECT_EQ(lean->card(card).sickness, 0);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"sickness"}));
+}
+
+}  // namespace
+}  // namespace CombatTest

@@ -1,0 +1,121 @@
+#pragma once
+
+// Test access to the lean battle core: cards placed straight on the fields, effects and
+// strengths set directly, single rules run on them.
+
+#include <gtest/gtest.h>
+
+#include "combat/core/LeanBattle.h"
+
+namespace Zeph::BattleCore {
+
+// Sets up cards and effects in a lean battle directly and runs single rules on them.
+class LeanBattleTestAccess {
+public:
+    explicit LeanBattleTestAccess(LeanBattle& battle) : b(battle) {}
+    // Draws the side's next card and puts it on its field, ready to act; the home side moves.
+    Ref Place(int side, int sickness = 0) {
+        b.m_turn = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+        b.m_phase = CombatPhase::WaitingForCard;
+        b.DrawCard(side);
+        const Ref card = b.m_sides[static_cast<std::size_t>(side)].hand.back();
+        EXPECT_TRUE(b.PlayCard(side, card));
+        b.m_cards[card].sickness = sickness;
+        b.m_turn = PlayerTeam::HomeTeam;
+        b.m_phase = CombatPhase::Combat;
+        return card;
+    }
+    // A cast of the skill lying on the target (cast by a card, or by the home paragon).
+    int Effect(Ref target, Skills skill, int intensity, Ref caster = kNoRef, CastClass cls = CastClass::Special) {
+        const int cast = b.NewCast(SlotSkill{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup}, caster, cls);
+        b.AddSkillsCastedOnMe(target, cast);
+        return cast;
+    }
+    void AddStrength(Kind kind, Ref card, double value) { b.m_sums[card][static_cast<std::size_t>(kind)] += value; }
+    void Attack(Ref attacker, Ref defender) {
+        b.m_followUpCount = b.m_followUpNext = 0;
+        b.AttackCard(attacker, defender);
+        while (b.PerformFollowUp()) {
+        }
+    }
+    int FollowUpsOfAttack(Ref attacker, Ref defender) {
+        b.m_followUpCount = b.m_followUpNext = 0;
+        b.AttackCard(attacker, defender);
+        return b.m_followUpCount;
+    }
+    bool PerformFollowUp() { return b.PerformFollowUp(); }
+    void RunCombat() {
+        b.m_phase = CombatPhase::Combat;
+        b.RunPhaseStream();
+    }
+    void Damage(Ref card, int amount) { b.ApplyDamage(card, amount, DamageType::Physical); }
+    bool TakeDamageOverTime(Ref card) { return b.TakeDamageOverTime(card); }
+    int CanCardAttack(Ref card) { return b.CanCardAttack(card); }
+    CardState& Card(Ref card) { return b.m_cards[card]; }
+    bool HasEffect(Ref card, Skills skill) const { return b.HasEffect(card, skill); }
+    void RunBeforeCombat() {
+        b.m_phase = CombatPhase::BeforeCombat;
+        b.RunPhaseStream();
+    }
+    void SetTurn(PlayerTeam team) { b.m_turn = team; }
+    // A paragon's cast of one skill (the side to move): the event it makes, if any.
+    bool ParagonCast(Skills skill, int intensity, int slot = 0) {
+        const SlotSkill cast{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup};
+        return b.ParagonSkillBranch(cast, b.Current(), slot);
+    }
+    EventRecord& Event() { return b.m_event; }
+    // A skill event of a card's cast aimed at the targets, as the cast frame makes it.
+    void SkillEventOn(Skills skill, int intensity, CastClass cls, Kind kind, Ref caster, Ref target) {
+        const SlotSkill slot{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup};
+        const int cast = b.NewCast(slot, caster, cls);
+        b.SkillEvent(slot, 0, cast, kind, caster);
+        b.m_event.AddTarget(target);
+    }
+    void Validate() { b.ValidateEvent(); }
+    // The side's top card into its hand (reset); none from an empty deck.
+    Ref Draw(int side) {
+        const int before = b.m_sides[static_cast<std::size_t>(side)].hand.count;
+        b.DrawCard(side);
+        const auto& hand = b.m_sides[static_cast<std::size_t>(side)].hand;
+        return hand.count > before ? hand.back() : kNoRef;
+    }
+    bool PlayFromHand(int side, Ref card) {
+        b.m_turn = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+        b.m_phase = CombatPhase::WaitingForCard;
+        const bool played = b.PlayCard(side, card);
+        b.m_turn = PlayerTeam::HomeTeam;
+        b.m_phase = CombatPhase::Combat;
+        return played;
+    }
+    void RemoveDeadCards(int side) { b.RemoveDeadCards(side); }
+    Ref RandomFieldCard(int side, CardTeam team) { return b.RandomFieldCard(side, team); }
+    void SetAI(int side, AIType ai) { b.m_sides[static_cast<std::size_t>(side)].ai = ai; }
+    void SetParagonHealth(int side, int health) { b.m_sides[static_cast<std::size_t>(side)].paragon.health = health; }
+    void SetPhase(CombatPhase phase) { b.SetPhase(phase); }
+    void SetAttack(Ref card, int value) { b.SetAttack(card, value); }
+    void ResetCard(Ref card) { b.ResetCard(card); }
+    void Reapply(Ref card, Skills skill) { b.Reapply(card, skill); }
+    void ReduceSummoningSickness(Ref card) { b.ReduceSummoningSickness(card); }
+    void SetSink(IBattleSink* sink) { b.m_sink = sink; }
+    // Whether every card's running strength of every kind equals the sum of the live entries
+    // of every cast, added in the order they were made.
+    bool StrengthsMatchEntries() const {
+        std::array<std::array<double, kKinds>, kMaxCards> sums{};
+        for (const Cast& cast : b.m_casts)
+            for (int i = cast.firstModifier; i >= 0; i = b.m_modifiers[static_cast<std::size_t>(i)].next) {
+                const ModifierEntry& e = b.m_modifiers[static_cast<std::size_t>(i)];
+                sums[e.card][static_cast<std::size_t>(e.kind)] += e.flat;
+            }
+        for (int card = 0; card < b.m_cardCount; ++card)
+            for (int kind = 0; kind < kKinds; ++kind)
+                if (sums[static_cast<std::size_t>(card)][static_cast<std::size_t>(kind)] !=
+                    b.m_sums[static_cast<std::size_t>(card)][static_cast<std::size_t>(kind)])
+                    return false;
+        return true;
+    }
+
+private:
+    LeanBattle& b;
+};
+
+}  // namespace Zeph::BattleCore

@@ -1,0 +1,269 @@
+// Every card skill's effect in the lean battle core on a minimal fixture (a home caster in
+// lane 0, a home ally in lane 1, an away foe in lane 0, the home side's BeforeCombat events
+// run to their end), silence, skills that cast nothing before combat, cooldowns and
+// announcements, a paragon's smash and a dead target re-chosen before a skill event runs.
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "combat/core/BattleTables.h"
+#include "tests/combat/CombatTestSupport.h"
+#include "tests/combat/LeanCoreTestAccess.h"
+
+namespace CombatTest {
+namespace {
+
+using Zeph::BattleCore::CastClass;
+using Zeph::BattleCore::Kind;
+using Zeph::BattleCore::kNoRef;
+using Zeph::BattleCore::Ref;
+
+// Counts the announcements and events of a battle.
+class CountingSink final : public Zeph::BattleCore::IBattleSink {
+public:
+    using Battle = Zeph::BattleCore::LeanBattle;
+    void OnPhaseChanged(CombatPhase, const Battle&) override {}
+    void OnTurnChanged(PlayerTeam, int, const Battle&) override {}
+    void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override { ++events; }
+    void OnDrewCard(PlayerTeam, Ref, const Battle&) override {}
+    void OnPlayedCard(PlayerTeam, Ref, const Battle&) override {}
+    void OnFinished(const Battle&) override {}
+    void OnCastAnnounced(Ref, const Zeph::BattleCore::SlotSkill&, const Battle&) override { ++announcements; }
+    int events = 0;
+    int announcements = 0;
+};
+
+class LeanSkillTest : public CombatFixture {
+public:  // the case table's checks reach the fixture
+    struct Scene {
+        Ref caster = kNoRef, ally = kNoRef, foe = kNoRef;
+    };
+    // A battle between fixed-order decks, the home side to move; cards placed as asked.
+    void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away) {
+        homeDeck = MakeDeck(PlayerTeam::HomeTeam, home);
+        awayDeck = MakeDeck(PlayerTeam::AwayTeam, away);
+        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
+        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
+        lean.reset();
+        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
+        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
+        sink = CountingSink();
+        lean->Start({homeParagon.get(), homeDeck.get()}, {awayParagon.get(), awayDeck.get()}, randomizer, PlayerTeam::HomeTeam,
+                    &sink);
+        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+    }
+    Scene Build(Skills skill, int intensity, int coolDown, std::vector<CardSkill> foeSkills = {}) {
+        Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(skill, intensity, coolDown)}), MakeCard("ally-1", CardTeam::KIT, 10, 3)},
+               {MakeCard("foe-1", CardTeam::Strays, 10, 4, 0, std::move(foeSkills))});
+        Scene s;
+        s.caster = access->Place(0);
+        s.ally = access->Place(0);
+        s.foe = access->Place(1);
+        return s;
+    }
+    const Zeph::BattleCore::CardState& C(Ref r) const { return lean->card(r); }
+    double Mod(Kind kind, Ref r) const { return lean->Strength(kind, r); }
+
+    Hexling::Core::Math::VuSystemRandomizer randomizer{7};
+    std::shared_ptr<DeckInstance> homeDeck, awayDeck;
+    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
+    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
+    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
+    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
+    CountingSink sink;
+};
+
+TEST_F(LeanSkillTest, EachSkillOnTheMinimalFixture) {
+    struct Case {
+        Skills skill;
+        int intensity;
+        int coolDown;
+        std::function<void(LeanSkillTest&, const Scene&)> prepare;
+        std::function<void(LeanSkillTest&, const Scene&)> check;
+    };
+    using T = LeanSkillTest;
+    const Case cases[] = {
+        {Skills::Bulletproof, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::bulletProof, s.caster), 2); }},
+        {Skills::Forcefield, 3, 0, nullptr,
+         [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::forceField, s.caster) + t.Mod(Kind::forceField, s.ally), 3); }},
+        {Skills::ForcefieldSelf, 3, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::forceField, s.caster), 3); }},
+        {Skills::ForcefieldAll, 3, 0, nullptr,
+         [](T& t, const Scene& s) {
+             EXPECT_EQ(t.Mod(Kind::forceField, s.caster), 3);
+             EXPECT_EQ(t.Mod(Kind::forceField, s.ally), 3);
+         }},
+        {Skills::Scratch, 3, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.foe).health, 7); }},
+        {Skills::ScratchAll, 3, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.foe).health, 7); }},
+        {Skills::Smash, 3, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.foe).health, 7); }},
+        {Skills::HealAll, 3, 0, [](T& t, const Scene& s) { t.access->Damage(s.ally, 5); },
+         [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.ally).health, 8); }},
+        {Skills::Heal, 4, 0, [](T& t, const Scene& s) { t.access->Damage(s.ally, 5); },
+         [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.ally).health, 9); }},
+        {Skills::Boost, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.caster).attack + t.C(s.ally).attack, 2 + 3 + 2); }},
+        {Skills::BoostAll, 2, 0, nullptr,
+         [](T& t, const Scene& s) {
+             EXPECT_EQ(t.C(s.caster).attack, 4);
+             EXPECT_EQ(t.C(s.ally).attack, 5);
+         }},
+        {Skills::Freeze, 1, 2, nullptr,
+         [](T& t, const Scene& s) {
+             EXPECT_GT(t.Mod(Kind::icebeam, s.foe), 0);
+             EXPECT_EQ(t.C(s.caster).cooldown[0], 2);
+             EXPECT_EQ(t.access->CanCardAttack(s.foe), 0);
+         }},
+        {Skills::Weaken, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::bewitch, s.foe), 2); }},
+        {Skills::WeakenAll, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::bewitch, s.foe), 2); }},
+        {Skills::Stealth, 2, 0, nullptr,
+         [](T& t, const Scene& s) {
+             EXPECT_EQ(t.Mod(Kind::invisible, s.caster), 2);
+             EXPECT_EQ(t.C(s.caster).invisibility, 2);
+         }},
+        {Skills::Leadership, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.ally).attack, 5); }},
+        {Skills::Challenge, 5, 0, nullptr,
+         [](T& t, const Scene& s) {
+             EXPECT_EQ(t.C(s.caster).attack, 4);  // min(5, foe 4 - base 2) = 2 added
+             EXPECT_TRUE(t.C(s.caster).hasChallenged);
+         }},
+        {Skills::Pierce, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::pierce, s.caster), 2); }},
+        {Skills::Burn, 2, 0, nullptr,
+         [](T& t, const Scene& s) {
+             EXPECT_TRUE(t.access->HasEffect(s.foe, Skills::Burn));
+             t.access->TakeDamageOverTime(s.foe);
+             EXPECT_EQ(t.C(s.foe).health, 8);
+         }},
+        {Skills::Cleanse, 1, 2, [](T& t, const Scene& s) { t.access->Effect(s.ally, Skills::Weaken, 2, s.foe); },
+         [](T& t, const Scene& s) {
+             EXPECT_FALSE(t.access->HasEffect(s.ally, Skills::Weaken));
+             EXPECT_EQ(t.Mod(Kind::bewitch, s.ally), 0);
+         }},
+        {Skills::Disenchant, 1, 2, [](T& t, const Scene& s) { t.access->Effect(s.foe, Skills::Pierce, 2, s.foe); },
+         [](T& t, const Scene& s) { EXPECT_FALSE(t.access->HasEffect(s.foe, Skills::Pierce)); }},
+        {Skills::DisenchantAll, 1, 2, [](T& t, const Scene& s) { t.access->Effect(s.foe, Skills::Pierce, 2, s.foe); },
+         [](T& t, const Scene& s) {
+             EXPECT_FALSE(t.access->HasEffect(s.foe, Skills::Pierce));
+             EXPECT_EQ(t.C(s.caster).cooldown[0], 2);
+         }},
+        {Skills::Inspire, 1, 0, nullptr,
+         [](T& t, const Scene& s) {
+             EXPECT_TRUE(t.access->HasEffect(s.ally, Skills::Inspire));
+             EXPECT_FALSE(t.access->HasEffect(s.caster, Skills::Inspire));
+         }},
+        {Skills::Teamwork, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.caster).attack, 4); }},
+        {Skills::Declaw, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.foe).attack, 2); }},
+        {Skills::DeclawAll, 3, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.foe).attack, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EnumName(c.skill));
+        const Scene s = Build(c.skill, c.intensity, c.coolDown);
+        if (c.prepare) c.prepare(*this, s);
+        access->RunBeforeCombat();
+        c.check(*this, s);
+    }
+}
+
+TEST_F(LeanSkillTest, SilenceReachesFoesWithCastableSkillsAndStopsTheirCasts) {
+    const Scene s = Build(Skills::Silence, 1, 2, {Skill(Skills::Scratch, 3)});
+    access->RunBeforeCombat();
+    EXPECT_TRUE(C(s.foe).silenced);
+    EXPECT_EQ(C(s.caster).cooldown[0], 2);
+    // The silenced foe's own Scratch does nothing on its turn.
+    access->SetTurn(PlayerTeam::AwayTeam);
+    access->RunBeforeCombat();
+    EXPECT_EQ(C(s.caster).health + C(s.ally).health, 20);
+}
+
+TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
+    for (Skills skill : {Skills::Rage, Skills::DoubleAttack, Skills::Poison, Skills::Slime, Skills::Leech, Skills::Counterattack,
+                         Skills::FirstStrike, Skills::Adapt, Skills::RandomPoison, Skills::RandomBurn}) {
+        SCOPED_TRACE(EnumName(skill));
+        const Scene s = Build(skill, 2, 0);
+        access->RunBeforeCombat();
+        EXPECT_EQ(sink.announcements, 0);
+        EXPECT_EQ(sink.events, 0);
+        EXPECT_TRUE(C(s.foe).effects.empty());
+    }
+}
+
+TEST_F(LeanSkillTest, BulletproofIsNotRecastWhileItHolds) {
+    const Scene s = Build(Skills::Bulletproof, 2, 0);
+    access->RunBeforeCombat();
+    EXPECT_EQ(sink.announcements, 1);
+    access->RunBeforeCombat();
+    EXPECT_EQ(sink.announcements, 1);
+    EXPECT_EQ(Mod(Kind::bulletProof, s.caster), 2);
+}
+
+TEST_F(LeanSkillTest, ReadyTestComesBeforeTheAnnouncementButATargetSearchAfterIt) {
+    const Scene s = Build(Skills::Freeze, 1, 3);
+    access->Card(s.caster).hasCooldown[0] = true;
+    access->Card(s.caster).cooldown[0] = 2;  // not ready
+    access->RunBeforeCombat();
+    EXPECT_EQ(sink.announcements, 0);
+    EXPECT_EQ(Mod(Kind::icebeam, s.foe), 0);
+
+    Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Boost, 2, 0, CardTeam::Pirates)})},
+           {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
+    const Ref caster = access->Place(0);
+    access->Place(1);
+    access->RunBeforeCombat();
+    EXPECT_EQ(sink.announcements, 1);  // announced, though no card of the skill's team could take it
+    EXPECT_EQ(C(caster).attack, 2);
+}
+
+TEST_F(LeanSkillTest, SkillInTheThirdSlotBehindEmptySlotsIsCast) {
+    Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::none), Skill(Skills::none), Skill(Skills::Scratch, 3)})},
+           {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
+    access->Place(0);
+    const Ref foe = access->Place(1);
+    access->RunBeforeCombat();
+    EXPECT_EQ(C(foe).health, 7);
+}
+
+TEST_F(LeanSkillTest, SameSkillInTwoSlotsHasTwoCooldowns) {
+    Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Freeze, 1, 3), Skill(Skills::none), Skill(Skills::Freeze, 1, 2)})},
+           {MakeCard("foe-1", CardTeam::Strays, 10, 4), MakeCard("foe2-1", CardTeam::Strays, 10, 4)});
+    const Ref caster = access->Place(0);
+    access->Place(1);
+    access->Place(1);
+    access->RunBeforeCombat();
+    EXPECT_EQ(C(caster).cooldown[0], 3);
+    EXPECT_EQ(C(caster).cooldown[2], 2);
+}
+
+TEST_F(LeanSkillTest, ParagonSmashCentresInsideTheRow) {
+    Battle({}, {MakeCard("f1-1", CardTeam::Strays, 10, 1), MakeCard("f2-1", CardTeam::Strays, 10, 1),
+                MakeCard("f3-1", CardTeam::Strays, 10, 1), MakeCard("f4-1", CardTeam::Strays, 10, 1),
+                MakeCard("f5-1", CardTeam::Strays, 10, 1)});
+    for (int i = 0; i < 5; ++i) access->Place(1);
+    const auto& row = lean->side(1).field;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        ASSERT_TRUE(access->ParagonCast(Skills::Smash, 2));
+        ASSERT_EQ(access->Event().targetCount, 3);
+        EXPECT_NE(access->Event().targets[0], row[0]);
+        EXPECT_NE(access->Event().targets[0], row[4]);
+    }
+}
+
+TEST_F(LeanSkillTest, ParagonMakesNothingOfCardOnlySkills) {
+    Battle({MakeCard("c-1", CardTeam::KIT, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1)});
+    access->Place(0);
+    access->Place(1);
+    for (Skills skill : {Skills::ForcefieldSelf, Skills::Challenge, Skills::Teamwork, Skills::Pierce})
+        EXPECT_FALSE(access->ParagonCast(skill, 2)) << EnumName(skill);
+}
+
+TEST_F(LeanSkillTest, RetargetReplacesADeadOpponentTarget) {
+    Battle({MakeCard("c-1", CardTeam::KIT, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1), MakeCard("g-1", CardTeam::Strays, 10, 1)});
+    const Ref caster = access->Place(0);
+    const Ref f = access->Place(1);
+    const Ref g = access->Place(1);
+    access->SkillEventOn(Skills::Scratch, 3, CastClass::Defense, Kind::health, caster, f);
+    access->Card(f).health = 0;
+    access->Validate();
+    ASSERT_EQ(access->Event().targetCount, 1);
+    EXPECT_EQ(access->Event().targets[0], g);
+}
+
+}  // namespace
+}  // namespace CombatTest
