@@ -12,12 +12,10 @@
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/ModifierKinds.h"
-#include "core/base/VuLogger.h"
 
 namespace Zeph {
 
 using Hexling::Core::HashedString;
-using Hexling::Core::VuLogger;
 
 // "card#<n>" for battle cards ("side#", "para#" for a battle's sides and paragons) with one
 // process-wide counter: unique for the run, short enough to be kept inside the string
@@ -47,8 +45,7 @@ CombatCardInstance::CombatCardInstance(std::shared_ptr<const CardData> definitio
     : CardInstance(std::move(definition), side, upgradeLevel) {
     ReadSlotSkills();
     m_dealtDamageThisRound = false;
-    ResetCard();
-    m_summoningSickness = baseSummoningSickness();
+    SetUpNumbers();
 }
 
 CombatCardInstance::CombatCardInstance(const std::shared_ptr<const ParagonData>& paragon, PlayerTeam side, int upgradeLevel)
@@ -91,39 +88,10 @@ void CombatCardInstance::setSilenced(bool value) {
     NotifyObservers([&](ICardObserver& o) { o.OnSilencedStatusChanged(*this, value); });
 }
 
-void CombatCardInstance::ApplyDamage(const DamageEvent& damageEvent) {
-    const int previous = m_health;
-    const int maximum = maxHealth();
-    const int next = std::clamp(previous - damageEvent.desiredDamage, 0, std::max(maximum, 0));
-    if (next == previous || next > maximum) return;
-    StampHealth();
-    m_health = next;
-    NotifyObservers([&](ICardObserver& o) { o.OnHealthChanged(*this, previous, m_healthLastTick, damageEvent.damageType); });
-    if (m_health <= 0) {
-        NotifyObservers([&](ICardObserver& o) { o.OnDied(*this); });
-        if (m_playedBy) m_playedBy->OnDied(*this);
-    }
-
-    if (damageEvent.damageSource != DamageSource::skill) return;
-    const int change = std::abs(previous - next);
-    const bool named = damageEvent.skillSource != Skills::none;
-    if (team() == PlayerTeam::AwayTeam && damageEvent.desiredDamage >= 1) {
-        VuLogger::DebugFormat("Combat", "Player dealt {0} from a skill", change);
-        CombatServices::IncrementStat({"DamageDealtWithSkills"}, change);
-        if (named)
-            CombatServices::IncrementStat({"DamageDealtWithSkill_", CombatServices::SkillName(damageEvent.skillSource)}, change);
-    } else if (team() == PlayerTeam::HomeTeam && damageEvent.desiredDamage < 0) {
-        VuLogger::DebugFormat("Combat", "Player healed {0} from a skill", change);
-        CombatServices::IncrementStat({"HealthRestoredWithSkills"}, change);
-        if (named)
-            CombatServices::IncrementStat({"HealthRestoredWithSkill_", CombatServices::SkillName(damageEvent.skillSource)}, change);
-    }
-}
-
-void CombatCardInstance::ResetCard() {
-    ApplyDamage(DamageEvent::FromSystemEvent(-maxHealth(), DamageType::Initialized));
-    setAttack(baseAttack());
-    RemoveAllObservers();
+// A card's numbers as it enters a battle. Nothing watches a card being made, so nobody is told.
+void CombatCardInstance::SetUpNumbers() {
+    m_health = std::max(maxHealth(), 0);
+    m_attack = std::max(baseAttack(), 0);
     if (data()) m_summoningSickness = baseSummoningSickness();
 }
 
@@ -147,10 +115,7 @@ void CombatCardInstance::SkillCooldownChanged(Skills skill, int cooldown, bool e
     NotifyObservers([&](ICardObserver& o) { o.OnSkillCooldownChanged(skill, cooldown, endOfTurn); });
 }
 
-void CombatCardInstance::RemoveAllObservers() {
-    CardInstance::RemoveAllObservers();
-    m_playedBy = nullptr;
-}
+void CombatCardInstance::RemoveAllObservers() { CardInstance::RemoveAllObservers(); }
 
 void CombatCardInstance::Dispose() {
     adaptTeam.clear();

@@ -10,8 +10,8 @@
 // The card's own skills are walked over all three slots, skipping empty ones, so a skill
 // behind an empty slot is still found.
 //
-// Trap: health and attack writes through the plain accessors do not notify; only
-// `ApplyDamage` and `setAttack` do.
+// Trap: health writes through the plain accessor do not notify; the core's shell tells the
+// observers of a health change itself. `setAttack` notifies.
 
 #include <array>
 #include <functional>
@@ -96,17 +96,12 @@ public:
     void setDealtDamageThisRound(bool value) { m_dealtDamageThisRound = value; }
 
     // --- stat changes ------------------------------------------------------------------
-    void ApplyDamage(const DamageEvent& damageEvent);       // health change with notifications and stats
-    void ResetCard();                                       // full health, base attack, no effects or observers
+    void SetUpNumbers();                                    // full health, base attack and sickness, untold
     void RefreshAllCooldown();                              // reports each slot skill's own cooldown entry
     void SkillCooldownChanged(Skills skill, int cooldown, bool endOfTurn);
     void Dispose();
 
-    // The side that played the card counts its death. It is a link of its own rather than an
-    // observer, so a card nobody watches has no observers and builds no presentation texts;
-    // it is told after the observers and dropped with them.
-    void setPlayedBy(ICardObserver* side) { m_playedBy = side; }
-    void RemoveAllObservers();                              // the observers and the side's link
+    void RemoveAllObservers();
     bool IsWatched() const { return !cardObservers().empty(); }
 
     // --- queries -----------------------------------------------------------------------
@@ -183,7 +178,6 @@ private:
     int m_summoningSickness = 0;
     bool m_dealtDamageThisRound = false;
     bool m_silenced = false;
-    ICardObserver* m_playedBy = nullptr;
     std::array<CardSkill, 3> m_slotSkills{};
 };
 

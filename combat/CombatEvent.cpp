@@ -51,16 +51,4 @@ const char* ToString(CombatEvent::Kind kind) {
     return "Unknown";
 }
 
-DamageEvent DamageEvent::FromCard(int desiredDamage) {
-    return DamageEvent{desiredDamage, DamageType::Physical, DamageSource::card, Skills::none};
-}
-
-DamageEvent DamageEvent::FromSkill(int desiredDamage, const SkillData& skillData) {
-    return DamageEvent{desiredDamage, skillData.damageType, DamageSource::skill, skillData.id};
-}
-
-DamageEvent DamageEvent::FromSystemEvent(int desiredDamage, std::optional<DamageType> damageType) {
-    return DamageEvent{desiredDamage, damageType.value_or(DamageType::None), DamageSource::invalid, Skills::none};
-}
-
 }  // namespace Zeph

@@ -150,21 +150,6 @@ public:
 
 const char* ToString(CombatEvent::Kind kind);
 
-// Who caused a change of health.
-enum class DamageSource : int { invalid = 0, card = 1, skill = 2 };
-
-// One change of a battle card's health; a negative desired damage heals.
-struct DamageEvent {
-    int desiredDamage = 0;
-    DamageType damageType = DamageType::None;
-    DamageSource damageSource = DamageSource::invalid;
-    Skills skillSource = Skills::none;
-
-    static DamageEvent FromCard(int desiredDamage);
-    static DamageEvent FromSkill(int desiredDamage, const SkillData& skillData);
-    static DamageEvent FromSystemEvent(int desiredDamage, std::optional<DamageType> damageType = std::nullopt);
-};
-
 // One attack-and-reaction pair predicted for an attack (the presentation turns them into
 // animations).
 struct CombatReactionPair {

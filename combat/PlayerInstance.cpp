@@ -189,72 +189,6 @@ void PlayerInstance::ShuffleDeck(std::vector<CombatCardPtr>& deckList) {
     lists.order.swap(order);
 }
 
-// --- drawing and playing -----------------------------------------------------------------
-
-CombatCardPtr PlayerInstance::DrawCardFromDeck() {
-    CombatCardPtr card;
-    if (!Hexling::Core::HexlingConstants::isProductionBuild && debugDeck) {
-        card = debugDeck->DrawCard(m_playerTeam);
-    } else if (!m_deckCards.empty()) {
-        card = m_deckCards.back();
-        m_deckCards.pop_back();
-    }
-    if (card) {
-        m_handCards.push_back(card);
-        card->ResetCard();
-    }
-    return card;
-}
-
-bool PlayerInstance::PlayCardToField(const CombatCardPtr& cardInstance, const WorldPosition&) {
-    // Hold the card: the caller's reference may be the hand's own entry, erased below.
-    const CombatCardPtr card = cardInstance;
-    if (!card) return false;
-    const CardTeam team = card->data() ? card->data()->team : CardTeam::None;
-    if (std::find(teamsPlayed.begin(), teamsPlayed.end(), team) == teamsPlayed.end()) teamsPlayed.push_back(team);
-    auto inHand = std::find(m_handCards.begin(), m_handCards.end(), card);
-    if (inHand == m_handCards.end()) return false;
-    m_handCards.erase(inHand);
-    m_fieldCards.push_back(card);
-    m_allCardsPlayed.push_back(card);
-    hasPlayedCard = true;
-
-    const std::string_view id = card->data() ? std::string_view(card->data()->id) : std::string_view();
-    bool unique = true;
-    for (const auto& played : m_playedCards) {
-        if (played == id || CombatServices::DoCardsHaveSameBaseData(played, id)) {
-            unique = false;
-            break;
-        }
-    }
-    if (unique) {
-        m_playedCards.emplace_back(id);
-        lastPlayedCard = card.get();
-        const int count = ++CountRef(uniqueTeamCards, team);
-        for (std::size_t i = 0; i < m_playerObservers.size(); ++i)
-            if (m_playerObservers[i]) m_playerObservers[i]->OnUniqueTeamCardsChanged(m_playerTeam, team, count);
-    }
-    currentCardPlayed = card;
-    RecordCardPlayed(*card);
-
-    card->setPlayedBy(this);
-    const std::vector<CardSkill> none;
-    const auto observers = card->cardObservers();
-    for (ICardObserver* observer : observers)
-        if (observer) observer->SetTeamSkills(*card, none, true);
-    return true;
-}
-
-void PlayerInstance::RemoveDeadCards() {
-    PooledVector<CombatCardPtr> dead;  // recycled blocks: cards die in most turns
-    for (const auto& card : m_fieldCards)
-        if (card->health() < 1) dead.push_back(card);
-    for (const auto& card : dead) {
-        m_fieldCards.erase(std::find(m_fieldCards.begin(), m_fieldCards.end(), card));
-        card->ResetCard();
-    }
-}
-
 void PlayerInstance::RegisterPlayerObserver(IPlayerObserver* observer) {
     if (observer) m_playerObservers.push_back(observer);
 }
@@ -275,23 +209,16 @@ void PlayerInstance::RecordCardPlayed(const CombatCardInstance& card) {
     if (team != CardTeam::None) ++CountRef(m_teamCardsPlayed, team);
 }
 
-// --- card deaths and disposal -------------------------------------------------------------
-
-void PlayerInstance::OnDied(CardInstance& card) {
-    if (card.team() != PlayerTeam::AwayTeam) return;
-    CombatServices::RaiseStatEvent({"OpponentCardsDefeated"}, 1);
-    CombatServices::RaiseStatEvent({"OpponentCardsDefeated_", ToString(combatType)}, 1);
-}
+// --- disposal ------------------------------------------------------------------------------
 
 void PlayerInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
-    // Observers are dropped before the reset: at disposal the presentation may already be
-    // gone, and a reset would call into it.
+    // Observers are dropped first: at disposal the presentation may already be gone.
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards})
         for (const auto& card : *list) {
             card->RemoveAllObservers();
-            card->ResetCard();
+            card->SetUpNumbers();
         }
     for (auto* list : {&m_deckCards, &m_handCards, &m_fieldCards}) {
         for (const auto& card : *list) card->Dispose();

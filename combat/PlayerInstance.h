@@ -5,8 +5,8 @@
 // player observers. Created and disposed by `CombatInstance`; the battle core's shell keeps
 // its lists in step with the core. Main thread only.
 //
-// Trap: a played card is appended to the field, so it takes the lane after the last occupied
-// one; removing a dead card moves every later card one lane down.
+// Trap: the lists follow the core: a played card takes the lane after the last occupied one,
+// and a dead card's removal moves every later card one lane down.
 
 #include <array>
 #include <cstdint>
@@ -41,7 +41,7 @@ public:
     virtual std::shared_ptr<CombatCardInstance> DrawCard(PlayerTeam playerTeam) = 0;
 };
 
-class PlayerInstance final : public ICardObserver {
+class PlayerInstance final {
 public:
     // The order the battle core dealt a deck in: for each place of the draw pile, the card's
     // place in the deck's list of cards taken last card first (as the side takes them).
@@ -57,7 +57,7 @@ public:
                    Hexling::Core::Math::IRandomizer& randomizer, const DealtOrder* dealt = nullptr);
     // A short battle identity for the paragon, its team reputations and health reset.
     static void AdoptParagon(ParagonInstance& paragon);
-    ~PlayerInstance() override;
+    ~PlayerInstance();
 
     const Hexling::Core::HashedString& guid() const { return m_guid; }
     void setGuid(Hexling::Core::HashedString value) { m_guid = std::move(value); }
@@ -73,9 +73,6 @@ public:
     int totalAmountOfUniqueCardsPlayed() const { return static_cast<int>(m_playedCards.size()); }
     const std::vector<std::pair<CardTeam, int>>& teamCardsPlayed() const { return m_teamCardsPlayed; }
 
-    CombatCardPtr DrawCardFromDeck();                                        // top card into the hand, reset
-    bool PlayCardToField(const CombatCardPtr& cardInstance, const WorldPosition& worldPos);
-    void RemoveDeadCards();                                                  // dead field cards leave and reset
     void RegisterPlayerObserver(IPlayerObserver* observer);
     void RemovePlayerObserver(IPlayerObserver* observer);
     void RemoveAllObservers();                                               // player and card observers
@@ -87,18 +84,6 @@ public:
     // --- team tallies ------------------------------------------------------------------
     const int* UniqueTeamCount(CardTeam team) const;  // the unique count of a team, none when absent
 
-    // --- ICardObserver: counts the opponent's defeated cards ---------------------------
-    void OnHealthChanged(CardInstance&, int, int, DamageType) override {}
-    void OnAttackChanged(CardInstance&, int, int) override {}
-    void OnSummoningSicknessChanged(CardInstance&) override {}
-    void OnDied(CardInstance& card) override;
-    void StopFX(const std::string&, AnimActionID, bool, AnimHint, const std::string&) override {}
-    void StatusIcon(const std::string&, int, bool) override {}
-    void HasSkill(Skills, bool) override {}
-    void SetTeamSkills(CardInstance&, const std::vector<CardSkill>&, bool) override {}
-    void OnSilencedStatusChanged(CardInstance&, bool) override {}
-    void OnSkillCooldownChanged(Skills, int, bool) override {}
-
     // --- fields ------------------------------------------------------------------------
     std::vector<std::pair<CardTeam, int>> uniqueTeamCards;  // in first-count order
     std::vector<CardTeam> teamsPlayed;
@@ -107,7 +92,7 @@ public:
     const CardInstance* lastPlayedCard = nullptr;
     bool hasPlayedCard = false;
     CombatCardPtr currentCardPlayed;
-    CombatType combatType{};  // the battle's type, for the defeated-card statistics
+    CombatType combatType{};  // the battle's type
 
     friend class LeanShell;  // keeps the lists in step with the battle core
 

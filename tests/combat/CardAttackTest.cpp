@@ -10,11 +10,11 @@ namespace {
 
 class CardAttackTest : public CombatFixture {
 protected:
-    // Home attacker in lane 0 against an away defender in lane 0; the home side moves.
+    // A home attacker against an away defender in a battle not yet stepped onto the core.
     void Duel(std::shared_ptr<CardData> attacker, std::shared_ptr<CardData> defender) {
         MakeBattle({std::move(attacker)}, {std::move(defender)});
-        a = Place(*battle->homeTeam());
-        d = Place(*battle->awayTeam());
+        a = battle->homeTeam()->deckCards().back();
+        d = battle->awayTeam()->deckCards().back();
     }
     CombatCardPtr a, d;
 };

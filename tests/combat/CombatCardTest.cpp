@@ -1,13 +1,11 @@
-// The battle card: stat changes with frame stamps and notifications, statistics events,
-// reset, sickness, cooldown display and the slot walk over empty slots.
+// The battle card: its identity, the attack write, the cooldown display, the slot walk over
+// empty slots and the adapt teams.
 
 #include <gmock/gmock.h>
 
 #include <set>
 
 #include "combat/ModifierKinds.h"
-#include "rules/stats/VuStatManager.h"
-#include "tests/support/EngineEnvironment.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/CombatTestSupport.h"
 
@@ -20,10 +18,7 @@ class CombatCardTest : public CombatFixture {
 protected:
     CombatCardPtr Card(PlayerTeam side, int health, int attack, std::vector<CardSkill> skills = {}) {
         auto def = MakeCard("cat-1", CardTeam::KIT, health, attack, 0, std::move(skills));
-        auto owned = std::make_shared<CardInstance>(def, side, 0);
-        auto card = std::make_shared<CombatCardInstance>(*owned);
-        card->ResetCard();
-        return card;
+        return std::make_shared<CombatCardInstance>(def, side, 0);
     }
 };
 
@@ -47,40 +42,6 @@ TEST_F(CombatCardTest, BattleCopiesTakeShortIdentitiesOfTheirOwn) {
     EXPECT_EQ(hashes.size(), 200u);
 }
 
-TEST_F(CombatCardTest, DamageToZeroTellsHealthThenDeath) {
-    auto card = Card(PlayerTeam::HomeTeam, 3, 1);
-    RecordingCardObserver obs;
-    card->RegisterCardObserver(&obs);
-    ++frame;
-    card->ApplyDamage(DamageEvent::FromCard(5));
-    EXPECT_EQ(card->health(), 0);
-    EXPECT_THAT(obs.calls, ElementsAre("health 3 3 Physical", "died"));
-}
-
-TEST_F(CombatCardTest, NoChangeRaisesNothing) {
-    auto card = Card(PlayerTeam::HomeTeam, 10, 1);
-    RecordingCardObserver obs;
-    card->RegisterCardObserver(&obs);
-    card->ApplyDamage(DamageEvent::FromCard(0));
-    card->ApplyDamage(DamageEvent::FromCard(-4));  // heal at full health
-    card->setHealth(0);
-    card->ApplyDamage(DamageEvent::FromCard(2));   // damage at 0
-    EXPECT_TRUE(obs.calls.empty());
-}
-
-TEST_F(CombatCardTest, TwoHitsInOneFrameKeepTheFrameStartValue) {
-    auto card = Card(PlayerTeam::HomeTeam, 10, 1);
-    RecordingCardObserver obs;
-    card->RegisterCardObserver(&obs);
-    ++frame;
-    card->ApplyDamage(DamageEvent::FromCard(3));
-    card->ApplyDamage(DamageEvent::FromCard(3));
-    EXPECT_THAT(obs.calls, ElementsAre("health 10 10 Physical", "health 7 10 Physical"));
-    ++frame;
-    card->ApplyDamage(DamageEvent::FromCard(1));
-    EXPECT_EQ(obs.calls.back(), "health 4 4 Physical");
-}
-
 TEST_F(CombatCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
     auto card = Card(PlayerTeam::HomeTeam, 10, 3);
     RecordingCardObserver obs;
@@ -90,28 +51,6 @@ TEST_F(CombatCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
     EXPECT_EQ(card->attack(), 0);
     card->setAttack(0);
     EXPECT_THAT(obs.calls, ElementsAre("attack 3 3"));
-}
-
-TEST_F(CombatCardTest, SkillDamageStatisticsCountFromTheHomePlayersView) {
-    TestSupport::EngineEnvironment engine;  // the stat manager saves through the engine
-    auto stats = Pemble::Core::VuStatManager::GetOrConstruct();
-    stats->BeginSession("Combat", false);
-    auto stat = [&](const char* name) { return stats->GetStat("Combat", name, 0.0); };
-    const SkillData& scratch = *Catalogue().GetSkillData(Skills::Scratch);
-    const SkillData& heal = *Catalogue().GetSkillData(Skills::Heal);
-    auto away = Card(PlayerTeam::AwayTeam, 3, 1);
-    away->ApplyDamage(DamageEvent::FromSkill(5, scratch));
-    EXPECT_EQ(stat("DamageDealtWithSkills"), 3);
-    EXPECT_EQ(stat("DamageDealtWithSkill_Scratch"), 3);
-
-    auto home = Card(PlayerTeam::HomeTeam, 10, 1);
-    home->ApplyDamage(DamageEvent::FromSkill(5, scratch));  // own card hit: nothing
-    home->ApplyDamage(DamageEvent::FromCard(1));             // card hit: nothing
-    EXPECT_EQ(stat("DamageDealtWithSkills"), 3);
-    home->ApplyDamage(DamageEvent::FromSkill(-4, heal));     // 4 of 10 -> 8: restores 4
-    EXPECT_EQ(stat("HealthRestoredWithSkills"), 4);
-    EXPECT_EQ(stat("HealthRestoredWithSkill_Heal"), 4);
-    stats->Dispose();
 }
 
 TEST_F(CombatCardTest, CooldownDisplayReportsEachSkillAgainstItsOwnEntry) {

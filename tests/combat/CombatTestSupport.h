@@ -199,16 +199,6 @@ protected:
         return *battle;
     }
 
-    // Draws the side's next card and puts it on the field, ready to act.
-    CombatCardPtr Place(PlayerInstance& side, int sickness = 0) {
-        auto card = side.DrawCardFromDeck();
-        EXPECT_TRUE(card);
-        if (!card) return nullptr;
-        EXPECT_TRUE(side.PlayCardToField(card, WorldPosition{}));
-        card->setSummoningSickness(sickness);
-        return card;
-    }
-
     // Steps frames (each its own engine frame) until the predicate holds; false at the limit.
     bool Run(const std::function<bool()>& until, int maxFrames = 2000, float dt = 0.1f) {
         for (int i = 0; i < maxFrames; ++i) {

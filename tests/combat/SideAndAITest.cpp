@@ -1,5 +1,4 @@
-// Battle sides (deck order, shuffling, drawing, playing, uniqueness, random picks, dead-card
-// removal, defeated-card statistics), the three AIs and the team skills.
+// Battle sides (the shuffle keeps the cards, the experience curve read once), the three AIs.
 
 #include <set>
 
@@ -12,16 +11,6 @@ namespace CombatTest {
 namespace {
 
 class SideTest : public CombatFixture {};
-
-TEST_F(SideTest, FixedOrderDeckDrawsInDeckOrder) {
-    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::KIT, 5, 1)}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    EXPECT_EQ(side.DrawCardFromDeck()->data()->id, "c1-1");
-    EXPECT_EQ(side.DrawCardFromDeck()->data()->id, "c2-1");
-    EXPECT_EQ(side.DrawCardFromDeck()->data()->id, "c3-1");
-    EXPECT_FALSE(side.DrawCardFromDeck());
-    EXPECT_EQ(side.handCards().size(), 3u);
-}
 
 TEST_F(SideTest, ShuffleKeepsTheSameCards) {
     std::vector<std::shared_ptr<CardData>> defs;
@@ -42,67 +31,6 @@ TEST_F(SideTest, ShuffleKeepsTheSameCards) {
     }
 }
 
-TEST_F(SideTest, UniqueCardsCountOncePerBase) {
-    class TeamObserver : public IPlayerObserver {
-    public:
-        void OnUniqueTeamCardsChanged(PlayerTeam, CardTeam team, int count) override { calls.emplace_back(team, count); }
-        std::vector<std::pair<CardTeam, int>> calls;
-    } obs;
-    auto base = MakeCard("kit01", CardTeam::KIT, 5, 1);
-    auto fused = MakeCard("kit01-2", CardTeam::KIT, 5, 1);
-    auto neutral = MakeCard("neu01", CardTeam::None, 5, 1);
-    MakeBattle({base, base, fused, neutral}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    side.RegisterPlayerObserver(&obs);
-    for (int i = 0; i < 4; ++i) Place(side);
-    EXPECT_EQ(*side.UniqueTeamCount(CardTeam::KIT), 1);
-    EXPECT_EQ(*side.UniqueTeamCount(CardTeam::None), 1);
-    EXPECT_EQ(side.totalAmountOfUniqueCardsPlayed(), 2);
-    EXPECT_EQ(side.allCardsPlayed().size(), 4u);
-    ASSERT_EQ(side.teamCardsPlayed().size(), 1u);  // team None is never counted there
-    EXPECT_EQ(side.teamCardsPlayed()[0], std::make_pair(CardTeam::KIT, 3));
-    EXPECT_EQ(obs.calls.size(), 2u);
-    side.RemovePlayerObserver(&obs);
-}
-
-TEST_F(SideTest, PlayingACardNotInHandIsRefused) {
-    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    auto card = side.deckCards().back();
-    EXPECT_FALSE(side.PlayCardToField(card, {}));
-    EXPECT_TRUE(side.fieldCards().empty());
-}
-
-TEST_F(SideTest, DeadCardLeavesTheFieldAndLaterCardsMoveDown) {
-    MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::KIT, 5, 1)}, {});
-    PlayerInstance& side = *battle->homeTeam();
-    Place(side);
-    auto dead = Place(side);
-    auto last = Place(side);
-    dead->ApplyDamage(DamageEvent::FromCard(9));
-    side.RemoveDeadCards();
-    ASSERT_EQ(side.fieldCards().size(), 2u);
-    EXPECT_EQ(side.fieldCards()[1], last);
-    EXPECT_EQ(dead->health(), 5);  // reset on the way out
-}
-
-TEST_F(SideTest, DefeatedOpponentCardsAreCounted) {
-    class Stats : public Hexling::Core::IEventListener {
-    public:
-        Stats() {
-            Hexling::Core::VuEvents::RegisterEventListener("INCREMENT_STAT", *this,
-                Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo e) { names.push_back(e.GetParameter<std::string>(0, "")); }));
-        }
-        ~Stats() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-        std::vector<std::string> names;
-    } stats;
-    MakeBattle({}, {MakeCard("a1-1", CardTeam::Strays, 2, 1)});
-    auto card = Place(*battle->awayTeam());
-    EXPECT_TRUE(card->cardObservers().empty());  // the side counts without watching the card
-    card->ApplyDamage(DamageEvent::FromCard(5));
-    EXPECT_THAT(stats.names, ::testing::ElementsAre("OpponentCardsDefeated", "OpponentCardsDefeated_PVE"));
-}
-
 // --- AIs ------------------------------------------------------------------------------------
 
 class AITest : public CombatFixture {
@@ -110,9 +38,7 @@ protected:
     CombatCardList Hand(const std::vector<std::shared_ptr<CardData>>& defs) {
         CombatCardList hand;
         for (const auto& d : defs) {
-            auto card = std::make_shared<CombatCardInstance>(*std::make_shared<CardInstance>(d, PlayerTeam::AwayTeam, 0));
-            card->ResetCard();
-            hand.push_back(card);
+            hand.push_back(std::make_shared<CombatCardInstance>(d, PlayerTeam::AwayTeam, 0));
         }
         return hand;
     }
