@@ -6,20 +6,17 @@
 #include "bench/combat/replay/BattleReplay.h"
 #include "cards/CardModelSeams.h"
 #include "combat/LeanShell.h"
+#include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
 namespace {
 
 using namespace CombatReplay;
 
-class KeptCoresTest : public ::testing::Test {
+class KeptCoresTest : public ReplayWorldTest {
 protected:
-    static void SetUpTestSuite() { world = new ReplayWorld(); }
-    static void TearDownTestSuite() {
-        delete world;
-        world = nullptr;
-    }
-    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
+    // Each test makes its own tuning table.
+    void SetUp() override {}
 
     // The core of a skipped battle of the seed after its first step (the hands dealt).
     struct Started {
@@ -37,9 +34,7 @@ protected:
         if (started.battle->coreShell()) started.core = &started.battle->coreShell()->core();
         return started;
     }
-    static ReplayWorld* world;
 };
-ReplayWorld* KeptCoresTest::world = nullptr;
 
 TEST_F(KeptCoresTest, ABattleOnTheCoreDealsTheHandSizeOfTheTuningTableAsItIsNow) {
     // A new table with another value, then a value added to a table that had none.

@@ -3,49 +3,22 @@
 // paragon health, event and attack counts and (watched) the hash of every notification in
 // order; and a reused battle must not depend on the battle it played before.
 
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "bench/combat/replay/LeanReplay.h"
 #include "cards/CardModelSeams.h"
 #include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
 namespace {
 
 using namespace CombatReplay;
 
-std::vector<BattleSummary> Recorded() {
-    std::vector<BattleSummary> recorded;
-    std::ifstream file(std::string(ZEPH_SOURCE_DIR) + "/tests/combat/data/RecordedBattles.txt");
-    std::string line;
-    while (std::getline(file, line)) {
-        BattleSummary summary;
-        if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
-    }
-    return recorded;
-}
-
-class LeanBattleTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { world = new ReplayWorld(); }
-    static void TearDownTestSuite() {
-        delete world;
-        world = nullptr;
-    }
-    void SetUp() override {
-        Pemble::Core::VuStaticVariables::Dump();
-        Pemble::Core::VuStaticVariables::Create();
-        ReplayWorld::LoadShippedTuning();
-    }
-    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
-    static ReplayWorld* world;
-};
-ReplayWorld* LeanBattleTest::world = nullptr;
+class LeanBattleTest : public ReplayWorldTest {};
 
 TEST_F(LeanBattleTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
-    const auto recorded = Recorded();
+    const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 1000u);
     LeanReplay lean(*world);
     int mismatches = 0;
@@ -107,7 +80,7 @@ Zeph::CombatPhase PlayStepByStep(Zeph::BattleCore::LeanBattle& battle) {
 }
 
 TEST_F(LeanBattleTest, StepByStepPlayReplaysTheRecordedBattles) {
-    const auto recorded = Recorded();
+    const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 200u);
     Zeph::BattleCore::BattleTables tables(world->catalogue());
     Zeph::BattleCore::LeanBattle battle(tables);
@@ -217,7 +190,7 @@ TEST_F(LeanBattleTest, TeamBonusesOfALiveBattleCountAsInTheEngine) {
         leanSummary = {seed, static_cast<int>(lean.RunToOutcome()), lean.round(), lean.paragonHealth(Zeph::PlayerTeam::HomeTeam),
                        lean.paragonHealth(Zeph::PlayerTeam::AwayTeam), lean.eventsRun(), lean.attacksRun(), sink.value()};
         EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
-        const auto recorded = Recorded();
+        const auto recorded = RecordedBattles();
         differentFromUnbonused += !(engine == recorded[static_cast<std::size_t>(seed - 1)]);
     }
     EXPECT_GT(differentFromUnbonused, 10);  // the bonus does change the battles
@@ -263,7 +236,7 @@ TEST_F(LeanBattleTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
 
 TEST_F(LeanBattleTest, AReusedBattleForgetsTheBattleBefore) {
     // A seed played first by a fresh battle and again after other seeds in the same battle.
-    const auto recorded = Recorded();
+    const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 40u);
     LeanReplay fresh(*world);
     const BattleSummary first = fresh.Run(recorded[37].seed, ReplayWatch::Watched);

@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/core/BattleTables.h"
-#include "combat/core/LeanBattle.h"
-#include "tests/combat/CombatTestSupport.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/LeanCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -15,34 +12,19 @@ namespace {
 using Zeph::BattleCore::Kind;
 using Zeph::BattleCore::Ref;
 
-class LeanCardAttackTest : public CombatFixture {
+class LeanCardAttackTest : public LeanCoreFixture<> {
 protected:
     // Home attacker in lane 0 against an away defender in lane 0; the home side moves.
     void Duel(std::shared_ptr<CardData> attacker, std::shared_ptr<CardData> defender) {
         std::vector<std::shared_ptr<CardData>> home{std::move(attacker)}, away;
         if (defender) away.push_back(std::move(defender));
-        homeDeck = MakeDeck(PlayerTeam::HomeTeam, home);
-        awayDeck = MakeDeck(PlayerTeam::AwayTeam, away);
-        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
-        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
-        // Tables per battle: the hand-made definitions live only as long as their case.
-        lean.reset();
-        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
-        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
-        lean->Start({homeParagon.get(), homeDeck.get()}, {awayParagon.get(), awayDeck.get()}, randomizer, PlayerTeam::HomeTeam);
-        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        StartLean(home, away, {.sink = SinkAtStart::NotTold});
         a = access->Place(0);
         d = away.empty() ? Zeph::BattleCore::kNoRef : access->Place(1);
     }
     const Zeph::BattleCore::CardState& A() const { return lean->card(a); }
     const Zeph::BattleCore::CardState& D() const { return lean->card(d); }
 
-    Hexling::Core::Math::VuSystemRandomizer randomizer{7};
-    std::shared_ptr<DeckInstance> homeDeck, awayDeck;
-    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
-    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
-    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
-    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
     Ref a = Zeph::BattleCore::kNoRef, d = Zeph::BattleCore::kNoRef;
 };
 

@@ -13,6 +13,7 @@
 #include "combat/core/BattleTexts.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/EngineReference.h"
+#include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
 namespace {
@@ -136,21 +137,8 @@ public:
     Zeph::CharacterManager* catalogue = nullptr;
 };
 
-class LeanCardNotificationsTest : public ::testing::Test {
+class LeanCardNotificationsTest : public ReplayWorldTest {
 protected:
-    static void SetUpTestSuite() { world = new ReplayWorld(); }
-    static void TearDownTestSuite() {
-        delete world;
-        world = nullptr;
-    }
-    void SetUp() override {
-        Pemble::Core::VuStaticVariables::Dump();
-        Pemble::Core::VuStaticVariables::Create();
-        ReplayWorld::LoadShippedTuning();
-    }
-    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
-    static ReplayWorld* world;
-
     // The battle of a seed by CombatInstance in fixed frames, every drawn card watched.
     static CardChangeHash Engine(std::uint64_t seed) {
         int frame = 1;
@@ -177,7 +165,6 @@ protected:
         return watcher.hash;
     }
 };
-ReplayWorld* LeanCardNotificationsTest::world = nullptr;
 
 TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold) {
     Zeph::BattleCore::BattleTables tables(world->catalogue());

@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/core/BattleTables.h"
-#include "tests/combat/CombatTestSupport.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/LeanCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -14,15 +12,8 @@ namespace {
 using Zeph::BattleCore::Kind;
 using Zeph::BattleCore::Ref;
 
-class CardSink final : public Zeph::BattleCore::IBattleSink {
+class CardSink final : public QuietSink {
 public:
-    using Battle = Zeph::BattleCore::LeanBattle;
-    void OnPhaseChanged(CombatPhase, const Battle&) override {}
-    void OnTurnChanged(PlayerTeam, int, const Battle&) override {}
-    void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
-    void OnDrewCard(PlayerTeam, Ref, const Battle&) override {}
-    void OnPlayedCard(PlayerTeam, Ref, const Battle&) override {}
-    void OnFinished(const Battle&) override {}
     void OnCardHealthChanged(Ref card, int previous, const Zeph::BattleCore::HealthChange& change, const Battle& b) override {
         calls.push_back("health " + std::to_string(previous) + " " + std::to_string(b.card(card).health) + " " +
                         std::string(EnumName(change.type)));
@@ -35,30 +26,15 @@ public:
     std::vector<std::string> calls;
 };
 
-class LeanCardTest : public CombatFixture {
+class LeanCardTest : public LeanCoreFixture<CardSink> {
 protected:
     // One card of the home side, drawn (and so reset); the sink listens from then on.
     Ref Card(int health, int attack, int sickness = 0) {
-        deck = MakeDeck(PlayerTeam::HomeTeam, {MakeCard("a-1", CardTeam::KIT, health, attack, sickness)});
-        empty = MakeDeck(PlayerTeam::AwayTeam, {});
-        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
-        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
-        lean.reset();
-        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
-        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
-        lean->Start({homeParagon.get(), deck.get()}, {awayParagon.get(), empty.get()}, randomizer, PlayerTeam::HomeTeam);
-        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        StartLean({MakeCard("a-1", CardTeam::KIT, health, attack, sickness)}, {}, {.sink = SinkAtStart::NotTold});
         const Ref card = access->Draw(0);
         access->SetSink(&sink);
         return card;
     }
-    Hexling::Core::Math::VuSystemRandomizer randomizer{7};
-    std::shared_ptr<DeckInstance> deck, empty;
-    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
-    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
-    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
-    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
-    CardSink sink;
 };
 
 TEST_F(LeanCardTest, DamageToZeroTellsHealthThenDeath) {

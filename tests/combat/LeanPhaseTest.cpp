@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/core/BattleTables.h"
-#include "tests/combat/CombatTestSupport.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/LeanCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -40,23 +38,12 @@ public:
     }
 };
 
-class LeanPhaseTest : public CombatFixture {
+class LeanPhaseTest : public LeanCoreFixture<RecordingSink> {
 protected:
     static std::shared_ptr<CardData> Harmless(const std::string& id) { return MakeCard(id, CardTeam::KIT, 10, 0); }
     void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
                 std::optional<PlayerTeam> first = PlayerTeam::HomeTeam, std::uint64_t seed = 7, AIType ai = AIType::Iterative) {
-        homeDeck = MakeDeck(PlayerTeam::HomeTeam, home);
-        awayDeck = MakeDeck(PlayerTeam::AwayTeam, away);
-        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
-        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
-        lean.reset();
-        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
-        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
-        randomizer = std::make_unique<Hexling::Core::Math::VuSystemRandomizer>(seed);
-        sink = RecordingSink();
-        lean->Start({homeParagon.get(), homeDeck.get(), ai, true}, {awayParagon.get(), awayDeck.get(), ai, true}, *randomizer, first,
-                    &sink);
-        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        StartLean(home, away, {.seed = seed, .first = first, .ai = ai});
     }
     // One step of the phase machine, as RunToOutcome takes it.
     void Step() {
@@ -97,14 +84,6 @@ protected:
         for (int i = 0; i < limit && !done(); ++i) Step();
         return done();
     }
-
-    std::unique_ptr<Hexling::Core::Math::VuSystemRandomizer> randomizer;
-    std::shared_ptr<DeckInstance> homeDeck, awayDeck;
-    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
-    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
-    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
-    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
-    RecordingSink sink;
 };
 
 TEST_F(LeanPhaseTest, FirstSideIsDrawnWhenNotGivenAndFixedWhenGiven) {

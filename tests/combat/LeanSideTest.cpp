@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/core/BattleTables.h"
-#include "tests/combat/CombatTestSupport.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/LeanCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -16,47 +14,22 @@ using Zeph::BattleCore::kNoRef;
 using Zeph::BattleCore::Ref;
 
 // Counts the team-skill events and their levels.
-class TeamSkillSink final : public Zeph::BattleCore::IBattleSink {
+class TeamSkillSink final : public QuietSink {
 public:
-    using Battle = Zeph::BattleCore::LeanBattle;
-    void OnPhaseChanged(CombatPhase, const Battle&) override {}
-    void OnTurnChanged(PlayerTeam, int, const Battle&) override {}
     void OnEvent(const Zeph::BattleCore::EventRecord& e, const Battle&) override {
         if (e.kind == CombatEvent::Kind::TeamSkill) levels.push_back(e.teamSkillLevel);
     }
-    void OnDrewCard(PlayerTeam, Ref, const Battle&) override {}
-    void OnPlayedCard(PlayerTeam, Ref, const Battle&) override {}
-    void OnFinished(const Battle&) override {}
     std::vector<int> levels;
 };
 
-class LeanSideTest : public CombatFixture {
+class LeanSideTest : public LeanCoreFixture<TeamSkillSink> {
 protected:
     void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
                 bool fixedOrder = true, std::uint64_t seed = 7) {
-        homeDeck = MakeDeck(PlayerTeam::HomeTeam, home, fixedOrder);
-        awayDeck = MakeDeck(PlayerTeam::AwayTeam, away);
-        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
-        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
-        lean.reset();
-        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
-        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
-        randomizer = std::make_unique<Hexling::Core::Math::VuSystemRandomizer>(seed);
-        sink = TeamSkillSink();
-        lean->Start({homeParagon.get(), homeDeck.get()}, {awayParagon.get(), awayDeck.get()}, *randomizer, PlayerTeam::HomeTeam,
-                    &sink);
-        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        StartLean(home, away, {.fixedOrder = fixedOrder, .seed = seed});
     }
     const Zeph::BattleCore::CardState& C(Ref r) const { return lean->card(r); }
     const std::string& Id(Ref r) const { return C(r).def->data->id; }
-
-    std::unique_ptr<Hexling::Core::Math::VuSystemRandomizer> randomizer;
-    std::shared_ptr<DeckInstance> homeDeck, awayDeck;
-    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
-    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
-    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
-    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
-    TeamSkillSink sink;
 };
 
 TEST_F(LeanSideTest, FixedOrderDeckDrawsInDeckOrder) {

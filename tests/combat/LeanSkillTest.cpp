@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/core/BattleTables.h"
-#include "tests/combat/CombatTestSupport.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/LeanCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -20,38 +18,23 @@ using Zeph::BattleCore::kNoRef;
 using Zeph::BattleCore::Ref;
 
 // Counts the announcements and events of a battle.
-class CountingSink final : public Zeph::BattleCore::IBattleSink {
+class CountingSink final : public QuietSink {
 public:
-    using Battle = Zeph::BattleCore::LeanBattle;
-    void OnPhaseChanged(CombatPhase, const Battle&) override {}
-    void OnTurnChanged(PlayerTeam, int, const Battle&) override {}
     void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override { ++events; }
-    void OnDrewCard(PlayerTeam, Ref, const Battle&) override {}
-    void OnPlayedCard(PlayerTeam, Ref, const Battle&) override {}
-    void OnFinished(const Battle&) override {}
     void OnCastAnnounced(Ref, const Zeph::BattleCore::SlotSkill&, const Battle&) override { ++announcements; }
     int events = 0;
     int announcements = 0;
 };
 
-class LeanSkillTest : public CombatFixture {
+class LeanSkillTest : public LeanCoreFixture<CountingSink> {
 public:  // the case table's checks reach the fixture
+    using LeanCoreFixture::access;
     struct Scene {
         Ref caster = kNoRef, ally = kNoRef, foe = kNoRef;
     };
     // A battle between fixed-order decks, the home side to move; cards placed as asked.
     void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away) {
-        homeDeck = MakeDeck(PlayerTeam::HomeTeam, home);
-        awayDeck = MakeDeck(PlayerTeam::AwayTeam, away);
-        homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
-        awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
-        lean.reset();
-        tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
-        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
-        sink = CountingSink();
-        lean->Start({homeParagon.get(), homeDeck.get()}, {awayParagon.get(), awayDeck.get()}, randomizer, PlayerTeam::HomeTeam,
-                    &sink);
-        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        StartLean(home, away);
     }
     Scene Build(Skills skill, int intensity, int coolDown, std::vector<CardSkill> foeSkills = {}) {
         Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(skill, intensity, coolDown)}), MakeCard("ally-1", CardTeam::KIT, 10, 3)},
@@ -64,14 +47,6 @@ public:  // the case table's checks reach the fixture
     }
     const Zeph::BattleCore::CardState& C(Ref r) const { return lean->card(r); }
     double Mod(Kind kind, Ref r) const { return lean->Strength(kind, r); }
-
-    Hexling::Core::Math::VuSystemRandomizer randomizer{7};
-    std::shared_ptr<DeckInstance> homeDeck, awayDeck;
-    std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
-    std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
-    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
-    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
-    CountingSink sink;
 };
 
 TEST_F(LeanSkillTest, EachSkillOnTheMinimalFixture) {

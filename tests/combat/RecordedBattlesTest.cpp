@@ -4,7 +4,6 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -17,6 +16,7 @@
 #include "combat/LeanShell.h"
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/combat/EngineReference.h"
+#include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
 namespace {
@@ -32,17 +32,6 @@ public:
     }
 };
 
-std::vector<BattleSummary> RecordedBattles() {
-    std::vector<BattleSummary> recorded;
-    std::ifstream file(std::string(ZEPH_SOURCE_DIR) + "/tests/combat/data/RecordedBattles.txt");
-    std::string line;
-    while (std::getline(file, line)) {
-        BattleSummary summary;
-        if (!line.empty() && line[0] != '#' && BattleSummary::Parse(line, summary)) recorded.push_back(summary);
-    }
-    return recorded;
-}
-
 // Holds the battle's lines of a check to the engine's recorded values; false when they differ.
 bool MatchesEngine(const std::string& check, std::uint64_t seed, const std::vector<std::string>& lines) {
     const ReferenceValue* expected = EngineReference::Get().Find(check, seed);
@@ -53,22 +42,7 @@ bool MatchesEngine(const std::string& check, std::uint64_t seed, const std::vect
     return ReferenceOf(lines) == *expected;
 }
 
-class RecordedBattlesTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { world = new ReplayWorld(); }
-    static void TearDownTestSuite() {
-        delete world;
-        world = nullptr;
-    }
-    void SetUp() override {
-        Pemble::Core::VuStaticVariables::Dump();
-        Pemble::Core::VuStaticVariables::Create();
-        ReplayWorld::LoadShippedTuning();
-    }
-    void TearDown() override { Pemble::Core::VuStaticVariables::Dump(); }
-    static ReplayWorld* world;
-};
-ReplayWorld* RecordedBattlesTest::world = nullptr;
+class RecordedBattlesTest : public ReplayWorldTest {};
 
 TEST_F(RecordedBattlesTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
     const auto recorded = RecordedBattles();
