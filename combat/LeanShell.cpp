@@ -40,6 +40,12 @@ const CombatServices::EventName& PhaseEvent(CombatPhase phase) {
     return *names[index];
 }
 
+// The cards a deck deals: its filled places.
+std::size_t DealtCount(const DeckInstance* deck) {
+    if (!deck) return 0;  // a side without a deck plays with none
+    return static_cast<std::size_t>(std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; }));
+}
+
 }  // namespace
 
 // The AI kind of a side's AI, found again only when the side's AI is another object or of
@@ -53,11 +59,8 @@ std::optional<AIType> LeanShell::KindOfSide(int side, const CombatAI& ai) {
 PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
-    for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()}) {
-        if (!deck) continue;  // a side without a deck plays with none
-        const auto cards = std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; });
-        if (cards > BattleCore::kMaxSideCards) return nullptr;
-    }
+    for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()})
+        if (DealtCount(deck) > static_cast<std::size_t>(BattleCore::kMaxSideCards)) return nullptr;
     return MakePooledUnique<LeanShell>(battle);
 }
 
@@ -70,10 +73,7 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
                                                                      {battle.m_awayTeam.get(), info.opponentDeck.get()}};
     for (const auto& [side, deck] : sides) {
         if (!side) continue;  // not built: nothing changed it
-        const std::size_t dealt =
-            deck ? static_cast<std::size_t>(std::count_if(deck->cards.begin(), deck->cards.end(), [](const auto& card) { return card != nullptr; }))
-                 : 0;
-        if (side->deckCards().size() != dealt || !side->handCards().empty() || !side->fieldCards().empty()) return nullptr;
+        if (side->deckCards().size() != DealtCount(deck) || !side->handCards().empty() || !side->fieldCards().empty()) return nullptr;
     }
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its
@@ -217,10 +217,10 @@ void LeanShell::Update(float deltaTime) {
         case CombatPhase::PlayerDraw:
             m_core.StepPlayerDraw();
             if (m_battle.IsWatched()) {
-                Mirror();
+                Mirror();  // the preview observers read the battle's cards as the draw left them
                 PushTeamSkillPreviews(true);
                 RefreshCooldowns();
-            }
+            }  // and the frame's last mirror catches what an observer changed
             break;
         case CombatPhase::WaitingForCard: {
             const int side = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;

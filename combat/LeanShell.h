@@ -73,6 +73,7 @@ public:
     void MoveCardToTopDeck(const std::string& cardId);
 
     const BattleCore::LeanBattle& core() const { return m_core; }
+    BattleCore::LeanBattle& core() { return m_core; }  // for rule tests that set the core's cards up
     int subState() const;  // where the runner stands, as the battle's `SubState`
 
     // The battle's event for a core record: its kind, the ids of its caster and targets (the

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(battle->runsOnCore());
         shell = battle->coreShell();
         // The shell owns the core; the rule tests' access sets its cards up directly.
-        core = &const_cast<Zeph::BattleCore::LeanBattle&>(shell->core());
+        core = &shell->core();
         access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*core);
         // Both cards at full health wherever they lie (a card still in the deck has none yet).
         access->ResetCard(CardOfSide(0));
