@@ -37,6 +37,14 @@ std::uint32_t EffectFlagsOf(const SkillEntry& c) {
     return f;
 }
 
+// How a cast of the skill lands, by cast class (Attack, Defense, Special).
+std::array<Landing, 3> LandingsOf(const SkillEntry& c) {
+    if (!c.defined || c.duration != SkillDuration::Instant) return {Landing::Lasting, Landing::Lasting, Landing::Lasting};
+    const bool heal = c.id == Skills::Heal || c.id == Skills::HealAll;
+    const bool strip = c.id == Skills::DisenchantAll || c.id == Skills::Disenchant || c.id == Skills::Cleanse;
+    return {Landing::Recount, heal ? Landing::Heal : Landing::Damage, strip ? Landing::Strip : Landing::Recount};
+}
+
 }  // namespace
 
 BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(catalogue) {
@@ -54,6 +62,7 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.activation = definition->activationPhase;
         entry.base = CharacterManager::GetBaseSkill(definition->id);
         entry.effectFlags = EffectFlagsOf(entry);
+        entry.landing = LandingsOf(entry);
     }
     m_skillData = m_skills.data();
     m_skillCount = m_skills.size();

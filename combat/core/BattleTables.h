@@ -48,6 +48,11 @@ constexpr std::uint32_t RequireReapply = 1u << 13;  // lasting while re-applied
 constexpr std::uint32_t Challenge = 1u << 14;
 }  // namespace EffectFlag
 
+// How a cast lands on a living card, resolved once per skill and cast class: as a lasting
+// effect (not instant, or no definition), or instantly as a heal, as damage (through the
+// shield), as a strip of effects, or as no more than the attack recount.
+enum class Landing : std::uint8_t { Lasting, Recount, Heal, Damage, Strip };
+
 // The numbers of one skill definition the rules read.
 struct SkillEntry {
     bool defined = false;
@@ -59,6 +64,8 @@ struct SkillEntry {
     CombatPhase activation = CombatPhase::Setup;
     Skills base = Skills::none;  // the skill family's base
     std::uint32_t effectFlags = 0;  // what an effect of the skill is (EffectFlag bits)
+    // --- skill landings and casts ---
+    std::array<Landing, 3> landing{};  // by cast class, in the order Attack, Defense, Special
 };
 
 // A card skill without the optional: team None means no team limit.

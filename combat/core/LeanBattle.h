@@ -55,6 +55,19 @@ enum class Kind : std::uint8_t {
 // How an instant cast resolves on the card that receives it.
 enum class CastClass : std::uint8_t { Attack, Defense, Special };
 
+// --- skill landings and casts ---
+// The modifier kinds whose running strength a rule reads. An entry of any other kind (a heal's
+// or a damage's health entry, a burn's, a poison's, a cleanse's...) changes nothing a rule
+// sees, so a skill event makes none.
+constexpr std::uint32_t kReadKinds = 1u << static_cast<int>(Kind::damage) | 1u << static_cast<int>(Kind::bulletProof) |
+                                     1u << static_cast<int>(Kind::forceField) | 1u << static_cast<int>(Kind::icebeam) |
+                                     1u << static_cast<int>(Kind::bewitch) | 1u << static_cast<int>(Kind::invisible) |
+                                     1u << static_cast<int>(Kind::pierce) | 1u << static_cast<int>(Kind::silence);
+inline bool IsReadKind(Kind kind) { return (kReadKinds >> static_cast<int>(kind) & 1u) != 0; }
+static_assert(static_cast<int>(CastClass::Attack) == 0 && static_cast<int>(CastClass::Defense) == 1 &&
+                  static_cast<int>(CastClass::Special) == 2,
+              "SkillEntry::landing is indexed by cast class");
+
 // What an event's action does.
 // None: cancelled when validated (its attacker fell before it ran).
 enum class Action : std::uint8_t { Attack, ParagonAttack, Skill, SelfBuff, TeamSkill, None };
@@ -116,6 +129,8 @@ struct Cast {
     int firstModifier = -1;             // a list through ModifierEntry::next
     int lastModifier = -1;
     std::uint32_t flags = 0;            // the definition's EffectFlag bits
+    // --- skill landings and casts ---
+    Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) {
         entry = definition.defined ? &definition : nullptr;
@@ -413,8 +428,10 @@ private:
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
         Cast& cast = m_casts.emplace_back();
-        cast.Define(Skill(skill.id));
+        const SkillEntry& definition = Skill(skill.id);
+        cast.Define(definition);
         cast.cls = cls;
+        cast.landing = definition.landing[static_cast<std::size_t>(cls)];
         cast.intensity = skill.intensity;
         cast.coolDown = skill.coolDown;
         cast.team = skill.team;
@@ -510,13 +527,14 @@ private:
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
         if (m_sink) m_sink->OnCastReceived(ref, cast, *this);
         if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
-        if (cast.duration == SkillDuration::Instant)
-            ActivateInstantSkills(ref, castIndex);
-        else
+        if (cast.landing == Landing::Lasting)
             AddLastingEffect(ref, castIndex);
+        else
+            ActivateInstantSkills(ref, castIndex);
     }
     void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
-    void ActivateInstantSkills(Ref card, int cast);
+    void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
+    void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }

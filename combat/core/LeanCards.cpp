@@ -1,6 +1,6 @@
 // The lean battle's card rules: modifier entries and running strengths, health and attack
 // changes, attacks on cards and paragons with everything that follows from them, status
-// effects arriving on a card, instant skills, effects leaving a card, the start and end of
+// effects arriving on a card, effects leaving a card, the start and end of
 // the owner's turn, damage over time and the stealth countdown.
 
 #include <algorithm>
@@ -314,43 +314,6 @@ void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
     RecomputeSilence(ref);
     if (card.attack <= 0 && (S == Skills::Boost || S == Skills::BoostAll))
         SetAttack(ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
-}
-
-void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
-    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-    const Skills S = cast.skillId();
-    switch (cast.cls) {
-        case CastClass::Attack: break;
-        case CastClass::Defense: {
-            double d = cast.intensity;
-            const SkillEntry& D = Skill(S);
-            if (S == Skills::Heal || S == Skills::HealAll) {
-                if (D.defined) ApplyDamage(ref, -Trunc(d), D.damageType, D.id);
-                d = -d;
-            }
-            if (d > 0) {
-                // A heal changes neither: they are read only for damage.
-                const double ff = Strength(Kind::forceField, ref);
-                const int shield = ShieldEffect(ref);
-                const double f = std::max(ff, 0.0);
-                const double rest = d - f;
-                if (shield >= 0 && rest >= 0) {
-                    AddModifier(shield, Kind::forceField, ref, -f);
-                    RemoveEffects(ref, &shield, 1, AnimHint::SkillDamageDepleted);
-                } else if (shield >= 0) {
-                    AddModifier(shield, Kind::forceField, ref, -d);
-                }
-                d = rest;
-            }
-            if (d > 0 && D.defined) {
-                ApplyDamage(ref, Trunc(d), D.damageType, D.id);
-                if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
-            }
-            break;
-        }
-        case CastClass::Special: StripEffects(ref, S); break;
-    }
-    RecomputeAttack(ref);
 }
 
 // The strips of an instant special cast (rare next to damage and heals: a routine of their own

@@ -1,7 +1,10 @@
 // The lean battle's casts and targets: making a cast, the targets of its definition's target
 // kind, the skill event records, re-choosing dead targets before a skill event runs, the
-// skill's effect on its targets and the random picks on either field (each with the draws of
+// skill's effect on its targets (an instant cast by the landing resolved when it was made) and
+// the random picks on either field (each with the draws of
 // CombatInstance's picks).
+
+#include <algorithm>
 
 #include "combat/core/LeanBattle.h"
 #include "core/math/IRandomizer.h"
@@ -106,13 +109,54 @@ void LeanBattle::PerformSkillAction() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Skills skill = m_casts[static_cast<std::size_t>(cast)].skillId();
+    // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
     const bool forcefield = skill == Skills::Forcefield || skill == Skills::ForcefieldSelf || skill == Skills::ForcefieldAll;
+    const bool entry = !forcefield && IsReadKind(e.modifierKind);
     for (int i = 0; i < e.targetCount; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
-        if (!forcefield) AddModifier(cast, e.modifierKind, card, m_casts[static_cast<std::size_t>(cast)].intensity);
+        if (entry) AddModifier(cast, e.modifierKind, card, m_casts[static_cast<std::size_t>(cast)].intensity);
         AddSkillsCastedOnMe(card, cast);
     }
+}
+
+// An instant cast on a living card, by the landing its definition and class resolved to when it
+// was made; the attack is recounted after each.
+void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
+    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+    switch (cast.landing) {
+        case Landing::Heal:
+            // A heal's cast has its definition. A heal of less than nothing is damage.
+            ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
+            if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));
+            break;
+        case Landing::Damage:
+            if (cast.intensity > 0) InstantDamage(ref, castIndex, cast.intensity);
+            break;
+        case Landing::Strip: StripEffects(ref, cast.id); break;
+        case Landing::Recount:
+        case Landing::Lasting: break;
+    }
+    RecomputeAttack(ref);
+}
+
+// The shield takes what it can of an instant cast's damage (and goes when it is used up); the
+// rest reaches the card, and the caster has dealt damage this round.
+void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
+    const double ff = Strength(Kind::forceField, ref);
+    const int shield = ShieldEffect(ref);
+    const double f = std::max(ff, 0.0);
+    const double rest = damage - f;
+    if (shield >= 0 && rest >= 0) {
+        AddModifier(shield, Kind::forceField, ref, -f);
+        RemoveEffects(ref, &shield, 1, AnimHint::SkillDamageDepleted);
+    } else if (shield >= 0) {
+        AddModifier(shield, Kind::forceField, ref, -damage);
+    }
+    if (rest <= 0) return;
+    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+    ApplyDamage(ref, static_cast<int>(rest), cast.entry->damageType, cast.id);
+    if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
 }
 
 // --- random picks ---------------------------------------------------------------------------------
