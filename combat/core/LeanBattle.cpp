@@ -49,7 +49,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                    : nullptr;
     m_sink = sink;
     m_casts.clear();
-    m_modifiers.clear();
+    m_modifierCount = 0;
     m_cardCount = 0;  // each card's state is set afresh when its deck is dealt
     m_round = 0;
     m_directCard = 0;

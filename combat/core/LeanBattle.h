@@ -472,8 +472,10 @@ private:
     // Inline: the rules make these at nearly every step.
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
-        const int index = static_cast<int>(m_modifiers.size());
-        m_modifiers.push_back(ModifierEntry{flat, -1, kind, card, true});
+        const int index = m_modifierCount;
+        if (static_cast<std::size_t>(index) == m_modifiers.size()) GrowModifiers();
+        m_modifiers[static_cast<std::size_t>(index)] = ModifierEntry{flat, -1, kind, card, true};
+        m_modifierCount = index + 1;
         Cast& c = m_casts[static_cast<std::size_t>(cast)];
         (c.lastModifier >= 0 ? m_modifiers[static_cast<std::size_t>(c.lastModifier)].next : c.firstModifier) = index;
         c.lastModifier = index;
@@ -481,6 +483,7 @@ private:
         sum = sum + flat;
     }
     void RemoveCast(int cast);  // takes every modifier of the cast out
+    void GrowModifiers();       // more room for modifier entries (out of line: a battle seldom needs it)
     void ApplyDamage(Ref ref, int damage, DamageType type, Skills skill = Skills::none) {  // skill none: not a skill's
         CardState& card = m_cards[ref];
         const int previous = card.health;
@@ -628,7 +631,7 @@ private:
     std::array<SideState, 2> m_sides{};
     std::array<std::array<double, kKinds>, kMaxCards> m_sums{};
     std::vector<Cast> m_casts;
-    std::vector<ModifierEntry> m_modifiers;
+    std::vector<ModifierEntry> m_modifiers;  // the battle's entries: the first m_modifierCount (the rest is room)
     std::vector<int> m_scratch;           // effect lists being collected
     EventRecord m_event;                  // the event the streams made last
     PhaseCursor m_cursor;
@@ -647,6 +650,8 @@ private:
     int m_lastAwayHealth = -1;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
+    // --- skill landings and casts ---
+    int m_modifierCount = 0;              // entries of this battle in m_modifiers
 };
 
 }  // namespace Zeph::BattleCore
