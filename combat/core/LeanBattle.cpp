@@ -48,7 +48,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                    ? static_cast<Hexling::Core::Math::VuSystemRandomizer*>(&randomizer)
                    : nullptr;
     m_sink = sink;
-    m_casts.clear();
+    m_castCount = 0;
     m_modifierCount = 0;
     m_cardCount = 0;  // each card's state is set afresh when its deck is dealt
     m_round = 0;

@@ -121,7 +121,7 @@ struct Cast {
     SkillType type = SkillType::None;
     SkillDuration duration = SkillDuration::None;
     Skills base = Skills::none;
-    CastClass cls = CastClass::Special;
+    CastClass cls = CastClass::Special;  // set by LeanBattle::NewCast, as every field below
     int intensity = 0;
     int coolDown = 0;
     CardTeam team = CardTeam::None;
@@ -427,7 +427,10 @@ private:
 
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
-        Cast& cast = m_casts.emplace_back();
+        const int index = m_castCount;
+        if (static_cast<std::size_t>(index) == m_casts.size()) GrowCasts();
+        m_castCount = index + 1;
+        Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
         const SkillEntry& definition = Skill(skill.id);
         cast.Define(definition);
         cast.cls = cls;
@@ -436,8 +439,10 @@ private:
         cast.coolDown = skill.coolDown;
         cast.team = skill.team;
         cast.caster = caster;
-        return static_cast<int>(m_casts.size() - 1);
+        cast.firstModifier = cast.lastModifier = -1;
+        return index;
     }
+    void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
     void TargetsOf(int cast, bool isParagon, EventRecord& event);
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon);
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
@@ -630,7 +635,7 @@ private:
     int m_cardCount = 0;
     std::array<SideState, 2> m_sides{};
     std::array<std::array<double, kKinds>, kMaxCards> m_sums{};
-    std::vector<Cast> m_casts;
+    std::vector<Cast> m_casts;  // the battle's casts: the first m_castCount (the rest is room)
     std::vector<ModifierEntry> m_modifiers;  // the battle's entries: the first m_modifierCount (the rest is room)
     std::vector<int> m_scratch;           // effect lists being collected
     EventRecord m_event;                  // the event the streams made last
@@ -652,6 +657,7 @@ private:
     std::uint64_t m_attacksRun = 0;
     // --- skill landings and casts ---
     int m_modifierCount = 0;              // entries of this battle in m_modifiers
+    int m_castCount = 0;                  // casts of this battle in m_casts
 };
 
 }  // namespace Zeph::BattleCore

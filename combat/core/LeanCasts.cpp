@@ -159,6 +159,10 @@ void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
     if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
 }
 
+void LeanBattle::GrowCasts() {
+    m_casts.resize(std::max<std::size_t>(4096, 2 * m_casts.size()));
+}
+
 void LeanBattle::GrowModifiers() {
     m_modifiers.resize(std::max<std::size_t>(8192, 2 * m_modifiers.size()));
 }

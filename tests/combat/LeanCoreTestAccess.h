@@ -101,8 +101,8 @@ public:
     // of every cast, added in the order they were made.
     bool StrengthsMatchEntries() const {
         std::array<std::array<double, kKinds>, kMaxCards> sums{};
-        for (const Cast& cast : b.m_casts)
-            for (int i = cast.firstModifier; i >= 0; i = b.m_modifiers[static_cast<std::size_t>(i)].next) {
+        for (int c = 0; c < b.m_castCount; ++c)
+            for (int i = b.m_casts[static_cast<std::size_t>(c)].firstModifier; i >= 0; i = b.m_modifiers[static_cast<std::size_t>(i)].next) {
                 const ModifierEntry& e = b.m_modifiers[static_cast<std::size_t>(i)];
                 sums[e.card][static_cast<std::size_t>(e.kind)] += e.flat;
             }
