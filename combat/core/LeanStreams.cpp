@@ -150,6 +150,9 @@ void LeanBattle::BeginPhaseStream() {
 }
 
 // The next slot cast event of the card in the cursor's lane; false once its slots are done.
+// Running through, each event is run where it is made and the walk goes on from the state a
+// re-entry would read (the same steps in the same order); it then answers false at the end.
+template <LeanBattle::Walk kWalk>
 bool LeanBattle::NextSlotEvent(Ref card) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
@@ -176,7 +179,9 @@ bool LeanBattle::NextSlotEvent(Ref card) {
             ++c.cast.step;  // the branch's one event has run
             CastAfterEvent(skill, card, c.slot);
         } else if (CastStep(skill, card, c.slot, c.cast)) {
-            return true;
+            if constexpr (kWalk == Walk::Step) return true;
+            RunThroughEvent<kWalk>();
+            continue;
         }
         CastEpilogue(skill);
         c.inCast = false;
@@ -187,15 +192,34 @@ bool LeanBattle::NextSlotEvent(Ref card) {
 
 // BeforeCombat: the team-skill stream, then each field card's casts in lane order.
 // Combat: lane by lane, the card's casts then its attacks.
-bool LeanBattle::NextPhaseEvent() {
+bool LeanBattle::NextPhaseEvent() { return WalkPhase<Walk::Step>(); }
+
+// Every event of the phase, each run where the walk makes it, then the phase's end.
+void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
+    m_runListener = listener;
+    BeginPhaseStream();
+    if (listener)
+        WalkPhase<Walk::RunTold>();
+    else
+        WalkPhase<Walk::Run>();
+    m_runListener = nullptr;
+    FinishPhaseStream();
+}
+
+template <LeanBattle::Walk kWalk>
+bool LeanBattle::WalkPhase() {
     PhaseCursor& c = m_cursor;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
-            if (NextTeamEvent()) return true;
+            if constexpr (kWalk != Walk::Step) {
+                while (NextTeamEvent()) RunThroughEvent<kWalk>();
+            } else if (NextTeamEvent()) {
+                return true;
+            }
             c.teamStream = false;
         }
         for (; c.lane < c.own.count; ++c.lane, c.slot = 0)
-            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(c.own[c.lane])) return true;
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent<kWalk>(c.own[c.lane])) return true;
         return false;
     }
     for (; c.lane < c.own.count; ++c.lane) {
@@ -206,12 +230,12 @@ bool LeanBattle::NextPhaseEvent() {
             c.stage = PhaseCursor::Stage::Slots;
         }
         if (c.stage == PhaseCursor::Stage::Slots) {
-            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(attacker)) return true;
+            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent<kWalk>(attacker)) return true;
             c.attacks = CanCardAttack(attacker);
             c.attack = 0;
             c.stage = PhaseCursor::Stage::Attacks;
         }
-        if (c.attack < c.attacks) {
+        while (c.attack < c.attacks) {
             ++c.attack;
             const Ref defender = c.lane < c.other.count ? c.other[c.lane] : kNoRef;
             EventRecord& e = m_event;
@@ -232,7 +256,8 @@ bool LeanBattle::NextPhaseEvent() {
                 e.defender = kNoRef;
                 e.animVariant = m_tables.paragonAttackAnimKnown ? Range(1, m_tables.paragonAttackVariants) : 1;
             }
-            return true;
+            if constexpr (kWalk == Walk::Step) return true;
+            RunThroughEvent<kWalk>();
         }
         c.stage = PhaseCursor::Stage::Start;
     }
