@@ -609,8 +609,10 @@ private:
     // Where the running phase's stream stands.
     struct PhaseCursor {
         enum class Stage : std::uint8_t { Start, Slots, Attacks };
-        RefList own, other;  // the fields as the phase began
-        std::array<std::uint8_t, kMaxSideCards> casting;  // per lane, the slots its card casts (bits)
+        // The fields (no card joins or leaves a field while a phase's events run).
+        const RefList* own = nullptr;
+        const RefList* other = nullptr;
+        unsigned casting = 0;  // the slots the lane's card casts (bits), found as the lane begins
         bool teamStream = false;
         int lane = 0;
         Stage stage = Stage::Start;

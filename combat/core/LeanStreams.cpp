@@ -101,8 +101,6 @@ bool LeanBattle::PerformFollowUp() {
 
 // --- the phase streams ----------------------------------------------------------------------
 
-// --- the phase streams ----------------------------------------------------------------------
-
 void LeanBattle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
     // The fields each stage reads before writing (the team cursor's skills and index are set
@@ -117,24 +115,13 @@ void LeanBattle::BeginPhaseStream() {
     c.team.stage = TeamCursor::Stage::Start;
     c.team.ownRan = false;
     c.team.index = 0;
-    c.own = m_sides[static_cast<std::size_t>(Current())].field;
-    c.other = m_sides[static_cast<std::size_t>(Opposing())].field;
-    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
-    // sickness does not change within a phase, so the slots it casts are known at once.
-    const bool before = m_phase == CombatPhase::BeforeCombat;
-    for (int lane = 0; lane < c.own.count; ++lane) {
-        const CardState& state = m_cards[c.own[lane]];
-        const CardLevel& def = *state.def;
-        const unsigned phaseSlots = before ? def.beforeCombatSlots : m_phase == CombatPhase::Combat ? def.combatSlots : 0u;
-        c.casting[static_cast<std::size_t>(lane)] =
-            static_cast<std::uint8_t>(def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u));
-        if (before) m_cards[c.own[lane]].directCardNumber = lane;
-    }
-    if (!before) return;
+    c.own = &m_sides[static_cast<std::size_t>(Current())].field;
+    c.other = &m_sides[static_cast<std::size_t>(Opposing())].field;
+    if (m_phase != CombatPhase::BeforeCombat) return;
     const int sideIndex = Current();
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
-    if (!c.own.empty()) {
-        const CardState& last = m_cards[c.own.back()];
+    if (!c.own->empty()) {
+        const CardState& last = m_cards[c.own->back()];
         const CardTeam T = last.def->team;
         int count = 0;
         if (const int* unique = side.UniqueCount(T)) count = *unique;
@@ -156,7 +143,7 @@ template <LeanBattle::Walk kWalk>
 bool LeanBattle::NextSlotEvent(Ref card) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
-    const unsigned casting = c.casting[static_cast<std::size_t>(c.lane)];
+    const unsigned casting = c.casting;
     while (c.slot < 3) {
         if (!c.inCast) {
             const unsigned left = casting >> c.slot;
@@ -218,26 +205,43 @@ bool LeanBattle::WalkPhase() {
             }
             c.teamStream = false;
         }
-        for (; c.lane < c.own.count; ++c.lane, c.slot = 0)
-            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent<kWalk>(c.own[c.lane])) return true;
+        // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
+        // sickness does not change within a phase, so the slots it casts are known as its lane begins.
+        const RefList& own = *c.own;
+        for (; c.lane < own.count; ++c.lane, c.stage = PhaseCursor::Stage::Start) {
+            const Ref card = own[c.lane];
+            if (c.stage == PhaseCursor::Stage::Start) {
+                CardState& state = m_cards[card];
+                state.directCardNumber = c.lane;
+                c.casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
+                c.slot = 0;
+                c.stage = PhaseCursor::Stage::Slots;
+            }
+            if (c.casting && NextSlotEvent<kWalk>(card)) return true;
+        }
         return false;
     }
-    for (; c.lane < c.own.count; ++c.lane) {
-        const Ref attacker = c.own[c.lane];
+    const RefList& own = *c.own;
+    for (; c.lane < own.count; ++c.lane) {
+        const Ref attacker = own[c.lane];
         if (c.stage == PhaseCursor::Stage::Start) {
             m_directCard = c.lane;
+            const CardState& state = m_cards[attacker];
+            c.casting = state.def->everyPhaseSlots |
+                        (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
             c.slot = 0;
             c.stage = PhaseCursor::Stage::Slots;
         }
         if (c.stage == PhaseCursor::Stage::Slots) {
-            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent<kWalk>(attacker)) return true;
+            if (c.casting && NextSlotEvent<kWalk>(attacker)) return true;
             c.attacks = CanCardAttack(attacker);
             c.attack = 0;
             c.stage = PhaseCursor::Stage::Attacks;
         }
         while (c.attack < c.attacks) {
             ++c.attack;
-            const Ref defender = c.lane < c.other.count ? c.other[c.lane] : kNoRef;
+            const RefList& other = *c.other;
+            const Ref defender = c.lane < other.count ? other[c.lane] : kNoRef;
             EventRecord& e = m_event;
             e.kind = CombatEvent::Kind::Attack;
             e.caster = e.attacker = attacker;
@@ -347,7 +351,7 @@ bool LeanBattle::NextTeamEvent() {
     const int R = m_tables.teamCardsRequired;
     switch (t.stage) {
         case TeamCursor::Stage::Start: {
-            const RefList& field = m_cursor.own;
+            const RefList& field = *m_cursor.own;
             t.card = field.back();
             const std::uint32_t base = m_cards[t.card].def->baseKey;
             bool sameBaseAlive = false;
