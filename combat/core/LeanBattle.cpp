@@ -335,12 +335,6 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
 
 // --- running a phase ----------------------------------------------------------------------
 
-void LeanBattle::RunPhaseStream() {
-    BeginPhaseStream();
-    while (NextPhaseEvent()) RunEvent();
-    FinishPhaseStream();
-}
-
 void LeanBattle::FinishPhaseStream() {
     const CombatPhase running = m_phase;
     if (running == CombatPhase::Combat) {

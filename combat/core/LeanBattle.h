@@ -272,6 +272,14 @@ public:
     virtual void OnTeamReputation(PlayerTeam, CardTeam, int /*reputation*/, const LeanBattle&) {}
 };
 
+// Told of each event a phase stream runs through at once (`LeanBattle::RunPhaseStream`), once the
+// event and its follow-ups have run: what a shell does after an event it shows nobody.
+class IEventRunListener {
+public:
+    virtual ~IEventRunListener() = default;
+    virtual void OnEventRun(const EventRecord& event, const LeanBattle& battle) = 0;
+};
+
 // What a side brings to a battle.
 struct SideSetup {
     const ParagonInstance* paragon = nullptr;
@@ -318,6 +326,9 @@ public:
         std::swap(deck.items[static_cast<std::size_t>(at)], deck.items[static_cast<std::size_t>(deck.count - 1)]);
         return true;
     }
+    // BeforeCombat or Combat at once: BeginPhaseStream, every event run where the stream makes it
+    // (as NextPhaseEvent then RunEvent would, the listener told after each), FinishPhaseStream.
+    void RunPhaseStream(IEventRunListener* listener = nullptr);
     void BeginPhaseStream();                     // the running phase's events from the start
     bool NextPhaseEvent();                       // fills event(); false once the phase has no more
     void CountEvent();                           // tells the sink of event() and counts it
@@ -365,7 +376,6 @@ private:
     // --- phases (LeanBattle.cpp) ---
     void SetPhase(CombatPhase phase);
     void StepWaitingForCard();
-    void RunPhaseStream();  // BeforeCombat or Combat: every event of the phase, then the phase's end
     void StepAfterCombat();
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const;
@@ -381,7 +391,18 @@ private:
     void RemoveDeadCards(int sideIndex);
 
     // --- streams (LeanStreams.cpp) ---
+    // How a phase stream is walked: an event at a time (NextPhaseEvent), or running through with
+    // every event run where it is made, a listener told after each or not.
+    enum class Walk : std::uint8_t { Step, Run, RunTold };
+    template <Walk kWalk>
     bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
+    template <Walk kWalk>
+    bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
+    template <Walk kWalk>
+    void RunThroughEvent() {           // an event of a phase running through
+        RunEvent();
+        if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
+    }
     bool NextTeamEvent();              // the next event of the paragon's team skills
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
@@ -614,8 +635,10 @@ private:
     // Where the running phase's stream stands.
     struct PhaseCursor {
         enum class Stage : std::uint8_t { Start, Slots, Attacks };
-        RefList own, other;  // the fields as the phase began
-        std::array<std::uint8_t, kMaxSideCards> casting;  // per lane, the slots its card casts (bits)
+        // The fields (no card joins or leaves a field while a phase's events run).
+        const RefList* own = nullptr;
+        const RefList* other = nullptr;
+        unsigned casting = 0;  // the slots the lane's card casts (bits), found as the lane begins
         bool teamStream = false;
         int lane = 0;
         Stage stage = Stage::Start;
@@ -640,6 +663,7 @@ private:
     std::vector<int> m_scratch;           // effect lists being collected
     EventRecord m_event;                  // the event the streams made last
     PhaseCursor m_cursor;
+    IEventRunListener* m_runListener = nullptr;  // of the phase running through (RunPhaseStream)
     std::array<FollowUp, 4> m_followUps{};  // of the running attack
     int m_followUpCount = 0;
     int m_followUpNext = 0;

@@ -101,8 +101,6 @@ bool LeanBattle::PerformFollowUp() {
 
 // --- the phase streams ----------------------------------------------------------------------
 
-// --- the phase streams ----------------------------------------------------------------------
-
 void LeanBattle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
     // The fields each stage reads before writing (the team cursor's skills and index are set
@@ -117,24 +115,13 @@ void LeanBattle::BeginPhaseStream() {
     c.team.stage = TeamCursor::Stage::Start;
     c.team.ownRan = false;
     c.team.index = 0;
-    c.own = m_sides[static_cast<std::size_t>(Current())].field;
-    c.other = m_sides[static_cast<std::size_t>(Opposing())].field;
-    // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
-    // sickness does not change within a phase, so the slots it casts are known at once.
-    const bool before = m_phase == CombatPhase::BeforeCombat;
-    for (int lane = 0; lane < c.own.count; ++lane) {
-        const CardState& state = m_cards[c.own[lane]];
-        const CardLevel& def = *state.def;
-        const unsigned phaseSlots = before ? def.beforeCombatSlots : m_phase == CombatPhase::Combat ? def.combatSlots : 0u;
-        c.casting[static_cast<std::size_t>(lane)] =
-            static_cast<std::uint8_t>(def.everyPhaseSlots | (state.sickness < 1 ? phaseSlots : 0u));
-        if (before) m_cards[c.own[lane]].directCardNumber = lane;
-    }
-    if (!before) return;
+    c.own = &m_sides[static_cast<std::size_t>(Current())].field;
+    c.other = &m_sides[static_cast<std::size_t>(Opposing())].field;
+    if (m_phase != CombatPhase::BeforeCombat) return;
     const int sideIndex = Current();
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
-    if (!c.own.empty()) {
-        const CardState& last = m_cards[c.own.back()];
+    if (!c.own->empty()) {
+        const CardState& last = m_cards[c.own->back()];
         const CardTeam T = last.def->team;
         int count = 0;
         if (const int* unique = side.UniqueCount(T)) count = *unique;
@@ -150,10 +137,13 @@ void LeanBattle::BeginPhaseStream() {
 }
 
 // The next slot cast event of the card in the cursor's lane; false once its slots are done.
+// Running through, each event is run where it is made and the walk goes on from the state a
+// re-entry would read (the same steps in the same order); it then answers false at the end.
+template <LeanBattle::Walk kWalk>
 bool LeanBattle::NextSlotEvent(Ref card) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
-    const unsigned casting = c.casting[static_cast<std::size_t>(c.lane)];
+    const unsigned casting = c.casting;
     while (c.slot < 3) {
         if (!c.inCast) {
             const unsigned left = casting >> c.slot;
@@ -176,7 +166,9 @@ bool LeanBattle::NextSlotEvent(Ref card) {
             ++c.cast.step;  // the branch's one event has run
             CastAfterEvent(skill, card, c.slot);
         } else if (CastStep(skill, card, c.slot, c.cast)) {
-            return true;
+            if constexpr (kWalk == Walk::Step) return true;
+            RunThroughEvent<kWalk>();
+            continue;
         }
         CastEpilogue(skill);
         c.inCast = false;
@@ -187,33 +179,69 @@ bool LeanBattle::NextSlotEvent(Ref card) {
 
 // BeforeCombat: the team-skill stream, then each field card's casts in lane order.
 // Combat: lane by lane, the card's casts then its attacks.
-bool LeanBattle::NextPhaseEvent() {
+bool LeanBattle::NextPhaseEvent() { return WalkPhase<Walk::Step>(); }
+
+// Every event of the phase, each run where the walk makes it, then the phase's end.
+void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
+    m_runListener = listener;
+    BeginPhaseStream();
+    if (listener)
+        WalkPhase<Walk::RunTold>();
+    else
+        WalkPhase<Walk::Run>();
+    m_runListener = nullptr;
+    FinishPhaseStream();
+}
+
+template <LeanBattle::Walk kWalk>
+bool LeanBattle::WalkPhase() {
     PhaseCursor& c = m_cursor;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
-            if (NextTeamEvent()) return true;
+            if constexpr (kWalk != Walk::Step) {
+                while (NextTeamEvent()) RunThroughEvent<kWalk>();
+            } else if (NextTeamEvent()) {
+                return true;
+            }
             c.teamStream = false;
         }
-        for (; c.lane < c.own.count; ++c.lane, c.slot = 0)
-            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(c.own[c.lane])) return true;
+        // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
+        // sickness does not change within a phase, so the slots it casts are known as its lane begins.
+        const RefList& own = *c.own;
+        for (; c.lane < own.count; ++c.lane, c.stage = PhaseCursor::Stage::Start) {
+            const Ref card = own[c.lane];
+            if (c.stage == PhaseCursor::Stage::Start) {
+                CardState& state = m_cards[card];
+                state.directCardNumber = c.lane;
+                c.casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
+                c.slot = 0;
+                c.stage = PhaseCursor::Stage::Slots;
+            }
+            if (c.casting && NextSlotEvent<kWalk>(card)) return true;
+        }
         return false;
     }
-    for (; c.lane < c.own.count; ++c.lane) {
-        const Ref attacker = c.own[c.lane];
+    const RefList& own = *c.own;
+    for (; c.lane < own.count; ++c.lane) {
+        const Ref attacker = own[c.lane];
         if (c.stage == PhaseCursor::Stage::Start) {
             m_directCard = c.lane;
+            const CardState& state = m_cards[attacker];
+            c.casting = state.def->everyPhaseSlots |
+                        (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
             c.slot = 0;
             c.stage = PhaseCursor::Stage::Slots;
         }
         if (c.stage == PhaseCursor::Stage::Slots) {
-            if (c.casting[static_cast<std::size_t>(c.lane)] && NextSlotEvent(attacker)) return true;
+            if (c.casting && NextSlotEvent<kWalk>(attacker)) return true;
             c.attacks = CanCardAttack(attacker);
             c.attack = 0;
             c.stage = PhaseCursor::Stage::Attacks;
         }
-        if (c.attack < c.attacks) {
+        while (c.attack < c.attacks) {
             ++c.attack;
-            const Ref defender = c.lane < c.other.count ? c.other[c.lane] : kNoRef;
+            const RefList& other = *c.other;
+            const Ref defender = c.lane < other.count ? other[c.lane] : kNoRef;
             EventRecord& e = m_event;
             e.kind = CombatEvent::Kind::Attack;
             e.caster = e.attacker = attacker;
@@ -232,7 +260,8 @@ bool LeanBattle::NextPhaseEvent() {
                 e.defender = kNoRef;
                 e.animVariant = m_tables.paragonAttackAnimKnown ? Range(1, m_tables.paragonAttackVariants) : 1;
             }
-            return true;
+            if constexpr (kWalk == Walk::Step) return true;
+            RunThroughEvent<kWalk>();
         }
         c.stage = PhaseCursor::Stage::Start;
     }
@@ -322,7 +351,7 @@ bool LeanBattle::NextTeamEvent() {
     const int R = m_tables.teamCardsRequired;
     switch (t.stage) {
         case TeamCursor::Stage::Start: {
-            const RefList& field = m_cursor.own;
+            const RefList& field = *m_cursor.own;
             t.card = field.back();
             const std::uint32_t base = m_cards[t.card].def->baseKey;
             bool sameBaseAlive = false;
