@@ -198,6 +198,7 @@ bool CombatInstance::IsOutcome(CombatPhase phase) {
 // --- per frame -----------------------------------------------------------------------------------
 
 void CombatInstance::Update(float deltaTime) {
+    ++m_framesStepped;
     mPhaseTimer -= deltaTime;
     mSecondsSoFar += deltaTime;
     // Every battle runs on the battle core from its first frame.
@@ -218,8 +219,17 @@ void CombatInstance::Update(float deltaTime) {
 }
 
 CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
-    for (int frame = 0; frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed; ++frame)
+    int frame = 0;
+    while (frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed) {
+        // While nothing hears the battle its shell runs the frames' steps in one call.
+        if (const int steps = m_lean ? m_lean->RunQuietly(stepSeconds, maxFrames - frame) : 0) {
+            frame += steps;
+            m_framesStepped += steps;
+            continue;
+        }
         Update(StepToNextWakeUp(stepSeconds));
+        ++frame;
+    }
     return m_phase;
 }
 

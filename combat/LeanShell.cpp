@@ -204,9 +204,38 @@ bool LeanShell::NothingListens() const {
 }
 
 void LeanShell::Update(float deltaTime) {
-    using BattleCore::kNoRef;
     m_quiet = Quiet();
     m_core.SetSink(m_quiet ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
+    Step(deltaTime);
+    Mirror();
+}
+
+// Steps as a loop of Update calls would, each with the time to the next wake-up: the same
+// steps with the same timers, the quiet check made once (it stays true while nobody watches
+// or taps the battle, its sides stay unbuilt and the bus's listeners stay the same: the
+// statistics manager and the event history are the program's set-up, asked at the start)
+// and the battle's phase, turn, round and counts mirrored at each step.
+int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
+    if (maxSteps <= 0 || !Quiet()) return 0;
+    m_quiet = true;
+    m_core.SetSink(&m_quietSink);
+    const std::uint64_t listeners = Hexling::Core::VuEvents::RegistrationVersion();
+    int steps = 0;
+    while (steps < maxSteps && !CombatInstance::IsOutcome(m_core.phase())) {
+        const float deltaTime = m_battle.StepToNextWakeUp(stepSeconds);
+        m_battle.mPhaseTimer -= deltaTime;
+        m_battle.mSecondsSoFar += deltaTime;
+        Step(deltaTime);
+        MirrorState();
+        ++steps;
+        if (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners) break;
+    }
+    Mirror();
+    return steps;
+}
+
+void LeanShell::Step(float deltaTime) {
+    using BattleCore::kNoRef;
     switch (m_core.phase()) {
         case CombatPhase::Setup: {
             m_core.StepSetup();
@@ -293,16 +322,19 @@ void LeanShell::Update(float deltaTime) {
             break;
         default: break;
     }
-    Mirror();
 }
 
 void LeanShell::Mirror() {
+    MirrorState();
+    MirrorCards();
+}
+
+void LeanShell::MirrorState() {
     m_battle.m_phase = m_core.phase();
     m_battle.m_turn = m_core.turn();
     m_battle.m_round = m_core.round();
     m_battle.m_eventsRun = m_core.eventsRun();
     m_battle.m_attacksRun = m_core.attacksRun();
-    MirrorCards();
 }
 
 // The battle cards show the core's health, attack, sickness and silence; the notifying
