@@ -190,11 +190,6 @@ void CombatInstance::setPhase(CombatPhase value) {
     CombatServices::Dispatch(phaseEventName(value));
 }
 
-bool CombatInstance::IsOutcome(CombatPhase phase) {
-    return phase == CombatPhase::HomeTeamWon || phase == CombatPhase::AwayTeamWon || phase == CombatPhase::GameTied ||
-           phase == CombatPhase::NoContest;
-}
-
 // --- per frame -----------------------------------------------------------------------------------
 
 void CombatInstance::Update(float deltaTime) {
@@ -231,15 +226,6 @@ CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
         ++frame;
     }
     return m_phase;
-}
-
-float CombatInstance::StepToNextWakeUp(float stepSeconds) const {
-    if (IsWatched()) return stepSeconds;
-    // Nobody plays animations, so the only waits are the phase timer (a card landing, a
-    // death) and the action timer, and a frame in which neither runs out changes nothing
-    // else. A step past both makes every frame one step of the phase machine: the same
-    // steps in the same order as with fixed frames, without the idle frames between them.
-    return stepSeconds + std::max({0.0f, mPhaseTimer, mSecondsUntilAction});
 }
 
 void CombatInstance::FreshCleanupLock() {

@@ -18,6 +18,7 @@
 //
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -94,8 +95,18 @@ public:
     int framesStepped() const { return m_framesStepped; }  // frames so far: Update calls and RunToOutcome's steps
     // The step of the next frame: stepSeconds when watched, else far enough to reach the next
     // pending timer.
-    float StepToNextWakeUp(float stepSeconds) const;
-    static bool IsOutcome(CombatPhase phase);
+    float StepToNextWakeUp(float stepSeconds) const {
+        if (IsWatched()) return stepSeconds;
+        // Nobody plays animations, so the only waits are the phase timer (a card landing, a
+        // death) and the action timer, and a frame in which neither runs out changes nothing
+        // else. A step past both makes every frame one step of the phase machine: the same
+        // steps in the same order as with fixed frames, without the idle frames between them.
+        return stepSeconds + std::max({0.0f, mPhaseTimer, mSecondsUntilAction});
+    }
+    static bool IsOutcome(CombatPhase phase) {
+        return phase == CombatPhase::HomeTeamWon || phase == CombatPhase::AwayTeamWon || phase == CombatPhase::GameTied ||
+               phase == CombatPhase::NoContest;
+    }
 
     // --- controller --------------------------------------------------------------------
     CombatPhase phase() const override { return m_phase; }

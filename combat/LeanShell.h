@@ -143,7 +143,10 @@ private:
     bool NothingListens() const;
     std::optional<AIType> KindOfSide(int side, const CombatAI& ai);
 
-    void Step(float deltaTime);  // the phase machine's step (Update without the quiet check and the mirror)
+    // The phase machine's steps: one (a frame's), or while quiet up to maxSteps frames' steps,
+    // each frame's time the step to the next wake-up from `seconds`; the steps run.
+    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
+    int Steps(float seconds, int maxSteps, StepRun run);
     void Mirror();
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
