@@ -190,14 +190,10 @@ void CombatInstance::setPhase(CombatPhase value) {
     CombatServices::Dispatch(phaseEventName(value));
 }
 
-bool CombatInstance::IsOutcome(CombatPhase phase) {
-    return phase == CombatPhase::HomeTeamWon || phase == CombatPhase::AwayTeamWon || phase == CombatPhase::GameTied ||
-           phase == CombatPhase::NoContest;
-}
-
 // --- per frame -----------------------------------------------------------------------------------
 
 void CombatInstance::Update(float deltaTime) {
+    ++m_framesStepped;
     mPhaseTimer -= deltaTime;
     mSecondsSoFar += deltaTime;
     // Every battle runs on the battle core from its first frame.
@@ -218,18 +214,18 @@ void CombatInstance::Update(float deltaTime) {
 }
 
 CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
-    for (int frame = 0; frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed; ++frame)
+    int frame = 0;
+    while (frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed) {
+        // While nothing hears the battle its shell runs the frames' steps in one call.
+        if (const int steps = m_lean ? m_lean->RunQuietly(stepSeconds, maxFrames - frame) : 0) {
+            frame += steps;
+            m_framesStepped += steps;
+            continue;
+        }
         Update(StepToNextWakeUp(stepSeconds));
+        ++frame;
+    }
     return m_phase;
-}
-
-float CombatInstance::StepToNextWakeUp(float stepSeconds) const {
-    if (IsWatched()) return stepSeconds;
-    // Nobody plays animations, so the only waits are the phase timer (a card landing, a
-    // death) and the action timer, and a frame in which neither runs out changes nothing
-    // else. A step past both makes every frame one step of the phase machine: the same
-    // steps in the same order as with fixed frames, without the idle frames between them.
-    return stepSeconds + std::max({0.0f, mPhaseTimer, mSecondsUntilAction});
 }
 
 void CombatInstance::FreshCleanupLock() {

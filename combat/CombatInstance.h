@@ -13,11 +13,12 @@
 //
 // Every random draw goes through the randomizer the battle was built with (by default the
 // active randomizer), so a battle replays exactly from a seed, with or without observers.
-// With no observers a phase's events run in one step and a battle runs to its end in a plain
-// loop of `Update` calls (see `RunToOutcome`), one frame per step of the phase machine.
+// With no observers a phase's events run in one step and `RunToOutcome` runs a battle to its
+// end one frame per step of the phase machine (the steps in one call while nothing hears them).
 //
 // Trap: `Update(0)` never runs a pending action; step with a positive time.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -88,12 +89,24 @@ public:
     // --- per frame ---------------------------------------------------------------------
     void Update(float deltaTime);   // one frame of the battle
     // Steps the battle until an outcome (or maxFrames); returns the final phase. An unwatched
-    // battle steps from one wake-up to the next (see StepToNextWakeUp).
+    // battle steps from one wake-up to the next (see StepToNextWakeUp); while nothing hears it,
+    // its frames' steps run in one call (LeanShell::RunQuietly), the same steps with the same timers.
     CombatPhase RunToOutcome(float stepSeconds = 0.1f, int maxFrames = 1000000);
+    int framesStepped() const { return m_framesStepped; }  // frames so far: Update calls and RunToOutcome's steps
     // The step of the next frame: stepSeconds when watched, else far enough to reach the next
     // pending timer.
-    float StepToNextWakeUp(float stepSeconds) const;
-    static bool IsOutcome(CombatPhase phase);
+    float StepToNextWakeUp(float stepSeconds) const {
+        if (IsWatched()) return stepSeconds;
+        // Nobody plays animations, so the only waits are the phase timer (a card landing, a
+        // death) and the action timer, and a frame in which neither runs out changes nothing
+        // else. A step past both makes every frame one step of the phase machine: the same
+        // steps in the same order as with fixed frames, without the idle frames between them.
+        return stepSeconds + std::max({0.0f, mPhaseTimer, mSecondsUntilAction});
+    }
+    static bool IsOutcome(CombatPhase phase) {
+        return phase == CombatPhase::HomeTeamWon || phase == CombatPhase::AwayTeamWon || phase == CombatPhase::GameTied ||
+               phase == CombatPhase::NoContest;
+    }
 
     // --- controller --------------------------------------------------------------------
     CombatPhase phase() const override { return m_phase; }
@@ -209,6 +222,7 @@ private:
     bool m_disposed = false;
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
+    int m_framesStepped = 0;
     BattleSkillTable& m_skills = m_scratch->skills;  // the skill definitions, resolved at construction
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;

@@ -204,105 +204,142 @@ bool LeanShell::NothingListens() const {
 }
 
 void LeanShell::Update(float deltaTime) {
-    using BattleCore::kNoRef;
     m_quiet = Quiet();
     m_core.SetSink(m_quiet ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
-    switch (m_core.phase()) {
-        case CombatPhase::Setup: {
-            m_core.StepSetup();
-            static const CombatServices::EventName playOneShot("eventPlayOneShot");
-            if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
-            break;
-        }
-        case CombatPhase::PlayerDraw:
-            m_core.StepPlayerDraw();
-            if (m_battle.IsWatched()) {
-                Mirror();  // the preview observers read the battle's cards as the draw left them
-                PushTeamSkillPreviews(true);
-                RefreshCooldowns();
-            }  // and the frame's last mirror catches what an observer changed
-            break;
-        case CombatPhase::WaitingForCard: {
-            const int side = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
-            if (m_core.side(side).hand.empty()) {
-                m_core.SkipCardPlay();
-                break;
-            }
-            CombatAI* ai = m_battle.AIOf(m_core.turn());
-            if (!ai) break;  // the side's player plays by hand (PlayCard)
-            const auto kind = KindOfSide(side, *ai);
-            const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
-                                             ? m_core.ChooseCard(side)
-                                             : ChooseByOwnAI(*ai, side);
-            if (card == kNoRef) break;
-            PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
-            break;
-        }
-        case CombatPhase::WaitingForCardToLand:
-            if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
-            break;
-        case CombatPhase::BeforeCombat:
-        case CombatPhase::Combat:
-            if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
-                if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
-                    Mirror();
-                    PushTeamSkillPreviews(false);
-                    RefreshCooldowns();
-                }
-                UpdateShownStream(deltaTime);
-                break;
-            }
-            m_core.BeginPhaseStream();
-            while (m_core.NextPhaseEvent()) {
-                m_core.RunEvent();
-                EventPerformed(m_core.event());
-            }
-            m_core.FinishPhaseStream();
-            break;
-        case CombatPhase::AfterCombat:
-            // As the battle's own turn end: the outcome, then the burn loop and the turn's end
-            // effects; a death they cause plays out; the next frame hands the turn over.
-            if (m_turnEnd == TurnEnd::Start) {
-                m_battle.doCoolDowns = false;
-                if (m_core.CheckOutcome()) break;
-                CheckForBurnLoop();
-                if (m_core.DamageOverTime()) {
-                    m_turnEnd = TurnEnd::DeathWait;
-                    m_battle.mPhaseTimer = m_battle.m_deathDuration;
-                    break;
-                }
-                m_turnEnd = TurnEnd::HandOver;
-                if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
-            } else {
-                CheckForBurnLoop();
-                if (m_turnEnd == TurnEnd::DeathWait) {
-                    if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
-                    break;
-                }
-            }
-            m_turnEnd = TurnEnd::Start;
-            m_battle.FreshCleanupLock();
-            {
-                const int round = m_core.round();
-                m_core.EndTurn();
-                if (m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
-            }
-            break;
-        case CombatPhase::RoundCleanup:
-            if (!m_battle.cleanupLock().IsLocked()) m_core.StepRoundCleanup();
-            break;
-        default: break;
-    }
+    Steps(deltaTime, 1, StepRun::OneFrame);
     Mirror();
 }
 
+int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
+    if (maxSteps <= 0 || CombatInstance::IsOutcome(m_core.phase()) || !Quiet()) return 0;
+    m_quiet = true;
+    m_core.SetSink(&m_quietSink);
+    const int steps = Steps(stepSeconds, maxSteps, StepRun::WhileQuiet);
+    Mirror();
+    return steps;
+}
+
+// One step of the phase machine per frame. While quiet, the steps of the frames a loop of
+// Update calls would run, each frame's time the step to the next wake-up: the same steps with
+// the same timers, the quiet check made once (it holds while nobody watches or taps the
+// battle, its sides stay unbuilt and the bus's listeners stay the same; the statistics
+// manager and the event history are the program's set-up, asked at the start) and the
+// battle's phase, turn, round and counts mirrored at each step.
+int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
+    using BattleCore::kNoRef;
+    const std::uint64_t listeners = run == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
+    for (int steps = 1;; ++steps) {
+        float deltaTime = seconds;
+        if (run == StepRun::WhileQuiet) {
+            deltaTime = m_battle.StepToNextWakeUp(seconds);
+            m_battle.mPhaseTimer -= deltaTime;
+            m_battle.mSecondsSoFar += deltaTime;
+        }
+        switch (m_core.phase()) {
+            case CombatPhase::Setup: {
+                m_core.StepSetup();
+                static const CombatServices::EventName playOneShot("eventPlayOneShot");
+                if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                break;
+            }
+            case CombatPhase::PlayerDraw:
+                m_core.StepPlayerDraw();
+                if (m_battle.IsWatched()) {
+                    Mirror();  // the preview observers read the battle's cards as the draw left them
+                    PushTeamSkillPreviews(true);
+                    RefreshCooldowns();
+                }  // and the frame's last mirror catches what an observer changed
+                break;
+            case CombatPhase::WaitingForCard: {
+                const int side = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
+                if (m_core.side(side).hand.empty()) {
+                    m_core.SkipCardPlay();
+                    break;
+                }
+                CombatAI* ai = m_battle.AIOf(m_core.turn());
+                if (!ai) break;  // the side's player plays by hand (PlayCard)
+                const auto kind = KindOfSide(side, *ai);
+                const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
+                                                 ? m_core.ChooseCard(side)
+                                                 : ChooseByOwnAI(*ai, side);
+                if (card == kNoRef) break;
+                PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
+                break;
+            }
+            case CombatPhase::WaitingForCardToLand:
+                if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
+                break;
+            case CombatPhase::BeforeCombat:
+            case CombatPhase::Combat:
+                if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
+                    if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
+                        Mirror();
+                        PushTeamSkillPreviews(false);
+                        RefreshCooldowns();
+                    }
+                    UpdateShownStream(deltaTime);
+                    break;
+                }
+                m_core.BeginPhaseStream();
+                while (m_core.NextPhaseEvent()) {
+                    m_core.RunEvent();
+                    EventPerformed(m_core.event());
+                }
+                m_core.FinishPhaseStream();
+                break;
+            case CombatPhase::AfterCombat:
+                // As the battle's own turn end: the outcome, then the burn loop and the turn's end
+                // effects; a death they cause plays out; the next frame hands the turn over.
+                if (m_turnEnd == TurnEnd::Start) {
+                    m_battle.doCoolDowns = false;
+                    if (m_core.CheckOutcome()) break;
+                    CheckForBurnLoop();
+                    if (m_core.DamageOverTime()) {
+                        m_turnEnd = TurnEnd::DeathWait;
+                        m_battle.mPhaseTimer = m_battle.m_deathDuration;
+                        break;
+                    }
+                    m_turnEnd = TurnEnd::HandOver;
+                    if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
+                } else {
+                    CheckForBurnLoop();
+                    if (m_turnEnd == TurnEnd::DeathWait) {
+                        if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
+                        break;
+                    }
+                }
+                m_turnEnd = TurnEnd::Start;
+                m_battle.FreshCleanupLock();
+                {
+                    const int round = m_core.round();
+                    m_core.EndTurn();
+                    if (m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
+                }
+                break;
+            case CombatPhase::RoundCleanup:
+                if (!m_battle.cleanupLock().IsLocked()) m_core.StepRoundCleanup();
+                break;
+            default: break;
+        }
+        if (run == StepRun::OneFrame) return steps;
+        MirrorState();
+        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase()) || m_sidesMapped || m_battle.IsWatched() || m_eventTap ||
+            Hexling::Core::VuEvents::RegistrationVersion() != listeners)
+            return steps;
+    }
+}
+
 void LeanShell::Mirror() {
+    MirrorState();
+    MirrorCards();
+}
+
+void LeanShell::MirrorState() {
     m_battle.m_phase = m_core.phase();
     m_battle.m_turn = m_core.turn();
     m_battle.m_round = m_core.round();
     m_battle.m_eventsRun = m_core.eventsRun();
     m_battle.m_attacksRun = m_core.attacksRun();
-    MirrorCards();
 }
 
 // The battle cards show the core's health, attack, sickness and silence; the notifying

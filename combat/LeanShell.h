@@ -61,6 +61,11 @@ public:
     LeanShell& operator=(const LeanShell&) = delete;
 
     void Update(float deltaTime);  // one step of the phase machine, unless a wait is running
+    // While nothing hears the battle (see Quiet), up to maxSteps steps in one call, each as an
+    // Update with the time to the next wake-up; the steps run (0: not quiet). It stops at the
+    // outcome or once something may hear the battle (an observer, a tap, the sides built, a
+    // listener joining or leaving the bus).
+    int RunQuietly(float stepSeconds, int maxSteps);
     // --- the battle's controller ---
     bool PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position);  // a hand card of the side to move
     void SkipTurn();         // the side to move plays no card
@@ -138,7 +143,12 @@ private:
     bool NothingListens() const;
     std::optional<AIType> KindOfSide(int side, const CombatAI& ai);
 
+    // The phase machine's steps: one (a frame's), or while quiet up to maxSteps frames' steps,
+    // each frame's time the step to the next wake-up from `seconds`; the steps run.
+    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
+    int Steps(float seconds, int maxSteps, StepRun run);
     void Mirror();
+    void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
     BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
     bool PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position);

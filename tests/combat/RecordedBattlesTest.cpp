@@ -4,6 +4,7 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -62,19 +63,25 @@ TEST_F(RecordedBattlesTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched
 
 TEST_F(RecordedBattlesTest, UnwatchedBattlesSteppedByWakeUpsMatchFixedFramesInFewerFrames) {
     // The skipped battle's stepping leaves out only frames in which nothing happens: stepped in
-    // fixed frames the same seeds give the recorded battles too, never in fewer frames.
+    // fixed frames the same seeds give the recorded battles too, never in fewer frames. Run to
+    // its outcome in one call, a battle nobody hears takes the same steps as a loop of Update
+    // calls from wake-up to wake-up, frame for frame.
     const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 200u);
     int fewer = 0;
     for (std::size_t i = 0; i < 200; ++i) {
-        int wakeUpFrames = 0, fixedFrames = 0;
+        int wakeUpFrames = 0, fixedFrames = 0, loopFrames = 0;
         BattleSummary byWakeUps = RunSeededBattle(*world, recorded[i].seed, ReplayWatch::Unwatched, ReplayIdentities::Seeded,
                                                   ReplayDecks::Random, ReplayStepping::WakeUps, &wakeUpFrames);
         BattleSummary byFrames = RunSeededBattle(*world, recorded[i].seed, ReplayWatch::Unwatched, ReplayIdentities::Seeded,
                                                  ReplayDecks::Random, ReplayStepping::FixedFrames, &fixedFrames);
-        byWakeUps.eventHash = byFrames.eventHash = recorded[i].eventHash;
+        BattleSummary byLoop = RunSeededBattle(*world, recorded[i].seed, ReplayWatch::Unwatched, ReplayIdentities::Seeded,
+                                               ReplayDecks::Random, ReplayStepping::WakeUpFrames, &loopFrames);
+        byWakeUps.eventHash = byFrames.eventHash = byLoop.eventHash = recorded[i].eventHash;
         EXPECT_EQ(byWakeUps, recorded[i]) << byWakeUps.Line();
         EXPECT_EQ(byFrames, recorded[i]) << byFrames.Line();
+        EXPECT_EQ(byLoop, recorded[i]) << byLoop.Line();
+        EXPECT_EQ(wakeUpFrames, loopFrames) << "seed " << recorded[i].seed;
         EXPECT_LE(wakeUpFrames, fixedFrames) << "seed " << recorded[i].seed;
         fewer += wakeUpFrames < fixedFrames;
     }
@@ -198,6 +205,43 @@ TEST_F(RecordedBattlesTest, AListenerJoiningASkippedBattleOnTheCoreHearsTheRest)
     const std::string last = std::string("phaseChanged") + Zeph::CombatServices::PhaseName(outcome);
     EXPECT_NE(std::find(bus.lines.begin(), bus.lines.end(), last), bus.lines.end()) << last;
     EXPECT_TRUE(std::any_of(bus.lines.begin(), bus.lines.end(), [](const std::string& line) { return line.rfind("cardCastSkill", 0) == 0; }));
+}
+
+TEST_F(RecordedBattlesTest, AListenerJoiningWhileASkippedBattleRunsToItsOutcomeHearsWhatFramesWouldTell) {
+    // A listener of the paragons' hits (which leaves the battle quiet) starts a bus log at the
+    // first hit: run to its outcome in one call, the battle tells that log from then on what a
+    // loop of Update calls tells it, in order.
+    class Recruiter final : public Hexling::Core::IEventListener {
+    public:
+        Recruiter() {
+            Hexling::Core::VuEvents::RegisterEventListener(
+                Zeph::ParagonInstance::EVENT_PARAGON_HEALTH_CHANGED, *this, Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo) {
+                    if (!log) log = std::make_unique<BusLog>();
+                }));
+        }
+        ~Recruiter() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+        std::unique_ptr<BusLog> log;
+    };
+    for (const std::uint64_t seed : {3u, 8u, 21u}) {
+        std::vector<std::string> heard[2];
+        for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+            battle.isBattleSkipped = true;
+            Recruiter recruiter;
+            if (inOneCall == 1)
+                battle.RunToOutcome();
+            else
+                for (int frame = 0; frame < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame)
+                    battle.Update(battle.StepToNextWakeUp(0.1f));
+            ASSERT_TRUE(recruiter.log) << "seed " << seed;
+            heard[inOneCall] = recruiter.log->lines;
+        }
+        EXPECT_FALSE(heard[1].empty());
+        EXPECT_EQ(heard[1], heard[0]) << "seed " << seed;
+    }
 }
 
 // Names each card and paragon of a battle by its side and place in the shuffled draw pile,

@@ -241,12 +241,13 @@ private:
 enum class ReplayWatch : int { Unwatched = 0, Watched = 1 };
 enum class ReplayIdentities : int { Strong = 0, Seeded = 1 };
 enum class ReplayDecks : int { Random = 0, Benchmark = 1 };
-// How an unwatched battle is stepped: from wake-up to wake-up as RunToOutcome does, or in
-// fixed frames like a watched one.
-enum class ReplayStepping : int { WakeUps = 0, FixedFrames = 1 };
+// How an unwatched battle is stepped: by RunToOutcome (the game's own path: from wake-up to
+// wake-up, the steps in one call while nothing hears them), in fixed frames like a watched
+// one, or one Update call per frame from wake-up to wake-up.
+enum class ReplayStepping : int { WakeUps = 0, FixedFrames = 1, WakeUpFrames = 2 };
 
 // Runs the battle of a seed to its end: fixed-step frames when watched, the skipped battle's
-// wake-up steps when not. Both sides play by AI: with random decks the AI kinds cycle with
+// wake-up steps when not (by RunToOutcome unless another stepping is asked for). Both sides play by AI: with random decks the AI kinds cycle with
 // the seed so every pairing appears; the benchmark's battle uses the standard AI on both
 // sides. The clock sources are set for the run and
 // cleared after it.
@@ -281,6 +282,10 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
             battle.isBattleSkipped = true;
         constexpr float step = 0.1f;
         int frames = 0;
+        if (watch == ReplayWatch::Unwatched && stepping == ReplayStepping::WakeUps) {
+            battle.RunToOutcome(step);
+            frames = battle.framesStepped();
+        }
         for (; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) {
             // What RunToOutcome steps by, unless fixed frames are asked for.
             const float dt = stepping == ReplayStepping::FixedFrames ? step : battle.StepToNextWakeUp(step);
