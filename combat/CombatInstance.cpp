@@ -107,10 +107,6 @@ void CombatInstance::DealSides() {
 void CombatInstance::BuildSides() {
     const bool dealt = m_sidesDeferred;
     m_sidesDeferred = false;
-    // The engine's skill table, for the engine's rules and the battle cards (a battle the core
-    // plays reads its own tables).
-    m_skills.Refill(CharacterManager::GetAsIs().get());
-    m_skills.Install();
     static const DeckInstance emptyDeck;
     // A dealt battle's draw piles in the core's order (the core drew the shuffles).
     LeanShell* shell = m_lean ? m_lean.get() : m_deal.get();

@@ -35,8 +35,6 @@
 #include "combat/Generator.h"
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
-#include "combat/state/BattleScratch.h"
-#include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
@@ -194,9 +192,6 @@ private:
     void FreshCleanupLock();  // an unheld lock for the next cleanup
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
     void PlaySound(const std::string& cue) const;
-    // The working storage kept between battles (see BattleScratch); the members below that
-    // refer into it are bound to it here, so it comes first.
-    BattleScratch::Ptr m_scratch = BattleScratch::Take();
     PlayerTeam m_turn = PlayerTeam::HomeTeam;
     CombatPhase m_phase = CombatPhase::Setup;
     std::vector<ICombatObserver*> m_combatObservers;
@@ -223,7 +218,6 @@ private:
     std::uint64_t m_eventsRun = 0;
     std::uint64_t m_attacksRun = 0;
     int m_framesStepped = 0;
-    BattleSkillTable& m_skills = m_scratch->skills;  // the skill definitions, resolved at construction
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
     int m_maxTimesNoChange = 0;

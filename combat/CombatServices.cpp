@@ -11,8 +11,10 @@
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
 #include "cards/EnumText.h"
-#include "combat/state/BattleSkillTable.h"
+#include "combat/state/BattleLookups.h"
+#include "combat/state/KeptCores.h"
 #include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -27,6 +29,17 @@ using Hexling::Core::VuEvents;
 const SkillData* CatalogueSkillData(Skills skill) {
     const auto catalogue = CharacterManager::GetAsIs();
     return catalogue ? catalogue->GetSkillData(skill).get() : nullptr;
+}
+
+const SkillData* GetSkillData(Skills skill) {
+    if (skill == Skills::none) return nullptr;
+    KeptCore* battle = BattleLookups::Latest();
+    if (!battle) return CatalogueSkillData(skill);
+    const SkillData* definition = battle->SkillDefinition(skill);
+    if (!definition)
+        Hexling::Core::VuLogger::LogErrorFormat("Combat", "Skill with id '{0}' has no definition in the battle's tables",
+                                                SkillName(skill));
+    return definition;
 }
 
 SkillTarget GetSkillTarget(Skills skill) {
@@ -59,14 +72,9 @@ bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b) {
 
 TeamSkillSet GetTeamSkill(int level, CardTeam team) {
     if (team == CardTeam::None) return {};
-    const BattleSkillTable* battle = BattleSkillTable::installed();
-    if (battle)
-        if (const TeamSkillSet* kept = battle->FindTeamSkills(level, team)) return *kept;
+    if (KeptCore* battle = BattleLookups::Latest()) return battle->TeamSkills(level, team);
     const auto catalogue = CharacterManager::GetAsIs();
-    if (!catalogue) return {};
-    const TeamSkillSet skills = catalogue->GetTeamSkillSet(level, team);
-    if (battle) battle->KeepTeamSkills(level, team, skills);
-    return skills;
+    return catalogue ? catalogue->GetTeamSkillSet(level, team) : TeamSkillSet{};
 }
 
 // --- names ------------------------------------------------------------------------------------

@@ -13,7 +13,6 @@
 #include "cards/CardData.h"
 #include "cards/SkillData.h"
 #include "cards/TeamSkillData.h"
-#include "combat/state/BattleSkillTable.h"
 #include "core/base/HashedString.h"
 
 namespace Zeph {
@@ -25,13 +24,9 @@ namespace CombatServices {
 
 // --- catalogue ------------------------------------------------------------------------
 const SkillData* CatalogueSkillData(Skills skill);     // the catalogue's own answer
-// None without definition; during a battle its skill table answers (inline: asked per event).
-inline const SkillData* GetSkillData(Skills skill) {
-    if (skill == Skills::none) return nullptr;
-    if (const BattleSkillTable* battle = BattleSkillTable::installed())
-        if (const SkillData* definition = battle->Find(skill)) return definition;
-    return CatalogueSkillData(skill);
-}
+// None without definition. During a battle the tables its core plays from answer (the
+// definitions valid for the battle's life, see BattleLookups); outside any, the catalogue.
+const SkillData* GetSkillData(Skills skill);
 SkillTarget GetSkillTarget(Skills skill);              // None without definition
 CombatPhase GetSkillActivation(Skills skill);          // Setup without definition
 Skills GetBaseSkill(Skills skill);                     // the skill family's base
@@ -43,8 +38,8 @@ std::string GetCardBaseID(const std::string& cardId);
 // The catalogue's answer (the same id before the first '-'), compared in place without
 // making the two base ids.
 bool DoCardsHaveSameBaseData(std::string_view a, std::string_view b);
-// The catalogue's team skills (up to three, no heap list); during a battle the answer is
-// kept by its skill table, so the catalogue is asked once per (level, team) and battle.
+// The team skills a team reaches at a level (up to three, no heap list): during a battle as
+// the core reads them from its tables, outside any from the catalogue.
 TeamSkillSet GetTeamSkill(int level, CardTeam team);
 
 // --- names ----------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "combat/PlayerInstance.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
+#include "combat/state/BattleLookups.h"
 #include "combat/state/BattlePool.h"
 #include "combat/state/KeptCores.h"
 
@@ -188,6 +189,7 @@ private:
     CombatInstance& m_battle;
     KeptCore::Ptr m_kept;             // the core and its tables, kept between battles
     BattleCore::LeanBattle& m_core;
+    BattleLookups m_lookups{*m_kept};  // the thread's battle-time lookups answer from m_kept while the shell lives
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
     QuietSink m_quietSink{*this};

@@ -47,7 +47,7 @@ void LeanShell::DressShownEvent(CombatEvent& event, const BattleCore::EventRecor
         }
         case Action::Skill:
         case Action::SelfBuff: {
-            const SkillData* def = CombatServices::GetSkillData(record.skill);
+            const SkillData* def = m_kept->SkillDefinition(record.skill);
             ActionInfo::ValidateFunc validate;
             if (record.action == Action::Skill) validate = [this](CombatEvent& e) { ValidateShownEvent(e); };
             event.actionInfo = MakePooled<ActionInfo>(def ? def->reactFXName : std::string(), def ? def->combatActionEvent : std::string(),
@@ -70,10 +70,10 @@ void LeanShell::DressShownEvent(CombatEvent& event, const BattleCore::EventRecor
             }
             auto data = ParagonTeamSkills::CreateTeamSkillAnimationData(
                 ParagonTeamSkills::GetCardInstancesPlayedFromList(*paragon, adapter, record.team), record.team, paragon,
-                CardSkillsOf(CombatServices::GetTeamSkill(cardsLevel, record.team)),
+                CardSkillsOf(m_kept->TeamSkills(cardsLevel, record.team)),
                 record.adaptLevel > 0 && record.proficiency < 1
                     ? std::vector<CardSkill>()
-                    : CardSkillsOf(CombatServices::GetTeamSkill(record.teamSkillLevel, record.team)),
+                    : CardSkillsOf(m_kept->TeamSkills(record.teamSkillLevel, record.team)),
                 record.proficiency, record.teamSkillLevel);
             event.context = std::move(data);
             return;
@@ -125,7 +125,7 @@ ActionInfoPtr LeanShell::NextFollowUpAction() {
     const BattleCore::FollowUp* followUp = m_core.NextFollowUp();
     if (!followUp) return nullptr;
     const bool counter = followUp->kind == BattleCore::FollowUp::Kind::Counterattack;
-    const SkillData* def = CombatServices::GetSkillData(counter ? Skills::Counterattack : Skills::Leech);
+    const SkillData* def = m_kept->SkillDefinition(counter ? Skills::Counterattack : Skills::Leech);
     const PlayerTeam defender = TeamOf(followUp->defender);
     std::string anim, animEvent = "Strike";
     if (def) {

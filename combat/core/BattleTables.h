@@ -139,6 +139,12 @@ public:
     // the player's experience, which changes between battles).
     void ForgetParagons() { ++m_paragonEpoch; }
     const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
+    // Makes the team-skill entries of every team at reputations 0 to `below` - 1 now, so they
+    // stay what the catalogue answered when the tables were made.
+    void AskTeamSkills(int below) {
+        for (int team = 1; team < kTeams; ++team)
+            for (int reputation = 0; reputation < below; ++reputation) TeamSkills(reputation, static_cast<CardTeam>(team));
+    }
 
     // Tuning values, read once.
     int teamCardsRequired = 0;

@@ -12,6 +12,32 @@
 
 namespace Zeph {
 
+namespace {
+
+// Team levels a battle reads at most (cards played of a team plus a paragon's level and an
+// adaptation); their team skills are asked once when the tables are made.
+constexpr int kKeptTeamLevels = 64;
+
+// The catalogue's skill definitions by skill number, held for the tables' life, and the team
+// skills the battles will read asked now: a lookup during a battle answers as the catalogue
+// stood when the tables were made, even if it has loaded again meanwhile.
+std::vector<std::shared_ptr<const SkillData>> DefinitionsBySkill(const CharacterManager& catalogue,
+                                                                 BattleCore::BattleTables& tables) {
+    tables.AskTeamSkills(kKeptTeamLevels);
+    std::vector<std::shared_ptr<const SkillData>> bySkill;
+    const auto& definitions = catalogue.skillDatas();
+    for (const auto& entry : definitions) {
+        const auto& definition = entry.second;
+        if (!definition || static_cast<int>(definition->id) < 0 || static_cast<int>(definition->id) > 4096) continue;
+        const auto index = static_cast<std::size_t>(definition->id);
+        if (index >= bySkill.size()) bySkill.resize(index + 1);
+        bySkill[index] = definition;
+    }
+    return bySkill;
+}
+
+}  // namespace
+
 struct KeptCore::Tables {
     Tables(const CharacterManager& catalogue, std::uint64_t contentGeneration, std::uint64_t tuningGeneration)
         : catalogue(&catalogue), contentGeneration(contentGeneration), tuningGeneration(tuningGeneration), tables(catalogue) {}
@@ -34,6 +60,8 @@ struct KeptCore::Tables {
     std::array<const void*, 256> memos{};
     std::unordered_set<const void*> held;
     std::vector<std::shared_ptr<const void>> kept;
+    // What the battle-time lookups answer (see DefinitionsBySkill).
+    std::vector<std::shared_ptr<const SkillData>> definitions = DefinitionsBySkill(*catalogue, tables);
 };
 
 namespace {
@@ -84,6 +112,14 @@ KeptCore::KeptCore(std::shared_ptr<Tables> tables)
 KeptCore::~KeptCore() = default;
 
 BattleCore::BattleTables& KeptCore::tables() { return m_tables->tables; }
+
+const SkillData* KeptCore::SkillDefinition(Skills skill) const {
+    const auto index = static_cast<std::size_t>(skill);
+    const auto& definitions = m_tables->definitions;
+    return index < definitions.size() ? definitions[index].get() : nullptr;
+}
+
+const TeamSkillSet& KeptCore::TeamSkills(int reputation, CardTeam team) { return m_tables->tables.TeamSkills(reputation, team); }
 
 KeptCore::Ptr KeptCore::Take(const CharacterManager& catalogue, const CombatInfo& info) {
     const std::uint64_t contentGeneration = catalogue.contentGeneration();

@@ -15,10 +15,12 @@
 // thread takes the same one, with its lists' room, so a battle once set up takes no heap
 // memory. Two battles alive at once take two cores over the same tables.
 //
-// Per thread, like the battles (see ThreadBattles, BattleScratch).
+// Per thread, like the battles (see ThreadBattles, BattleLookups).
 
 #include <memory>
 
+#include "cards/SkillData.h"
+#include "cards/TeamSkillData.h"
 #include "combat/core/BattleTables.h"
 #include "combat/core/LeanBattle.h"
 
@@ -39,6 +41,11 @@ public:
 
     BattleCore::LeanBattle& battle() { return *m_battle; }
     BattleCore::BattleTables& tables();
+    // What a lookup during the battle answers (CombatServices, the shell's shown events): the
+    // catalogue's definition of a skill as the tables were made, held by them for their life
+    // (none without one), and the team skills a team reaches at a reputation, as the core reads them.
+    const SkillData* SkillDefinition(Skills skill) const;
+    const TeamSkillSet& TeamSkills(int reputation, CardTeam team);
 
     struct Tables;  // the tables with their key and the definitions they hold
     explicit KeptCore(std::shared_ptr<Tables> tables);
