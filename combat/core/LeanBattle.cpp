@@ -63,6 +63,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_attacksRun = 0;
     m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
     m_phase = CombatPhase::Setup;
+    SetSink(sink);
 
     const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
     const SideSetup* setups[2] = {&home, &away};
@@ -440,7 +441,7 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
     for (int i = 0; i < field.count; ++i)
         if (m_cards[field[i]].health < 1) dead.push_back(field[i]);
     for (int i = 0; i < dead.count; ++i) {
-        if (m_sink) m_sink->OnCardLeftField(dead[i], *this);
+        if (m_cardSink) m_cardSink->OnCardLeftField(dead[i], *this);
         field.EraseAt(field.IndexOf(dead[i]));
         m_cards[dead[i]].onField = false;
         ResetCard(dead[i]);

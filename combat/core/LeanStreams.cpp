@@ -91,10 +91,10 @@ bool LeanBattle::PerformFollowUp() {
     if (f.kind == FollowUp::Kind::Counterattack) {
         if (m_cards[f.attacker].health >= 1 && Skill(Skills::Counterattack).defined)
             ApplyDamage(f.attacker, f.amount, Skill(Skills::Counterattack).damageType, Skills::Counterattack);
-        if (m_sink) m_sink->OnFollowUp(f, *this);
+        if (m_cardSink) m_cardSink->OnFollowUp(f, *this);
     } else if (f.amount != 0) {
         if (Skill(Skills::Leech).defined) ApplyDamage(f.attacker, -f.amount, Skill(Skills::Leech).damageType, Skills::Leech);
-        if (m_sink) m_sink->OnFollowUp(f, *this);
+        if (m_cardSink) m_cardSink->OnFollowUp(f, *this);
     }
     return true;
 }
