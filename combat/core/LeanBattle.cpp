@@ -63,6 +63,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_attacksRun = 0;
     m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
     m_phase = CombatPhase::Setup;
+    SetSink(sink);
 
     const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
     const SideSetup* setups[2] = {&home, &away};
@@ -145,25 +146,31 @@ void LeanBattle::Shuffle(RefList& deck) {
         order = up;
     }
     // Riffle: one to two cards at a time from each half in turn, the bottom half first; a half
-    // that has run out is passed over without a draw, and the riffle ends when both have.
-    std::size_t top = 0, bottom = half, size = 0;
-    for (;;) {
-        if (bottom < n) {
-            // One or two cards (Range(1, 3)), as many as the half still holds.
-            const bool two = Range(1, 3) == 2;
-            cards[size++] = order[bottom++];
-            if (two && bottom < n) cards[size++] = order[bottom++];
-        } else if (top >= half) {
-            break;
+    // that has run out is passed over without a draw, and the riffle ends when both have. A draw
+    // of two is Range(1, 3) == 2; the system generator answers it without the floating-point range.
+    const auto riffle = [&](auto drawsTwo) {
+        std::size_t top = 0, bottom = half, size = 0;
+        for (;;) {
+            if (bottom < n) {
+                const bool two = drawsTwo();
+                cards[size++] = order[bottom++];
+                if (two && bottom < n) cards[size++] = order[bottom++];
+            } else if (top >= half) {
+                break;
+            }
+            if (top < half) {
+                const bool two = drawsTwo();
+                cards[size++] = order[top++];
+                if (two && top < half) cards[size++] = order[top++];
+            } else if (bottom >= n) {
+                break;
+            }
         }
-        if (top < half) {
-            const bool two = Range(1, 3) == 2;
-            cards[size++] = order[top++];
-            if (two && top < half) cards[size++] = order[top++];
-        } else if (bottom >= n) {
-            break;
-        }
-    }
+    };
+    if (Hexling::Core::Math::VuSystemRandomizer* const system = m_system)
+        riffle([system] { return system->DrawTwoOfOneToThree(); });
+    else
+        riffle([this] { return m_randomizer->Range(1, 3) == 2; });
 }
 
 // --- the phase machine -----------------------------------------------------------------------
@@ -434,7 +441,7 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
     for (int i = 0; i < field.count; ++i)
         if (m_cards[field[i]].health < 1) dead.push_back(field[i]);
     for (int i = 0; i < dead.count; ++i) {
-        if (m_sink) m_sink->OnCardLeftField(dead[i], *this);
+        if (m_cardSink) m_cardSink->OnCardLeftField(dead[i], *this);
         field.EraseAt(field.IndexOf(dead[i]));
         m_cards[dead[i]].onField = false;
         ResetCard(dead[i]);

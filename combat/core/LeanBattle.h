@@ -249,6 +249,10 @@ public:
     virtual void OnDrewCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
     virtual void OnPlayedCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
     virtual void OnFinished(const LeanBattle& battle) = 0;
+    // Whether the card notifications below are heard (every one from OnCardHealthChanged to
+    // OnFollowUp but the paragon's health and the team reputation): a sink answering false is
+    // told none of them. Asked when the sink is attached.
+    virtual bool HearsCardChanges() const { return true; }
     // A card's changes, at the moment a rule makes them (what a card observer is told).
     virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
     virtual void OnCardDied(Ref, const LeanBattle&) {}
@@ -300,7 +304,10 @@ public:
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
     // The sink told from now on (Start's until then); none: nobody is told.
-    void SetSink(IBattleSink* sink) { m_sink = sink; }
+    void SetSink(IBattleSink* sink) {
+        m_sink = sink;
+        m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
+    }
     // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
     void SetAI(int sideIndex, AIType ai, bool hasAI) {
         m_sides[static_cast<std::size_t>(sideIndex)].ai = ai;
@@ -517,7 +524,7 @@ private:
         const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
         if (next == previous || next > maximum) return;
         card.health = next;
-        if (m_sink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
+        if (m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
     }
     void TellHealthChanged(Ref card, int previous, const HealthChange& change);
     void SetAttack(Ref ref, int value) {
@@ -525,14 +532,14 @@ private:
         if (value == card.attack) return;
         const int previous = card.attack;
         card.attack = std::max(value, 0);
-        if (m_sink) m_sink->OnCardAttackChanged(ref, previous, *this);
+        if (m_cardSink) m_cardSink->OnCardAttackChanged(ref, previous, *this);
     }
     void RecomputeAttack(Ref ref) {
         SetAttack(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
     }
     void RecomputeSilence(Ref ref) {
         m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
-        if (m_sink) m_sink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+        if (m_cardSink) m_cardSink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
     }
     int CanCardAttack(Ref ref) {  // how many attacks the card makes now
         const CardState& card = m_cards[ref];
@@ -554,7 +561,7 @@ private:
     void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
         if (m_cards[ref].health < 1) return;
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (m_sink) m_sink->OnCastReceived(ref, cast, *this);
+        if (m_cardSink) m_cardSink->OnCastReceived(ref, cast, *this);
         if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
         if (cast.landing == Landing::Lasting)
             AddLastingEffect(ref, castIndex);
@@ -581,7 +588,7 @@ private:
     void ReduceSummoningSickness(Ref card) {
         if (Strength(Kind::icebeam, card) > 0) return;
         m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
-        if (m_sink) m_sink->OnCardSicknessChanged(card, *this);
+        if (m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
     }
     void RemoveStartOfTurnSkills(Ref card) {
         // Nothing to take off, however many marks are due.
@@ -609,10 +616,10 @@ private:
     void ReduceStealth(Ref card);  // the card carries stealth
     void Reapply(Ref card, Skills skill);
     void Announce(Ref caster, const SlotSkill& skill) {
-        if (m_sink) m_sink->OnCastAnnounced(caster, skill, *this);
+        if (m_cardSink) m_cardSink->OnCastAnnounced(caster, skill, *this);
     }
     void StatusIcon(Ref card, int cast) {
-        if (m_sink) m_sink->OnCardStatusIcon(card, m_casts[static_cast<std::size_t>(cast)].skillId(),
+        if (m_cardSink) m_cardSink->OnCardStatusIcon(card, m_casts[static_cast<std::size_t>(cast)].skillId(),
                                              m_casts[static_cast<std::size_t>(cast)].intensity, *this);
     }
 
@@ -654,6 +661,7 @@ private:
     Hexling::Core::Math::IRandomizer* m_randomizer = nullptr;
     Hexling::Core::Math::VuSystemRandomizer* m_system = nullptr;  // the randomizer, when of exactly that class
     IBattleSink* m_sink = nullptr;
+    IBattleSink* m_cardSink = nullptr;  // the sink when it hears card changes, else none
     std::array<CardState, kMaxCards> m_cards{};
     int m_cardCount = 0;
     std::array<SideState, 2> m_sides{};

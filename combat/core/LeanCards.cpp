@@ -39,8 +39,8 @@ void LeanBattle::RemoveCast(int cast) {
 // --- health and attack ------------------------------------------------------------------------
 
 void LeanBattle::TellHealthChanged(Ref ref, int previous, const HealthChange& change) {
-    m_sink->OnCardHealthChanged(ref, previous, change, *this);
-    if (m_cards[ref].health <= 0) m_sink->OnCardDied(ref, *this);
+    m_cardSink->OnCardHealthChanged(ref, previous, change, *this);
+    if (m_cards[ref].health <= 0) m_cardSink->OnCardDied(ref, *this);
 }
 
 // --- queries ----------------------------------------------------------------------------------------
@@ -284,7 +284,7 @@ void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
             break;
         case Skills::Inspire:
         case Skills::Challenge: {
-            if (S == Skills::Inspire && m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, true, *this);
+            if (S == Skills::Inspire && m_cardSink) m_cardSink->OnCardHasSkill(ref, Skills::Inspire, true, *this);
             const Ref caster = m_casts[static_cast<std::size_t>(castIndex)].caster;
             if (caster >= kMaxCards || !Carries(ref, S == Skills::Inspire ? EffectFlag::Inspire : EffectFlag::Challenge)) break;
             collected.clear();
@@ -342,7 +342,7 @@ void LeanBattle::StripEffects(Ref ref, Skills S) {
         strip(EffectFlag::Buff | EffectFlag::Rage | EffectFlag::Inspire, [&](const Cast& c) {
             return isType(c, SkillType::Buff) || c.skillId() == Skills::Rage || c.skillId() == Skills::Inspire;
         }, AnimHint::Cleansed);
-        if (m_sink) m_sink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
+        if (m_cardSink) m_cardSink->OnCardHasSkill(ref, Skills::Inspire, false, *this);
         SetAttack(ref, card.baseAttack);
     } else if (S == Skills::Cleanse) {
         strip(EffectFlag::Debuff, [&](const Cast& c) { return isType(c, SkillType::Debuff) || c.skillId() == Skills::Poison; },
@@ -363,7 +363,7 @@ void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hi
             for (int* next = at + 1; next != end; ++at, ++next) *at = *next;
             effects.pop_back();
         }
-        if (m_sink) m_sink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(casts[i])].skillId(), hint, *this);
+        if (m_cardSink) m_cardSink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(casts[i])].skillId(), hint, *this);
     }
     std::uint32_t flags = 0;
     for (int e : effects) flags |= m_casts[static_cast<std::size_t>(e)].flags;

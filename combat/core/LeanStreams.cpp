@@ -91,10 +91,10 @@ bool LeanBattle::PerformFollowUp() {
     if (f.kind == FollowUp::Kind::Counterattack) {
         if (m_cards[f.attacker].health >= 1 && Skill(Skills::Counterattack).defined)
             ApplyDamage(f.attacker, f.amount, Skill(Skills::Counterattack).damageType, Skills::Counterattack);
-        if (m_sink) m_sink->OnFollowUp(f, *this);
+        if (m_cardSink) m_cardSink->OnFollowUp(f, *this);
     } else if (f.amount != 0) {
         if (Skill(Skills::Leech).defined) ApplyDamage(f.attacker, -f.amount, Skill(Skills::Leech).damageType, Skills::Leech);
-        if (m_sink) m_sink->OnFollowUp(f, *this);
+        if (m_cardSink) m_cardSink->OnFollowUp(f, *this);
     }
     return true;
 }
@@ -136,44 +136,57 @@ void LeanBattle::BeginPhaseStream() {
     }
 }
 
-// The next slot cast event of the card in the cursor's lane; false once its slots are done.
-// Running through, each event is run where it is made and the walk goes on from the state a
-// re-entry would read (the same steps in the same order); it then answers false at the end.
+// The next slot cast event of the card in the cursor's lane; false once its slots are done. The
+// walk keeps its slot in a local and writes the cursor back only where it stops: a cast with an
+// event ready (to go on with when the walk is entered again) or the end of the card's slots.
+// Running through, each event is run where it is made and the cast goes on as a re-entry would
+// take it (the same steps in the same order); the walk then answers false at the end.
 template <LeanBattle::Walk kWalk>
 bool LeanBattle::NextSlotEvent(Ref card) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
     const unsigned casting = c.casting;
-    while (c.slot < 3) {
-        if (!c.inCast) {
-            const unsigned left = casting >> c.slot;
-            if (left == 0) {
-                c.slot = 3;
-                break;
-            }
-            c.slot += std::countr_zero(left);
-        }
-        const SlotSkill& skill = def.slots[static_cast<std::size_t>(c.slot)];
-        if (!c.inCast) {
-            if (!CastPrologue(skill, card, c.slot, c.lane)) {
-                ++c.slot;
-                continue;
-            }
-            c.inCast = true;
-            c.cast = CastCursor{};
-        }
+    int slot = c.slot;
+    if (c.inCast) {
+        // The running cast's event has been resolved: its next step, or its end.
+        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
         if (c.cast.step > 0 && skill.id != Skills::Leadership) {
             ++c.cast.step;  // the branch's one event has run
-            CastAfterEvent(skill, card, c.slot);
-        } else if (CastStep(skill, card, c.slot, c.cast)) {
-            if constexpr (kWalk == Walk::Step) return true;
-            RunThroughEvent<kWalk>();
-            continue;
+            CastAfterEvent(skill, card, slot);
+        } else if (CastStep(skill, card, slot, c.cast)) {
+            return true;
         }
         CastEpilogue(skill);
         c.inCast = false;
-        ++c.slot;
+        ++slot;
     }
+    for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
+        slot += std::countr_zero(left);
+        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
+        if (CastPrologue(skill, card, slot, c.lane)) {
+            c.cast = CastCursor{};
+            if (CastStep(skill, card, slot, c.cast)) {
+                if constexpr (kWalk == Walk::Step) {
+                    c.slot = slot;
+                    c.inCast = true;
+                    return true;
+                } else {
+                    for (;;) {
+                        RunThroughEvent<kWalk>();
+                        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+                            ++c.cast.step;  // the branch's one event has run
+                            CastAfterEvent(skill, card, slot);
+                            break;
+                        }
+                        if (!CastStep(skill, card, slot, c.cast)) break;
+                    }
+                }
+            }
+            CastEpilogue(skill);
+        }
+        ++slot;
+    }
+    c.slot = 3;
     return false;
 }
 

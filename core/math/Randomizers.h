@@ -31,6 +31,13 @@ public:
         const double d = static_cast<double>(static_cast<std::int64_t>(systemRNG() >> 11)) * 0x1.0p-53;
         return static_cast<std::int32_t>(d * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
     }
+    bool DrawTwoOfOneToThree() { return IsTwoOfOneToThree(systemRNG()); }  // Range(1, 3) == 2, without the doubles
+    // Whether the number gives 2 in Range(1, 3): the upper half of the 53 bits, except the very
+    // top value, whose 2 * d + 1 rounds up to 3.
+    static bool IsTwoOfOneToThree(std::uint64_t number) {
+        // number >> 11 in [2^52, 2^53 - 1): one unsigned comparison (below 2^63 the difference wraps).
+        return number - (1ULL << 63) < 0x7FFFFFFFFFFFF800ULL;
+    }
 
 private:
     MersenneTwister64 systemRNG;

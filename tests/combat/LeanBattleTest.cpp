@@ -106,6 +106,72 @@ TEST_F(LeanBattleTest, StepByStepPlayReplaysTheRecordedBattles) {
     }
 }
 
+// A hashing sink that counts the card notifications it is told, hearing them or not.
+class CardCountingSink final : public Zeph::BattleCore::IBattleSink {
+public:
+    using Battle = Zeph::BattleCore::LeanBattle;
+    using Ref = Zeph::BattleCore::Ref;
+    explicit CardCountingSink(bool hears) : m_hears(hears) {}
+    LeanHashingSink hash;
+    int cardNotifications = 0;
+    bool HearsCardChanges() const override { return m_hears; }
+    void OnPhaseChanged(Zeph::CombatPhase p, const Battle& b) override { hash.OnPhaseChanged(p, b); }
+    void OnTurnChanged(Zeph::PlayerTeam t, int r, const Battle& b) override { hash.OnTurnChanged(t, r, b); }
+    void OnEvent(const Zeph::BattleCore::EventRecord& e, const Battle& b) override { hash.OnEvent(e, b); }
+    void OnDrewCard(Zeph::PlayerTeam t, Ref c, const Battle& b) override { hash.OnDrewCard(t, c, b); }
+    void OnPlayedCard(Zeph::PlayerTeam t, Ref c, const Battle& b) override { hash.OnPlayedCard(t, c, b); }
+    void OnFinished(const Battle& b) override { hash.OnFinished(b); }
+    void OnCardHealthChanged(Ref, int, const Zeph::BattleCore::HealthChange&, const Battle&) override { ++cardNotifications; }
+    void OnCardDied(Ref, const Battle&) override { ++cardNotifications; }
+    void OnCardAttackChanged(Ref, int, const Battle&) override { ++cardNotifications; }
+    void OnCardSicknessChanged(Ref, const Battle&) override { ++cardNotifications; }
+    void OnCardSilenceChanged(Ref, bool, const Battle&) override { ++cardNotifications; }
+    void OnCardStatusIcon(Ref, Zeph::Skills, int, const Battle&) override { ++cardNotifications; }
+    void OnCardEffectRemoved(Ref, Zeph::Skills, Zeph::AnimHint, const Battle&) override { ++cardNotifications; }
+    void OnCardHasSkill(Ref, Zeph::Skills, bool, const Battle&) override { ++cardNotifications; }
+    void OnCardLeftField(Ref, const Battle&) override { ++cardNotifications; }
+    void OnCastAnnounced(Ref, const Zeph::BattleCore::SlotSkill&, const Battle&) override { ++cardNotifications; }
+    void OnCastReceived(Ref, const Zeph::BattleCore::Cast&, const Battle&) override { ++cardNotifications; }
+    void OnFollowUp(const Zeph::BattleCore::FollowUp&, const Battle&) override { ++cardNotifications; }
+
+private:
+    bool m_hears;
+};
+
+TEST_F(LeanBattleTest, ASinkDeafToCardChangesIsToldNoneAndTheBattlesStayTheSame) {
+    // A sink that does not hear card changes is told none of them, attached at the start or
+    // later; the battles and the rest of what it is told are the recorded ones.
+    const auto recorded = RecordedBattles();
+    ASSERT_GE(recorded.size(), 100u);
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle battle(tables);
+    for (const bool hears : {true, false}) {
+        int told = 0;
+        for (std::size_t i = 0; i < 100; ++i) {
+            const std::uint64_t seed = recorded[i].seed;
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+            CardCountingSink sink(hears);
+            sink.hash.Reset();
+            const bool attachLater = i % 2 == 1;
+            battle.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
+                         {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+                         randomizer, info.startingTeam, attachLater ? nullptr : &sink);
+            if (attachLater) battle.SetSink(&sink);  // before the first step: told everything
+            const BattleSummary summary{seed, static_cast<int>(battle.RunToOutcome()), battle.round(),
+                                        battle.paragonHealth(Zeph::PlayerTeam::HomeTeam),
+                                        battle.paragonHealth(Zeph::PlayerTeam::AwayTeam), battle.eventsRun(), battle.attacksRun(),
+                                        sink.hash.value()};
+            EXPECT_EQ(summary, recorded[i]) << (hears ? "hearing " : "deaf ") << summary.Line();
+            told += sink.cardNotifications;
+        }
+        if (hears)
+            EXPECT_GT(told, 1000) << "a hearing sink is told the card changes";
+        else
+            EXPECT_EQ(told, 0) << "a deaf sink is told no card change";
+    }
+}
+
 TEST_F(LeanBattleTest, BenchmarkBattlesMatchTheEngine) {
     // The benchmark's decks: the lean core and CombatInstance give the same summaries.
     LeanReplay lean(*world);

@@ -96,7 +96,7 @@ public:
     void ResetCard(Ref card) { b.ResetCard(card); }
     void Reapply(Ref card, Skills skill) { b.Reapply(card, skill); }
     void ReduceSummoningSickness(Ref card) { b.ReduceSummoningSickness(card); }
-    void SetSink(IBattleSink* sink) { b.m_sink = sink; }
+    void SetSink(IBattleSink* sink) { b.SetSink(sink); }
     // Whether every card's running strength of every kind equals the sum of the live entries
     // of every cast, added in the order they were made.
     bool StrengthsMatchEntries() const {

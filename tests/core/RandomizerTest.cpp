@@ -95,6 +95,22 @@ TEST(SystemRandomizerTest, InlineRangeDrawsWhatTheVirtualOneDraws) {
     }
 }
 
+// The riffle's one-or-two draw without the floating-point range: the same answer as
+// Range(1, 3) == 2 for every number, including the top one, whose 2 * d + 1 rounds up to 3.
+TEST(SystemRandomizerTest, TwoOfOneToThreeAnswersAsTheRange) {
+    const auto byRange = [](std::uint64_t number) {
+        const double d = static_cast<double>(static_cast<std::int64_t>(number >> 11)) * 0x1.0p-53;
+        return static_cast<std::int32_t>(d * 2.0 + 1.0) == 2;
+    };
+    for (const std::uint64_t number : {0ULL, 1ULL << 62, (1ULL << 63) - 1, 1ULL << 63, (1ULL << 63) + 2048,
+                                       0xFFFFFFFFFFFFF000ULL, 0xFFFFFFFFFFFFF7FFULL, 0xFFFFFFFFFFFFF800ULL,
+                                       0xFFFFFFFFFFFFFFFFULL})
+        EXPECT_EQ(VuSystemRandomizer::IsTwoOfOneToThree(number), byRange(number)) << std::hex << number;
+    EXPECT_FALSE(VuSystemRandomizer::IsTwoOfOneToThree(0xFFFFFFFFFFFFFFFFULL)) << "the top number draws 3";
+    VuSystemRandomizer a(99), b(99);
+    for (int i = 0; i < 2000; ++i) ASSERT_EQ(a.DrawTwoOfOneToThree(), b.DrawRange(1, 3) == 2) << "draw " << i;
+}
+
 TEST(SystemRandomizerTest, IntegerRangeTruncatesTowardZero) {
     // Range(-3, 3): values in (-1, 0) and [0, 1) both truncate to 0, so 0 comes out twice as often.
     VuSystemRandomizer rng(7);
