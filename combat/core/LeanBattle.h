@@ -542,6 +542,7 @@ private:
     }
     void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
+    void LandInstant(Ref card, int cast);                   // an instant cast that may change the card
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
