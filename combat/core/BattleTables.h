@@ -76,6 +76,8 @@ struct SlotSkill {
     int intensity = 0;
     int coolDown = 0;
     CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
+    // --- skill landings and casts: read from the definition once per card level ---
+    bool offensive = false;  // aimed at the opposing side (the opposing row's stealth counts down after a cast)
 };
 
 // A card definition at one level.

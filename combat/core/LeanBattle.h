@@ -407,12 +407,7 @@ private:
     }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
-        const SkillEntry& entry = Skill(skill.id);
-        if (!entry.defined) return;
-        const SkillTarget target = entry.target;
-        if (target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
-            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll)
-            ReduceOpposingStealth();
+        if (skill.offensive) ReduceOpposingStealth();
     }
     void ReduceOpposingStealth();
     // After a one-event branch's event has been resolved: what the branch does then.
