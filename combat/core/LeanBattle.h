@@ -381,7 +381,7 @@ private:
     void RemoveDeadCards(int sideIndex);
 
     // --- streams (LeanStreams.cpp) ---
-    bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
+    bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane (LeanCardCasts.cpp)
     bool NextTeamEvent();              // the next event of the paragon's team skills
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;

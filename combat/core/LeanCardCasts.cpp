@@ -1,9 +1,11 @@
-// A card's cast of one slot skill, step by step, in the order CombatInstance's cast frame
-// runs it: the prologue (silence and frost, the cooldown entry, the caster's lane), the
+// A card's casts: the walk over its casting slots, and the cast of one slot skill step by step
+// in the order CombatInstance's cast frame runs it: the prologue (silence and frost, the cooldown entry, the caster's lane), the
 // skill's branch one event at a time (the step after an event runs once the event has been
 // resolved, so later picks see its effects), and the epilogue (the opposing row's stealth
 // countdown after an offensive cast). Plain functions, so the phase stream's one coroutine
 // frame is all a cast takes.
+
+#include <bit>
 
 #include "combat/core/LeanBattle.h"
 
@@ -13,6 +15,45 @@ void LeanBattle::ReduceOpposingStealth() {
     // A copy: the walk must not see the row change under it.
     const RefList row = m_sides[static_cast<std::size_t>(Opposing())].field;
     for (int i = 0; i < row.count; ++i) ReduceInvisibilityCounter(row[i]);
+}
+
+// The next slot cast event of the card in the cursor's lane; false once its slots are done. The
+// walk keeps its slot in a local and writes the cursor back only where it stops: a cast with
+// an event ready (to go on with when the walk is entered again) or the end of the card's slots.
+bool LeanBattle::NextSlotEvent(Ref card) {
+    PhaseCursor& c = m_cursor;
+    const CardLevel& def = *m_cards[card].def;
+    const unsigned casting = c.casting[static_cast<std::size_t>(c.lane)];
+    int slot = c.slot;
+    if (c.inCast) {
+        // The running cast's event has been resolved: its next step, or its end.
+        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
+        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+            ++c.cast.step;  // the branch's one event has run
+            CastAfterEvent(skill, card, slot);
+        } else if (CastStep(skill, card, slot, c.cast)) {
+            return true;
+        }
+        CastEpilogue(skill);
+        c.inCast = false;
+        ++slot;
+    }
+    for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
+        slot += std::countr_zero(left);
+        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
+        if (CastPrologue(skill, card, slot, c.lane)) {
+            c.cast = CastCursor{};
+            if (CastStep(skill, card, slot, c.cast)) {
+                c.slot = slot;
+                c.inCast = true;
+                return true;
+            }
+            CastEpilogue(skill);
+        }
+        ++slot;
+    }
+    c.slot = 3;
+    return false;
 }
 
 bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {

@@ -149,42 +149,6 @@ void LeanBattle::BeginPhaseStream() {
     }
 }
 
-// The next slot cast event of the card in the cursor's lane; false once its slots are done.
-bool LeanBattle::NextSlotEvent(Ref card) {
-    PhaseCursor& c = m_cursor;
-    const CardLevel& def = *m_cards[card].def;
-    const unsigned casting = c.casting[static_cast<std::size_t>(c.lane)];
-    while (c.slot < 3) {
-        if (!c.inCast) {
-            const unsigned left = casting >> c.slot;
-            if (left == 0) {
-                c.slot = 3;
-                break;
-            }
-            c.slot += std::countr_zero(left);
-        }
-        const SlotSkill& skill = def.slots[static_cast<std::size_t>(c.slot)];
-        if (!c.inCast) {
-            if (!CastPrologue(skill, card, c.slot, c.lane)) {
-                ++c.slot;
-                continue;
-            }
-            c.inCast = true;
-            c.cast = CastCursor{};
-        }
-        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
-            ++c.cast.step;  // the branch's one event has run
-            CastAfterEvent(skill, card, c.slot);
-        } else if (CastStep(skill, card, c.slot, c.cast)) {
-            return true;
-        }
-        CastEpilogue(skill);
-        c.inCast = false;
-        ++c.slot;
-    }
-    return false;
-}
-
 // BeforeCombat: the team-skill stream, then each field card's casts in lane order.
 // Combat: lane by lane, the card's casts then its attacks.
 bool LeanBattle::NextPhaseEvent() {
