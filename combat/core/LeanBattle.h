@@ -411,13 +411,14 @@ private:
     }
     void ReduceOpposingStealth();
     // After a one-event branch's event has been resolved: what the branch does then.
-    void CastAfterEvent(const SlotSkill& skill, Ref caster, int slot) {
+    void CastAfterEvent(const SlotSkill& skill, Ref caster, int slot) {  // what the card's slot resolved to
+        if (skill.afterEvent == 0) return;
         CardState& self = m_cards[caster];
-        if (skill.id == Skills::Silence || skill.id == Skills::DisenchantAll) {
+        if (skill.afterEvent & SlotSkill::kStartsCooldown) {
             self.hasCooldown[static_cast<std::size_t>(slot)] = true;
             self.cooldown[static_cast<std::size_t>(slot)] = skill.coolDown;
         }
-        if (skill.id == Skills::Challenge) self.hasChallenged = true;
+        if (skill.afterEvent & SlotSkill::kChallenged) self.hasChallenged = true;
     }
 
     // --- casts and targets (LeanCasts.cpp) ---
