@@ -112,6 +112,14 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
         entry->slots[static_cast<std::size_t>(slot)] =
             SlotSkill{skill.skillID, skill.team.value_or(CardTeam::None), skill.team.has_value(), skill.skillIntesity,
                       skill.coolDown, definition.defined ? definition.activation : CombatPhase::Setup};
+        const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
+        entry->slots[static_cast<std::size_t>(slot)].offensive =
+            target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
+            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
+        entry->slots[static_cast<std::size_t>(slot)].afterEvent =
+            skill.skillID == Skills::Silence || skill.skillID == Skills::DisenchantAll ? SlotSkill::kStartsCooldown
+            : skill.skillID == Skills::Challenge                                       ? SlotSkill::kChallenged
+                                                                                       : std::uint8_t{0};
         if (skill.skillID != Skills::none) ++entry->skillCount;
         if (skill.skillID != Skills::none) {
             const CombatPhase activation = entry->slots[static_cast<std::size_t>(slot)].activation;

@@ -76,6 +76,11 @@ struct SlotSkill {
     int intensity = 0;
     int coolDown = 0;
     CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
+    // --- skill landings and casts: read from the definition once per card level ---
+    bool offensive = false;  // aimed at the opposing side (the opposing row's stealth counts down after a cast)
+    std::uint8_t afterEvent = 0;  // what its cast does once its one event has run (bits below)
+    static constexpr std::uint8_t kStartsCooldown = 1;  // the slot's cooldown starts (Silence, DisenchantAll)
+    static constexpr std::uint8_t kChallenged = 2;      // the caster has challenged (Challenge)
 };
 
 // A card definition at one level.

@@ -435,22 +435,18 @@ private:
     }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
-        const SkillEntry& entry = Skill(skill.id);
-        if (!entry.defined) return;
-        const SkillTarget target = entry.target;
-        if (target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
-            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll)
-            ReduceOpposingStealth();
+        if (skill.offensive) ReduceOpposingStealth();
     }
     void ReduceOpposingStealth();
     // After a one-event branch's event has been resolved: what the branch does then.
-    void CastAfterEvent(const SlotSkill& skill, Ref caster, int slot) {
+    void CastAfterEvent(const SlotSkill& skill, Ref caster, int slot) {  // what the card's slot resolved to
+        if (skill.afterEvent == 0) return;
         CardState& self = m_cards[caster];
-        if (skill.id == Skills::Silence || skill.id == Skills::DisenchantAll) {
+        if (skill.afterEvent & SlotSkill::kStartsCooldown) {
             self.hasCooldown[static_cast<std::size_t>(slot)] = true;
             self.cooldown[static_cast<std::size_t>(slot)] = skill.coolDown;
         }
-        if (skill.id == Skills::Challenge) self.hasChallenged = true;
+        if (skill.afterEvent & SlotSkill::kChallenged) self.hasChallenged = true;
     }
 
     // --- casts and targets (LeanCasts.cpp) ---
@@ -570,6 +566,7 @@ private:
     }
     void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
+    void LandInstant(Ref card, int cast);                   // an instant cast that may change the card
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first

@@ -29,11 +29,9 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         m_event.AddTarget(target);
         return true;
     };
+    // The walk calls again only for a branch of several events (Leadership); after a one-event
+    // branch's event it runs CastAfterEvent itself.
     const int step = cursor.step++;
-    if (step > 0 && skill.id != Skills::Leadership) {
-        CastAfterEvent(skill, caster, slot);
-        return false;
-    }
 
     switch (skill.id) {
         case Skills::Bulletproof:

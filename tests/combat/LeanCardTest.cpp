@@ -77,6 +77,36 @@ TEST_F(LeanCardTest, ResetRestoresNumbersAndDropsEffectsAndMarksButKeepsCooldown
     EXPECT_EQ(lean->card(card).cooldown[0], 2);
 }
 
+TEST_F(LeanCardTest, HealOnAnUndamagedCardChangesNothingButStillRecountsTheAttack) {
+    const Ref card = Card(10, 3);
+    access->Effect(card, Skills::Heal, 4, Zeph::BattleCore::kNoRef, Zeph::BattleCore::CastClass::Defense);
+    EXPECT_EQ(lean->card(card).health, 10);
+    EXPECT_TRUE(sink.calls.empty());
+    // An attack written past its strengths is recounted by the heal's landing as by any other.
+    access->SetAttack(card, 9);
+    access->Effect(card, Skills::HealAll, 4, Zeph::BattleCore::kNoRef, Zeph::BattleCore::CastClass::Defense);
+    EXPECT_EQ(lean->card(card).attack, 3);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"attack 3 9", "attack 9 3"}));
+    // A damaged card is healed up to its health and told so.
+    sink.calls.clear();
+    access->Damage(card, 6);
+    access->Effect(card, Skills::Heal, 4, Zeph::BattleCore::kNoRef, Zeph::BattleCore::CastClass::Defense);
+    EXPECT_EQ(lean->card(card).health, 8);
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"health 10 4 Physical", "health 4 8 Heal"}));
+}
+
+TEST_F(LeanCardTest, CastsAndEntriesBeyondTheRoomAFreshBattleMakes) {
+    // More shields than a fresh battle has room for casts and modifier entries: the room grows
+    // and every strength still equals its entries.
+    const Ref card = Card(10, 3);
+    access->SetSink(nullptr);
+    constexpr int kShields = 9000;
+    for (int i = 0; i < kShields; ++i) access->Effect(card, Skills::ForcefieldSelf, 1, card);
+    EXPECT_DOUBLE_EQ(lean->Strength(Kind::forceField, card), kShields);
+    EXPECT_EQ(static_cast<int>(lean->card(card).effects.size()), kShields);
+    EXPECT_TRUE(access->StrengthsMatchEntries());
+}
+
 TEST_F(LeanCardTest, FrozenCardKeepsItsSicknessAndZeroStillNotifies) {
     const Ref card = Card(10, 4, 2);
     access->AddStrength(Kind::icebeam, card, 1);

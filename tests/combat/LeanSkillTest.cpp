@@ -160,6 +160,26 @@ TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
     }
 }
 
+TEST_F(LeanSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
+    // The foe hides for two turns; the caster's cast then counts the opposing row's stealth
+    // down when the skill aims at that side, even when it found no visible target.
+    const struct {
+        Skills skill;
+        int stealthAfter;
+    } cases[] = {{Skills::Scratch, 1}, {Skills::ScratchAll, 1}, {Skills::Smash, 1}, {Skills::HealAll, 2}, {Skills::Bulletproof, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(EnumName(c.skill));
+        const Scene s = Build(c.skill, 1, 0, {Skill(Skills::Stealth, 2)});
+        access->SetTurn(PlayerTeam::AwayTeam);
+        access->RunBeforeCombat();
+        ASSERT_EQ(C(s.foe).invisibility, 2);
+        access->SetTurn(PlayerTeam::HomeTeam);
+        access->RunBeforeCombat();
+        EXPECT_EQ(C(s.foe).invisibility, c.stealthAfter);
+        EXPECT_EQ(C(s.foe).health, 10);  // hidden from every cast
+    }
+}
+
 TEST_F(LeanSkillTest, BulletproofIsNotRecastWhileItHolds) {
     const Scene s = Build(Skills::Bulletproof, 2, 0);
     access->RunBeforeCombat();
