@@ -12,6 +12,7 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattleTuning.h"
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
@@ -179,12 +180,15 @@ bool LeanShell::Quiet() {
     if (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
         Hexling::Core::VuEvents::supportsEventHistory())
         return false;
+    // The bus's answer holds for every battle of the thread until its listeners change.
+    thread_local std::uint64_t answeredAt = ~std::uint64_t{0};
+    thread_local bool nothingListens = false;
     const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
-    if (version != m_quietAt) {
-        m_nothingListens = NothingListens();
-        m_quietAt = version;
+    if (version != answeredAt) {
+        nothingListens = NothingListens();
+        answeredAt = version;
     }
-    return m_nothingListens;
+    return nothingListens;
 }
 
 bool LeanShell::NothingListens() const {
@@ -239,7 +243,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             case CombatPhase::Setup: {
                 m_core.StepSetup();
                 static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                if (BattleTuning::Current().startingHandSize > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
                 break;
             }
             case CombatPhase::PlayerDraw:
