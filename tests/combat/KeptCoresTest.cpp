@@ -7,6 +7,7 @@
 #include "cards/CardModelSeams.h"
 #include "core/base/VuLogger.h"
 #include "combat/LeanShell.h"
+#include "combat/state/BattleTuning.h"
 #include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
@@ -81,15 +82,15 @@ TEST_F(KeptCoresTest, ABattleReadsItsTuningValuesAsTheTableHoldsThemNowAndLogsAM
     const auto token = Hexling::Core::VuLogger::onLogError().Add([&missing](const Hexling::Core::LogEntry& entry) {
         missing += entry.message.value_or("").find("Unknown key \"teamCardsRequired\"") != std::string::npos;
     });
-    Start(7);
-    const int first = missing;
-    EXPECT_GE(first, 1);
-    Start(7);
-    EXPECT_EQ(missing, first + 1);  // the next battle reads it again
+    for (int battle = 1; battle <= 2; ++battle) {
+        EXPECT_EQ(Zeph::BattleTuning::Current().teamCardsRequired, Pemble::Core::VuStaticVariables::DEFAULT_INT);
+        EXPECT_EQ(missing, battle);  // every battle reads it again
+    }
     table->AddPair("teamCardsRequired", "2");
     for (int battle = 0; battle < 2; ++battle) EXPECT_EQ(Start(7).battle->teamCardsRequired(), 2);
+    EXPECT_EQ(Zeph::BattleTuning::Current().teamCardsRequired, 2);
     Hexling::Core::VuLogger::onLogError().Remove(token);
-    EXPECT_EQ(missing, first + 1);
+    EXPECT_EQ(missing, 2);
 }
 
 // A profile whose every team experience is the one given.
