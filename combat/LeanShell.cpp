@@ -297,7 +297,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (m_turnEnd == TurnEnd::Start) {
                     m_battle.doCoolDowns = false;
                     if (m_core.CheckOutcome()) break;
-                    CheckForBurnLoop();
+                    if (!m_quiet) CheckForBurnLoop();
                     if (m_core.DamageOverTime()) {
                         m_turnEnd = TurnEnd::DeathWait;
                         m_battle.mPhaseTimer = m_battle.m_deathDuration;
@@ -306,7 +306,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     m_turnEnd = TurnEnd::HandOver;
                     if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
                 } else {
-                    CheckForBurnLoop();
+                    if (!m_quiet) CheckForBurnLoop();
                     if (m_turnEnd == TurnEnd::DeathWait) {
                         if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
                         break;
@@ -317,7 +317,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 {
                     const int round = m_core.round();
                     m_core.EndTurn();
-                    if (m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
+                    // Unheard while quiet: nothing in this step has run a listener before it.
+                    if (!m_quiet && m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
                 }
                 break;
             case CombatPhase::RoundCleanup:
