@@ -79,8 +79,12 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its
     // own cards: both need the sides.
-    const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
-    const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
+    // Asked through the shell, which remembers each side's answer for the turns' choices.
+    LeanShell& deal = *battle.m_deal;
+    const CombatAI* homeAI = battle.AIOf(PlayerTeam::HomeTeam);
+    const CombatAI* awayAI = battle.AIOf(PlayerTeam::AwayTeam);
+    const auto home = homeAI ? deal.KindOfSide(0, *homeAI) : std::nullopt;
+    const auto away = awayAI ? deal.KindOfSide(1, *awayAI) : std::nullopt;
     if (battle.IsWatched() || !home || !away) battle.EnsureSides();
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
