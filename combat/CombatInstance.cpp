@@ -16,10 +16,12 @@
 #include "combat/LeanShell.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
+#include "combat/state/BattleTuning.h"
 #include "combat/state/ThreadBattles.h"
 #include "core/base/VuLogger.h"
 #include "core/math/IRandomizer.h"
 #include "core/math/VuRandomizer.h"
+#include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
 
@@ -67,26 +69,27 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     setPhase(CombatPhase::Setup);
     m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
 
-    CombatServices::BeginStatSession(STAT_SESSION_COMBAT, false);
-    CombatServices::BeginStatSession(m_combatInfo.combatType == CombatType::PVP ? STAT_SESSION_PVP : STAT_SESSION_PVE,
-                                     false);
-
-    // Deck statistics: the count of k is the number of cards of rarity k or higher.
-    int counts[6] = {0, 0, 0, 0, 0, 0};
-    if (m_combatInfo.playerDeck) {
-        for (const auto& card : m_combatInfo.playerDeck->cards) {
-            if (!card || !card->data()) continue;
-            for (int k = std::min(static_cast<int>(card->data()->rarity), 5); k >= 1; --k) ++counts[k];
+    if (Pemble::Core::VuStatManager::exists()) {  // without the statistics manager nothing is counted
+        CombatServices::BeginStatSession(STAT_SESSION_COMBAT, false);
+        CombatServices::BeginStatSession(m_combatInfo.combatType == CombatType::PVP ? STAT_SESSION_PVP : STAT_SESSION_PVE, false);
+        // Deck statistics: the count of k is the number of cards of rarity k or higher.
+        int counts[6] = {0, 0, 0, 0, 0, 0};
+        if (m_combatInfo.playerDeck) {
+            for (const auto& card : m_combatInfo.playerDeck->cards) {
+                if (!card || !card->data()) continue;
+                for (int k = std::min(static_cast<int>(card->data()->rarity), 5); k >= 1; --k) ++counts[k];
+            }
         }
+        for (int k = 0; k <= 5; ++k)
+            CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
     }
-    for (int k = 0; k <= 5; ++k)
-        CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
-    m_teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
-    m_maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
-    m_deathDuration = CombatServices::TuningFloat("deathDuration");
-    m_homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
-    m_awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"), 0.0f};
+    const BattleTuning& tuning = BattleTuning::Current();
+    m_teamCardsRequired = tuning.teamCardsRequired;
+    m_maxTimesNoChange = tuning.maxTimesNoChange;
+    m_deathDuration = tuning.deathDuration;
+    m_homeHandPosition = tuning.homeHandPosition;
+    m_awayHandPosition = tuning.awayHandPosition;
     DealSides();
 
     mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
@@ -156,9 +159,11 @@ void CombatInstance::Dispose() {
     m_combatObservers.clear();
     m_hasObserverList = false;
     setPhase(CombatPhase::Disposed);
-    CombatServices::EndStatSession(STAT_SESSION_COMBAT);
-    CombatServices::EndStatSession(STAT_SESSION_PVE);
-    CombatServices::EndStatSession(STAT_SESSION_PVP);
+    if (Pemble::Core::VuStatManager::exists()) {
+        CombatServices::EndStatSession(STAT_SESSION_COMBAT);
+        CombatServices::EndStatSession(STAT_SESSION_PVE);
+        CombatServices::EndStatSession(STAT_SESSION_PVP);
+    }
     TopDeckRelay::Leave(*this);
     Hexling::Core::VuEvents::RemoveListener(*this);
     currentPlayer = nullptr;

@@ -12,6 +12,7 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattleTuning.h"
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
@@ -78,8 +79,12 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its
     // own cards: both need the sides.
-    const auto home = KindOf(battle.AIOf(PlayerTeam::HomeTeam));
-    const auto away = KindOf(battle.AIOf(PlayerTeam::AwayTeam));
+    // Asked through the shell, which remembers each side's answer for the turns' choices.
+    LeanShell& deal = *battle.m_deal;
+    const CombatAI* homeAI = battle.AIOf(PlayerTeam::HomeTeam);
+    const CombatAI* awayAI = battle.AIOf(PlayerTeam::AwayTeam);
+    const auto home = homeAI ? deal.KindOfSide(0, *homeAI) : std::nullopt;
+    const auto away = awayAI ? deal.KindOfSide(1, *awayAI) : std::nullopt;
     if (battle.IsWatched() || !home || !away) battle.EnsureSides();
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
@@ -179,12 +184,15 @@ bool LeanShell::Quiet() {
     if (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
         Hexling::Core::VuEvents::supportsEventHistory())
         return false;
+    // The bus's answer holds for every battle of the thread until its listeners change.
+    thread_local std::uint64_t answeredAt = ~std::uint64_t{0};
+    thread_local bool nothingListens = false;
     const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
-    if (version != m_quietAt) {
-        m_nothingListens = NothingListens();
-        m_quietAt = version;
+    if (version != answeredAt) {
+        nothingListens = NothingListens();
+        answeredAt = version;
     }
-    return m_nothingListens;
+    return nothingListens;
 }
 
 bool LeanShell::NothingListens() const {
@@ -239,7 +247,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             case CombatPhase::Setup: {
                 m_core.StepSetup();
                 static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                if (BattleTuning::Current().startingHandSize > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
                 break;
             }
             case CombatPhase::PlayerDraw:
@@ -293,7 +301,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (m_turnEnd == TurnEnd::Start) {
                     m_battle.doCoolDowns = false;
                     if (m_core.CheckOutcome()) break;
-                    CheckForBurnLoop();
+                    if (!m_quiet) CheckForBurnLoop();
                     if (m_core.DamageOverTime()) {
                         m_turnEnd = TurnEnd::DeathWait;
                         m_battle.mPhaseTimer = m_battle.m_deathDuration;
@@ -302,7 +310,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     m_turnEnd = TurnEnd::HandOver;
                     if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
                 } else {
-                    CheckForBurnLoop();
+                    if (!m_quiet) CheckForBurnLoop();
                     if (m_turnEnd == TurnEnd::DeathWait) {
                         if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
                         break;
@@ -313,7 +321,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 {
                     const int round = m_core.round();
                     m_core.EndTurn();
-                    if (m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
+                    // Unheard while quiet: nothing in this step has run a listener before it.
+                    if (!m_quiet && m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
                 }
                 break;
             case CombatPhase::RoundCleanup:

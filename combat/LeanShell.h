@@ -193,8 +193,6 @@ private:
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
     QuietSink m_quietSink{*this};
-    std::uint64_t m_quietAt = ~std::uint64_t{0};  // the bus's registration version NothingListens answered for
-    bool m_nothingListens = false;
     bool m_quiet = false;             // what Quiet answered at the last step
     struct SeenAI {
         const CombatAI* ai;

@@ -6,11 +6,6 @@
 
 namespace Hexling::Core {
 
-bool MultiLock::IsLocked() const {
-    std::lock_guard guard(m_mutex);
-    return !m_locks.empty();
-}
-
 bool MultiLock::Lock(const NamedLock& key) { return LockKey(Key{key.identity(), key.ToString()}); }
 bool MultiLock::Lock(std::string_view key) { return LockKey(Key{nullptr, std::string(key)}); }
 bool MultiLock::Unlock(const NamedLock& key) { return UnlockKey(Key{key.identity(), key.ToString()}); }
@@ -20,6 +15,7 @@ bool MultiLock::LockKey(Key key) {
     std::lock_guard guard(m_mutex);
     if (std::any_of(m_locks.begin(), m_locks.end(), [&](const Key& k) { return k.Matches(key); })) return false;
     m_locks.push_back(std::move(key));
+    m_held.store(m_locks.size(), std::memory_order_release);
     return true;
 }
 
@@ -31,6 +27,7 @@ bool MultiLock::UnlockKey(const Key& key) {
         return false;
     }
     m_locks.erase(it);
+    m_held.store(m_locks.size(), std::memory_order_release);
     return m_locks.empty();
 }
 

@@ -4,10 +4,14 @@
 // Each owner of a reason holds its own key (usually a NamedLock kept for its whole life,
 // or a text), adds it when the reason begins and removes it when it ends. The lock never
 // blocks a thread; callers ask IsLocked() and act on the answer. There is no notification
-// when it becomes locked or free. Every operation runs under the instance's own
-// re-entrant mutex, so one MultiLock may be shared between threads.
+// when it becomes locked or free. Every operation that changes or lists the keys runs under
+// the instance's own re-entrant mutex, so one MultiLock may be shared between threads;
+// IsLocked reads the count of held keys, kept in step under that mutex, without taking it
+// (a battle asks every turn), and sees every change completed before it.
 // Trap: a key is counted once; locking a key twice and unlocking it once frees it.
 
+#include <atomic>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -23,7 +27,7 @@ public:
     MultiLock(const MultiLock&) = delete;
     MultiLock& operator=(const MultiLock&) = delete;
 
-    bool IsLocked() const;                        // true while any key is held
+    bool IsLocked() const { return m_held.load(std::memory_order_acquire) != 0; }  // true while any key is held
     bool Lock(const NamedLock& key);              // true when the key was not held yet
     bool Lock(std::string_view key);              // a text key: equal texts are the same key
     bool Unlock(const NamedLock& key);            // true when this removal left the lock free
@@ -43,6 +47,7 @@ private:
 
     mutable std::recursive_mutex m_mutex;
     std::vector<Key> m_locks;  // few keys at a time: a linear scan beats hashing
+    std::atomic<std::size_t> m_held{0};  // m_locks.size(), written under the mutex
 };
 
 }  // namespace Hexling::Core

@@ -5,7 +5,9 @@
 
 #include "bench/combat/replay/BattleReplay.h"
 #include "cards/CardModelSeams.h"
+#include "core/base/VuLogger.h"
 #include "combat/LeanShell.h"
+#include "combat/state/BattleTuning.h"
 #include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
@@ -57,6 +59,38 @@ TEST_F(KeptCoresTest, ABattleOnTheCoreDealsTheHandSizeOfTheTuningTableAsItIsNow)
     const Started started = Start(7);
     ASSERT_NE(started.core, nullptr);
     EXPECT_EQ(started.core->side(0).hand.count, 3);
+}
+
+TEST_F(KeptCoresTest, ABattleReadsItsTuningValuesAsTheTableHoldsThemNowAndLogsAMissingOneEveryTime) {
+    // Kept between battles while the table stays as it was; a new table's values, and a value
+    // missing from the table logged by every battle that reads it.
+    for (const char* required : {"3", "4"}) {
+        Pemble::Core::VuStaticVariables::Dump();
+        const auto table = Pemble::Core::VuStaticVariables::Create();
+        table->AddPair("teamCardsRequired", required);
+        table->AddPair("deathDuration", "1.5");
+        ReplayWorld::LoadShippedTuning();
+        for (int battle = 0; battle < 2; ++battle) {
+            const Started started = Start(7);
+            EXPECT_EQ(started.battle->teamCardsRequired(), std::stoi(required));
+        }
+    }
+    Pemble::Core::VuStaticVariables::Dump();
+    const auto table = Pemble::Core::VuStaticVariables::Create();
+    table->AddPair("startingHandSize", "3");
+    int missing = 0;
+    const auto token = Hexling::Core::VuLogger::onLogError().Add([&missing](const Hexling::Core::LogEntry& entry) {
+        missing += entry.message.value_or("").find("Unknown key \"teamCardsRequired\"") != std::string::npos;
+    });
+    for (int battle = 1; battle <= 2; ++battle) {
+        EXPECT_EQ(Zeph::BattleTuning::Current().teamCardsRequired, Pemble::Core::VuStaticVariables::DEFAULT_INT);
+        EXPECT_EQ(missing, battle);  // every battle reads it again
+    }
+    table->AddPair("teamCardsRequired", "2");
+    for (int battle = 0; battle < 2; ++battle) EXPECT_EQ(Start(7).battle->teamCardsRequired(), 2);
+    EXPECT_EQ(Zeph::BattleTuning::Current().teamCardsRequired, 2);
+    Hexling::Core::VuLogger::onLogError().Remove(token);
+    EXPECT_EQ(missing, 2);
 }
 
 // A profile whose every team experience is the one given.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -72,6 +74,35 @@ TEST(MultiLock, ConcurrentLockAndUnlockNeverLoseOrDuplicateAKey) {
     for (auto& th : threads) th.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(lock.GetLockNames().size(), static_cast<std::size_t>(kThreads));
+}
+
+TEST(MultiLock, AnotherThreadSeesTheLockHeldWhileAnyKeyIsAndFreeOnceNoneIs) {
+    // One key is held throughout while other threads take and give back theirs: a reader on
+    // its own thread never sees the lock free, and sees it free once every key is gone.
+    MultiLock lock;
+    NamedLock held("held");
+    ASSERT_TRUE(lock.Lock(held));
+    std::atomic<bool> done{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            NamedLock own("k" + std::to_string(t));
+            for (int r = 0; r < 3000; ++r) {
+                lock.Lock(own);
+                lock.Unlock(own);
+            }
+        });
+    std::atomic<int> seenFree{0};
+    std::thread reader([&] {
+        while (!done.load()) seenFree += lock.IsLocked() ? 0 : 1;
+    });
+    for (auto& th : threads) th.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(seenFree.load(), 0);
+    EXPECT_TRUE(lock.IsLocked());
+    EXPECT_TRUE(lock.Unlock(held));
+    EXPECT_FALSE(lock.IsLocked());
 }
 
 }  // namespace
