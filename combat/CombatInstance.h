@@ -206,7 +206,6 @@ private:
     std::uint64_t m_attacksRun = 0;
     // Tuning values read once per battle (the tuning table does not change during one).
     int m_teamCardsRequired = 0;
-    int m_maxTimesNoChange = 0;
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};

@@ -211,7 +211,7 @@ void LeanShell::Update(float deltaTime) {
         case CombatPhase::Setup: {
             m_core.StepSetup();
             static const CombatServices::EventName playOneShot("eventPlayOneShot");
-            if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+            if (m_kept->tables().startingHandSize > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
             break;
         }
         case CombatPhase::PlayerDraw:
