@@ -82,7 +82,6 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     for (int k = 0; k <= 5; ++k)
         CombatServices::SetStat({"CombatStartedWithNCardsInDeck_", CombatServices::RarityName(static_cast<Rarity>(k))}, counts[k]);
 
-    m_teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
     m_deathDuration = CombatServices::TuningFloat("deathDuration");
     m_homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
     m_awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"), 0.0f};
