@@ -187,8 +187,6 @@ private:
     int m_round = 0;
     float mSecondsUntilAction = -1.0f;
     float mSecondsSoFar = 0.0f;
-    const CombatAnimInfo* mMeAttackAnimInfo = nullptr;
-    const CombatAnimInfo* mMeAttackParagonAnimInfo = nullptr;
     float mPhaseTimer = 0.0f;
     CombatInfo m_combatInfo;
     PooledUnique<PlayerInstance> m_homeTeam;
