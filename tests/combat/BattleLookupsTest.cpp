@@ -2,9 +2,10 @@
 // `GetAnimInfo`): during a battle they answer from the tables its core plays from, through a
 // catalogue reload; outside any battle from the catalogue as it is now; with two live battles
 // from the later one, then the earlier one again; and per thread. A watched battle shows its
-// own animations through a catalogue reload.
+// own animations, status icons and effects through a catalogue reload.
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,7 +44,8 @@ std::vector<int> Intensities(const Zeph::TeamSkillSet& skills) {
     return intensities;
 }
 
-// Watches a battle: the animation of every attack shown, as the event comes.
+// Watches a battle: the animation of every attack shown, as the event comes, and the status
+// icons and effects its cards are told of.
 class ShownWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
 public:
     Zeph::ICombatController* controller() const override { return m_controller; }
@@ -62,14 +64,18 @@ public:
     void OnAttackChanged(Zeph::CardInstance&, int, int) override {}
     void OnSummoningSicknessChanged(Zeph::CardInstance&) override {}
     void OnDied(Zeph::CardInstance&) override {}
-    void StopFX(const std::string&, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string&) override {}
-    void StatusIcon(const std::string&, int, bool) override {}
+    void StopFX(const std::string& fx, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string& icon) override {
+        texts.push_back(fx);
+        texts.push_back(icon);
+    }
+    void StatusIcon(const std::string& icon, int, bool) override { texts.push_back(icon); }
     void HasSkill(Zeph::Skills, bool) override {}
     void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>&, bool) override {}
     void OnSilencedStatusChanged(Zeph::CardInstance&, bool) override {}
     void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
 
     std::vector<std::string> attackAnims;
+    std::vector<std::string> texts;  // status icons, effects stopped and their icons
 
 private:
     Zeph::ICombatController* m_controller = nullptr;
@@ -85,7 +91,8 @@ protected:
     static CharacterManager& Catalogue() { return world->catalogue(); }
 
     // Loads the catalogue again, the shipped content or one whose every skill has another
-    // primary sound, every team skill 100 more intensity and every animation another name.
+    // primary sound, icon and effect, every team skill 100 more intensity and every animation
+    // another name.
     static void Reload(bool changed) {
         const CharacterManager::JsonSource shipped = CharacterManager::FolderSource(Fixtures::ResourcesFolder());
         if (!changed) {
@@ -96,7 +103,11 @@ protected:
             auto document = shipped(path);
             if (!document) return document;
             if (path == CharacterManager::SKILL_ASSET_PATH) {
-                for (auto& skill : *document) skill["sfxPrimary"] = kReloaded;
+                for (auto& skill : *document) {
+                    skill["sfxPrimary"] = kReloaded;
+                    skill["icon"] = kReloaded;
+                    skill["reactFXName"] = std::string("REACT_") + kReloaded;
+                }
             } else if (path == CharacterManager::TEAM_SKILL_ASSET_PATH) {
                 for (auto& table : *document)
                     for (const char* list : {"teamSkill1", "teamSkill2", "teamSkill3"})
@@ -224,7 +235,7 @@ TEST_F(BattleLookupsTest, ABattleAnswersTheLookupsOfItsOwnThreadOnly) {
     EXPECT_NE(mainScratch->sfxPrimary, kReloaded);
 }
 
-TEST_F(BattleLookupsTest, AWatchedBattleShowsItsOwnAnimationsThroughACatalogueReload) {
+TEST_F(BattleLookupsTest, AWatchedBattleShowsItsOwnAnimationsAndTextsThroughACatalogueReload) {
     const std::string shippedAttack = Catalogue().GetAnimInfo(CombatAnimID::ATTACK_CardAhead)->animName;
     const std::string shippedParagonAttack = Catalogue().GetAnimInfo(CombatAnimID::ATTACK_Paragon)->animName;
     int frame = 1;
@@ -233,6 +244,7 @@ TEST_F(BattleLookupsTest, AWatchedBattleShowsItsOwnAnimationsThroughACatalogueRe
     Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
     ShownWatcher watcher;
     std::size_t attacksBeforeReload = 0;
+    std::size_t textsBeforeReload = 0;
     Zeph::CombatPhase end = Zeph::CombatPhase::Setup;
     {
         Zeph::CombatInstance battle(world->Describe(4), std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(4));
@@ -248,6 +260,7 @@ TEST_F(BattleLookupsTest, AWatchedBattleShowsItsOwnAnimationsThroughACatalogueRe
         for (int frames = 0; frames < 100000 && watcher.attackAnims.empty() && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames)
             step();
         attacksBeforeReload = watcher.attackAnims.size();
+        textsBeforeReload = watcher.texts.size();
         Reload(true);
         ASSERT_EQ(Catalogue().GetAnimInfo(CombatAnimID::ATTACK_CardAhead)->animName, kReloaded);
         const Zeph::CombatAnimInfo* looked = Services::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
@@ -265,6 +278,8 @@ TEST_F(BattleLookupsTest, AWatchedBattleShowsItsOwnAnimationsThroughACatalogueRe
     ASSERT_EQ(attacksBeforeReload, 1u);
     ASSERT_GT(watcher.attackAnims.size(), attacksBeforeReload + 5);
     for (const std::string& anim : watcher.attackAnims) EXPECT_TRUE(anim == shippedAttack || anim == shippedParagonAttack) << anim;
+    ASSERT_GT(watcher.texts.size(), textsBeforeReload + 5);
+    for (const std::string& text : watcher.texts) EXPECT_EQ(text.find(kReloaded), std::string::npos) << text;
     // The battle gone, the catalogue answers as it is now.
     EXPECT_EQ(Services::GetAnimInfo(CombatAnimID::ATTACK_CardAhead)->animName, kReloaded);
 }
