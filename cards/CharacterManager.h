@@ -144,6 +144,7 @@ public:
 
     // ---- Animations, avatars, words -----------------------------------------------------
     const CombatAnimInfo* GetAnimInfo(CombatAnimID id) const;
+    const std::map<CombatAnimID, CombatAnimInfo>& combatAnimInfos() const { return m_combatAnimInfos; }  // by id, no copy
     std::vector<const PlayerAvatar*> GetAllPlayerAvatars() const;     // file order
     std::vector<const PlayerAvatar*> GetAllUsableAvatars() const;     // by the profile's level and cards
     bool IsWordBanned(std::string_view word) const;

@@ -130,15 +130,6 @@ bool CombatCardInstance::HasSkill() const {
     return found;
 }
 
-bool CombatCardInstance::HasCastableSkill() const {
-    bool found = false;
-    ForEachSlotSkill([&](int, const CardSkill& skill) {
-        const SkillData* def = CombatServices::GetSkillData(skill.skillID);
-        if (def && def->type != SkillType::Passive && def->type != SkillType::Reaction) found = true;
-    });
-    return found;
-}
-
 bool CombatCardInstance::HasAnyOfTheseSkills(const std::vector<Skills>& skills) const {
     bool found = false;
     ForEachSlotSkill([&](int, const CardSkill& skill) {

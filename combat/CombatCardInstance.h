@@ -107,7 +107,6 @@ public:
     // --- queries -----------------------------------------------------------------------
     bool HasSkill() const;                                  // any slot names a skill
     using CardInstance::HasSkill;
-    bool HasCastableSkill() const;                          // a slot skill that is not Passive or Reaction
     bool HasAnyOfTheseSkills(const std::vector<Skills>& skills) const;
     int GetSkillIntensity(Skills skill) const;              // last slot with it; -1 when none
     std::optional<CardSkill> FindSkill(Skills skill) const; // first slot with it

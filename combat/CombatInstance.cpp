@@ -85,15 +85,10 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     }
 
     const BattleTuning& tuning = BattleTuning::Current();
-    m_teamCardsRequired = tuning.teamCardsRequired;
-    m_maxTimesNoChange = tuning.maxTimesNoChange;
     m_deathDuration = tuning.deathDuration;
     m_homeHandPosition = tuning.homeHandPosition;
     m_awayHandPosition = tuning.awayHandPosition;
     DealSides();
-
-    mMeAttackAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
-    mMeAttackParagonAnimInfo = CombatServices::GetAnimInfo(CombatAnimID::ATTACK_Paragon);
 
     TopDeckRelay::Join(*this);
 }

@@ -137,7 +137,6 @@ public:
     bool runsOnCore() const { return m_lean != nullptr; }  // played by the battle core (from the first frame)
     LeanShell* coreShell() const { return m_lean.get(); }   // its shell, once it runs on the core
     int timesNothingChanged() const { return m_timesNothingChanged; }
-    int teamCardsRequired() const { return m_teamCardsRequired; }  // tuning value, read at construction
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
     int RandomRange(int min, int max) const;  // uniform in [min, max), min when max <= min
 
@@ -201,8 +200,6 @@ private:
     int m_round = 0;
     float mSecondsUntilAction = -1.0f;
     float mSecondsSoFar = 0.0f;
-    const CombatAnimInfo* mMeAttackAnimInfo = nullptr;
-    const CombatAnimInfo* mMeAttackParagonAnimInfo = nullptr;
     float mPhaseTimer = 0.0f;
     CombatInfo m_combatInfo;
     PooledUnique<PlayerInstance> m_homeTeam;
@@ -219,8 +216,6 @@ private:
     std::uint64_t m_attacksRun = 0;
     int m_framesStepped = 0;
     // Tuning values read once per battle (the tuning table does not change during one).
-    int m_teamCardsRequired = 0;
-    int m_maxTimesNoChange = 0;
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};

@@ -55,8 +55,16 @@ CombatPhase GetSkillActivation(Skills skill) {
 Skills GetBaseSkill(Skills skill) { return CharacterManager::GetBaseSkill(skill); }
 
 const CombatAnimInfo* GetAnimInfo(CombatAnimID id) {
-    const auto catalogue = CharacterManager::GetAsIs();
-    return catalogue ? catalogue->GetAnimInfo(id) : nullptr;
+    KeptCore* battle = BattleLookups::Latest();
+    if (!battle) {
+        const auto catalogue = CharacterManager::GetAsIs();
+        return catalogue ? catalogue->GetAnimInfo(id) : nullptr;
+    }
+    if (id == CombatAnimID::None) return nullptr;
+    const CombatAnimInfo* info = battle->AnimInfo(id);
+    if (!info)
+        Hexling::Core::VuLogger::LogErrorFormat("Combat", "No entry for {0} in the battle's animation table", EnumName(id));
+    return info;
 }
 
 std::string AnimName(const CombatAnimInfo* info) { return info ? info->animName : std::string(); }

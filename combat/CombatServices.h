@@ -30,7 +30,8 @@ const SkillData* GetSkillData(Skills skill);
 SkillTarget GetSkillTarget(Skills skill);              // None without definition
 CombatPhase GetSkillActivation(Skills skill);          // Setup without definition
 Skills GetBaseSkill(Skills skill);                     // the skill family's base
-const CombatAnimInfo* GetAnimInfo(CombatAnimID id);    // none when the table has no entry
+// None when the table has no entry; during a battle its tables' copy (valid for the battle's life).
+const CombatAnimInfo* GetAnimInfo(CombatAnimID id);
 std::string AnimName(const CombatAnimInfo* info);          // fixed name, empty without entry
 int AnimActionId(const CombatAnimInfo* info);
 bool IsDamageReaction(const CombatAnimInfo* info);

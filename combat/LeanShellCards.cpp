@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cards/CharacterManager.h"
+#include "cards/CombatAnimInfo.h"
 #include "combat/CombatServices.h"
 #include "combat/LeanShell.h"
 #include "combat/core/BattleTexts.h"
@@ -53,17 +53,16 @@ void LeanShell::OnCardSilenceChanged(BattleCore::Ref ref, bool silenced, const B
 
 void LeanShell::OnCardStatusIcon(BattleCore::Ref ref, Skills skill, int amount, const BattleCore::LeanBattle&) {
     CombatCardInstance* card = WatchedCard(ref);
-    const auto catalogue = CharacterManager::GetAsIs();
-    if (!card || !catalogue) return;
-    if (const auto icon = BattleCore::StatusIconName(*catalogue, skill))
+    if (!card) return;
+    if (const auto icon = BattleCore::StatusIconName(m_kept->SkillDefinition(skill)))
         card->NotifyObservers([&](ICardObserver& o) { o.StatusIcon(*icon, amount, true); });
 }
 
 void LeanShell::OnCardEffectRemoved(BattleCore::Ref ref, Skills skill, AnimHint hint, const BattleCore::LeanBattle&) {
     CombatCardInstance* card = WatchedCard(ref);
-    const auto catalogue = CharacterManager::GetAsIs();
-    if (!card || !catalogue) return;
-    if (const auto text = BattleCore::StopEffect(*catalogue, skill))
+    if (!card) return;
+    const CombatAnimInfo* poisoned = skill == Skills::Poison ? m_kept->AnimInfo(CombatAnimID::REACT_Poisoned) : nullptr;
+    if (const auto text = BattleCore::StopEffect(m_kept->SkillDefinition(skill), skill, poisoned))
         card->NotifyObservers([&](ICardObserver& o) { o.StopFX(text->fx, text->action, true, hint, text->statusIcon); });
 }
 

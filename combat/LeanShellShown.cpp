@@ -38,8 +38,8 @@ void LeanShell::DressShownEvent(CombatEvent& event, const BattleCore::EventRecor
         case Action::Attack:
         case Action::ParagonAttack: {
             const bool paragon = record.action == Action::ParagonAttack;
-            const std::string anim =
-                BattleCore::AttackAnimName(paragon ? m_battle.mMeAttackParagonAnimInfo : m_battle.mMeAttackAnimInfo, record.animVariant);
+            const std::string anim = BattleCore::AttackAnimName(
+                m_kept->AnimInfo(paragon ? CombatAnimID::ATTACK_Paragon : CombatAnimID::ATTACK_CardAhead), record.animVariant);
             event.actionInfo = MakePooled<ActionInfo>(
                 anim, "Strike", false, [this]() { return PerformShownEvent(); },
                 [this](CombatEvent& e) { ValidateShownEvent(e); }, paragon ? "AttackParagon" : "AttackCard");
@@ -95,7 +95,7 @@ void LeanShell::ValidateShownEvent(CombatEvent& event) {
             if (record.action == Action::None) {
                 event.actionInfo.reset();
             } else if (before == Action::Attack && record.action == Action::ParagonAttack && event.actionInfo) {
-                event.actionInfo->actionAnim = BattleCore::AttackAnimName(m_battle.mMeAttackParagonAnimInfo, record.animVariant);
+                event.actionInfo->actionAnim = BattleCore::AttackAnimName(m_kept->AnimInfo(CombatAnimID::ATTACK_Paragon), record.animVariant);
             }
             return;
         case Action::Skill:

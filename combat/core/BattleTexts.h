@@ -29,6 +29,10 @@ struct StopEffectText {
 std::optional<std::string> StatusIconName(const CharacterManager& catalogue, Skills skill);
 // None when taking the effect off shows nothing.
 std::optional<StopEffectText> StopEffect(const CharacterManager& catalogue, Skills skill);
+// The same from a skill's definition as a battle holds it (none without one) and, for poison,
+// the poisoned reaction's animation entry (none without one).
+std::optional<std::string> StatusIconName(const SkillData* definition);
+std::optional<StopEffectText> StopEffect(const SkillData* definition, Skills skill, const CombatAnimInfo* poisoned);
 // The animation's name for a drawn variant (its prefix and the number when it has variants).
 std::string AttackAnimName(const CombatAnimInfo* info, int variant);
 

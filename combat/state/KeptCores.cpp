@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <unordered_set>
 #include <vector>
 
 #include "cards/CardModelSeams.h"
 #include "cards/CharacterManager.h"
+#include "cards/CombatAnimInfo.h"
 #include "combat/CombatInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
 
@@ -62,6 +64,9 @@ struct KeptCore::Tables {
     std::vector<std::shared_ptr<const void>> kept;
     // What the battle-time lookups answer (see DefinitionsBySkill).
     std::vector<std::shared_ptr<const SkillData>> definitions = DefinitionsBySkill(*catalogue, tables);
+    // The animation entries a battle's presentation reads, copied: a reload of the catalogue
+    // replaces its own.
+    std::map<CombatAnimID, CombatAnimInfo> animations = catalogue->combatAnimInfos();
 };
 
 namespace {
@@ -117,6 +122,11 @@ const SkillData* KeptCore::SkillDefinition(Skills skill) const {
     const auto index = static_cast<std::size_t>(skill);
     const auto& definitions = m_tables->definitions;
     return index < definitions.size() ? definitions[index].get() : nullptr;
+}
+
+const CombatAnimInfo* KeptCore::AnimInfo(CombatAnimID id) const {
+    const auto found = m_tables->animations.find(id);
+    return found != m_tables->animations.end() ? &found->second : nullptr;
 }
 
 const TeamSkillSet& KeptCore::TeamSkills(int reputation, CardTeam team) { return m_tables->tables.TeamSkills(reputation, team); }

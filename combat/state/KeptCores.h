@@ -27,6 +27,8 @@
 namespace Zeph {
 
 class CharacterManager;
+class CombatAnimInfo;
+enum class CombatAnimID : int;
 struct CombatInfo;
 
 class KeptCore {
@@ -46,6 +48,9 @@ public:
     // (none without one), and the team skills a team reaches at a reputation, as the core reads them.
     const SkillData* SkillDefinition(Skills skill) const;
     const TeamSkillSet& TeamSkills(int reputation, CardTeam team);
+    // The catalogue's animation entry as the tables were made, a copy held for their life
+    // (none without one).
+    const CombatAnimInfo* AnimInfo(CombatAnimID id) const;
 
     struct Tables;  // the tables with their key and the definitions they hold
     explicit KeptCore(std::shared_ptr<Tables> tables);

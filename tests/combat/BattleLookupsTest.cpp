@@ -1,9 +1,11 @@
-// The battle's definition lookups (`CombatServices::GetSkillData`, `GetTeamSkill`): during a
-// battle they answer from the tables its core plays from, through a catalogue reload; outside
-// any battle from the catalogue as it is now; with two live battles from the later one, then
-// the earlier one again; and per thread.
+// The battle's definition lookups (`CombatServices::GetSkillData`, `GetTeamSkill`,
+// `GetAnimInfo`): during a battle they answer from the tables its core plays from, through a
+// catalogue reload; outside any battle from the catalogue as it is now; with two live battles
+// from the later one, then the earlier one again; and per thread. A watched battle shows its
+// own animations, status icons and effects through a catalogue reload.
 
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,6 +13,8 @@
 
 #include "bench/combat/replay/BattleReplay.h"
 #include "cards/CharacterManager.h"
+#include "cards/CombatAnimInfo.h"
+#include "combat/CombatClock.h"
 #include "combat/CombatServices.h"
 #include "fixtures/ShippedData.h"
 #include "tests/combat/ReplayWorldTest.h"
@@ -20,6 +24,7 @@ namespace {
 
 using Zeph::CardTeam;
 using Zeph::CharacterManager;
+using Zeph::CombatAnimID;
 using Zeph::Skills;
 namespace Services = Zeph::CombatServices;
 
@@ -39,6 +44,43 @@ std::vector<int> Intensities(const Zeph::TeamSkillSet& skills) {
     return intensities;
 }
 
+// Watches a battle: the animation of every attack shown, as the event comes, and the status
+// icons and effects its cards are told of.
+class ShownWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
+public:
+    Zeph::ICombatController* controller() const override { return m_controller; }
+    void setController(Zeph::ICombatController* c) override { m_controller = c; }
+    void OnPhaseChanged(Zeph::CombatPhase, Zeph::CombatInstance&) override {}
+    void OnTurnChanged(Zeph::PlayerTeam, int) override {}
+    void OnCombatFinished() override {}
+    void OnCombatDisposed() override {}
+    void OnCombatEvent(Zeph::CombatEvent& e, Zeph::CombatInstance&) override {
+        if (e.kind == Zeph::CombatEvent::Kind::Attack && e.actionInfo) attackAnims.push_back(e.actionInfo->actionAnim);
+    }
+    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override { card.RegisterCardObserver(this); }
+    float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
+
+    void OnHealthChanged(Zeph::CardInstance&, int, int, Zeph::DamageType) override {}
+    void OnAttackChanged(Zeph::CardInstance&, int, int) override {}
+    void OnSummoningSicknessChanged(Zeph::CardInstance&) override {}
+    void OnDied(Zeph::CardInstance&) override {}
+    void StopFX(const std::string& fx, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string& icon) override {
+        texts.push_back(fx);
+        texts.push_back(icon);
+    }
+    void StatusIcon(const std::string& icon, int, bool) override { texts.push_back(icon); }
+    void HasSkill(Zeph::Skills, bool) override {}
+    void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>&, bool) override {}
+    void OnSilencedStatusChanged(Zeph::CardInstance&, bool) override {}
+    void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
+
+    std::vector<std::string> attackAnims;
+    std::vector<std::string> texts;  // status icons, effects stopped and their icons
+
+private:
+    Zeph::ICombatController* m_controller = nullptr;
+};
+
 class BattleLookupsTest : public ReplayWorldTest {
 protected:
     void TearDown() override {
@@ -49,7 +91,8 @@ protected:
     static CharacterManager& Catalogue() { return world->catalogue(); }
 
     // Loads the catalogue again, the shipped content or one whose every skill has another
-    // primary sound and every team skill 100 more intensity.
+    // primary sound, icon and effect, every team skill 100 more intensity and every animation
+    // another name.
     static void Reload(bool changed) {
         const CharacterManager::JsonSource shipped = CharacterManager::FolderSource(Fixtures::ResourcesFolder());
         if (!changed) {
@@ -60,13 +103,19 @@ protected:
             auto document = shipped(path);
             if (!document) return document;
             if (path == CharacterManager::SKILL_ASSET_PATH) {
-                for (auto& skill : *document) skill["sfxPrimary"] = kReloaded;
+                for (auto& skill : *document) {
+                    skill["sfxPrimary"] = kReloaded;
+                    skill["icon"] = kReloaded;
+                    skill["reactFXName"] = std::string("REACT_") + kReloaded;
+                }
             } else if (path == CharacterManager::TEAM_SKILL_ASSET_PATH) {
                 for (auto& table : *document)
                     for (const char* list : {"teamSkill1", "teamSkill2", "teamSkill3"})
                         if (table.contains(list))
                             for (auto& entry : table[list])
                                 if (entry.is_object() && entry.contains("intensity")) entry["intensity"] = entry["intensity"].get<int>() + 100;
+            } else if (path == CharacterManager::COMBAT_ANIM_IDS_ASSET_PATH) {
+                for (auto& animation : *document) animation["animName"] = kReloaded;
             }
             return document;
         });
@@ -184,6 +233,55 @@ TEST_F(BattleLookupsTest, ABattleAnswersTheLookupsOfItsOwnThreadOnly) {
     EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(ownEnd));
     EXPECT_EQ(Services::GetSkillData(Skills::Scratch), mainScratch);  // the main thread's battle still answers here
     EXPECT_NE(mainScratch->sfxPrimary, kReloaded);
+}
+
+TEST_F(BattleLookupsTest, AWatchedBattleShowsItsOwnAnimationsAndTextsThroughACatalogueReload) {
+    const std::string shippedAttack = Catalogue().GetAnimInfo(CombatAnimID::ATTACK_CardAhead)->animName;
+    const std::string shippedParagonAttack = Catalogue().GetAnimInfo(CombatAnimID::ATTACK_Paragon)->animName;
+    int frame = 1;
+    float sceneTime = 0.0f;
+    Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
+    Zeph::CombatClock::SetSceneTimeSource([&sceneTime] { return sceneTime; });
+    ShownWatcher watcher;
+    std::size_t attacksBeforeReload = 0;
+    std::size_t textsBeforeReload = 0;
+    Zeph::CombatPhase end = Zeph::CombatPhase::Setup;
+    {
+        Zeph::CombatInstance battle(world->Describe(4), std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(4));
+        battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+        battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
+        battle.RegisterCombatObserver(&watcher);
+        const auto step = [&] {
+            ++frame;
+            sceneTime += 0.1f;
+            battle.Update(0.1f);
+        };
+        // The catalogue loads again once the battle has shown an attack: its old entries are gone.
+        for (int frames = 0; frames < 100000 && watcher.attackAnims.empty() && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames)
+            step();
+        attacksBeforeReload = watcher.attackAnims.size();
+        textsBeforeReload = watcher.texts.size();
+        Reload(true);
+        ASSERT_EQ(Catalogue().GetAnimInfo(CombatAnimID::ATTACK_CardAhead)->animName, kReloaded);
+        const Zeph::CombatAnimInfo* looked = Services::GetAnimInfo(CombatAnimID::ATTACK_CardAhead);
+        ASSERT_NE(looked, nullptr);
+        EXPECT_EQ(looked->animName, shippedAttack);
+        EXPECT_EQ(Services::GetAnimInfo(CombatAnimID::None), nullptr);
+        for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) step();
+        end = battle.phase();
+        battle.RemoveCombatObserver(&watcher);
+        for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()}) side->RemoveAllObservers();
+    }
+    Zeph::CombatClock::SetFrameCountSource(nullptr);
+    Zeph::CombatClock::SetSceneTimeSource(nullptr);
+    EXPECT_TRUE(Zeph::CombatInstance::IsOutcome(end));
+    ASSERT_EQ(attacksBeforeReload, 1u);
+    ASSERT_GT(watcher.attackAnims.size(), attacksBeforeReload + 5);
+    for (const std::string& anim : watcher.attackAnims) EXPECT_TRUE(anim == shippedAttack || anim == shippedParagonAttack) << anim;
+    ASSERT_GT(watcher.texts.size(), textsBeforeReload + 5);
+    for (const std::string& text : watcher.texts) EXPECT_EQ(text.find(kReloaded), std::string::npos) << text;
+    // The battle gone, the catalogue answers as it is now.
+    EXPECT_EQ(Services::GetAnimInfo(CombatAnimID::ATTACK_CardAhead)->animName, kReloaded);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bench/combat/replay/BattleReplay.h"
 #include "cards/CardModelSeams.h"
 #include "core/base/VuLogger.h"
 #include "combat/LeanShell.h"
 #include "combat/state/BattleTuning.h"
+#include "tests/combat/LeanCoreTestAccess.h"
 #include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
@@ -35,6 +38,11 @@ protected:
         started.battle->Update(0.1f);
         if (started.battle->coreShell()) started.core = &started.battle->coreShell()->core();
         return started;
+    }
+    // The team-cards value the battle's core plays by (-1 without a core).
+    static int TeamCardsRequired(const Started& started) {
+        if (!started.battle->coreShell()) return -1;
+        return Zeph::BattleCore::LeanBattleTestAccess(started.battle->coreShell()->core()).TeamCardsRequired();
     }
 };
 
@@ -72,7 +80,7 @@ TEST_F(KeptCoresTest, ABattleReadsItsTuningValuesAsTheTableHoldsThemNowAndLogsAM
         ReplayWorld::LoadShippedTuning();
         for (int battle = 0; battle < 2; ++battle) {
             const Started started = Start(7);
-            EXPECT_EQ(started.battle->teamCardsRequired(), std::stoi(required));
+            EXPECT_EQ(TeamCardsRequired(started), std::stoi(required));
         }
     }
     Pemble::Core::VuStaticVariables::Dump();
@@ -80,15 +88,16 @@ TEST_F(KeptCoresTest, ABattleReadsItsTuningValuesAsTheTableHoldsThemNowAndLogsAM
     table->AddPair("startingHandSize", "3");
     int missing = 0;
     const auto token = Hexling::Core::VuLogger::onLogError().Add([&missing](const Hexling::Core::LogEntry& entry) {
-        missing += entry.message.value_or("").find("Unknown key \"teamCardsRequired\"") != std::string::npos;
+        missing += entry.message.value_or("").find("Unknown key \"deathDuration\"") != std::string::npos;
     });
     for (int battle = 1; battle <= 2; ++battle) {
-        EXPECT_EQ(Zeph::BattleTuning::Current().teamCardsRequired, Pemble::Core::VuStaticVariables::DEFAULT_INT);
+        EXPECT_TRUE(std::isnan(Zeph::BattleTuning::Current().deathDuration));
         EXPECT_EQ(missing, battle);  // every battle reads it again
     }
     table->AddPair("teamCardsRequired", "2");
-    for (int battle = 0; battle < 2; ++battle) EXPECT_EQ(Start(7).battle->teamCardsRequired(), 2);
-    EXPECT_EQ(Zeph::BattleTuning::Current().teamCardsRequired, 2);
+    table->AddPair("deathDuration", "1.5");
+    for (int battle = 0; battle < 2; ++battle) EXPECT_EQ(TeamCardsRequired(Start(7)), 2);
+    EXPECT_EQ(Zeph::BattleTuning::Current().deathDuration, 1.5f);
     Hexling::Core::VuLogger::onLogError().Remove(token);
     EXPECT_EQ(missing, 2);
 }

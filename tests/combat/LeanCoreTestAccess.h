@@ -89,6 +89,7 @@ public:
     }
     void RemoveDeadCards(int side) { b.RemoveDeadCards(side); }
     Ref RandomFieldCard(int side, CardTeam team) { return b.RandomFieldCard(side, team); }
+    int TeamCardsRequired() const { return b.m_tables.teamCardsRequired; }  // as the battle's tables hold it
     void SetAI(int side, AIType ai) { b.m_sides[static_cast<std::size_t>(side)].ai = ai; }
     void SetParagonHealth(int side, int health) { b.m_sides[static_cast<std::size_t>(side)].paragon.health = health; }
     void SetPhase(CombatPhase phase) { b.SetPhase(phase); }
