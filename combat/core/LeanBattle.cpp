@@ -63,7 +63,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_attacksRun = 0;
     m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
     m_phase = CombatPhase::Setup;
-    SetSink(sink);
+    m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
 
     const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
     const SideSetup* setups[2] = {&home, &away};
@@ -237,7 +237,7 @@ void LeanBattle::StepPlayerDraw() {
         return;
     }
     SideState& side = m_sides[static_cast<std::size_t>(Current())];
-    const RefList field = side.field;
+    const RefList& field = side.field;  // no card joins or leaves the field at the turn's start
     for (int i = 0; i < field.count; ++i) {
         ReduceSummoningSickness(field[i]);
         RemoveStartOfTurnSkills(field[i]);
@@ -409,7 +409,7 @@ bool LeanBattle::CheckOutcome() {
 
 bool LeanBattle::DamageOverTime() {
     bool anyDied = false;
-    const RefList field = m_sides[static_cast<std::size_t>(Current())].field;
+    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
     for (int i = 0; i < field.count; ++i) {
         const Ref card = field[i];
         if (TakeDamageOverTime(card)) anyDied = true;

@@ -251,7 +251,7 @@ public:
     virtual void OnFinished(const LeanBattle& battle) = 0;
     // Whether the card notifications below are heard (every one from OnCardHealthChanged to
     // OnFollowUp but the paragon's health and the team reputation): a sink answering false is
-    // told none of them. Asked when the sink is attached.
+    // told none of them. Asked when the sink is attached (by Start, or by SetSink of another sink).
     virtual bool HearsCardChanges() const { return true; }
     // A card's changes, at the moment a rule makes them (what a card observer is told).
     virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
@@ -305,6 +305,7 @@ public:
     CombatPhase RunToOutcome();
     // The sink told from now on (Start's until then); none: nobody is told.
     void SetSink(IBattleSink* sink) {
+        if (sink == m_sink) return;  // attached again as it is: not asked again
         m_sink = sink;
         m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
     }

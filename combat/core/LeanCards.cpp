@@ -392,27 +392,50 @@ void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
     if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::StartOfTurn);
 }
 
+// The effects that go at the end of the owner's turn (those lasting to it; with a mark due, those
+// lasting while re-applied but a burn) leave the list in one pass that keeps the rest in order
+// and gathers their bits. A sink hearing card changes is told of each as the collecting rule
+// names them: the list's end-of-turn effects, then its re-applied ones once per mark due, last first.
 void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
-    std::vector<int>& collected = m_scratch;
-    collected.clear();
-    if (Carries(ref, EffectFlag::EndOfTurn))
-        for (int e : card.effects) {
-            if (DurationOf(m_casts[static_cast<std::size_t>(e)]) != SkillDuration::EndOfTurn) continue;
-            RemoveCast(e);
-            collected.push_back(e);
-        }
+    auto& effects = card.effects;
+    const bool endOfTurn = Carries(ref, EffectFlag::EndOfTurn);
     int marks = 0;
     if (Carries(ref, EffectFlag::RequireReapply))
         for (auto mark : card.reapply) marks += mark == 0;
-    for (int m = 0; m < marks; ++m)
-        for (int e : card.effects) {
+    const auto goesAtEnd = [&](const Cast& c) { return endOfTurn && c.duration == SkillDuration::EndOfTurn; };
+    const auto goesWithMark = [&](const Cast& c) {
+        return marks > 0 && c.duration == SkillDuration::RequireReapply && c.skillId() != Skills::Burn;
+    };
+    std::vector<int>& told = m_scratch;
+    told.clear();
+    if (m_cardSink) {
+        for (int e : effects)
+            if (goesAtEnd(m_casts[static_cast<std::size_t>(e)])) told.push_back(e);
+        for (int m = 0; m < marks; ++m)
+            for (int e : effects)
+                if (goesWithMark(m_casts[static_cast<std::size_t>(e)])) told.push_back(e);
+    }
+    if (endOfTurn || marks > 0) {
+        std::uint32_t flags = 0;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < effects.size(); ++i) {
+            const int e = effects[i];
             const Cast& c = m_casts[static_cast<std::size_t>(e)];
-            if (DurationOf(c) != SkillDuration::RequireReapply || c.skillId() == Skills::Burn) continue;
-            collected.push_back(e);
-            RemoveCast(e);
+            if (goesAtEnd(c) || goesWithMark(c)) {
+                RemoveCast(e);
+                continue;
+            }
+            effects[kept++] = e;
+            flags |= c.flags;
         }
-    if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::EndOfTurn);
+        if (kept != effects.size()) {
+            effects.resize(kept);
+            card.effectFlags = flags;
+        }
+    }
+    for (auto it = told.rbegin(); it != told.rend(); ++it)
+        m_cardSink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(*it)].skillId(), AnimHint::EndOfTurn, *this);
     RecomputeAttack(ref);
     RecomputeSilence(ref);
     card.hasCounterAttacked = false;

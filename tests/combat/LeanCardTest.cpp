@@ -1,6 +1,6 @@
 // A battle card's numbers in the lean battle core and what the sink is told of them: damage
 // to zero (health, then death), changes that change nothing, attack writes, the reset, and
-// the sickness countdown of a frozen card.
+// the sickness countdown of a frozen card, the effects the end of the owner's turn takes off.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,9 @@ public:
         calls.push_back("attack " + std::to_string(previous) + " " + std::to_string(b.card(card).attack));
     }
     void OnCardSicknessChanged(Ref, const Battle&) override { calls.push_back("sickness"); }
+    void OnCardEffectRemoved(Ref, Skills skill, Zeph::AnimHint, const Battle&) override {
+        calls.push_back("removed " + std::string(EnumName(skill)));
+    }
     std::vector<std::string> calls;
 };
 
@@ -118,6 +121,29 @@ TEST_F(LeanCardTest, FrozenCardKeepsItsSicknessAndZeroStillNotifies) {
     access->ReduceSummoningSickness(card);
     EXPECT_EQ(lean->card(card).sickness, 0);
     EXPECT_EQ(sink.calls, (std::vector<std::string>{"sickness"}));
+}
+
+TEST_F(LeanCardTest, TurnEndTakesOffItsEffectsAndTellsThemAsCollectedLastFirst) {
+    // Lasting to the turn's end: Boost, Weaken; lasting while re-applied: Slime, Burn (a burn
+    // stays at the turn's end). With two marks due the slime is collected twice, and each
+    // collected effect is told, last first, even the second slime already gone.
+    const Ref card = Card(10, 4);
+    for (const Skills skill : {Skills::Boost, Skills::Slime, Skills::Pierce, Skills::Burn, Skills::Weaken})
+        access->Effect(card, skill, 1);
+    access->Card(card).reapply = {0, -1, 0};
+    sink.calls.clear();
+    access->EndOfOwnersTurn(card);
+    std::vector<Skills> left;
+    for (const int cast : lean->card(card).effects) left.push_back(access->CastSkill(cast));
+    EXPECT_EQ(left, (std::vector<Skills>{Skills::Pierce, Skills::Burn}));
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"removed Slime", "removed Slime", "removed Weaken", "removed Boost"}));
+    EXPECT_FALSE(lean->CardHasEffect(card, Skills::Boost));
+    EXPECT_TRUE(lean->CardHasEffect(card, Skills::Burn));
+    // Nothing left that goes at the turn's end: the next end takes nothing off.
+    sink.calls.clear();
+    access->EndOfOwnersTurn(card);
+    EXPECT_EQ(lean->card(card).effects.size(), 2u);
+    EXPECT_TRUE(sink.calls.empty());
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ public:
     void SetAttack(Ref card, int value) { b.SetAttack(card, value); }
     void ResetCard(Ref card) { b.ResetCard(card); }
     void Reapply(Ref card, Skills skill) { b.Reapply(card, skill); }
+    void EndOfOwnersTurn(Ref card) { b.RemoveEndOfTurnSkills(card); }  // what the turn's end takes off the card
+    Skills CastSkill(int cast) const { return b.m_casts[static_cast<std::size_t>(cast)].skillId(); }
     void ReduceSummoningSickness(Ref card) { b.ReduceSummoningSickness(card); }
     void SetSink(IBattleSink* sink) { b.SetSink(sink); }
     // Whether every card's running strength of every kind equals the sum of the live entries
