@@ -533,12 +533,13 @@ private:
         if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
         if (cast.landing == Landing::Lasting)
             AddLastingEffect(ref, castIndex);
+        else if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health >= m_cards[ref].maxHealth)
+            RecomputeAttack(ref);  // a heal on an undamaged card changes nothing but the recount
         else
             ActivateInstantSkills(ref, castIndex);
     }
     void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
-    void LandInstant(Ref card, int cast);                   // an instant cast that may change the card
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first

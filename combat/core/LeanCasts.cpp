@@ -121,18 +121,9 @@ void LeanBattle::PerformSkillAction() {
 }
 
 // An instant cast on a living card, by the landing its definition and class resolved to when it
-// was made; the attack is recounted after each. A heal on an undamaged card changes nothing
-// but that recount, so it takes the short way.
+// was made; the attack is recounted after each. (A heal on an undamaged card changes nothing
+// but that recount: the arrival takes the short way and does not come here.)
 void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
-    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-    if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health >= m_cards[ref].maxHealth) {
-        RecomputeAttack(ref);
-        return;
-    }
-    LandInstant(ref, castIndex);
-}
-
-void LeanBattle::LandInstant(Ref ref, int castIndex) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     switch (cast.landing) {
         case Landing::Heal:
