@@ -533,7 +533,7 @@ private:
         if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
         if (cast.landing == Landing::Lasting)
             AddLastingEffect(ref, castIndex);
-        else if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health >= m_cards[ref].maxHealth)
+        else if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health == m_cards[ref].maxHealth)
             RecomputeAttack(ref);  // a heal on an undamaged card changes nothing but the recount
         else
             ActivateInstantSkills(ref, castIndex);
