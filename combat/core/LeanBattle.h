@@ -440,7 +440,12 @@ private:
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
     void TargetsOf(int cast, bool isParagon, EventRecord& event);
-    bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon);
+    // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
+    bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
+        SkillEvent(skill, slot, cast, kind, caster);
+        TargetsOf(cast, isParagon, m_event);
+        return m_event.targetCount > 0;
+    }
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
         EventRecord& e = m_event;
         e.kind = CombatEvent::Kind::Skill;

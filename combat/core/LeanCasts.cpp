@@ -18,12 +18,6 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
     m_event.AddTarget(caster);
 }
 
-// The cast was made by NewCast of the same skill and caster.
-bool LeanBattle::CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
-    SkillEvent(skill, slot, cast, kind, caster);
-    TargetsOf(cast, isParagon, m_event);
-    return m_event.targetCount > 0;
-}
 
 void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
