@@ -462,7 +462,13 @@ private:
         e.targetCount = 0;
     }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
-    void ValidateSkillEvent();
+    void ValidateSkillEvent() {
+        EventRecord& e = m_event;
+        // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
+        if (!IsAliveOnField(e.caster)) return;
+        for (int i = 0; i < e.targetCount;)
+            i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
+    }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();
     void PerformSelfBuff();  // a self buff event's modifier and arrival

@@ -70,13 +70,6 @@ void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
     }
 }
 
-void LeanBattle::ValidateSkillEvent() {
-    EventRecord& e = m_event;
-    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
-    if (!IsAliveOnField(e.caster)) return;
-    for (int i = 0; i < e.targetCount;)
-        i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
-}
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
 // all-opponent one) or kept; the index the walk goes on at.
