@@ -469,7 +469,12 @@ private:
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
     void TargetsOf(int cast, bool isParagon, EventRecord& event);
-    bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon);
+    // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
+    bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
+        SkillEvent(skill, slot, cast, kind, caster);
+        TargetsOf(cast, isParagon, m_event);
+        return m_event.targetCount > 0;
+    }
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
         EventRecord& e = m_event;
         e.kind = CombatEvent::Kind::Skill;
@@ -486,7 +491,13 @@ private:
         e.targetCount = 0;
     }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
-    void ValidateSkillEvent();
+    void ValidateSkillEvent() {
+        EventRecord& e = m_event;
+        // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
+        if (!IsAliveOnField(e.caster)) return;
+        for (int i = 0; i < e.targetCount;)
+            i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
+    }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();
     void PerformSelfBuff();  // a self buff event's modifier and arrival
@@ -562,12 +573,13 @@ private:
         if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
         if (cast.landing == Landing::Lasting)
             AddLastingEffect(ref, castIndex);
+        else if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health == m_cards[ref].maxHealth)
+            RecomputeAttack(ref);  // a heal on an undamaged card changes nothing but the recount
         else
             ActivateInstantSkills(ref, castIndex);
     }
     void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
-    void LandInstant(Ref card, int cast);                   // an instant cast that may change the card
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first

@@ -18,12 +18,6 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
     m_event.AddTarget(caster);
 }
 
-// The cast was made by NewCast of the same skill and caster.
-bool LeanBattle::CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
-    SkillEvent(skill, slot, cast, kind, caster);
-    TargetsOf(cast, isParagon, m_event);
-    return m_event.targetCount > 0;
-}
 
 void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
@@ -76,13 +70,6 @@ void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
     }
 }
 
-void LeanBattle::ValidateSkillEvent() {
-    EventRecord& e = m_event;
-    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
-    if (!IsAliveOnField(e.caster)) return;
-    for (int i = 0; i < e.targetCount;)
-        i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
-}
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
 // all-opponent one) or kept; the index the walk goes on at.
@@ -121,18 +108,9 @@ void LeanBattle::PerformSkillAction() {
 }
 
 // An instant cast on a living card, by the landing its definition and class resolved to when it
-// was made; the attack is recounted after each. A heal on an undamaged card changes nothing
-// but that recount, so it takes the short way.
+// was made; the attack is recounted after each. (A heal on an undamaged card changes nothing
+// but that recount: the arrival takes the short way and does not come here.)
 void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
-    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-    if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health >= m_cards[ref].maxHealth) {
-        RecomputeAttack(ref);
-        return;
-    }
-    LandInstant(ref, castIndex);
-}
-
-void LeanBattle::LandInstant(Ref ref, int castIndex) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     switch (cast.landing) {
         case Landing::Heal:
