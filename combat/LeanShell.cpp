@@ -12,7 +12,6 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
-#include "combat/state/BattleTuning.h"
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
@@ -247,7 +246,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             case CombatPhase::Setup: {
                 m_core.StepSetup();
                 static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                if (BattleTuning::Current().startingHandSize > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
                 break;
             }
             case CombatPhase::PlayerDraw:

@@ -17,7 +17,6 @@ struct KeptTuning {
 bool ReadAll(const Pemble::Core::VuStaticVariables& table, BattleTuning& values) {
     bool all = table.TryGetInt("teamCardsRequired", values.teamCardsRequired, Pemble::Core::VuStaticVariables::DEFAULT_INT);
     all = table.TryGetInt("maxTimesCombatHasNoChange", values.maxTimesNoChange, Pemble::Core::VuStaticVariables::DEFAULT_INT) && all;
-    all = table.TryGetInt("startingHandSize", values.startingHandSize, Pemble::Core::VuStaticVariables::DEFAULT_INT) && all;
     const auto readFloat = [&table, &all](const char* key, float& value) {
         all = table.TryGetFloat(key, value, Pemble::Core::VuStaticVariables::DEFAULT_FLOAT) && all;
     };
@@ -35,7 +34,6 @@ BattleTuning ReadLogged() {
     BattleTuning values;
     values.teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
     values.maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
-    values.startingHandSize = CombatServices::TuningInt("startingHandSize");
     values.deathDuration = CombatServices::TuningFloat("deathDuration");
     values.homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
     values.awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"),

@@ -17,7 +17,6 @@ namespace Zeph {
 
 struct BattleTuning {
     int teamCardsRequired = 0;
-    int startingHandSize = 0;
     int maxTimesNoChange = 0;
     float deathDuration = 0;
     WorldPosition homeHandPosition{};
