@@ -222,6 +222,7 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     m_quiet = true;
     m_core.SetSink(&m_quietSink);
     const int steps = Steps(stepSeconds, maxSteps, StepRun::WhileQuiet);
+    m_core.SetSink(&m_quietSink);
     Mirror();
     return steps;
 }
@@ -241,6 +242,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             deltaTime = m_battle.StepToNextWakeUp(seconds);
             m_battle.mPhaseTimer -= deltaTime;
             m_battle.mSecondsSoFar += deltaTime;
+            // See QuietSinkFor; an event left running by observers who went runs with it all through.
+            m_core.SetSink(m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
         }
         switch (m_core.phase()) {
             case CombatPhase::Setup: {
@@ -288,10 +291,14 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     break;
                 }
                 m_core.BeginPhaseStream();
-                while (m_core.NextPhaseEvent()) {
+                for (;;) {
+                    if (run == StepRun::WhileQuiet) QuietSinkFor(QuietPart::FindEvent);
+                    if (!m_core.NextPhaseEvent()) break;
+                    if (run == StepRun::WhileQuiet) QuietSinkFor(QuietPart::RunEvent);
                     m_core.RunEvent();
                     EventPerformed(m_core.event());
                 }
+                if (run == StepRun::WhileQuiet) m_core.SetSink(nullptr);
                 m_core.FinishPhaseStream();
                 break;
             case CombatPhase::AfterCombat:
@@ -335,6 +342,21 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             Hexling::Core::VuEvents::RegistrationVersion() != listeners)
             return steps;
     }
+}
+
+// A quiet run tells the quiet sink only what it keeps, where the core can tell it: a paragon
+// is hit only by an attack event, and the team reputations come only while the before-combat
+// stream finds its next event (the team skills). Elsewhere the core runs with no sink, so its
+// card notifications, which the quiet sink would drop, cost nothing.
+void LeanShell::QuietSinkFor(QuietPart part) {
+    bool keeps = false;
+    if (part == QuietPart::FindEvent) {
+        keeps = m_core.phase() == CombatPhase::BeforeCombat;
+    } else {
+        const BattleCore::Action action = m_core.event().action;
+        keeps = action == BattleCore::Action::Attack || action == BattleCore::Action::ParagonAttack;
+    }
+    m_core.SetSink(keeps ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : nullptr);
 }
 
 void LeanShell::Mirror() {
