@@ -294,8 +294,11 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 for (;;) {
                     if (run == StepRun::WhileQuiet) QuietSinkFor(QuietPart::FindEvent);
                     if (!m_core.NextPhaseEvent()) break;
-                    if (run == StepRun::WhileQuiet) QuietSinkFor(QuietPart::RunEvent);
-                    m_core.RunEvent();
+                    if (run == StepRun::WhileQuiet) {
+                        RunQuietEvent();
+                    } else {
+                        m_core.RunEvent();
+                    }
                     EventPerformed(m_core.event());
                 }
                 if (run == StepRun::WhileQuiet) m_core.SetSink(nullptr);
@@ -345,18 +348,24 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
 }
 
 // A quiet run tells the quiet sink only what it keeps, where the core can tell it: a paragon
-// is hit only by an attack event, and the team reputations come only while the before-combat
-// stream finds its next event (the team skills). Elsewhere the core runs with no sink, so its
-// card notifications, which the quiet sink would drop, cost nothing.
+// is hit only when a paragon attack is performed, and the team reputations come only while
+// the before-combat stream finds its next event (the team skills). Elsewhere the core runs
+// with no sink, so its card notifications, which the quiet sink would drop, cost nothing.
 void LeanShell::QuietSinkFor(QuietPart part) {
-    bool keeps = false;
-    if (part == QuietPart::FindEvent) {
-        keeps = m_core.phase() == CombatPhase::BeforeCombat;
-    } else {
-        const BattleCore::Action action = m_core.event().action;
-        keeps = action == BattleCore::Action::Attack || action == BattleCore::Action::ParagonAttack;
-    }
+    const bool keeps = part == QuietPart::FindEvent ? m_core.phase() == CombatPhase::BeforeCombat
+                                                    : m_core.event().action == BattleCore::Action::ParagonAttack;
     m_core.SetSink(keeps ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : nullptr);
+}
+
+// The core's event run in its pieces (counted, validated, performed, then every follow-up),
+// the quiet sink told only while a paragon attack is performed.
+void LeanShell::RunQuietEvent() {
+    m_core.CountEvent();
+    m_core.ValidateEvent();
+    QuietSinkFor(QuietPart::PerformEvent);
+    m_core.PerformEvent();
+    m_core.SetSink(nullptr);
+    while (m_core.NextFollowUp()) m_core.PerformFollowUp();
 }
 
 void LeanShell::Mirror() {
