@@ -242,7 +242,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             deltaTime = m_battle.StepToNextWakeUp(seconds);
             m_battle.mPhaseTimer -= deltaTime;
             m_battle.mSecondsSoFar += deltaTime;
-            // See QuietSinkFor; an event left running by observers who went runs with it all through.
+            // No sink outside the phase streams (see RunQuietStream); an event left running by
+            // observers who went keeps the quiet sink.
             m_core.SetSink(m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
         }
         switch (m_core.phase()) {
@@ -291,17 +292,14 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     break;
                 }
                 m_core.BeginPhaseStream();
-                for (;;) {
-                    if (run == StepRun::WhileQuiet) QuietSinkFor(QuietPart::FindEvent);
-                    if (!m_core.NextPhaseEvent()) break;
-                    if (run == StepRun::WhileQuiet) {
-                        RunQuietEvent();
-                    } else {
+                if (run == StepRun::WhileQuiet) {
+                    RunQuietStream();
+                } else {
+                    while (m_core.NextPhaseEvent()) {
                         m_core.RunEvent();
+                        EventPerformed(m_core.event());
                     }
-                    EventPerformed(m_core.event());
                 }
-                if (run == StepRun::WhileQuiet) m_core.SetSink(nullptr);
                 m_core.FinishPhaseStream();
                 break;
             case CombatPhase::AfterCombat:
@@ -347,25 +345,31 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     }
 }
 
-// A quiet run tells the quiet sink only what it keeps, where the core can tell it: a paragon
-// is hit only when a paragon attack is performed, and the team reputations come only while
-// the before-combat stream finds its next event (the team skills). Elsewhere the core runs
-// with no sink, so its card notifications, which the quiet sink would drop, cost nothing.
-void LeanShell::QuietSinkFor(QuietPart part) {
-    const bool keeps = part == QuietPart::FindEvent ? m_core.phase() == CombatPhase::BeforeCombat
-                                                    : m_core.event().action == BattleCore::Action::ParagonAttack;
-    m_core.SetSink(keeps ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : nullptr);
-}
-
-// The core's event run in its pieces (counted, validated, performed, then every follow-up),
-// the quiet sink told only while a paragon attack is performed.
-void LeanShell::RunQuietEvent() {
-    m_core.CountEvent();
-    m_core.ValidateEvent();
-    QuietSinkFor(QuietPart::PerformEvent);
-    m_core.PerformEvent();
+// A quiet run's phase stream: every event as the core's event run has it (counted, validated,
+// performed, then every follow-up). The quiet sink is told only what it keeps, where the core
+// can tell it: a paragon is hit only when a paragon attack is performed, and the team
+// reputations come only while the before-combat stream finds its next event (the team
+// skills). Elsewhere the core runs with no sink, so its card notifications, which the quiet
+// sink would drop, cost nothing.
+void LeanShell::RunQuietStream() {
+    BattleCore::IBattleSink* const finding = m_core.phase() == CombatPhase::BeforeCombat ? &m_quietSink : nullptr;
+    for (;;) {
+        m_core.SetSink(finding);
+        if (!m_core.NextPhaseEvent()) break;
+        m_core.SetSink(nullptr);
+        m_core.CountEvent();
+        m_core.ValidateEvent();
+        if (m_core.event().action == BattleCore::Action::ParagonAttack) {
+            m_core.SetSink(&m_quietSink);
+            m_core.PerformEvent();
+            m_core.SetSink(nullptr);
+        } else {
+            m_core.PerformEvent();
+        }
+        while (m_core.NextFollowUp()) m_core.PerformFollowUp();
+        EventPerformed(m_core.event());
+    }
     m_core.SetSink(nullptr);
-    while (m_core.NextFollowUp()) m_core.PerformFollowUp();
 }
 
 void LeanShell::Mirror() {
