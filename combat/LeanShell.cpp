@@ -232,12 +232,16 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
 // the same timers, the quiet check made once (it holds while nobody watches or taps the
 // battle, its sides stay unbuilt and the bus's listeners stay the same; the statistics
 // manager and the event history are the program's set-up, asked at the start) and the
-// battle's phase, turn, round and counts mirrored at each step.
+// battle's phase, turn, round and counts mirrored at each step. Whether something started
+// hearing the battle is asked only after a step that may have run code from outside the
+// battle (a listener of what the quiet run still raises in its phase streams, an AI the
+// core does not play, the set-up's deal sound): the other steps call nothing outside.
 int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     using BattleCore::kNoRef;
     const std::uint64_t listeners = run == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
     for (int steps = 1;; ++steps) {
         float deltaTime = seconds;
+        bool calledOut = true;  // the step may have run code from outside the battle
         if (run == StepRun::WhileQuiet) {
             deltaTime = m_battle.StepToNextWakeUp(seconds);
             m_battle.mPhaseTimer -= deltaTime;
@@ -255,7 +259,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             }
             case CombatPhase::PlayerDraw:
                 m_core.StepPlayerDraw();
-                if (m_battle.IsWatched()) {
+                calledOut = m_battle.IsWatched();
+                if (calledOut) {
                     Mirror();  // the preview observers read the battle's cards as the draw left them
                     PushTeamSkillPreviews(true);
                     RefreshCooldowns();
@@ -270,15 +275,15 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 CombatAI* ai = m_battle.AIOf(m_core.turn());
                 if (!ai) break;  // the side's player plays by hand (PlayCard)
                 const auto kind = KindOfSide(side, *ai);
-                const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
-                                                 ? m_core.ChooseCard(side)
-                                                 : ChooseByOwnAI(*ai, side);
+                calledOut = !(kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai);
+                const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
                 PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
                 break;
             }
             case CombatPhase::WaitingForCardToLand:
                 if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
+                calledOut = false;
                 break;
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
@@ -305,6 +310,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             case CombatPhase::AfterCombat:
                 // As the battle's own turn end: the outcome, then the burn loop and the turn's end
                 // effects; a death they cause plays out; the next frame hands the turn over.
+                calledOut = !m_quiet;  // quiet, the turn's end raises nothing
                 if (m_turnEnd == TurnEnd::Start) {
                     m_battle.doCoolDowns = false;
                     if (m_core.CheckOutcome()) break;
@@ -334,13 +340,14 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 break;
             case CombatPhase::RoundCleanup:
                 if (!m_battle.cleanupLock().IsLocked()) m_core.StepRoundCleanup();
+                calledOut = false;
                 break;
             default: break;
         }
         if (run == StepRun::OneFrame) return steps;
         MirrorState();
-        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase()) || m_sidesMapped || m_battle.IsWatched() || m_eventTap ||
-            Hexling::Core::VuEvents::RegistrationVersion() != listeners)
+        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
+        if (calledOut && (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners))
             return steps;
     }
 }
