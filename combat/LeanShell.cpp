@@ -222,6 +222,7 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     m_quiet = true;
     m_core.SetSink(&m_quietSink);
     const int steps = Steps(stepSeconds, maxSteps, StepRun::WhileQuiet);
+    m_core.SetSink(&m_quietSink);
     Mirror();
     return steps;
 }
@@ -231,27 +232,35 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
 // the same timers, the quiet check made once (it holds while nobody watches or taps the
 // battle, its sides stay unbuilt and the bus's listeners stay the same; the statistics
 // manager and the event history are the program's set-up, asked at the start) and the
-// battle's phase, turn, round and counts mirrored at each step.
+// battle's phase, turn, round and counts mirrored at each step. Whether something started
+// hearing the battle is asked only after a step that may have run code from outside the
+// battle (a listener of what the quiet run still raises in its phase streams, an AI the
+// core does not play, the set-up's deal sound): the other steps call nothing outside.
 int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     using BattleCore::kNoRef;
     const std::uint64_t listeners = run == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
     for (int steps = 1;; ++steps) {
         float deltaTime = seconds;
+        bool calledOut = true;  // the step may have run code from outside the battle
         if (run == StepRun::WhileQuiet) {
             deltaTime = m_battle.StepToNextWakeUp(seconds);
             m_battle.mPhaseTimer -= deltaTime;
             m_battle.mSecondsSoFar += deltaTime;
+            // No sink outside the phase streams (see RunQuietStream); an event left running by
+            // observers who went keeps the quiet sink.
+            m_core.SetSink(m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
         }
         switch (m_core.phase()) {
             case CombatPhase::Setup: {
                 m_core.StepSetup();
                 static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                if (m_kept->tables().startingHandSize > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
                 break;
             }
             case CombatPhase::PlayerDraw:
                 m_core.StepPlayerDraw();
-                if (m_battle.IsWatched()) {
+                calledOut = m_battle.IsWatched();
+                if (calledOut) {
                     Mirror();  // the preview observers read the battle's cards as the draw left them
                     PushTeamSkillPreviews(true);
                     RefreshCooldowns();
@@ -266,15 +275,15 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 CombatAI* ai = m_battle.AIOf(m_core.turn());
                 if (!ai) break;  // the side's player plays by hand (PlayCard)
                 const auto kind = KindOfSide(side, *ai);
-                const BattleCore::Ref card = kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai
-                                                 ? m_core.ChooseCard(side)
-                                                 : ChooseByOwnAI(*ai, side);
+                calledOut = !(kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai);
+                const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
                 PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
                 break;
             }
             case CombatPhase::WaitingForCardToLand:
                 if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
+                calledOut = false;
                 break;
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
@@ -288,15 +297,20 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     break;
                 }
                 m_core.BeginPhaseStream();
-                while (m_core.NextPhaseEvent()) {
-                    m_core.RunEvent();
-                    EventPerformed(m_core.event());
+                if (run == StepRun::WhileQuiet) {
+                    RunQuietStream();
+                } else {
+                    while (m_core.NextPhaseEvent()) {
+                        m_core.RunEvent();
+                        EventPerformed(m_core.event());
+                    }
                 }
                 m_core.FinishPhaseStream();
                 break;
             case CombatPhase::AfterCombat:
                 // As the battle's own turn end: the outcome, then the burn loop and the turn's end
                 // effects; a death they cause plays out; the next frame hands the turn over.
+                calledOut = !m_quiet;  // quiet, the turn's end raises nothing
                 if (m_turnEnd == TurnEnd::Start) {
                     m_battle.doCoolDowns = false;
                     if (m_core.CheckOutcome()) break;
@@ -326,15 +340,43 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 break;
             case CombatPhase::RoundCleanup:
                 if (!m_battle.cleanupLock().IsLocked()) m_core.StepRoundCleanup();
+                calledOut = false;
                 break;
             default: break;
         }
         if (run == StepRun::OneFrame) return steps;
         MirrorState();
-        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase()) || m_sidesMapped || m_battle.IsWatched() || m_eventTap ||
-            Hexling::Core::VuEvents::RegistrationVersion() != listeners)
+        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
+        if (calledOut && (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners))
             return steps;
     }
+}
+
+// A quiet run's phase stream: every event as the core's event run has it (counted, validated,
+// performed, then every follow-up). The quiet sink is told only what it keeps, where the core
+// can tell it: a paragon is hit only when a paragon attack is performed, and the team
+// reputations come only while the before-combat stream finds its next event (the team
+// skills). Elsewhere the core runs with no sink, so its card notifications, which the quiet
+// sink would drop, cost nothing.
+void LeanShell::RunQuietStream() {
+    BattleCore::IBattleSink* const finding = m_core.phase() == CombatPhase::BeforeCombat ? &m_quietSink : nullptr;
+    for (;;) {
+        m_core.SetSink(finding);
+        if (!m_core.NextPhaseEvent()) break;
+        m_core.SetSink(nullptr);
+        m_core.CountEvent();
+        m_core.ValidateEvent();
+        if (m_core.event().action == BattleCore::Action::ParagonAttack) {
+            m_core.SetSink(&m_quietSink);
+            m_core.PerformEvent();
+            m_core.SetSink(nullptr);
+        } else {
+            m_core.PerformEvent();
+        }
+        while (m_core.NextFollowUp()) m_core.PerformFollowUp();
+        EventPerformed(m_core.event());
+    }
+    m_core.SetSink(nullptr);
 }
 
 void LeanShell::Mirror() {

@@ -148,6 +148,7 @@ private:
     // each frame's time the step to the next wake-up from `seconds`; the steps run.
     enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
     int Steps(float seconds, int maxSteps, StepRun run);
+    void RunQuietStream();  // the phase's events, the quiet sink only where the core tells it what it keeps
     void Mirror();
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;

@@ -4,7 +4,9 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <variant>
@@ -205,6 +207,44 @@ TEST_F(RecordedBattlesTest, AListenerJoiningASkippedBattleOnTheCoreHearsTheRest)
     const std::string last = std::string("phaseChanged") + Zeph::CombatServices::PhaseName(outcome);
     EXPECT_NE(std::find(bus.lines.begin(), bus.lines.end(), last), bus.lines.end()) << last;
     EXPECT_TRUE(std::any_of(bus.lines.begin(), bus.lines.end(), [](const std::string& line) { return line.rfind("cardCastSkill", 0) == 0; }));
+}
+
+TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeLeavesItsParagonsAsFramesDo) {
+    // Run in one call, a battle nobody hears leaves each paragon's health, team reputations and
+    // used team-skill teams as a loop of Update calls leaves them.
+    struct Paragons {
+        std::vector<int> health;
+        std::vector<std::map<Zeph::CardTeam, int>> reputations;
+        std::vector<std::set<Zeph::CardTeam>> teamsUsed;
+        bool operator==(const Paragons&) const = default;
+    };
+    int differing = 0, withReputations = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        Paragons seen[2];
+        for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
+            battle.isBattleSkipped = true;
+            if (inOneCall == 1)
+                battle.RunToOutcome();
+            else
+                for (int frame = 0; frame < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame)
+                    battle.Update(battle.StepToNextWakeUp(0.1f));
+            for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
+                const Zeph::ParagonInstance* paragon = battle.paragon(team);
+                ASSERT_NE(paragon, nullptr);
+                seen[inOneCall].health.push_back(paragon->health());
+                seen[inOneCall].reputations.push_back(paragon->currentTeamRep);
+                seen[inOneCall].teamsUsed.push_back(paragon->teamSkillTeamsUsed);
+            }
+        }
+        withReputations += !seen[0].reputations[0].empty() || !seen[0].reputations[1].empty();
+        if (!(seen[1] == seen[0]) && ++differing <= 3) ADD_FAILURE() << "seed " << seed;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(withReputations, 100);
 }
 
 TEST_F(RecordedBattlesTest, AListenerJoiningWhileASkippedBattleRunsToItsOutcomeHearsWhatFramesWouldTell) {
