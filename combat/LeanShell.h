@@ -119,6 +119,7 @@ private:
     class QuietSink final : public BattleCore::IBattleSink {
     public:
         explicit QuietSink(LeanShell& shell) : m_shell(shell) {}
+        bool HearsCardChanges() const override { return false; }  // it keeps none of them
         void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
         void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
         void OnEvent(const BattleCore::EventRecord&, const BattleCore::LeanBattle&) override {}
