@@ -246,7 +246,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
             deltaTime = m_battle.StepToNextWakeUp(seconds);
             m_battle.mPhaseTimer -= deltaTime;
             m_battle.mSecondsSoFar += deltaTime;
-            // No sink outside the phase streams (see RunQuietStream); an event left running by
+            // No sink outside the phase streams (which run with the quiet sink: it hears no card
+            // changes, only the paragons' hits and team reputations); an event left running by
             // observers who went keeps the quiet sink.
             m_core.SetSink(m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
         }
@@ -296,14 +297,16 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     UpdateShownStream(deltaTime);
                     break;
                 }
-                m_core.BeginPhaseStream();
                 if (run == StepRun::WhileQuiet) {
-                    RunQuietStream();
-                } else {
-                    while (m_core.NextPhaseEvent()) {
-                        m_core.RunEvent();
-                        EventPerformed(m_core.event());
-                    }
+                    m_core.SetSink(&m_quietSink);
+                    m_core.RunPhaseStream(&m_quietRun);
+                    m_core.SetSink(nullptr);
+                    break;
+                }
+                m_core.BeginPhaseStream();
+                while (m_core.NextPhaseEvent()) {
+                    m_core.RunEvent();
+                    EventPerformed(m_core.event());
                 }
                 m_core.FinishPhaseStream();
                 break;
@@ -350,33 +353,6 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
         if (calledOut && (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners))
             return steps;
     }
-}
-
-// A quiet run's phase stream: every event as the core's event run has it (counted, validated,
-// performed, then every follow-up). The quiet sink is told only what it keeps, where the core
-// can tell it: a paragon is hit only when a paragon attack is performed, and the team
-// reputations come only while the before-combat stream finds its next event (the team
-// skills). Elsewhere the core runs with no sink, so its card notifications, which the quiet
-// sink would drop, cost nothing.
-void LeanShell::RunQuietStream() {
-    BattleCore::IBattleSink* const finding = m_core.phase() == CombatPhase::BeforeCombat ? &m_quietSink : nullptr;
-    for (;;) {
-        m_core.SetSink(finding);
-        if (!m_core.NextPhaseEvent()) break;
-        m_core.SetSink(nullptr);
-        m_core.CountEvent();
-        m_core.ValidateEvent();
-        if (m_core.event().action == BattleCore::Action::ParagonAttack) {
-            m_core.SetSink(&m_quietSink);
-            m_core.PerformEvent();
-            m_core.SetSink(nullptr);
-        } else {
-            m_core.PerformEvent();
-        }
-        while (m_core.NextFollowUp()) m_core.PerformFollowUp();
-        EventPerformed(m_core.event());
-    }
-    m_core.SetSink(nullptr);
 }
 
 void LeanShell::Mirror() {

@@ -149,7 +149,6 @@ private:
     // each frame's time the step to the next wake-up from `seconds`; the steps run.
     enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
     int Steps(float seconds, int maxSteps, StepRun run);
-    void RunQuietStream();  // the phase's events, the quiet sink only where the core tells it what it keeps
     void Mirror();
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
@@ -195,6 +194,16 @@ private:
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
     QuietSink m_quietSink{*this};
+    // A quiet run's phase stream, run through by the core: the shell's part after each event.
+    class QuietRun final : public BattleCore::IEventRunListener {
+    public:
+        explicit QuietRun(LeanShell& shell) : m_shell(shell) {}
+        void OnEventRun(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override { m_shell.EventPerformed(event); }
+
+    private:
+        LeanShell& m_shell;
+    };
+    QuietRun m_quietRun{*this};
     bool m_quiet = false;             // what Quiet answered at the last step
     struct SeenAI {
         const CombatAI* ai;
