@@ -17,6 +17,7 @@
 #include "combat/CombatClock.h"
 #include "combat/CombatServices.h"
 #include "fixtures/ShippedData.h"
+#include "tests/combat/BattleWatcher.h"
 #include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
@@ -46,39 +47,19 @@ std::vector<int> Intensities(const Zeph::TeamSkillSet& skills) {
 
 // Watches a battle: the animation of every attack shown, as the event comes, and the status
 // icons and effects its cards are told of.
-class ShownWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
+class ShownWatcher final : public BattleCardWatcher {
 public:
-    Zeph::ICombatController* controller() const override { return m_controller; }
-    void setController(Zeph::ICombatController* c) override { m_controller = c; }
-    void OnPhaseChanged(Zeph::CombatPhase, Zeph::CombatInstance&) override {}
-    void OnTurnChanged(Zeph::PlayerTeam, int) override {}
-    void OnCombatFinished() override {}
-    void OnCombatDisposed() override {}
     void OnCombatEvent(Zeph::CombatEvent& e, Zeph::CombatInstance&) override {
         if (e.kind == Zeph::CombatEvent::Kind::Attack && e.actionInfo) attackAnims.push_back(e.actionInfo->actionAnim);
     }
-    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override { card.RegisterCardObserver(this); }
-    float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
-
-    void OnHealthChanged(Zeph::CardInstance&, int, int, Zeph::DamageType) override {}
-    void OnAttackChanged(Zeph::CardInstance&, int, int) override {}
-    void OnSummoningSicknessChanged(Zeph::CardInstance&) override {}
-    void OnDied(Zeph::CardInstance&) override {}
     void StopFX(const std::string& fx, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string& icon) override {
         texts.push_back(fx);
         texts.push_back(icon);
     }
     void StatusIcon(const std::string& icon, int, bool) override { texts.push_back(icon); }
-    void HasSkill(Zeph::Skills, bool) override {}
-    void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>&, bool) override {}
-    void OnSilencedStatusChanged(Zeph::CardInstance&, bool) override {}
-    void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
 
     std::vector<std::string> attackAnims;
     std::vector<std::string> texts;  // status icons, effects stopped and their icons
-
-private:
-    Zeph::ICombatController* m_controller = nullptr;
 };
 
 class BattleLookupsTest : public ReplayWorldTest {

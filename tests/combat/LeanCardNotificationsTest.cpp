@@ -12,6 +12,7 @@
 #include "cards/CombatAnimInfo.h"
 #include "combat/core/BattleTexts.h"
 #include "core/events/VuEvents.h"
+#include "tests/combat/BattleWatcher.h"
 #include "tests/combat/EngineReference.h"
 #include "tests/combat/ReplayWorldTest.h"
 
@@ -51,22 +52,15 @@ private:
 };
 
 // Watches CombatInstance: every drawn card gets this card observer.
-class EngineCardWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
+class EngineCardWatcher final : public BattleCardWatcher {
 public:
-    Zeph::ICombatController* controller() const override { return m_controller; }
-    void setController(Zeph::ICombatController* c) override { m_controller = c; }
-    void OnPhaseChanged(Zeph::CombatPhase, Zeph::CombatInstance&) override {}
-    void OnTurnChanged(Zeph::PlayerTeam, int) override {}
-    void OnCombatFinished() override {}
-    void OnCombatDisposed() override {}
     void OnCombatEvent(Zeph::CombatEvent& e, Zeph::CombatInstance&) override {
         if (e.kind == Zeph::CombatEvent::Kind::Attack && e.actionInfo) hash.AddPlain(nullptr, "attackanim", {e.actionInfo->actionAnim}, {});
     }
-    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override {
+    void OnPlayerDrewCard(Zeph::PlayerTeam team, Zeph::CombatCardInstance& card) override {
         hash.Drawn(&card);
-        card.RegisterCardObserver(this);
+        BattleCardWatcher::OnPlayerDrewCard(team, card);
     }
-    float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
 
     void OnHealthChanged(Zeph::CardInstance& card, int previous, int, Zeph::DamageType type) override {
         hash.Add(&card, "health", {previous, card.health(), static_cast<int>(type)});
@@ -81,14 +75,9 @@ public:
         hash.AddPlain(nullptr, "icon", {icon}, {amount, enable});
     }
     void HasSkill(Zeph::Skills skill, bool has) override { hash.AddPlain(nullptr, "has", {}, {static_cast<int>(skill), has}); }
-    void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>&, bool) override {}
     void OnSilencedStatusChanged(Zeph::CardInstance& card, bool silenced) override { hash.Add(&card, "silence", {silenced}); }
-    void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
 
     CardChangeHash hash;
-
-private:
-    Zeph::ICombatController* m_controller = nullptr;
 };
 
 // The lean core's sink, hashing the same things.
@@ -294,17 +283,8 @@ void AddPreview(ReplayHash& hash, const Zeph::CardSkill& skill) {
 
 // What the hand cards' widgets of a watched battle are shown as their team-skill previews
 // when their side is to play.
-class WidgetPreviewWatcher final : public Zeph::ICombatObserver, public Zeph::ICardObserver {
+class WidgetPreviewWatcher final : public BattleCardWatcher {
 public:
-    Zeph::ICombatController* controller() const override { return nullptr; }
-    void setController(Zeph::ICombatController*) override {}
-    void OnPhaseChanged(Zeph::CombatPhase, Zeph::CombatInstance&) override {}
-    void OnTurnChanged(Zeph::PlayerTeam, int) override {}
-    void OnCombatFinished() override {}
-    void OnCombatDisposed() override {}
-    void OnCombatEvent(Zeph::CombatEvent&, Zeph::CombatInstance&) override {}
-    void OnPlayerDrewCard(Zeph::PlayerTeam, Zeph::CombatCardInstance& card) override { card.RegisterCardObserver(this); }
-    float OnPlayerPlayedCard(Zeph::PlayerTeam, Zeph::CombatCardInstance&, const Zeph::WorldPosition&) override { return 0; }
     void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>& skills, bool isPlayersTurn) override {
         if (!isPlayersTurn) return;
         hash.Add("card");
@@ -313,15 +293,6 @@ public:
             ++count;
         }
     }
-    void OnHealthChanged(Zeph::CardInstance&, int, int, Zeph::DamageType) override {}
-    void OnAttackChanged(Zeph::CardInstance&, int, int) override {}
-    void OnSummoningSicknessChanged(Zeph::CardInstance&) override {}
-    void OnDied(Zeph::CardInstance&) override {}
-    void StopFX(const std::string&, Zeph::AnimActionID, bool, Zeph::AnimHint, const std::string&) override {}
-    void StatusIcon(const std::string&, int, bool) override {}
-    void HasSkill(Zeph::Skills, bool) override {}
-    void OnSilencedStatusChanged(Zeph::CardInstance&, bool) override {}
-    void OnSkillCooldownChanged(Zeph::Skills, int, bool) override {}
     ReplayHash hash;
     std::uint64_t count = 0;
 };
