@@ -55,8 +55,15 @@ void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
                 if (const Ref pick = RandomFieldCard(current, team); pick != kNoRef) e.AddTarget(pick);
             break;
         case SkillTarget::allyAll:
+            if (team == CardTeam::None) {
+                // Every own card, in field order: one copy into the room the event has left.
+                const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
+                std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
+                e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
+                break;
+            }
             for (int i = 0; i < own.count; ++i)
-                if (ofTeam(own[i])) e.AddTarget(own[i]);
+                if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
             break;
         case SkillTarget::closeTeam: {
             const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
