@@ -62,6 +62,17 @@ void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
                 e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
                 break;
             }
+            if (e.targetCount + own.count <= kMaxTargets) {
+                // Room for the whole field: each card written at the end and counted when of the team.
+                int n = e.targetCount;
+                for (int i = 0; i < own.count; ++i) {
+                    const Ref card = own[i];
+                    e.targets[static_cast<std::size_t>(n)] = card;
+                    n += m_cards[card].def->team == team ? 1 : 0;
+                }
+                e.targetCount = static_cast<std::uint8_t>(n);
+                break;
+            }
             for (int i = 0; i < own.count; ++i)
                 if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
             break;
