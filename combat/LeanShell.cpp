@@ -239,7 +239,20 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
 int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     using BattleCore::kNoRef;
     const std::uint64_t listeners = run == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
-    for (int steps = 1;; ++steps) {
+    int steps = 1;
+    // While quiet, after a step that called nothing outside the battle and left it in a phase
+    // whose step calls nothing outside either, the next frame starts here, without the switch
+    // and the mirror between (nothing outside runs to read them): the frame's own timers, the
+    // frame counted; false when the run has no frame left.
+    const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
+        if (steps >= maxSteps) return false;
+        ++steps;
+        const float deltaTime = m_battle.StepToNextWakeUp(seconds);
+        m_battle.mPhaseTimer -= deltaTime;
+        m_battle.mSecondsSoFar += deltaTime;
+        return true;
+    };
+    for (;; ++steps) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
         if (run == StepRun::WhileQuiet) {
@@ -280,6 +293,10 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
                 PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
+                // Quiet, the card lands in the next frame (nothing set the landing's wait).
+                if (run == StepRun::WhileQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame() &&
+                    m_battle.mPhaseTimer <= 0)
+                    m_core.BeginLanding();
                 break;
             }
             case CombatPhase::WaitingForCardToLand:
@@ -339,6 +356,12 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     m_core.EndTurn();
                     // Unheard while quiet: nothing in this step has run a listener before it.
                     if (!m_quiet && m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
+                }
+                // Quiet, the clean-up and the next turn's draw follow in the next two frames.
+                if (run == StepRun::WhileQuiet && m_shownStep == ShownStep::Next && nextQuietFrame() &&
+                    !m_battle.cleanupLock().IsLocked()) {
+                    m_core.StepRoundCleanup();
+                    if (nextQuietFrame()) m_core.StepPlayerDraw();
                 }
                 break;
             case CombatPhase::RoundCleanup:
