@@ -252,6 +252,10 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
         m_battle.mSecondsSoFar += deltaTime;
         return true;
     };
+    // Whether something may hear the battle now, after a step that ran code from outside it.
+    const auto heardSince = [this, listeners] {
+        return m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners;
+    };
     for (;; ++steps) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
@@ -294,17 +298,21 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (card == kNoRef) break;
                 PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
                 // Quiet, the card lands in the next frame (nothing set the landing's wait).
-                if (run == StepRun::WhileQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame() &&
-                    m_battle.mPhaseTimer <= 0)
-                    m_core.BeginLanding();
-                break;
+                if (!(run == StepRun::WhileQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
+                    break;
+                [[fallthrough]];
             }
             case CombatPhase::WaitingForCardToLand:
                 if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
                 calledOut = false;
-                break;
+                // Quiet, the before-combat stream follows in the next frame.
+                if (!(run == StepRun::WhileQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
+                      nextQuietFrame()))
+                    break;
+                [[fallthrough]];
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
+                calledOut = true;
                 if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
                     if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
                         Mirror();
@@ -315,18 +323,23 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     break;
                 }
                 if (run == StepRun::WhileQuiet) {
+                    // The combat stream, then the turn's end, follow frame by frame while nothing
+                    // started hearing the battle (asked after each stream, as at a step's end).
                     m_core.SetSink(&m_quietSink);
                     m_core.RunPhaseStream(&m_quietRun);
+                    while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream(&m_quietRun);
                     m_core.SetSink(nullptr);
+                    if (!(m_core.phase() == CombatPhase::AfterCombat && !heardSince() && nextQuietFrame())) break;
+                } else {
+                    m_core.BeginPhaseStream();
+                    while (m_core.NextPhaseEvent()) {
+                        m_core.RunEvent();
+                        EventPerformed(m_core.event());
+                    }
+                    m_core.FinishPhaseStream();
                     break;
                 }
-                m_core.BeginPhaseStream();
-                while (m_core.NextPhaseEvent()) {
-                    m_core.RunEvent();
-                    EventPerformed(m_core.event());
-                }
-                m_core.FinishPhaseStream();
-                break;
+                [[fallthrough]];
             case CombatPhase::AfterCombat:
                 // As the battle's own turn end: the outcome, then the burn loop and the turn's end
                 // effects; a death they cause plays out; the next frame hands the turn over.
@@ -373,8 +386,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
         if (run == StepRun::OneFrame) return steps;
         MirrorState();
         if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
-        if (calledOut && (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners))
-            return steps;
+        if (calledOut && heardSince()) return steps;
     }
 }
 
