@@ -300,8 +300,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 // Quiet, the card lands in the next frame (nothing set the landing's wait).
                 if (!(run == StepRun::WhileQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
                     break;
-                [[fallthrough]];
             }
+                [[fallthrough]];
             case CombatPhase::WaitingForCardToLand:
                 if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
                 calledOut = false;
