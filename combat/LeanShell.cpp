@@ -239,7 +239,24 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
 int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     using BattleCore::kNoRef;
     const std::uint64_t listeners = run == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
-    for (int steps = 1;; ++steps) {
+    int steps = 1;
+    // While quiet, after a step that called nothing outside the battle and left it in a phase
+    // whose step calls nothing outside either, the next frame starts here, without the switch
+    // and the mirror between (nothing outside runs to read them): the frame's own timers, the
+    // frame counted; false when the run has no frame left.
+    const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
+        if (steps >= maxSteps) return false;
+        ++steps;
+        const float deltaTime = m_battle.StepToNextWakeUp(seconds);
+        m_battle.mPhaseTimer -= deltaTime;
+        m_battle.mSecondsSoFar += deltaTime;
+        return true;
+    };
+    // Whether something may hear the battle now, after a step that ran code from outside it.
+    const auto heardSince = [this, listeners] {
+        return m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners;
+    };
+    for (;; ++steps) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
         if (run == StepRun::WhileQuiet) {
@@ -280,14 +297,22 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
                 PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
-                break;
+                // Quiet, the card lands in the next frame (nothing set the landing's wait).
+                if (!(run == StepRun::WhileQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
+                    break;
             }
+                [[fallthrough]];
             case CombatPhase::WaitingForCardToLand:
                 if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
                 calledOut = false;
-                break;
+                // Quiet, the before-combat stream follows in the next frame.
+                if (!(run == StepRun::WhileQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
+                      nextQuietFrame()))
+                    break;
+                [[fallthrough]];
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
+                calledOut = true;
                 if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
                     if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
                         Mirror();
@@ -298,18 +323,23 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     break;
                 }
                 if (run == StepRun::WhileQuiet) {
+                    // The combat stream, then the turn's end, follow frame by frame while nothing
+                    // started hearing the battle (asked after each stream, as at a step's end).
                     m_core.SetSink(&m_quietSink);
                     m_core.RunPhaseStream(&m_quietRun);
+                    while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream(&m_quietRun);
                     m_core.SetSink(nullptr);
+                    if (!(m_core.phase() == CombatPhase::AfterCombat && !heardSince() && nextQuietFrame())) break;
+                } else {
+                    m_core.BeginPhaseStream();
+                    while (m_core.NextPhaseEvent()) {
+                        m_core.RunEvent();
+                        EventPerformed(m_core.event());
+                    }
+                    m_core.FinishPhaseStream();
                     break;
                 }
-                m_core.BeginPhaseStream();
-                while (m_core.NextPhaseEvent()) {
-                    m_core.RunEvent();
-                    EventPerformed(m_core.event());
-                }
-                m_core.FinishPhaseStream();
-                break;
+                [[fallthrough]];
             case CombatPhase::AfterCombat:
                 // As the battle's own turn end: the outcome, then the burn loop and the turn's end
                 // effects; a death they cause plays out; the next frame hands the turn over.
@@ -340,6 +370,12 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     // Unheard while quiet: nothing in this step has run a listener before it.
                     if (!m_quiet && m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
                 }
+                // Quiet, the clean-up and the next turn's draw follow in the next two frames.
+                if (run == StepRun::WhileQuiet && m_shownStep == ShownStep::Next && nextQuietFrame() &&
+                    !m_battle.cleanupLock().IsLocked()) {
+                    m_core.StepRoundCleanup();
+                    if (nextQuietFrame()) m_core.StepPlayerDraw();
+                }
                 break;
             case CombatPhase::RoundCleanup:
                 if (!m_battle.cleanupLock().IsLocked()) m_core.StepRoundCleanup();
@@ -350,8 +386,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
         if (run == StepRun::OneFrame) return steps;
         MirrorState();
         if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
-        if (calledOut && (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners))
-            return steps;
+        if (calledOut && heardSince()) return steps;
     }
 }
 
