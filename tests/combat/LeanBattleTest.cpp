@@ -90,8 +90,8 @@ TEST_F(LeanBattleTest, StepByStepPlayReplaysTheRecordedBattles) {
         const Zeph::CombatInfo info = world->Describe(seed);
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
         sink.Reset();
-        battle.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
-                     {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+        battle.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                     {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                      randomizer, info.startingTeam, &sink);
         BattleSummary summary;
         summary.seed = seed;
@@ -154,8 +154,8 @@ TEST_F(LeanBattleTest, ASinkDeafToCardChangesIsToldNoneAndTheBattlesStayTheSame)
             CardCountingSink sink(hears);
             sink.hash.Reset();
             const bool attachLater = i % 2 == 1;
-            battle.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
-                         {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+            battle.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                         {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                          randomizer, info.startingTeam, attachLater ? nullptr : &sink);
             if (attachLater) battle.SetSink(&sink);  // before the first step: told everything
             const BattleSummary summary{seed, static_cast<int>(battle.RunToOutcome()), battle.round(),
@@ -192,7 +192,7 @@ TEST_F(LeanBattleTest, ACardWithoutDefinitionTakesItsPlaceInTheDeckAsInTheEngine
         auto deck = std::make_shared<Zeph::DeckInstance>(*info.playerDeck);
         deck->cards.insert(deck->cards.begin() + 3, std::make_shared<Zeph::CardInstance>(Zeph::CardDataPtr(), Zeph::PlayerTeam::HomeTeam, 0));
         info.playerDeck = deck;
-        const auto homeAI = static_cast<Zeph::AIType>(seed % 3), awayAI = static_cast<Zeph::AIType>((seed / 3) % 3);
+        const auto homeAI = CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), awayAI = CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam);
 
         int frame = 1;
         Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });
@@ -249,8 +249,8 @@ TEST_F(LeanBattleTest, TeamBonusesOfALiveBattleCountAsInTheEngine) {
         BattleSummary leanSummary;
         {
             const Zeph::CombatInstance live(info);  // a live battle, as when the core runs under one
-            lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
-                       {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+            lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                       {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                        randomizer, info.startingTeam, &sink);
         }
         leanSummary = {seed, static_cast<int>(lean.RunToOutcome()), lean.round(), lean.paragonHealth(Zeph::PlayerTeam::HomeTeam),
@@ -291,8 +291,8 @@ TEST_F(LeanBattleTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         const Zeph::CombatInfo info = world->Describe(seed);
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
-                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &checker);
         lean.RunToOutcome();
     }

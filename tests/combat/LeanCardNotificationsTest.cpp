@@ -138,8 +138,8 @@ protected:
         {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam));
             battle.RegisterCombatObserver(&watcher);
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) {
                 ++frame;
@@ -166,8 +166,8 @@ TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold
         LeanCardWatcher watcher;
         watcher.catalogue = &world->catalogue();
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
-                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &watcher);
         lean.RunToOutcome();
         notifications += engine.count();
@@ -261,8 +261,8 @@ TEST_F(LeanCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
         const Zeph::CombatInfo info = world->Describe(seed);
         LeanCastWatcher watcher;
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
-                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &watcher);
         lean.RunToOutcome();
         facts += bus.facts.count;
@@ -334,16 +334,16 @@ TEST_F(LeanCardNotificationsTest, HandCardWidgetsShowTheCoresPreviews) {
         WidgetPreviewWatcher widgets;
         {
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam));
             battle.RegisterCombatObserver(&widgets);
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) battle.Update(0.1f);
             battle.RemoveCombatObserver(&widgets);
         }
         LeanPreviewWatcher watcher;
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), static_cast<Zeph::AIType>(seed % 3), true},
-                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), static_cast<Zeph::AIType>((seed / 3) % 3), true},
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &watcher);
         lean.RunToOutcome();
         const ReferenceValue* engine = EngineReference::Get().Find("previews", seed);

@@ -133,7 +133,7 @@ TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         const Zeph::CombatInfo info = world->Describe(seed);
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam));
         battle.awayTeam()->ai = std::make_shared<FirstCardAI>();
         RecordingObserver observer;
         battle.RegisterCombatObserver(&observer);
@@ -180,8 +180,8 @@ TEST_F(RecordedBattlesTest, ABattleOnTheCoreRaisesTheEnginesBusEvents) {
             BusLog bus;
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam));
             battle.isBattleSkipped = skipped == 1;
             battle.RunToOutcome();
             EXPECT_TRUE(battle.runsOnCore());
@@ -224,8 +224,8 @@ TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeLeavesItsParagonsAsFram
         for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
-            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam)));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam)));
             battle.isBattleSkipped = true;
             if (inOneCall == 1)
                 battle.RunToOutcome();
@@ -324,8 +324,8 @@ TEST_F(RecordedBattlesTest, TheCoresEventsNameTheBattlesCardsAsAWatchedBattleSho
         for (int skipped = 0; skipped < 2; ++skipped) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam));
             EventLog log(battle);
             if (skipped == 0) {
                 log.Attach(battle);
@@ -374,8 +374,8 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAnd
         for (int late = 0; late < 2; ++late) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3)));
-            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3)));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam)));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam)));
             battle.isBattleSkipped = true;
             if (late == 0) {
                 EXPECT_NE(battle.homeTeam(), nullptr);
@@ -423,8 +423,8 @@ TEST_F(RecordedBattlesTest, ABattleOnTheCoreLeavesItsCardsAsTheEngineDoes) {
         for (int skipped = 0; skipped < 2; ++skipped) {
             const Zeph::CombatInfo info = world->Describe(seed);
             Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-            battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+            battle.homeTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam));
+            battle.awayTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam));
             battle.isBattleSkipped = skipped == 1;
             std::vector<Zeph::CombatCardPtr> pile;
             for (Zeph::PlayerInstance* side : {battle.homeTeam(), battle.awayTeam()})
@@ -520,8 +520,8 @@ TEST_F(RecordedBattlesTest, AWatchedBattleOnTheCoreShowsTheEnginesEventsAtTheEng
         const bool strikes = seed % 2 == 0;
         const Zeph::CombatInfo info = world->Describe(seed);
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-        battle.homeTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>(seed % 3));
-        battle.awayTeam()->ai = Zeph::CombatAI::Create(static_cast<Zeph::AIType>((seed / 3) % 3));
+        battle.homeTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam));
+        battle.awayTeam()->ai = Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam));
         int frame = 0;
         PausingObserver observer(frame, strikes);
         observer.Attach(battle);

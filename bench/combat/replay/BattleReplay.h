@@ -238,6 +238,12 @@ private:
     Zeph::CombatInfo m_benchmarkInfo;
 };
 
+// The AI kind a side plays with in a seed's battle of random decks: the kinds cycle with the
+// seed so every pairing appears (the recorded battles were made so).
+inline Zeph::AIType SeededAI(std::uint64_t seed, Zeph::PlayerTeam team) {
+    return static_cast<Zeph::AIType>((team == Zeph::PlayerTeam::HomeTeam ? seed : seed / 3) % 3);
+}
+
 enum class ReplayWatch : int { Unwatched = 0, Watched = 1 };
 enum class ReplayIdentities : int { Strong = 0, Seeded = 1 };
 enum class ReplayDecks : int { Random = 0, Benchmark = 1 };
@@ -273,8 +279,8 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
         const bool random = decks == ReplayDecks::Random;
         const Zeph::CombatInfo info = random ? world.Describe(seed) : world.BenchmarkBattle();  // a copy: the battle keeps one
         Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-        battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>(seed % 3) : Zeph::AIType::Standard));
-        battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(random ? static_cast<Zeph::AIType>((seed / 3) % 3) : Zeph::AIType::Standard));
+        battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(random ? CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam) : Zeph::AIType::Standard));
+        battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(random ? CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam) : Zeph::AIType::Standard));
         HashingObserver observer(battle);
         if (watch == ReplayWatch::Watched)
             battle.RegisterCombatObserver(&observer);

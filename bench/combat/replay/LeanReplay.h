@@ -107,9 +107,9 @@ public:
         const bool random = decks == ReplayDecks::Random;
         const Zeph::CombatInfo& info = random ? Described(seed) : m_world.BenchmarkBattle();
         Zeph::BattleCore::SideSetup home{info.playerParagonInstance.get(), info.playerDeck.get(),
-                                         random ? static_cast<Zeph::AIType>(seed % 3) : Zeph::AIType::Standard, true};
+                                         random ? CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam) : Zeph::AIType::Standard, true};
         Zeph::BattleCore::SideSetup away{info.opponentParagonInstance.get(), info.opponentDeck.get(),
-                                         random ? static_cast<Zeph::AIType>((seed / 3) % 3) : Zeph::AIType::Standard, true};
+                                         random ? CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam) : Zeph::AIType::Standard, true};
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
         m_sink.Reset();
         m_battle.Start(home, away, randomizer, info.startingTeam, watch == ReplayWatch::Watched ? &m_sink : nullptr);
