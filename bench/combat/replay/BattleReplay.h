@@ -8,8 +8,10 @@
 // Card identities in the hash are numbered by first appearance (with the card's id), so the
 // hash does not depend on identity text. No test framework here: the replay tool includes it.
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -70,13 +72,31 @@ struct BattleSummary {
     std::uint64_t eventHash = 0;  // 0 when not watched
     bool operator==(const BattleSummary&) const = default;
 
-    // One line: seed outcome round homeHealth awayHealth events attacks eventHash.
+    // One line: seed outcome round homeHealth awayHealth events attacks eventHash (the hash as 16
+    // hex digits). Made with to_chars: the replay tool makes one per battle and its instruction
+    // count is the battle's, so the line costs little beside it.
     std::string Line() const {
-        char buffer[160];
-        std::snprintf(buffer, sizeof buffer, "%llu %d %d %d %d %llu %llu %016llx", static_cast<unsigned long long>(seed),
-                      outcome, round, homeHealth, awayHealth, static_cast<unsigned long long>(events),
-                      static_cast<unsigned long long>(attacks), static_cast<unsigned long long>(eventHash));
-        return buffer;
+        std::string line;
+        line.reserve(96);
+        char text[24];
+        const auto put = [&](auto number, int base) {
+            const auto end = std::to_chars(text, text + sizeof text, number, base).ptr;
+            line.append(text, end);
+        };
+        put(seed, 10);
+        for (const int number : {outcome, round, homeHealth, awayHealth}) {
+            line += ' ';
+            put(number, 10);
+        }
+        line += ' ';
+        put(events, 10);
+        line += ' ';
+        put(attacks, 10);
+        line += ' ';
+        const auto end = std::to_chars(text, text + sizeof text, eventHash, 16).ptr;
+        line.append(16 - static_cast<std::size_t>(end - text), '0');
+        line.append(text, end);
+        return line;
     }
     static bool Parse(const std::string& line, BattleSummary& out) {
         unsigned long long seed = 0, events = 0, attacks = 0, hash = 0;
