@@ -325,9 +325,9 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (run == StepRun::WhileQuiet) {
                     // The combat stream, then the turn's end, follow frame by frame while nothing
                     // started hearing the battle (asked after each stream, as at a step's end).
-                    m_core.SetSink(&m_quietSink);
-                    m_core.RunPhaseStream(&m_quietRun);
-                    while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream(&m_quietRun);
+                    m_core.SetSink(&m_quietStreamSink);
+                    m_core.RunPhaseStream();
+                    while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream();
                     m_core.SetSink(nullptr);
                     if (!(m_core.phase() == CombatPhase::AfterCombat && !heardSince() && nextQuietFrame())) break;
                 } else {
