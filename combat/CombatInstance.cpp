@@ -274,6 +274,7 @@ PlayerInstance* CombatInstance::GetOpposingPlayerInstance() const {
 }
 
 void CombatInstance::SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai) {
+    ++m_aiChanges;
     if (PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_awayTeam.get() : m_homeTeam.get())
         side->ai = std::move(ai);
     else

@@ -226,6 +226,7 @@ private:
     PooledUnique<LeanShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
+    std::uint32_t m_aiChanges = 0;  // SetAI calls so far: a quiet run keeps its answers about the sides' AIs until it moves
     std::vector<std::string> m_topDeckRequests;  // made before the core took the battle over
 };
 

@@ -56,6 +56,21 @@ std::optional<AIType> LeanShell::KindOfSide(int side, const CombatAI& ai) {
     return seen.kind;
 }
 
+bool LeanShell::CorePlays(int side, const CombatAI& ai) {
+    const auto kind = KindOfSide(side, ai);
+    const BattleCore::SideState& state = m_core.side(side);
+    return kind && state.hasAI && *kind == state.ai;
+}
+
+void LeanShell::SeeSideAIs() {
+    for (int side = 0; side < 2; ++side) {
+        CombatAI* ai = m_battle.AIOf(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
+        m_quietAI[static_cast<std::size_t>(side)] = ai;
+        m_corePlays[static_cast<std::size_t>(side)] = ai && CorePlays(side, *ai);
+    }
+    m_aiSeenAt = m_battle.m_aiChanges;
+}
+
 PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
@@ -290,10 +305,16 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     m_core.SkipCardPlay();
                     break;
                 }
-                CombatAI* ai = m_battle.AIOf(m_core.turn());
+                CombatAI* ai = nullptr;
+                if (run == StepRun::WhileQuiet) {
+                    if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
+                    ai = m_quietAI[static_cast<std::size_t>(side)];
+                    calledOut = !m_corePlays[static_cast<std::size_t>(side)];
+                } else {
+                    ai = m_battle.AIOf(m_core.turn());
+                    calledOut = !(ai && CorePlays(side, *ai));
+                }
                 if (!ai) break;  // the side's player plays by hand (PlayCard)
-                const auto kind = KindOfSide(side, *ai);
-                calledOut = !(kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai);
                 const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
                 PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);

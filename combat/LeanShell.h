@@ -154,6 +154,8 @@ private:
     bool Quiet();
     bool NothingListens() const;
     std::optional<AIType> KindOfSide(int side, const CombatAI& ai);
+    bool CorePlays(int side, const CombatAI& ai);  // the side's AI is the shipped one the core plays it by
+    void SeeSideAIs();  // a quiet run's answers about both sides' AIs, as the battle holds them now
 
     // The phase machine's steps: one (a frame's), or while quiet up to maxSteps frames' steps,
     // each frame's time the step to the next wake-up from `seconds`; the steps run.
@@ -214,6 +216,11 @@ private:
         std::optional<AIType> kind;
     };
     std::array<SeenAI, 2> m_seenAI{{{nullptr, nullptr, std::nullopt}, {nullptr, nullptr, std::nullopt}}};
+    // While quiet, the sides' AIs change only through the battle's SetAI (the sides are not
+    // built), so the answers hold until its count of changes moves.
+    std::uint32_t m_aiSeenAt = ~std::uint32_t{0};
+    std::array<CombatAI*, 2> m_quietAI{};
+    std::array<bool, 2> m_corePlays{};
     std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
     std::function<void(CombatEvent&)> m_eventTap;
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
