@@ -242,6 +242,13 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     return steps;
 }
 
+inline float LeanShell::QuietStep(float seconds) const {
+    float wait = 0.0f;
+    if (wait < m_battle.mPhaseTimer) wait = m_battle.mPhaseTimer;
+    if (wait < m_battle.mSecondsUntilAction) wait = m_battle.mSecondsUntilAction;
+    return seconds + wait;
+}
+
 // One step of the phase machine per frame. While quiet, the steps of the frames a loop of
 // Update calls would run, each frame's time the step to the next wake-up: the same steps with
 // the same timers, the quiet check made once (it holds while nobody watches or taps the
@@ -262,7 +269,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
         if (steps >= maxSteps) return false;
         ++steps;
-        const float deltaTime = m_battle.StepToNextWakeUp(seconds);
+        const float deltaTime = QuietStep(seconds);
         m_battle.mPhaseTimer -= deltaTime;
         m_battle.mSecondsSoFar += deltaTime;
         return true;
@@ -275,7 +282,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
         if (run == StepRun::WhileQuiet) {
-            deltaTime = m_battle.StepToNextWakeUp(seconds);
+            deltaTime = QuietStep(seconds);
             m_battle.mPhaseTimer -= deltaTime;
             m_battle.mSecondsSoFar += deltaTime;
             // No sink outside the phase streams (which run with the quiet sink: it hears no card

@@ -161,6 +161,10 @@ private:
     // each frame's time the step to the next wake-up from `seconds`; the steps run.
     enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
     int Steps(float seconds, int maxSteps, StepRun run);
+    // The battle's StepToNextWakeUp of an unwatched battle (a quiet run's frames are never
+    // watched: it stops at the first step after which something may watch), the same number:
+    // the largest of 0 and the two timers, the first of equals, as std::max of the three.
+    float QuietStep(float seconds) const;
     void Mirror();
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
