@@ -139,6 +139,7 @@ void LeanShell::SidesBuilt() {
 // Both shuffled their decks with the same draws: the core's draw pile as dealt and the side's
 // stand card for card.
 void LeanShell::MapCards() {
+    if (!m_cards) m_cards = MakePooledUnique<CardTable>();
     for (int s = 0; s < 2; ++s) {
         PlayerInstance* side = s == 0 ? m_battle.m_homeTeam.get() : m_battle.m_awayTeam.get();
         const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(s)];
@@ -146,12 +147,12 @@ void LeanShell::MapCards() {
             Hexling::Core::VuLogger::LogError("Combat", "The battle core dealt a deck the battle does not hold: its cards have no ids");
             continue;
         }
-        for (int i = 0; i < pile.count; ++i) m_cards[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)];
+        for (int i = 0; i < pile.count; ++i) (*m_cards)[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)];
     }
 }
 
 CombatCardInstance* LeanShell::CardOf(BattleCore::Ref card) const {
-    return card < BattleCore::kMaxCards ? m_cards[card].get() : nullptr;
+    return CardAt(card).get();
 }
 
 const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
@@ -436,7 +437,7 @@ void LeanShell::MirrorState() {
 void LeanShell::MirrorCards() {
     if (!m_sidesMapped) return;  // nothing reads the battle's cards
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
-        CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)].get();
+        CombatCardInstance* card = CardAt(static_cast<BattleCore::Ref>(ref)).get();
         if (!card) continue;
         const BattleCore::CardState& state = m_core.card(static_cast<BattleCore::Ref>(ref));
         card->setHealth(state.health);
@@ -452,7 +453,7 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
     const auto fill = [this](std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
         list.clear();
         for (int i = 0; i < refs.count; ++i)
-            if (const CombatCardPtr& card = m_cards[refs[i]]) list.push_back(card);
+            if (const CombatCardPtr& card = CardAt(refs[i])) list.push_back(card);
     };
     fill(side.m_deckCards, state.deck);
     fill(side.m_handCards, state.hand);
@@ -461,9 +462,9 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
 }
 
 BattleCore::Ref LeanShell::RefOf(const CombatCardInstance* card) const {
-    if (!card) return BattleCore::kNoRef;
+    if (!card || !m_cards) return BattleCore::kNoRef;
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
-        if (m_cards[static_cast<std::size_t>(ref)].get() == card) return static_cast<BattleCore::Ref>(ref);
+        if (CardAt(static_cast<BattleCore::Ref>(ref)).get() == card) return static_cast<BattleCore::Ref>(ref);
     return BattleCore::kNoRef;
 }
 
@@ -525,7 +526,7 @@ void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
         const auto* def = m_core.card(deck[i]).def;
         if (def && def->data && CombatServices::GetCardBaseID(def->data->id) == base) {
             m_core.MoveCardToTop(0, deck[i]);
-            if (m_cards[deck[i]]) Mirror();  // the battle's pile follows (once its cards are matched)
+            if (CardAt(deck[i])) Mirror();  // the battle's pile follows (once its cards are matched)
             return;
         }
     }

@@ -225,7 +225,14 @@ private:
     std::uint32_t m_aiSeenAt = ~std::uint32_t{0};
     std::array<CombatAI*, 2> m_quietAI{};
     std::array<bool, 2> m_corePlays{};
-    std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
+    // By core card, from the shuffled decks: made when the battle's sides are built (a battle
+    // whose sides are never read makes none).
+    using CardTable = std::array<CombatCardPtr, BattleCore::kMaxCards>;
+    PooledUnique<CardTable> m_cards;
+    const CombatCardPtr& CardAt(BattleCore::Ref ref) const {
+        static const CombatCardPtr none;
+        return m_cards && ref < BattleCore::kMaxCards ? (*m_cards)[ref] : none;
+    }
     std::function<void(CombatEvent&)> m_eventTap;
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
     enum class TurnEnd : std::uint8_t { Start, DeathWait, HandOver };
