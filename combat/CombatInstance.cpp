@@ -281,10 +281,6 @@ void CombatInstance::SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai) {
         m_sideAI[team == PlayerTeam::AwayTeam ? 1 : 0] = std::move(ai);
 }
 
-ParagonInstance* CombatInstance::paragon(PlayerTeam team) const {
-    return (team == PlayerTeam::AwayTeam ? m_combatInfo.opponentParagonInstance : m_combatInfo.playerParagonInstance).get();
-}
-
 void CombatInstance::RefreshPlayers() {
     currentPlayer = GetCurrentPlayerInstance();
     opposingPlayer = GetOpposingPlayerInstance();

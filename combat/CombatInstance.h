@@ -126,7 +126,9 @@ public:
     bool sidesBuilt() const { return !m_sidesDeferred; }
     // A side's AI (none: the side plays by hand) and paragon, without building the side.
     void SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai);
-    ParagonInstance* paragon(PlayerTeam team) const;
+    ParagonInstance* paragon(PlayerTeam team) const {
+        return (team == PlayerTeam::AwayTeam ? m_combatInfo.opponentParagonInstance : m_combatInfo.playerParagonInstance).get();
+    }
     PlayerInstance* currentTurnPlayer() const;
     PlayerInstance* GetCurrentPlayerInstance() const;
     PlayerInstance* GetOpposingPlayerInstance() const;

@@ -588,9 +588,10 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
     ParagonInstance* paragon = Paragon(team);
     if (!paragon) return;
     // Dealt as a hit, so the paragon raises its health event, its statistic and its death.
+    const int health = core.paragonHealth(team);
     if (paragon->health() != previous) paragon->setHealth(previous);
-    paragon->DealDamage(previous - core.paragonHealth(team));
-    paragon->setHealth(core.paragonHealth(team));
+    paragon->DealDamage(previous - health);
+    paragon->setHealth(health);
 }
 
 void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
