@@ -74,8 +74,11 @@ void LeanShell::SeeSideAIs() {
 PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
+    // A deck of no more places than a side holds deals no more cards (its places counted only when more).
     for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()})
-        if (DealtCount(deck) > static_cast<std::size_t>(BattleCore::kMaxSideCards)) return nullptr;
+        if (deck && deck->cards.size() > static_cast<std::size_t>(BattleCore::kMaxSideCards) &&
+            DealtCount(deck) > static_cast<std::size_t>(BattleCore::kMaxSideCards))
+            return nullptr;
     return MakePooledUnique<LeanShell>(battle);
 }
 
