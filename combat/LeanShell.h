@@ -118,11 +118,12 @@ private:
     // Quiet): the paragons' hits and team reputations, the battle's own state. The one a quiet
     // run's phase streams run with also announces each self buff and fired team skill as its
     // event starts (see Announcing).
-    class QuietSink final : public BattleCore::IBattleSink {
+    // Whether a quiet sink announces the events it is told (EventPerformed).
+    enum class Announcing : std::uint8_t { No, AsEventsStart };
+    template <Announcing kAnnouncing>
+    class QuietSinkOf final : public BattleCore::IBattleSink {
     public:
-        // Whether the sink announces the events it is told (EventPerformed).
-        enum class Announcing : std::uint8_t { No, AsEventsStart };
-        QuietSink(LeanShell& shell, Announcing announcing) : m_shell(shell), m_announcing(announcing) {}
+        explicit QuietSinkOf(LeanShell& shell) : m_shell(shell) {}
         bool HearsCardChanges() const override { return false; }  // it keeps none of them
         void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
         void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
@@ -130,7 +131,7 @@ private:
         // its end (no follow-up, no sink call between), so what follows it outside is told here,
         // in the same order among the shell's bus events as after it.
         void OnEvent(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override {
-            if (m_announcing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
+            if constexpr (kAnnouncing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
         }
         void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
@@ -144,7 +145,6 @@ private:
 
     private:
         LeanShell& m_shell;
-        const Announcing m_announcing;
     };
     // Whether nothing hears what the shell raises from the core's notifications: the battle's
     // sides are not built (so no card has observers), nobody watches or taps the battle, no
@@ -209,10 +209,10 @@ private:
     BattleLookups m_lookups{*m_kept};  // the thread's battle-time lookups answer from m_kept while the shell lives
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
-    QuietSink m_quietSink{*this, QuietSink::Announcing::No};
+    QuietSinkOf<Announcing::No> m_quietSink{*this};
     // A quiet run's phase stream, run through by the core with no listener: the shell's part of
     // each event told by this sink as the event starts.
-    QuietSink m_quietStreamSink{*this, QuietSink::Announcing::AsEventsStart};
+    QuietSinkOf<Announcing::AsEventsStart> m_quietStreamSink{*this};
     bool m_quiet = false;             // what Quiet answered at the last step
     struct SeenAI {
         const CombatAI* ai;
