@@ -274,14 +274,11 @@ PlayerInstance* CombatInstance::GetOpposingPlayerInstance() const {
 }
 
 void CombatInstance::SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai) {
+    ++m_aiChanges;
     if (PlayerInstance* side = team == PlayerTeam::AwayTeam ? m_awayTeam.get() : m_homeTeam.get())
         side->ai = std::move(ai);
     else
         m_sideAI[team == PlayerTeam::AwayTeam ? 1 : 0] = std::move(ai);
-}
-
-ParagonInstance* CombatInstance::paragon(PlayerTeam team) const {
-    return (team == PlayerTeam::AwayTeam ? m_combatInfo.opponentParagonInstance : m_combatInfo.playerParagonInstance).get();
 }
 
 void CombatInstance::RefreshPlayers() {

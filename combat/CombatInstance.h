@@ -126,7 +126,9 @@ public:
     bool sidesBuilt() const { return !m_sidesDeferred; }
     // A side's AI (none: the side plays by hand) and paragon, without building the side.
     void SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai);
-    ParagonInstance* paragon(PlayerTeam team) const;
+    ParagonInstance* paragon(PlayerTeam team) const {
+        return (team == PlayerTeam::AwayTeam ? m_combatInfo.opponentParagonInstance : m_combatInfo.playerParagonInstance).get();
+    }
     PlayerInstance* currentTurnPlayer() const;
     PlayerInstance* GetCurrentPlayerInstance() const;
     PlayerInstance* GetOpposingPlayerInstance() const;
@@ -226,6 +228,7 @@ private:
     PooledUnique<LeanShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
+    std::uint32_t m_aiChanges = 0;  // SetAI calls so far: a quiet run keeps its answers about the sides' AIs until it moves
     std::vector<std::string> m_topDeckRequests;  // made before the core took the battle over
 };
 

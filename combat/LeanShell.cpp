@@ -56,11 +56,29 @@ std::optional<AIType> LeanShell::KindOfSide(int side, const CombatAI& ai) {
     return seen.kind;
 }
 
+bool LeanShell::CorePlays(int side, const CombatAI& ai) {
+    const auto kind = KindOfSide(side, ai);
+    const BattleCore::SideState& state = m_core.side(side);
+    return kind && state.hasAI && *kind == state.ai;
+}
+
+void LeanShell::SeeSideAIs() {
+    for (int side = 0; side < 2; ++side) {
+        CombatAI* ai = m_battle.AIOf(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
+        m_quietAI[static_cast<std::size_t>(side)] = ai;
+        m_corePlays[static_cast<std::size_t>(side)] = ai && CorePlays(side, *ai);
+    }
+    m_aiSeenAt = m_battle.m_aiChanges;
+}
+
 PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
+    // A deck of no more places than a side holds deals no more cards (its places counted only when more).
     for (const DeckInstance* deck : {info.playerDeck.get(), info.opponentDeck.get()})
-        if (DealtCount(deck) > static_cast<std::size_t>(BattleCore::kMaxSideCards)) return nullptr;
+        if (deck && deck->cards.size() > static_cast<std::size_t>(BattleCore::kMaxSideCards) &&
+            DealtCount(deck) > static_cast<std::size_t>(BattleCore::kMaxSideCards))
+            return nullptr;
     return MakePooledUnique<LeanShell>(battle);
 }
 
@@ -124,6 +142,7 @@ void LeanShell::SidesBuilt() {
 // Both shuffled their decks with the same draws: the core's draw pile as dealt and the side's
 // stand card for card.
 void LeanShell::MapCards() {
+    if (!m_cards) m_cards = MakePooledUnique<CardTable>();
     for (int s = 0; s < 2; ++s) {
         PlayerInstance* side = s == 0 ? m_battle.m_homeTeam.get() : m_battle.m_awayTeam.get();
         const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(s)];
@@ -131,12 +150,12 @@ void LeanShell::MapCards() {
             Hexling::Core::VuLogger::LogError("Combat", "The battle core dealt a deck the battle does not hold: its cards have no ids");
             continue;
         }
-        for (int i = 0; i < pile.count; ++i) m_cards[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)];
+        for (int i = 0; i < pile.count; ++i) (*m_cards)[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)];
     }
 }
 
 CombatCardInstance* LeanShell::CardOf(BattleCore::Ref card) const {
-    return card < BattleCore::kMaxCards ? m_cards[card].get() : nullptr;
+    return CardAt(card).get();
 }
 
 const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
@@ -227,6 +246,13 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     return steps;
 }
 
+inline float LeanShell::QuietStep(float seconds) const {
+    float wait = 0.0f;
+    if (wait < m_battle.mPhaseTimer) wait = m_battle.mPhaseTimer;
+    if (wait < m_battle.mSecondsUntilAction) wait = m_battle.mSecondsUntilAction;
+    return seconds + wait;
+}
+
 // One step of the phase machine per frame. While quiet, the steps of the frames a loop of
 // Update calls would run, each frame's time the step to the next wake-up: the same steps with
 // the same timers, the quiet check made once (it holds while nobody watches or taps the
@@ -247,7 +273,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
         if (steps >= maxSteps) return false;
         ++steps;
-        const float deltaTime = m_battle.StepToNextWakeUp(seconds);
+        const float deltaTime = QuietStep(seconds);
         m_battle.mPhaseTimer -= deltaTime;
         m_battle.mSecondsSoFar += deltaTime;
         return true;
@@ -260,7 +286,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
         if (run == StepRun::WhileQuiet) {
-            deltaTime = m_battle.StepToNextWakeUp(seconds);
+            deltaTime = QuietStep(seconds);
             m_battle.mPhaseTimer -= deltaTime;
             m_battle.mSecondsSoFar += deltaTime;
             // No sink outside the phase streams (which run with the quiet sink: it hears no card
@@ -290,10 +316,16 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     m_core.SkipCardPlay();
                     break;
                 }
-                CombatAI* ai = m_battle.AIOf(m_core.turn());
+                CombatAI* ai = nullptr;
+                if (run == StepRun::WhileQuiet) {
+                    if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
+                    ai = m_quietAI[static_cast<std::size_t>(side)];
+                    calledOut = !m_corePlays[static_cast<std::size_t>(side)];
+                } else {
+                    ai = m_battle.AIOf(m_core.turn());
+                    calledOut = !(ai && CorePlays(side, *ai));
+                }
                 if (!ai) break;  // the side's player plays by hand (PlayCard)
-                const auto kind = KindOfSide(side, *ai);
-                calledOut = !(kind && m_core.side(side).hasAI && *kind == m_core.side(side).ai);
                 const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
                 PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
@@ -325,9 +357,9 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (run == StepRun::WhileQuiet) {
                     // The combat stream, then the turn's end, follow frame by frame while nothing
                     // started hearing the battle (asked after each stream, as at a step's end).
-                    m_core.SetSink(&m_quietSink);
-                    m_core.RunPhaseStream(&m_quietRun);
-                    while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream(&m_quietRun);
+                    m_core.SetSink(&m_quietStreamSink);
+                    m_core.RunPhaseStream();
+                    while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream();
                     m_core.SetSink(nullptr);
                     if (!(m_core.phase() == CombatPhase::AfterCombat && !heardSince() && nextQuietFrame())) break;
                 } else {
@@ -408,7 +440,7 @@ void LeanShell::MirrorState() {
 void LeanShell::MirrorCards() {
     if (!m_sidesMapped) return;  // nothing reads the battle's cards
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
-        CombatCardInstance* card = m_cards[static_cast<std::size_t>(ref)].get();
+        CombatCardInstance* card = CardAt(static_cast<BattleCore::Ref>(ref)).get();
         if (!card) continue;
         const BattleCore::CardState& state = m_core.card(static_cast<BattleCore::Ref>(ref));
         card->setHealth(state.health);
@@ -424,7 +456,7 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
     const auto fill = [this](std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
         list.clear();
         for (int i = 0; i < refs.count; ++i)
-            if (const CombatCardPtr& card = m_cards[refs[i]]) list.push_back(card);
+            if (const CombatCardPtr& card = CardAt(refs[i])) list.push_back(card);
     };
     fill(side.m_deckCards, state.deck);
     fill(side.m_handCards, state.hand);
@@ -433,9 +465,9 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
 }
 
 BattleCore::Ref LeanShell::RefOf(const CombatCardInstance* card) const {
-    if (!card) return BattleCore::kNoRef;
+    if (!card || !m_cards) return BattleCore::kNoRef;
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
-        if (m_cards[static_cast<std::size_t>(ref)].get() == card) return static_cast<BattleCore::Ref>(ref);
+        if (CardAt(static_cast<BattleCore::Ref>(ref)).get() == card) return static_cast<BattleCore::Ref>(ref);
     return BattleCore::kNoRef;
 }
 
@@ -497,7 +529,7 @@ void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
         const auto* def = m_core.card(deck[i]).def;
         if (def && def->data && CombatServices::GetCardBaseID(def->data->id) == base) {
             m_core.MoveCardToTop(0, deck[i]);
-            if (m_cards[deck[i]]) Mirror();  // the battle's pile follows (once its cards are matched)
+            if (CardAt(deck[i])) Mirror();  // the battle's pile follows (once its cards are matched)
             return;
         }
     }
@@ -559,9 +591,10 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
     ParagonInstance* paragon = Paragon(team);
     if (!paragon) return;
     // Dealt as a hit, so the paragon raises its health event, its statistic and its death.
+    const int health = core.paragonHealth(team);
     if (paragon->health() != previous) paragon->setHealth(previous);
-    paragon->DealDamage(previous - core.paragonHealth(team));
-    paragon->setHealth(core.paragonHealth(team));
+    paragon->DealDamage(previous - health);
+    paragon->setHealth(health);
 }
 
 void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {

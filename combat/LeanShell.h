@@ -115,14 +115,24 @@ public:
 
 private:
     // What the shell keeps of the core's notifications while nothing hears the rest (see
-    // Quiet): the paragons' hits and team reputations, the battle's own state.
-    class QuietSink final : public BattleCore::IBattleSink {
+    // Quiet): the paragons' hits and team reputations, the battle's own state. The one a quiet
+    // run's phase streams run with also announces each self buff and fired team skill as its
+    // event starts (see Announcing).
+    // Whether a quiet sink announces the events it is told (EventPerformed).
+    enum class Announcing : std::uint8_t { No, AsEventsStart };
+    template <Announcing kAnnouncing>
+    class QuietSinkOf final : public BattleCore::IBattleSink {
     public:
-        explicit QuietSink(LeanShell& shell) : m_shell(shell) {}
+        explicit QuietSinkOf(LeanShell& shell) : m_shell(shell) {}
         bool HearsCardChanges() const override { return false; }  // it keeps none of them
         void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
         void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
-        void OnEvent(const BattleCore::EventRecord&, const BattleCore::LeanBattle&) override {}
+        // A self buff's or team skill's event calls nothing outside the battle from its start to
+        // its end (no follow-up, no sink call between), so what follows it outside is told here,
+        // in the same order among the shell's bus events as after it.
+        void OnEvent(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override {
+            if constexpr (kAnnouncing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
+        }
         void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnFinished(const BattleCore::LeanBattle&) override {}
@@ -144,11 +154,17 @@ private:
     bool Quiet();
     bool NothingListens() const;
     std::optional<AIType> KindOfSide(int side, const CombatAI& ai);
+    bool CorePlays(int side, const CombatAI& ai);  // the side's AI is the shipped one the core plays it by
+    void SeeSideAIs();  // a quiet run's answers about both sides' AIs, as the battle holds them now
 
     // The phase machine's steps: one (a frame's), or while quiet up to maxSteps frames' steps,
     // each frame's time the step to the next wake-up from `seconds`; the steps run.
     enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
     int Steps(float seconds, int maxSteps, StepRun run);
+    // The battle's StepToNextWakeUp of an unwatched battle (a quiet run's frames are never
+    // watched: it stops at the first step after which something may watch), the same number:
+    // the largest of 0 and the two timers, the first of equals, as std::max of the three.
+    float QuietStep(float seconds) const;
     void Mirror();
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref RefOf(const CombatCardInstance* card) const;
@@ -193,17 +209,10 @@ private:
     BattleLookups m_lookups{*m_kept};  // the thread's battle-time lookups answer from m_kept while the shell lives
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)
-    QuietSink m_quietSink{*this};
-    // A quiet run's phase stream, run through by the core: the shell's part after each event.
-    class QuietRun final : public BattleCore::IEventRunListener {
-    public:
-        explicit QuietRun(LeanShell& shell) : m_shell(shell) {}
-        void OnEventRun(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override { m_shell.EventPerformed(event); }
-
-    private:
-        LeanShell& m_shell;
-    };
-    QuietRun m_quietRun{*this};
+    QuietSinkOf<Announcing::No> m_quietSink{*this};
+    // A quiet run's phase stream, run through by the core with no listener: the shell's part of
+    // each event told by this sink as the event starts.
+    QuietSinkOf<Announcing::AsEventsStart> m_quietStreamSink{*this};
     bool m_quiet = false;             // what Quiet answered at the last step
     struct SeenAI {
         const CombatAI* ai;
@@ -211,7 +220,19 @@ private:
         std::optional<AIType> kind;
     };
     std::array<SeenAI, 2> m_seenAI{{{nullptr, nullptr, std::nullopt}, {nullptr, nullptr, std::nullopt}}};
-    std::array<CombatCardPtr, BattleCore::kMaxCards> m_cards{};  // by core card, from the shuffled decks
+    // While quiet, the sides' AIs change only through the battle's SetAI (the sides are not
+    // built), so the answers hold until its count of changes moves.
+    std::uint32_t m_aiSeenAt = ~std::uint32_t{0};
+    std::array<CombatAI*, 2> m_quietAI{};
+    std::array<bool, 2> m_corePlays{};
+    // By core card, from the shuffled decks: made when the battle's sides are built (a battle
+    // whose sides are never read makes none).
+    using CardTable = std::array<CombatCardPtr, BattleCore::kMaxCards>;
+    PooledUnique<CardTable> m_cards;
+    const CombatCardPtr& CardAt(BattleCore::Ref ref) const {
+        static const CombatCardPtr none;
+        return m_cards && ref < BattleCore::kMaxCards ? (*m_cards)[ref] : none;
+    }
     std::function<void(CombatEvent&)> m_eventTap;
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
     enum class TurnEnd : std::uint8_t { Start, DeathWait, HandOver };

@@ -322,7 +322,7 @@ void LeanShell::PushTeamSkillPreviews(bool isPlayersTurn) {
     const int sideIndex = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
     const BattleCore::RefList& hand = m_core.side(sideIndex).hand;
     for (int i = 0; i < hand.count; ++i) {
-        const CombatCardPtr card = m_cards[hand[i]];  // held: an observer may change the hand
+        const CombatCardPtr card = CardAt(hand[i]);  // held: an observer may change the hand
         if (!card || card->cardObservers().empty()) continue;  // nobody shows the preview
         const auto preview = m_core.TeamSkillsIfPlayed(sideIndex, hand[i]);
         std::vector<CardSkill> skills;
