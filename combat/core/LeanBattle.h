@@ -411,6 +411,21 @@ private:
         RunEvent();
         if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
     }
+    // --- phase walks and the team-skill stream ---
+    // An event the walk has just made, run where it is made (running through): the checks its
+    // making already answered are not made again.
+    template <Walk kWalk>
+    void RunMadeAttack();
+    template <Walk kWalk>
+    void RunMadeCast();
+    void PerformAttack() {
+        m_directCard = m_event.lane;
+        AttackCard(m_event.attacker, m_event.defender);
+    }
+    void PerformParagonAttack();
+    void ValidateParagonAttack() {  // its attacker fell before it ran: cancelled
+        if (m_cards[m_event.attacker].health < 1) m_event.action = Action::None;
+    }
     bool NextTeamEvent();              // the next event of the paragon's team skills
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;

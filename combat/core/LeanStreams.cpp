@@ -44,34 +44,66 @@ void LeanBattle::ValidateEvent() {
             }
             return;
         }
-        case Action::ParagonAttack:
-            if (m_cards[e.attacker].health < 1) e.action = Action::None;
-            return;
+        case Action::ParagonAttack: ValidateParagonAttack(); return;
         case Action::Skill: ValidateSkillEvent(); return;
         default: return;
     }
 }
 
 void LeanBattle::PerformEvent() {
-    EventRecord& e = m_event;
     m_followUpCount = m_followUpNext = 0;
-    switch (e.action) {
-        case Action::Attack:
-            m_directCard = e.lane;
-            AttackCard(e.attacker, e.defender);
-            return;
-        case Action::ParagonAttack:
-            m_directCard = e.lane;
-            if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
-            e.targetCount = 0;
-            e.AddTarget(static_cast<Ref>(kParagonRef + Opposing()));
-            AttackParagon(e.attacker, Opposing());
-            return;
+    switch (m_event.action) {
+        case Action::Attack: PerformAttack(); return;
+        case Action::ParagonAttack: PerformParagonAttack(); return;
         case Action::Skill: PerformSkillAction(); return;
         case Action::SelfBuff: PerformSelfBuff(); return;
         case Action::TeamSkill:
         case Action::None: return;
     }
+}
+
+void LeanBattle::PerformParagonAttack() {
+    EventRecord& e = m_event;
+    m_directCard = e.lane;
+    if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
+    e.targetCount = 0;
+    e.AddTarget(static_cast<Ref>(kParagonRef + Opposing()));
+    AttackParagon(e.attacker, Opposing());
+}
+
+// An attack the walk has just made, run where it is made. What its validation checks holds by
+// construction: an Attack is made only with its attacker and defender alive on the fields and
+// nothing runs between (the sink only hears it), so only a paragon attack's attacker is looked at.
+template <LeanBattle::Walk kWalk>
+void LeanBattle::RunMadeAttack() {
+    ++m_eventsRun;
+    ++m_attacksRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+    m_followUpCount = m_followUpNext = 0;
+    if (m_event.action == Action::Attack) {
+        PerformAttack();
+        while (m_followUpNext < m_followUpCount) PerformFollowUp();
+    } else {
+        ValidateParagonAttack();
+        if (m_event.action == Action::ParagonAttack) PerformParagonAttack();
+    }
+    if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
+}
+
+// A card's cast event the walk has just made (a skill or a self buff), run where it is made:
+// no attack, so no follow-ups.
+template <LeanBattle::Walk kWalk>
+void LeanBattle::RunMadeCast() {
+    ++m_eventsRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+    m_followUpCount = m_followUpNext = 0;
+    if (m_event.action == Action::Skill) {
+        ValidateSkillEvent();
+        PerformSkillAction();
+    } else {
+        PerformSelfBuff();
+    }
+    if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
 }
 
 // A self buff's event: the attack modifier on the card the event names, the cast arriving on
@@ -172,7 +204,7 @@ bool LeanBattle::NextSlotEvent(Ref card) {
                     return true;
                 } else {
                     for (;;) {
-                        RunThroughEvent<kWalk>();
+                        RunMadeCast<kWalk>();
                         if (c.cast.step > 0 && skill.id != Skills::Leadership) {
                             ++c.cast.step;  // the branch's one event has run
                             CastAfterEvent(skill, card, slot);
@@ -274,7 +306,7 @@ bool LeanBattle::WalkPhase() {
                 e.animVariant = m_tables.paragonAttackAnimKnown ? Range(1, m_tables.paragonAttackVariants) : 1;
             }
             if constexpr (kWalk == Walk::Step) return true;
-            RunThroughEvent<kWalk>();
+            RunMadeAttack<kWalk>();
         }
         c.stage = PhaseCursor::Stage::Start;
     }
