@@ -406,11 +406,6 @@ private:
     bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
-    template <Walk kWalk>
-    void RunThroughEvent() {           // an event of a phase running through
-        RunEvent();
-        if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
-    }
     // --- phase walks and the team-skill stream ---
     // An event the walk has just made, run where it is made (running through): the checks its
     // making already answered are not made again.
@@ -418,6 +413,10 @@ private:
     void RunMadeAttack();
     template <Walk kWalk>
     void RunMadeCast();
+    template <Walk kWalk>
+    void RunMadeTeamEvent();
+    // TotalUniqueIfPlayed once no other card of the side's field shares the card's base.
+    int UniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     void PerformAttack() {
         m_directCard = m_event.lane;
         AttackCard(m_event.attacker, m_event.defender);

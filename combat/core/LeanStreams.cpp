@@ -90,6 +90,20 @@ void LeanBattle::RunMadeAttack() {
     if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
 }
 
+// A team-skill stream's event the walk has just made, run where it is made: an announcement
+// does nothing when run, a team skill's cast is a skill event.
+template <LeanBattle::Walk kWalk>
+void LeanBattle::RunMadeTeamEvent() {
+    ++m_eventsRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+    m_followUpCount = m_followUpNext = 0;
+    if (m_event.action == Action::Skill) {
+        ValidateSkillEvent();
+        PerformSkillAction();
+    }
+    if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
+}
+
 // A card's cast event the walk has just made (a skill or a self buff), run where it is made:
 // no attack, so no follow-ups.
 template <LeanBattle::Walk kWalk>
@@ -244,7 +258,7 @@ bool LeanBattle::WalkPhase() {
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
             if constexpr (kWalk != Walk::Step) {
-                while (NextTeamEvent()) RunThroughEvent<kWalk>();
+                while (NextTeamEvent()) RunMadeTeamEvent<kWalk>();
             } else if (NextTeamEvent()) {
                 return true;
             }
@@ -337,6 +351,12 @@ int LeanBattle::TotalUniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) cons
     const CardLevel& card = *m_cards[ref].def;
     for (int lane = 0; lane + 1 < side.field.count; ++lane)
         if (m_cards[side.field[lane]].def->baseKey == card.baseKey) return 0;
+    return UniqueIfPlayed(sideIndex, ref, adaptValue);
+}
+
+int LeanBattle::UniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const CardLevel& card = *m_cards[ref].def;
     const CardTeam T = card.team;
     int a = 0;
     if (T != CardTeam::None) {
@@ -400,8 +420,7 @@ bool LeanBattle::NextTeamEvent() {
             t.card = field.back();
             const std::uint32_t base = m_cards[t.card].def->baseKey;
             bool sameBaseAlive = false;
-            for (int i = 0; i + 1 < field.count; ++i)
-                if (m_cards[field[i]].def->baseKey == base) sameBaseAlive = true;
+            for (int i = 0; i + 1 < field.count && !sameBaseAlive; ++i) sameBaseAlive = m_cards[field[i]].def->baseKey == base;
             const bool repeat = paragon.lastCard == t.card;
             paragon.lastCard = t.card;
             if (sameBaseAlive || repeat || !side.hasPlayedCard) {
@@ -415,7 +434,9 @@ bool LeanBattle::NextTeamEvent() {
                     t.adapt = s.intensity;
                     break;
                 }
-            const int total = TotalUniqueIfPlayed(sideIndex, t.card, 0);
+            // No other field card shares the card's base (just walked), as TotalUniqueIfPlayed asks
+            // first; the field keeps its cards while the stream runs.
+            const int total = UniqueIfPlayed(sideIndex, t.card, 0);
             if (total >= R) {
                 t.ownRan = true;
                 if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
@@ -443,7 +464,7 @@ bool LeanBattle::NextTeamEvent() {
             t.skills = &m_tables.TeamSkills(0, CardTeam::None);  // none
             t.index = 0;
             if (L != CardTeam::None && L != t.team) {
-                const int size = TotalUniqueIfPlayed(sideIndex, t.card, t.adapt);
+                const int size = UniqueIfPlayed(sideIndex, t.card, t.adapt);
                 if (size >= R) {
                     const int b = size - R + t.adapt;
                     const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
