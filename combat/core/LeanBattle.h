@@ -403,7 +403,9 @@ private:
     // every event run where it is made, a listener told after each or not.
     enum class Walk : std::uint8_t { Step, Run, RunTold };
     template <Walk kWalk>
-    bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
+    // The next cast event of the card in the cursor's lane. Inlined into both lane walks (the
+    // compiler's own choice called it): the walk's cursor and locals stay where the lane loop has them.
+    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
     // --- phase walks and the team-skill stream ---
