@@ -403,9 +403,11 @@ private:
     // every event run where it is made, a listener told after each or not.
     enum class Walk : std::uint8_t { Step, Run, RunTold };
     template <Walk kWalk>
-    // The next cast event of the card in the cursor's lane. Inlined into both lane walks (the
-    // compiler's own choice called it): the walk's cursor and locals stay where the lane loop has them.
-    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card);
+    // The next cast event of the card at the lane, which casts the slots of `casting` (bits);
+    // `resume`: the walk enters again in the lane's casts where the cursor stopped (stepping).
+    // Inlined into both lane walks (the compiler's own choice called it): the walk's cursor and
+    // locals stay where the lane loop has them.
+    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, int lane, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
     // --- phase walks and the team-skill stream ---

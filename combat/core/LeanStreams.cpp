@@ -182,34 +182,36 @@ void LeanBattle::BeginPhaseStream() {
     }
 }
 
-// The next slot cast event of the card in the cursor's lane; false once its slots are done. The
-// walk keeps its slot in a local and writes the cursor back only where it stops: a cast with an
+// The next slot cast event of the card at the lane; false once its slots are done. The walk
+// keeps its slot in a local and writes the cursor back only where it stops: a cast with an
 // event ready (to go on with when the walk is entered again) or the end of the card's slots.
 // Running through, each event is run where it is made and the cast goes on as a re-entry would
 // take it (the same steps in the same order); the walk then answers false at the end.
 template <LeanBattle::Walk kWalk>
-bool LeanBattle::NextSlotEvent(Ref card) {
+bool LeanBattle::NextSlotEvent(Ref card, int lane, unsigned casting, bool resume) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
-    const unsigned casting = c.casting;
-    int slot = c.slot;
-    if (c.inCast) {
-        // The running cast's event has been resolved: its next step, or its end.
-        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
-        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
-            ++c.cast.step;  // the branch's one event has run
-            CastAfterEvent(skill, card, slot);
-        } else if (CastStep(skill, card, slot, c.cast)) {
-            return true;
+    int slot = 0;
+    if constexpr (kWalk == Walk::Step) {
+        if (resume) slot = c.slot;
+        if (resume && c.inCast) {
+            // The running cast's event has been resolved: its next step, or its end.
+            const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
+            if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+                ++c.cast.step;  // the branch's one event has run
+                CastAfterEvent(skill, card, slot);
+            } else if (CastStep(skill, card, slot, c.cast)) {
+                return true;
+            }
+            CastEpilogue(skill);
+            c.inCast = false;
+            ++slot;
         }
-        CastEpilogue(skill);
-        c.inCast = false;
-        ++slot;
     }
     for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
         slot += std::countr_zero(left);
         const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
-        if (CastPrologue(skill, card, slot, c.lane)) {
+        if (CastPrologue(skill, card, slot, lane)) {
             c.cast = CastCursor{};
             if (CastStep(skill, card, slot, c.cast)) {
                 if constexpr (kWalk == Walk::Step) {
@@ -232,7 +234,6 @@ bool LeanBattle::NextSlotEvent(Ref card) {
         }
         ++slot;
     }
-    c.slot = 3;
     return false;
 }
 
@@ -255,6 +256,11 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
 template <LeanBattle::Walk kWalk>
 bool LeanBattle::WalkPhase() {
     PhaseCursor& c = m_cursor;
+    // The walk keeps its place in locals and writes the cursor back only where it stops with an
+    // event ready (stepping) or at the phase's end; running through, it stops only at the end.
+    const RefList& own = *c.own;
+    int lane = c.lane;
+    unsigned casting = c.casting;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
             if constexpr (kWalk != Walk::Step) {
@@ -266,45 +272,59 @@ bool LeanBattle::WalkPhase() {
         }
         // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
         // sickness does not change within a phase, so the slots it casts are known as its lane begins.
-        const RefList& own = *c.own;
-        for (; c.lane < own.count; ++c.lane, c.stage = PhaseCursor::Stage::Start) {
-            const Ref card = own[c.lane];
-            if (c.stage == PhaseCursor::Stage::Start) {
+        bool resume = c.stage == PhaseCursor::Stage::Slots;
+        for (; lane < own.count; ++lane) {
+            const Ref card = own[lane];
+            if (!resume) {
                 CardState& state = m_cards[card];
-                state.directCardNumber = c.lane;
-                c.casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
-                c.slot = 0;
-                c.stage = PhaseCursor::Stage::Slots;
+                state.directCardNumber = lane;
+                casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
             }
-            if (c.casting && NextSlotEvent<kWalk>(card)) return true;
+            if (casting && NextSlotEvent<kWalk>(card, lane, casting, resume)) {
+                c.lane = lane;
+                c.casting = casting;
+                c.stage = PhaseCursor::Stage::Slots;
+                return true;
+            }
+            resume = false;
         }
+        c.lane = lane;
+        c.stage = PhaseCursor::Stage::Start;
         return false;
     }
-    const RefList& own = *c.own;
-    for (; c.lane < own.count; ++c.lane) {
-        const Ref attacker = own[c.lane];
-        if (c.stage == PhaseCursor::Stage::Start) {
-            m_directCard = c.lane;
+    PhaseCursor::Stage stage = c.stage;
+    int attack = c.attack;
+    int attacks = c.attacks;
+    for (; lane < own.count; ++lane, stage = PhaseCursor::Stage::Start) {
+        const Ref attacker = own[lane];
+        bool resume = true;
+        if (stage == PhaseCursor::Stage::Start) {
+            m_directCard = lane;
             const CardState& state = m_cards[attacker];
-            c.casting = state.def->everyPhaseSlots |
-                        (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
-            c.slot = 0;
-            c.stage = PhaseCursor::Stage::Slots;
+            casting = state.def->everyPhaseSlots |
+                      (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
+            stage = PhaseCursor::Stage::Slots;
+            resume = false;
         }
-        if (c.stage == PhaseCursor::Stage::Slots) {
-            if (c.casting && NextSlotEvent<kWalk>(attacker)) return true;
-            c.attacks = CanCardAttack(attacker);
-            c.attack = 0;
-            c.stage = PhaseCursor::Stage::Attacks;
+        if (stage == PhaseCursor::Stage::Slots) {
+            if (casting && NextSlotEvent<kWalk>(attacker, lane, casting, resume)) {
+                c.lane = lane;
+                c.casting = casting;
+                c.stage = PhaseCursor::Stage::Slots;
+                return true;
+            }
+            attacks = CanCardAttack(attacker);
+            attack = 0;
+            stage = PhaseCursor::Stage::Attacks;
         }
-        while (c.attack < c.attacks) {
-            ++c.attack;
+        while (attack < attacks) {
+            ++attack;
             const RefList& other = *c.other;
-            const Ref defender = c.lane < other.count ? other[c.lane] : kNoRef;
+            const Ref defender = lane < other.count ? other[lane] : kNoRef;
             EventRecord& e = m_event;
             e.kind = CombatEvent::Kind::Attack;
             e.caster = e.attacker = attacker;
-            e.lane = static_cast<std::int8_t>(c.lane);
+            e.lane = static_cast<std::int8_t>(lane);
             e.skill = Skills::none;
             e.slot = -1;
             e.cast = -1;
@@ -319,11 +339,18 @@ bool LeanBattle::WalkPhase() {
                 e.defender = kNoRef;
                 e.animVariant = m_tables.paragonAttackAnimKnown ? Range(1, m_tables.paragonAttackVariants) : 1;
             }
-            if constexpr (kWalk == Walk::Step) return true;
+            if constexpr (kWalk == Walk::Step) {
+                c.lane = lane;
+                c.stage = PhaseCursor::Stage::Attacks;
+                c.attack = attack;
+                c.attacks = attacks;
+                return true;
+            }
             RunMadeAttack<kWalk>();
         }
-        c.stage = PhaseCursor::Stage::Start;
     }
+    c.lane = lane;
+    c.stage = PhaseCursor::Stage::Start;
     return false;
 }
 
