@@ -429,7 +429,8 @@ private:
     void ValidateParagonAttack() {  // its attacker fell before it ran: cancelled
         if (m_cards[m_event.attacker].health < 1) m_event.action = Action::None;
     }
-    bool NextTeamEvent();              // the next event of the paragon's team skills
+    // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
+    [[gnu::always_inline]] inline bool NextTeamEvent();
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
