@@ -183,13 +183,16 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
     return *entry;
 }
 
-const TeamSkillSet& BattleTables::TeamSkills(int reputation, CardTeam team) {
+const TeamSkillSet& BattleTables::LookUpTeamSkills(int reputation, CardTeam team) {
     if (team == CardTeam::None) return m_none;
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(reputation)) << 8) |
                               static_cast<std::uint64_t>(static_cast<int>(team) & 0xFF);
     auto found = m_teamSkills.find(key);
-    if (found != m_teamSkills.end()) return found->second;
-    return m_teamSkills.emplace(key, m_catalogue.GetTeamSkillSet(reputation, team)).first->second;
+    if (found == m_teamSkills.end()) found = m_teamSkills.emplace(key, m_catalogue.GetTeamSkillSet(reputation, team)).first;
+    const auto t = static_cast<std::size_t>(static_cast<int>(team));
+    const auto r = static_cast<std::size_t>(static_cast<unsigned>(reputation));
+    if (t < static_cast<std::size_t>(kTeams) && r < kFlatReputations) m_teamSkillsFlat[t][r] = &found->second;
+    return found->second;
 }
 
 }  // namespace Zeph::BattleCore

@@ -143,7 +143,15 @@ public:
     // The paragons' entries are read again at their next use, in place (team levels follow
     // the player's experience, which changes between battles).
     void ForgetParagons() { ++m_paragonEpoch; }
-    const TeamSkillSet& TeamSkills(int reputation, CardTeam team);     // made on first use; empty for None
+    // Made on first use; empty for None. A team's set at a low reputation is answered from a
+    // flat table once asked (the sets stay where the map made them).
+    const TeamSkillSet& TeamSkills(int reputation, CardTeam team) {
+        const auto t = static_cast<std::size_t>(static_cast<int>(team));
+        const auto r = static_cast<std::size_t>(static_cast<unsigned>(reputation));
+        if (t < static_cast<std::size_t>(kTeams) && r < kFlatReputations)
+            if (const TeamSkillSet* kept = m_teamSkillsFlat[t][r]) return *kept;
+        return LookUpTeamSkills(reputation, team);
+    }
     // Makes the team-skill entries of every team at reputations 0 to `below` - 1 now, so they
     // stay what the catalogue answered when the tables were made.
     void AskTeamSkills(int below) {
@@ -167,6 +175,10 @@ private:
         const CardLevel* entry = nullptr;
     };
     const CardLevel& MakeCard(const CardData& data, int level);
+    // --- phase walks and the team-skill stream ---
+    static constexpr std::size_t kFlatReputations = 64;
+    const TeamSkillSet& LookUpTeamSkills(int reputation, CardTeam team);  // the map, and the flat table's entry
+    std::array<std::array<const TeamSkillSet*, kFlatReputations>, kTeams> m_teamSkillsFlat{};
     std::uint32_t BaseKey(const std::string& id);
     std::array<Memo, 1024> m_cardMemo{};
     struct ParagonMemo {

@@ -403,15 +403,34 @@ private:
     // every event run where it is made, a listener told after each or not.
     enum class Walk : std::uint8_t { Step, Run, RunTold };
     template <Walk kWalk>
-    bool NextSlotEvent(Ref card);      // the next cast event of the card in the cursor's lane
+    // The next cast event of the card at the lane, which casts the slots of `casting` (bits);
+    // `resume`: the walk enters again in the lane's casts where the cursor stopped (stepping).
+    // Inlined into both lane walks (the compiler's own choice called it): the walk's cursor and
+    // locals stay where the lane loop has them.
+    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, int lane, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
+    // --- phase walks and the team-skill stream ---
+    // An event the walk has just made, run where it is made (running through): the checks its
+    // making already answered are not made again.
     template <Walk kWalk>
-    void RunThroughEvent() {           // an event of a phase running through
-        RunEvent();
-        if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
+    void RunMadeAttack();
+    template <Walk kWalk>
+    void RunMadeCast();
+    template <Walk kWalk>
+    void RunMadeTeamEvent();
+    // TotalUniqueIfPlayed once no other card of the side's field shares the card's base.
+    int UniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
+    void PerformAttack() {
+        m_directCard = m_event.lane;
+        AttackCard(m_event.attacker, m_event.defender);
     }
-    bool NextTeamEvent();              // the next event of the paragon's team skills
+    void PerformParagonAttack();
+    void ValidateParagonAttack() {  // its attacker fell before it ran: cancelled
+        if (m_cards[m_event.attacker].health < 1) m_event.action = Action::None;
+    }
+    // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
+    [[gnu::always_inline]] inline bool NextTeamEvent();
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;

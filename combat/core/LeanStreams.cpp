@@ -44,34 +44,80 @@ void LeanBattle::ValidateEvent() {
             }
             return;
         }
-        case Action::ParagonAttack:
-            if (m_cards[e.attacker].health < 1) e.action = Action::None;
-            return;
+        case Action::ParagonAttack: ValidateParagonAttack(); return;
         case Action::Skill: ValidateSkillEvent(); return;
         default: return;
     }
 }
 
 void LeanBattle::PerformEvent() {
-    EventRecord& e = m_event;
     m_followUpCount = m_followUpNext = 0;
-    switch (e.action) {
-        case Action::Attack:
-            m_directCard = e.lane;
-            AttackCard(e.attacker, e.defender);
-            return;
-        case Action::ParagonAttack:
-            m_directCard = e.lane;
-            if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
-            e.targetCount = 0;
-            e.AddTarget(static_cast<Ref>(kParagonRef + Opposing()));
-            AttackParagon(e.attacker, Opposing());
-            return;
+    switch (m_event.action) {
+        case Action::Attack: PerformAttack(); return;
+        case Action::ParagonAttack: PerformParagonAttack(); return;
         case Action::Skill: PerformSkillAction(); return;
         case Action::SelfBuff: PerformSelfBuff(); return;
         case Action::TeamSkill:
         case Action::None: return;
     }
+}
+
+void LeanBattle::PerformParagonAttack() {
+    EventRecord& e = m_event;
+    m_directCard = e.lane;
+    if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
+    e.targetCount = 0;
+    e.AddTarget(static_cast<Ref>(kParagonRef + Opposing()));
+    AttackParagon(e.attacker, Opposing());
+}
+
+// An attack the walk has just made, run where it is made. What its validation checks holds by
+// construction: an Attack is made only with its attacker and defender alive on the fields and
+// nothing runs between (the sink only hears it), so only a paragon attack's attacker is looked at.
+template <LeanBattle::Walk kWalk>
+void LeanBattle::RunMadeAttack() {
+    ++m_eventsRun;
+    ++m_attacksRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+    m_followUpCount = m_followUpNext = 0;
+    if (m_event.action == Action::Attack) {
+        PerformAttack();
+        while (m_followUpNext < m_followUpCount) PerformFollowUp();
+    } else {
+        ValidateParagonAttack();
+        if (m_event.action == Action::ParagonAttack) PerformParagonAttack();
+    }
+    if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
+}
+
+// A team-skill stream's event the walk has just made, run where it is made: an announcement
+// does nothing when run, a team skill's cast is a skill event.
+template <LeanBattle::Walk kWalk>
+void LeanBattle::RunMadeTeamEvent() {
+    ++m_eventsRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+    m_followUpCount = m_followUpNext = 0;
+    if (m_event.action == Action::Skill) {
+        ValidateSkillEvent();
+        PerformSkillAction();
+    }
+    if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
+}
+
+// A card's cast event the walk has just made (a skill or a self buff), run where it is made:
+// no attack, so no follow-ups.
+template <LeanBattle::Walk kWalk>
+void LeanBattle::RunMadeCast() {
+    ++m_eventsRun;
+    if (m_sink) m_sink->OnEvent(m_event, *this);
+    m_followUpCount = m_followUpNext = 0;
+    if (m_event.action == Action::Skill) {
+        ValidateSkillEvent();
+        PerformSkillAction();
+    } else {
+        PerformSelfBuff();
+    }
+    if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
 }
 
 // A self buff's event: the attack modifier on the card the event names, the cast arriving on
@@ -136,34 +182,36 @@ void LeanBattle::BeginPhaseStream() {
     }
 }
 
-// The next slot cast event of the card in the cursor's lane; false once its slots are done. The
-// walk keeps its slot in a local and writes the cursor back only where it stops: a cast with an
+// The next slot cast event of the card at the lane; false once its slots are done. The walk
+// keeps its slot in a local and writes the cursor back only where it stops: a cast with an
 // event ready (to go on with when the walk is entered again) or the end of the card's slots.
 // Running through, each event is run where it is made and the cast goes on as a re-entry would
 // take it (the same steps in the same order); the walk then answers false at the end.
 template <LeanBattle::Walk kWalk>
-bool LeanBattle::NextSlotEvent(Ref card) {
+bool LeanBattle::NextSlotEvent(Ref card, int lane, unsigned casting, bool resume) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
-    const unsigned casting = c.casting;
-    int slot = c.slot;
-    if (c.inCast) {
-        // The running cast's event has been resolved: its next step, or its end.
-        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
-        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
-            ++c.cast.step;  // the branch's one event has run
-            CastAfterEvent(skill, card, slot);
-        } else if (CastStep(skill, card, slot, c.cast)) {
-            return true;
+    int slot = 0;
+    if constexpr (kWalk == Walk::Step) {
+        if (resume) slot = c.slot;
+        if (resume && c.inCast) {
+            // The running cast's event has been resolved: its next step, or its end.
+            const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
+            if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+                ++c.cast.step;  // the branch's one event has run
+                CastAfterEvent(skill, card, slot);
+            } else if (CastStep(skill, card, slot, c.cast)) {
+                return true;
+            }
+            CastEpilogue(skill);
+            c.inCast = false;
+            ++slot;
         }
-        CastEpilogue(skill);
-        c.inCast = false;
-        ++slot;
     }
     for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
         slot += std::countr_zero(left);
         const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
-        if (CastPrologue(skill, card, slot, c.lane)) {
+        if (CastPrologue(skill, card, slot, lane)) {
             c.cast = CastCursor{};
             if (CastStep(skill, card, slot, c.cast)) {
                 if constexpr (kWalk == Walk::Step) {
@@ -172,7 +220,7 @@ bool LeanBattle::NextSlotEvent(Ref card) {
                     return true;
                 } else {
                     for (;;) {
-                        RunThroughEvent<kWalk>();
+                        RunMadeCast<kWalk>();
                         if (c.cast.step > 0 && skill.id != Skills::Leadership) {
                             ++c.cast.step;  // the branch's one event has run
                             CastAfterEvent(skill, card, slot);
@@ -186,7 +234,6 @@ bool LeanBattle::NextSlotEvent(Ref card) {
         }
         ++slot;
     }
-    c.slot = 3;
     return false;
 }
 
@@ -209,10 +256,15 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
 template <LeanBattle::Walk kWalk>
 bool LeanBattle::WalkPhase() {
     PhaseCursor& c = m_cursor;
+    // The walk keeps its place in locals and writes the cursor back only where it stops with an
+    // event ready (stepping) or at the phase's end; running through, it stops only at the end.
+    const RefList& own = *c.own;
+    int lane = c.lane;
+    unsigned casting = c.casting;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
             if constexpr (kWalk != Walk::Step) {
-                while (NextTeamEvent()) RunThroughEvent<kWalk>();
+                while (NextTeamEvent()) RunMadeTeamEvent<kWalk>();
             } else if (NextTeamEvent()) {
                 return true;
             }
@@ -220,45 +272,59 @@ bool LeanBattle::WalkPhase() {
         }
         // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
         // sickness does not change within a phase, so the slots it casts are known as its lane begins.
-        const RefList& own = *c.own;
-        for (; c.lane < own.count; ++c.lane, c.stage = PhaseCursor::Stage::Start) {
-            const Ref card = own[c.lane];
-            if (c.stage == PhaseCursor::Stage::Start) {
+        bool resume = c.stage == PhaseCursor::Stage::Slots;
+        for (; lane < own.count; ++lane) {
+            const Ref card = own[lane];
+            if (!resume) {
                 CardState& state = m_cards[card];
-                state.directCardNumber = c.lane;
-                c.casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
-                c.slot = 0;
-                c.stage = PhaseCursor::Stage::Slots;
+                state.directCardNumber = lane;
+                casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
             }
-            if (c.casting && NextSlotEvent<kWalk>(card)) return true;
+            if (casting && NextSlotEvent<kWalk>(card, lane, casting, resume)) {
+                c.lane = lane;
+                c.casting = casting;
+                c.stage = PhaseCursor::Stage::Slots;
+                return true;
+            }
+            resume = false;
         }
+        c.lane = lane;
+        c.stage = PhaseCursor::Stage::Start;
         return false;
     }
-    const RefList& own = *c.own;
-    for (; c.lane < own.count; ++c.lane) {
-        const Ref attacker = own[c.lane];
-        if (c.stage == PhaseCursor::Stage::Start) {
-            m_directCard = c.lane;
+    PhaseCursor::Stage stage = c.stage;
+    int attack = c.attack;
+    int attacks = c.attacks;
+    for (; lane < own.count; ++lane, stage = PhaseCursor::Stage::Start) {
+        const Ref attacker = own[lane];
+        bool resume = true;
+        if (stage == PhaseCursor::Stage::Start) {
+            m_directCard = lane;
             const CardState& state = m_cards[attacker];
-            c.casting = state.def->everyPhaseSlots |
-                        (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
-            c.slot = 0;
-            c.stage = PhaseCursor::Stage::Slots;
+            casting = state.def->everyPhaseSlots |
+                      (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
+            stage = PhaseCursor::Stage::Slots;
+            resume = false;
         }
-        if (c.stage == PhaseCursor::Stage::Slots) {
-            if (c.casting && NextSlotEvent<kWalk>(attacker)) return true;
-            c.attacks = CanCardAttack(attacker);
-            c.attack = 0;
-            c.stage = PhaseCursor::Stage::Attacks;
+        if (stage == PhaseCursor::Stage::Slots) {
+            if (casting && NextSlotEvent<kWalk>(attacker, lane, casting, resume)) {
+                c.lane = lane;
+                c.casting = casting;
+                c.stage = PhaseCursor::Stage::Slots;
+                return true;
+            }
+            attacks = CanCardAttack(attacker);
+            attack = 0;
+            stage = PhaseCursor::Stage::Attacks;
         }
-        while (c.attack < c.attacks) {
-            ++c.attack;
+        while (attack < attacks) {
+            ++attack;
             const RefList& other = *c.other;
-            const Ref defender = c.lane < other.count ? other[c.lane] : kNoRef;
+            const Ref defender = lane < other.count ? other[lane] : kNoRef;
             EventRecord& e = m_event;
             e.kind = CombatEvent::Kind::Attack;
             e.caster = e.attacker = attacker;
-            e.lane = static_cast<std::int8_t>(c.lane);
+            e.lane = static_cast<std::int8_t>(lane);
             e.skill = Skills::none;
             e.slot = -1;
             e.cast = -1;
@@ -273,11 +339,18 @@ bool LeanBattle::WalkPhase() {
                 e.defender = kNoRef;
                 e.animVariant = m_tables.paragonAttackAnimKnown ? Range(1, m_tables.paragonAttackVariants) : 1;
             }
-            if constexpr (kWalk == Walk::Step) return true;
-            RunThroughEvent<kWalk>();
+            if constexpr (kWalk == Walk::Step) {
+                c.lane = lane;
+                c.stage = PhaseCursor::Stage::Attacks;
+                c.attack = attack;
+                c.attacks = attacks;
+                return true;
+            }
+            RunMadeAttack<kWalk>();
         }
-        c.stage = PhaseCursor::Stage::Start;
     }
+    c.lane = lane;
+    c.stage = PhaseCursor::Stage::Start;
     return false;
 }
 
@@ -305,6 +378,12 @@ int LeanBattle::TotalUniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) cons
     const CardLevel& card = *m_cards[ref].def;
     for (int lane = 0; lane + 1 < side.field.count; ++lane)
         if (m_cards[side.field[lane]].def->baseKey == card.baseKey) return 0;
+    return UniqueIfPlayed(sideIndex, ref, adaptValue);
+}
+
+int LeanBattle::UniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const CardLevel& card = *m_cards[ref].def;
     const CardTeam T = card.team;
     int a = 0;
     if (T != CardTeam::None) {
@@ -368,8 +447,7 @@ bool LeanBattle::NextTeamEvent() {
             t.card = field.back();
             const std::uint32_t base = m_cards[t.card].def->baseKey;
             bool sameBaseAlive = false;
-            for (int i = 0; i + 1 < field.count; ++i)
-                if (m_cards[field[i]].def->baseKey == base) sameBaseAlive = true;
+            for (int i = 0; i + 1 < field.count && !sameBaseAlive; ++i) sameBaseAlive = m_cards[field[i]].def->baseKey == base;
             const bool repeat = paragon.lastCard == t.card;
             paragon.lastCard = t.card;
             if (sameBaseAlive || repeat || !side.hasPlayedCard) {
@@ -383,7 +461,9 @@ bool LeanBattle::NextTeamEvent() {
                     t.adapt = s.intensity;
                     break;
                 }
-            const int total = TotalUniqueIfPlayed(sideIndex, t.card, 0);
+            // No other field card shares the card's base (just walked), as TotalUniqueIfPlayed asks
+            // first; the field keeps its cards while the stream runs.
+            const int total = UniqueIfPlayed(sideIndex, t.card, 0);
             if (total >= R) {
                 t.ownRan = true;
                 if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
@@ -411,7 +491,7 @@ bool LeanBattle::NextTeamEvent() {
             t.skills = &m_tables.TeamSkills(0, CardTeam::None);  // none
             t.index = 0;
             if (L != CardTeam::None && L != t.team) {
-                const int size = TotalUniqueIfPlayed(sideIndex, t.card, t.adapt);
+                const int size = UniqueIfPlayed(sideIndex, t.card, t.adapt);
                 if (size >= R) {
                     const int b = size - R + t.adapt;
                     const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];

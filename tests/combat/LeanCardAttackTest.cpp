@@ -217,5 +217,57 @@ TEST_F(LeanCardAttackTest, DeadAttackerIsCancelledAndDeadDefenderTurnsIntoAParag
     }
 }
 
+TEST_F(LeanCardAttackTest, APhaseRunThroughResolvesItsAttacksAsOneSteppedEventAtATime) {
+    // A phase running through runs each attack where the walk makes it; stepped, each attack is
+    // validated and performed after it is made. Both must leave the same battle, whichever card
+    // has fallen before its lane's turn.
+    struct Case {
+        const char* name;
+        bool attackerDead, defenderDead, noDefender;
+        int paragonLoss;
+    } cases[] = {
+        {"both alive", false, false, false, 0},
+        {"fallen attacker", true, false, false, 0},
+        {"fallen defender", false, true, false, 3},
+        {"both fallen", true, true, false, 0},
+        {"empty lane", false, false, true, 3},
+        {"fallen attacker, empty lane", true, false, true, 0},
+    };
+    struct Result {
+        int attackerHealth, defenderHealth, paragonHealth;
+        std::uint64_t events, attacks;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result results[2]{};
+        for (const bool stepped : {false, true}) {
+            Duel(MakeCard("att-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Leech, 2)}),
+                 c.noDefender ? nullptr : MakeCard("def-1", CardTeam::Strays, 10, 2, 0, {Skill(Skills::Counterattack, 1)}));
+            if (c.attackerDead) access->Damage(a, 10);
+            if (c.defenderDead && !c.noDefender) access->Damage(d, 10);
+            const std::uint64_t events = lean->eventsRun(), attacks = lean->attacksRun();
+            const int paragonBefore = lean->paragonHealth(PlayerTeam::AwayTeam);
+            if (stepped) {
+                access->SetPhase(CombatPhase::Combat);
+                lean->BeginPhaseStream();
+                while (lean->NextPhaseEvent()) lean->RunEvent();
+                lean->FinishPhaseStream();
+            } else {
+                access->RunCombat();
+            }
+            EXPECT_EQ(lean->phase(), CombatPhase::AfterCombat);
+            EXPECT_EQ(paragonBefore - lean->paragonHealth(PlayerTeam::AwayTeam), c.paragonLoss);
+            results[stepped ? 1 : 0] = {A().health, c.noDefender ? 0 : D().health, lean->paragonHealth(PlayerTeam::AwayTeam),
+                                        lean->eventsRun() - events, lean->attacksRun() - attacks};
+        }
+        EXPECT_EQ(results[0].attackerHealth, results[1].attackerHealth);
+        EXPECT_EQ(results[0].defenderHealth, results[1].defenderHealth);
+        EXPECT_EQ(results[0].paragonHealth, results[1].paragonHealth);
+        EXPECT_EQ(results[0].events, results[1].events);
+        EXPECT_EQ(results[0].attacks, results[1].attacks);
+        EXPECT_EQ(results[0].attacks, 1u);  // a fallen attacker's attack is made and counted, then does nothing
+    }
+}
+
 }  // namespace
 }  // namespace CombatTest
