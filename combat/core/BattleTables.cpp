@@ -45,6 +45,27 @@ std::array<Landing, 3> LandingsOf(const SkillEntry& c) {
     return {Landing::Recount, heal ? Landing::Heal : Landing::Damage, strip ? Landing::Strip : Landing::Recount};
 }
 
+// What a lasting cast of the skill does besides joining the card's list (LastingBit bits).
+std::uint8_t LastingOf(Skills id) {
+    switch (id) {
+        case Skills::Burn:
+        case Skills::RandomBurn:
+        case Skills::Slime:
+        case Skills::Poison:
+        case Skills::RandomPoison:
+        case Skills::Leadership:
+        case Skills::Stealth:
+        case Skills::Inspire:
+        case Skills::Challenge:
+        case Skills::Forcefield:
+        case Skills::ForcefieldAll:
+        case Skills::ForcefieldSelf: return LastingBit::Rule;
+        case Skills::Boost:
+        case Skills::BoostAll: return LastingBit::Boost;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(catalogue) {
@@ -63,6 +84,7 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.base = CharacterManager::GetBaseSkill(definition->id);
         entry.effectFlags = EffectFlagsOf(entry);
         entry.landing = LandingsOf(entry);
+        entry.lasting = LastingOf(entry.id);
     }
     m_skillData = m_skills.data();
     m_skillCount = m_skills.size();

@@ -53,6 +53,13 @@ constexpr std::uint32_t Challenge = 1u << 14;
 // shield), as a strip of effects, or as no more than the attack recount.
 enum class Landing : std::uint8_t { Lasting, Recount, Heal, Damage, Strip };
 
+// What a lasting cast of a skill does as it comes to lie on a card, besides joining its list
+// and the recounts every one of them makes: one bit each.
+namespace LastingBit {
+constexpr std::uint8_t Rule = 1;   // the skill has a rule of its own first (marks, icons, effects taken off, a shield's strength)
+constexpr std::uint8_t Boost = 2;  // a boost: the card keeps at least the cast's intensity of attack
+}  // namespace LastingBit
+
 // The numbers of one skill definition the rules read.
 struct SkillEntry {
     bool defined = false;
@@ -66,6 +73,7 @@ struct SkillEntry {
     std::uint32_t effectFlags = 0;  // what an effect of the skill is (EffectFlag bits)
     // --- skill landings and casts ---
     std::array<Landing, 3> landing{};  // by cast class, in the order Attack, Defense, Special
+    std::uint8_t lasting = 0;          // LastingBit bits
 };
 
 // A card skill without the optional: team None means no team limit.

@@ -131,6 +131,7 @@ struct Cast {
     std::uint32_t flags = 0;            // the definition's EffectFlag bits
     // --- skill landings and casts ---
     Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
+    std::uint8_t lasting = 0;            // the definition's LastingBit bits
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) {
         entry = definition.defined ? &definition : nullptr;
@@ -139,6 +140,7 @@ struct Cast {
         duration = entry ? entry->duration : SkillDuration::None;
         base = entry ? entry->base : Skills::none;
         flags = entry ? entry->effectFlags : 0u;
+        lasting = entry ? entry->lasting : std::uint8_t{0};
     }
 };
 
@@ -567,10 +569,8 @@ private:
     void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
     void AddRage(Ref card, const SlotSkill& skill);
     void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
-        if (m_cards[ref].health < 1) return;
+        if (!CastArrives(ref, castIndex)) return;
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (m_cardSink) m_cardSink->OnCastReceived(ref, cast, *this);
-        if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
         if (cast.landing == Landing::Lasting)
             AddLastingEffect(ref, castIndex);
         else if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health == m_cards[ref].maxHealth)
@@ -578,7 +578,33 @@ private:
         else
             ActivateInstantSkills(ref, castIndex);
     }
-    void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
+    // A cast reaches the card: false when the card is dead (nothing happens); else the sink is
+    // told, and a frost shows its icon, before the cast takes effect.
+    bool CastArrives(Ref ref, int castIndex) {
+        if (m_cards[ref].health < 1) return false;
+        if (m_cardSink) {
+            const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+            m_cardSink->OnCastReceived(ref, cast, *this);
+            if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
+        }
+        return true;
+    }
+    void AddLastingEffect(Ref card, int cast) {  // a cast that is not instant comes to lie on a living card
+        if (m_casts[static_cast<std::size_t>(cast)].lasting & LastingBit::Rule) LastingRule(card, cast);
+        PlaceLastingEffect(card, cast);
+    }
+    void LastingRule(Ref card, int cast);  // the skill's own rule as its lasting cast arrives
+    // Every lasting cast ends so: on the card's list, its bits joined to the card's, attack and
+    // silence recounted; a boost leaves the card at least the cast's intensity of attack.
+    void PlaceLastingEffect(Ref ref, int castIndex) {
+        CardState& card = m_cards[ref];
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        card.effects.push_back(castIndex);
+        card.effectFlags |= cast.flags;
+        RecomputeAttack(ref);
+        RecomputeSilence(ref);
+        if (card.attack <= 0 && (cast.lasting & LastingBit::Boost)) SetAttack(ref, cast.intensity);
+    }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off

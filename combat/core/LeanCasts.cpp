@@ -113,10 +113,25 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 void LeanBattle::PerformSkillAction() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
-    const Skills skill = m_casts[static_cast<std::size_t>(cast)].skillId();
+    const Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    const Skills skill = c.skillId();
     // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
     const bool forcefield = skill == Skills::Forcefield || skill == Skills::ForcefieldSelf || skill == Skills::ForcefieldAll;
     const bool entry = !forcefield && IsReadKind(e.modifierKind);
+    if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) {
+        // A lasting cast without a rule of its own: what lands is the same for every target
+        // (nothing on the way changes the cast or the event), so it is read once.
+        const Kind kind = e.modifierKind;
+        const double intensity = c.intensity;
+        const int count = e.targetCount;
+        for (int i = 0; i < count; ++i) {
+            const Ref card = e.targets[static_cast<std::size_t>(i)];
+            if (!OnField(card)) continue;
+            if (entry) AddModifier(cast, kind, card, intensity);
+            if (CastArrives(card, cast)) PlaceLastingEffect(card, cast);
+        }
+        return;
+    }
     for (int i = 0; i < e.targetCount; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
