@@ -56,10 +56,10 @@ std::uint8_t LastingOf(Skills id) {
         case Skills::Leadership:
         case Skills::Stealth:
         case Skills::Inspire:
-        case Skills::Challenge:
+        case Skills::Challenge: return LastingBit::Rule;
         case Skills::Forcefield:
         case Skills::ForcefieldAll:
-        case Skills::ForcefieldSelf: return LastingBit::Rule;
+        case Skills::ForcefieldSelf: return LastingBit::Shield;
         case Skills::Boost:
         case Skills::BoostAll: return LastingBit::Boost;
         default: return 0;

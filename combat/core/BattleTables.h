@@ -56,8 +56,9 @@ enum class Landing : std::uint8_t { Lasting, Recount, Heal, Damage, Strip };
 // What a lasting cast of a skill does as it comes to lie on a card, besides joining its list
 // and the recounts every one of them makes: one bit each.
 namespace LastingBit {
-constexpr std::uint8_t Rule = 1;   // the skill has a rule of its own first (marks, icons, effects taken off, a shield's strength)
-constexpr std::uint8_t Boost = 2;  // a boost: the card keeps at least the cast's intensity of attack
+constexpr std::uint8_t Rule = 1;    // the skill has a rule of its own first (marks, icons, effects taken off)
+constexpr std::uint8_t Boost = 2;   // a boost: the card keeps at least the cast's intensity of attack
+constexpr std::uint8_t Shield = 4;  // of the Forcefield family: its strength's entry is made as it lands
 }  // namespace LastingBit
 
 // The numbers of one skill definition the rules read.

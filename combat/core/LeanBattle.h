@@ -594,11 +594,16 @@ private:
         PlaceLastingEffect(card, cast);
     }
     void LastingRule(Ref card, int cast);  // the skill's own rule as its lasting cast arrives
-    // Every lasting cast ends so: on the card's list, its bits joined to the card's, attack and
-    // silence recounted; a boost leaves the card at least the cast's intensity of attack.
+    // Every lasting cast ends so: a shield's strength entered (with its icon), the cast on the
+    // card's list, its bits joined to the card's, attack and silence recounted; a boost leaves
+    // the card at least the cast's intensity of attack.
     void PlaceLastingEffect(Ref ref, int castIndex) {
         CardState& card = m_cards[ref];
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (cast.lasting & LastingBit::Shield) {
+            AddModifier(castIndex, Kind::forceField, ref, cast.intensity);
+            StatusIcon(ref, castIndex);
+        }
         card.effects.push_back(castIndex);
         card.effectFlags |= cast.flags;
         RecomputeAttack(ref);

@@ -235,7 +235,7 @@ void LeanBattle::Reapply(Ref ref, Skills skill) {
 }
 
 // What a lasting cast of a skill with a rule of its own does before it joins the card's list:
-// re-application marks, status icons, effects of its kind taken off, a shield's strength.
+// re-application marks, status icons, effects of its kind taken off.
 void LeanBattle::LastingRule(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
@@ -300,12 +300,6 @@ void LeanBattle::LastingRule(Ref ref, int castIndex) {
             }
             break;
         }
-        case Skills::Forcefield:
-        case Skills::ForcefieldAll:
-        case Skills::ForcefieldSelf:
-            AddModifier(castIndex, Kind::forceField, ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
-            StatusIcon(ref, castIndex);
-            break;
         default: break;
     }
     if (collecting && !collected.empty())

@@ -114,10 +114,8 @@ void LeanBattle::PerformSkillAction() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    const Skills skill = c.skillId();
     // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
-    const bool forcefield = skill == Skills::Forcefield || skill == Skills::ForcefieldSelf || skill == Skills::ForcefieldAll;
-    const bool entry = !forcefield && IsReadKind(e.modifierKind);
+    const bool entry = !(c.lasting & LastingBit::Shield) && IsReadKind(e.modifierKind);
     if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) {
         // A lasting cast without a rule of its own: what lands is the same for every target
         // (nothing on the way changes the cast or the event), so it is read once.
