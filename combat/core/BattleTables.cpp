@@ -53,15 +53,22 @@ std::uint8_t LastingOf(Skills id) {
         case Skills::Slime:
         case Skills::Poison:
         case Skills::RandomPoison:
-        case Skills::Leadership:
-        case Skills::Stealth:
-        case Skills::Inspire:
-        case Skills::Challenge: return LastingBit::Rule;
+        case Skills::Stealth: return LastingBit::Rule;
         case Skills::Forcefield:
         case Skills::ForcefieldAll:
         case Skills::ForcefieldSelf: return LastingBit::Shield;
         case Skills::Boost:
         case Skills::BoostAll: return LastingBit::Boost;
+        default: return 0;
+    }
+}
+
+// The effects a card must carry for the skill's lasting rule to act (a sink hearing the card aside).
+std::uint32_t RuleCarriedOf(Skills id) {
+    switch (id) {
+        case Skills::Leadership: return EffectFlag::Leadership;
+        case Skills::Inspire: return EffectFlag::Inspire;
+        case Skills::Challenge: return EffectFlag::Challenge;
         default: return 0;
     }
 }
@@ -85,6 +92,7 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.effectFlags = EffectFlagsOf(entry);
         entry.landing = LandingsOf(entry);
         entry.lasting = LastingOf(entry.id);
+        entry.ruleCarried = RuleCarriedOf(entry.id);
     }
     m_skillData = m_skills.data();
     m_skillCount = m_skills.size();

@@ -75,6 +75,9 @@ struct SkillEntry {
     // --- skill landings and casts ---
     std::array<Landing, 3> landing{};  // by cast class, in the order Attack, Defense, Special
     std::uint8_t lasting = 0;          // LastingBit bits
+    // A rule acting only on a card that carries one of these (EffectFlag bits), or where a sink
+    // hears the card's changes (its icons): its lasting cast's rule is left out elsewhere.
+    std::uint32_t ruleCarried = 0;
 };
 
 // A card skill without the optional: team None means no team limit.

@@ -132,6 +132,7 @@ struct Cast {
     // --- skill landings and casts ---
     Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
     std::uint8_t lasting = 0;            // the definition's LastingBit bits
+    std::uint32_t ruleCarried = 0;       // the definition's: its rule acts only on a card carrying these
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) {
         entry = definition.defined ? &definition : nullptr;
@@ -141,6 +142,7 @@ struct Cast {
         base = entry ? entry->base : Skills::none;
         flags = entry ? entry->effectFlags : 0u;
         lasting = entry ? entry->lasting : std::uint8_t{0};
+        ruleCarried = entry ? entry->ruleCarried : 0u;
     }
 };
 
@@ -590,7 +592,8 @@ private:
         return true;
     }
     void AddLastingEffect(Ref card, int cast) {  // a cast that is not instant comes to lie on a living card
-        if (m_casts[static_cast<std::size_t>(cast)].lasting & LastingBit::Rule) LastingRule(card, cast);
+        const Cast& c = m_casts[static_cast<std::size_t>(cast)];
+        if ((c.lasting & LastingBit::Rule) || c.ruleCarried) LastingRule(card, cast);
         PlaceLastingEffect(card, cast);
     }
     void LastingRule(Ref card, int cast);  // the skill's own rule as its lasting cast arrives

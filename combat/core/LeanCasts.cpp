@@ -117,8 +117,8 @@ void LeanBattle::PerformSkillAction() {
     // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
     const bool entry = !(c.lasting & LastingBit::Shield) && IsReadKind(e.modifierKind);
     if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) {
-        // A lasting cast without a rule of its own: what lands is the same for every target
-        // (nothing on the way changes the cast or the event), so it is read once.
+        // A lasting cast without a rule that changes it: what lands is the same for every
+        // target (nothing on the way changes the cast or the event), so it is read once.
         const Kind kind = e.modifierKind;
         const double intensity = c.intensity;
         const int count = e.targetCount;
@@ -126,7 +126,10 @@ void LeanBattle::PerformSkillAction() {
             const Ref card = e.targets[static_cast<std::size_t>(i)];
             if (!OnField(card)) continue;
             if (entry) AddModifier(cast, kind, card, intensity);
-            if (CastArrives(card, cast)) PlaceLastingEffect(card, cast);
+            if (!CastArrives(card, cast)) continue;
+            // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
+            if (c.ruleCarried && (m_cardSink || Carries(card, c.ruleCarried))) LastingRule(card, cast);
+            PlaceLastingEffect(card, cast);
         }
         return;
     }
