@@ -615,6 +615,11 @@ private:
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
+    void HealLanding(Ref ref, int castIndex) {  // an instant heal (its cast has its definition) before the recount
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
+        if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));  // a heal of less than nothing is damage
+    }
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }

@@ -133,6 +133,22 @@ void LeanBattle::PerformSkillAction() {
         }
         return;
     }
+    if (c.landing == Landing::Heal && c.intensity >= 0) {
+        // A heal (of nothing or more): likewise. A card at full health takes none of it (the
+        // heal changes nothing there) and is recounted as every other.
+        const Kind kind = e.modifierKind;
+        const double intensity = c.intensity;
+        const int count = e.targetCount;
+        for (int i = 0; i < count; ++i) {
+            const Ref card = e.targets[static_cast<std::size_t>(i)];
+            if (!OnField(card)) continue;
+            if (entry) AddModifier(cast, kind, card, intensity);
+            if (!CastArrives(card, cast)) continue;
+            HealLanding(card, cast);
+            RecomputeAttack(card);
+        }
+        return;
+    }
     for (int i = 0; i < e.targetCount; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
@@ -147,11 +163,7 @@ void LeanBattle::PerformSkillAction() {
 void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     switch (cast.landing) {
-        case Landing::Heal:
-            // A heal's cast has its definition. A heal of less than nothing is damage.
-            ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
-            if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));
-            break;
+        case Landing::Heal: HealLanding(ref, castIndex); break;
         case Landing::Damage:
             if (cast.intensity > 0) InstantDamage(ref, castIndex, cast.intensity);
             break;
