@@ -615,6 +615,10 @@ private:
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
+    void DamageLanding(Ref ref, int castIndex) {  // instant damage (of more than nothing) before the recount
+        const int amount = m_casts[static_cast<std::size_t>(castIndex)].intensity;
+        if (amount > 0) InstantDamage(ref, castIndex, amount);
+    }
     void HealLanding(Ref ref, int castIndex) {  // an instant heal (its cast has its definition) before the recount
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
         ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);

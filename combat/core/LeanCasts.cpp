@@ -149,6 +149,21 @@ void LeanBattle::PerformSkillAction() {
         }
         return;
     }
+    if (c.landing == Landing::Damage) {
+        // Instant damage through the shield: likewise, the damage then the recount.
+        const Kind kind = e.modifierKind;
+        const int amount = c.intensity;
+        const int count = e.targetCount;
+        for (int i = 0; i < count; ++i) {
+            const Ref card = e.targets[static_cast<std::size_t>(i)];
+            if (!OnField(card)) continue;
+            if (entry) AddModifier(cast, kind, card, amount);
+            if (!CastArrives(card, cast)) continue;
+            DamageLanding(card, cast);
+            RecomputeAttack(card);
+        }
+        return;
+    }
     for (int i = 0; i < e.targetCount; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
@@ -164,9 +179,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     switch (cast.landing) {
         case Landing::Heal: HealLanding(ref, castIndex); break;
-        case Landing::Damage:
-            if (cast.intensity > 0) InstantDamage(ref, castIndex, cast.intensity);
-            break;
+        case Landing::Damage: DamageLanding(ref, castIndex); break;
         case Landing::Strip: StripEffects(ref, cast.id); break;
         case Landing::Recount:
         case Landing::Lasting: break;
