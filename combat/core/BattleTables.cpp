@@ -94,6 +94,11 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.lasting = LastingOf(entry.id);
         entry.ruleCarried = RuleCarriedOf(entry.id);
     }
+    for (SkillEntry& entry : m_skills)
+        if (entry.defined)
+            entry.cast = CastDefinition{&entry,     entry.id,          entry.type,
+                                        entry.duration, entry.base,    entry.effectFlags,
+                                        static_cast<std::uint16_t>(entry.ruleCarried), entry.lasting};
     m_skillData = m_skills.data();
     m_skillCount = m_skills.size();
     teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");

@@ -61,6 +61,22 @@ constexpr std::uint8_t Boost = 2;   // a boost: the card keeps at least the cast
 constexpr std::uint8_t Shield = 4;  // of the Forcefield family: its strength's entry is made as it lands
 }  // namespace LastingBit
 
+struct SkillEntry;
+
+// What a cast of a skill carries of its definition (none of it without one), made once per
+// skill so that a cast takes it in one copy.
+struct CastDefinition {
+    const SkillEntry* entry = nullptr;  // none when the skill has no definition
+    Skills id = Skills::none;
+    SkillType type = SkillType::None;
+    SkillDuration duration = SkillDuration::None;
+    Skills base = Skills::none;
+    std::uint32_t flags = 0;            // the definition's EffectFlag bits
+    std::uint16_t ruleCarried = 0;      // the definition's: its rule acts only on a card carrying these
+    std::uint8_t lasting = 0;           // the definition's LastingBit bits
+};  // small: with it a cast stays within 64 bytes
+static_assert(EffectFlag::Challenge < (1u << 16), "a rule's carried effects fit in CastDefinition::ruleCarried");
+
 // The numbers of one skill definition the rules read.
 struct SkillEntry {
     bool defined = false;
@@ -78,6 +94,7 @@ struct SkillEntry {
     // A rule acting only on a card that carries one of these (EffectFlag bits), or where a sink
     // hears the card's changes (its icons): its lasting cast's rule is left out elsewhere.
     std::uint32_t ruleCarried = 0;
+    CastDefinition cast;  // what a cast of it carries (filled once every entry has its place)
 };
 
 // A card skill without the optional: team None means no team limit.

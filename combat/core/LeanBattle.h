@@ -113,14 +113,9 @@ struct EventRecord {
     }
 };
 
-// One cast of one skill: the status effect it leaves and the modifier entries it made.
-struct Cast {
-    const SkillEntry* entry = nullptr;  // none when the skill has no definition
-    // The definition's numbers the effect rules read, kept here (none without a definition).
-    Skills id = Skills::none;
-    SkillType type = SkillType::None;
-    SkillDuration duration = SkillDuration::None;
-    Skills base = Skills::none;
+// One cast of one skill: the status effect it leaves and the modifier entries it made. What
+// it carries of its definition (entry, id, type, duration, base, flags...) the rules read here.
+struct Cast : CastDefinition {
     CastClass cls = CastClass::Special;  // set by LeanBattle::NewCast, as every field below
     int intensity = 0;
     int coolDown = 0;
@@ -128,23 +123,12 @@ struct Cast {
     Ref caster = kNoRef;                // a card or a paragon
     int firstModifier = -1;             // a list through ModifierEntry::next
     int lastModifier = -1;
-    std::uint32_t flags = 0;            // the definition's EffectFlag bits
     // --- skill landings and casts ---
     Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
-    std::uint8_t lasting = 0;            // the definition's LastingBit bits
-    std::uint32_t ruleCarried = 0;       // the definition's: its rule acts only on a card carrying these
     Skills skillId() const { return id; }
-    void Define(const SkillEntry& definition) {
-        entry = definition.defined ? &definition : nullptr;
-        id = entry ? entry->id : Skills::none;
-        type = entry ? entry->type : SkillType::None;
-        duration = entry ? entry->duration : SkillDuration::None;
-        base = entry ? entry->base : Skills::none;
-        flags = entry ? entry->effectFlags : 0u;
-        lasting = entry ? entry->lasting : std::uint8_t{0};
-        ruleCarried = entry ? entry->ruleCarried : 0u;
-    }
+    void Define(const SkillEntry& definition) { static_cast<CastDefinition&>(*this) = definition.cast; }
 };
+static_assert(sizeof(Cast) <= 64, "a cast's index is a shift away from its place (64 bytes at most)");
 
 // One change of a card's health: its damage type, and the skill behind it (none for an
 // attack's hit or a reset); `desired` is the damage asked for (negative: a heal).
