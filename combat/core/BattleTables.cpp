@@ -45,6 +45,34 @@ std::array<Landing, 3> LandingsOf(const SkillEntry& c) {
     return {Landing::Recount, heal ? Landing::Heal : Landing::Damage, strip ? Landing::Strip : Landing::Recount};
 }
 
+// What a lasting cast of the skill does besides joining the card's list (LastingBit bits).
+std::uint8_t LastingOf(Skills id) {
+    switch (id) {
+        case Skills::Burn:
+        case Skills::RandomBurn:
+        case Skills::Slime:
+        case Skills::Poison:
+        case Skills::RandomPoison:
+        case Skills::Stealth: return LastingBit::Rule;
+        case Skills::Forcefield:
+        case Skills::ForcefieldAll:
+        case Skills::ForcefieldSelf: return LastingBit::Shield;
+        case Skills::Boost:
+        case Skills::BoostAll: return LastingBit::Boost;
+        default: return 0;
+    }
+}
+
+// The effects a card must carry for the skill's lasting rule to act (a sink hearing the card aside).
+std::uint32_t RuleCarriedOf(Skills id) {
+    switch (id) {
+        case Skills::Leadership: return EffectFlag::Leadership;
+        case Skills::Inspire: return EffectFlag::Inspire;
+        case Skills::Challenge: return EffectFlag::Challenge;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(catalogue) {
@@ -63,7 +91,14 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.base = CharacterManager::GetBaseSkill(definition->id);
         entry.effectFlags = EffectFlagsOf(entry);
         entry.landing = LandingsOf(entry);
+        entry.lasting = LastingOf(entry.id);
+        entry.ruleCarried = RuleCarriedOf(entry.id);
     }
+    for (SkillEntry& entry : m_skills)
+        if (entry.defined)
+            entry.cast = CastDefinition{&entry,     entry.id,          entry.type,
+                                        entry.duration, entry.base,    entry.effectFlags,
+                                        static_cast<std::uint16_t>(entry.ruleCarried), entry.lasting};
     m_skillData = m_skills.data();
     m_skillCount = m_skills.size();
     teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");

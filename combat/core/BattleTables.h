@@ -53,6 +53,30 @@ constexpr std::uint32_t Challenge = 1u << 14;
 // shield), as a strip of effects, or as no more than the attack recount.
 enum class Landing : std::uint8_t { Lasting, Recount, Heal, Damage, Strip };
 
+// What a lasting cast of a skill does as it comes to lie on a card, besides joining its list
+// and the recounts every one of them makes: one bit each.
+namespace LastingBit {
+constexpr std::uint8_t Rule = 1;    // the skill has a rule of its own first (marks, icons, effects taken off)
+constexpr std::uint8_t Boost = 2;   // a boost: the card keeps at least the cast's intensity of attack
+constexpr std::uint8_t Shield = 4;  // of the Forcefield family: its strength's entry is made as it lands
+}  // namespace LastingBit
+
+struct SkillEntry;
+
+// What a cast of a skill carries of its definition (none of it without one), made once per
+// skill so that a cast takes it in one copy.
+struct CastDefinition {
+    const SkillEntry* entry = nullptr;  // none when the skill has no definition
+    Skills id = Skills::none;
+    SkillType type = SkillType::None;
+    SkillDuration duration = SkillDuration::None;
+    Skills base = Skills::none;
+    std::uint32_t flags = 0;            // the definition's EffectFlag bits
+    std::uint16_t ruleCarried = 0;      // the definition's: its rule acts only on a card carrying these
+    std::uint8_t lasting = 0;           // the definition's LastingBit bits
+};  // small: with it a cast stays within 64 bytes
+static_assert(EffectFlag::Challenge < (1u << 16), "a rule's carried effects fit in CastDefinition::ruleCarried");
+
 // The numbers of one skill definition the rules read.
 struct SkillEntry {
     bool defined = false;
@@ -66,6 +90,11 @@ struct SkillEntry {
     std::uint32_t effectFlags = 0;  // what an effect of the skill is (EffectFlag bits)
     // --- skill landings and casts ---
     std::array<Landing, 3> landing{};  // by cast class, in the order Attack, Defense, Special
+    std::uint8_t lasting = 0;          // LastingBit bits
+    // A rule acting only on a card that carries one of these (EffectFlag bits), or where a sink
+    // hears the card's changes (its icons): its lasting cast's rule is left out elsewhere.
+    std::uint32_t ruleCarried = 0;
+    CastDefinition cast;  // what a cast of it carries (filled once every entry has its place)
 };
 
 // A card skill without the optional: team None means no team limit.

@@ -113,14 +113,9 @@ struct EventRecord {
     }
 };
 
-// One cast of one skill: the status effect it leaves and the modifier entries it made.
-struct Cast {
-    const SkillEntry* entry = nullptr;  // none when the skill has no definition
-    // The definition's numbers the effect rules read, kept here (none without a definition).
-    Skills id = Skills::none;
-    SkillType type = SkillType::None;
-    SkillDuration duration = SkillDuration::None;
-    Skills base = Skills::none;
+// One cast of one skill: the status effect it leaves and the modifier entries it made. What
+// it carries of its definition (entry, id, type, duration, base, flags...) the rules read here.
+struct Cast : CastDefinition {
     CastClass cls = CastClass::Special;  // set by LeanBattle::NewCast, as every field below
     int intensity = 0;
     int coolDown = 0;
@@ -128,19 +123,12 @@ struct Cast {
     Ref caster = kNoRef;                // a card or a paragon
     int firstModifier = -1;             // a list through ModifierEntry::next
     int lastModifier = -1;
-    std::uint32_t flags = 0;            // the definition's EffectFlag bits
     // --- skill landings and casts ---
     Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
     Skills skillId() const { return id; }
-    void Define(const SkillEntry& definition) {
-        entry = definition.defined ? &definition : nullptr;
-        id = entry ? entry->id : Skills::none;
-        type = entry ? entry->type : SkillType::None;
-        duration = entry ? entry->duration : SkillDuration::None;
-        base = entry ? entry->base : Skills::none;
-        flags = entry ? entry->effectFlags : 0u;
-    }
+    void Define(const SkillEntry& definition) { static_cast<CastDefinition&>(*this) = definition.cast; }
 };
+static_assert(sizeof(Cast) <= 64, "a cast's index is a shift away from its place (64 bytes at most)");
 
 // One change of a card's health: its damage type, and the skill behind it (none for an
 // attack's hit or a reset); `desired` is the damage asked for (negative: a heal).
@@ -586,10 +574,8 @@ private:
     void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
     void AddRage(Ref card, const SlotSkill& skill);
     void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
-        if (m_cards[ref].health < 1) return;
+        if (!CastArrives(ref, castIndex)) return;
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (m_cardSink) m_cardSink->OnCastReceived(ref, cast, *this);
-        if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
         if (cast.landing == Landing::Lasting)
             AddLastingEffect(ref, castIndex);
         else if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health == m_cards[ref].maxHealth)
@@ -597,9 +583,50 @@ private:
         else
             ActivateInstantSkills(ref, castIndex);
     }
-    void AddLastingEffect(Ref card, int cast);  // a cast that is not instant comes to lie on a living card
+    // A cast reaches the card: false when the card is dead (nothing happens); else the sink is
+    // told, and a frost shows its icon, before the cast takes effect.
+    bool CastArrives(Ref ref, int castIndex) {
+        if (m_cards[ref].health < 1) return false;
+        if (m_cardSink) {
+            const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+            m_cardSink->OnCastReceived(ref, cast, *this);
+            if (cast.skillId() == Skills::Freeze) StatusIcon(ref, castIndex);
+        }
+        return true;
+    }
+    void AddLastingEffect(Ref card, int cast) {  // a cast that is not instant comes to lie on a living card
+        const Cast& c = m_casts[static_cast<std::size_t>(cast)];
+        if ((c.lasting & LastingBit::Rule) || c.ruleCarried) LastingRule(card, cast);
+        PlaceLastingEffect(card, cast);
+    }
+    void LastingRule(Ref card, int cast);  // the skill's own rule as its lasting cast arrives
+    // Every lasting cast ends so: a shield's strength entered (with its icon), the cast on the
+    // card's list, its bits joined to the card's, attack and silence recounted; a boost leaves
+    // the card at least the cast's intensity of attack.
+    void PlaceLastingEffect(Ref ref, int castIndex) {
+        CardState& card = m_cards[ref];
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (cast.lasting & LastingBit::Shield) {
+            AddModifier(castIndex, Kind::forceField, ref, cast.intensity);
+            StatusIcon(ref, castIndex);
+        }
+        card.effects.push_back(castIndex);
+        card.effectFlags |= cast.flags;
+        RecomputeAttack(ref);
+        RecomputeSilence(ref);
+        if (card.attack <= 0 && (cast.lasting & LastingBit::Boost)) SetAttack(ref, cast.intensity);
+    }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
+    void DamageLanding(Ref ref, int castIndex) {  // instant damage (of more than nothing) before the recount
+        const int amount = m_casts[static_cast<std::size_t>(castIndex)].intensity;
+        if (amount > 0) InstantDamage(ref, castIndex, amount);
+    }
+    void HealLanding(Ref ref, int castIndex) {  // an instant heal (its cast has its definition) before the recount
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
+        if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));  // a heal of less than nothing is damage
+    }
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
     bool Carries(Ref card, std::uint32_t flags) const { return (m_cards[card].effectFlags & flags) != 0; }

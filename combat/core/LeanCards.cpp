@@ -234,7 +234,9 @@ void LeanBattle::Reapply(Ref ref, Skills skill) {
     if (slot >= 0) m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
 }
 
-void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
+// What a lasting cast of a skill with a rule of its own does before it joins the card's list:
+// re-application marks, status icons, effects of its kind taken off.
+void LeanBattle::LastingRule(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
     // Only the rules that take effects off collect them.
@@ -298,22 +300,10 @@ void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
             }
             break;
         }
-        case Skills::Forcefield:
-        case Skills::ForcefieldAll:
-        case Skills::ForcefieldSelf:
-            AddModifier(castIndex, Kind::forceField, ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
-            StatusIcon(ref, castIndex);
-            break;
         default: break;
     }
     if (collecting && !collected.empty())
         RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::AddSkills);
-    card.effects.push_back(castIndex);
-    card.effectFlags |= m_casts[static_cast<std::size_t>(castIndex)].flags;
-    RecomputeAttack(ref);
-    RecomputeSilence(ref);
-    if (card.attack <= 0 && (S == Skills::Boost || S == Skills::BoostAll))
-        SetAttack(ref, m_casts[static_cast<std::size_t>(castIndex)].intensity);
 }
 
 // The strips of an instant special cast (rare next to damage and heals: a routine of their own

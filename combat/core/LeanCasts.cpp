@@ -113,10 +113,57 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 void LeanBattle::PerformSkillAction() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
-    const Skills skill = m_casts[static_cast<std::size_t>(cast)].skillId();
+    const Cast& c = m_casts[static_cast<std::size_t>(cast)];
     // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
-    const bool forcefield = skill == Skills::Forcefield || skill == Skills::ForcefieldSelf || skill == Skills::ForcefieldAll;
-    const bool entry = !forcefield && IsReadKind(e.modifierKind);
+    const bool entry = !(c.lasting & LastingBit::Shield) && IsReadKind(e.modifierKind);
+    if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) {
+        // A lasting cast without a rule that changes it: what lands is the same for every
+        // target (nothing on the way changes the cast or the event), so it is read once.
+        const Kind kind = e.modifierKind;
+        const double intensity = c.intensity;
+        const int count = e.targetCount;
+        for (int i = 0; i < count; ++i) {
+            const Ref card = e.targets[static_cast<std::size_t>(i)];
+            if (!OnField(card)) continue;
+            if (entry) AddModifier(cast, kind, card, intensity);
+            if (!CastArrives(card, cast)) continue;
+            // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
+            if (c.ruleCarried && (m_cardSink || Carries(card, c.ruleCarried))) LastingRule(card, cast);
+            PlaceLastingEffect(card, cast);
+        }
+        return;
+    }
+    if (c.landing == Landing::Heal && c.intensity >= 0) {
+        // A heal (of nothing or more): likewise. A card at full health takes none of it (the
+        // heal changes nothing there) and is recounted as every other.
+        const Kind kind = e.modifierKind;
+        const double intensity = c.intensity;
+        const int count = e.targetCount;
+        for (int i = 0; i < count; ++i) {
+            const Ref card = e.targets[static_cast<std::size_t>(i)];
+            if (!OnField(card)) continue;
+            if (entry) AddModifier(cast, kind, card, intensity);
+            if (!CastArrives(card, cast)) continue;
+            HealLanding(card, cast);
+            RecomputeAttack(card);
+        }
+        return;
+    }
+    if (c.landing == Landing::Damage) {
+        // Instant damage through the shield: likewise, the damage then the recount.
+        const Kind kind = e.modifierKind;
+        const int amount = c.intensity;
+        const int count = e.targetCount;
+        for (int i = 0; i < count; ++i) {
+            const Ref card = e.targets[static_cast<std::size_t>(i)];
+            if (!OnField(card)) continue;
+            if (entry) AddModifier(cast, kind, card, amount);
+            if (!CastArrives(card, cast)) continue;
+            DamageLanding(card, cast);
+            RecomputeAttack(card);
+        }
+        return;
+    }
     for (int i = 0; i < e.targetCount; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
@@ -131,14 +178,8 @@ void LeanBattle::PerformSkillAction() {
 void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     switch (cast.landing) {
-        case Landing::Heal:
-            // A heal's cast has its definition. A heal of less than nothing is damage.
-            ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
-            if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));
-            break;
-        case Landing::Damage:
-            if (cast.intensity > 0) InstantDamage(ref, castIndex, cast.intensity);
-            break;
+        case Landing::Heal: HealLanding(ref, castIndex); break;
+        case Landing::Damage: DamageLanding(ref, castIndex); break;
         case Landing::Strip: StripEffects(ref, cast.id); break;
         case Landing::Recount:
         case Landing::Lasting: break;
