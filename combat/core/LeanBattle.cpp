@@ -124,53 +124,58 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
 }
 
 // The cut, the shuffle-up and the riffle of a deck, with the draws of PlayerInstance's shuffle.
-// Each step copies whole runs from one buffer into the next (the deck's own buffer the last).
+// The cut and the shuffle-up are one placement of the cards by fixed-width copies; the riffle
+// then takes from that order into the deck.
 void LeanBattle::Shuffle(RefList& deck) {
+    constexpr std::size_t kWidth = kMaxSideCards;  // every copy moves a whole deck's width
     const auto n = static_cast<std::size_t>(deck.count);
     Ref* const cards = deck.items.data();
-    std::array<Ref, kMaxSideCards> cutBuffer, upBuffer;
-    Ref* const cut = cutBuffer.data();
-    // Cut: the bottom half on top of the top half.
     const std::size_t half = n / 2;
-    std::memcpy(cut, cards + half, n - half);
-    std::memcpy(cut + (n - half), cards, half);
-    // Shuffle-up: the run from s to e goes on top of the rest.
-    const Ref* order = cut;
+    // The deck twice in a row: the cut (the bottom half on top of the top half) is the window
+    // from `half`. Zeroed, so the bytes the copies carry past the cards are the same every time.
+    std::array<Ref, 3 * kWidth> twice{};
+    std::memcpy(twice.data(), cards, kWidth);
+    std::memcpy(twice.data() + n, cards, kWidth);
+    const Ref* order = twice.data() + half;
+    // Shuffle-up: the run from s to e goes on top of the rest. Each copy starts where the one
+    // before ended, so the width each carries past its run is written over by the next.
+    std::array<Ref, 2 * kWidth> up{};
     if (n >= 4) {
         const auto s = static_cast<std::size_t>(Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n)))));
         const auto e = static_cast<std::size_t>(Range(static_cast<int>(s), static_cast<int>(n) - 1));
-        Ref* const up = upBuffer.data();
-        std::memcpy(up, cut + s, e - s);
-        std::memcpy(up + (e - s), cut, s);
-        std::memcpy(up + e, cut + e, n - e);
-        order = up;
+        std::memcpy(up.data(), order + s, kWidth);
+        std::memcpy(up.data() + (e - s), order, kWidth);
+        std::memcpy(up.data() + e, order + e, kWidth);
+        order = up.data();
     }
     // Riffle: one to two cards at a time from each half in turn, the bottom half first; a half
     // that has run out is passed over without a draw, and the riffle ends when both have. A draw
-    // of two is Range(1, 3) == 2; the system generator answers it without the floating-point range.
-    const auto riffle = [&](auto drawsTwo) {
+    // of two is Range(1, 3) == 2; the system generator answers it without the floating-point range,
+    // its position held through the riffle. Once one half is out, the other's turns still draw
+    // but its cards go over as they are, in one copy.
+    std::array<Ref, 2 * kWidth> out;
+    const auto riffle = [&](auto&& drawsTwo) {
         std::size_t top = 0, bottom = half, size = 0;
-        for (;;) {
-            if (bottom < n) {
-                const bool two = drawsTwo();
-                cards[size++] = order[bottom++];
-                if (two && bottom < n) cards[size++] = order[bottom++];
-            } else if (top >= half) {
-                break;
-            }
-            if (top < half) {
-                const bool two = drawsTwo();
-                cards[size++] = order[top++];
-                if (two && top < half) cards[size++] = order[top++];
-            } else if (bottom >= n) {
-                break;
-            }
+        while (bottom < n && top < half) {
+            bool two = drawsTwo();
+            out[size++] = order[bottom++];
+            if (two && bottom < n) out[size++] = order[bottom++];
+            two = drawsTwo();
+            out[size++] = order[top++];
+            if (two && top < half) out[size++] = order[top++];
         }
+        const std::size_t from = bottom < n ? bottom : top;
+        std::size_t left = bottom < n ? n - bottom : half - top;
+        std::memcpy(out.data() + size, order + from, kWidth);
+        while (left > 0) left -= drawsTwo() && left > 1 ? 2 : 1;
     };
-    if (Hexling::Core::Math::VuSystemRandomizer* const system = m_system)
-        riffle([system] { return system->DrawTwoOfOneToThree(); });
-    else
+    if (Hexling::Core::Math::VuSystemRandomizer* const system = m_system) {
+        Hexling::Core::Math::MersenneTwister64::Run numbers = system->Numbers();
+        riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
+    } else {
         riffle([this] { return m_randomizer->Range(1, 3) == 2; });
+    }
+    std::memcpy(cards, out.data(), kWidth);
 }
 
 // --- the phase machine -----------------------------------------------------------------------

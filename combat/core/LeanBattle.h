@@ -147,7 +147,9 @@ struct ModifierEntry {
     bool inGroup = false;               // counted in the running strengths
 };
 
-struct CardState {
+// Aligned to a cache line: its size a power of two (128 bytes), a card's place in the battle's
+// array is its index shifted, with no multiplication, at every read.
+struct alignas(64) CardState {
     const CardLevel* def = nullptr;
     std::uint8_t side = 0;
     bool onField = false;
@@ -173,6 +175,8 @@ struct CardState {
     std::vector<int> effects;           // casts lying on the card, in the order they came
     std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
 };
+static_assert((sizeof(CardState) & (sizeof(CardState) - 1)) == 0,
+              "a card's state outgrew 128 bytes: align it to the next power of two (an index is then still a shift)");
 
 struct ParagonState {
     bool present = false;

@@ -90,6 +90,37 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
     AddSkillsCastedOnMe(ref, cast);
 }
 
+// An attack's hit on a card; in line in the attack, its one caller.
+inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
+    const int shield = ShieldEffect(ref);
+    CardState& card = m_cards[ref];
+    if (card.health <= 0) return false;
+    const double ff = Strength(Kind::forceField, ref);
+    if (shield >= 0 && ff > pierce) {
+        const double lower = (pierce + damage) < 0 ? -ff : -(pierce + damage);
+        AddModifier(shield, Kind::forceField, ref, lower);
+        damage = std::max(damage - Trunc(ff - pierce), 0);
+    } else if (shield >= 0) {
+        const double a = ff - (damage + Trunc(pierce));
+        const double lower = a <= 0 ? -ff : -static_cast<double>(damage + Trunc(pierce));
+        AddModifier(shield, Kind::forceField, ref, lower);
+        damage = std::min(damage, std::max(damage - Trunc(ff) + Trunc(pierce), 0));
+    }
+    const double bp = Strength(Kind::bulletProof, ref);
+    damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
+    if (damage <= 0) return false;
+    ApplyDamage(ref, damage, DamageType::Physical);
+    if (!Carries(ref, EffectFlag::Weaken)) return true;
+    for (int e : card.effects) {
+        const Cast& c = m_casts[static_cast<std::size_t>(e)];
+        const Skills id = c.skillId();
+        if (id != Skills::Weaken && id != Skills::WeakenAll) continue;
+        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)), c.entry->damageType, c.entry->id);
+        break;
+    }
+    return true;
+}
+
 void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     CardState& attacker = m_cards[attackerRef];
     CardState& target = m_cards[targetRef];
@@ -167,36 +198,6 @@ void LeanBattle::DropParagonLeadership(Ref ref) {
         if (c.skillId() == Skills::Leadership && c.caster >= kMaxCards) m_scratch.push_back(e);
     }
     if (!m_scratch.empty()) RemoveEffects(ref, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
-}
-
-bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
-    const int shield = ShieldEffect(ref);
-    CardState& card = m_cards[ref];
-    if (card.health <= 0) return false;
-    const double ff = Strength(Kind::forceField, ref);
-    if (shield >= 0 && ff > pierce) {
-        const double lower = (pierce + damage) < 0 ? -ff : -(pierce + damage);
-        AddModifier(shield, Kind::forceField, ref, lower);
-        damage = std::max(damage - Trunc(ff - pierce), 0);
-    } else if (shield >= 0) {
-        const double a = ff - (damage + Trunc(pierce));
-        const double lower = a <= 0 ? -ff : -static_cast<double>(damage + Trunc(pierce));
-        AddModifier(shield, Kind::forceField, ref, lower);
-        damage = std::min(damage, std::max(damage - Trunc(ff) + Trunc(pierce), 0));
-    }
-    const double bp = Strength(Kind::bulletProof, ref);
-    damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
-    if (damage <= 0) return false;
-    ApplyDamage(ref, damage, DamageType::Physical);
-    if (!Carries(ref, EffectFlag::Weaken)) return true;
-    for (int e : card.effects) {
-        const Cast& c = m_casts[static_cast<std::size_t>(e)];
-        const Skills id = c.skillId();
-        if (id != Skills::Weaken && id != Skills::WeakenAll) continue;
-        if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)), c.entry->damageType, c.entry->id);
-        break;
-    }
-    return true;
 }
 
 void LeanBattle::GrowFromInspireEffects(Ref ref) {

@@ -6,7 +6,15 @@
 //
 // Renewing word i on demand gives exactly the words of a full pass: word i reads words i and
 // i + 1 of the last pass and word i + 156 (mod 312), which is of the last pass for i < 156 and
-// already renewed for i >= 156, as in the pass done all at once. Not thread-safe (one per owner).
+// already renewed for i >= 156, as in the pass done all at once. Each renewed word is kept twice,
+// at i and at i + 312, so those three reads are at i, i + 1 and i + 156 with no wrap: the copy at
+// 312 is word 0 of the running pass (read by word 311), the copies from 312 to 467 its words 0
+// to 155 (read by words 156 to 311). The copies are written before they are first read, so the
+// seeding fills the first 312 words only.
+//
+// A `Run` draws with its position in a local (a register through a hot loop) and gives it back
+// when it ends; nothing else may draw from the generator while a run is open.
+// Not thread-safe (one per owner).
 
 #include <array>
 #include <cstdint>
@@ -28,20 +36,20 @@ public:
     }
 
     // The next 64-bit number.
-    std::uint64_t operator()() {
-        if (m_next == kWords) m_next = 0;
-        const std::size_t i = m_next++;
-        const std::uint64_t following = m_x[i + 1 == kWords ? 0 : i + 1];
-        const std::uint64_t y = (m_x[i] & kUpper) | (following & kLower);
-        std::uint64_t z = m_x[i < kWords - kShift ? i + kShift : i + kShift - kWords] ^ (y >> 1) ^
-                          ((following & 1u) ? kMatrix : 0u);
-        m_x[i] = z;
-        z ^= (z >> 29) & 0x5555555555555555ULL;
-        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
-        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
-        z ^= z >> 43;
-        return z;
-    }
+    std::uint64_t operator()() { return Draw(m_next); }
+
+    class Run {
+    public:
+        explicit Run(MersenneTwister64& twister) : m_twister(twister), m_next(twister.m_next) {}
+        ~Run() { m_twister.m_next = m_next; }
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+        std::uint64_t operator()() { return m_twister.Draw(m_next); }  // the generator's next number
+
+    private:
+        MersenneTwister64& m_twister;
+        std::size_t m_next;
+    };
 
 private:
     static constexpr std::size_t kShift = 156;
@@ -49,7 +57,23 @@ private:
     static constexpr std::uint64_t kUpper = ~0ULL << 31;
     static constexpr std::uint64_t kLower = (1ULL << 31) - 1;
 
-    std::array<std::uint64_t, kWords> m_x{};
+    std::uint64_t Draw(std::size_t& next) {
+        if (next == kWords) next = 0;
+        std::uint64_t* const x = m_x.data() + next++;  // the word renewed, its neighbours at fixed offsets
+        const std::uint64_t following = x[1];
+        const std::uint64_t y = (x[0] & kUpper) | (following & kLower);
+        std::uint64_t z = x[kShift] ^ (y >> 1) ^ ((following & 1u) ? kMatrix : 0u);
+        x[0] = z;
+        x[kWords] = z;
+        z ^= (z >> 29) & 0x5555555555555555ULL;
+        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+        z ^= z >> 43;
+        return z;
+    }
+
+    // Not zeroed: the seeding writes the first 312 words, every draw the copy it reads later.
+    std::array<std::uint64_t, 2 * kWords> m_x;
     std::size_t m_next = kWords;
 };
 

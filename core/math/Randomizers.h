@@ -32,11 +32,16 @@ public:
         return static_cast<std::int32_t>(d * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
     }
     bool DrawTwoOfOneToThree() { return IsTwoOfOneToThree(systemRNG()); }  // Range(1, 3) == 2, without the doubles
+    // The generator's numbers for a hot loop that draws several in a row: Next, Range and the rest
+    // must not be called while the run is open (it keeps the generator's position until it ends).
+    MersenneTwister64::Run Numbers() { return MersenneTwister64::Run(systemRNG); }
     // Whether the number gives 2 in Range(1, 3): the upper half of the 53 bits, except the very
     // top value, whose 2 * d + 1 rounds up to 3.
     static bool IsTwoOfOneToThree(std::uint64_t number) {
-        // number >> 11 in [2^52, 2^53 - 1): one unsigned comparison (below 2^63 the difference wraps).
-        return number - (1ULL << 63) < 0x7FFFFFFFFFFFF800ULL;
+        // number >> 11 in [2^52, 2^53 - 1), that is number in [2^63, 2^64 - 2048): the top bit set
+        // both in the number and in the number plus 2048 (which wraps to below 2048 from the top
+        // value's 2048 numbers). No 64-bit constant to load.
+        return static_cast<std::int64_t>(number & (number + 2048u)) < 0;
     }
 
 private:

@@ -3,6 +3,8 @@
 // Test access to the lean battle core: cards placed straight on the fields, effects and
 // strengths set directly, single rules run on them.
 
+#include <typeinfo>
+
 #include <gtest/gtest.h>
 
 #include "combat/core/LeanBattle.h"
@@ -58,6 +60,19 @@ public:
         b.RunPhaseStream();
     }
     void SetTurn(PlayerTeam team) { b.m_turn = team; }
+    // One more shuffle of the side's deck, drawn from the given randomizer (the inline path when it
+    // is of exactly the system class, as at the start); the battle's own randomizer afterwards.
+    void Shuffle(int side, Hexling::Core::Math::IRandomizer& randomizer) {
+        Hexling::Core::Math::IRandomizer* const kept = b.m_randomizer;
+        Hexling::Core::Math::VuSystemRandomizer* const keptSystem = b.m_system;
+        b.m_randomizer = &randomizer;
+        b.m_system = typeid(randomizer) == typeid(Hexling::Core::Math::VuSystemRandomizer)
+                         ? static_cast<Hexling::Core::Math::VuSystemRandomizer*>(&randomizer)
+                         : nullptr;
+        b.Shuffle(b.m_sides[static_cast<std::size_t>(side)].deck);
+        b.m_randomizer = kept;
+        b.m_system = keptSystem;
+    }
     // A paragon's cast of one skill (the side to move): the event it makes, if any.
     bool ParagonCast(Skills skill, int intensity, int slot = 0) {
         const SlotSkill cast{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup};

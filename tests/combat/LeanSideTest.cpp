@@ -1,7 +1,9 @@
 // Battle sides in the lean battle core (deck order, shuffling, drawing, playing, uniqueness,
 // random picks, dead-card removal), the three AIs' choices and the paragon's team skills.
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,67 @@ TEST_F(LeanSideTest, ShuffleKeepsTheSameCards) {
         for (int i = 0; i < deck.count; ++i) ids.insert(Id(deck[i]));
         for (int i = 0; i < n; ++i) expected.insert(defs[static_cast<std::size_t>(i)]->id);
         EXPECT_EQ(ids, expected);
+    }
+}
+
+// The deck's shuffle as its three steps read plainly: the cut (the bottom half on top), the
+// shuffle-up (the run from s to e on top) and the riffle (one or two cards from each half in
+// turn, the bottom half first, a half that has run out passed over without a draw).
+std::vector<Ref> PlainShuffle(std::vector<Ref> deck, Hexling::Core::Math::IRandomizer& randomizer) {
+    const int n = static_cast<int>(deck.size());
+    const int half = n / 2;
+    const auto range = [&](int lo, int hi) { return hi <= lo ? lo : randomizer.Range(lo, hi); };
+    std::vector<Ref> cut(deck.begin() + half, deck.end());
+    cut.insert(cut.end(), deck.begin(), deck.begin() + half);
+    std::vector<Ref> order = cut;
+    if (n >= 4) {
+        const int s = range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n))));
+        const int e = range(s, n - 1);
+        order.assign(cut.begin() + s, cut.begin() + e);
+        order.insert(order.end(), cut.begin(), cut.begin() + s);
+        order.insert(order.end(), cut.begin() + e, cut.end());
+    }
+    std::vector<Ref> out;
+    int top = 0, bottom = half;
+    while (bottom < n || top < half) {
+        for (int* at : {&bottom, &top}) {
+            const int end = at == &bottom ? n : half;
+            if (*at >= end) continue;
+            const int take = randomizer.Range(1, 3) == 2 ? 2 : 1;
+            for (int k = 0; k < take && *at < end; ++k) out.push_back(order[static_cast<std::size_t>((*at)++)]);
+        }
+    }
+    return out;
+}
+
+// Of the system class, drawing the same numbers: the core shuffles through the randomizer's
+// virtual range instead of its inline draws.
+class DerivedSystemRandomizer final : public Hexling::Core::Math::VuSystemRandomizer {
+public:
+    using VuSystemRandomizer::VuSystemRandomizer;
+};
+
+TEST_F(LeanSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
+    std::vector<std::shared_ptr<CardData>> defs;
+    for (int i = 0; i < Zeph::BattleCore::kMaxSideCards; ++i) defs.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
+    for (int n = 0; n <= Zeph::BattleCore::kMaxSideCards; ++n) {
+        SCOPED_TRACE(n);
+        Battle(std::vector<std::shared_ptr<CardData>>(defs.begin(), defs.begin() + n), {});
+        for (const std::uint64_t seed : {1ULL, 2ULL, 77ULL}) {
+            const auto& deck = lean->side(0).deck;
+            const std::vector<Ref> before(deck.items.begin(), deck.items.begin() + deck.count);
+            Hexling::Core::Math::VuSystemRandomizer plain(seed), plainAgain(seed), inlined(seed);
+            DerivedSystemRandomizer throughRange(seed);
+            const std::vector<Ref> expected = PlainShuffle(before, plain);
+            access->Shuffle(0, throughRange);
+            ASSERT_EQ(std::vector<Ref>(deck.items.begin(), deck.items.begin() + deck.count), expected) << "seed " << seed;
+            const std::vector<Ref> again = PlainShuffle(expected, plainAgain);
+            access->Shuffle(0, inlined);
+            ASSERT_EQ(std::vector<Ref>(deck.items.begin(), deck.items.begin() + deck.count), again) << "seed " << seed;
+            // Both drew exactly what the plain steps drew.
+            EXPECT_EQ(throughRange.Next(), plain.Next());
+            EXPECT_EQ(inlined.Next(), plainAgain.Next());
+        }
     }
 }
 

@@ -86,6 +86,34 @@ TEST(SystemRandomizerTest, TwisterGivesTheStandardNumbers) {
     }
 }
 
+// Draws in runs (the position held outside the generator) and one at a time, mixed, and a copy
+// made part-way through a pass: the same numbers as the standard's, across the halves of the
+// state (156 words) and several passes.
+TEST(SystemRandomizerTest, TwisterRunsAndCopiesGiveTheStandardNumbers) {
+    for (const std::uint64_t seed : {3ULL, 0xDEADBEEFULL}) {
+        std::mt19937_64 reference(seed);
+        MersenneTwister64 twister(seed);
+        int drawn = 0;
+        for (const int length : {1, 154, 1, 1, 3, 150, 2, 311, 1, 0, 312, 313, 97}) {
+            {
+                MersenneTwister64::Run run(twister);
+                for (int i = 0; i < length; ++i, ++drawn) ASSERT_EQ(run(), reference()) << "seed " << seed << " draw " << drawn;
+            }
+            ASSERT_EQ(twister(), reference()) << "seed " << seed << " draw " << drawn;
+            ++drawn;
+        }
+        for (const int at : {0, 100, 155, 156, 300, 311}) {
+            while (drawn % 312 != at) {
+                ASSERT_EQ(twister(), reference());
+                ++drawn;
+            }
+            MersenneTwister64 copy = twister;
+            std::mt19937_64 referenceCopy = reference;
+            for (int i = 0; i < 700; ++i) ASSERT_EQ(copy(), referenceCopy()) << "copy at " << at << " draw " << i;
+        }
+    }
+}
+
 TEST(SystemRandomizerTest, InlineRangeDrawsWhatTheVirtualOneDraws) {
     VuSystemRandomizer a(42), b(42);
     IRandomizer& virtualB = b;
@@ -102,7 +130,7 @@ TEST(SystemRandomizerTest, TwoOfOneToThreeAnswersAsTheRange) {
         const double d = static_cast<double>(static_cast<std::int64_t>(number >> 11)) * 0x1.0p-53;
         return static_cast<std::int32_t>(d * 2.0 + 1.0) == 2;
     };
-    for (const std::uint64_t number : {0ULL, 1ULL << 62, (1ULL << 63) - 1, 1ULL << 63, (1ULL << 63) + 2048,
+    for (const std::uint64_t number : {0ULL, 1ULL << 62, (1ULL << 63) - 2048, (1ULL << 63) - 2049, (1ULL << 63) - 1, 1ULL << 63, (1ULL << 63) + 2048,
                                        0xFFFFFFFFFFFFF000ULL, 0xFFFFFFFFFFFFF7FFULL, 0xFFFFFFFFFFFFF800ULL,
                                        0xFFFFFFFFFFFFFFFFULL})
         EXPECT_EQ(VuSystemRandomizer::IsTwoOfOneToThree(number), byRange(number)) << std::hex << number;
