@@ -231,24 +231,23 @@ void LeanBattle::ResetCard(Ref ref) {
     card.sickness = card.def->sickness;
 }
 
+// The turn's start: the sickness countdown and the effects lasting to it, then the draw, and
+// once a turn the running cooldowns. The cooldowns count down in the same pass over the field
+// as the sickness (nothing between reads them; the draw's card is in the hand).
 void LeanBattle::StepPlayerDraw() {
     if (m_round == kMaxRounds) {
         SetPhase(CombatPhase::NoContest);
         return;
     }
-    SideState& side = m_sides[static_cast<std::size_t>(Current())];
-    const RefList& field = side.field;  // no card joins or leaves the field at the turn's start
+    const bool coolDowns = !m_doCoolDowns;
+    m_doCoolDowns = true;
+    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
-        ReduceSummoningSickness(field[i]);
-        RemoveStartOfTurnSkills(field[i]);
-    }
-    m_directCard = 0;
-    DrawCard(Current());
-    if (!m_doCoolDowns) {
-        m_doCoolDowns = true;
-        for (int i = 0; i < side.field.count; ++i) {
-            CardState& card = m_cards[side.field[i]];
-            if (card.health <= 0) continue;
+        const Ref ref = field[i];
+        ReduceSummoningSickness(ref);
+        RemoveStartOfTurnSkills(ref);
+        CardState& card = m_cards[ref];
+        if (coolDowns && card.health > 0) {
             // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
             card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
             card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
@@ -256,6 +255,8 @@ void LeanBattle::StepPlayerDraw() {
             card.doubleAttackCooldown -= static_cast<int>(card.hasDoubleAttackCooldown);
         }
     }
+    m_directCard = 0;
+    DrawCard(Current());
     SetPhase(CombatPhase::WaitingForCard);
 }
 
