@@ -615,6 +615,9 @@ private:
         m_cards[card].hasCounterAttacked = false;
     }
     void RemoveEndOfTurnEffects(Ref card);  // the card carries effects that may go at its turn's end
+    // --- turn walks ---
+    void CollectTurnEndRemovals(Ref card, bool endOfTurn, int marks);  // for a sink hearing card changes
+    void TellTurnEndRemovals(Ref card);
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {
