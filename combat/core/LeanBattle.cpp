@@ -399,6 +399,7 @@ void LeanBattle::StepAfterCombat() {
 
 bool LeanBattle::CheckOutcome() {
     m_doCoolDowns = false;
+    m_cleanSide = -1;
     m_sides[0].hasPlayedCard = false;
     m_sides[1].hasPlayedCard = false;
     const bool homeBeaten = IsBeaten(m_sides[0]);
@@ -410,6 +411,7 @@ bool LeanBattle::CheckOutcome() {
 
 bool LeanBattle::DamageOverTime() {
     bool anyDied = false;
+    bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
     for (int i = 0; i < field.count; ++i) {
         const Ref card = field[i];
@@ -421,8 +423,11 @@ bool LeanBattle::DamageOverTime() {
             marks[0] = std::min<std::int8_t>(marks[0], 0);
             marks[1] = std::min<std::int8_t>(marks[1], 0);
             marks[2] = std::min<std::int8_t>(marks[2], 0);
+        } else {
+            anyDead = true;
         }
     }
+    m_cleanSide = anyDead ? -1 : Current();
     return anyDied;
 }
 
@@ -450,8 +455,11 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
 }
 
 void LeanBattle::StepRoundCleanup() {
-    RemoveDeadCards(0);
-    RemoveDeadCards(1);
+    // The side whose turn just ended was walked at its end: looked at again only when it had a dead card.
+    const int clean = m_cleanSide;
+    m_cleanSide = -1;
+    if (clean != 0) RemoveDeadCards(0);
+    if (clean != 1) RemoveDeadCards(1);
     SetPhase(CombatPhase::PlayerDraw);
     if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
 }

@@ -703,6 +703,10 @@ private:
     // --- skill landings and casts ---
     int m_modifierCount = 0;              // entries of this battle in m_modifiers
     int m_castCount = 0;                  // casts of this battle in m_casts
+    // --- turn walks ---
+    // The side whose field the turn end's walk found without a dead card (its clean-up need not
+    // look again: nothing between deals damage), -1 for none.
+    int m_cleanSide = -1;
 };
 
 }  // namespace Zeph::BattleCore
