@@ -236,24 +236,23 @@ void LeanBattle::ResetCard(Ref ref) {
     card.sickness = card.def->sickness;
 }
 
+// The turn's start: the sickness countdown and the effects lasting to it, then the draw, and
+// once a turn the running cooldowns. The cooldowns count down in the same pass over the field
+// as the sickness (nothing between reads them; the draw's card is in the hand).
 void LeanBattle::StepPlayerDraw() {
     if (m_round == kMaxRounds) {
         SetPhase(CombatPhase::NoContest);
         return;
     }
-    SideState& side = m_sides[static_cast<std::size_t>(Current())];
-    const RefList& field = side.field;  // no card joins or leaves the field at the turn's start
+    const bool coolDowns = !m_doCoolDowns;
+    m_doCoolDowns = true;
+    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
-        ReduceSummoningSickness(field[i]);
-        RemoveStartOfTurnSkills(field[i]);
-    }
-    m_directCard = 0;
-    DrawCard(Current());
-    if (!m_doCoolDowns) {
-        m_doCoolDowns = true;
-        for (int i = 0; i < side.field.count; ++i) {
-            CardState& card = m_cards[side.field[i]];
-            if (card.health <= 0) continue;
+        const Ref ref = field[i];
+        ReduceSummoningSickness(ref);
+        RemoveStartOfTurnSkills(ref);
+        CardState& card = m_cards[ref];
+        if (coolDowns && card.health > 0) {
             // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
             card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
             card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
@@ -261,6 +260,8 @@ void LeanBattle::StepPlayerDraw() {
             card.doubleAttackCooldown -= static_cast<int>(card.hasDoubleAttackCooldown);
         }
     }
+    m_directCard = 0;
+    DrawCard(Current());
     SetPhase(CombatPhase::WaitingForCard);
 }
 
@@ -403,6 +404,7 @@ void LeanBattle::StepAfterCombat() {
 
 bool LeanBattle::CheckOutcome() {
     m_doCoolDowns = false;
+    m_cleanSide = -1;
     m_sides[0].hasPlayedCard = false;
     m_sides[1].hasPlayedCard = false;
     const bool homeBeaten = IsBeaten(m_sides[0]);
@@ -414,6 +416,7 @@ bool LeanBattle::CheckOutcome() {
 
 bool LeanBattle::DamageOverTime() {
     bool anyDied = false;
+    bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
     for (int i = 0; i < field.count; ++i) {
         const Ref card = field[i];
@@ -425,8 +428,11 @@ bool LeanBattle::DamageOverTime() {
             marks[0] = std::min<std::int8_t>(marks[0], 0);
             marks[1] = std::min<std::int8_t>(marks[1], 0);
             marks[2] = std::min<std::int8_t>(marks[2], 0);
+        } else {
+            anyDead = true;
         }
     }
+    m_cleanSide = anyDead ? -1 : Current();
     return anyDied;
 }
 
@@ -454,8 +460,11 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
 }
 
 void LeanBattle::StepRoundCleanup() {
-    RemoveDeadCards(0);
-    RemoveDeadCards(1);
+    // The side whose turn just ended was walked at its end: looked at again only when it had a dead card.
+    const int clean = m_cleanSide;
+    m_cleanSide = -1;
+    if (clean != 0) RemoveDeadCards(0);
+    if (clean != 1) RemoveDeadCards(1);
     SetPhase(CombatPhase::PlayerDraw);
     if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
 }

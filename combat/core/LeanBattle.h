@@ -665,6 +665,9 @@ private:
         m_cards[card].hasCounterAttacked = false;
     }
     void RemoveEndOfTurnEffects(Ref card);  // the card carries effects that may go at its turn's end
+    // --- turn walks ---
+    void CollectTurnEndRemovals(Ref card, bool endOfTurn, int marks);  // for a sink hearing card changes
+    void TellTurnEndRemovals(Ref card);
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {
@@ -750,6 +753,10 @@ private:
     // --- skill landings and casts ---
     int m_modifierCount = 0;              // entries of this battle in m_modifiers
     int m_castCount = 0;                  // casts of this battle in m_casts
+    // --- turn walks ---
+    // The side whose field the turn end's walk found without a dead card (its clean-up need not
+    // look again: nothing between deals damage), -1 for none.
+    int m_cleanSide = -1;
 };
 
 }  // namespace Zeph::BattleCore

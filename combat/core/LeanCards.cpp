@@ -387,49 +387,62 @@ void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
 // lasting while re-applied but a burn) leave the list in one pass that keeps the rest in order
 // and gathers their bits. A sink hearing card changes is told of each as the collecting rule
 // names them: the list's end-of-turn effects, then its re-applied ones once per mark due, last first.
+namespace {
+bool GoesAtTurnEnd(const Cast& c, bool endOfTurn, int marks) {
+    return (endOfTurn && c.duration == SkillDuration::EndOfTurn) ||
+           (marks > 0 && c.duration == SkillDuration::RequireReapply && c.skillId() != Skills::Burn);
+}
+}  // namespace
+
 void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
-    auto& effects = card.effects;
     const bool endOfTurn = Carries(ref, EffectFlag::EndOfTurn);
     int marks = 0;
     if (Carries(ref, EffectFlag::RequireReapply))
         for (auto mark : card.reapply) marks += mark == 0;
-    const auto goesAtEnd = [&](const Cast& c) { return endOfTurn && c.duration == SkillDuration::EndOfTurn; };
-    const auto goesWithMark = [&](const Cast& c) {
-        return marks > 0 && c.duration == SkillDuration::RequireReapply && c.skillId() != Skills::Burn;
-    };
-    std::vector<int>& told = m_scratch;
-    told.clear();
-    if (m_cardSink) {
-        for (int e : effects)
-            if (goesAtEnd(m_casts[static_cast<std::size_t>(e)])) told.push_back(e);
-        for (int m = 0; m < marks; ++m)
-            for (int e : effects)
-                if (goesWithMark(m_casts[static_cast<std::size_t>(e)])) told.push_back(e);
-    }
     if (endOfTurn || marks > 0) {
+        if (m_cardSink) CollectTurnEndRemovals(ref, endOfTurn, marks);
+        auto& effects = card.effects;
+        int* const begin = effects.data();
+        int* const end = begin + effects.size();
+        int* kept = begin;
         std::uint32_t flags = 0;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < effects.size(); ++i) {
-            const int e = effects[i];
-            const Cast& c = m_casts[static_cast<std::size_t>(e)];
-            if (goesAtEnd(c) || goesWithMark(c)) {
-                RemoveCast(e);
+        for (int* at = begin; at != end; ++at) {
+            const Cast& c = m_casts[static_cast<std::size_t>(*at)];
+            if (GoesAtTurnEnd(c, endOfTurn, marks)) {
+                RemoveCast(*at);
                 continue;
             }
-            effects[kept++] = e;
+            *kept++ = *at;
             flags |= c.flags;
         }
-        if (kept != effects.size()) {
-            effects.resize(kept);
+        if (kept != end) {
+            effects.resize(static_cast<std::size_t>(kept - begin));
             card.effectFlags = flags;
         }
+        if (m_cardSink) TellTurnEndRemovals(ref);
     }
-    for (auto it = told.rbegin(); it != told.rend(); ++it)
-        m_cardSink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(*it)].skillId(), AnimHint::EndOfTurn, *this);
     RecomputeAttack(ref);
     RecomputeSilence(ref);
     card.hasCounterAttacked = false;
+}
+
+// What the turn's end takes off the card, as the sink is told it (into the scratch list).
+void LeanBattle::CollectTurnEndRemovals(Ref ref, bool endOfTurn, int marks) {
+    const auto& effects = m_cards[ref].effects;
+    std::vector<int>& told = m_scratch;
+    told.clear();
+    for (int e : effects)
+        if (endOfTurn && m_casts[static_cast<std::size_t>(e)].duration == SkillDuration::EndOfTurn) told.push_back(e);
+    for (int m = 0; m < marks; ++m)
+        for (int e : effects)
+            if (GoesAtTurnEnd(m_casts[static_cast<std::size_t>(e)], false, marks)) told.push_back(e);
+}
+
+void LeanBattle::TellTurnEndRemovals(Ref ref) {
+    const std::vector<int>& told = m_scratch;
+    for (auto it = told.rbegin(); it != told.rend(); ++it)
+        m_cardSink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(*it)].skillId(), AnimHint::EndOfTurn, *this);
 }
 
 bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {

@@ -1,6 +1,7 @@
 // A battle card's numbers in the lean battle core and what the sink is told of them: damage
 // to zero (health, then death), changes that change nothing, attack writes, the reset, and
-// the sickness countdown of a frozen card, the effects the end of the owner's turn takes off.
+// the sickness countdown of a frozen card, the effects the end of the owner's turn takes off,
+// and the recount there of what other rules wrote without one.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,55 @@ TEST_F(LeanCardTest, TurnEndTakesOffItsEffectsAndTellsThemAsCollectedLastFirst) 
     access->EndOfOwnersTurn(card);
     EXPECT_EQ(lean->card(card).effects.size(), 2u);
     EXPECT_TRUE(sink.calls.empty());
+}
+
+// Attack and silence written by a rule that does not recount them are recounted at the end of
+// the owner's turn, also for a battle whose sink hears no card changes (nobody told).
+class LeanTurnEndRecountTest : public LeanCoreFixture<> {
+protected:
+    void SetUp() override {
+        StartLean({MakeCard("a-1", CardTeam::KIT, 10, 3), MakeCard("b-1", CardTeam::KIT, 10, 4)},
+                  {MakeCard("c-1", CardTeam::KIT, 10, 2)}, {.sink = SinkAtStart::NotTold});
+        a = access->Place(0);
+        b = access->Place(0);
+        foe = access->Place(1);
+        EndHomeTurn();  // the cards as drawn, recounted
+    }
+    // One skill event of the foe on both home cards, performed.
+    void CastOnBoth(Skills skill, Zeph::BattleCore::CastClass cls, Kind kind) {
+        access->SkillEventOn(skill, 2, cls, kind, foe, a);
+        access->Event().AddTarget(b);
+        lean->PerformEvent();
+    }
+    void EndHomeTurn() {
+        access->SetTurn(PlayerTeam::HomeTeam);
+        lean->DamageOverTime();
+    }
+    Ref a = 0, b = 0, foe = 0;
+};
+
+TEST_F(LeanTurnEndRecountTest, SilenceOfAnInstantCastIsRecountedAtTheTurnsEnd) {
+    // An instant cast's landing recounts the attack only: the silence it brings shows at the turn's end.
+    CastOnBoth(Skills::Scratch, Zeph::BattleCore::CastClass::Special, Kind::silence);
+    EXPECT_FALSE(lean->card(a).silenced);
+    EndHomeTurn();
+    EXPECT_TRUE(lean->card(a).silenced);
+    EXPECT_TRUE(lean->card(b).silenced);
+}
+
+TEST_F(LeanTurnEndRecountTest, AnEffectStrippedFromOneCardLeavesTheOtherAtTheTurnsEnd) {
+    // One lasting cast on both cards: stripping it from the first takes its strength off the
+    // second too, whose attack (with nothing on it that goes at the turn's end) follows at the end.
+    CastOnBoth(Skills::Pierce, Zeph::BattleCore::CastClass::Special, Kind::damage);
+    ASSERT_EQ(lean->card(b).attack, 6);
+    EndHomeTurn();  // the buff stays
+    access->Effect(a, Skills::Disenchant, 1, foe, Zeph::BattleCore::CastClass::Special);
+    ASSERT_FALSE(lean->CardHasEffect(a, Skills::Pierce));
+    EXPECT_EQ(lean->card(a).attack, 3);
+    EXPECT_EQ(lean->card(b).attack, 6);  // not recounted by the strip
+    EndHomeTurn();
+    EXPECT_EQ(lean->card(b).attack, 4);
+    EXPECT_TRUE(lean->CardHasEffect(b, Skills::Pierce));
 }
 
 }  // namespace

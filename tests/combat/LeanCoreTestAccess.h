@@ -50,10 +50,16 @@ public:
         b.m_phase = CombatPhase::Combat;
         b.RunPhaseStream();
     }
-    void Damage(Ref card, int amount) { b.ApplyDamage(card, amount, DamageType::Physical); }
+    void Damage(Ref card, int amount) {
+        b.m_cleanSide = -1;
+        b.ApplyDamage(card, amount, DamageType::Physical);
+    }
     bool TakeDamageOverTime(Ref card) { return b.TakeDamageOverTime(card); }
     int CanCardAttack(Ref card) { return b.CanCardAttack(card); }
-    CardState& Card(Ref card) { return b.m_cards[card]; }
+    CardState& Card(Ref card) {
+        b.m_cleanSide = -1;  // a health written here is looked for at the next clean-up
+        return b.m_cards[card];
+    }
     bool HasEffect(Ref card, Skills skill) const { return b.HasEffect(card, skill); }
     void RunBeforeCombat() {
         b.m_phase = CombatPhase::BeforeCombat;
