@@ -32,7 +32,18 @@ foreach(object IN LISTS training_objects)
   file(REMOVE ${counts})
 endforeach()
 
-execute_process(COMMAND ${TRAINER} RESULT_VARIABLE result)
+# Some of the core's memos are keyed by addresses, so a run's counts differ a little with the
+# address layout: the training runs with the layout fixed (setarch -R) where that works, so
+# the same program counts the same and the core's objects stay as they are.
+set(launch "")
+find_program(setarch setarch)
+if(setarch)
+  execute_process(COMMAND ${setarch} -R true RESULT_VARIABLE fixed OUTPUT_QUIET ERROR_QUIET)
+  if(fixed EQUAL 0)
+    set(launch ${setarch} -R)
+  endif()
+endif()
+execute_process(COMMAND ${launch} ${TRAINER} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the battle core's profile training failed (${TRAINER}: ${result})")
 endif()
