@@ -49,9 +49,9 @@ endif()
 set(ZEPH_BATTLE_CORE_PROFILE_STAMP ${PROJECT_BINARY_DIR}/battle-core-profile/counts.sha256)
 
 # GCC checks each function's source file name against the one its counts were made with. ccache
-# with a base directory hands the compiler relative file names for some compiles and absolute
-# ones for others (an instrumented compile keeps them absolute), so both copies of the core are
-# compiled through ccache without its base directory: the same absolute names in both.
+# with a base directory hands the compiler relative file names, but a compile it declines to
+# cache gets the names as given, so both copies of the core are compiled through ccache without
+# its base directory: the same absolute names in both, whatever ccache caches.
 function(zeph_battle_core_launcher target)
   if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
     return()
@@ -85,9 +85,10 @@ function(zeph_train_battle_core_profile core)
   add_library(zeph_combat_core_training OBJECT ${core_sources})
   target_include_directories(zeph_combat_core_training PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(zeph_combat_core_training PUBLIC zeph::cards zeph::rules zeph::core zeph_build_flags)
-  # The counts are written beside each instrumented object, one thread counting.
-  target_compile_options(zeph_combat_core_training PRIVATE ${ZEPH_BATTLE_CORE_OPTIONS}
-    -fprofile-generate -fprofile-update=single)
+  # The counts are written beside each instrumented object. The training runs on one thread, so
+  # the counters need no atomic updates: GCC's default without -pthread (ccache declines to cache
+  # a compile with -fprofile-update, so it is not spelt out).
+  target_compile_options(zeph_combat_core_training PRIVATE ${ZEPH_BATTLE_CORE_OPTIONS} -fprofile-generate)
   zeph_battle_core_launcher(zeph_combat_core_training)
 
   add_executable(zeph_combat_training ${ARG_SOURCES}
