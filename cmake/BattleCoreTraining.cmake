@@ -43,6 +43,10 @@ if(setarch)
     set(launch ${setarch} -R)
   endif()
 endif()
+# The counts land beside the instrumented objects, wherever the caller's environment would
+# have them moved.
+unset(ENV{GCOV_PREFIX})
+unset(ENV{GCOV_PREFIX_STRIP})
 execute_process(COMMAND ${launch} ${TRAINER} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the battle core's profile training failed (${TRAINER}: ${result})")
