@@ -68,9 +68,11 @@ function(zeph_use_battle_core_profile target)
   if(NOT ZEPH_PROFILE_FEEDBACK)
     return()
   endif()
+  # Code the training never runs (rare cards and rules, a forfeit...) is compiled as without a
+  # profile rather than for size (-fprofile-partial-training: the same figures, 6% more code).
   # -fprofile-correction only tolerates counts made inconsistent by threads (the training runs
   # on one); a core file no battle reaches has empty counts, never a missing file.
-  target_compile_options(${target} PRIVATE -fprofile-use -fprofile-correction -Wno-missing-profile)
+  target_compile_options(${target} PRIVATE -fprofile-use -fprofile-partial-training -fprofile-correction -Wno-missing-profile)
   zeph_battle_core_launcher(${target})
   get_target_property(sources ${target} SOURCES)
   set_property(SOURCE ${sources} APPEND PROPERTY OBJECT_DEPENDS ${ZEPH_BATTLE_CORE_PROFILE_STAMP})
