@@ -21,8 +21,8 @@
 # removes the last run's counts first (a run adds to the counts it finds), then copies each
 # file's counts beside the real core's object, where -fprofile-use (no directory) and ccache look
 # for them, and writes a stamp holding the counts' hash. It writes a counts file or the stamp
-# only when it differs, so a run that counts the same (the counts depend only on the core's
-# sources and the shipped data) leaves the core's objects as they are, and ccache, which hashes
+# only when it differs, so a run that counts the same (with the address layout fixed, the counts
+# depend only on the programs and the shipped data) leaves the core's objects as they are, and ccache, which hashes
 # the counts file, answers an unchanged profile from its cache. The profile only guides the
 # optimiser (branch layout, inlining, unrolling); it never changes what the code computes.
 
