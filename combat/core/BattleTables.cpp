@@ -3,11 +3,17 @@
 #include "cards/CardModelSeams.h"
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
-#include "combat/CombatServices.h"
+#include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph::BattleCore {
 
 namespace {
+// A tuning value, or the table's missing-value answer while no table is installed.
+int TuningInt(const char* key) {
+    const auto table = Pemble::Core::VuStaticVariables::instance();
+    return table ? table->GetInt(key) : Pemble::Core::VuStaticVariables::DEFAULT_INT;
+}
+
 std::uint32_t EffectFlagsOf(const SkillEntry& c) {
     std::uint32_t f = 0;
     switch (c.id) {
@@ -101,9 +107,9 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
                                         static_cast<std::uint16_t>(entry.ruleCarried), entry.lasting};
     m_skillData = m_skills.data();
     m_skillCount = m_skills.size();
-    teamCardsRequired = CombatServices::TuningInt("teamCardsRequired");
-    maxTimesNoChange = CombatServices::TuningInt("maxTimesCombatHasNoChange");
-    startingHandSize = CombatServices::TuningInt("startingHandSize");
+    teamCardsRequired = TuningInt("teamCardsRequired");
+    maxTimesNoChange = TuningInt("maxTimesCombatHasNoChange");
+    startingHandSize = TuningInt("startingHandSize");
     if (const CombatAnimInfo* info = catalogue.GetAnimInfo(CombatAnimID::ATTACK_CardAhead)) {
         attackAnimKnown = true;
         attackVariants = info->randomVariantCount;
