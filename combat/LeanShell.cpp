@@ -277,12 +277,13 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     // whose step calls nothing outside either, the next frame starts here, without the switch
     // and the mirror between (nothing outside runs to read them): the frame's own timers, the
     // frame counted; false when the run has no frame left.
+    // No shown event runs in such a frame (each one follows a step outside the phase streams or
+    // a stream run through), and the time since a shown event's start is read only by that
+    // event, after it set it to 0: the frame leaves it as it is.
     const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
         if (steps >= maxSteps) return false;
         ++steps;
-        const float deltaTime = QuietStep(seconds);
-        m_battle.mPhaseTimer -= deltaTime;
-        m_battle.mSecondsSoFar += deltaTime;
+        m_battle.mPhaseTimer -= QuietStep(seconds);
         return true;
     };
     // Whether something may hear the battle now, after a step that ran code from outside it.
