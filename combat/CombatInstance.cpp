@@ -224,12 +224,7 @@ CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
     return m_phase;
 }
 
-void CombatInstance::FreshCleanupLock() {
-    // Unwatched, a lock nobody else holds and with no keys in it is as good as a new one (a
-    // watching presentation may still keep a reference to the last one, so it gets a new one).
-    if (!IsWatched() && m_cleanupLock && m_cleanupLock.use_count() == 1 && !m_cleanupLock->IsLocked()) return;
-    m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
-}
+void CombatInstance::NewCleanupLock() { m_cleanupLock = MakePooled<Hexling::Core::MultiLock>(); }
 
 // --- controller --------------------------------------------------------------------------------------
 

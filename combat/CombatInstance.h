@@ -190,7 +190,14 @@ private:
     void BuildSides();  // the sides' paragons, battle cards and shuffles (in the core's order once dealt)
     CombatAI* AIOf(PlayerTeam team) const;  // the side's AI, or the one set for it before it was built
     void RefreshPlayers();
-    void FreshCleanupLock();  // an unheld lock for the next cleanup
+    // An unheld lock for the next cleanup (asked at every hand-over). Unwatched, a lock nobody
+    // else holds and with no keys in it is as good as a new one (a watching presentation may
+    // still keep a reference to the last one, so it gets a new one).
+    void FreshCleanupLock() {
+        if (!IsWatched() && m_cleanupLock && m_cleanupLock.use_count() == 1 && !m_cleanupLock->IsLocked()) return;
+        NewCleanupLock();
+    }
+    void NewCleanupLock();
     void RaiseStat(std::initializer_list<std::string_view> name, double amount) const;  // the parts of the stat's name
     void PlaySound(const std::string& cue) const;
     PlayerTeam m_turn = PlayerTeam::HomeTeam;

@@ -48,16 +48,25 @@ std::size_t DealtCount(const DeckInstance* deck) {
 
 }  // namespace
 
-// The AI kind of a side's AI, found again only when the side's AI is another object or of
-// another type than the last time asked (a turn's choice asks every turn).
-std::optional<AIType> LeanShell::KindOfSide(int side, const CombatAI& ai) {
-    SeenAI& seen = m_seenAI[static_cast<std::size_t>(side)];
-    if (seen.ai != &ai || seen.type != &typeid(ai)) seen = SeenAI{&ai, &typeid(ai), KindOf(&ai)};
-    return seen.kind;
+// The AI kind of an AI depends on its class alone: found once per class on the thread (the
+// few classes last asked kept), however many AI objects the battles make.
+std::optional<AIType> LeanShell::KindOfAI(const CombatAI& ai) {
+    struct Seen {
+        const std::type_info* type;
+        std::optional<AIType> kind;
+    };
+    thread_local std::array<Seen, 4> seen{};
+    thread_local std::size_t next = 0;
+    const std::type_info* type = &typeid(ai);
+    for (const Seen& known : seen)
+        if (known.type == type) return known.kind;
+    Seen& slot = seen[next++ % seen.size()];
+    slot = Seen{type, KindOf(&ai)};
+    return slot.kind;
 }
 
 bool LeanShell::CorePlays(int side, const CombatAI& ai) {
-    const auto kind = KindOfSide(side, ai);
+    const auto kind = KindOfAI(ai);
     const BattleCore::SideState& state = m_core.side(side);
     return kind && state.hasAI && *kind == state.ai;
 }
@@ -96,12 +105,10 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its
     // own cards: both need the sides.
-    // Asked through the shell, which remembers each side's answer for the turns' choices.
-    LeanShell& deal = *battle.m_deal;
     const CombatAI* homeAI = battle.AIOf(PlayerTeam::HomeTeam);
     const CombatAI* awayAI = battle.AIOf(PlayerTeam::AwayTeam);
-    const auto home = homeAI ? deal.KindOfSide(0, *homeAI) : std::nullopt;
-    const auto away = awayAI ? deal.KindOfSide(1, *awayAI) : std::nullopt;
+    const auto home = homeAI ? KindOfAI(*homeAI) : std::nullopt;
+    const auto away = awayAI ? KindOfAI(*awayAI) : std::nullopt;
     if (battle.IsWatched() || !home || !away) battle.EnsureSides();
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
@@ -270,12 +277,13 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     // whose step calls nothing outside either, the next frame starts here, without the switch
     // and the mirror between (nothing outside runs to read them): the frame's own timers, the
     // frame counted; false when the run has no frame left.
+    // No shown event runs in such a frame (each one follows a step outside the phase streams or
+    // a stream run through), and the time since a shown event's start is read only by that
+    // event, after it set it to 0: the frame leaves it as it is.
     const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
         if (steps >= maxSteps) return false;
         ++steps;
-        const float deltaTime = QuietStep(seconds);
-        m_battle.mPhaseTimer -= deltaTime;
-        m_battle.mSecondsSoFar += deltaTime;
+        m_battle.mPhaseTimer -= QuietStep(seconds);
         return true;
     };
     // Whether something may hear the battle now, after a step that ran code from outside it.

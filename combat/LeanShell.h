@@ -153,7 +153,7 @@ private:
     // listeners change). Then the core tells only the quiet sink.
     bool Quiet();
     bool NothingListens() const;
-    std::optional<AIType> KindOfSide(int side, const CombatAI& ai);
+    static std::optional<AIType> KindOfAI(const CombatAI& ai);  // none for an AI of its own
     bool CorePlays(int side, const CombatAI& ai);  // the side's AI is the shipped one the core plays it by
     void SeeSideAIs();  // a quiet run's answers about both sides' AIs, as the battle holds them now
 
@@ -214,12 +214,6 @@ private:
     // each event told by this sink as the event starts.
     QuietSinkOf<Announcing::AsEventsStart> m_quietStreamSink{*this};
     bool m_quiet = false;             // what Quiet answered at the last step
-    struct SeenAI {
-        const CombatAI* ai;
-        const std::type_info* type;
-        std::optional<AIType> kind;
-    };
-    std::array<SeenAI, 2> m_seenAI{{{nullptr, nullptr, std::nullopt}, {nullptr, nullptr, std::nullopt}}};
     // While quiet, the sides' AIs change only through the battle's SetAI (the sides are not
     // built), so the answers hold until its count of changes moves.
     std::uint32_t m_aiSeenAt = ~std::uint32_t{0};
