@@ -412,11 +412,11 @@ private:
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
     // --- phase walks and the team-skill stream ---
     // An event the walk has just made, run where it is made (running through): the checks its
-    // making already answered are not made again.
+    // making already answered are not made again. A cast's run is inlined into the slot walk.
     template <Walk kWalk>
     void RunMadeAttack();
     template <Walk kWalk>
-    void RunMadeCast();
+    [[gnu::always_inline]] inline void RunMadeCast();
     template <Walk kWalk>
     void RunMadeTeamEvent();
     // TotalUniqueIfPlayed once no other card of the side's field shares the card's base.
