@@ -404,11 +404,11 @@ private:
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
     // --- phase walks and the team-skill stream ---
     // An event the walk has just made, run where it is made (running through): the checks its
-    // making already answered are not made again.
+    // making already answered are not made again. A cast's run is inlined into the slot walk.
     template <Walk kWalk>
     void RunMadeAttack();
     template <Walk kWalk>
-    void RunMadeCast();
+    [[gnu::always_inline]] inline void RunMadeCast();
     template <Walk kWalk>
     void RunMadeTeamEvent();
     // TotalUniqueIfPlayed once no other card of the side's field shares the card's base.
@@ -502,12 +502,16 @@ private:
         e.targetCount = 0;
     }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
-    void ValidateSkillEvent() {
+    void ValidateSkillEvent() { ValidateSkillTargets<false>(); }
+    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
+    // kMadeOnField: the caster and the targets are cards on the fields (an event a card's cast
+    // has just made, no card leaving a field while a phase runs), so only their health is asked.
+    template <bool kMadeOnField>
+    void ValidateSkillTargets() {
         EventRecord& e = m_event;
-        // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
-        if (!IsAliveOnField(e.caster)) return;
-        for (int i = 0; i < e.targetCount;)
-            i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
+        const auto alive = [this](Ref card) { return kMadeOnField ? m_cards[card].health >= 1 : IsAliveOnField(card); };
+        if (!alive(e.caster)) return;
+        for (int i = 0; i < e.targetCount;) i = alive(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
     }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();

@@ -91,28 +91,27 @@ void LeanBattle::RunMadeAttack() {
 }
 
 // A team-skill stream's event the walk has just made, run where it is made: an announcement
-// does nothing when run, a team skill's cast is a skill event.
+// does nothing when run, a team skill's cast is a skill event. Its caster is the paragon, not a
+// card on a field, so its validation keeps every target: none is made.
 template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeTeamEvent() {
     ++m_eventsRun;
     if (m_sink) m_sink->OnEvent(m_event, *this);
     m_followUpCount = m_followUpNext = 0;
-    if (m_event.action == Action::Skill) {
-        ValidateSkillEvent();
-        PerformSkillAction();
-    }
+    if (m_event.action == Action::Skill) PerformSkillAction();
     if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
 }
 
 // A card's cast event the walk has just made (a skill or a self buff), run where it is made:
-// no attack, so no follow-ups.
+// no attack, so no follow-ups. Its caster and targets are cards on the fields (no card leaves a
+// field while a phase runs), so its validation asks only their health.
 template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeCast() {
     ++m_eventsRun;
     if (m_sink) m_sink->OnEvent(m_event, *this);
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) {
-        ValidateSkillEvent();
+        ValidateSkillTargets<true>();
         PerformSkillAction();
     } else {
         PerformSelfBuff();
