@@ -93,6 +93,8 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.landing = LandingsOf(entry);
         entry.lasting = LastingOf(entry.id);
         entry.ruleCarried = RuleCarriedOf(entry.id);
+        entry.retargets = entry.target == SkillTarget::opponent || entry.target == SkillTarget::closeOpponent ||
+                          entry.target == SkillTarget::opponentAll;
     }
     for (SkillEntry& entry : m_skills)
         if (entry.defined)

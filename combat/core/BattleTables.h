@@ -95,6 +95,9 @@ struct SkillEntry {
     // hears the card's changes (its icons): its lasting cast's rule is left out elsewhere.
     std::uint32_t ruleCarried = 0;
     CastDefinition cast;  // what a cast of it carries (filled once every entry has its place)
+    // Aimed at opposing cards picked or named by lane (opponent, closeOpponent, opponentAll): a
+    // dead target of its skill event is chosen again or dropped. Any other skill's stays.
+    bool retargets = false;
 };
 
 // A card skill without the optional: team None means no team limit.

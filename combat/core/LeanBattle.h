@@ -481,8 +481,9 @@ private:
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
     void ValidateSkillEvent() {
         EventRecord& e = m_event;
-        // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
-        if (!IsAliveOnField(e.caster)) return;
+        // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped
+        // where its skill's targets are opposing cards picked or named by lane, else they stay.
+        if (!Skill(e.skill).retargets || !IsAliveOnField(e.caster)) return;
         for (int i = 0; i < e.targetCount;)
             i = IsAliveOnField(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
     }
