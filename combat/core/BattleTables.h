@@ -113,6 +113,7 @@ struct SlotSkill {
     std::uint8_t afterEvent = 0;  // what its cast does once its one event has run (bits below)
     static constexpr std::uint8_t kStartsCooldown = 1;  // the slot's cooldown starts (Silence, DisenchantAll)
     static constexpr std::uint8_t kChallenged = 2;      // the caster has challenged (Challenge)
+    const SkillEntry* definition = nullptr;  // its skill's entry in the tables (none: looked up by id)
 };
 
 // A card definition at one level.

@@ -444,7 +444,7 @@ private:
         if (static_cast<std::size_t>(index) == m_casts.size()) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
-        const SkillEntry& definition = Skill(skill.id);
+        const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
         cast.Define(definition);
         cast.cls = cls;
         cast.landing = definition.landing[static_cast<std::size_t>(cls)];
