@@ -99,6 +99,8 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.landing = LandingsOf(entry);
         entry.lasting = LastingOf(entry.id);
         entry.ruleCarried = RuleCarriedOf(entry.id);
+        entry.retargets = entry.target == SkillTarget::opponent || entry.target == SkillTarget::closeOpponent ||
+                          entry.target == SkillTarget::opponentAll;
     }
     for (SkillEntry& entry : m_skills)
         if (entry.defined)
@@ -153,6 +155,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
         entry->slots[static_cast<std::size_t>(slot)] =
             SlotSkill{skill.skillID, skill.team.value_or(CardTeam::None), skill.team.has_value(), skill.skillIntesity,
                       skill.coolDown, definition.defined ? definition.activation : CombatPhase::Setup};
+        entry->slots[static_cast<std::size_t>(slot)].definition = &definition;
         const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
         entry->slots[static_cast<std::size_t>(slot)].offensive =
             target == SkillTarget::opponent || target == SkillTarget::directOpponent ||

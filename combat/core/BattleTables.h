@@ -95,6 +95,9 @@ struct SkillEntry {
     // hears the card's changes (its icons): its lasting cast's rule is left out elsewhere.
     std::uint32_t ruleCarried = 0;
     CastDefinition cast;  // what a cast of it carries (filled once every entry has its place)
+    // Aimed at opposing cards picked or named by lane (opponent, closeOpponent, opponentAll): a
+    // dead target of its skill event is chosen again or dropped. Any other skill's stays.
+    bool retargets = false;
 };
 
 // A card skill without the optional: team None means no team limit.
@@ -110,6 +113,7 @@ struct SlotSkill {
     std::uint8_t afterEvent = 0;  // what its cast does once its one event has run (bits below)
     static constexpr std::uint8_t kStartsCooldown = 1;  // the slot's cooldown starts (Silence, DisenchantAll)
     static constexpr std::uint8_t kChallenged = 2;      // the caster has challenged (Challenge)
+    const SkillEntry* definition = nullptr;  // its skill's entry in the tables (none: looked up by id)
 };
 
 // A card definition at one level.

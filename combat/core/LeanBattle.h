@@ -467,7 +467,7 @@ private:
         if (static_cast<std::size_t>(index) == m_casts.size()) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
-        const SkillEntry& definition = Skill(skill.id);
+        const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
         cast.Define(definition);
         cast.cls = cls;
         cast.landing = definition.landing[static_cast<std::size_t>(cls)];
@@ -503,14 +503,15 @@ private:
     }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
     void ValidateSkillEvent() { ValidateSkillTargets<false>(); }
-    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped.
+    // A dead caster's targets all stay; a live one's dead targets are chosen again or dropped
+    // where its skill's targets are opposing cards picked or named by lane, else they stay.
     // kMadeOnField: the caster and the targets are cards on the fields (an event a card's cast
     // has just made, no card leaving a field while a phase runs), so only their health is asked.
     template <bool kMadeOnField>
     void ValidateSkillTargets() {
         EventRecord& e = m_event;
         const auto alive = [this](Ref card) { return kMadeOnField ? m_cards[card].health >= 1 : IsAliveOnField(card); };
-        if (!alive(e.caster)) return;
+        if (!Skill(e.skill).retargets || !alive(e.caster)) return;
         for (int i = 0; i < e.targetCount;) i = alive(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
     }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index

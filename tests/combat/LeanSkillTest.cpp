@@ -260,5 +260,39 @@ TEST_F(LeanSkillTest, RetargetReplacesADeadOpponentTarget) {
     EXPECT_EQ(access->Event().targets[0], g);
 }
 
+// Only a skill aimed at opposing cards picked or named by lane looks at its dead targets: an
+// all-opponent or close-opponent skill drops them, every other kind keeps them, and a dead
+// caster's event keeps all.
+TEST_F(LeanSkillTest, ADeadTargetIsDroppedOrKeptByTheSkillsTargets) {
+    struct Case {
+        Skills skill;
+        CastClass cls;
+        bool aimsAtAlly;
+        bool casterDead;
+        int targetsLeft;
+    };
+    const Case cases[] = {
+        {Skills::ScratchAll, CastClass::Defense, false, false, 0}, {Skills::Smash, CastClass::Defense, false, false, 0},
+        {Skills::Burn, CastClass::Special, false, false, 1},       {Skills::WeakenAll, CastClass::Special, false, false, 0},
+        {Skills::HealAll, CastClass::Defense, true, false, 1},     {Skills::Boost, CastClass::Attack, true, false, 1},
+        {Skills::ScratchAll, CastClass::Defense, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        Battle({MakeCard("c-1", CardTeam::KIT, 10, 1), MakeCard("a-1", CardTeam::KIT, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1)});
+        const Ref caster = access->Place(0);
+        const Ref ally = access->Place(0);
+        const Ref foe = access->Place(1);
+        const Ref target = c.aimsAtAlly ? ally : foe;
+        access->SkillEventOn(c.skill, 3, c.cls, Kind::health, caster, target);
+        access->Card(target).health = 0;
+        if (c.casterDead) access->Card(caster).health = 0;
+        access->Validate();
+        ASSERT_EQ(access->Event().targetCount, c.targetsLeft) << EnumName(c.skill);
+        if (c.targetsLeft == 1) {
+            EXPECT_EQ(access->Event().targets[0], target) << EnumName(c.skill);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace CombatTest
