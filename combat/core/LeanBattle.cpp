@@ -19,6 +19,8 @@ namespace Zeph::BattleCore {
 
 namespace {
 constexpr int kMaxRounds = 256;
+// A dealt card's running strengths, copied whole (a fill of the row is a string store per card).
+constexpr std::array<double, kKinds> kNoStrengths{};
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
@@ -113,7 +115,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.reapply.fill(-1);
             card.effects.clear();
             card.effectFlags = 0;
-            m_sums[ref].fill(0.0);
+            m_sums[ref] = kNoStrengths;
             side.deck.push_back(ref);
         }
         if (!setup.deck->isOrderFixed) {
