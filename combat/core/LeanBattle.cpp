@@ -172,8 +172,13 @@ void LeanBattle::Shuffle(RefList& deck) {
         while (left > 0) left -= drawsTwo() && left > 1 ? 2 : 1;
     };
     if (Hexling::Core::Math::VuSystemRandomizer* const system = m_system) {
+        // A riffle draws at most one number per card: within the generator's running pass, no
+        // draw needs the test for the pass's end.
         Hexling::Core::Math::MersenneTwister64::Run numbers = system->Numbers();
-        riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
+        if (numbers.Holds(n))
+            riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers.InPass()); });
+        else
+            riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
     } else {
         riffle([this] { return m_randomizer->Range(1, 3) == 2; });
     }
