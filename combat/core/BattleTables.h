@@ -100,8 +100,9 @@ struct SkillEntry {
     bool retargets = false;
 };
 
-// A card skill without the optional: team None means no team limit.
-struct SlotSkill {
+// A card skill without the optional: team None means no team limit. Aligned to 32 bytes (its
+// size a power of two): a card level's slot is read by its index shifted.
+struct alignas(32) SlotSkill {
     Skills id = Skills::none;
     CardTeam team = CardTeam::None;
     bool hasTeam = false;  // the definition names a team (possibly None)

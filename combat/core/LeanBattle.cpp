@@ -19,6 +19,8 @@ namespace Zeph::BattleCore {
 
 namespace {
 constexpr int kMaxRounds = 256;
+// A dealt card's running strengths, copied whole (a fill of the row is a string store per card).
+constexpr std::array<double, kKinds> kNoStrengths{};
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
@@ -113,7 +115,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.reapply.fill(-1);
             card.effects.clear();
             card.effectFlags = 0;
-            m_sums[ref].fill(0.0);
+            m_sums[ref] = kNoStrengths;
             side.deck.push_back(ref);
         }
         if (!setup.deck->isOrderFixed) {
@@ -170,8 +172,13 @@ void LeanBattle::Shuffle(RefList& deck) {
         while (left > 0) left -= drawsTwo() && left > 1 ? 2 : 1;
     };
     if (Hexling::Core::Math::VuSystemRandomizer* const system = m_system) {
+        // A riffle draws at most one number per card: within the generator's running pass, no
+        // draw needs the test for the pass's end.
         Hexling::Core::Math::MersenneTwister64::Run numbers = system->Numbers();
-        riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
+        if (numbers.Holds(n))
+            riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers.InPass()); });
+        else
+            riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
     } else {
         riffle([this] { return m_randomizer->Range(1, 3) == 2; });
     }

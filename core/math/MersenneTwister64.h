@@ -40,11 +40,16 @@ public:
 
     class Run {
     public:
-        explicit Run(MersenneTwister64& twister) : m_twister(twister), m_next(twister.m_next) {}
+        // A position at the end of the state is the start of the next pass (the next draw renews word 0).
+        explicit Run(MersenneTwister64& twister)
+            : m_twister(twister), m_next(twister.m_next == kWords ? 0 : twister.m_next) {}
         ~Run() { m_twister.m_next = m_next; }
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
         std::uint64_t operator()() { return m_twister.Draw(m_next); }  // the generator's next number
+        // Whether the next `count` numbers all come from the running pass, so that `InPass` may draw them.
+        bool Holds(std::size_t count) const { return m_next + count <= kWords; }
+        std::uint64_t InPass() { return m_twister.Renew(m_next++); }  // the next number, known to be in the pass
 
     private:
         MersenneTwister64& m_twister;
@@ -59,7 +64,10 @@ private:
 
     std::uint64_t Draw(std::size_t& next) {
         if (next == kWords) next = 0;
-        std::uint64_t* const x = m_x.data() + next++;  // the word renewed, its neighbours at fixed offsets
+        return Renew(next++);
+    }
+    std::uint64_t Renew(std::size_t i) {  // word i renewed and tempered
+        std::uint64_t* const x = m_x.data() + i;  // the word renewed, its neighbours at fixed offsets
         const std::uint64_t following = x[1];
         const std::uint64_t y = (x[0] & kUpper) | (following & kLower);
         std::uint64_t z = x[kShift] ^ (y >> 1) ^ ((following & 1u) ? kMatrix : 0u);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -100,11 +101,19 @@ TEST_F(LeanSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
     for (int n = 0; n <= Zeph::BattleCore::kMaxSideCards; ++n) {
         SCOPED_TRACE(n);
         Battle(std::vector<std::shared_ptr<CardData>>(defs.begin(), defs.begin() + n), {});
-        for (const std::uint64_t seed : {1ULL, 2ULL, 77ULL}) {
+        // Fresh generators, and generators a few numbers before the end of their state's pass
+        // (the riffle's draws cross it).
+        for (const auto& [seed, drawnBefore] : {std::pair{1ULL, 0}, std::pair{2ULL, 0}, std::pair{77ULL, 305}, std::pair{5ULL, 311}}) {
             const auto& deck = lean->side(0).deck;
             const std::vector<Ref> before(deck.items.begin(), deck.items.begin() + deck.count);
             Hexling::Core::Math::VuSystemRandomizer plain(seed), plainAgain(seed), inlined(seed);
             DerivedSystemRandomizer throughRange(seed);
+            for (int i = 0; i < drawnBefore; ++i) {
+                plain.NextDouble();
+                plainAgain.NextDouble();
+                inlined.NextDouble();
+                throughRange.NextDouble();
+            }
             const std::vector<Ref> expected = PlainShuffle(before, plain);
             access->Shuffle(0, throughRange);
             ASSERT_EQ(std::vector<Ref>(deck.items.begin(), deck.items.begin() + deck.count), expected) << "seed " << seed;

@@ -97,7 +97,10 @@ TEST(SystemRandomizerTest, TwisterRunsAndCopiesGiveTheStandardNumbers) {
         for (const int length : {1, 154, 1, 1, 3, 150, 2, 311, 1, 0, 312, 313, 97}) {
             {
                 MersenneTwister64::Run run(twister);
-                for (int i = 0; i < length; ++i, ++drawn) ASSERT_EQ(run(), reference()) << "seed " << seed << " draw " << drawn;
+                // Within the pass without the test for its end when the run holds them, else with it.
+                const bool inPass = run.Holds(static_cast<std::size_t>(length));
+                for (int i = 0; i < length; ++i, ++drawn)
+                    ASSERT_EQ(inPass ? run.InPass() : run(), reference()) << "seed " << seed << " draw " << drawn;
             }
             ASSERT_EQ(twister(), reference()) << "seed " << seed << " draw " << drawn;
             ++drawn;
