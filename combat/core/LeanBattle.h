@@ -311,7 +311,7 @@ public:
     // What RunToOutcome does in each phase, in pieces: a shell steps them at the moments its
     // presentation allows (a card landing, a death's wait, the cleanup lock).
     void StepSetup();                            // the starting hands; PlayerDraw, round 1
-    void StepPlayerDraw();                       // countdowns, the draw, cooldowns; WaitingForCard (or NoContest)
+    void StepPlayerDraw();                       // countdowns and cooldowns, the draw; WaitingForCard (or NoContest)
     Ref ChooseCard(int sideIndex);               // the side's AI's card, none with an empty hand
     bool PlayCard(int sideIndex, Ref card);      // a hand card of the side to move; WaitingForCardToLand
     void SkipCardPlay() { SetPhase(CombatPhase::BeforeCombat); }  // the side has no card to play

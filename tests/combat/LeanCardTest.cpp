@@ -1,7 +1,7 @@
 // A battle card's numbers in the lean battle core and what the sink is told of them: damage
 // to zero (health, then death), changes that change nothing, attack writes, the reset, and
 // the sickness countdown of a frozen card, the effects the end of the owner's turn takes off,
-// and the recount there of what other rules wrote without one.
+// the recount there of what other rules wrote without one, and the clean-up after it.
 
 #include <gtest/gtest.h>
 
@@ -147,13 +147,14 @@ TEST_F(LeanCardTest, TurnEndTakesOffItsEffectsAndTellsThemAsCollectedLastFirst) 
     EXPECT_TRUE(sink.calls.empty());
 }
 
-// Attack and silence written by a rule that does not recount them are recounted at the end of
-// the owner's turn, also for a battle whose sink hears no card changes (nobody told).
-class LeanTurnEndRecountTest : public LeanCoreFixture<> {
+// The end of the owner's turn with nobody told of card changes: attack and silence written by
+// a rule that does not recount them are recounted there, and the clean-up after it takes the
+// dead of both sides off.
+class LeanTurnEndTest : public LeanCoreFixture<> {
 protected:
     void SetUp() override {
         StartLean({MakeCard("a-1", CardTeam::KIT, 10, 3), MakeCard("b-1", CardTeam::KIT, 10, 4)},
-                  {MakeCard("c-1", CardTeam::KIT, 10, 2)}, {.sink = SinkAtStart::NotTold});
+                  {MakeCard("c-1", CardTeam::KIT, 10, 2), MakeCard("d-1", CardTeam::KIT, 10, 2)}, {.sink = SinkAtStart::NotTold});
         a = access->Place(0);
         b = access->Place(0);
         foe = access->Place(1);
@@ -172,7 +173,7 @@ protected:
     Ref a = 0, b = 0, foe = 0;
 };
 
-TEST_F(LeanTurnEndRecountTest, SilenceOfAnInstantCastIsRecountedAtTheTurnsEnd) {
+TEST_F(LeanTurnEndTest, SilenceOfAnInstantCastIsRecountedAtTheTurnsEnd) {
     // An instant cast's landing recounts the attack only: the silence it brings shows at the turn's end.
     CastOnBoth(Skills::Scratch, Zeph::BattleCore::CastClass::Special, Kind::silence);
     EXPECT_FALSE(lean->card(a).silenced);
@@ -181,7 +182,7 @@ TEST_F(LeanTurnEndRecountTest, SilenceOfAnInstantCastIsRecountedAtTheTurnsEnd) {
     EXPECT_TRUE(lean->card(b).silenced);
 }
 
-TEST_F(LeanTurnEndRecountTest, AnEffectStrippedFromOneCardLeavesTheOtherAtTheTurnsEnd) {
+TEST_F(LeanTurnEndTest, AnEffectStrippedFromOneCardLeavesTheOtherAtTheTurnsEnd) {
     // One lasting cast on both cards: stripping it from the first takes its strength off the
     // second too, whose attack (with nothing on it that goes at the turn's end) follows at the end.
     CastOnBoth(Skills::Pierce, Zeph::BattleCore::CastClass::Special, Kind::damage);
@@ -194,6 +195,27 @@ TEST_F(LeanTurnEndRecountTest, AnEffectStrippedFromOneCardLeavesTheOtherAtTheTur
     EndHomeTurn();
     EXPECT_EQ(lean->card(b).attack, 4);
     EXPECT_TRUE(lean->CardHasEffect(b, Skills::Pierce));
+}
+
+TEST_F(LeanTurnEndTest, TheCleanUpAfterTheTurnsEndTakesOffTheDeadOfBothSides) {
+    // A foe killed during the home turn and a home card killed by it: both leave at the clean-up
+    // that follows the home turn's end; the live home card stays.
+    access->Damage(foe, 10);
+    access->Damage(a, 10);
+    EndHomeTurn();
+    lean->EndTurn();
+    lean->StepRoundCleanup();
+    EXPECT_EQ(lean->side(0).field.count, 1);
+    EXPECT_EQ(lean->side(0).field[0], b);
+    EXPECT_TRUE(lean->side(1).field.empty());
+    // With no dead card on the home side, the foe's side is still looked at.
+    const Ref next = access->Place(1);
+    access->Damage(next, 10);
+    EndHomeTurn();
+    lean->EndTurn();
+    lean->StepRoundCleanup();
+    EXPECT_TRUE(lean->side(1).field.empty());
+    EXPECT_EQ(lean->side(0).field.count, 1);
 }
 
 }  // namespace
