@@ -4,6 +4,7 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -151,10 +152,12 @@ TEST_F(RecordedBattlesTest, AnAIOfItsOwnChoosesTheCardsOnTheCoreAsOnTheEngine) {
 // Every bus event of the names the game's listeners hear, with its parameters, in order.
 class BusLog final : public Hexling::Core::IEventListener {
 public:
-    BusLog() {
-        for (const char* name : {"cardCastSkill", "cardCombatCastSkill", "paragonHealthChanged", "paragonTeamReputationChanged",
-                                 "INCREMENT_STAT", "phaseChangedCombat", "phaseChangedHomeTeamWon", "phaseChangedAwayTeamWon",
-                                 "phaseChangedGameTied"})
+    BusLog()
+        : BusLog({"cardCastSkill", "cardCombatCastSkill", "paragonHealthChanged", "paragonTeamReputationChanged", "INCREMENT_STAT",
+                  "phaseChangedCombat", "phaseChangedHomeTeamWon", "phaseChangedAwayTeamWon", "phaseChangedGameTied"}) {}
+    // Only the named events.
+    explicit BusLog(std::initializer_list<const char*> names) {
+        for (const char* name : names)
             Hexling::Core::VuEvents::RegisterEventListener(
                 name, *this, Hexling::Core::EventWithMessage([this, name](Hexling::Core::EventParamsInfo p) { Record(name, p); }));
     }
@@ -282,6 +285,37 @@ TEST_F(RecordedBattlesTest, AListenerJoiningWhileASkippedBattleRunsToItsOutcomeH
         EXPECT_FALSE(heard[1].empty());
         EXPECT_EQ(heard[1], heard[0]) << "seed " << seed;
     }
+}
+
+TEST_F(RecordedBattlesTest, ASkippedBattleHeardOnlyByItsParagonsTellsTheirEventsInTheOrderFramesDo) {
+    // Listeners of the paragons' hits, team reputations and fired team skills leave a skipped
+    // battle quiet: run to its outcome in one call, it tells them what a loop of Update calls
+    // tells them, in the same order (a team skill's announcement among the hits and reputations
+    // around it).
+    int differing = 0, withTeamSkills = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        std::vector<std::string> heard[2];
+        for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
+            const Zeph::CombatInfo info = world->Describe(seed);
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam)));
+            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam)));
+            battle.isBattleSkipped = true;
+            BusLog log({Zeph::ParagonInstance::EVENT_PARAGON_HEALTH_CHANGED, Zeph::ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED,
+                        Zeph::ParagonInstance::EVENT_TEAM_SKILL_USED});
+            if (inOneCall == 1)
+                battle.RunToOutcome();
+            else
+                for (int frame = 0; frame < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame)
+                    battle.Update(battle.StepToNextWakeUp(0.1f));
+            heard[inOneCall] = log.lines;
+        }
+        const std::string used = Zeph::ParagonInstance::EVENT_TEAM_SKILL_USED;
+        withTeamSkills += std::any_of(heard[0].begin(), heard[0].end(), [&used](const std::string& line) { return line.rfind(used, 0) == 0; });
+        if (heard[1] != heard[0] && ++differing <= 3) ADD_FAILURE() << "seed " << seed << ": " << heard[1].size() << " against " << heard[0].size();
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(withTeamSkills, 50);
 }
 
 // Names each card and paragon of a battle by its side and place in the shuffled draw pile,
