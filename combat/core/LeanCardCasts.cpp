@@ -48,7 +48,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         case Skills::Boost: {
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);
-            const Ref pick = RandomPlayerCard(false, false, false, false, 0, skill.team, kNoRef);
+            const Ref pick = PickPlayerCard({.sickness = 0}, skill.team, kNoRef);
             return pick != kNoRef && m_cards[pick].sickness <= 0 && m_cards[pick].health >= 1 && one(cast, pick, Kind::damage);
         }
         case Skills::BoostAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Attack), Kind::damage);
@@ -63,7 +63,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         }
         case Skills::Heal: {
             Announce(caster, skill);
-            const Ref pick = RandomPlayerCard(false, false, true, false, 99, skill.team, kNoRef);
+            const Ref pick = PickPlayerCard({.requireDamaged = true}, skill.team, kNoRef);
             return pick != kNoRef && one(NewCast(skill, caster, CastClass::Defense), pick, Kind::health);
         }
         case Skills::Weaken:
@@ -130,7 +130,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             if (!ready()) return false;
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
+            const Ref pick = PickPlayerCard({.requireDebuff = true}, skill.team, kNoRef);
             if (pick == kNoRef) return false;
             start();
             return one(cast, pick, Kind::clease);
@@ -154,7 +154,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         case Skills::Inspire: {
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(true, true, false, false, 99, skill.team, caster);
+            const Ref pick = PickPlayerCard({.noInspireOnMe = true, .noRageSkill = true}, skill.team, caster);
             return pick != kNoRef && one(cast, pick, Kind::inspire);
         }
         case Skills::Teamwork: {
