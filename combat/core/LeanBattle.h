@@ -431,7 +431,16 @@ private:
         m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
         return true;
     }
-    bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
+    bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {  // true: an event is ready
+        // A card already bulletproof casts nothing of Bulletproof (the cast a card tries most
+        // often without an event): answered here, without the branch's call.
+        if (skill.id == Skills::Bulletproof && Strength(Kind::bulletProof, caster) > 0) {
+            ++cursor.step;
+            return false;
+        }
+        return CastBranch(skill, caster, slot, cursor);
+    }
+    bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
         if (skill.offensive) ReduceOpposingStealth();
     }

@@ -15,7 +15,7 @@ void LeanBattle::ReduceOpposingStealth() {
     for (int i = 0; i < row.count; ++i) ReduceInvisibilityCounter(row[i]);
 }
 
-bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     CardState& self = m_cards[caster];
     const auto s = static_cast<std::size_t>(slot);
     const auto ready = [&] { return !self.hasCooldown[s] || self.cooldown[s] < 1; };
@@ -34,8 +34,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
     const int step = cursor.step++;
 
     switch (skill.id) {
-        case Skills::Bulletproof:
-            if (Strength(Kind::bulletProof, caster) > 0) return false;
+        case Skills::Bulletproof:  // not yet bulletproof (CastStep answers for a card that is)
             Announce(caster, skill);
             return byKind(NewCast(skill, caster, CastClass::Special), Kind::bulletProof);
         case Skills::Forcefield:
