@@ -438,9 +438,26 @@ private:
             ++cursor.step;
             return false;
         }
+        // A skill cast straight onto its definition's targets, with no test of its own, takes the
+        // short routine without the skill branch.
+        const auto id = static_cast<unsigned>(skill.id);
+        if (id < 64 && (kPlainCastSkills >> id & 1u)) {
+            ++cursor.step;
+            return PlainCast(skill, caster, slot);
+        }
         return CastBranch(skill, caster, slot, cursor);
     }
     bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
+    static constexpr std::uint64_t kPlainCastSkills =
+        1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
+        1ull << static_cast<int>(Skills::ForcefieldSelf) | 1ull << static_cast<int>(Skills::ForcefieldAll) |
+        1ull << static_cast<int>(Skills::Scratch) | 1ull << static_cast<int>(Skills::ScratchAll) |
+        1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::Smash) |
+        1ull << static_cast<int>(Skills::BoostAll) | 1ull << static_cast<int>(Skills::Weaken) |
+        1ull << static_cast<int>(Skills::WeakenAll) | 1ull << static_cast<int>(Skills::Burn);
+    // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
+    // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
+    bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
         if (skill.offensive) ReduceOpposingStealth();
     }
