@@ -113,6 +113,15 @@ struct EventRecord {
     }
 };
 
+// What a random pick of an own card asks of it besides being alive (and of a team, when given).
+struct PlayerPickFilter {
+    bool noInspireOnMe = false;  // carries no Inspire effect
+    bool noRageSkill = false;    // has no Rage skill
+    bool requireDamaged = false; // below its full health
+    bool requireDebuff = false;  // carries a debuff
+    int sickness = 99;           // at most this sickness
+};
+
 // One cast of one skill: the status effect it leaves and the modifier entries it made. What
 // it carries of its definition (entry, id, type, duration, base, flags...) the rules read here.
 struct Cast : CastDefinition {
@@ -445,7 +454,33 @@ private:
         m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
         return true;
     }
-    bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // true: an event is ready
+    bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {  // true: an event is ready
+        // A card already bulletproof casts nothing of Bulletproof (the cast a card tries most
+        // often without an event): answered here, without the branch's call.
+        if (skill.id == Skills::Bulletproof && Strength(Kind::bulletProof, caster) > 0) {
+            ++cursor.step;
+            return false;
+        }
+        // A skill cast straight onto its definition's targets, with no test of its own, takes the
+        // short routine without the skill branch.
+        const auto id = static_cast<unsigned>(skill.id);
+        if (id < 64 && (kPlainCastSkills >> id & 1u)) {
+            ++cursor.step;
+            return PlainCast(skill, caster, slot);
+        }
+        return CastBranch(skill, caster, slot, cursor);
+    }
+    bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
+    static constexpr std::uint64_t kPlainCastSkills =
+        1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
+        1ull << static_cast<int>(Skills::ForcefieldSelf) | 1ull << static_cast<int>(Skills::ForcefieldAll) |
+        1ull << static_cast<int>(Skills::Scratch) | 1ull << static_cast<int>(Skills::ScratchAll) |
+        1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::Smash) |
+        1ull << static_cast<int>(Skills::BoostAll) | 1ull << static_cast<int>(Skills::Weaken) |
+        1ull << static_cast<int>(Skills::WeakenAll) | 1ull << static_cast<int>(Skills::Burn);
+    // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
+    // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
+    bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
         if (skill.offensive) ReduceOpposingStealth();
     }
@@ -522,6 +557,33 @@ private:
                            bool requireCastable);
     Ref RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
                          CardTeam team, Ref self);
+    // --- casts' own-card picks: RandomPlayerCard's draw and walk, inline where the filter is
+    // known at the call, so its tests that are off are left out; the walk is made once for a
+    // team and once without, the team's test out of the loop ---
+    Ref PickPlayerCard(PlayerPickFilter filter, CardTeam team, Ref self) {
+        const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+        const int n = row.count;
+        if (n == 0) return kNoRef;
+        const int start = Range(0, n);
+        const auto walk = [&](auto ofTeam) {
+            int i = start;
+            for (int step = 0; step < n; ++step) {
+                const Ref ref = row[i];
+                i = i + 1 == n ? 0 : i + 1;  // from the drawn place round the row
+                const CardState& c = m_cards[ref];
+                if (c.health < 1 || !ofTeam(c) || c.sickness > filter.sickness) continue;
+                if (filter.requireDebuff && !HasDebuff(ref)) continue;
+                if (filter.noInspireOnMe && HasEffect(ref, Skills::Inspire)) continue;
+                if (filter.noRageSkill && c.def->hasRage) continue;
+                if (filter.requireDamaged && !(c.health < c.maxHealth)) continue;
+                if (ref == self) continue;  // a field card is never kNoRef
+                return ref;
+            }
+            return kNoRef;
+        };
+        if (team == CardTeam::None) return walk([](const CardState&) { return true; });
+        return walk([team](const CardState& c) { return c.def->team == team; });
+    }
     bool IsAliveOnField(Ref card) const { return card < kMaxCards && m_cards[card].onField && m_cards[card].health >= 1; }
     bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
 

@@ -15,7 +15,34 @@ void LeanBattle::ReduceOpposingStealth() {
     for (int i = 0; i < row.count; ++i) ReduceInvisibilityCounter(row[i]);
 }
 
-bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool LeanBattle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
+    CastClass cls = CastClass::Special;
+    Kind kind = Kind::bulletProof;
+    switch (skill.id) {
+        case Skills::Forcefield:
+        case Skills::ForcefieldSelf:
+        case Skills::ForcefieldAll: kind = Kind::forceField; break;
+        case Skills::Scratch:
+        case Skills::ScratchAll:
+        case Skills::HealAll:
+        case Skills::Smash:
+            cls = CastClass::Defense;
+            kind = Kind::health;
+            break;
+        case Skills::BoostAll:
+            cls = CastClass::Attack;
+            kind = Kind::damage;
+            break;
+        case Skills::Weaken:
+        case Skills::WeakenAll: kind = Kind::bewitch; break;
+        case Skills::Burn: kind = Kind::scorch; break;
+        default: break;  // Bulletproof
+    }
+    Announce(caster, skill);
+    return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, false);
+}
+
+bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     CardState& self = m_cards[caster];
     const auto s = static_cast<std::size_t>(slot);
     const auto ready = [&] { return !self.hasCooldown[s] || self.cooldown[s] < 1; };
@@ -34,24 +61,24 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
     const int step = cursor.step++;
 
     switch (skill.id) {
-        case Skills::Bulletproof:
-            if (Strength(Kind::bulletProof, caster) > 0) return false;
-            Announce(caster, skill);
-            return byKind(NewCast(skill, caster, CastClass::Special), Kind::bulletProof);
+        case Skills::Bulletproof:  // not yet bulletproof (CastStep answers for a card that is)
         case Skills::Forcefield:
         case Skills::ForcefieldSelf:
-        case Skills::ForcefieldAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::forceField);
+        case Skills::ForcefieldAll:
         case Skills::Scratch:
         case Skills::ScratchAll:
         case Skills::HealAll:
-        case Skills::Smash: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Defense), Kind::health);
+        case Skills::Smash:
+        case Skills::BoostAll:
+        case Skills::Weaken:
+        case Skills::WeakenAll:
+        case Skills::Burn: return PlainCast(skill, caster, slot);  // CastStep takes these there itself
         case Skills::Boost: {
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);
-            const Ref pick = RandomPlayerCard(false, false, false, false, 0, skill.team, kNoRef);
+            const Ref pick = PickPlayerCard({.sickness = 0}, skill.team, kNoRef);
             return pick != kNoRef && m_cards[pick].sickness <= 0 && m_cards[pick].health >= 1 && one(cast, pick, Kind::damage);
         }
-        case Skills::BoostAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Attack), Kind::damage);
         case Skills::Freeze: {
             if (!ready()) return false;
             Announce(caster, skill);
@@ -63,11 +90,9 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         }
         case Skills::Heal: {
             Announce(caster, skill);
-            const Ref pick = RandomPlayerCard(false, false, true, false, 99, skill.team, kNoRef);
+            const Ref pick = PickPlayerCard({.requireDamaged = true}, skill.team, kNoRef);
             return pick != kNoRef && one(NewCast(skill, caster, CastClass::Defense), pick, Kind::health);
         }
-        case Skills::Weaken:
-        case Skills::WeakenAll: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::bewitch);
         case Skills::Stealth:
             Announce(caster, skill);
             if (Strength(Kind::invisible, caster) > 0) return false;
@@ -115,7 +140,6 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             if (Strength(Kind::pierce, caster) > 0) return false;
             Announce(caster, skill);
             return byKind(NewCast(skill, caster, CastClass::Special), Kind::pierce);
-        case Skills::Burn: Announce(caster, skill); return byKind(NewCast(skill, caster, CastClass::Special), Kind::scorch);
         case Skills::Silence: {
             if (self.sickness > 0 || !ready()) return false;
             Announce(caster, skill);
@@ -130,7 +154,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
             if (!ready()) return false;
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
+            const Ref pick = PickPlayerCard({.requireDebuff = true}, skill.team, kNoRef);
             if (pick == kNoRef) return false;
             start();
             return one(cast, pick, Kind::clease);
@@ -154,7 +178,7 @@ bool LeanBattle::CastStep(const SlotSkill& skill, Ref caster, int slot, CastCurs
         case Skills::Inspire: {
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(true, true, false, false, 99, skill.team, caster);
+            const Ref pick = PickPlayerCard({.noInspireOnMe = true, .noRageSkill = true}, skill.team, caster);
             return pick != kNoRef && one(cast, pick, Kind::inspire);
         }
         case Skills::Teamwork: {

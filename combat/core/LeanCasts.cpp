@@ -252,24 +252,7 @@ Ref LeanBattle::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int 
 
 Ref LeanBattle::RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
                                  CardTeam team, Ref self) {
-    const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-    const int n = row.count;
-    if (n == 0) return kNoRef;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const Ref ref = row[(start + step) % n];
-        const CardState& c = m_cards[ref];
-        if (c.health < 1) continue;
-        if (team != CardTeam::None && c.def->team != team) continue;
-        if (c.sickness > sickness) continue;
-        if (requireDebuff && !HasDebuff(ref)) continue;
-        if (noInspireOnMe && HasEffect(ref, Skills::Inspire)) continue;
-        if (noRageSkill && c.def->hasRage) continue;
-        if (requireDamaged && !(c.health < c.maxHealth)) continue;
-        if (self != kNoRef && self == ref) continue;
-        return ref;
-    }
-    return kNoRef;
+    return PickPlayerCard({noInspireOnMe, noRageSkill, requireDamaged, requireDebuff, sickness}, team, self);
 }
 
 }  // namespace Zeph::BattleCore
