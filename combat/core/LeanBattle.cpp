@@ -409,28 +409,6 @@ bool LeanBattle::CheckOutcome() {
     return true;
 }
 
-bool LeanBattle::DamageOverTime() {
-    bool anyDied = false;
-    bool anyDead = false;
-    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
-    for (int i = 0; i < field.count; ++i) {
-        const Ref card = field[i];
-        if (TakeDamageOverTime(card)) anyDied = true;
-        if (m_cards[card].health > 0) {
-            RemoveEndOfTurnSkills(card);
-            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0.
-            auto& marks = m_cards[card].reapply;
-            marks[0] = std::min<std::int8_t>(marks[0], 0);
-            marks[1] = std::min<std::int8_t>(marks[1], 0);
-            marks[2] = std::min<std::int8_t>(marks[2], 0);
-        } else {
-            anyDead = true;
-        }
-    }
-    m_cleanSide = anyDead ? -1 : Current();
-    return anyDied;
-}
-
 void LeanBattle::EndTurn() {
     const PlayerTeam ended = m_turn;
     m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;

@@ -605,19 +605,14 @@ private:
         if (Carries(card, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) RemoveStartOfTurnEffects(card);
     }
     void RemoveStartOfTurnEffects(Ref card);
-    void RemoveEndOfTurnSkills(Ref card) {
-        if (Carries(card, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
-            RemoveEndOfTurnEffects(card);
-            return;
-        }
-        RecomputeAttack(card);  // nothing to take off
-        RecomputeSilence(card);
-        m_cards[card].hasCounterAttacked = false;
-    }
-    void RemoveEndOfTurnEffects(Ref card);  // the card carries effects that may go at its turn's end
+    void RemoveEndOfTurnSkills(Ref card);  // what goes at the end of the owner's turn; the recounts
     // --- turn walks ---
     void CollectTurnEndRemovals(Ref card, bool endOfTurn, int marks);  // for a sink hearing card changes
     void TellTurnEndRemovals(Ref card);
+    // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in
+    // LeanCards.cpp, used only there): one frame for the walk, not one per card.
+    [[gnu::always_inline]] inline void TakeTurnEndSkills(Ref card);
+    [[gnu::always_inline]] inline void RemoveEndOfTurnEffects(Ref card);  // it carries effects that may go
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {
