@@ -217,17 +217,22 @@ void LeanBattle::DrawCard(int sideIndex) {
     const Ref card = side.deck.back();
     --side.deck.count;
     side.hand.push_back(card);
-    ResetCard(card);
+    RestoreCard(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
 
 void LeanBattle::ResetCard(Ref ref) {
+    RestoreCard(ref);
     CardState& card = m_cards[ref];
-    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
-    SetAttack(ref, card.baseAttack);
     card.effects.clear();
     card.effectFlags = 0;
     card.reapply.fill(-1);
+}
+
+void LeanBattle::RestoreCard(Ref ref) {
+    CardState& card = m_cards[ref];
+    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
+    SetAttack(ref, card.baseAttack);
     card.sickness = card.def->sickness;
 }
 

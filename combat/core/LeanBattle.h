@@ -395,7 +395,8 @@ private:
         return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
     }
     void Shuffle(RefList& deck);
-    void ResetCard(Ref card);
+    void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
+    void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
 
     // --- streams (LeanStreams.cpp) ---
