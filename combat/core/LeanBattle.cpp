@@ -423,17 +423,21 @@ void LeanBattle::EndTurn() {
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
-    bool anyDead = false;
-    for (int i = 0; i < field.count && !anyDead; ++i) anyDead = m_cards[field[i]].health < 1;
-    if (!anyDead) return;
-    RefList dead;
-    for (int i = 0; i < field.count; ++i)
-        if (m_cards[field[i]].health < 1) dead.push_back(field[i]);
-    for (int i = 0; i < dead.count; ++i) {
-        if (m_cardSink) m_cardSink->OnCardLeftField(dead[i], *this);
-        field.EraseAt(field.IndexOf(dead[i]));
-        m_cards[dead[i]].onField = false;
-        ResetCard(dead[i]);
+    int i = 0;
+    while (i < field.count && m_cards[field[i]].health >= 1) ++i;
+    // From the first dead card on, the dead leave in field order, each told, taken out and reset
+    // before the next is looked at (a reset changes only its own card: the later cards' health
+    // reads as it did).
+    while (i < field.count) {
+        const Ref ref = field[i];
+        if (m_cards[ref].health >= 1) {
+            ++i;
+            continue;
+        }
+        if (m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
+        field.EraseAt(i);
+        m_cards[ref].onField = false;
+        ResetCard(ref);
     }
 }
 
