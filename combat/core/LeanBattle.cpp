@@ -111,6 +111,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.doubleAttackCooldown = 0;
             card.hasDoubleAttackCooldown = false;
             card.reapply.fill(-1);
+            card.marksRenewed = false;
             card.effects.clear();
             card.effectFlags = 0;
             m_sums[ref].fill(0.0);

@@ -184,6 +184,8 @@ struct CardState {
     std::array<std::int8_t, 3> reapply{-1, -1, -1};
     std::vector<int> effects;           // casts lying on the card, in the order they came
     std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
+    // --- turn walks ---
+    bool marksRenewed = false;          // a mark was renewed (set to 1) since the owner's last turn end
 };
 
 struct ParagonState {

@@ -231,7 +231,9 @@ void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
 
 void LeanBattle::Reapply(Ref ref, Skills skill) {
     const int slot = ReapplySlot(skill);
-    if (slot >= 0) m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
+    if (slot < 0) return;
+    m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
+    m_cards[ref].marksRenewed = true;  // the owner's turn end makes it due
 }
 
 void LeanBattle::AddLastingEffect(Ref ref, int castIndex) {
