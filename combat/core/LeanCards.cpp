@@ -493,11 +493,16 @@ bool LeanBattle::DamageOverTime() {
         if (TakeDamageOverTime(card)) anyDied = true;
         if (m_cards[card].health > 0) {
             TakeTurnEndSkills(card);
-            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0.
-            auto& marks = m_cards[card].reapply;
-            marks[0] = std::min<std::int8_t>(marks[0], 0);
-            marks[1] = std::min<std::int8_t>(marks[1], 0);
-            marks[2] = std::min<std::int8_t>(marks[2], 0);
+            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
+            // a renewed mark (1) changes, and a card without one is passed by.
+            CardState& state = m_cards[card];
+            if (state.marksRenewed) {
+                auto& marks = state.reapply;
+                marks[0] = std::min<std::int8_t>(marks[0], 0);
+                marks[1] = std::min<std::int8_t>(marks[1], 0);
+                marks[2] = std::min<std::int8_t>(marks[2], 0);
+                state.marksRenewed = false;
+            }
         } else {
             anyDead = true;
         }
