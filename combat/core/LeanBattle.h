@@ -599,6 +599,7 @@ private:
     bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
     bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
     void ReduceSummoningSickness(Ref card) {
+        if (m_cards[card].sickness == 0 && !m_cardSink) return;  // nothing to count down, nobody to tell
         if (Strength(Kind::icebeam, card) > 0) return;
         m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
         if (m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
