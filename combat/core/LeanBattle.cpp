@@ -113,6 +113,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.doubleAttackCooldown = 0;
             card.hasDoubleAttackCooldown = false;
             card.reapply.fill(-1);
+            card.marksRenewed = false;
             card.effects.clear();
             card.effectFlags = 0;
             m_sums[ref] = kNoStrengths;
@@ -229,17 +230,22 @@ void LeanBattle::DrawCard(int sideIndex) {
     const Ref card = side.deck.back();
     --side.deck.count;
     side.hand.push_back(card);
-    ResetCard(card);
+    RestoreCard(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
 
 void LeanBattle::ResetCard(Ref ref) {
+    RestoreCard(ref);
     CardState& card = m_cards[ref];
-    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
-    SetAttack(ref, card.baseAttack);
     card.effects.clear();
     card.effectFlags = 0;
     card.reapply.fill(-1);
+}
+
+void LeanBattle::RestoreCard(Ref ref) {
+    CardState& card = m_cards[ref];
+    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
+    SetAttack(ref, card.baseAttack);
     card.sickness = card.def->sickness;
 }
 
@@ -421,28 +427,6 @@ bool LeanBattle::CheckOutcome() {
     return true;
 }
 
-bool LeanBattle::DamageOverTime() {
-    bool anyDied = false;
-    bool anyDead = false;
-    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
-    for (int i = 0; i < field.count; ++i) {
-        const Ref card = field[i];
-        if (TakeDamageOverTime(card)) anyDied = true;
-        if (m_cards[card].health > 0) {
-            RemoveEndOfTurnSkills(card);
-            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0.
-            auto& marks = m_cards[card].reapply;
-            marks[0] = std::min<std::int8_t>(marks[0], 0);
-            marks[1] = std::min<std::int8_t>(marks[1], 0);
-            marks[2] = std::min<std::int8_t>(marks[2], 0);
-        } else {
-            anyDead = true;
-        }
-    }
-    m_cleanSide = anyDead ? -1 : Current();
-    return anyDied;
-}
-
 void LeanBattle::EndTurn() {
     const PlayerTeam ended = m_turn;
     m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
@@ -452,17 +436,21 @@ void LeanBattle::EndTurn() {
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
-    bool anyDead = false;
-    for (int i = 0; i < field.count && !anyDead; ++i) anyDead = m_cards[field[i]].health < 1;
-    if (!anyDead) return;
-    RefList dead;
-    for (int i = 0; i < field.count; ++i)
-        if (m_cards[field[i]].health < 1) dead.push_back(field[i]);
-    for (int i = 0; i < dead.count; ++i) {
-        if (m_cardSink) m_cardSink->OnCardLeftField(dead[i], *this);
-        field.EraseAt(field.IndexOf(dead[i]));
-        m_cards[dead[i]].onField = false;
-        ResetCard(dead[i]);
+    int i = 0;
+    while (i < field.count && m_cards[field[i]].health >= 1) ++i;
+    // From the first dead card on, the dead leave in field order, each told, taken out and reset
+    // before the next is looked at (a reset changes only its own card: the later cards' health
+    // reads as it did).
+    while (i < field.count) {
+        const Ref ref = field[i];
+        if (m_cards[ref].health >= 1) {
+            ++i;
+            continue;
+        }
+        if (m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
+        field.EraseAt(i);
+        m_cards[ref].onField = false;
+        ResetCard(ref);
     }
 }
 

@@ -183,6 +183,8 @@ struct alignas(64) CardState {
     std::array<std::int8_t, 3> reapply{-1, -1, -1};
     std::vector<int> effects;           // casts lying on the card, in the order they came
     std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
+    // --- turn walks ---
+    bool marksRenewed = false;          // a mark was renewed (set to 1) since the owner's last turn end
 };
 static_assert((sizeof(CardState) & (sizeof(CardState) - 1)) == 0,
               "a card's state outgrew 128 bytes: align it to the next power of two (an index is then still a shift)");
@@ -396,7 +398,8 @@ private:
         return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
     }
     void Shuffle(RefList& deck);
-    void ResetCard(Ref card);
+    void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
+    void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
 
     // --- streams (LeanStreams.cpp) ---
@@ -713,6 +716,7 @@ private:
     bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
     bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
     void ReduceSummoningSickness(Ref card) {
+        if (m_cards[card].sickness == 0 && !m_cardSink) return;  // nothing to count down, nobody to tell
         if (Strength(Kind::icebeam, card) > 0) return;
         m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
         if (m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
@@ -722,19 +726,14 @@ private:
         if (Carries(card, EffectFlag::StartOfTurn | EffectFlag::RequireReapply)) RemoveStartOfTurnEffects(card);
     }
     void RemoveStartOfTurnEffects(Ref card);
-    void RemoveEndOfTurnSkills(Ref card) {
-        if (Carries(card, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
-            RemoveEndOfTurnEffects(card);
-            return;
-        }
-        RecomputeAttack(card);  // nothing to take off
-        RecomputeSilence(card);
-        m_cards[card].hasCounterAttacked = false;
-    }
-    void RemoveEndOfTurnEffects(Ref card);  // the card carries effects that may go at its turn's end
+    void RemoveEndOfTurnSkills(Ref card);  // what goes at the end of the owner's turn; the recounts
     // --- turn walks ---
     void CollectTurnEndRemovals(Ref card, bool endOfTurn, int marks);  // for a sink hearing card changes
     void TellTurnEndRemovals(Ref card);
+    // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in
+    // LeanCards.cpp, used only there): one frame for the walk, not one per card.
+    [[gnu::always_inline]] inline void TakeTurnEndSkills(Ref card);
+    [[gnu::always_inline]] inline void RemoveEndOfTurnEffects(Ref card);  // it carries effects that may go
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {

@@ -232,7 +232,9 @@ void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
 
 void LeanBattle::Reapply(Ref ref, Skills skill) {
     const int slot = ReapplySlot(skill);
-    if (slot >= 0) m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
+    if (slot < 0) return;
+    m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
+    m_cards[ref].marksRenewed = true;  // the owner's turn end makes it due
 }
 
 // What a lasting cast of a skill with a rule of its own does before it joins the card's list:
@@ -394,7 +396,19 @@ bool GoesAtTurnEnd(const Cast& c, bool endOfTurn, int marks) {
 }
 }  // namespace
 
-void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
+void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills(ref); }
+
+inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
+    if (Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
+        RemoveEndOfTurnEffects(ref);
+        return;
+    }
+    RecomputeAttack(ref);  // nothing to take off
+    RecomputeSilence(ref);
+    m_cards[ref].hasCounterAttacked = false;
+}
+
+inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
     const bool endOfTurn = Carries(ref, EffectFlag::EndOfTurn);
     int marks = 0;
@@ -456,6 +470,36 @@ bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
         ApplyDamage(ref, c.intensity, Skill(id).damageType, id);
     }
     return previous >= 1 && card.health < 1;
+}
+
+// The turn end's walk over the side's field: damage over time, then what leaves each living
+// card. Here, next to the rules it runs, they join the walk inline: one frame per turn, not one
+// per card.
+bool LeanBattle::DamageOverTime() {
+    bool anyDied = false;
+    bool anyDead = false;
+    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
+    for (int i = 0; i < field.count; ++i) {
+        const Ref card = field[i];
+        if (TakeDamageOverTime(card)) anyDied = true;
+        if (m_cards[card].health > 0) {
+            TakeTurnEndSkills(card);
+            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
+            // a renewed mark (1) changes, and a card without one is passed by.
+            CardState& state = m_cards[card];
+            if (state.marksRenewed) {
+                auto& marks = state.reapply;
+                marks[0] = std::min<std::int8_t>(marks[0], 0);
+                marks[1] = std::min<std::int8_t>(marks[1], 0);
+                marks[2] = std::min<std::int8_t>(marks[2], 0);
+                state.marksRenewed = false;
+            }
+        } else {
+            anyDead = true;
+        }
+    }
+    m_cleanSide = anyDead ? -1 : Current();
+    return anyDied;
 }
 
 void LeanBattle::ReduceStealth(Ref ref) {

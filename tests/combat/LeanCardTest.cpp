@@ -173,6 +173,30 @@ protected:
     Ref a = 0, b = 0, foe = 0;
 };
 
+TEST_F(LeanTurnEndTest, RenewedMarkBecomesDueAtItsOwnersTurnEndEachTimeItIsRenewed) {
+    using Marks = std::array<std::int8_t, 3>;
+    access->Reapply(a, Skills::Slime);
+    EXPECT_EQ(lean->card(a).reapply, (Marks{-1, -1, 1}));
+    access->SetTurn(PlayerTeam::AwayTeam);  // the other side's turn end leaves it renewed
+    lean->DamageOverTime();
+    EXPECT_EQ(lean->card(a).reapply, (Marks{-1, -1, 1}));
+    EndHomeTurn();
+    EXPECT_EQ(lean->card(a).reapply, (Marks{-1, -1, 0}));
+    EndHomeTurn();  // a due mark stays due
+    EXPECT_EQ(lean->card(a).reapply, (Marks{-1, -1, 0}));
+    // Renewed again after a turn end that found nothing renewed: due again at the next.
+    access->Reapply(a, Skills::Burn);
+    access->Reapply(a, Skills::Slime);
+    EXPECT_EQ(lean->card(a).reapply, (Marks{1, -1, 1}));
+    EndHomeTurn();
+    EXPECT_EQ(lean->card(a).reapply, (Marks{0, -1, 0}));
+    // A reset card renewed once more is made due like a fresh one.
+    access->ResetCard(b);
+    access->Reapply(b, Skills::RandomBurn);
+    EndHomeTurn();
+    EXPECT_EQ(lean->card(b).reapply, (Marks{-1, 0, -1}));
+}
+
 TEST_F(LeanTurnEndTest, SilenceOfAnInstantCastIsRecountedAtTheTurnsEnd) {
     // An instant cast's landing recounts the attack only: the silence it brings shows at the turn's end.
     CastOnBoth(Skills::Scratch, Zeph::BattleCore::CastClass::Special, Kind::silence);
