@@ -153,8 +153,9 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
         const CardSkill& skill = list[static_cast<std::size_t>(level)];
         const SkillEntry& definition = Skill(skill.skillID);
         entry->slots[static_cast<std::size_t>(slot)] =
-            SlotSkill{skill.skillID, skill.team.value_or(CardTeam::None), skill.team.has_value(), skill.skillIntesity,
-                      skill.coolDown, definition.defined ? definition.activation : CombatPhase::Setup};
+            SlotSkill{.id = skill.skillID, .team = skill.team.value_or(CardTeam::None), .hasTeam = skill.team.has_value(),
+                      .intensity = skill.skillIntesity, .coolDown = skill.coolDown,
+                      .activation = definition.defined ? definition.activation : CombatPhase::Setup};
         entry->slots[static_cast<std::size_t>(slot)].definition = &definition;
         const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
         entry->slots[static_cast<std::size_t>(slot)].offensive =

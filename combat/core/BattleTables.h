@@ -102,20 +102,23 @@ struct SkillEntry {
 
 // A card skill without the optional: team None means no team limit. Aligned to 32 bytes (its
 // size a power of two): a card level's slot is read by its index shifted.
+// The one-byte fields sit together after `hasTeam` so that the whole fits in 32 bytes (made
+// with designated initialisers).
 struct alignas(32) SlotSkill {
     Skills id = Skills::none;
     CardTeam team = CardTeam::None;
     bool hasTeam = false;  // the definition names a team (possibly None)
-    int intensity = 0;
-    int coolDown = 0;
-    CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
     // --- skill landings and casts: read from the definition once per card level ---
     bool offensive = false;  // aimed at the opposing side (the opposing row's stealth counts down after a cast)
     std::uint8_t afterEvent = 0;  // what its cast does once its one event has run (bits below)
     static constexpr std::uint8_t kStartsCooldown = 1;  // the slot's cooldown starts (Silence, DisenchantAll)
     static constexpr std::uint8_t kChallenged = 2;      // the caster has challenged (Challenge)
+    int intensity = 0;
+    int coolDown = 0;
+    CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
     const SkillEntry* definition = nullptr;  // its skill's entry in the tables (none: looked up by id)
 };
+static_assert(sizeof(SlotSkill) == 32, "a slot skill outgrew 32 bytes: a card level's slot is read by its index shifted");
 
 // A card definition at one level.
 struct CardLevel {

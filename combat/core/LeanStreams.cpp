@@ -432,8 +432,8 @@ bool LeanBattle::NextTeamEvent() {
     const auto nextCast = [&] {
         while (t.index < static_cast<int>(t.skills->size())) {
             const TeamSkill& s = (*t.skills)[static_cast<std::size_t>(t.index)];
-            const SlotSkill skill{s.skillID, s.myTeam.value_or(CardTeam::None), s.myTeam.has_value(), s.intensity, 0,
-                                  CombatPhase::Setup};
+            const SlotSkill skill{.id = s.skillID, .team = s.myTeam.value_or(CardTeam::None),
+                                  .hasTeam = s.myTeam.has_value(), .intensity = s.intensity};
             const int slot = t.index++;
             if (ParagonSkillBranch(skill, sideIndex, slot)) return true;
         }

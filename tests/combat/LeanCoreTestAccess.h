@@ -29,7 +29,7 @@ public:
     }
     // A cast of the skill lying on the target (cast by a card, or by the home paragon).
     int Effect(Ref target, Skills skill, int intensity, Ref caster = kNoRef, CastClass cls = CastClass::Special) {
-        const int cast = b.NewCast(SlotSkill{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup}, caster, cls);
+        const int cast = b.NewCast(SlotSkill{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity}, caster, cls);
         b.AddSkillsCastedOnMe(target, cast);
         return cast;
     }
@@ -81,13 +81,13 @@ public:
     }
     // A paragon's cast of one skill (the side to move): the event it makes, if any.
     bool ParagonCast(Skills skill, int intensity, int slot = 0) {
-        const SlotSkill cast{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup};
+        const SlotSkill cast{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity};
         return b.ParagonSkillBranch(cast, b.Current(), slot);
     }
     EventRecord& Event() { return b.m_event; }
     // A skill event of a card's cast aimed at the targets, as the cast frame makes it.
     void SkillEventOn(Skills skill, int intensity, CastClass cls, Kind kind, Ref caster, Ref target) {
-        const SlotSkill slot{skill, CardTeam::None, false, intensity, 0, CombatPhase::Setup};
+        const SlotSkill slot{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity};
         const int cast = b.NewCast(slot, caster, cls);
         b.SkillEvent(slot, 0, cast, kind, caster);
         b.m_event.AddTarget(target);
