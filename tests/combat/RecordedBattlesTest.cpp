@@ -46,7 +46,29 @@ bool MatchesEngine(const std::string& check, std::uint64_t seed, const std::vect
     return ReferenceOf(lines) == *expected;
 }
 
-class RecordedBattlesTest : public ReplayWorldTest {};
+class RecordedBattlesTest : public ReplayWorldTest {
+protected:
+    // The skipped battle of a seed, its sides' AIs set without building the sides (the seed's
+    // AIs, or the standard one for both).
+    enum class SeedAIs { Seeded, Standard };
+    static std::unique_ptr<Zeph::CombatInstance> SkippedBattle(std::uint64_t seed, SeedAIs ais = SeedAIs::Seeded) {
+        auto battle = std::make_unique<Zeph::CombatInstance>(world->Describe(seed),
+                                                             std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+        for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam})
+            battle->SetAI(team, Zeph::CombatAI::Create(ais == SeedAIs::Seeded ? SeededAI(seed, team) : Zeph::AIType::Standard));
+        battle->isBattleSkipped = true;
+        return battle;
+    }
+    // Runs a battle to its outcome in one call, or as a loop of Update calls from wake-up to wake-up.
+    static void RunToOutcome(Zeph::CombatInstance& battle, bool inOneCall) {
+        if (inOneCall) {
+            battle.RunToOutcome();
+            return;
+        }
+        for (int frame = 0; frame < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame)
+            battle.Update(battle.StepToNextWakeUp(0.1f));
+    }
+};
 
 TEST_F(RecordedBattlesTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
     const auto recorded = RecordedBattles();
@@ -225,16 +247,9 @@ TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeLeavesItsParagonsAsFram
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         Paragons seen[2];
         for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam)));
-            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam)));
-            battle.isBattleSkipped = true;
-            if (inOneCall == 1)
-                battle.RunToOutcome();
-            else
-                for (int frame = 0; frame < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame)
-                    battle.Update(battle.StepToNextWakeUp(0.1f));
+            const auto skipped = SkippedBattle(seed);
+            Zeph::CombatInstance& battle = *skipped;
+            RunToOutcome(battle, inOneCall == 1);
             for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
                 const Zeph::ParagonInstance* paragon = battle.paragon(team);
                 ASSERT_NE(paragon, nullptr);
@@ -268,17 +283,10 @@ TEST_F(RecordedBattlesTest, AListenerJoiningWhileASkippedBattleRunsToItsOutcomeH
     for (const std::uint64_t seed : {3u, 8u, 21u}) {
         std::vector<std::string> heard[2];
         for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
-            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(Zeph::AIType::Standard));
-            battle.isBattleSkipped = true;
+            const auto skipped = SkippedBattle(seed, SeedAIs::Standard);
+            Zeph::CombatInstance& battle = *skipped;
             Recruiter recruiter;
-            if (inOneCall == 1)
-                battle.RunToOutcome();
-            else
-                for (int frame = 0; frame < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame)
-                    battle.Update(battle.StepToNextWakeUp(0.1f));
+            RunToOutcome(battle, inOneCall == 1);
             ASSERT_TRUE(recruiter.log) << "seed " << seed;
             heard[inOneCall] = recruiter.log->lines;
         }
@@ -296,18 +304,11 @@ TEST_F(RecordedBattlesTest, ASkippedBattleHeardOnlyByItsParagonsTellsTheirEvents
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         std::vector<std::string> heard[2];
         for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam)));
-            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam)));
-            battle.isBattleSkipped = true;
+            const auto skipped = SkippedBattle(seed);
+            Zeph::CombatInstance& battle = *skipped;
             BusLog log({Zeph::ParagonInstance::EVENT_PARAGON_HEALTH_CHANGED, Zeph::ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED,
                         Zeph::ParagonInstance::EVENT_TEAM_SKILL_USED});
-            if (inOneCall == 1)
-                battle.RunToOutcome();
-            else
-                for (int frame = 0; frame < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frame)
-                    battle.Update(battle.StepToNextWakeUp(0.1f));
+            RunToOutcome(battle, inOneCall == 1);
             heard[inOneCall] = log.lines;
         }
         const std::string used = Zeph::ParagonInstance::EVENT_TEAM_SKILL_USED;
@@ -406,11 +407,8 @@ TEST_F(RecordedBattlesTest, ASkippedBattleOnTheCoreBuildsItsSidesOnlyWhenReadAnd
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         std::vector<std::string> lines[2];
         for (int late = 0; late < 2; ++late) {
-            const Zeph::CombatInfo info = world->Describe(seed);
-            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
-            battle.SetAI(Zeph::PlayerTeam::HomeTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam)));
-            battle.SetAI(Zeph::PlayerTeam::AwayTeam, Zeph::CombatAI::Create(CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam)));
-            battle.isBattleSkipped = true;
+            const auto skipped = SkippedBattle(seed);
+            Zeph::CombatInstance& battle = *skipped;
             if (late == 0) {
                 EXPECT_NE(battle.homeTeam(), nullptr);
             }
