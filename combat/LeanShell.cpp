@@ -15,6 +15,7 @@
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/math/Randomizers.h"
 #include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
@@ -239,7 +240,7 @@ bool LeanShell::NothingListens() const {
 void LeanShell::Update(float deltaTime) {
     m_quiet = Quiet();
     m_core.SetSink(m_quiet ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
-    Steps(deltaTime, 1, StepRun::OneFrame);
+    Steps<StepRun::OneFrame>(deltaTime, 1);
     Mirror();
 }
 
@@ -247,10 +248,39 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     if (maxSteps <= 0 || CombatInstance::IsOutcome(m_core.phase()) || !Quiet()) return 0;
     m_quiet = true;
     m_core.SetSink(&m_quietSink);
-    const int steps = Steps(stepSeconds, maxSteps, StepRun::WhileQuiet);
+    const int steps = Unheard() ? Steps<StepRun::Unheard>(stepSeconds, maxSteps) : Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
     m_core.SetSink(&m_quietSink);
     Mirror();
     return steps;
+}
+
+// Whether a quiet run calls nothing outside the battle until it stops: both sides play by the
+// AIs the core knows, the battle draws from the system generator itself, no event is left
+// running, and nothing hears the paragons (no death handler, no listener of their hits, team
+// reputations or fired team skills). Then nothing can read the battle, or start hearing it,
+// between two of the run's frames.
+bool LeanShell::Unheard() {
+    if (m_shownStep != ShownStep::Next) return false;
+    if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
+    if (!m_corePlays[0] || !m_corePlays[1]) return false;
+    const Hexling::Core::Math::IRandomizer& randomizer = m_battle.randomizer();
+    if (typeid(randomizer) != typeid(Hexling::Core::Math::VuSystemRandomizer)) return false;
+    for (const PlayerTeam team : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam})
+        if (const ParagonInstance* paragon = Paragon(team); paragon && paragon->HasDiedHandlers()) return false;
+    // The bus's answer holds for every battle of the thread until its listeners change.
+    thread_local std::uint64_t answeredAt = ~std::uint64_t{0};
+    thread_local bool paragonsUnheard = false;
+    const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
+    if (version != answeredAt) {
+        static const CombatServices::EventName paragonEvents[] = {
+            CombatServices::EventName(ParagonInstance::EVENT_PARAGON_HEALTH_CHANGED),
+            CombatServices::EventName(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED),
+            CombatServices::EventName(ParagonInstance::EVENT_TEAM_SKILL_USED)};
+        paragonsUnheard = std::none_of(std::begin(paragonEvents), std::end(paragonEvents),
+                                       [](const CombatServices::EventName& name) { return name.Heard(); });
+        answeredAt = version;
+    }
+    return paragonsUnheard;
 }
 
 inline float LeanShell::QuietStep(float seconds) const {
@@ -269,9 +299,15 @@ inline float LeanShell::QuietStep(float seconds) const {
 // hearing the battle is asked only after a step that may have run code from outside the
 // battle (a listener of what the quiet run still raises in its phase streams, an AI the
 // core does not play, the set-up's deal sound): the other steps call nothing outside.
-int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
+// Unheard (nothing outside the battle runs until the run stops, see Unheard), nothing can read
+// the battle or start hearing it between two frames: its phase, turn, round and counts are
+// mirrored once when the run stops, and nothing is asked between the frames.
+template <LeanShell::StepRun kRun>
+int LeanShell::Steps(float seconds, int maxSteps) {
     using BattleCore::kNoRef;
-    const std::uint64_t listeners = run == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
+    constexpr bool kQuiet = kRun != StepRun::OneFrame;
+    constexpr bool kUnheard = kRun == StepRun::Unheard;
+    const std::uint64_t listeners = kRun == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
     int steps = 1;
     // While quiet, after a step that called nothing outside the battle and left it in a phase
     // whose step calls nothing outside either, the next frame starts here, without the switch
@@ -288,19 +324,20 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     };
     // Whether something may hear the battle now, after a step that ran code from outside it.
     const auto heardSince = [this, listeners] {
-        return m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners;
+        return !kUnheard &&
+               (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners);
     };
     for (;; ++steps) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
-        if (run == StepRun::WhileQuiet) {
+        if constexpr (kQuiet) {
             deltaTime = QuietStep(seconds);
             m_battle.mPhaseTimer -= deltaTime;
             m_battle.mSecondsSoFar += deltaTime;
             // No sink outside the phase streams (which run with the quiet sink: it hears no card
             // changes, only the paragons' hits and team reputations); an event left running by
             // observers who went keeps the quiet sink.
-            m_core.SetSink(m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
+            m_core.SetSink(kUnheard || m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
         }
         switch (m_core.phase()) {
             case CombatPhase::Setup: {
@@ -325,10 +362,11 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     break;
                 }
                 CombatAI* ai = nullptr;
-                if (run == StepRun::WhileQuiet) {
-                    if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
+                if constexpr (kQuiet) {
+                    // Unheard, nothing outside sets the AIs again while the run lasts.
+                    if (!kUnheard && m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
                     ai = m_quietAI[static_cast<std::size_t>(side)];
-                    calledOut = !m_corePlays[static_cast<std::size_t>(side)];
+                    calledOut = !kUnheard && !m_corePlays[static_cast<std::size_t>(side)];
                 } else {
                     ai = m_battle.AIOf(m_core.turn());
                     calledOut = !(ai && CorePlays(side, *ai));
@@ -336,9 +374,16 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (!ai) break;  // the side's player plays by hand (PlayCard)
                 const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
-                PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
+                const WorldPosition& from = side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition;
+                if constexpr (kUnheard) {
+                    // The play statistic's listener check answers no: nothing listens to it while quiet.
+                    m_playPosition = from;
+                    m_core.PlayCard(side, card);
+                } else {
+                    PlayChosen(side, card, from);
+                }
                 // Quiet, the card lands in the next frame (nothing set the landing's wait).
-                if (!(run == StepRun::WhileQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
+                if (!(kQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
                     break;
             }
                 [[fallthrough]];
@@ -346,14 +391,14 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
                 calledOut = false;
                 // Quiet, the before-combat stream follows in the next frame.
-                if (!(run == StepRun::WhileQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
+                if (!(kQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
                       nextQuietFrame()))
                     break;
                 [[fallthrough]];
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
                 calledOut = true;
-                if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
+                if (!kUnheard && (m_battle.IsWatched() || m_shownStep != ShownStep::Next)) {
                     if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
                         Mirror();
                         PushTeamSkillPreviews(false);
@@ -362,7 +407,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     UpdateShownStream(deltaTime);
                     break;
                 }
-                if (run == StepRun::WhileQuiet) {
+                if constexpr (kQuiet) {
                     // The combat stream, then the turn's end, follow frame by frame while nothing
                     // started hearing the battle (asked after each stream, as at a step's end).
                     m_core.SetSink(&m_quietStreamSink);
@@ -394,7 +439,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                         break;
                     }
                     m_turnEnd = TurnEnd::HandOver;
-                    if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
+                    if (!kUnheard && m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
                 } else {
                     if (!m_quiet) CheckForBurnLoop();
                     if (m_turnEnd == TurnEnd::DeathWait) {
@@ -411,7 +456,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     if (!m_quiet && m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
                 }
                 // Quiet, the clean-up and the next turn's draw follow in the next two frames.
-                if (run == StepRun::WhileQuiet && m_shownStep == ShownStep::Next && nextQuietFrame() &&
+                if (kQuiet && (kUnheard || m_shownStep == ShownStep::Next) && nextQuietFrame() &&
                     !m_battle.cleanupLock().IsLocked()) {
                     m_core.StepRoundCleanup();
                     if (nextQuietFrame()) m_core.StepPlayerDraw();
@@ -423,8 +468,8 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 break;
             default: break;
         }
-        if (run == StepRun::OneFrame) return steps;
-        MirrorState();
+        if constexpr (!kQuiet) return steps;
+        if constexpr (!kUnheard) MirrorState();
         if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
         if (calledOut && heardSince()) return steps;
     }

@@ -157,10 +157,15 @@ private:
     bool CorePlays(int side, const CombatAI& ai);  // the side's AI is the shipped one the core plays it by
     void SeeSideAIs();  // a quiet run's answers about both sides' AIs, as the battle holds them now
 
+    // Whether a quiet run would call nothing outside the battle until it stops (see RunQuietly).
+    bool Unheard();
+
     // The phase machine's steps: one (a frame's), or while quiet up to maxSteps frames' steps,
-    // each frame's time the step to the next wake-up from `seconds`; the steps run.
-    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
-    int Steps(float seconds, int maxSteps, StepRun run);
+    // each frame's time the step to the next wake-up from `seconds`; the steps run. Unheard: a
+    // quiet run that calls nothing outside the battle (see Unheard).
+    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet, Unheard };
+    template <StepRun kRun>
+    int Steps(float seconds, int maxSteps);
     // The battle's StepToNextWakeUp of an unwatched battle (a quiet run's frames are never
     // watched: it stops at the first step after which something may watch), the same number:
     // the largest of 0 and the two timers, the first of equals, as std::max of the three.
