@@ -410,7 +410,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                 if constexpr (kQuiet) {
                     // The combat stream, then the turn's end, follow frame by frame while nothing
                     // started hearing the battle (asked after each stream, as at a step's end).
-                    m_core.SetSink(&m_quietStreamSink);
+                    m_core.SetSink(kUnheard ? static_cast<BattleCore::IBattleSink*>(&m_unheardStreamSink) : &m_quietStreamSink);
                     m_core.RunPhaseStream();
                     while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream();
                     m_core.SetSink(nullptr);
@@ -650,9 +650,13 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
     paragon->setHealth(health);
 }
 
-void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
+void LeanShell::KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation) {
     if (ParagonInstance* paragon = Paragon(team))
         RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, cardTeam, reputation);
+}
+
+void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
+    KeepTeamReputation(team, cardTeam, reputation);
     static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
     CombatServices::Dispatch(repChanged);
 }

@@ -118,8 +118,10 @@ private:
     // Quiet): the paragons' hits and team reputations, the battle's own state. The one a quiet
     // run's phase streams run with also announces each self buff and fired team skill as its
     // event starts (see Announcing).
-    // Whether a quiet sink announces the events it is told (EventPerformed).
-    enum class Announcing : std::uint8_t { No, AsEventsStart };
+    // Whether a quiet sink announces the events it is told (EventPerformed); Unheard: a run in
+    // which nothing hears the paragons either (see Unheard), so a hit, a team reputation and a
+    // fired team skill are only kept on the paragon, with no listener asked.
+    enum class Announcing : std::uint8_t { No, AsEventsStart, Unheard };
     template <Announcing kAnnouncing>
     class QuietSinkOf final : public BattleCore::IBattleSink {
     public:
@@ -132,15 +134,25 @@ private:
         // in the same order among the shell's bus events as after it.
         void OnEvent(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override {
             if constexpr (kAnnouncing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
+            if constexpr (kAnnouncing == Announcing::Unheard)
+                if (event.action == BattleCore::Action::TeamSkill) m_shell.NoteTeamSkillUsed(event);
         }
         void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnFinished(const BattleCore::LeanBattle&) override {}
         void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) override {
-            m_shell.OnParagonHealthChanged(team, previous, core);
+            if constexpr (kAnnouncing == Announcing::Unheard) {
+                // The hit as the paragon takes it with nobody hearing: its health follows the core's.
+                if (ParagonInstance* paragon = m_shell.Paragon(team)) paragon->setHealth(core.paragonHealth(team));
+            } else {
+                m_shell.OnParagonHealthChanged(team, previous, core);
+            }
         }
         void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle& core) override {
-            m_shell.OnTeamReputation(team, cardTeam, reputation, core);
+            if constexpr (kAnnouncing == Announcing::Unheard)
+                m_shell.KeepTeamReputation(team, cardTeam, reputation);
+            else
+                m_shell.OnTeamReputation(team, cardTeam, reputation, core);
         }
 
     private:
@@ -192,6 +204,8 @@ private:
     }
     void AnnouncePerformed(const BattleCore::EventRecord& record);
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
+    bool NoteTeamSkillUsed(const BattleCore::EventRecord& record);  // the paragon's note of its team: true when new
+    void KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation);  // on the paragon
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
     // The battle card of a core card when somebody watches it, else none.
@@ -218,6 +232,7 @@ private:
     // A quiet run's phase stream, run through by the core with no listener: the shell's part of
     // each event told by this sink as the event starts.
     QuietSinkOf<Announcing::AsEventsStart> m_quietStreamSink{*this};
+    QuietSinkOf<Announcing::Unheard> m_unheardStreamSink{*this};  // the same in a run nothing hears (see Unheard)
     bool m_quiet = false;             // what Quiet answered at the last step
     // While quiet, the sides' AIs change only through the battle's SetAI (the sides are not
     // built), so the answers hold until its count of changes moves.
