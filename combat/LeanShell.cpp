@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <typeinfo>
 #include <string>
@@ -248,10 +249,26 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     if (maxSteps <= 0 || CombatInstance::IsOutcome(m_core.phase()) || !Quiet()) return 0;
     m_quiet = true;
     m_core.SetSink(&m_quietSink);
-    const int steps = Unheard() ? Steps<StepRun::Unheard>(stepSeconds, maxSteps) : Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
+    int steps = 0;
+    if (Unheard()) {
+        steps = Steps<StepRun::Unheard>(stepSeconds, maxSteps);
+        GiveUnheardTeams();
+    } else {
+        steps = Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
+    }
     m_core.SetSink(&m_quietSink);
     Mirror();
     return steps;
+}
+
+void LeanShell::GiveUnheardTeams() {
+    for (int side = 0; side < 2; ++side) {
+        std::uint64_t& teams = m_unheardTeams[static_cast<std::size_t>(side)];
+        if (ParagonInstance* paragon = teams ? Paragon(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam) : nullptr)
+            for (std::uint64_t left = teams; left; left &= left - 1)
+                paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
+        teams = 0;
+    }
 }
 
 // Whether a quiet run calls nothing outside the battle until it stops: both sides play by the

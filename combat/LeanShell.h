@@ -135,7 +135,7 @@ private:
         void OnEvent(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override {
             if constexpr (kAnnouncing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
             if constexpr (kAnnouncing == Announcing::Unheard)
-                if (event.action == BattleCore::Action::TeamSkill) m_shell.NoteTeamSkillUsed(event);
+                if (event.action == BattleCore::Action::TeamSkill) m_shell.NoteTeamSkillUnheard(event);
         }
         void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
@@ -205,6 +205,18 @@ private:
     void AnnouncePerformed(const BattleCore::EventRecord& record);
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
     bool NoteTeamSkillUsed(const BattleCore::EventRecord& record);  // the paragon's note of its team: true when new
+    // In a run nothing hears, the teams are noted as bits per side and given to the paragons'
+    // notes when the run stops (nothing reads the notes before).
+    void NoteTeamSkillUnheard(const BattleCore::EventRecord& record) {
+        const auto team = static_cast<unsigned>(static_cast<int>(record.team));
+        if (team < 64) {
+            m_unheardTeams[TeamOf(record.caster) == PlayerTeam::AwayTeam ? 1 : 0] |= std::uint64_t{1} << team;
+            return;
+        }
+        NoteTeamSkillUsed(record);
+    }
+    void GiveUnheardTeams();
+    std::array<std::uint64_t, 2> m_unheardTeams{};
     void KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation);  // on the paragon
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
