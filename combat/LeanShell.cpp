@@ -325,6 +325,34 @@ int LeanShell::Steps(float seconds, int maxSteps) {
     constexpr bool kQuiet = kRun != StepRun::OneFrame;
     constexpr bool kUnheard = kRun == StepRun::Unheard;
     const std::uint64_t listeners = kRun == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
+    // Unheard, a frame whose two timers are both at or below 0 steps by `seconds` alone, and a
+    // phase timer at or below 0 stays there (nothing in such a run sets a timer but a death's
+    // wait): such frames are counted, and their subtractions from the phase timer and additions
+    // to the time so far made in the same order when the phase timer is next read exactly or
+    // set, or the run stops (nothing else reads the timers meanwhile).
+    const float plainStep = seconds + 0.0f;  // QuietStep with both timers at or below 0
+    const bool countPlain = kUnheard && m_battle.mSecondsUntilAction <= 0 && plainStep > 0;
+    bool plain = countPlain && m_battle.mPhaseTimer <= 0;  // the next frame steps by plainStep
+    int timerDue = 0;
+    int soFarDue = 0;
+    const auto settle = [this, plainStep, &timerDue, &soFarDue] {
+        for (; timerDue > 0; --timerDue) m_battle.mPhaseTimer -= plainStep;
+        for (; soFarDue > 0; --soFarDue) m_battle.mSecondsSoFar += plainStep;
+    };
+    // A frame's step of the phase timer (and of the time so far at a step's start); its step.
+    const auto frameTimers = [this, seconds, countPlain, plainStep, &plain, &timerDue, &soFarDue, &settle](bool stepStart) {
+        if (kUnheard && plain) {
+            ++timerDue;
+            if (stepStart) ++soFarDue;
+            return plainStep;
+        }
+        settle();
+        const float deltaTime = QuietStep(seconds);
+        m_battle.mPhaseTimer -= deltaTime;
+        if (stepStart) m_battle.mSecondsSoFar += deltaTime;
+        plain = countPlain && m_battle.mPhaseTimer <= 0;
+        return deltaTime;
+    };
     int steps = 1;
     // While quiet, after a step that called nothing outside the battle and left it in a phase
     // whose step calls nothing outside either, the next frame starts here, without the switch
@@ -333,10 +361,10 @@ int LeanShell::Steps(float seconds, int maxSteps) {
     // No shown event runs in such a frame (each one follows a step outside the phase streams or
     // a stream run through), and the time since a shown event's start is read only by that
     // event, after it set it to 0: the frame leaves it as it is.
-    const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
+    const auto nextQuietFrame = [maxSteps, &steps, &frameTimers] {
         if (steps >= maxSteps) return false;
         ++steps;
-        m_battle.mPhaseTimer -= QuietStep(seconds);
+        frameTimers(false);
         return true;
     };
     // Whether something may hear the battle now, after a step that ran code from outside it.
@@ -348,9 +376,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
         if constexpr (kQuiet) {
-            deltaTime = QuietStep(seconds);
-            m_battle.mPhaseTimer -= deltaTime;
-            m_battle.mSecondsSoFar += deltaTime;
+            deltaTime = frameTimers(true);
             // No sink outside the phase streams (which run with the quiet sink: it hears no card
             // changes, only the paragons' hits and team reputations); an event left running by
             // observers who went keeps the quiet sink.
@@ -405,7 +431,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
             }
                 [[fallthrough]];
             case CombatPhase::WaitingForCardToLand:
-                if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
+                if ((kUnheard && plain) || m_battle.mPhaseTimer <= 0) m_core.BeginLanding();  // plain: at or below 0
                 calledOut = false;
                 // Quiet, the before-combat stream follows in the next frame.
                 if (!(kQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
@@ -453,6 +479,8 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                     if (m_core.DamageOverTime()) {
                         m_turnEnd = TurnEnd::DeathWait;
                         m_battle.mPhaseTimer = m_battle.m_deathDuration;
+                        timerDue = 0;  // the counted frames' subtractions would be overwritten
+                        plain = countPlain && m_battle.mPhaseTimer <= 0;
                         break;
                     }
                     m_turnEnd = TurnEnd::HandOver;
@@ -460,6 +488,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                 } else {
                     if (!m_quiet) CheckForBurnLoop();
                     if (m_turnEnd == TurnEnd::DeathWait) {
+                        if constexpr (kUnheard) settle();
                         if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
                         break;
                     }
@@ -487,7 +516,10 @@ int LeanShell::Steps(float seconds, int maxSteps) {
         }
         if constexpr (!kQuiet) return steps;
         if constexpr (!kUnheard) MirrorState();
-        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
+        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) {
+            if constexpr (kUnheard) settle();
+            return steps;
+        }
         if (calledOut && heardSince()) return steps;
     }
 }
