@@ -252,7 +252,7 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     int steps = 0;
     if (Unheard()) {
         steps = Steps<StepRun::Unheard>(stepSeconds, maxSteps);
-        GiveUnheardTeams();
+        GiveUnheardNotes();
     } else {
         steps = Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
     }
@@ -261,13 +261,21 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     return steps;
 }
 
-void LeanShell::GiveUnheardTeams() {
-    for (int side = 0; side < 2; ++side) {
-        std::uint64_t& teams = m_unheardTeams[static_cast<std::size_t>(side)];
-        if (ParagonInstance* paragon = teams ? Paragon(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam) : nullptr)
+void LeanShell::GiveUnheardNotes() {
+    for (std::size_t side = 0; side < 2; ++side) {
+        std::uint64_t& teams = m_unheardTeams[side];
+        std::uint64_t& reputations = m_unheardReputationTeams[side];
+        if (ParagonInstance* paragon = teams | reputations ? Paragon(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam) : nullptr) {
             for (std::uint64_t left = teams; left; left &= left - 1)
                 paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
+            for (std::uint64_t left = reputations; left; left &= left - 1) {
+                const int team = std::countr_zero(left);
+                RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, static_cast<CardTeam>(team),
+                                                                      m_unheardReputations[side][static_cast<std::size_t>(team)]);
+            }
+        }
         teams = 0;
+        reputations = 0;
     }
 }
 

@@ -150,7 +150,7 @@ private:
         }
         void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle& core) override {
             if constexpr (kAnnouncing == Announcing::Unheard)
-                m_shell.KeepTeamReputation(team, cardTeam, reputation);
+                m_shell.KeepTeamReputationUnheard(team, cardTeam, reputation);
             else
                 m_shell.OnTeamReputation(team, cardTeam, reputation, core);
         }
@@ -205,8 +205,15 @@ private:
     void AnnouncePerformed(const BattleCore::EventRecord& record);
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
     bool NoteTeamSkillUsed(const BattleCore::EventRecord& record);  // the paragon's note of its team: true when new
-    // In a run nothing hears, the teams are noted as bits per side and given to the paragons'
-    // notes when the run stops (nothing reads the notes before).
+    // In a run nothing hears, the teams are noted as bits per side, the last reputation of each
+    // team kept, and both given to the paragons when the run stops (nothing reads them before).
+    void KeepTeamReputationUnheard(PlayerTeam team, CardTeam cardTeam, int reputation) {
+        const auto index = static_cast<unsigned>(static_cast<int>(cardTeam));
+        if (index >= 64) return KeepTeamReputation(team, cardTeam, reputation);
+        const std::size_t side = team == PlayerTeam::AwayTeam ? 1 : 0;
+        m_unheardReputations[side][index] = reputation;
+        m_unheardReputationTeams[side] |= std::uint64_t{1} << index;
+    }
     void NoteTeamSkillUnheard(const BattleCore::EventRecord& record) {
         const auto team = static_cast<unsigned>(static_cast<int>(record.team));
         if (team < 64) {
@@ -215,8 +222,10 @@ private:
         }
         NoteTeamSkillUsed(record);
     }
-    void GiveUnheardTeams();
+    void GiveUnheardNotes();
     std::array<std::uint64_t, 2> m_unheardTeams{};
+    std::array<std::uint64_t, 2> m_unheardReputationTeams{};
+    std::array<std::array<int, 64>, 2> m_unheardReputations{};
     void KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation);  // on the paragon
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
