@@ -65,7 +65,8 @@ public:
     // While nothing hears the battle (see Quiet), up to maxSteps steps in one call, each as an
     // Update with the time to the next wake-up; the steps run (0: not quiet). It stops at the
     // outcome or once something may hear the battle (an observer, a tap, the sides built, a
-    // listener joining or leaving the bus).
+    // listener joining or leaving the bus). A run that calls nothing outside the battle (see
+    // Unheard) leaves the battle as those steps would, with nothing told or mirrored between them.
     int RunQuietly(float stepSeconds, int maxSteps);
     // --- the battle's controller ---
     bool PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position);  // a hand card of the side to move
