@@ -343,12 +343,12 @@ int LeanShell::Steps(float seconds, int maxSteps) {
     bool plain = countPlain && m_battle.mPhaseTimer <= 0;  // the next frame steps by plainStep
     int timerDue = 0;
     int soFarDue = 0;
-    const auto settle = [this, plainStep, &timerDue, &soFarDue] {
+    const auto settle = [&] {
         for (; timerDue > 0; --timerDue) m_battle.mPhaseTimer -= plainStep;
         for (; soFarDue > 0; --soFarDue) m_battle.mSecondsSoFar += plainStep;
     };
     // A frame's step of the phase timer (and of the time so far at a step's start); its step.
-    const auto frameTimers = [this, seconds, countPlain, plainStep, &plain, &timerDue, &soFarDue, &settle](bool stepStart) {
+    const auto frameTimers = [&](bool stepStart) {
         if (kUnheard && plain) {
             ++timerDue;
             if (stepStart) ++soFarDue;
@@ -376,7 +376,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
         return true;
     };
     // Whether something may hear the battle now, after a step that ran code from outside it.
-    const auto heardSince = [this, listeners] {
+    const auto heardSince = [&] {
         return !kUnheard &&
                (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners);
     };
