@@ -159,6 +159,19 @@ void LeanBattle::Shuffle(RefList& deck) {
     std::array<Ref, 2 * kWidth> out;
     const auto riffle = [&](auto&& drawsTwo) {
         std::size_t top = 0, bottom = half, size = 0;
+        // While both halves hold two cards or more, a take needs no test of its half's end: two
+        // cards go over and the places move by the draw, one or two (a second card that was not
+        // taken is written over by the next take). No branch on the draw.
+        while (bottom + 2 <= n && top + 2 <= half) {
+            std::size_t take = 1 + static_cast<std::size_t>(drawsTwo());
+            std::memcpy(out.data() + size, order + bottom, 2);
+            size += take;
+            bottom += take;
+            take = 1 + static_cast<std::size_t>(drawsTwo());
+            std::memcpy(out.data() + size, order + top, 2);
+            size += take;
+            top += take;
+        }
         while (bottom < n && top < half) {
             bool two = drawsTwo();
             out[size++] = order[bottom++];
