@@ -19,8 +19,15 @@ namespace Zeph::BattleCore {
 
 namespace {
 constexpr int kMaxRounds = 256;
-// A dealt card's running strengths, copied whole (a fill of the row is a string store per card).
-constexpr std::array<double, kKinds> kNoStrengths{};
+
+// A dealt card's running strengths zeroed by whole-vector stores, two at a time: a fill of the
+// row is a string store per card, a copy of a zero row a load for every store.
+void ZeroStrengths(std::array<double, kKinds>& row) {
+    typedef double Pair __attribute__((vector_size(16)));
+    constexpr Pair zero{};
+    static_assert(sizeof(row) % sizeof(Pair) == 0, "the row is whole pairs");
+    for (std::size_t at = 0; at < sizeof(row); at += sizeof(Pair)) std::memcpy(reinterpret_cast<char*>(row.data()) + at, &zero, sizeof(Pair));
+}
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
@@ -116,7 +123,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.marksRenewed = false;
             card.effects.clear();
             card.effectFlags = 0;
-            m_sums[ref] = kNoStrengths;
+            ZeroStrengths(m_sums[ref]);
             side.deck.push_back(ref);
         }
         if (!setup.deck->isOrderFixed) {
