@@ -19,8 +19,15 @@ namespace Zeph::BattleCore {
 
 namespace {
 constexpr int kMaxRounds = 256;
-// A dealt card's running strengths, copied whole (a fill of the row is a string store per card).
-constexpr std::array<double, kKinds> kNoStrengths{};
+
+// A dealt card's running strengths zeroed by whole-vector stores, two at a time: a fill of the
+// row is a string store per card, a copy of a zero row a load for every store.
+void ZeroStrengths(std::array<double, kKinds>& row) {
+    typedef double Pair __attribute__((vector_size(16)));
+    constexpr Pair zero{};
+    static_assert(sizeof(row) % sizeof(Pair) == 0, "the row is whole pairs");
+    for (std::size_t at = 0; at < sizeof(row); at += sizeof(Pair)) std::memcpy(reinterpret_cast<char*>(row.data()) + at, &zero, sizeof(Pair));
+}
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
@@ -116,7 +123,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.marksRenewed = false;
             card.effects.clear();
             card.effectFlags = 0;
-            m_sums[ref] = kNoStrengths;
+            ZeroStrengths(m_sums[ref]);
             side.deck.push_back(ref);
         }
         if (!setup.deck->isOrderFixed) {
@@ -159,6 +166,19 @@ void LeanBattle::Shuffle(RefList& deck) {
     std::array<Ref, 2 * kWidth> out;
     const auto riffle = [&](auto&& drawsTwo) {
         std::size_t top = 0, bottom = half, size = 0;
+        // While both halves hold two cards or more, a take needs no test of its half's end: two
+        // cards go over and the places move by the draw, one or two (a second card that was not
+        // taken is written over by the next take). No branch on the draw.
+        while (bottom + 2 <= n && top + 2 <= half) {
+            std::size_t take = 1 + static_cast<std::size_t>(drawsTwo());
+            std::memcpy(out.data() + size, order + bottom, 2);
+            size += take;
+            bottom += take;
+            take = 1 + static_cast<std::size_t>(drawsTwo());
+            std::memcpy(out.data() + size, order + top, 2);
+            size += take;
+            top += take;
+        }
         while (bottom < n && top < half) {
             bool two = drawsTwo();
             out[size++] = order[bottom++];

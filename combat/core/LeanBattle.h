@@ -639,6 +639,9 @@ private:
     int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
     bool ReceiveDamage(Ref card, int damage, double pierce);
+    // --- set-up, attacks and the randomizer: an attack's rare parts, out of the attack's line ---
+    void WeakenedHit(Ref card);                          // the weakened card's extra damage once hit
+    int AnswerAttack(Ref attacker, Ref defender);        // the defender's slime cast; its counter-attack's damage (0: none)
     void GrowFromInspire(Ref card) {
         if (Carries(card, EffectFlag::Inspire)) GrowFromInspireEffects(card);
     }
