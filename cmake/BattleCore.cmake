@@ -26,7 +26,19 @@
 # the counts file, answers an unchanged profile from its cache. The profile only guides the
 # optimiser (branch layout, inlining, unrolling); it never changes what the code computes.
 
-set(ZEPH_BATTLE_CORE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3;-fno-tree-vectorize>")
+# With GCC two more, each measured on the core compiled from its profile (the instruction count
+# of bench/README.md, skipped / bare per attack event, 1,949 / 1,640 without them): -fipa-pta,
+# points-to analysis across the functions of a file, so loads through the battle's arrays and
+# records are known not to alias more often (1,942 / 1,632), and a larger inlining limit for
+# functions not marked inline (--param=max-inline-insns-auto=60, GCC's -O3 default being 30:
+# 1,941 / 1,619; 6% more code); both together 1,932 / 1,610. Neither changes a result (no
+# floating-point or instruction-set option: the binary runs on any x86-64). Clang knows neither.
+# The vectoriser stays off: from the profile the core is the same with it or without it, and a
+# build without the profile (clang, a failed training) still gains from its being off.
+set(ZEPH_BATTLE_CORE_OPTIONS
+  "$<$<NOT:$<CONFIG:Debug>>:-O3;-fno-tree-vectorize>"
+  "$<$<AND:$<NOT:$<CONFIG:Debug>>,$<CXX_COMPILER_ID:GNU>>:-fipa-pta;--param=max-inline-insns-auto=60>")
+
 
 # Profile feedback needs GCC (10 or later), an optimised single-configuration build without
 # sanitizers or fuzzing, Ninja (the core's objects depend on a file another folder's command
