@@ -39,14 +39,14 @@ set(ZEPH_BATTLE_CORE_OPTIONS
   "$<$<NOT:$<CONFIG:Debug>>:-O3;-fno-tree-vectorize>"
   "$<$<AND:$<NOT:$<CONFIG:Debug>>,$<CXX_COMPILER_ID:GNU>>:-fipa-pta;--param=max-inline-insns-auto=60>")
 
-
 # Profile feedback needs GCC (10 or later), an optimised single-configuration build without
-# sanitizers or fuzzing, Ninja (the core's objects depend on a file another folder's command
-# makes) and the benchmark programs (the training program lives in bench/combat/).
+# sanitizers or fuzzing and Ninja (the core's objects depend on a file another folder's command
+# makes). The training program lives in bench/combat/training/; a build without the benchmarks
+# (the game's release build, tools/play.sh) builds it from the top folder.
 set(zeph_profile_supported OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 10
    AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
-   AND NOT ZEPH_SANITIZE AND NOT ZEPH_FUZZ AND ZEPH_BUILD_BENCH
+   AND NOT ZEPH_SANITIZE AND NOT ZEPH_FUZZ
    AND CMAKE_GENERATOR STREQUAL "Ninja")
   set(zeph_profile_supported ON)
 endif()
@@ -55,7 +55,7 @@ option(ZEPH_PROFILE_FEEDBACK
   ${zeph_profile_supported})
 if(ZEPH_PROFILE_FEEDBACK AND NOT zeph_profile_supported)
   message(STATUS "ZEPH_PROFILE_FEEDBACK is off for this build: it needs GCC 10 or later, an optimised "
-                 "build type without sanitizers or fuzzing, the Ninja generator and ZEPH_BUILD_BENCH")
+                 "build type without sanitizers or fuzzing and the Ninja generator")
   set(ZEPH_PROFILE_FEEDBACK OFF)
 endif()
 set(ZEPH_BATTLE_CORE_PROFILE_STAMP ${PROJECT_BINARY_DIR}/battle-core-profile/counts.sha256)
@@ -114,9 +114,18 @@ function(zeph_train_battle_core_profile core)
   set(work ${PROJECT_BINARY_DIR}/battle-core-profile)
   file(GENERATE OUTPUT ${work}/objects.cmake CONTENT
     "set(training_objects \"$<TARGET_OBJECTS:zeph_combat_core_training>\")\nset(core_objects \"$<TARGET_OBJECTS:${core}>\")\n")
+  # A build that measures the core (the benchmarks) must have its profile: there a failed
+  # training fails the build. Without the benchmarks (the game's release build) the core is
+  # then compiled without the profile, with a warning: the results are the same either way.
+  if(ZEPH_BUILD_BENCH)
+    set(required ON)
+  else()
+    set(required OFF)
+  endif()
   add_custom_command(OUTPUT ${ZEPH_BATTLE_CORE_PROFILE_STAMP}
     COMMAND ${CMAKE_COMMAND} -DTRAINER=$<TARGET_FILE:zeph_combat_training> -DOBJECTS=${work}/objects.cmake
-            -DSTAMP=${ZEPH_BATTLE_CORE_PROFILE_STAMP} -P ${PROJECT_SOURCE_DIR}/cmake/BattleCoreTraining.cmake
+            -DSTAMP=${ZEPH_BATTLE_CORE_PROFILE_STAMP} -DREQUIRED=${required}
+            -P ${PROJECT_SOURCE_DIR}/cmake/BattleCoreTraining.cmake
     DEPENDS zeph_combat_training ${work}/objects.cmake ${PROJECT_SOURCE_DIR}/cmake/BattleCoreTraining.cmake
     COMMENT "Training the battle core's profile"
     VERBATIM)
