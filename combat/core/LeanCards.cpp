@@ -431,7 +431,8 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
             flags |= c.flags;
         }
         if (kept != end) {
-            effects.resize(static_cast<std::size_t>(kept - begin));
+            // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
+            for (const int* at = end; at != kept; --at) effects.pop_back();
             card.effectFlags = flags;
         }
         if (m_cardSink) TellTurnEndRemovals(ref);
