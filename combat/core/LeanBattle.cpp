@@ -337,27 +337,32 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     const int inHand = side.hand.IndexOf(ref);
     if (inHand < 0) return false;
     CardState& card = m_cards[ref];
+    // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
+    const CardLevel& def = *card.def;
+    const std::uint32_t base = def.baseKey;
+    const CardTeam team = def.team;
     side.hand.EraseAt(inHand);
     side.field.push_back(ref);
     card.onField = true;
     side.allPlayed.push_back(ref);
     side.hasPlayedCard = true;
-    bool unique = true;
-    for (int i = 0; i < side.playedBaseCount; ++i)
-        if (side.playedBases[static_cast<std::size_t>(i)] == card.def->baseKey) {
-            unique = false;
-            break;
+    const int bases = side.playedBaseCount;
+    int at = 0;
+    while (at < bases && side.playedBases[static_cast<std::size_t>(at)] != base) ++at;
+    if (at == bases) {  // the first of its base the side plays
+        if (bases < kMaxSideCards) {
+            side.playedBases[static_cast<std::size_t>(bases)] = base;
+            side.playedBaseCount = bases + 1;
         }
-    if (unique) {
-        if (side.playedBaseCount < kMaxSideCards) side.playedBases[static_cast<std::size_t>(side.playedBaseCount++)] = card.def->baseKey;
-        const CardTeam team = card.def->team;
-        bool counted = false;
-        for (int i = 0; i < side.uniqueTeamCount && !counted; ++i)
-            if (side.uniqueTeam[static_cast<std::size_t>(i)].first == team) {
-                ++side.uniqueTeam[static_cast<std::size_t>(i)].second;
-                counted = true;
-            }
-        if (!counted && side.uniqueTeamCount < kTeams) side.uniqueTeam[static_cast<std::size_t>(side.uniqueTeamCount++)] = {team, 1};
+        const int teams = side.uniqueTeamCount;
+        int t = 0;
+        while (t < teams && side.uniqueTeam[static_cast<std::size_t>(t)].first != team) ++t;
+        if (t < teams)
+            ++side.uniqueTeam[static_cast<std::size_t>(t)].second;
+        else if (teams < kTeams) {
+            side.uniqueTeam[static_cast<std::size_t>(teams)] = {team, 1};
+            side.uniqueTeamCount = teams + 1;
+        }
     }
     if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
     SetPhase(CombatPhase::WaitingForCardToLand);
