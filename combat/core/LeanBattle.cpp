@@ -446,22 +446,25 @@ void LeanBattle::EndTurn() {
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    const int count = field.count;
     int i = 0;
-    while (i < field.count && m_cards[field[i]].health >= 1) ++i;
+    while (i < count && m_cards[field[i]].health >= 1) ++i;
+    if (i == count) return;
     // From the first dead card on, the dead leave in field order, each told, taken out and reset
     // before the next is looked at (a reset changes only its own card: the later cards' health
-    // reads as it did).
-    while (i < field.count) {
+    // reads as it did); the live ones move up in the same pass.
+    int kept = i;
+    for (; i < count; ++i) {
         const Ref ref = field[i];
         if (m_cards[ref].health >= 1) {
-            ++i;
+            field.items[static_cast<std::size_t>(kept++)] = ref;
             continue;
         }
         if (m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
-        field.EraseAt(i);
         m_cards[ref].onField = false;
         ResetCard(ref);
     }
+    field.count = kept;
 }
 
 void LeanBattle::StepRoundCleanup() {
