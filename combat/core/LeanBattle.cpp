@@ -265,11 +265,12 @@ void LeanBattle::StepPlayerDraw() {
         ReduceSummoningSickness(ref);
         RemoveStartOfTurnSkills(ref);
         CardState& card = m_cards[ref];
-        // Few cards ever start a cooldown: the four flags are read together (the three slot
-        // flags in one load) and a card with none is passed by.
-        std::uint32_t slotFlags = 0;
-        std::memcpy(&slotFlags, card.hasCooldown.data(), sizeof(card.hasCooldown));
-        const bool running = (slotFlags | static_cast<std::uint32_t>(card.hasDoubleAttackCooldown)) != 0;
+        // Few cards ever start a cooldown: the four flags are read together (the first two
+        // slots' in one load) and a card with none is passed by.
+        std::uint16_t firstSlots = 0;
+        std::memcpy(&firstSlots, card.hasCooldown.data(), sizeof(firstSlots));
+        const bool running = (static_cast<unsigned>(firstSlots) | static_cast<unsigned>(card.hasCooldown[2]) |
+                              static_cast<unsigned>(card.hasDoubleAttackCooldown)) != 0;
         if (coolDowns && running && card.health > 0) {
             // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
             card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
