@@ -405,7 +405,6 @@ inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     }
     RecomputeAttack(ref);  // nothing to take off
     RecomputeSilence(ref);
-    m_cards[ref].hasCounterAttacked = false;
 }
 
 inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
@@ -439,7 +438,6 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     }
     RecomputeAttack(ref);
     RecomputeSilence(ref);
-    card.hasCounterAttacked = false;
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
