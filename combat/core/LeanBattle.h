@@ -208,8 +208,10 @@ struct RefList {
     }
     Ref back() const { return items[static_cast<std::size_t>(count - 1)]; }
     void EraseAt(int i) {
-        for (int k = i; k + 1 < count; ++k) items[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k + 1)];
-        --count;
+        // The count in a local: a store of a card's byte may alias it, so it would be read again per move.
+        const int n = count;
+        for (int k = i; k + 1 < n; ++k) items[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k + 1)];
+        count = n - 1;
     }
     int IndexOf(Ref r) const {
         for (int i = 0; i < count; ++i)

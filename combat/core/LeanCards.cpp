@@ -413,7 +413,6 @@ inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     }
     RecomputeAttack(ref);  // nothing to take off
     RecomputeSilence(ref);
-    m_cards[ref].hasCounterAttacked = false;
 }
 
 inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
@@ -439,14 +438,14 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
             flags |= c.flags;
         }
         if (kept != end) {
-            effects.resize(static_cast<std::size_t>(kept - begin));
+            // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
+            for (const int* at = end; at != kept; --at) effects.pop_back();
             card.effectFlags = flags;
         }
         if (m_cardSink) TellTurnEndRemovals(ref);
     }
     RecomputeAttack(ref);
     RecomputeSilence(ref);
-    card.hasCounterAttacked = false;
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
@@ -487,14 +486,15 @@ bool LeanBattle::DamageOverTime() {
     bool anyDied = false;
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
-    for (int i = 0; i < field.count; ++i) {
+    const int count = field.count;  // in a local: the walk's byte stores may alias it
+    for (int i = 0; i < count; ++i) {
         const Ref card = field[i];
+        CardState& state = m_cards[card];
         if (TakeDamageOverTime(card)) anyDied = true;
-        if (m_cards[card].health > 0) {
+        if (state.health > 0) {
             TakeTurnEndSkills(card);
             // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
             // a renewed mark (1) changes, and a card without one is passed by.
-            CardState& state = m_cards[card];
             if (state.marksRenewed) {
                 auto& marks = state.reapply;
                 marks[0] = std::min<std::int8_t>(marks[0], 0);
