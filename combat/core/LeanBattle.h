@@ -256,6 +256,12 @@ public:
     // OnFollowUp but the paragon's health and the team reputation): a sink answering false is
     // told none of them. Asked when the sink is attached (by Start, or by SetSink of another sink).
     virtual bool HearsCardChanges() const { return true; }
+    // --- phase walks and the team-skill stream ---
+    // The events heard (a bit per `Action` an event has when it is told, `EventBit`): a sink is
+    // told by OnEvent only the events of those actions. Asked when the sink is attached, as above.
+    virtual std::uint32_t HeardEvents() const { return kAllEvents; }
+    static constexpr std::uint32_t EventBit(Action action) { return 1u << static_cast<unsigned>(action); }
+    static constexpr std::uint32_t kAllEvents = ~0u;
     // A card's changes, at the moment a rule makes them (what a card observer is told).
     virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
     virtual void OnCardDied(Ref, const LeanBattle&) {}
@@ -311,6 +317,7 @@ public:
         if (sink == m_sink) return;  // attached again as it is: not asked again
         m_sink = sink;
         m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
+        m_heardEvents = sink ? sink->HeardEvents() : 0u;
     }
     // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
     void SetAI(int sideIndex, AIType ai, bool hasAI) {
@@ -432,6 +439,10 @@ private:
     void PerformParagonAttack();
     void ValidateParagonAttack() {  // its attacker fell before it ran: cancelled
         if (m_cards[m_event.attacker].health < 1) m_event.action = Action::None;
+    }
+    // The sink told of the event just made, when it hears events of its action.
+    void TellEvent() {
+        if ((m_heardEvents >> static_cast<unsigned>(m_event.action) & 1u) != 0) m_sink->OnEvent(m_event, *this);
     }
     // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
     [[gnu::always_inline]] inline bool NextTeamEvent();
@@ -823,6 +834,8 @@ private:
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.
     int m_cleanSide = -1;
+    // --- phase walks and the team-skill stream ---
+    std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
 };
 
 }  // namespace Zeph::BattleCore

@@ -16,13 +16,13 @@ namespace Zeph::BattleCore {
 void LeanBattle::CountEvent() {
     ++m_eventsRun;
     if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
 }
 
 void LeanBattle::RunEvent() {
     ++m_eventsRun;
     if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     ValidateEvent();
     PerformEvent();
     while (m_followUpNext < m_followUpCount) PerformFollowUp();
@@ -78,7 +78,7 @@ template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeAttack() {
     ++m_eventsRun;
     ++m_attacksRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Attack) {
         PerformAttack();
@@ -96,7 +96,7 @@ void LeanBattle::RunMadeAttack() {
 template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeTeamEvent() {
     ++m_eventsRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) PerformSkillAction();
     if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
@@ -108,7 +108,7 @@ void LeanBattle::RunMadeTeamEvent() {
 template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeCast() {
     ++m_eventsRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) {
         ValidateSkillTargets<true>();
