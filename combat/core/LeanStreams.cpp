@@ -294,6 +294,11 @@ bool LeanBattle::WalkPhase() {
     PhaseCursor::Stage stage = c.stage;
     int attack = c.attack;
     int attacks = c.attacks;
+    // Whether anybody reads an attack's record beyond what its run reads (its action, attacker,
+    // defender and lane): the sink, when it hears attacks, a run listener, or the stepping caller.
+    const bool recordRead =
+        kWalk != Walk::Run ||
+        (m_heardEvents & (IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack))) != 0;
     for (; lane < own.count; ++lane, stage = PhaseCursor::Stage::Start) {
         const Ref attacker = own[lane];
         bool resume = true;
@@ -321,17 +326,21 @@ bool LeanBattle::WalkPhase() {
             const RefList& other = *c.other;
             const Ref defender = lane < other.count ? other[lane] : kNoRef;
             EventRecord& e = m_event;
-            e.kind = CombatEvent::Kind::Attack;
-            e.caster = e.attacker = attacker;
+            e.attacker = attacker;
             e.lane = static_cast<std::int8_t>(lane);
-            e.skill = Skills::none;
-            e.slot = -1;
-            e.cast = -1;
-            e.targetCount = 0;
-            if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
+            const bool onCard = defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0;
+            if (recordRead) {
+                e.kind = CombatEvent::Kind::Attack;
+                e.caster = attacker;
+                e.skill = Skills::none;
+                e.slot = -1;
+                e.cast = -1;
+                e.targetCount = 0;
+                if (onCard) e.AddTarget(defender);
+            }
+            if (onCard) {
                 e.action = Action::Attack;
                 e.defender = defender;
-                e.AddTarget(defender);
                 e.animVariant = m_tables.attackAnimKnown ? Range(1, m_tables.attackVariants) : 1;
             } else {
                 e.action = Action::ParagonAttack;
