@@ -418,7 +418,7 @@ private:
     // `resume`: the walk enters again in the lane's casts where the cursor stopped (stepping).
     // Inlined into both lane walks (the compiler's own choice called it): the walk's cursor and
     // locals stay where the lane loop has them.
-    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, int lane, unsigned casting, bool resume);
+    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
     // --- phase walks and the team-skill stream ---
@@ -457,16 +457,18 @@ private:
         int lane = 0;
         int cast = -1;
     };
-    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {  // false: silenced, frozen or empty
-        if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
+    // A silenced or frozen card casts none of its slots. Asked once as its lane begins: only its
+    // own casts run between its slots, and none of them silences or freezes its own side (nor
+    // does a card that casts nothing change anything), so the answer holds for every slot. The
+    // caster's place on its side's field (the phase walks the field in lane order) is set there too.
+    bool Muted(Ref caster) const { return Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0; }
+    void CastPrologue(const SlotSkill& skill, Ref caster, int slot) {  // a slot the walk casts (not empty: see the masks)
         CardState& self = m_cards[caster];
         const auto s = static_cast<std::size_t>(slot);
         if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
             self.hasCooldown[s] = true;
             self.cooldown[s] = 0;
         }
-        m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
-        return true;
     }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {  // true: an event is ready
         // A card already bulletproof casts nothing of Bulletproof (the cast a card tries most

@@ -187,7 +187,7 @@ void LeanBattle::BeginPhaseStream() {
 // Running through, each event is run where it is made and the cast goes on as a re-entry would
 // take it (the same steps in the same order); the walk then answers false at the end.
 template <LeanBattle::Walk kWalk>
-bool LeanBattle::NextSlotEvent(Ref card, int lane, unsigned casting, bool resume) {
+bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
     int slot = 0;
@@ -210,27 +210,26 @@ bool LeanBattle::NextSlotEvent(Ref card, int lane, unsigned casting, bool resume
     for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
         slot += std::countr_zero(left);
         const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
-        if (CastPrologue(skill, card, slot, lane)) {
-            c.cast = CastCursor{};
-            if (CastStep(skill, card, slot, c.cast)) {
-                if constexpr (kWalk == Walk::Step) {
-                    c.slot = slot;
-                    c.inCast = true;
-                    return true;
-                } else {
-                    for (;;) {
-                        RunMadeCast<kWalk>();
-                        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
-                            ++c.cast.step;  // the branch's one event has run
-                            CastAfterEvent(skill, card, slot);
-                            break;
-                        }
-                        if (!CastStep(skill, card, slot, c.cast)) break;
+        CastPrologue(skill, card, slot);
+        c.cast = CastCursor{};
+        if (CastStep(skill, card, slot, c.cast)) {
+            if constexpr (kWalk == Walk::Step) {
+                c.slot = slot;
+                c.inCast = true;
+                return true;
+            } else {
+                for (;;) {
+                    RunMadeCast<kWalk>();
+                    if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+                        ++c.cast.step;  // the branch's one event has run
+                        CastAfterEvent(skill, card, slot);
+                        break;
                     }
+                    if (!CastStep(skill, card, slot, c.cast)) break;
                 }
             }
-            CastEpilogue(skill);
         }
+        CastEpilogue(skill);
         ++slot;
     }
     return false;
@@ -278,8 +277,14 @@ bool LeanBattle::WalkPhase() {
                 CardState& state = m_cards[card];
                 state.directCardNumber = lane;
                 casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
+                if (casting) {
+                    if (Muted(card))
+                        casting = 0;
+                    else
+                        m_directCard = lane;
+                }
             }
-            if (casting && NextSlotEvent<kWalk>(card, lane, casting, resume)) {
+            if (casting && NextSlotEvent<kWalk>(card, casting, resume)) {
                 c.lane = lane;
                 c.casting = casting;
                 c.stage = PhaseCursor::Stage::Slots;
@@ -307,11 +312,12 @@ bool LeanBattle::WalkPhase() {
             const CardState& state = m_cards[attacker];
             casting = state.def->everyPhaseSlots |
                       (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
+            if (casting && Muted(attacker)) casting = 0;
             stage = PhaseCursor::Stage::Slots;
             resume = false;
         }
         if (stage == PhaseCursor::Stage::Slots) {
-            if (casting && NextSlotEvent<kWalk>(attacker, lane, casting, resume)) {
+            if (casting && NextSlotEvent<kWalk>(attacker, casting, resume)) {
                 c.lane = lane;
                 c.casting = casting;
                 c.stage = PhaseCursor::Stage::Slots;
