@@ -148,6 +148,27 @@ TEST_F(LeanSkillTest, SilenceReachesFoesWithCastableSkillsAndStopsTheirCasts) {
     EXPECT_EQ(C(s.caster).health + C(s.ally).health, 20);
 }
 
+TEST_F(LeanSkillTest, ASilencedOrFrozenCardCastsNoneOfItsSlotsAndTheNextCardStillCasts) {
+    // Silence and frost are asked once per card: none of its slots casts or enters its cooldown;
+    // the card in the next lane casts as usual.
+    for (Kind mute : {Kind::silence, Kind::icebeam}) {
+        SCOPED_TRACE(static_cast<int>(mute));
+        Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Scratch, 3), Skill(Skills::Freeze, 1, 2)}),
+                MakeCard("ally-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Bulletproof, 2)})},
+               {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
+        const Ref caster = access->Place(0);
+        const Ref ally = access->Place(0);
+        const Ref foe = access->Place(1);
+        access->AddStrength(mute, caster, 1);
+        access->RunBeforeCombat();
+        EXPECT_EQ(C(foe).health, 10);
+        EXPECT_EQ(Mod(Kind::icebeam, foe), 0);
+        EXPECT_FALSE(C(caster).hasCooldown[1]);
+        EXPECT_EQ(Mod(Kind::bulletProof, ally), 2);
+        EXPECT_EQ(sink.announcements, 1);
+    }
+}
+
 TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
     for (Skills skill : {Skills::Rage, Skills::DoubleAttack, Skills::Poison, Skills::Slime, Skills::Leech, Skills::Counterattack,
                          Skills::FirstStrike, Skills::Adapt, Skills::RandomPoison, Skills::RandomBurn}) {
