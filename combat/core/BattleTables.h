@@ -140,7 +140,8 @@ struct CardLevel {
     int counterSlot = -1;          // the first Counterattack slot
     int slimeSlot = -1;            // the first Slime slot
     // Slots cast in every phase (activation Setup), and those cast in the BeforeCombat or the
-    // Combat phase by a card without sickness: one bit per slot.
+    // Combat phase by a card without sickness: one bit per slot. A slot whose cast changes
+    // nothing (a passive skill without cooldown, not aimed at the opposing side) has none.
     std::uint8_t everyPhaseSlots = 0;
     std::uint8_t beforeCombatSlots = 0;
     std::uint8_t combatSlots = 0;
