@@ -181,13 +181,27 @@ TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
     }
 }
 
+TEST_F(LeanSkillTest, APassiveSlotWithACooldownStillEntersItInCombat) {
+    // The combat phase visits a passive slot only for what the visit changes: a slot cooldown's
+    // entry (running, at 0) is made; a slot without cooldown is left as it was.
+    for (int coolDown : {0, 2}) {
+        SCOPED_TRACE(coolDown);
+        const Scene s = Build(Skills::Counterattack, 2, coolDown);
+        access->RunCombat();
+        EXPECT_EQ(C(s.caster).hasCooldown[0], coolDown > 0);
+        EXPECT_EQ(C(s.caster).cooldown[0], 0);
+        EXPECT_EQ(sink.announcements, 0);
+    }
+}
+
 TEST_F(LeanSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
     // The foe hides for two turns; the caster's cast then counts the opposing row's stealth
     // down when the skill aims at that side, even when it found no visible target.
     const struct {
         Skills skill;
         int stealthAfter;
-    } cases[] = {{Skills::Scratch, 1}, {Skills::ScratchAll, 1}, {Skills::Smash, 1}, {Skills::HealAll, 2}, {Skills::Bulletproof, 2}};
+    } cases[] = {{Skills::Scratch, 1},     {Skills::ScratchAll, 1},  {Skills::Smash, 1},
+                 {Skills::HealAll, 2},     {Skills::Bulletproof, 2}, {Skills::RandomPoison, 1} /* casts nothing, aimed at the foes */};
     for (const auto& c : cases) {
         SCOPED_TRACE(EnumName(c.skill));
         const Scene s = Build(c.skill, 1, 0, {Skill(Skills::Stealth, 2)});
