@@ -248,12 +248,21 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
     return *entry;
 }
 
-const TeamSkillSet& BattleTables::LookUpTeamSkills(int reputation, CardTeam team) {
+const BattleTables::KeptTeamSkills& BattleTables::LookUpTeamSkills(int reputation, CardTeam team) {
     if (team == CardTeam::None) return m_none;
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(reputation)) << 8) |
                               static_cast<std::uint64_t>(static_cast<int>(team) & 0xFF);
     auto found = m_teamSkills.find(key);
-    if (found == m_teamSkills.end()) found = m_teamSkills.emplace(key, m_catalogue.GetTeamSkillSet(reputation, team)).first;
+    if (found == m_teamSkills.end()) {
+        KeptTeamSkills kept{m_catalogue.GetTeamSkillSet(reputation, team)};
+        for (std::size_t i = 0; i < kept.set.size() && i < kept.slots.size(); ++i) {
+            const TeamSkill& s = kept.set[i];
+            kept.slots[i] = SlotSkill{.id = s.skillID, .team = s.myTeam.value_or(CardTeam::None), .hasTeam = s.myTeam.has_value(),
+                                      .intensity = s.intensity};
+            kept.slots[i].definition = &Skill(s.skillID);
+        }
+        found = m_teamSkills.emplace(key, kept).first;
+    }
     const auto t = static_cast<std::size_t>(static_cast<int>(team));
     const auto r = static_cast<std::size_t>(static_cast<unsigned>(reputation));
     if (t < static_cast<std::size_t>(kTeams) && r < kFlatReputations) m_teamSkillsFlat[t][r] = &found->second;

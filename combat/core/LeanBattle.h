@@ -778,7 +778,7 @@ private:
         CardTeam team = CardTeam::None;
         int adapt = 0;
         bool ownRan = false;
-        const TeamSkillSet* skills = nullptr;  // the set being cast (the tables keep it)
+        const BattleTables::KeptTeamSkills* skills = nullptr;  // the set being cast (the tables keep it)
         int index = 0;
     };
     // Where the running phase's stream stands.

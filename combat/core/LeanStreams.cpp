@@ -445,12 +445,9 @@ bool LeanBattle::NextTeamEvent() {
         e.targetCount = 0;
     };
     const auto nextCast = [&] {
-        while (t.index < static_cast<int>(t.skills->size())) {
-            const TeamSkill& s = (*t.skills)[static_cast<std::size_t>(t.index)];
-            const SlotSkill skill{.id = s.skillID, .team = s.myTeam.value_or(CardTeam::None),
-                                  .hasTeam = s.myTeam.has_value(), .intensity = s.intensity};
+        while (t.index < static_cast<int>(t.skills->set.size())) {
             const int slot = t.index++;
-            if (ParagonSkillBranch(skill, sideIndex, slot)) return true;
+            if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot)) return true;
         }
         return false;
     };
@@ -483,9 +480,9 @@ bool LeanBattle::NextTeamEvent() {
                 if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
                 const int b = t.team != CardTeam::None ? total - R + 1 : 1;
                 const int p = paragon.level->teamLevel[static_cast<std::size_t>(t.team)];
-                t.skills = &m_tables.TeamSkills(b + p, t.team);
+                t.skills = &m_tables.KeptSkills(b + p, t.team);
                 t.index = 0;
-                if (!t.skills->empty()) {
+                if (!t.skills->set.empty()) {
                     t.stage = TeamCursor::Stage::OwnCasts;
                     teamEvent(t.team, b + p, p, total, 0);
                     return true;
@@ -502,15 +499,15 @@ bool LeanBattle::NextTeamEvent() {
             }
             const CardTeam L = LastTeamAttackTeam(sideIndex, t.team);
             t.stage = TeamCursor::Stage::AdaptCasts;
-            t.skills = &m_tables.TeamSkills(0, CardTeam::None);  // none
+            t.skills = &m_tables.KeptSkills(0, CardTeam::None);  // none
             t.index = 0;
             if (L != CardTeam::None && L != t.team) {
                 const int size = UniqueIfPlayed(sideIndex, t.card, t.adapt);
                 if (size >= R) {
                     const int b = size - R + t.adapt;
                     const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
-                    t.skills = &m_tables.TeamSkills(p >= 1 ? b + p : b, L);
-                    if (!t.skills->empty()) {
+                    t.skills = &m_tables.KeptSkills(p >= 1 ? b + p : b, L);
+                    if (!t.skills->set.empty()) {
                         teamEvent(L, b + p, p, size, t.adapt);
                         return true;
                     }
