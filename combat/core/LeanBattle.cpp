@@ -73,6 +73,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
     m_phase = CombatPhase::Setup;
     m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
+    m_heardEvents = sink ? sink->HeardEvents() : 0u;
 
     const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
     const SideSetup* setups[2] = {&home, &away};

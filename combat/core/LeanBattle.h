@@ -258,6 +258,12 @@ public:
     // OnFollowUp but the paragon's health and the team reputation): a sink answering false is
     // told none of them. Asked when the sink is attached (by Start, or by SetSink of another sink).
     virtual bool HearsCardChanges() const { return true; }
+    // --- phase walks and the team-skill stream ---
+    // The events heard (a bit per `Action` an event has when it is told, `EventBit`): a sink is
+    // told by OnEvent only the events of those actions. Asked when the sink is attached, as above.
+    virtual std::uint32_t HeardEvents() const { return kAllEvents; }
+    static constexpr std::uint32_t EventBit(Action action) { return 1u << static_cast<unsigned>(action); }
+    static constexpr std::uint32_t kAllEvents = ~0u;
     // A card's changes, at the moment a rule makes them (what a card observer is told).
     virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
     virtual void OnCardDied(Ref, const LeanBattle&) {}
@@ -313,6 +319,7 @@ public:
         if (sink == m_sink) return;  // attached again as it is: not asked again
         m_sink = sink;
         m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
+        m_heardEvents = sink ? sink->HeardEvents() : 0u;
     }
     // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
     void SetAI(int sideIndex, AIType ai, bool hasAI) {
@@ -413,7 +420,7 @@ private:
     // `resume`: the walk enters again in the lane's casts where the cursor stopped (stepping).
     // Inlined into both lane walks (the compiler's own choice called it): the walk's cursor and
     // locals stay where the lane loop has them.
-    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, int lane, unsigned casting, bool resume);
+    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
     // --- phase walks and the team-skill stream ---
@@ -435,6 +442,10 @@ private:
     void ValidateParagonAttack() {  // its attacker fell before it ran: cancelled
         if (m_cards[m_event.attacker].health < 1) m_event.action = Action::None;
     }
+    // The sink told of the event just made, when it hears events of its action.
+    void TellEvent() {
+        if ((m_heardEvents >> static_cast<unsigned>(m_event.action) & 1u) != 0) m_sink->OnEvent(m_event, *this);
+    }
     // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
     [[gnu::always_inline]] inline bool NextTeamEvent();
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
@@ -448,16 +459,18 @@ private:
         int lane = 0;
         int cast = -1;
     };
-    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {  // false: silenced, frozen or empty
-        if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
+    // A silenced or frozen card casts none of its slots. Asked once as its lane begins: only its
+    // own casts run between its slots, and none of them silences or freezes its own side (nor
+    // does a card that casts nothing change anything), so the answer holds for every slot. The
+    // caster's place on its side's field (the phase walks the field in lane order) is set there too.
+    bool Muted(Ref caster) const { return Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0; }
+    void CastPrologue(const SlotSkill& skill, Ref caster, int slot) {  // a slot the walk casts (not empty: see the masks)
         CardState& self = m_cards[caster];
         const auto s = static_cast<std::size_t>(slot);
         if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
             self.hasCooldown[s] = true;
             self.cooldown[s] = 0;
         }
-        m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
-        return true;
     }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {  // true: an event is ready
         // A card already bulletproof casts nothing of Bulletproof (the cast a card tries most
@@ -770,7 +783,7 @@ private:
         CardTeam team = CardTeam::None;
         int adapt = 0;
         bool ownRan = false;
-        const TeamSkillSet* skills = nullptr;  // the set being cast (the tables keep it)
+        const BattleTables::KeptTeamSkills* skills = nullptr;  // the set being cast (the tables keep it)
         int index = 0;
     };
     // Where the running phase's stream stands.
@@ -828,6 +841,8 @@ private:
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.
     int m_cleanSide = -1;
+    // --- phase walks and the team-skill stream ---
+    std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
 };
 
 }  // namespace Zeph::BattleCore
