@@ -471,6 +471,12 @@ private:
             ++cursor.step;
             return PlainCast(skill, caster, slot);
         }
+        // A skill that acts elsewhere or not at all casts nothing here (a card's Counterattack or
+        // FirstStrike slot is walked in every phase): answered without the branch's call.
+        if (id < 64 && (kNoCastSkills >> id & 1u)) {
+            ++cursor.step;
+            return false;
+        }
         return CastBranch(skill, caster, slot, cursor);
     }
     bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
@@ -481,6 +487,14 @@ private:
         1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::Smash) |
         1ull << static_cast<int>(Skills::BoostAll) | 1ull << static_cast<int>(Skills::Weaken) |
         1ull << static_cast<int>(Skills::WeakenAll) | 1ull << static_cast<int>(Skills::Burn);
+    // The skills the branch casts nothing of (its default): Rage, DoubleAttack, Poison, Slime,
+    // Leech, Counterattack, FirstStrike, Adapt, RandomPoison, RandomBurn.
+    static constexpr std::uint64_t kNoCastSkills =
+        1ull << static_cast<int>(Skills::Rage) | 1ull << static_cast<int>(Skills::DoubleAttack) |
+        1ull << static_cast<int>(Skills::Poison) | 1ull << static_cast<int>(Skills::Slime) |
+        1ull << static_cast<int>(Skills::Leech) | 1ull << static_cast<int>(Skills::Counterattack) |
+        1ull << static_cast<int>(Skills::FirstStrike) | 1ull << static_cast<int>(Skills::Adapt) |
+        1ull << static_cast<int>(Skills::RandomPoison) | 1ull << static_cast<int>(Skills::RandomBurn);
     // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
     // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
     bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
