@@ -532,6 +532,14 @@ private:
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
     void TargetsOf(int cast, bool isParagon, EventRecord& event);
+    // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
+    // dispatch jumps to the one it needs) ---
+    [[gnu::noinline]] void PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
+    [[gnu::noinline]] void DirectOpponentTarget(EventRecord& event);
+    [[gnu::noinline]] void CloseOpponentTargets(EventRecord& event);
+    [[gnu::noinline]] void OpponentAllTargets(EventRecord& event);
+    [[gnu::noinline]] void AllyAllTargets(const Cast& cast, EventRecord& event);
+    [[gnu::noinline]] void CloseTeamTargets(const Cast& cast, EventRecord& event);
     // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
         SkillEvent(skill, slot, cast, kind, caster);

@@ -19,75 +19,89 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 }
 
 
+// The checks every target kind shares, then the kind's own walk: the caster (inline) or a
+// routine of its own, reached by a jump, so a call makes only its kind's walk and keeps no
+// registers of the others.
 void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     if (!cast.entry) return;
     const SkillEntry& def = *cast.entry;
     if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
-    const int current = Current(), opposing = Opposing();
-    const RefList& own = m_sides[static_cast<std::size_t>(current)].field;
-    const RefList& other = m_sides[static_cast<std::size_t>(opposing)].field;
-    const int lane = m_directCard;
-    const CardTeam team = cast.team;
-    const auto ofTeam = [&](Ref card) { return team == CardTeam::None || m_cards[card].def->team == team; };
     switch (def.target) {
         case SkillTarget::self:
         case SkillTarget::passiveSelf:
             if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-            break;
-        case SkillTarget::opponent:
-            if (!other.empty())
-                if (const Ref pick = RandomFieldCard(opposing, team); pick != kNoRef) e.AddTarget(pick);
-            break;
-        case SkillTarget::directOpponent:
-            if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
-            break;
-        case SkillTarget::closeOpponent:
-            for (int index : {lane, lane - 1, lane + 1})
-                if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
-            break;
-        case SkillTarget::opponentAll:
-            for (int i = 0; i < other.count; ++i)
-                if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
-            break;
-        case SkillTarget::ally:
-            if (!own.empty())
-                if (const Ref pick = RandomFieldCard(current, team); pick != kNoRef) e.AddTarget(pick);
-            break;
-        case SkillTarget::allyAll:
-            if (team == CardTeam::None) {
-                // Every own card, in field order: one copy into the room the event has left.
-                const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
-                std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
-                e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
-                break;
-            }
-            if (e.targetCount + own.count <= kMaxTargets) {
-                // Room for the whole field: each card written at the end and counted when of the team.
-                int n = e.targetCount;
-                for (int i = 0; i < own.count; ++i) {
-                    const Ref card = own[i];
-                    e.targets[static_cast<std::size_t>(n)] = card;
-                    n += m_cards[card].def->team == team ? 1 : 0;
-                }
-                e.targetCount = static_cast<std::uint8_t>(n);
-                break;
-            }
-            for (int i = 0; i < own.count; ++i)
-                if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
-            break;
-        case SkillTarget::closeTeam: {
-            const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
-            const auto fits = [&](int index) { return index >= 0 && index < own.count && ofTeam(own[index]); };
-            if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
-            if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
-            break;
-        }
-        default:
-            break;
+            return;
+        case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
+        case SkillTarget::directOpponent: return DirectOpponentTarget(e);
+        case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
+        case SkillTarget::opponentAll: return OpponentAllTargets(e);
+        case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
+        case SkillTarget::allyAll: return AllyAllTargets(cast, e);
+        case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
+        default: return;
     }
 }
 
+void LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
+    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return;
+    if (const Ref pick = RandomFieldCard(sideIndex, cast.team); pick != kNoRef) e.AddTarget(pick);
+}
+
+void LeanBattle::DirectOpponentTarget(EventRecord& e) {
+    const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    const int lane = m_directCard;
+    if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
+}
+
+void LeanBattle::CloseOpponentTargets(EventRecord& e) {
+    const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    const int lane = m_directCard;
+    for (int index : {lane, lane - 1, lane + 1})
+        if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
+}
+
+void LeanBattle::OpponentAllTargets(EventRecord& e) {
+    const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    for (int i = 0; i < other.count; ++i)
+        if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
+}
+
+void LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
+    const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
+    const CardTeam team = cast.team;
+    if (team == CardTeam::None) {
+        // Every own card, in field order: one copy into the room the event has left.
+        const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
+        std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
+        e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
+        return;
+    }
+    if (e.targetCount + own.count <= kMaxTargets) {
+        // Room for the whole field: each card written at the end and counted when of the team.
+        int n = e.targetCount;
+        for (int i = 0; i < own.count; ++i) {
+            const Ref card = own[i];
+            e.targets[static_cast<std::size_t>(n)] = card;
+            n += m_cards[card].def->team == team ? 1 : 0;
+        }
+        e.targetCount = static_cast<std::uint8_t>(n);
+        return;
+    }
+    for (int i = 0; i < own.count; ++i)
+        if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
+}
+
+void LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
+    const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
+    const CardTeam team = cast.team;
+    const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
+    const auto fits = [&](int index) {
+        return index >= 0 && index < own.count && (team == CardTeam::None || m_cards[own[index]].def->team == team);
+    };
+    if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
+    if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
+}
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
 // all-opponent one) or kept; the index the walk goes on at.
