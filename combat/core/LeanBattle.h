@@ -130,8 +130,7 @@ struct Cast : CastDefinition {
     int coolDown = 0;
     CardTeam team = CardTeam::None;
     Ref caster = kNoRef;                // a card or a paragon
-    int firstModifier = -1;             // a list through ModifierEntry::next
-    int lastModifier = -1;
+    int firstModifier = -1;             // a list through ModifierEntry::next, the newest first
     // --- skill landings and casts ---
     Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
     Skills skillId() const { return id; }
@@ -148,12 +147,13 @@ struct HealthChange {
     int desired = 0;
 };
 
+// A modifier entry counted in its card's running strength of its kind (an entry outside the
+// group is never made).
 struct ModifierEntry {
     double flat = 0;
     int next = -1;
     Kind kind = Kind::damage;
     Ref card = kNoRef;
-    bool inGroup = false;               // counted in the running strengths
 };
 
 // Aligned to a cache line: its size a power of two (128 bytes), a card's place in the battle's
@@ -516,7 +516,7 @@ private:
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
         const int index = m_castCount;
-        if (static_cast<std::size_t>(index) == m_casts.size()) GrowCasts();
+        if (index == m_castRoom) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
         const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
@@ -527,7 +527,7 @@ private:
         cast.coolDown = skill.coolDown;
         cast.team = skill.team;
         cast.caster = caster;
-        cast.firstModifier = cast.lastModifier = -1;
+        cast.firstModifier = -1;
         return index;
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
@@ -617,12 +617,13 @@ private:
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
         const int index = m_modifierCount;
-        if (static_cast<std::size_t>(index) == m_modifiers.size()) GrowModifiers();
-        m_modifiers[static_cast<std::size_t>(index)] = ModifierEntry{flat, -1, kind, card, true};
+        if (index == m_modifierRoom) GrowModifiers();
         m_modifierCount = index + 1;
+        // The newest entry first on its cast's list: the flats are whole numbers, so taking a cast
+        // off leaves the same sums in any order.
         Cast& c = m_casts[static_cast<std::size_t>(cast)];
-        (c.lastModifier >= 0 ? m_modifiers[static_cast<std::size_t>(c.lastModifier)].next : c.firstModifier) = index;
-        c.lastModifier = index;
+        m_modifiers[static_cast<std::size_t>(index)] = ModifierEntry{flat, c.firstModifier, kind, card};
+        c.firstModifier = index;
         double& sum = m_sums[card][static_cast<std::size_t>(kind)];
         sum = sum + flat;
     }
@@ -841,6 +842,8 @@ private:
     // --- skill landings and casts ---
     int m_modifierCount = 0;              // entries of this battle in m_modifiers
     int m_castCount = 0;                  // casts of this battle in m_casts
+    int m_modifierRoom = 0;               // m_modifiers' size (its room), kept where it grows
+    int m_castRoom = 0;                   // m_casts' size, likewise
     // --- turn walks ---
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.

@@ -222,10 +222,12 @@ void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
 
 void LeanBattle::GrowCasts() {
     m_casts.resize(std::max<std::size_t>(4096, 2 * m_casts.size()));
+    m_castRoom = static_cast<int>(m_casts.size());
 }
 
 void LeanBattle::GrowModifiers() {
     m_modifiers.resize(std::max<std::size_t>(8192, 2 * m_modifiers.size()));
+    m_modifierRoom = static_cast<int>(m_modifiers.size());
 }
 
 // --- random picks ---------------------------------------------------------------------------------
