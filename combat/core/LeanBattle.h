@@ -480,6 +480,12 @@ private:
         return CastBranch(skill, caster, slot, cursor);
     }
     bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
+    // --- skill landings and casts: the branch's routines, each with its own frame (CastBranch jumps) ---
+    [[gnu::noinline]] bool LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
     static constexpr std::uint64_t kPlainCastSkills =
         1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
         1ull << static_cast<int>(Skills::ForcefieldSelf) | 1ull << static_cast<int>(Skills::ForcefieldAll) |
