@@ -582,6 +582,13 @@ private:
     }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();
+    // --- skill landings and casts: PerformSkillAction's loop of each landing, out of line (it jumps
+    // to the one it needs) ---
+    static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
+    [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
+    [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
+    [[gnu::noinline]] void LandDamage();   // instant damage through the shield
+    [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
     Ref RandomFieldCard(int sideIndex, CardTeam team);
     Ref RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,

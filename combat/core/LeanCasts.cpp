@@ -124,60 +124,84 @@ int LeanBattle::ReplaceDeadTarget(int i) {
     return i + 1;
 }
 
+// A skill event lands on all its targets by its cast's landing: a jump to the landing's loop,
+// each loop a routine of its own with the frame it needs.
 void LeanBattle::PerformSkillAction() {
+    const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
+    if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) return LandLasting();
+    if (c.landing == Landing::Heal && c.intensity >= 0) return LandHeal();
+    if (c.landing == Landing::Damage) return LandDamage();
+    return LandEach();
+}
+
+// A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
+bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & LastingBit::Shield) && IsReadKind(kind); }
+
+// A lasting cast without a rule that changes it: what lands is the same for every target
+// (nothing on the way changes the cast or the event), so it is read once.
+void LeanBattle::LandLasting() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
-    const bool entry = !(c.lasting & LastingBit::Shield) && IsReadKind(e.modifierKind);
-    if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) {
-        // A lasting cast without a rule that changes it: what lands is the same for every
-        // target (nothing on the way changes the cast or the event), so it is read once.
-        const Kind kind = e.modifierKind;
-        const double intensity = c.intensity;
-        const int count = e.targetCount;
-        for (int i = 0; i < count; ++i) {
-            const Ref card = e.targets[static_cast<std::size_t>(i)];
-            if (!OnField(card)) continue;
-            if (entry) AddModifier(cast, kind, card, intensity);
-            if (!CastArrives(card, cast)) continue;
-            // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
-            if (c.ruleCarried && (m_cardSink || Carries(card, c.ruleCarried))) LastingRule(card, cast);
-            PlaceLastingEffect(card, cast);
-        }
-        return;
+    const bool entry = MakesEntry(c, e.modifierKind);
+    const Kind kind = e.modifierKind;
+    const double intensity = c.intensity;
+    const int count = e.targetCount;
+    for (int i = 0; i < count; ++i) {
+        const Ref card = e.targets[static_cast<std::size_t>(i)];
+        if (!OnField(card)) continue;
+        if (entry) AddModifier(cast, kind, card, intensity);
+        if (!CastArrives(card, cast)) continue;
+        // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
+        if (c.ruleCarried && (m_cardSink || Carries(card, c.ruleCarried))) LastingRule(card, cast);
+        PlaceLastingEffect(card, cast);
     }
-    if (c.landing == Landing::Heal && c.intensity >= 0) {
-        // A heal (of nothing or more): likewise. A card at full health takes none of it (the
-        // heal changes nothing there) and is recounted as every other.
-        const Kind kind = e.modifierKind;
-        const double intensity = c.intensity;
-        const int count = e.targetCount;
-        for (int i = 0; i < count; ++i) {
-            const Ref card = e.targets[static_cast<std::size_t>(i)];
-            if (!OnField(card)) continue;
-            if (entry) AddModifier(cast, kind, card, intensity);
-            if (!CastArrives(card, cast)) continue;
-            HealLanding(card, cast);
-            RecomputeAttack(card);
-        }
-        return;
+}
+
+// A heal (of nothing or more): likewise. A card at full health takes none of it (the heal
+// changes nothing there) and is recounted as every other.
+void LeanBattle::LandHeal() {
+    const EventRecord& e = m_event;
+    const int cast = e.cast;
+    const Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    const bool entry = MakesEntry(c, e.modifierKind);
+    const Kind kind = e.modifierKind;
+    const double intensity = c.intensity;
+    const int count = e.targetCount;
+    for (int i = 0; i < count; ++i) {
+        const Ref card = e.targets[static_cast<std::size_t>(i)];
+        if (!OnField(card)) continue;
+        if (entry) AddModifier(cast, kind, card, intensity);
+        if (!CastArrives(card, cast)) continue;
+        HealLanding(card, cast);
+        RecomputeAttack(card);
     }
-    if (c.landing == Landing::Damage) {
-        // Instant damage through the shield: likewise, the damage then the recount.
-        const Kind kind = e.modifierKind;
-        const int amount = c.intensity;
-        const int count = e.targetCount;
-        for (int i = 0; i < count; ++i) {
-            const Ref card = e.targets[static_cast<std::size_t>(i)];
-            if (!OnField(card)) continue;
-            if (entry) AddModifier(cast, kind, card, amount);
-            if (!CastArrives(card, cast)) continue;
-            DamageLanding(card, cast);
-            RecomputeAttack(card);
-        }
-        return;
+}
+
+// Instant damage through the shield: likewise, the damage then the recount.
+void LeanBattle::LandDamage() {
+    const EventRecord& e = m_event;
+    const int cast = e.cast;
+    const Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    const bool entry = MakesEntry(c, e.modifierKind);
+    const Kind kind = e.modifierKind;
+    const int amount = c.intensity;
+    const int count = e.targetCount;
+    for (int i = 0; i < count; ++i) {
+        const Ref card = e.targets[static_cast<std::size_t>(i)];
+        if (!OnField(card)) continue;
+        if (entry) AddModifier(cast, kind, card, amount);
+        if (!CastArrives(card, cast)) continue;
+        DamageLanding(card, cast);
+        RecomputeAttack(card);
     }
+}
+
+// Any other landing, the cast read again for each target (a rule may change it on the way).
+void LeanBattle::LandEach() {
+    const EventRecord& e = m_event;
+    const int cast = e.cast;
+    const bool entry = MakesEntry(m_casts[static_cast<std::size_t>(cast)], e.modifierKind);
     for (int i = 0; i < e.targetCount; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
