@@ -714,17 +714,21 @@ private:
     // card's list, its bits joined to the card's, attack and silence recounted; a boost leaves
     // the card at least the cast's intensity of attack.
     void PlaceLastingEffect(Ref ref, int castIndex) {
-        CardState& card = m_cards[ref];
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (cast.lasting & LastingBit::Shield) {
-            AddModifier(castIndex, Kind::forceField, ref, cast.intensity);
+        PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
+    }
+    // The same with the cast's numbers given (read once for all the targets of a skill event).
+    void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
+        CardState& card = m_cards[ref];
+        if (lasting & LastingBit::Shield) {
+            AddModifier(castIndex, Kind::forceField, ref, intensity);
             StatusIcon(ref, castIndex);
         }
         card.effects.push_back(castIndex);
-        card.effectFlags |= cast.flags;
+        card.effectFlags |= flags;
         RecomputeAttack(ref);
         RecomputeSilence(ref);
-        if (card.attack <= 0 && (cast.lasting & LastingBit::Boost)) SetAttack(ref, cast.intensity);
+        if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack(ref, intensity);
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
@@ -734,8 +738,12 @@ private:
     }
     void HealLanding(Ref ref, int castIndex) {  // an instant heal (its cast has its definition) before the recount
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
-        if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));  // a heal of less than nothing is damage
+        HealLanding(ref, castIndex, cast.intensity, cast.entry->damageType, cast.id);
+    }
+    // The same with the cast's numbers given (read once for all the targets of a skill event).
+    void HealLanding(Ref ref, int castIndex, int intensity, DamageType type, Skills skill) {
+        ApplyDamage(ref, -intensity, type, skill);
+        if (intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(intensity));  // a heal of less than nothing is damage
     }
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first

@@ -145,7 +145,11 @@ void LeanBattle::LandLasting() {
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
     const bool entry = MakesEntry(c, e.modifierKind);
     const Kind kind = e.modifierKind;
-    const double intensity = c.intensity;
+    const int amount = c.intensity;
+    const double intensity = amount;
+    const std::uint16_t carried = c.ruleCarried;
+    const std::uint8_t lasting = c.lasting;
+    const std::uint32_t flags = c.flags;
     const int count = e.targetCount;
     for (int i = 0; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
@@ -153,8 +157,8 @@ void LeanBattle::LandLasting() {
         if (entry) AddModifier(cast, kind, card, intensity);
         if (!CastArrives(card, cast)) continue;
         // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
-        if (c.ruleCarried && (m_cardSink || Carries(card, c.ruleCarried))) LastingRule(card, cast);
-        PlaceLastingEffect(card, cast);
+        if (carried && (m_cardSink || Carries(card, carried))) LastingRule(card, cast);
+        PlaceLastingEffect(card, cast, lasting, flags, amount);
     }
 }
 
@@ -166,14 +170,17 @@ void LeanBattle::LandHeal() {
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
     const bool entry = MakesEntry(c, e.modifierKind);
     const Kind kind = e.modifierKind;
-    const double intensity = c.intensity;
+    const int amount = c.intensity;
+    const double intensity = amount;
+    const DamageType type = c.entry->damageType;
+    const Skills skill = c.id;
     const int count = e.targetCount;
     for (int i = 0; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
         if (!CastArrives(card, cast)) continue;
-        HealLanding(card, cast);
+        HealLanding(card, cast, amount, type, skill);
         RecomputeAttack(card);
     }
 }
