@@ -124,7 +124,8 @@ struct PlayerPickFilter {
 
 // One cast of one skill: the status effect it leaves and the modifier entries it made. What
 // it carries of its definition (entry, id, type, duration, base, flags...) the rules read here.
-struct Cast : CastDefinition {
+// Aligned to 64 bytes (its size a power of two): a cast's place is its index shifted.
+struct alignas(64) Cast : CastDefinition {
     CastClass cls = CastClass::Special;  // set by LeanBattle::NewCast, as every field below
     int intensity = 0;
     int coolDown = 0;
@@ -136,7 +137,7 @@ struct Cast : CastDefinition {
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) { static_cast<CastDefinition&>(*this) = definition.cast; }
 };
-static_assert(sizeof(Cast) <= 64, "a cast's index is a shift away from its place (64 bytes at most)");
+static_assert(sizeof(Cast) == 64, "a cast's index is a shift away from its place (64 bytes)");
 
 // One change of a card's health: its damage type, and the skill behind it (none for an
 // attack's hit or a reset); `desired` is the damage asked for (negative: a heal).
