@@ -604,7 +604,9 @@ private:
         const int n = row.count;
         if (n == 0) return kNoRef;
         const int start = Range(0, n);
-        const auto walk = [&](auto ofTeam) {
+        // The walk's operands by value: none of them needs a place in memory, so the tests a
+        // constant filter leaves out are folded away.
+        const auto walk = [this, &row, n, start, filter, self](auto ofTeam) {
             int i = start;
             for (int step = 0; step < n; ++step) {
                 const Ref ref = row[i];
