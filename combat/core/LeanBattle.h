@@ -538,7 +538,28 @@ private:
         return index;
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
-    void TargetsOf(int cast, bool isParagon, EventRecord& event);
+    // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
+    // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
+    void TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (!cast.entry) return;
+        const SkillEntry& def = *cast.entry;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
+        switch (def.target) {
+            case SkillTarget::self:
+            case SkillTarget::passiveSelf:
+                if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
+                return;
+            case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
+            case SkillTarget::directOpponent: return DirectOpponentTarget(e);
+            case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
+            case SkillTarget::opponentAll: return OpponentAllTargets(e);
+            case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
+            case SkillTarget::allyAll: return AllyAllTargets(cast, e);
+            case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
+            default: return;
+        }
+    }
     // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
     // dispatch jumps to the one it needs) ---
     [[gnu::noinline]] void PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally

@@ -19,30 +19,6 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 }
 
 
-// The checks every target kind shares, then the kind's own walk: the caster (inline) or a
-// routine of its own, reached by a jump, so a call makes only its kind's walk and keeps no
-// registers of the others.
-void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
-    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-    if (!cast.entry) return;
-    const SkillEntry& def = *cast.entry;
-    if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
-    switch (def.target) {
-        case SkillTarget::self:
-        case SkillTarget::passiveSelf:
-            if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-            return;
-        case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
-        case SkillTarget::directOpponent: return DirectOpponentTarget(e);
-        case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
-        case SkillTarget::opponentAll: return OpponentAllTargets(e);
-        case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
-        case SkillTarget::allyAll: return AllyAllTargets(cast, e);
-        case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
-        default: return;
-    }
-}
-
 void LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
     if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return;
     if (const Ref pick = RandomFieldCard(sideIndex, cast.team); pick != kNoRef) e.AddTarget(pick);
