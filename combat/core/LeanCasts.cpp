@@ -156,7 +156,7 @@ void LeanBattle::LandHeal() {
         if (!OnField(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
         if (!CastArrives(card, cast)) continue;
-        HealLanding(card, cast, amount, type, skill);
+        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding(card, cast, amount, type, skill);
         RecomputeAttack(card);
     }
 }
