@@ -124,20 +124,20 @@ struct PlayerPickFilter {
 
 // One cast of one skill: the status effect it leaves and the modifier entries it made. What
 // it carries of its definition (entry, id, type, duration, base, flags...) the rules read here.
-struct Cast : CastDefinition {
+// Aligned to 64 bytes (its size a power of two): a cast's place is its index shifted.
+struct alignas(64) Cast : CastDefinition {
     CastClass cls = CastClass::Special;  // set by LeanBattle::NewCast, as every field below
     int intensity = 0;
     int coolDown = 0;
     CardTeam team = CardTeam::None;
     Ref caster = kNoRef;                // a card or a paragon
-    int firstModifier = -1;             // a list through ModifierEntry::next
-    int lastModifier = -1;
+    int firstModifier = -1;             // a list through ModifierEntry::next, the newest first
     // --- skill landings and casts ---
     Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) { static_cast<CastDefinition&>(*this) = definition.cast; }
 };
-static_assert(sizeof(Cast) <= 64, "a cast's index is a shift away from its place (64 bytes at most)");
+static_assert(sizeof(Cast) == 64, "a cast's index is a shift away from its place (64 bytes)");
 
 // One change of a card's health: its damage type, and the skill behind it (none for an
 // attack's hit or a reset); `desired` is the damage asked for (negative: a heal).
@@ -148,12 +148,13 @@ struct HealthChange {
     int desired = 0;
 };
 
+// A modifier entry counted in its card's running strength of its kind (an entry outside the
+// group is never made).
 struct ModifierEntry {
     double flat = 0;
     int next = -1;
     Kind kind = Kind::damage;
     Ref card = kNoRef;
-    bool inGroup = false;               // counted in the running strengths
 };
 
 // Aligned to a cache line: its size a power of two (128 bytes), a card's place in the battle's
@@ -486,9 +487,21 @@ private:
             ++cursor.step;
             return PlainCast(skill, caster, slot);
         }
+        // A skill that acts elsewhere or not at all casts nothing here (a card's Counterattack or
+        // FirstStrike slot is walked in every phase): answered without the branch's call.
+        if (id < 64 && (kNoCastSkills >> id & 1u)) {
+            ++cursor.step;
+            return false;
+        }
         return CastBranch(skill, caster, slot, cursor);
     }
     bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
+    // --- skill landings and casts: the branch's routines, each with its own frame (CastBranch jumps) ---
+    [[gnu::noinline]] bool LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
     static constexpr std::uint64_t kPlainCastSkills =
         1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
         1ull << static_cast<int>(Skills::ForcefieldSelf) | 1ull << static_cast<int>(Skills::ForcefieldAll) |
@@ -496,6 +509,14 @@ private:
         1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::Smash) |
         1ull << static_cast<int>(Skills::BoostAll) | 1ull << static_cast<int>(Skills::Weaken) |
         1ull << static_cast<int>(Skills::WeakenAll) | 1ull << static_cast<int>(Skills::Burn);
+    // The skills the branch casts nothing of (its default): Rage, DoubleAttack, Poison, Slime,
+    // Leech, Counterattack, FirstStrike, Adapt, RandomPoison, RandomBurn.
+    static constexpr std::uint64_t kNoCastSkills =
+        1ull << static_cast<int>(Skills::Rage) | 1ull << static_cast<int>(Skills::DoubleAttack) |
+        1ull << static_cast<int>(Skills::Poison) | 1ull << static_cast<int>(Skills::Slime) |
+        1ull << static_cast<int>(Skills::Leech) | 1ull << static_cast<int>(Skills::Counterattack) |
+        1ull << static_cast<int>(Skills::FirstStrike) | 1ull << static_cast<int>(Skills::Adapt) |
+        1ull << static_cast<int>(Skills::RandomPoison) | 1ull << static_cast<int>(Skills::RandomBurn);
     // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
     // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
     bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
@@ -517,7 +538,7 @@ private:
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
         const int index = m_castCount;
-        if (static_cast<std::size_t>(index) == m_casts.size()) GrowCasts();
+        if (index == m_castRoom) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
         const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
@@ -528,11 +549,40 @@ private:
         cast.coolDown = skill.coolDown;
         cast.team = skill.team;
         cast.caster = caster;
-        cast.firstModifier = cast.lastModifier = -1;
+        cast.firstModifier = -1;
         return index;
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
-    void TargetsOf(int cast, bool isParagon, EventRecord& event);
+    // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
+    // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
+    void TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (!cast.entry) return;
+        const SkillEntry& def = *cast.entry;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
+        switch (def.target) {
+            case SkillTarget::self:
+            case SkillTarget::passiveSelf:
+                if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
+                return;
+            case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
+            case SkillTarget::directOpponent: return DirectOpponentTarget(e);
+            case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
+            case SkillTarget::opponentAll: return OpponentAllTargets(e);
+            case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
+            case SkillTarget::allyAll: return AllyAllTargets(cast, e);
+            case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
+            default: return;
+        }
+    }
+    // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
+    // dispatch jumps to the one it needs) ---
+    [[gnu::noinline]] void PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
+    [[gnu::noinline]] void DirectOpponentTarget(EventRecord& event);
+    [[gnu::noinline]] void CloseOpponentTargets(EventRecord& event);
+    [[gnu::noinline]] void OpponentAllTargets(EventRecord& event);
+    [[gnu::noinline]] void AllyAllTargets(const Cast& cast, EventRecord& event);
+    [[gnu::noinline]] void CloseTeamTargets(const Cast& cast, EventRecord& event);
     // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
         SkillEvent(skill, slot, cast, kind, caster);
@@ -569,6 +619,13 @@ private:
     }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();
+    // --- skill landings and casts: PerformSkillAction's loop of each landing, out of line (it jumps
+    // to the one it needs) ---
+    static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
+    [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
+    [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
+    [[gnu::noinline]] void LandDamage();   // instant damage through the shield
+    [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
     Ref RandomFieldCard(int sideIndex, CardTeam team);
     Ref RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
@@ -583,7 +640,9 @@ private:
         const int n = row.count;
         if (n == 0) return kNoRef;
         const int start = Range(0, n);
-        const auto walk = [&](auto ofTeam) {
+        // The walk's operands by value: none of them needs a place in memory, so the tests a
+        // constant filter leaves out are folded away.
+        const auto walk = [this, &row, n, start, filter, self](auto ofTeam) {
             int i = start;
             for (int step = 0; step < n; ++step) {
                 const Ref ref = row[i];
@@ -610,12 +669,13 @@ private:
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
         const int index = m_modifierCount;
-        if (static_cast<std::size_t>(index) == m_modifiers.size()) GrowModifiers();
-        m_modifiers[static_cast<std::size_t>(index)] = ModifierEntry{flat, -1, kind, card, true};
+        if (index == m_modifierRoom) GrowModifiers();
         m_modifierCount = index + 1;
+        // The newest entry first on its cast's list: the flats are whole numbers, so taking a cast
+        // off leaves the same sums in any order.
         Cast& c = m_casts[static_cast<std::size_t>(cast)];
-        (c.lastModifier >= 0 ? m_modifiers[static_cast<std::size_t>(c.lastModifier)].next : c.firstModifier) = index;
-        c.lastModifier = index;
+        m_modifiers[static_cast<std::size_t>(index)] = ModifierEntry{flat, c.firstModifier, kind, card};
+        c.firstModifier = index;
         double& sum = m_sums[card][static_cast<std::size_t>(kind)];
         sum = sum + flat;
     }
@@ -696,17 +756,21 @@ private:
     // card's list, its bits joined to the card's, attack and silence recounted; a boost leaves
     // the card at least the cast's intensity of attack.
     void PlaceLastingEffect(Ref ref, int castIndex) {
-        CardState& card = m_cards[ref];
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (cast.lasting & LastingBit::Shield) {
-            AddModifier(castIndex, Kind::forceField, ref, cast.intensity);
+        PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
+    }
+    // The same with the cast's numbers given (read once for all the targets of a skill event).
+    void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
+        CardState& card = m_cards[ref];
+        if (lasting & LastingBit::Shield) {
+            AddModifier(castIndex, Kind::forceField, ref, intensity);
             StatusIcon(ref, castIndex);
         }
         card.effects.push_back(castIndex);
-        card.effectFlags |= cast.flags;
+        card.effectFlags |= flags;
         RecomputeAttack(ref);
         RecomputeSilence(ref);
-        if (card.attack <= 0 && (cast.lasting & LastingBit::Boost)) SetAttack(ref, cast.intensity);
+        if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack(ref, intensity);
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
@@ -716,8 +780,12 @@ private:
     }
     void HealLanding(Ref ref, int castIndex) {  // an instant heal (its cast has its definition) before the recount
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
-        if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));  // a heal of less than nothing is damage
+        HealLanding(ref, castIndex, cast.intensity, cast.entry->damageType, cast.id);
+    }
+    // The same with the cast's numbers given (read once for all the targets of a skill event).
+    void HealLanding(Ref ref, int castIndex, int intensity, DamageType type, Skills skill) {
+        ApplyDamage(ref, -intensity, type, skill);
+        if (intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(intensity));  // a heal of less than nothing is damage
     }
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
@@ -837,6 +905,8 @@ private:
     // --- skill landings and casts ---
     int m_modifierCount = 0;              // entries of this battle in m_modifiers
     int m_castCount = 0;                  // casts of this battle in m_casts
+    int m_modifierRoom = 0;               // m_modifiers' size (its room), kept where it grows
+    int m_castRoom = 0;                   // m_casts' size, likewise
     // --- turn walks ---
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.

@@ -33,7 +33,7 @@ void LeanBattle::RemoveCast(int cast) {
         double& sum = m_sums[entry.card][static_cast<std::size_t>(entry.kind)];
         sum = sum - entry.flat;
     }
-    c.firstModifier = c.lastModifier = -1;
+    c.firstModifier = -1;
 }
 
 // --- health and attack ------------------------------------------------------------------------
