@@ -128,6 +128,15 @@ private:
     public:
         explicit QuietSinkOf(LeanShell& shell) : m_shell(shell) {}
         bool HearsCardChanges() const override { return false; }  // it keeps none of them
+        // Only the events it announces, or notes (an unheard run's fired team skills); none when
+        // it does neither.
+        std::uint32_t HeardEvents() const override {
+            using Sink = BattleCore::IBattleSink;
+            if constexpr (kAnnouncing == Announcing::AsEventsStart)
+                return Sink::EventBit(BattleCore::Action::SelfBuff) | Sink::EventBit(BattleCore::Action::TeamSkill);
+            if constexpr (kAnnouncing == Announcing::Unheard) return Sink::EventBit(BattleCore::Action::TeamSkill);
+            return 0;
+        }
         void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
         void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
         // A self buff's or team skill's event calls nothing outside the battle from its start to

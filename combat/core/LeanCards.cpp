@@ -33,7 +33,7 @@ void LeanBattle::RemoveCast(int cast) {
         double& sum = m_sums[entry.card][static_cast<std::size_t>(entry.kind)];
         sum = sum - entry.flat;
     }
-    c.firstModifier = c.lastModifier = -1;
+    c.firstModifier = -1;
 }
 
 // --- health and attack ------------------------------------------------------------------------
@@ -90,7 +90,8 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
     AddSkillsCastedOnMe(ref, cast);
 }
 
-// An attack's hit on a card; in line in the attack, its one caller.
+// An attack's hit on a card; in line in the attack, its one caller. A weakened card's extra
+// damage out of line (most hits meet none).
 inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     const int shield = ShieldEffect(ref);
     CardState& card = m_cards[ref];
@@ -110,60 +111,67 @@ inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
     if (damage <= 0) return false;
     ApplyDamage(ref, damage, DamageType::Physical);
-    if (!Carries(ref, EffectFlag::Weaken)) return true;
-    for (int e : card.effects) {
+    if (Carries(ref, EffectFlag::Weaken)) WeakenedHit(ref);
+    return true;
+}
+
+void LeanBattle::WeakenedHit(Ref ref) {
+    for (int e : m_cards[ref].effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
         const Skills id = c.skillId();
         if (id != Skills::Weaken && id != Skills::WeakenAll) continue;
         if (c.entry) ApplyDamage(ref, Trunc(Strength(Kind::bewitch, ref)), c.entry->damageType, c.entry->id);
         break;
     }
-    return true;
 }
 
 void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     CardState& attacker = m_cards[attackerRef];
-    CardState& target = m_cards[targetRef];
-    double counterDamage = 0;
-    bool counter = false;
-    if (attacker.health >= 1) {
-        attacker.dealtDamageThisRound = false;
-        if (Strength(Kind::icebeam, attackerRef) == 0 && attacker.sickness < 1) {
-            const int damage = attacker.attack;
-            // Leadership a paragon cast leaves the card when it attacks.
-            if (Carries(attackerRef, EffectFlag::Leadership)) DropParagonLeadership(attackerRef);
+    if (attacker.health < 1) return;
+    attacker.dealtDamageThisRound = false;
+    if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness >= 1) return;
+    const int damage = attacker.attack;
+    // Leadership a paragon cast leaves the card when it attacks.
+    if (Carries(attackerRef, EffectFlag::Leadership)) DropParagonLeadership(attackerRef);
 
-            double pierce = 0;
-            if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
+    double pierce = 0;
+    if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
 
-            const bool dealt = ReceiveDamage(targetRef, damage, pierce);
-            attacker.dealtDamageThisRound = dealt;
+    const bool dealt = ReceiveDamage(targetRef, damage, pierce);
+    attacker.dealtDamageThisRound = dealt;
 
-            const CardLevel& defence = *target.def;
-            const SlotSkill* counterSkill = defence.counterSlot >= 0 ? &defence.slots[static_cast<std::size_t>(defence.counterSlot)] : nullptr;
-            const SlotSkill* slimeSkill = defence.slimeSlot >= 0 ? &defence.slots[static_cast<std::size_t>(defence.slimeSlot)] : nullptr;
-            if (!(Strength(Kind::icebeam, targetRef) > 0) && counterSkill && target.health >= 1 && counterSkill->intensity > 0) {
-                counter = true;
-                counterDamage = counterSkill->intensity;
-            }
-            if (slimeSkill && target.health >= 1) {
-                const int cast = NewCast(*slimeSkill, targetRef, CastClass::Special);
-                AddModifier(cast, Kind::damage, attackerRef, -slimeSkill->intensity);
-                AddSkillsCastedOnMe(attackerRef, cast);
-            }
-            if (dealt) {
-                GrowFromInspire(attackerRef);
-                if (attacker.def->hitsWithSkills) HitWithSkills(attackerRef, targetRef);
-            }
-        }
+    // The defender's answer: a counter-attack (its follow-up made below) and a slime cast on the attacker.
+    const CardLevel& defence = *m_cards[targetRef].def;
+    const int counterDamage = defence.counterSlot >= 0 || defence.slimeSlot >= 0 ? AnswerAttack(attackerRef, targetRef) : 0;
+    if (dealt) {
+        GrowFromInspire(attackerRef);
+        if (attacker.def->hitsWithSkills) HitWithSkills(attackerRef, targetRef);
     }
     // The follow-ups run after the attack, in the order they were made: the counter-attack
     // (made first), then the leeches.
-    if (counter) {
+    if (counterDamage > 0) {
         for (int i = m_followUpCount; i > 0; --i) m_followUps[static_cast<std::size_t>(i)] = m_followUps[static_cast<std::size_t>(i - 1)];
-        m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, targetRef, Trunc(counterDamage), 0};
+        m_followUps[0] = FollowUp{FollowUp::Kind::Counterattack, attackerRef, targetRef, counterDamage, 0};
         ++m_followUpCount;
     }
+}
+
+int LeanBattle::AnswerAttack(Ref attackerRef, Ref targetRef) {
+    const CardState& target = m_cards[targetRef];
+    if (target.health < 1) return 0;
+    const CardLevel& defence = *target.def;
+    int counterDamage = 0;
+    if (defence.counterSlot >= 0 && !(Strength(Kind::icebeam, targetRef) > 0)) {
+        const SlotSkill& counterSkill = defence.slots[static_cast<std::size_t>(defence.counterSlot)];
+        if (counterSkill.intensity > 0) counterDamage = counterSkill.intensity;
+    }
+    if (defence.slimeSlot >= 0) {
+        const SlotSkill& slimeSkill = defence.slots[static_cast<std::size_t>(defence.slimeSlot)];
+        const int cast = NewCast(slimeSkill, targetRef, CastClass::Special);
+        AddModifier(cast, Kind::damage, attackerRef, -slimeSkill.intensity);
+        AddSkillsCastedOnMe(attackerRef, cast);
+    }
+    return counterDamage;
 }
 
 // What an attacker's skills do when its hit lands (rage, a poison or slime cast on the target, a
@@ -405,7 +413,6 @@ inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     }
     RecomputeAttack(ref);  // nothing to take off
     RecomputeSilence(ref);
-    m_cards[ref].hasCounterAttacked = false;
 }
 
 inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
@@ -431,14 +438,14 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
             flags |= c.flags;
         }
         if (kept != end) {
-            effects.resize(static_cast<std::size_t>(kept - begin));
+            // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
+            for (const int* at = end; at != kept; --at) effects.pop_back();
             card.effectFlags = flags;
         }
         if (m_cardSink) TellTurnEndRemovals(ref);
     }
     RecomputeAttack(ref);
     RecomputeSilence(ref);
-    card.hasCounterAttacked = false;
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
@@ -479,14 +486,15 @@ bool LeanBattle::DamageOverTime() {
     bool anyDied = false;
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
-    for (int i = 0; i < field.count; ++i) {
+    const int count = field.count;  // in a local: the walk's byte stores may alias it
+    for (int i = 0; i < count; ++i) {
         const Ref card = field[i];
+        CardState& state = m_cards[card];
         if (TakeDamageOverTime(card)) anyDied = true;
-        if (m_cards[card].health > 0) {
+        if (state.health > 0) {
             TakeTurnEndSkills(card);
             // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
             // a renewed mark (1) changes, and a card without one is passed by.
-            CardState& state = m_cards[card];
             if (state.marksRenewed) {
                 auto& marks = state.reapply;
                 marks[0] = std::min<std::int8_t>(marks[0], 0);

@@ -1,22 +1,25 @@
 #pragma once
 // MersenneTwister64: the 64-bit Mersenne twister (the generator `std::mt19937_64` names, with
-// the same seeding, so a seed gives the same numbers), written out so a draw can be inlined into
-// a hot loop and each state word is renewed only when it is drawn: a generator that draws less
-// than a full state's worth (312 numbers) between seeding and discarding never pays for the rest.
+// the same seeding, so a seed gives the same numbers), written out so a draw is inlined into a
+// hot loop as one load from a row of numbers made ahead.
 //
-// Renewing word i on demand gives exactly the words of a full pass: word i reads words i and
+// The state words are renewed a block at a time (`kBlock` words) and tempered in the same pass
+// into the row `m_out`, with explicit vectors: two words per instruction (SSE2, which every
+// x86-64 has) or four (AVX2, chosen at run time when the processor has it). A generator that
+// draws less than a full state's worth (312 numbers) between seeding and discarding renews
+// only the blocks it reaches.
+//
+// Renewing a block gives exactly the words of a full pass done at once: word i reads words i and
 // i + 1 of the last pass and word i + 156 (mod 312), which is of the last pass for i < 156 and
-// already renewed for i >= 156, as in the pass done all at once. Each renewed word is kept twice,
-// at i and at i + 312, so those three reads are at i, i + 1 and i + 156 with no wrap: the copy at
-// 312 is word 0 of the running pass (read by word 311), the copies from 312 to 467 its words 0
-// to 155 (read by words 156 to 311). The copies are written before they are first read, so the
-// seeding fills the first 312 words only.
+// already renewed for i >= 156. So no word of a block reads another word of the same block (a
+// block is at most 156 words) and a block's words are renewed side by side. Word 311 reads the
+// renewed word 0, which is kept once more at 312 so that read needs no wrap.
 //
 // A `Run` draws with its position in a local (a register through a hot loop) and gives it back
 // when it ends; nothing else may draw from the generator while a run is open.
 // Not thread-safe (one per owner).
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Hexling::Core::Math {
@@ -24,6 +27,7 @@ namespace Hexling::Core::Math {
 class MersenneTwister64 {
 public:
     static constexpr std::size_t kWords = 312;
+    static constexpr std::size_t kBlock = 52;  // words renewed at a time (a multiple of 4, at most 156, dividing 312)
 
     explicit MersenneTwister64(std::uint64_t seed) {
         std::uint64_t word = seed;
@@ -33,23 +37,50 @@ public:
             word = 6364136223846793005ULL * (word ^ (word >> 62)) + i;
             m_x[i] = word;
         }
+        m_x[kWords] = 0;  // renewed word 0's copy: written before it is read, zeroed so a copy reads no unset word
+    }
+    // A copy takes the state and only the numbers already made (the rest of the row is unset).
+    MersenneTwister64(const MersenneTwister64& other) { CopyFrom(other); }
+    MersenneTwister64& operator=(const MersenneTwister64& other) {
+        if (this != &other) CopyFrom(other);
+        return *this;
     }
 
+    // Whether blocks are renewed four words at a time where the processor can (the default) or
+    // two at a time; the same numbers either way. The last choice is answered. For tests: not
+    // to be changed while another thread draws.
+    static bool UseWideVectors(bool wide);
+
     // The next 64-bit number.
-    std::uint64_t operator()() { return Draw(m_next); }
+    std::uint64_t operator()() {
+        if (m_next == m_ready) Refill();
+        return m_out[m_next++];
+    }
 
     class Run {
     public:
-        // A position at the end of the state is the start of the next pass (the next draw renews word 0).
-        explicit Run(MersenneTwister64& twister)
-            : m_twister(twister), m_next(twister.m_next == kWords ? 0 : twister.m_next) {}
+        explicit Run(MersenneTwister64& twister) : m_twister(twister), m_next(twister.m_next) {}
         ~Run() { m_twister.m_next = m_next; }
         Run(const Run&) = delete;
         Run& operator=(const Run&) = delete;
-        std::uint64_t operator()() { return m_twister.Draw(m_next); }  // the generator's next number
-        // Whether the next `count` numbers all come from the running pass, so that `InPass` may draw them.
-        bool Holds(std::size_t count) const { return m_next + count <= kWords; }
-        std::uint64_t InPass() { return m_twister.Renew(m_next++); }  // the next number, known to be in the pass
+        std::uint64_t operator()() {  // the generator's next number
+            if (m_next == m_twister.m_ready) {
+                m_twister.m_next = m_next;
+                m_twister.Refill();
+                m_next = m_twister.m_next;
+            }
+            return m_twister.m_out[m_next++];
+        }
+        // Whether the next `count` numbers all come from the running pass, so that `InPass` may
+        // draw them; when they do, they are made here (the blocks they reach renewed).
+        bool Holds(std::size_t count) {
+            if (m_next == kWords) m_next = m_twister.m_ready = 0;  // the pass is used up: the next one
+            const std::size_t end = m_next + count;
+            if (end > kWords) return false;
+            while (m_twister.m_ready < end) m_twister.RenewBlock();
+            return true;
+        }
+        std::uint64_t InPass() { return m_twister.m_out[m_next++]; }  // the next number, known to be made
 
     private:
         MersenneTwister64& m_twister;
@@ -57,32 +88,16 @@ public:
     };
 
 private:
-    static constexpr std::size_t kShift = 156;
-    static constexpr std::uint64_t kMatrix = 0xB5026F5AA96619E9ULL;
-    static constexpr std::uint64_t kUpper = ~0ULL << 31;
-    static constexpr std::uint64_t kLower = (1ULL << 31) - 1;
+    // The next block renewed and tempered, a new pass begun when the last one is used up
+    // (out of line: once per block).
+    void Refill();
+    void RenewBlock();  // the block from m_ready (< kWords)
+    void CopyFrom(const MersenneTwister64& other);
 
-    std::uint64_t Draw(std::size_t& next) {
-        if (next == kWords) next = 0;
-        return Renew(next++);
-    }
-    std::uint64_t Renew(std::size_t i) {  // word i renewed and tempered
-        std::uint64_t* const x = m_x.data() + i;  // the word renewed, its neighbours at fixed offsets
-        const std::uint64_t following = x[1];
-        const std::uint64_t y = (x[0] & kUpper) | (following & kLower);
-        std::uint64_t z = x[kShift] ^ (y >> 1) ^ ((following & 1u) ? kMatrix : 0u);
-        x[0] = z;
-        x[kWords] = z;
-        z ^= (z >> 29) & 0x5555555555555555ULL;
-        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
-        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
-        z ^= z >> 43;
-        return z;
-    }
-
-    // Not zeroed: the seeding writes the first 312 words, every draw the copy it reads later.
-    std::array<std::uint64_t, 2 * kWords> m_x;
-    std::size_t m_next = kWords;
+    alignas(32) std::uint64_t m_x[kWords + 4];  // the state, word 0's renewed copy at 312; the rest pads a vector read
+    alignas(32) std::uint64_t m_out[kWords];    // the tempered numbers of the running pass, up to m_ready
+    std::size_t m_next = 0;                      // the next number's place in m_out
+    std::size_t m_ready = 0;                     // the numbers of the running pass made so far
 };
 
 }  // namespace Hexling::Core::Math

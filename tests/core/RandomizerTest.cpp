@@ -117,6 +117,68 @@ TEST(SystemRandomizerTest, TwisterRunsAndCopiesGiveTheStandardNumbers) {
     }
 }
 
+// The state is renewed a block at a time, two or four words per instruction: with either width,
+// runs that start and end at every place around the blocks' and the halves' edges, in the first
+// pass and later ones, and copies taken before the first draw and part-way through the first
+// pass (when the rest of the state is not yet renewed) give the standard's numbers.
+class TwisterWidthTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { m_before = MersenneTwister64::UseWideVectors(GetParam()); }
+    void TearDown() override { MersenneTwister64::UseWideVectors(m_before); }
+
+private:
+    bool m_before = true;
+};
+
+TEST_P(TwisterWidthTest, RunsFromEveryEdgeGiveTheStandardNumbers) {
+    const std::size_t block = MersenneTwister64::kBlock;
+    std::vector<std::size_t> edges;
+    for (std::size_t at = 0; at <= MersenneTwister64::kWords; at += block)
+        for (std::size_t near : {at, at + 1, at + 3}) edges.push_back(near);
+    edges.push_back(MersenneTwister64::kWords / 2 - 1);
+    for (const std::size_t drawnBefore : edges) {
+        for (const std::size_t length : {std::size_t{1}, std::size_t{2}, block - 1, block, block + 1, 2 * block + 5, std::size_t{200}}) {
+            for (const std::size_t passesBefore : {0, 1}) {
+                const std::uint64_t seed = 7 + drawnBefore;
+                std::mt19937_64 reference(seed);
+                MersenneTwister64 twister(seed);
+                std::size_t drawn = 0;
+                for (; drawn < passesBefore * MersenneTwister64::kWords + drawnBefore; ++drawn) ASSERT_EQ(twister(), reference());
+                {
+                    MersenneTwister64::Run run(twister);
+                    const bool inPass = run.Holds(length);
+                    EXPECT_EQ(inPass, drawnBefore % MersenneTwister64::kWords + length <= MersenneTwister64::kWords)
+                        << "before " << drawnBefore << " length " << length;
+                    for (std::size_t i = 0; i < length; ++i, ++drawn)
+                        ASSERT_EQ(inPass ? run.InPass() : run(), reference())
+                            << "before " << drawnBefore << " length " << length << " draw " << drawn;
+                }
+                for (int i = 0; i < 400; ++i, ++drawn) ASSERT_EQ(twister(), reference()) << "draw " << drawn;
+            }
+        }
+    }
+}
+
+TEST_P(TwisterWidthTest, CopiesInTheFirstPassGiveTheStandardNumbers) {
+    for (const int at : {0, 1, 51, 52, 53, 155, 156, 157, 250, 311, 312}) {
+        std::mt19937_64 reference(42);
+        MersenneTwister64 twister(42);
+        for (int i = 0; i < at; ++i) ASSERT_EQ(twister(), reference());
+        const MersenneTwister64 copy = twister;  // the state words and the numbers made so far
+        MersenneTwister64 assigned(1);
+        assigned = copy;
+        std::mt19937_64 referenceCopy = reference;
+        for (int i = 0; i < 700; ++i) {
+            const std::uint64_t expected = referenceCopy();
+            ASSERT_EQ(assigned(), expected) << "copy at " << at << " draw " << i;
+            ASSERT_EQ(twister(), expected) << "original after the copy at " << at << " draw " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, TwisterWidthTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Narrow"; });
+
 TEST(SystemRandomizerTest, InlineRangeDrawsWhatTheVirtualOneDraws) {
     VuSystemRandomizer a(42), b(42);
     IRandomizer& virtualB = b;

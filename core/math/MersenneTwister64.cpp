@@ -1,0 +1,107 @@
+#include "core/math/MersenneTwister64.h"
+
+#include <cstring>
+
+namespace Hexling::Core::Math {
+
+namespace {
+
+constexpr std::size_t kHalf = MersenneTwister64::kWords / 2;
+constexpr std::uint64_t kMatrix = 0xB5026F5AA96619E9ULL;
+constexpr std::uint64_t kUpper = ~0ULL << 31;
+constexpr std::uint64_t kLower = (1ULL << 31) - 1;
+
+static_assert(MersenneTwister64::kBlock % 4 == 0 && MersenneTwister64::kBlock <= kHalf &&
+                  MersenneTwister64::kWords % MersenneTwister64::kBlock == 0,
+              "a block is whole vectors, reads no word of its own, and the pass is whole blocks");
+
+typedef std::uint64_t Lanes2 __attribute__((vector_size(16)));
+typedef std::uint64_t Lanes4 __attribute__((vector_size(32)));
+
+// Words [from, to) renewed and tempered, `sizeof(V) / 8` at a time. `far` is the offset of the
+// word each one reads besides its own and the next: + 156 in the first half, - 156 in the second.
+// Inlined into each instruction set's routine (no vector crosses a call).
+template <class V>
+[[gnu::always_inline]] inline void RenewWords(std::uint64_t* x, std::uint64_t* out, std::size_t from, std::size_t to,
+                                              std::ptrdiff_t far) {
+    constexpr std::size_t kLanes = sizeof(V) / sizeof(std::uint64_t);
+    for (std::size_t i = from; i < to; i += kLanes) {
+        V own, next, other;
+        std::memcpy(&own, x + i, sizeof(V));
+        std::memcpy(&next, x + i + 1, sizeof(V));
+        std::memcpy(&other, x + static_cast<std::ptrdiff_t>(i) + far, sizeof(V));
+        const V y = (own & kUpper) | (next & kLower);
+        V z = other ^ (y >> 1) ^ (-(next & 1) & kMatrix);
+        std::memcpy(x + i, &z, sizeof(V));
+        z ^= (z >> 29) & 0x5555555555555555ULL;
+        z ^= (z << 17) & 0x71D67FFFEDA60000ULL;
+        z ^= (z << 37) & 0xFFF7EEE000000000ULL;
+        z ^= z >> 43;
+        std::memcpy(out + i, &z, sizeof(V));
+    }
+}
+
+template <class V>
+[[gnu::always_inline]] inline void RenewRange(std::uint64_t* x, std::uint64_t* out, std::size_t from, std::size_t to) {
+    const std::size_t split = from < kHalf && to > kHalf ? kHalf : (to <= kHalf ? to : from);
+    RenewWords<V>(x, out, from, split, static_cast<std::ptrdiff_t>(kHalf));
+    RenewWords<V>(x, out, split, to, -static_cast<std::ptrdiff_t>(kHalf));
+    if (from == 0) x[MersenneTwister64::kWords] = x[0];  // read by word 311
+}
+
+void RenewSse2(std::uint64_t* x, std::uint64_t* out, std::size_t from, std::size_t to) {
+    RenewRange<Lanes2>(x, out, from, to);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ZEPH_TWISTER_AVX2 1
+__attribute__((target("avx2"))) void RenewAvx2(std::uint64_t* x, std::uint64_t* out, std::size_t from, std::size_t to) {
+    RenewRange<Lanes4>(x, out, from, to);
+}
+
+bool HasAvx2() {
+    __builtin_cpu_init();  // may run before the constructors that would otherwise make it ready
+    return __builtin_cpu_supports("avx2");
+}
+const bool kHasAvx2 = HasAvx2();
+bool g_avx2 = kHasAvx2;
+#endif
+
+}  // namespace
+
+void MersenneTwister64::Refill() {
+    if (m_ready == kWords) m_next = m_ready = 0;  // the pass is used up: the next one
+    RenewBlock();
+}
+
+void MersenneTwister64::RenewBlock() {
+    const std::size_t from = m_ready;
+    m_ready = from + kBlock;
+#ifdef ZEPH_TWISTER_AVX2
+    if (g_avx2) {
+        RenewAvx2(m_x, m_out, from, from + kBlock);
+        return;
+    }
+#endif
+    RenewSse2(m_x, m_out, from, from + kBlock);
+}
+
+bool MersenneTwister64::UseWideVectors(bool wide) {
+#ifdef ZEPH_TWISTER_AVX2
+    const bool before = g_avx2;
+    g_avx2 = wide && kHasAvx2;
+    return before;
+#else
+    (void)wide;
+    return false;
+#endif
+}
+
+void MersenneTwister64::CopyFrom(const MersenneTwister64& other) {
+    std::memcpy(m_x, other.m_x, (kWords + 1) * sizeof(std::uint64_t));
+    std::memcpy(m_out, other.m_out, other.m_ready * sizeof(std::uint64_t));
+    m_next = other.m_next;
+    m_ready = other.m_ready;
+}
+
+}  // namespace Hexling::Core::Math
