@@ -280,7 +280,8 @@ void LeanBattle::StepPlayerDraw() {
     }
     const bool coolDowns = !m_doCoolDowns;
     m_doCoolDowns = true;
-    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // no card joins or leaves it here
+    const int current = Current();  // in a local: the countdowns' stores may alias the turn
+    const RefList& field = m_sides[static_cast<std::size_t>(current)].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
         const Ref ref = field[i];
         ReduceSummoningSickness(ref);
@@ -301,7 +302,7 @@ void LeanBattle::StepPlayerDraw() {
         }
     }
     m_directCard = 0;
-    DrawCard(Current());
+    DrawCard(current);
     SetPhase(CombatPhase::WaitingForCard);
 }
 

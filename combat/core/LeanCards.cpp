@@ -428,15 +428,22 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
         int* const end = begin + effects.size();
         int* kept = begin;
         std::uint32_t flags = 0;
-        for (int* at = begin; at != end; ++at) {
-            const Cast& c = m_casts[static_cast<std::size_t>(*at)];
-            if (GoesAtTurnEnd(c, endOfTurn, marks)) {
-                RemoveCast(*at);
-                continue;
+        const auto walk = [&](auto goes) {
+            for (int* at = begin; at != end; ++at) {
+                const Cast& c = m_casts[static_cast<std::size_t>(*at)];
+                if (goes(c)) {
+                    RemoveCast(*at);
+                    continue;
+                }
+                *kept++ = *at;
+                flags |= c.flags;
             }
-            *kept++ = *at;
-            flags |= c.flags;
-        }
+        };
+        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so.
+        if (marks == 0)
+            walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
+        else
+            walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
         if (kept != end) {
             // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
             for (const int* at = end; at != kept; --at) effects.pop_back();
