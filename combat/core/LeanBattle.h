@@ -430,7 +430,7 @@ private:
     template <Walk kWalk>
     void RunMadeAttack();
     template <Walk kWalk>
-    [[gnu::always_inline]] inline void RunMadeCast();
+    [[gnu::always_inline]] inline void RunMadeCast(const SlotSkill& skill);
     template <Walk kWalk>
     void RunMadeTeamEvent();
     // TotalUniqueIfPlayed once no other card of the side's field shares the card's base.

@@ -102,16 +102,17 @@ void LeanBattle::RunMadeTeamEvent() {
     if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
 }
 
-// A card's cast event the walk has just made (a skill or a self buff), run where it is made:
-// no attack, so no follow-ups. Its caster and targets are cards on the fields (no card leaves a
-// field while a phase runs), so its validation asks only their health.
+// A card's cast event the walk has just made (a skill or a self buff) of the slot's skill, run
+// where it is made: no attack, so no follow-ups. Its caster and targets are cards on the fields
+// (no card leaves a field while a phase runs), so its validation asks only their health, and
+// only for a skill whose dead targets are chosen again (read from the slot's own entry).
 template <LeanBattle::Walk kWalk>
-void LeanBattle::RunMadeCast() {
+void LeanBattle::RunMadeCast(const SlotSkill& skill) {
     ++m_eventsRun;
     TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) {
-        ValidateSkillTargets<true>();
+        if ((skill.definition ? skill.definition : &Skill(skill.id))->retargets) ValidateSkillTargets<true>();
         PerformSkillAction();
     } else {
         PerformSelfBuff();
@@ -219,7 +220,7 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
                 return true;
             } else {
                 for (;;) {
-                    RunMadeCast<kWalk>();
+                    RunMadeCast<kWalk>(skill);
                     if (c.cast.step > 0 && skill.id != Skills::Leadership) {
                         ++c.cast.step;  // the branch's one event has run
                         CastAfterEvent(skill, card, slot);
