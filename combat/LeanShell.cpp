@@ -123,7 +123,7 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
 
 // The paragons were adopted by the battle; the sides' AIs are told when the battle starts.
 LeanShell::LeanShell(CombatInstance& battle)
-    : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs(), battle.m_combatInfo)), m_core(m_kept->battle()) {
+    : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs())), m_core(m_kept->battle()) {
     const CombatInfo& info = battle.m_combatInfo;
     for (ParagonInstance* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
         if (paragon) PlayerInstance::AdoptParagon(*paragon);

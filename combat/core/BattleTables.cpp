@@ -232,7 +232,10 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
         memo = ParagonMemo{key, kept.level.get(), m_paragonEpoch};
         return *kept.level;
     }
-    if (!kept.level) kept.level = std::make_unique<ParagonLevel>();
+    if (!kept.level) {
+        Hold(paragon.paragonData);
+        kept.level = std::make_unique<ParagonLevel>();
+    }
     kept.epoch = m_paragonEpoch;
     ParagonLevel* entry = kept.level.get();
     entry->health = paragon.maxHealth();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cards/CardData.h"
@@ -165,13 +166,16 @@ public:
         const auto index = static_cast<std::size_t>(skill);
         return index < m_skillCount ? m_skillData[index] : m_noSkill;
     }
-    // Made on first use; a small direct-mapped memo answers the decks' repeated cards.
-    const CardLevel& Card(const CardData& data, int level) {
+    // Made on first use; a small direct-mapped memo answers the decks' repeated cards. The
+    // definition is held from its first use for the tables' life (see Hold).
+    const CardLevel& Card(const CardDataPtr& definition, int level) {
+        const CardData& data = *definition;
         const std::uint64_t hash =
             (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&data)) ^ static_cast<std::uint64_t>(level)) *
             0x9E3779B97F4A7C15ULL;
         Memo& memo = m_cardMemo[static_cast<std::size_t>(hash >> 54)];  // 1,024 entries
         if (memo.data == &data && memo.level == level) return *memo.entry;
+        Hold(definition);
         const CardLevel& entry = MakeCard(data, level);
         memo = Memo{&data, level, &entry};
         return entry;
@@ -251,6 +255,15 @@ private:
     std::unordered_map<std::string, std::uint32_t> m_baseKeys;
     std::vector<int> m_experienceCurve;
     KeptTeamSkills m_none;
+    // --- the skipped battle: definitions held ---
+    // The entries and memos are found by a definition's address: each card and paragon
+    // definition is held from the moment it is first looked up until the tables go, so that no
+    // other definition can take its address meanwhile (asked on a memo miss, so not per card).
+    void Hold(const std::shared_ptr<const void>& definition) {
+        if (definition && m_heldAddresses.insert(definition.get()).second) m_held.push_back(definition);
+    }
+    std::unordered_set<const void*> m_heldAddresses;
+    std::vector<std::shared_ptr<const void>> m_held;
 };
 
 }  // namespace Zeph::BattleCore

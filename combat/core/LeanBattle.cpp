@@ -105,7 +105,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             const auto ref = static_cast<Ref>(m_cardCount++);
             CardState& card = m_cards[ref];
             const CardData* data = (*it)->data().get();
-            card.def = data ? &m_tables.Card(*data, (*it)->upgradeLevel) : &m_tables.EmptyCard();
+            card.def = data ? &m_tables.Card((*it)->data(), (*it)->upgradeLevel) : &m_tables.EmptyCard();
             // The team bonus applies only while a battle is live and a bonus source is installed,
             // as the card model answers; otherwise the table values.
             const bool bonused = data && bonuses;

@@ -3,13 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 #include "cards/CardModelSeams.h"
 #include "cards/CharacterManager.h"
 #include "cards/CombatAnimInfo.h"
-#include "combat/CombatInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph {
@@ -44,24 +42,10 @@ struct KeptCore::Tables {
     Tables(const CharacterManager& catalogue, std::uint64_t contentGeneration, std::uint64_t tuningGeneration)
         : catalogue(&catalogue), contentGeneration(contentGeneration), tuningGeneration(tuningGeneration), tables(catalogue) {}
 
-    // Holds the definition; a small direct-mapped memo answers the decks' repeated ones.
-    template <typename T>
-    void Hold(const std::shared_ptr<T>& definition) {
-        const void* address = definition.get();
-        if (!address) return;
-        const void*& memo = memos[(reinterpret_cast<std::uintptr_t>(address) >> 4) & 255u];
-        if (memo == address) return;
-        if (held.insert(address).second) kept.push_back(definition);
-        memo = address;
-    }
-
     const CharacterManager* catalogue;
     std::uint64_t contentGeneration;
     std::uint64_t tuningGeneration;
     BattleCore::BattleTables tables;
-    std::array<const void*, 256> memos{};
-    std::unordered_set<const void*> held;
-    std::vector<std::shared_ptr<const void>> kept;
     // What the battle-time lookups answer (see DefinitionsBySkill).
     std::vector<std::shared_ptr<const SkillData>> definitions = DefinitionsBySkill(*catalogue, tables);
     // The animation entries a battle's presentation reads, copied: a reload of the catalogue
@@ -100,15 +84,6 @@ std::uint64_t TuningGeneration() {
     return tuning ? tuning->generation() : 0;
 }
 
-void HoldDefinitions(KeptCore::Tables& tables, const CombatInfo& info) {
-    for (const auto* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
-        if (paragon) tables.Hold(paragon->paragonData);
-    for (const auto* deck : {info.playerDeck.get(), info.opponentDeck.get()})
-        if (deck)
-            for (const auto& card : deck->cards)
-                if (card) tables.Hold(card->data());
-}
-
 }  // namespace
 
 KeptCore::KeptCore(std::shared_ptr<Tables> tables)
@@ -131,7 +106,7 @@ const CombatAnimInfo* KeptCore::AnimInfo(CombatAnimID id) const {
 
 const TeamSkillSet& KeptCore::TeamSkills(int reputation, CardTeam team) { return m_tables->tables.TeamSkills(reputation, team); }
 
-KeptCore::Ptr KeptCore::Take(const CharacterManager& catalogue, const CombatInfo& info) {
+KeptCore::Ptr KeptCore::Take(const CharacterManager& catalogue) {
     const std::uint64_t contentGeneration = catalogue.contentGeneration();
     const std::uint64_t tuningGeneration = TuningGeneration();
     std::shared_ptr<Tables> tables;
@@ -152,7 +127,6 @@ KeptCore::Ptr KeptCore::Take(const CharacterManager& catalogue, const CombatInfo
         tables = std::make_shared<Tables>(catalogue, contentGeneration, tuningGeneration);
     }
     if (CardModelSeams::profile().get()) tables->tables.ForgetParagons();
-    HoldDefinitions(*tables, info);
     return Ptr(core ? core : new KeptCore(std::move(tables)));
 }
 

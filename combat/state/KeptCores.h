@@ -29,7 +29,6 @@ namespace Zeph {
 class CharacterManager;
 class CombatAnimInfo;
 enum class CombatAnimID : int;
-struct CombatInfo;
 
 class KeptCore {
 public:
@@ -37,9 +36,9 @@ public:
         void operator()(KeptCore* core) const noexcept;  // kept for the next battle, or freed
     };
     using Ptr = std::unique_ptr<KeptCore, GiveBack>;
-    // A core over the tables of the catalogue and the tuning table as they are now, ready for
-    // a battle of the description (its definitions held by the tables).
-    static Ptr Take(const CharacterManager& catalogue, const CombatInfo& info);
+    // A core over the tables of the catalogue and the tuning table as they are now (the tables
+    // hold each card and paragon definition a battle looks up, for their life).
+    static Ptr Take(const CharacterManager& catalogue);
 
     BattleCore::LeanBattle& battle() { return *m_battle; }
     BattleCore::BattleTables& tables();

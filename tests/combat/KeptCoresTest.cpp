@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "bench/combat/replay/BattleReplay.h"
 #include "cards/CardModelSeams.h"
 #include "core/base/VuLogger.h"
 #include "combat/LeanShell.h"
+#include "combat/core/BattleTables.h"
 #include "combat/state/BattleTuning.h"
 #include "tests/combat/LeanCoreTestAccess.h"
 #include "tests/combat/ReplayWorldTest.h"
@@ -129,6 +131,22 @@ TEST_F(KeptCoresTest, ABattleOnTheCoreReadsThePlayersTeamLevelsAsTheyAreNow) {
         for (const int team : level->teamLevel) levels[i] += team;
     }
     EXPECT_LT(levels[0], levels[1]) << levels[0] << " " << levels[1];
+}
+
+TEST_F(KeptCoresTest, TheTablesAnswerEachCardDefinitionWithItsOwnValuesAfterTheLastOneWasLetGo) {
+    // The tables find a card's entry by its definition's address: a definition let go while
+    // they live could leave its address to the next one, which would be answered with the
+    // first one's values.
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    for (int attack = 1; attack <= 12; ++attack) {
+        auto definition = std::make_shared<Zeph::CardData>();
+        definition->attack = {Zeph::NullableInt(attack)};
+        definition->health = {Zeph::NullableInt(attack + 20)};
+        definition->duration = {Zeph::NullableInt(0)};
+        const Zeph::BattleCore::CardLevel& entry = tables.Card(definition, 0);
+        EXPECT_EQ(entry.attack, attack);
+        EXPECT_EQ(entry.health, attack + 20);
+    }
 }
 
 }  // namespace
