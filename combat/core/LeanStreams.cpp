@@ -15,13 +15,13 @@ namespace Zeph::BattleCore {
 
 void LeanBattle::CountEvent() {
     ++m_eventsRun;
-    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_event.kind == EventKind::Attack) ++m_attacksRun;
     if (m_sink) m_sink->OnEvent(m_event, *this);
 }
 
 void LeanBattle::RunEvent() {
     ++m_eventsRun;
-    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_event.kind == EventKind::Attack) ++m_attacksRun;
     if (m_sink) m_sink->OnEvent(m_event, *this);
     ValidateEvent();
     PerformEvent();
@@ -321,7 +321,7 @@ bool LeanBattle::WalkPhase() {
             const RefList& other = *c.other;
             const Ref defender = lane < other.count ? other[lane] : kNoRef;
             EventRecord& e = m_event;
-            e.kind = CombatEvent::Kind::Attack;
+            e.kind = EventKind::Attack;
             e.caster = e.attacker = attacker;
             e.lane = static_cast<std::int8_t>(lane);
             e.skill = Skills::none;
@@ -421,7 +421,7 @@ bool LeanBattle::NextTeamEvent() {
         e.proficiency = proficiency;
         e.teamSize = size;
         e.adaptLevel = adapt;
-        e.kind = CombatEvent::Kind::TeamSkill;
+        e.kind = EventKind::TeamSkill;
         e.action = Action::TeamSkill;
         e.caster = caster;
         e.skill = Skills::none;
