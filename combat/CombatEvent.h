@@ -18,6 +18,7 @@
 
 #include "cards/CombatAnimInfo.h"
 #include "cards/SkillData.h"
+#include "combat/core/BattleKinds.h"
 #include "combat/state/BattlePool.h"
 #include "core/base/HashedString.h"
 
@@ -129,7 +130,7 @@ private:
 // One step of a battle phase.
 class CombatEvent {
 public:
-    enum class Kind : int { None = 0, Attack = 1, Skill = 2, TeamSkill = 3 };
+    using Kind = BattleCore::EventKind;  // the battle core's event kinds
     using Context = std::variant<std::monostate, Skills, std::shared_ptr<TeamSkillAnimationData>>;
 
     ActionInfoPtr actionInfo;                                  // none: only plays animations

@@ -9,24 +9,14 @@
 #include <vector>
 
 #include "cards/SkillData.h"
+#include "combat/core/BattleKinds.h"
 
 namespace Zeph {
 
 class CardInstance;
 
-// Presentation hint passed when a status effect is taken off a card.
-enum class AnimHint : int {
-    None = 0,
-    Invalid = 1,
-    Attack = 2,
-    StartOfTurn = 3,
-    EndOfTurn = 4,
-    Disenchant = 5,
-    Invisibility = 6,
-    AddSkills = 7,
-    SkillDamageDepleted = 8,
-    Cleansed = 9,
-};
+// Presentation hint passed when a status effect is taken off a card (the battle core's).
+using AnimHint = BattleCore::AnimHint;
 
 
 class ICardObserver {

@@ -7,7 +7,8 @@
 # its left. Units are the top folders; each `services/<name>/` is a unit of its
 # own; `<folder>/ui/` is the folder's screen library (row 10), so model code can
 # never include its screens; `engine/` (all its subfolders, `engine/ui/` too),
-# `core/` and the `ui/` framework are one unit each. `fixtures/` (shipped-data
+# `core/` and the `ui/` framework are one unit each; the battle core `combat/core/` is a unit
+# below the rest of `combat/` (its shell), so it includes nothing of the shell's. `fixtures/` (shipped-data
 # helpers) and `bench/` may include the code but not `tests/`; `tests/` may
 # include anything. An include of a top folder that is not in the table fails
 # too, so a new folder gets a row first.
@@ -22,7 +23,7 @@ layers='
 3: persistence content
 4: rules
 5: ui
-6: cards combat
+6: cards combat/core combat
 7: backend
 8: profile
 9: rewards campaign pvp shop liveops analytics platform
@@ -63,6 +64,7 @@ find . \( -path './build*' -o -path './.git' \) -prune -o \
         if (p[1] == "services") return (k >= 3) ? "services/" p[2] : "services"
         if (p[1] == "engine" || p[1] == "core" || p[1] == "ui" || p[1] == "tests" || p[1] == "bench") return p[1]
         if (k >= 3 && p[2] == "ui") return p[1] "/ui"
+        if (k >= 3 && p[1] == "combat" && p[2] == "core") return "combat/core"
         return p[1]
     }
     function rankOf(u) {

@@ -29,8 +29,7 @@
 #include "cards/DeckInstance.h"
 #include "cards/ParagonInstance.h"
 #include "cards/StoryDeckData.h"
-#include "combat/CombatEvent.h"
-#include "combat/ICardObserver.h"
+#include "combat/core/BattleKinds.h"
 #include "combat/core/BattleTables.h"
 #include "core/math/Randomizers.h"
 
@@ -85,7 +84,7 @@ struct FollowUp {
 
 // One event of a phase stream.
 struct EventRecord {
-    CombatEvent::Kind kind = CombatEvent::Kind::None;
+    EventKind kind = EventKind::None;
     Action action = Action::Attack;
     Ref caster = kNoRef;
     Ref attacker = kNoRef;
@@ -591,7 +590,7 @@ private:
     }
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
         EventRecord& e = m_event;
-        e.kind = CombatEvent::Kind::Skill;
+        e.kind = EventKind::Skill;
         e.action = Action::Skill;
         e.caster = caster;
         e.attacker = e.defender = kNoRef;

@@ -15,13 +15,13 @@ namespace Zeph::BattleCore {
 
 void LeanBattle::CountEvent() {
     ++m_eventsRun;
-    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_event.kind == EventKind::Attack) ++m_attacksRun;
     TellEvent();
 }
 
 void LeanBattle::RunEvent() {
     ++m_eventsRun;
-    if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
+    if (m_event.kind == EventKind::Attack) ++m_attacksRun;
     TellEvent();
     ValidateEvent();
     PerformEvent();
@@ -337,7 +337,7 @@ bool LeanBattle::WalkPhase() {
             e.lane = static_cast<std::int8_t>(lane);
             const bool onCard = defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0;
             if (recordRead) {
-                e.kind = CombatEvent::Kind::Attack;
+                e.kind = EventKind::Attack;
                 e.caster = attacker;
                 e.skill = Skills::none;
                 e.slot = -1;
@@ -437,7 +437,7 @@ bool LeanBattle::NextTeamEvent() {
         e.proficiency = proficiency;
         e.teamSize = size;
         e.adaptLevel = adapt;
-        e.kind = CombatEvent::Kind::TeamSkill;
+        e.kind = EventKind::TeamSkill;
         e.action = Action::TeamSkill;
         e.caster = caster;
         e.skill = Skills::none;

@@ -23,6 +23,10 @@ core/base/Guid.cpp|engine/platform/Log.h|pass
 services/store/StoreClient.cpp|engine/frame/Runtime.h|pass
 services/store/StoreClient.cpp|services/ads/AdsClient.h|fail
 engine/net/UdpSocket.cpp|services/ads/AdsClient.h|fail
+combat/LeanShell.cpp|combat/core/LeanBattle.h|pass
+combat/core/LeanBattle.cpp|cards/CardInstance.h|pass
+combat/core/LeanBattle.h|combat/CombatEvent.h|fail
+cards/CardInstance.cpp|combat/core/LeanBattle.h|fail
 server/Replay.cpp|combat/CombatInstance.h|pass
 combat/CombatInstance.cpp|server/Replay.h|fail
 bench/combat/Bench.cpp|tests/combat/Support.h|fail
