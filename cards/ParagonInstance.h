@@ -66,6 +66,7 @@ public:
     // Death subscription; the token removes the handler.
     int SubscribeOnDied(DiedHandler handler);
     void UnsubscribeOnDied(int token);
+    bool HasDiedHandlers() const { return !m_onDied.empty(); }
 
     CardSkill GetCardSkill(int skillNumber) const { (void)skillNumber; return kEmptyCardSkill; }
     void ResetParagon();                             // full health, no reputation, no last card, no death handlers

@@ -26,15 +26,27 @@
 # the counts file, answers an unchanged profile from its cache. The profile only guides the
 # optimiser (branch layout, inlining, unrolling); it never changes what the code computes.
 
-set(ZEPH_BATTLE_CORE_OPTIONS "$<$<NOT:$<CONFIG:Debug>>:-O3;-fno-tree-vectorize>")
+# With GCC two more, each measured on the core compiled from its profile (the instruction count
+# of bench/README.md, skipped / bare per attack event, 1,949 / 1,640 without them): -fipa-pta,
+# points-to analysis across the functions of a file, so loads through the battle's arrays and
+# records are known not to alias more often (1,942 / 1,632), and a larger inlining limit for
+# functions not marked inline (--param=max-inline-insns-auto=60, GCC's -O3 default being 30:
+# 1,941 / 1,619; 6% more code); both together 1,932 / 1,610. Neither changes a result (no
+# floating-point or instruction-set option: the binary runs on any x86-64). Clang knows neither.
+# The vectoriser stays off: from the profile the core is the same with it or without it, and a
+# build without the profile (clang, a failed training) still gains from its being off.
+set(ZEPH_BATTLE_CORE_OPTIONS
+  "$<$<NOT:$<CONFIG:Debug>>:-O3;-fno-tree-vectorize>"
+  "$<$<AND:$<NOT:$<CONFIG:Debug>>,$<CXX_COMPILER_ID:GNU>>:-fipa-pta;--param=max-inline-insns-auto=60>")
 
 # Profile feedback needs GCC (10 or later), an optimised single-configuration build without
-# sanitizers or fuzzing, Ninja (the core's objects depend on a file another folder's command
-# makes) and the benchmark programs (the training program lives in bench/combat/).
+# sanitizers or fuzzing and Ninja (the core's objects depend on a file another folder's command
+# makes). The training program lives in bench/combat/training/; a build without the benchmarks
+# (the game's release build, tools/play.sh) builds it from the top folder.
 set(zeph_profile_supported OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 10
    AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
-   AND NOT ZEPH_SANITIZE AND NOT ZEPH_FUZZ AND ZEPH_BUILD_BENCH
+   AND NOT ZEPH_SANITIZE AND NOT ZEPH_FUZZ
    AND CMAKE_GENERATOR STREQUAL "Ninja")
   set(zeph_profile_supported ON)
 endif()
@@ -43,7 +55,7 @@ option(ZEPH_PROFILE_FEEDBACK
   ${zeph_profile_supported})
 if(ZEPH_PROFILE_FEEDBACK AND NOT zeph_profile_supported)
   message(STATUS "ZEPH_PROFILE_FEEDBACK is off for this build: it needs GCC 10 or later, an optimised "
-                 "build type without sanitizers or fuzzing, the Ninja generator and ZEPH_BUILD_BENCH")
+                 "build type without sanitizers or fuzzing and the Ninja generator")
   set(ZEPH_PROFILE_FEEDBACK OFF)
 endif()
 set(ZEPH_BATTLE_CORE_PROFILE_STAMP ${PROJECT_BINARY_DIR}/battle-core-profile/counts.sha256)
@@ -102,9 +114,18 @@ function(zeph_train_battle_core_profile core)
   set(work ${PROJECT_BINARY_DIR}/battle-core-profile)
   file(GENERATE OUTPUT ${work}/objects.cmake CONTENT
     "set(training_objects \"$<TARGET_OBJECTS:zeph_combat_core_training>\")\nset(core_objects \"$<TARGET_OBJECTS:${core}>\")\n")
+  # A build that measures the core (the benchmarks) must have its profile: there a failed
+  # training fails the build. Without the benchmarks (the game's release build) the core is
+  # then compiled without the profile, with a warning: the results are the same either way.
+  if(ZEPH_BUILD_BENCH)
+    set(required ON)
+  else()
+    set(required OFF)
+  endif()
   add_custom_command(OUTPUT ${ZEPH_BATTLE_CORE_PROFILE_STAMP}
     COMMAND ${CMAKE_COMMAND} -DTRAINER=$<TARGET_FILE:zeph_combat_training> -DOBJECTS=${work}/objects.cmake
-            -DSTAMP=${ZEPH_BATTLE_CORE_PROFILE_STAMP} -P ${PROJECT_SOURCE_DIR}/cmake/BattleCoreTraining.cmake
+            -DSTAMP=${ZEPH_BATTLE_CORE_PROFILE_STAMP} -DREQUIRED=${required}
+            -P ${PROJECT_SOURCE_DIR}/cmake/BattleCoreTraining.cmake
     DEPENDS zeph_combat_training ${work}/objects.cmake ${PROJECT_SOURCE_DIR}/cmake/BattleCoreTraining.cmake
     COMMENT "Training the battle core's profile"
     VERBATIM)

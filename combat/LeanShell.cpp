@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <typeinfo>
 #include <string>
@@ -15,6 +16,7 @@
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/math/Randomizers.h"
 #include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
@@ -239,7 +241,7 @@ bool LeanShell::NothingListens() const {
 void LeanShell::Update(float deltaTime) {
     m_quiet = Quiet();
     m_core.SetSink(m_quiet ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
-    Steps(deltaTime, 1, StepRun::OneFrame);
+    Steps<StepRun::OneFrame>(deltaTime, 1);
     Mirror();
 }
 
@@ -247,10 +249,63 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     if (maxSteps <= 0 || CombatInstance::IsOutcome(m_core.phase()) || !Quiet()) return 0;
     m_quiet = true;
     m_core.SetSink(&m_quietSink);
-    const int steps = Steps(stepSeconds, maxSteps, StepRun::WhileQuiet);
+    int steps = 0;
+    if (Unheard()) {
+        steps = Steps<StepRun::Unheard>(stepSeconds, maxSteps);
+        GiveUnheardNotes();
+    } else {
+        steps = Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
+    }
     m_core.SetSink(&m_quietSink);
     Mirror();
     return steps;
+}
+
+void LeanShell::GiveUnheardNotes() {
+    for (std::size_t side = 0; side < 2; ++side) {
+        std::uint64_t& teams = m_unheardTeams[side];
+        std::uint64_t& reputations = m_unheardReputationTeams[side];
+        if (ParagonInstance* paragon = teams | reputations ? Paragon(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam) : nullptr) {
+            for (std::uint64_t left = teams; left; left &= left - 1)
+                paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
+            for (std::uint64_t left = reputations; left; left &= left - 1) {
+                const int team = std::countr_zero(left);
+                RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, static_cast<CardTeam>(team),
+                                                                      m_unheardReputations[side][static_cast<std::size_t>(team)]);
+            }
+        }
+        teams = 0;
+        reputations = 0;
+    }
+}
+
+// Whether a quiet run calls nothing outside the battle until it stops: both sides play by the
+// AIs the core knows, the battle draws from the system generator itself, no event is left
+// running, and nothing hears the paragons (no death handler, no listener of their hits, team
+// reputations or fired team skills). Then nothing can read the battle, or start hearing it,
+// between two of the run's frames.
+bool LeanShell::Unheard() {
+    if (m_shownStep != ShownStep::Next) return false;
+    if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
+    if (!m_corePlays[0] || !m_corePlays[1]) return false;
+    const Hexling::Core::Math::IRandomizer& randomizer = m_battle.randomizer();
+    if (typeid(randomizer) != typeid(Hexling::Core::Math::VuSystemRandomizer)) return false;
+    for (const PlayerTeam team : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam})
+        if (const ParagonInstance* paragon = Paragon(team); paragon && paragon->HasDiedHandlers()) return false;
+    // The bus's answer holds for every battle of the thread until its listeners change.
+    thread_local std::uint64_t answeredAt = ~std::uint64_t{0};
+    thread_local bool paragonsUnheard = false;
+    const std::uint64_t version = Hexling::Core::VuEvents::RegistrationVersion();
+    if (version != answeredAt) {
+        static const CombatServices::EventName paragonEvents[] = {
+            CombatServices::EventName(ParagonInstance::EVENT_PARAGON_HEALTH_CHANGED),
+            CombatServices::EventName(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED),
+            CombatServices::EventName(ParagonInstance::EVENT_TEAM_SKILL_USED)};
+        paragonsUnheard = std::none_of(std::begin(paragonEvents), std::end(paragonEvents),
+                                       [](const CombatServices::EventName& name) { return name.Heard(); });
+        answeredAt = version;
+    }
+    return paragonsUnheard;
 }
 
 inline float LeanShell::QuietStep(float seconds) const {
@@ -269,9 +324,43 @@ inline float LeanShell::QuietStep(float seconds) const {
 // hearing the battle is asked only after a step that may have run code from outside the
 // battle (a listener of what the quiet run still raises in its phase streams, an AI the
 // core does not play, the set-up's deal sound): the other steps call nothing outside.
-int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
+// Unheard (nothing outside the battle runs until the run stops, see Unheard), nothing can read
+// the battle or start hearing it between two frames: its phase, turn, round and counts are
+// mirrored once when the run stops, and nothing is asked between the frames.
+template <LeanShell::StepRun kRun>
+int LeanShell::Steps(float seconds, int maxSteps) {
     using BattleCore::kNoRef;
-    const std::uint64_t listeners = run == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
+    constexpr bool kQuiet = kRun != StepRun::OneFrame;
+    constexpr bool kUnheard = kRun == StepRun::Unheard;
+    const std::uint64_t listeners = kRun == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
+    // Unheard, a frame whose two timers are both at or below 0 steps by `seconds` alone, and a
+    // phase timer at or below 0 stays there (nothing in such a run sets a timer but a death's
+    // wait): such frames are counted, and their subtractions from the phase timer and additions
+    // to the time so far made in the same order when the phase timer is next read exactly or
+    // set, or the run stops (nothing else reads the timers meanwhile).
+    const float plainStep = seconds + 0.0f;  // QuietStep with both timers at or below 0
+    const bool countPlain = kUnheard && m_battle.mSecondsUntilAction <= 0 && plainStep > 0;
+    bool plain = countPlain && m_battle.mPhaseTimer <= 0;  // the next frame steps by plainStep
+    int timerDue = 0;
+    int soFarDue = 0;
+    const auto settle = [&] {
+        for (; timerDue > 0; --timerDue) m_battle.mPhaseTimer -= plainStep;
+        for (; soFarDue > 0; --soFarDue) m_battle.mSecondsSoFar += plainStep;
+    };
+    // A frame's step of the phase timer (and of the time so far at a step's start); its step.
+    const auto frameTimers = [&](bool stepStart) {
+        if (kUnheard && plain) {
+            ++timerDue;
+            if (stepStart) ++soFarDue;
+            return plainStep;
+        }
+        settle();
+        const float deltaTime = QuietStep(seconds);
+        m_battle.mPhaseTimer -= deltaTime;
+        if (stepStart) m_battle.mSecondsSoFar += deltaTime;
+        plain = countPlain && m_battle.mPhaseTimer <= 0;
+        return deltaTime;
+    };
     int steps = 1;
     // While quiet, after a step that called nothing outside the battle and left it in a phase
     // whose step calls nothing outside either, the next frame starts here, without the switch
@@ -280,27 +369,26 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
     // No shown event runs in such a frame (each one follows a step outside the phase streams or
     // a stream run through), and the time since a shown event's start is read only by that
     // event, after it set it to 0: the frame leaves it as it is.
-    const auto nextQuietFrame = [this, seconds, maxSteps, &steps] {
+    const auto nextQuietFrame = [maxSteps, &steps, &frameTimers] {
         if (steps >= maxSteps) return false;
         ++steps;
-        m_battle.mPhaseTimer -= QuietStep(seconds);
+        frameTimers(false);
         return true;
     };
     // Whether something may hear the battle now, after a step that ran code from outside it.
-    const auto heardSince = [this, listeners] {
-        return m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners;
+    const auto heardSince = [&] {
+        return !kUnheard &&
+               (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners);
     };
     for (;; ++steps) {
         float deltaTime = seconds;
         bool calledOut = true;  // the step may have run code from outside the battle
-        if (run == StepRun::WhileQuiet) {
-            deltaTime = QuietStep(seconds);
-            m_battle.mPhaseTimer -= deltaTime;
-            m_battle.mSecondsSoFar += deltaTime;
+        if constexpr (kQuiet) {
+            deltaTime = frameTimers(true);
             // No sink outside the phase streams (which run with the quiet sink: it hears no card
             // changes, only the paragons' hits and team reputations); an event left running by
             // observers who went keeps the quiet sink.
-            m_core.SetSink(m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
+            m_core.SetSink(kUnheard || m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
         }
         switch (m_core.phase()) {
             case CombatPhase::Setup: {
@@ -325,10 +413,11 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     break;
                 }
                 CombatAI* ai = nullptr;
-                if (run == StepRun::WhileQuiet) {
-                    if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
+                if constexpr (kQuiet) {
+                    // Unheard, nothing outside sets the AIs again while the run lasts.
+                    if (!kUnheard && m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
                     ai = m_quietAI[static_cast<std::size_t>(side)];
-                    calledOut = !m_corePlays[static_cast<std::size_t>(side)];
+                    calledOut = !kUnheard && !m_corePlays[static_cast<std::size_t>(side)];
                 } else {
                     ai = m_battle.AIOf(m_core.turn());
                     calledOut = !(ai && CorePlays(side, *ai));
@@ -336,24 +425,31 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 if (!ai) break;  // the side's player plays by hand (PlayCard)
                 const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
-                PlayChosen(side, card, side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition);
+                const WorldPosition& from = side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition;
+                if constexpr (kUnheard) {
+                    // The play statistic's listener check answers no: nothing listens to it while quiet.
+                    m_playPosition = from;
+                    m_core.PlayCard(side, card);
+                } else {
+                    PlayChosen(side, card, from);
+                }
                 // Quiet, the card lands in the next frame (nothing set the landing's wait).
-                if (!(run == StepRun::WhileQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
+                if (!(kQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
                     break;
             }
                 [[fallthrough]];
             case CombatPhase::WaitingForCardToLand:
-                if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
+                if ((kUnheard && plain) || m_battle.mPhaseTimer <= 0) m_core.BeginLanding();  // plain: at or below 0
                 calledOut = false;
                 // Quiet, the before-combat stream follows in the next frame.
-                if (!(run == StepRun::WhileQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
+                if (!(kQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
                       nextQuietFrame()))
                     break;
                 [[fallthrough]];
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
                 calledOut = true;
-                if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
+                if (!kUnheard && (m_battle.IsWatched() || m_shownStep != ShownStep::Next)) {
                     if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
                         Mirror();
                         PushTeamSkillPreviews(false);
@@ -362,10 +458,10 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     UpdateShownStream(deltaTime);
                     break;
                 }
-                if (run == StepRun::WhileQuiet) {
+                if constexpr (kQuiet) {
                     // The combat stream, then the turn's end, follow frame by frame while nothing
                     // started hearing the battle (asked after each stream, as at a step's end).
-                    m_core.SetSink(&m_quietStreamSink);
+                    m_core.SetSink(kUnheard ? static_cast<BattleCore::IBattleSink*>(&m_unheardStreamSink) : &m_quietStreamSink);
                     m_core.RunPhaseStream();
                     while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream();
                     m_core.SetSink(nullptr);
@@ -391,13 +487,16 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     if (m_core.DamageOverTime()) {
                         m_turnEnd = TurnEnd::DeathWait;
                         m_battle.mPhaseTimer = m_battle.m_deathDuration;
+                        timerDue = 0;  // the counted frames' subtractions would be overwritten
+                        plain = countPlain && m_battle.mPhaseTimer <= 0;
                         break;
                     }
                     m_turnEnd = TurnEnd::HandOver;
-                    if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
+                    if (!kUnheard && m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
                 } else {
                     if (!m_quiet) CheckForBurnLoop();
                     if (m_turnEnd == TurnEnd::DeathWait) {
+                        if constexpr (kUnheard) settle();
                         if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
                         break;
                     }
@@ -411,7 +510,7 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                     if (!m_quiet && m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
                 }
                 // Quiet, the clean-up and the next turn's draw follow in the next two frames.
-                if (run == StepRun::WhileQuiet && m_shownStep == ShownStep::Next && nextQuietFrame() &&
+                if (kQuiet && (kUnheard || m_shownStep == ShownStep::Next) && nextQuietFrame() &&
                     !m_battle.cleanupLock().IsLocked()) {
                     m_core.StepRoundCleanup();
                     if (nextQuietFrame()) m_core.StepPlayerDraw();
@@ -423,9 +522,12 @@ int LeanShell::Steps(float seconds, int maxSteps, StepRun run) {
                 break;
             default: break;
         }
-        if (run == StepRun::OneFrame) return steps;
-        MirrorState();
-        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
+        if constexpr (!kQuiet) return steps;
+        if constexpr (!kUnheard) MirrorState();
+        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) {
+            if constexpr (kUnheard) settle();
+            return steps;
+        }
         if (calledOut && heardSince()) return steps;
     }
 }
@@ -605,9 +707,13 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
     paragon->setHealth(health);
 }
 
-void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
+void LeanShell::KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation) {
     if (ParagonInstance* paragon = Paragon(team))
         RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, cardTeam, reputation);
+}
+
+void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
+    KeepTeamReputation(team, cardTeam, reputation);
     static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
     CombatServices::Dispatch(repChanged);
 }

@@ -65,7 +65,8 @@ public:
     // While nothing hears the battle (see Quiet), up to maxSteps steps in one call, each as an
     // Update with the time to the next wake-up; the steps run (0: not quiet). It stops at the
     // outcome or once something may hear the battle (an observer, a tap, the sides built, a
-    // listener joining or leaving the bus).
+    // listener joining or leaving the bus). A run that calls nothing outside the battle (see
+    // Unheard) leaves the battle as those steps would, with nothing told or mirrored between them.
     int RunQuietly(float stepSeconds, int maxSteps);
     // --- the battle's controller ---
     bool PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position);  // a hand card of the side to move
@@ -118,13 +119,24 @@ private:
     // Quiet): the paragons' hits and team reputations, the battle's own state. The one a quiet
     // run's phase streams run with also announces each self buff and fired team skill as its
     // event starts (see Announcing).
-    // Whether a quiet sink announces the events it is told (EventPerformed).
-    enum class Announcing : std::uint8_t { No, AsEventsStart };
+    // Whether a quiet sink announces the events it is told (EventPerformed); Unheard: a run in
+    // which nothing hears the paragons either (see Unheard), so a hit, a team reputation and a
+    // fired team skill are only kept on the paragon, with no listener asked.
+    enum class Announcing : std::uint8_t { No, AsEventsStart, Unheard };
     template <Announcing kAnnouncing>
     class QuietSinkOf final : public BattleCore::IBattleSink {
     public:
         explicit QuietSinkOf(LeanShell& shell) : m_shell(shell) {}
         bool HearsCardChanges() const override { return false; }  // it keeps none of them
+        // Only the events it announces, or notes (an unheard run's fired team skills); none when
+        // it does neither.
+        std::uint32_t HeardEvents() const override {
+            using Sink = BattleCore::IBattleSink;
+            if constexpr (kAnnouncing == Announcing::AsEventsStart)
+                return Sink::EventBit(BattleCore::Action::SelfBuff) | Sink::EventBit(BattleCore::Action::TeamSkill);
+            if constexpr (kAnnouncing == Announcing::Unheard) return Sink::EventBit(BattleCore::Action::TeamSkill);
+            return 0;
+        }
         void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
         void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
         // A self buff's or team skill's event calls nothing outside the battle from its start to
@@ -132,15 +144,25 @@ private:
         // in the same order among the shell's bus events as after it.
         void OnEvent(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override {
             if constexpr (kAnnouncing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
+            if constexpr (kAnnouncing == Announcing::Unheard)
+                if (event.action == BattleCore::Action::TeamSkill) m_shell.NoteTeamSkillUnheard(event);
         }
         void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnFinished(const BattleCore::LeanBattle&) override {}
         void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) override {
-            m_shell.OnParagonHealthChanged(team, previous, core);
+            if constexpr (kAnnouncing == Announcing::Unheard) {
+                // The hit as the paragon takes it with nobody hearing: its health follows the core's.
+                if (ParagonInstance* paragon = m_shell.Paragon(team)) paragon->setHealth(core.paragonHealth(team));
+            } else {
+                m_shell.OnParagonHealthChanged(team, previous, core);
+            }
         }
         void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle& core) override {
-            m_shell.OnTeamReputation(team, cardTeam, reputation, core);
+            if constexpr (kAnnouncing == Announcing::Unheard)
+                m_shell.KeepTeamReputationUnheard(team, cardTeam, reputation);
+            else
+                m_shell.OnTeamReputation(team, cardTeam, reputation, core);
         }
 
     private:
@@ -157,10 +179,15 @@ private:
     bool CorePlays(int side, const CombatAI& ai);  // the side's AI is the shipped one the core plays it by
     void SeeSideAIs();  // a quiet run's answers about both sides' AIs, as the battle holds them now
 
+    // Whether a quiet run would call nothing outside the battle until it stops (see RunQuietly).
+    bool Unheard();
+
     // The phase machine's steps: one (a frame's), or while quiet up to maxSteps frames' steps,
-    // each frame's time the step to the next wake-up from `seconds`; the steps run.
-    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
-    int Steps(float seconds, int maxSteps, StepRun run);
+    // each frame's time the step to the next wake-up from `seconds`; the steps run. Unheard: a
+    // quiet run that calls nothing outside the battle (see Unheard).
+    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet, Unheard };
+    template <StepRun kRun>
+    int Steps(float seconds, int maxSteps);
     // The battle's StepToNextWakeUp of an unwatched battle (a quiet run's frames are never
     // watched: it stops at the first step after which something may watch), the same number:
     // the largest of 0 and the two timers, the first of equals, as std::max of the three.
@@ -187,6 +214,29 @@ private:
     }
     void AnnouncePerformed(const BattleCore::EventRecord& record);
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
+    bool NoteTeamSkillUsed(const BattleCore::EventRecord& record);  // the paragon's note of its team: true when new
+    // In a run nothing hears, the teams are noted as bits per side, the last reputation of each
+    // team kept, and both given to the paragons when the run stops (nothing reads them before).
+    void KeepTeamReputationUnheard(PlayerTeam team, CardTeam cardTeam, int reputation) {
+        const auto index = static_cast<unsigned>(static_cast<int>(cardTeam));
+        if (index >= 64) return KeepTeamReputation(team, cardTeam, reputation);
+        const std::size_t side = team == PlayerTeam::AwayTeam ? 1 : 0;
+        m_unheardReputations[side][index] = reputation;
+        m_unheardReputationTeams[side] |= std::uint64_t{1} << index;
+    }
+    void NoteTeamSkillUnheard(const BattleCore::EventRecord& record) {
+        const auto team = static_cast<unsigned>(static_cast<int>(record.team));
+        if (team < 64) {
+            m_unheardTeams[TeamOf(record.caster) == PlayerTeam::AwayTeam ? 1 : 0] |= std::uint64_t{1} << team;
+            return;
+        }
+        NoteTeamSkillUsed(record);
+    }
+    void GiveUnheardNotes();
+    std::array<std::uint64_t, 2> m_unheardTeams{};
+    std::array<std::uint64_t, 2> m_unheardReputationTeams{};
+    std::array<std::array<int, 64>, 2> m_unheardReputations{};
+    void KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation);  // on the paragon
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
     // The battle card of a core card when somebody watches it, else none.
@@ -213,6 +263,7 @@ private:
     // A quiet run's phase stream, run through by the core with no listener: the shell's part of
     // each event told by this sink as the event starts.
     QuietSinkOf<Announcing::AsEventsStart> m_quietStreamSink{*this};
+    QuietSinkOf<Announcing::Unheard> m_unheardStreamSink{*this};  // the same in a run nothing hears (see Unheard)
     bool m_quiet = false;             // what Quiet answered at the last step
     // While quiet, the sides' AIs change only through the battle's SetAI (the sides are not
     // built), so the answers hold until its count of changes moves.

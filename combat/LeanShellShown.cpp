@@ -151,10 +151,14 @@ void LeanShell::AnnouncePerformed(const BattleCore::EventRecord& record) {
     if (record.action == Action::TeamSkill) AnnounceTeamSkill(record);
 }
 
+bool LeanShell::NoteTeamSkillUsed(const BattleCore::EventRecord& record) {
+    ParagonInstance* paragon = Paragon(TeamOf(record.caster));
+    return !paragon || paragon->teamSkillTeamsUsed.insert(record.team).second;
+}
+
 void LeanShell::AnnounceTeamSkill(const BattleCore::EventRecord& record) {
     const PlayerTeam side = TeamOf(record.caster);
-    bool isNewTeam = true;
-    if (ParagonInstance* paragon = Paragon(side)) isNewTeam = paragon->teamSkillTeamsUsed.insert(record.team).second;
+    const bool isNewTeam = NoteTeamSkillUsed(record);
     using NV = CombatServices::NamedValue;
     static const CombatServices::EventName teamSkillUsed(ParagonInstance::EVENT_TEAM_SKILL_USED);
     if (!teamSkillUsed.Heard()) return;  // no parameters made for nobody

@@ -14,6 +14,26 @@ int TuningInt(const char* key) {
     return table ? table->GetInt(key) : Pemble::Core::VuStaticVariables::DEFAULT_INT;
 }
 
+// --- phase walks and the team-skill stream ---
+// A slot whose visit by the phase walk changes nothing: a skill the card cast branch makes
+// nothing of (it acts on attacks or not at all), with no cooldown for the slot's entry to start
+// and not aimed at the opposing side (whose stealth would count down after the cast).
+bool SlotCastsNothing(const SlotSkill& slot) {
+    switch (slot.id) {
+        case Skills::Rage:
+        case Skills::DoubleAttack:
+        case Skills::Poison:
+        case Skills::Slime:
+        case Skills::Leech:
+        case Skills::Counterattack:
+        case Skills::FirstStrike:
+        case Skills::Adapt:
+        case Skills::RandomPoison:
+        case Skills::RandomBurn: return slot.coolDown < 1 && !slot.offensive;
+        default: return false;
+    }
+}
+
 std::uint32_t EffectFlagsOf(const SkillEntry& c) {
     std::uint32_t f = 0;
     switch (c.id) {
@@ -166,7 +186,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
             : skill.skillID == Skills::Challenge                                       ? SlotSkill::kChallenged
                                                                                        : std::uint8_t{0};
         if (skill.skillID != Skills::none) ++entry->skillCount;
-        if (skill.skillID != Skills::none) {
+        if (skill.skillID != Skills::none && !SlotCastsNothing(entry->slots[static_cast<std::size_t>(slot)])) {
             const CombatPhase activation = entry->slots[static_cast<std::size_t>(slot)].activation;
             const auto bit = static_cast<std::uint8_t>(1u << slot);
             if (activation == CombatPhase::Setup) entry->everyPhaseSlots |= bit;
@@ -228,12 +248,21 @@ const ParagonLevel& BattleTables::Paragon(const ParagonInstance& paragon) {
     return *entry;
 }
 
-const TeamSkillSet& BattleTables::LookUpTeamSkills(int reputation, CardTeam team) {
+const BattleTables::KeptTeamSkills& BattleTables::LookUpTeamSkills(int reputation, CardTeam team) {
     if (team == CardTeam::None) return m_none;
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(reputation)) << 8) |
                               static_cast<std::uint64_t>(static_cast<int>(team) & 0xFF);
     auto found = m_teamSkills.find(key);
-    if (found == m_teamSkills.end()) found = m_teamSkills.emplace(key, m_catalogue.GetTeamSkillSet(reputation, team)).first;
+    if (found == m_teamSkills.end()) {
+        KeptTeamSkills kept{m_catalogue.GetTeamSkillSet(reputation, team)};
+        for (std::size_t i = 0; i < kept.set.size() && i < kept.slots.size(); ++i) {
+            const TeamSkill& s = kept.set[i];
+            kept.slots[i] = SlotSkill{.id = s.skillID, .team = s.myTeam.value_or(CardTeam::None), .hasTeam = s.myTeam.has_value(),
+                                      .intensity = s.intensity};
+            kept.slots[i].definition = &Skill(s.skillID);
+        }
+        found = m_teamSkills.emplace(key, kept).first;
+    }
     const auto t = static_cast<std::size_t>(static_cast<int>(team));
     const auto r = static_cast<std::size_t>(static_cast<unsigned>(reputation));
     if (t < static_cast<std::size_t>(kTeams) && r < kFlatReputations) m_teamSkillsFlat[t][r] = &found->second;

@@ -140,7 +140,8 @@ struct CardLevel {
     int counterSlot = -1;          // the first Counterattack slot
     int slimeSlot = -1;            // the first Slime slot
     // Slots cast in every phase (activation Setup), and those cast in the BeforeCombat or the
-    // Combat phase by a card without sickness: one bit per slot.
+    // Combat phase by a card without sickness: one bit per slot. A slot whose cast changes
+    // nothing (a passive skill without cooldown, not aimed at the opposing side) has none.
     std::uint8_t everyPhaseSlots = 0;
     std::uint8_t beforeCombatSlots = 0;
     std::uint8_t combatSlots = 0;
@@ -182,11 +183,19 @@ public:
     void ForgetParagons() { ++m_paragonEpoch; }
     // Made on first use; empty for None. A team's set at a low reputation is answered from a
     // flat table once asked (the sets stay where the map made them).
-    const TeamSkillSet& TeamSkills(int reputation, CardTeam team) {
+    const TeamSkillSet& TeamSkills(int reputation, CardTeam team) { return KeptSkills(reputation, team).set; }
+    // --- phase walks and the team-skill stream ---
+    // A team's set with each skill as the slot skill its paragon casts (the skill's entry in
+    // these tables, no cooldown), made once with the set.
+    struct KeptTeamSkills {
+        TeamSkillSet set;
+        std::array<SlotSkill, 3> slots{};
+    };
+    const KeptTeamSkills& KeptSkills(int reputation, CardTeam team) {
         const auto t = static_cast<std::size_t>(static_cast<int>(team));
         const auto r = static_cast<std::size_t>(static_cast<unsigned>(reputation));
         if (t < static_cast<std::size_t>(kTeams) && r < kFlatReputations)
-            if (const TeamSkillSet* kept = m_teamSkillsFlat[t][r]) return *kept;
+            if (const KeptTeamSkills* kept = m_teamSkillsFlat[t][r]) return *kept;
         return LookUpTeamSkills(reputation, team);
     }
     // Makes the team-skill entries of every team at reputations 0 to `below` - 1 now, so they
@@ -214,8 +223,8 @@ private:
     const CardLevel& MakeCard(const CardData& data, int level);
     // --- phase walks and the team-skill stream ---
     static constexpr std::size_t kFlatReputations = 64;
-    const TeamSkillSet& LookUpTeamSkills(int reputation, CardTeam team);  // the map, and the flat table's entry
-    std::array<std::array<const TeamSkillSet*, kFlatReputations>, kTeams> m_teamSkillsFlat{};
+    const KeptTeamSkills& LookUpTeamSkills(int reputation, CardTeam team);  // the map, and the flat table's entry
+    std::array<std::array<const KeptTeamSkills*, kFlatReputations>, kTeams> m_teamSkillsFlat{};
     std::uint32_t BaseKey(const std::string& id);
     std::array<Memo, 1024> m_cardMemo{};
     struct ParagonMemo {
@@ -238,10 +247,10 @@ private:
     };
     std::unordered_map<std::uint64_t, KeptParagon> m_paragons;
     std::uint32_t m_paragonEpoch = 0;
-    std::unordered_map<std::uint64_t, TeamSkillSet> m_teamSkills;
+    std::unordered_map<std::uint64_t, KeptTeamSkills> m_teamSkills;
     std::unordered_map<std::string, std::uint32_t> m_baseKeys;
     std::vector<int> m_experienceCurve;
-    TeamSkillSet m_none;
+    KeptTeamSkills m_none;
 };
 
 }  // namespace Zeph::BattleCore

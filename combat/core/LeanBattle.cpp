@@ -73,6 +73,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_turn = startingTeam ? *startingTeam : (Range(0, 100) % 2 == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
     m_phase = CombatPhase::Setup;
     m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
+    m_heardEvents = sink ? sink->HeardEvents() : 0u;
 
     const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
     const SideSetup* setups[2] = {&home, &away};
@@ -279,13 +280,20 @@ void LeanBattle::StepPlayerDraw() {
     }
     const bool coolDowns = !m_doCoolDowns;
     m_doCoolDowns = true;
-    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // no card joins or leaves it here
+    const int current = Current();  // in a local: the countdowns' stores may alias the turn
+    const RefList& field = m_sides[static_cast<std::size_t>(current)].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
         const Ref ref = field[i];
         ReduceSummoningSickness(ref);
         RemoveStartOfTurnSkills(ref);
         CardState& card = m_cards[ref];
-        if (coolDowns && card.health > 0) {
+        // Few cards ever start a cooldown: the four flags are read together (the first two
+        // slots' in one load) and a card with none is passed by.
+        std::uint16_t firstSlots = 0;
+        std::memcpy(&firstSlots, card.hasCooldown.data(), sizeof(firstSlots));
+        const bool running = (static_cast<unsigned>(firstSlots) | static_cast<unsigned>(card.hasCooldown[2]) |
+                              static_cast<unsigned>(card.hasDoubleAttackCooldown)) != 0;
+        if (coolDowns && running && card.health > 0) {
             // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
             card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
             card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
@@ -294,7 +302,7 @@ void LeanBattle::StepPlayerDraw() {
         }
     }
     m_directCard = 0;
-    DrawCard(Current());
+    DrawCard(current);
     SetPhase(CombatPhase::WaitingForCard);
 }
 
@@ -352,27 +360,32 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     const int inHand = side.hand.IndexOf(ref);
     if (inHand < 0) return false;
     CardState& card = m_cards[ref];
+    // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
+    const CardLevel& def = *card.def;
+    const std::uint32_t base = def.baseKey;
+    const CardTeam team = def.team;
     side.hand.EraseAt(inHand);
     side.field.push_back(ref);
     card.onField = true;
     side.allPlayed.push_back(ref);
     side.hasPlayedCard = true;
-    bool unique = true;
-    for (int i = 0; i < side.playedBaseCount; ++i)
-        if (side.playedBases[static_cast<std::size_t>(i)] == card.def->baseKey) {
-            unique = false;
-            break;
+    const int bases = side.playedBaseCount;
+    int at = 0;
+    while (at < bases && side.playedBases[static_cast<std::size_t>(at)] != base) ++at;
+    if (at == bases) {  // the first of its base the side plays
+        if (bases < kMaxSideCards) {
+            side.playedBases[static_cast<std::size_t>(bases)] = base;
+            side.playedBaseCount = bases + 1;
         }
-    if (unique) {
-        if (side.playedBaseCount < kMaxSideCards) side.playedBases[static_cast<std::size_t>(side.playedBaseCount++)] = card.def->baseKey;
-        const CardTeam team = card.def->team;
-        bool counted = false;
-        for (int i = 0; i < side.uniqueTeamCount && !counted; ++i)
-            if (side.uniqueTeam[static_cast<std::size_t>(i)].first == team) {
-                ++side.uniqueTeam[static_cast<std::size_t>(i)].second;
-                counted = true;
-            }
-        if (!counted && side.uniqueTeamCount < kTeams) side.uniqueTeam[static_cast<std::size_t>(side.uniqueTeamCount++)] = {team, 1};
+        const int teams = side.uniqueTeamCount;
+        int t = 0;
+        while (t < teams && side.uniqueTeam[static_cast<std::size_t>(t)].first != team) ++t;
+        if (t < teams)
+            ++side.uniqueTeam[static_cast<std::size_t>(t)].second;
+        else if (teams < kTeams) {
+            side.uniqueTeam[static_cast<std::size_t>(teams)] = {team, 1};
+            side.uniqueTeamCount = teams + 1;
+        }
     }
     if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
     SetPhase(CombatPhase::WaitingForCardToLand);
@@ -456,22 +469,25 @@ void LeanBattle::EndTurn() {
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    const int count = field.count;
     int i = 0;
-    while (i < field.count && m_cards[field[i]].health >= 1) ++i;
+    while (i < count && m_cards[field[i]].health >= 1) ++i;
+    if (i == count) return;
     // From the first dead card on, the dead leave in field order, each told, taken out and reset
     // before the next is looked at (a reset changes only its own card: the later cards' health
-    // reads as it did).
-    while (i < field.count) {
+    // reads as it did); the live ones move up in the same pass.
+    int kept = i;
+    for (; i < count; ++i) {
         const Ref ref = field[i];
         if (m_cards[ref].health >= 1) {
-            ++i;
+            field.items[static_cast<std::size_t>(kept++)] = ref;
             continue;
         }
         if (m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
-        field.EraseAt(i);
         m_cards[ref].onField = false;
         ResetCard(ref);
     }
+    field.count = kept;
 }
 
 void LeanBattle::StepRoundCleanup() {

@@ -124,20 +124,20 @@ struct PlayerPickFilter {
 
 // One cast of one skill: the status effect it leaves and the modifier entries it made. What
 // it carries of its definition (entry, id, type, duration, base, flags...) the rules read here.
-struct Cast : CastDefinition {
+// Aligned to 64 bytes (its size a power of two): a cast's place is its index shifted.
+struct alignas(64) Cast : CastDefinition {
     CastClass cls = CastClass::Special;  // set by LeanBattle::NewCast, as every field below
     int intensity = 0;
     int coolDown = 0;
     CardTeam team = CardTeam::None;
     Ref caster = kNoRef;                // a card or a paragon
-    int firstModifier = -1;             // a list through ModifierEntry::next
-    int lastModifier = -1;
+    int firstModifier = -1;             // a list through ModifierEntry::next, the newest first
     // --- skill landings and casts ---
     Landing landing = Landing::Lasting;  // how it lands on a card (the definition's, by class)
     Skills skillId() const { return id; }
     void Define(const SkillEntry& definition) { static_cast<CastDefinition&>(*this) = definition.cast; }
 };
-static_assert(sizeof(Cast) <= 64, "a cast's index is a shift away from its place (64 bytes at most)");
+static_assert(sizeof(Cast) == 64, "a cast's index is a shift away from its place (64 bytes)");
 
 // One change of a card's health: its damage type, and the skill behind it (none for an
 // attack's hit or a reset); `desired` is the damage asked for (negative: a heal).
@@ -148,12 +148,13 @@ struct HealthChange {
     int desired = 0;
 };
 
+// A modifier entry counted in its card's running strength of its kind (an entry outside the
+// group is never made).
 struct ModifierEntry {
     double flat = 0;
     int next = -1;
     Kind kind = Kind::damage;
     Ref card = kNoRef;
-    bool inGroup = false;               // counted in the running strengths
 };
 
 // Aligned to a cache line: its size a power of two (128 bytes), a card's place in the battle's
@@ -208,8 +209,10 @@ struct RefList {
     }
     Ref back() const { return items[static_cast<std::size_t>(count - 1)]; }
     void EraseAt(int i) {
-        for (int k = i; k + 1 < count; ++k) items[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k + 1)];
-        --count;
+        // The count in a local: a store of a card's byte may alias it, so it would be read again per move.
+        const int n = count;
+        for (int k = i; k + 1 < n; ++k) items[static_cast<std::size_t>(k)] = items[static_cast<std::size_t>(k + 1)];
+        count = n - 1;
     }
     int IndexOf(Ref r) const {
         for (int i = 0; i < count; ++i)
@@ -256,6 +259,12 @@ public:
     // OnFollowUp but the paragon's health and the team reputation): a sink answering false is
     // told none of them. Asked when the sink is attached (by Start, or by SetSink of another sink).
     virtual bool HearsCardChanges() const { return true; }
+    // --- phase walks and the team-skill stream ---
+    // The events heard (a bit per `Action` an event has when it is told, `EventBit`): a sink is
+    // told by OnEvent only the events of those actions. Asked when the sink is attached, as above.
+    virtual std::uint32_t HeardEvents() const { return kAllEvents; }
+    static constexpr std::uint32_t EventBit(Action action) { return 1u << static_cast<unsigned>(action); }
+    static constexpr std::uint32_t kAllEvents = ~0u;
     // A card's changes, at the moment a rule makes them (what a card observer is told).
     virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
     virtual void OnCardDied(Ref, const LeanBattle&) {}
@@ -311,6 +320,7 @@ public:
         if (sink == m_sink) return;  // attached again as it is: not asked again
         m_sink = sink;
         m_cardSink = sink && sink->HearsCardChanges() ? sink : nullptr;
+        m_heardEvents = sink ? sink->HeardEvents() : 0u;
     }
     // The AI a side plays by, for a battle dealt before its AIs were known (Start's until then).
     void SetAI(int sideIndex, AIType ai, bool hasAI) {
@@ -411,7 +421,7 @@ private:
     // `resume`: the walk enters again in the lane's casts where the cursor stopped (stepping).
     // Inlined into both lane walks (the compiler's own choice called it): the walk's cursor and
     // locals stay where the lane loop has them.
-    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, int lane, unsigned casting, bool resume);
+    [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
     // --- phase walks and the team-skill stream ---
@@ -420,7 +430,7 @@ private:
     template <Walk kWalk>
     void RunMadeAttack();
     template <Walk kWalk>
-    [[gnu::always_inline]] inline void RunMadeCast();
+    [[gnu::always_inline]] inline void RunMadeCast(const SlotSkill& skill);
     template <Walk kWalk>
     void RunMadeTeamEvent();
     // TotalUniqueIfPlayed once no other card of the side's field shares the card's base.
@@ -432,6 +442,10 @@ private:
     void PerformParagonAttack();
     void ValidateParagonAttack() {  // its attacker fell before it ran: cancelled
         if (m_cards[m_event.attacker].health < 1) m_event.action = Action::None;
+    }
+    // The sink told of the event just made, when it hears events of its action.
+    void TellEvent() {
+        if ((m_heardEvents >> static_cast<unsigned>(m_event.action) & 1u) != 0) m_sink->OnEvent(m_event, *this);
     }
     // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
     [[gnu::always_inline]] inline bool NextTeamEvent();
@@ -446,16 +460,18 @@ private:
         int lane = 0;
         int cast = -1;
     };
-    bool CastPrologue(const SlotSkill& skill, Ref caster, int slot, int lane) {  // false: silenced, frozen or empty
-        if (Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0 || skill.id == Skills::none) return false;
+    // A silenced or frozen card casts none of its slots. Asked once as its lane begins: only its
+    // own casts run between its slots, and none of them silences or freezes its own side (nor
+    // does a card that casts nothing change anything), so the answer holds for every slot. The
+    // caster's place on its side's field (the phase walks the field in lane order) is set there too.
+    bool Muted(Ref caster) const { return Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0; }
+    void CastPrologue(const SlotSkill& skill, Ref caster, int slot) {  // a slot the walk casts (not empty: see the masks)
         CardState& self = m_cards[caster];
         const auto s = static_cast<std::size_t>(slot);
         if (skill.coolDown >= 1 && !self.hasCooldown[s]) {
             self.hasCooldown[s] = true;
             self.cooldown[s] = 0;
         }
-        m_directCard = lane;  // the caster's place on its side's field: the phase walks the field in lane order
-        return true;
     }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {  // true: an event is ready
         // A card already bulletproof casts nothing of Bulletproof (the cast a card tries most
@@ -471,9 +487,21 @@ private:
             ++cursor.step;
             return PlainCast(skill, caster, slot);
         }
+        // A skill that acts elsewhere or not at all casts nothing here (a card's Counterattack or
+        // FirstStrike slot is walked in every phase): answered without the branch's call.
+        if (id < 64 && (kNoCastSkills >> id & 1u)) {
+            ++cursor.step;
+            return false;
+        }
         return CastBranch(skill, caster, slot, cursor);
     }
     bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
+    // --- skill landings and casts: the branch's routines, each with its own frame (CastBranch jumps) ---
+    [[gnu::noinline]] bool LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
     static constexpr std::uint64_t kPlainCastSkills =
         1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
         1ull << static_cast<int>(Skills::ForcefieldSelf) | 1ull << static_cast<int>(Skills::ForcefieldAll) |
@@ -481,6 +509,14 @@ private:
         1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::Smash) |
         1ull << static_cast<int>(Skills::BoostAll) | 1ull << static_cast<int>(Skills::Weaken) |
         1ull << static_cast<int>(Skills::WeakenAll) | 1ull << static_cast<int>(Skills::Burn);
+    // The skills the branch casts nothing of (its default): Rage, DoubleAttack, Poison, Slime,
+    // Leech, Counterattack, FirstStrike, Adapt, RandomPoison, RandomBurn.
+    static constexpr std::uint64_t kNoCastSkills =
+        1ull << static_cast<int>(Skills::Rage) | 1ull << static_cast<int>(Skills::DoubleAttack) |
+        1ull << static_cast<int>(Skills::Poison) | 1ull << static_cast<int>(Skills::Slime) |
+        1ull << static_cast<int>(Skills::Leech) | 1ull << static_cast<int>(Skills::Counterattack) |
+        1ull << static_cast<int>(Skills::FirstStrike) | 1ull << static_cast<int>(Skills::Adapt) |
+        1ull << static_cast<int>(Skills::RandomPoison) | 1ull << static_cast<int>(Skills::RandomBurn);
     // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
     // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
     bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
@@ -502,7 +538,7 @@ private:
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
         const int index = m_castCount;
-        if (static_cast<std::size_t>(index) == m_casts.size()) GrowCasts();
+        if (index == m_castRoom) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
         const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
@@ -513,11 +549,40 @@ private:
         cast.coolDown = skill.coolDown;
         cast.team = skill.team;
         cast.caster = caster;
-        cast.firstModifier = cast.lastModifier = -1;
+        cast.firstModifier = -1;
         return index;
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
-    void TargetsOf(int cast, bool isParagon, EventRecord& event);
+    // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
+    // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
+    void TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
+        const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
+        if (!cast.entry) return;
+        const SkillEntry& def = *cast.entry;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
+        switch (def.target) {
+            case SkillTarget::self:
+            case SkillTarget::passiveSelf:
+                if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
+                return;
+            case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
+            case SkillTarget::directOpponent: return DirectOpponentTarget(e);
+            case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
+            case SkillTarget::opponentAll: return OpponentAllTargets(e);
+            case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
+            case SkillTarget::allyAll: return AllyAllTargets(cast, e);
+            case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
+            default: return;
+        }
+    }
+    // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
+    // dispatch jumps to the one it needs) ---
+    [[gnu::noinline]] void PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
+    [[gnu::noinline]] void DirectOpponentTarget(EventRecord& event);
+    [[gnu::noinline]] void CloseOpponentTargets(EventRecord& event);
+    [[gnu::noinline]] void OpponentAllTargets(EventRecord& event);
+    [[gnu::noinline]] void AllyAllTargets(const Cast& cast, EventRecord& event);
+    [[gnu::noinline]] void CloseTeamTargets(const Cast& cast, EventRecord& event);
     // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
         SkillEvent(skill, slot, cast, kind, caster);
@@ -554,6 +619,13 @@ private:
     }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
     void PerformSkillAction();
+    // --- skill landings and casts: PerformSkillAction's loop of each landing, out of line (it jumps
+    // to the one it needs) ---
+    static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
+    [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
+    [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
+    [[gnu::noinline]] void LandDamage();   // instant damage through the shield
+    [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
     Ref RandomFieldCard(int sideIndex, CardTeam team);
     Ref RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
@@ -568,7 +640,9 @@ private:
         const int n = row.count;
         if (n == 0) return kNoRef;
         const int start = Range(0, n);
-        const auto walk = [&](auto ofTeam) {
+        // The walk's operands by value: none of them needs a place in memory, so the tests a
+        // constant filter leaves out are folded away.
+        const auto walk = [this, &row, n, start, filter, self](auto ofTeam) {
             int i = start;
             for (int step = 0; step < n; ++step) {
                 const Ref ref = row[i];
@@ -595,12 +669,13 @@ private:
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
         const int index = m_modifierCount;
-        if (static_cast<std::size_t>(index) == m_modifiers.size()) GrowModifiers();
-        m_modifiers[static_cast<std::size_t>(index)] = ModifierEntry{flat, -1, kind, card, true};
+        if (index == m_modifierRoom) GrowModifiers();
         m_modifierCount = index + 1;
+        // The newest entry first on its cast's list: the flats are whole numbers, so taking a cast
+        // off leaves the same sums in any order.
         Cast& c = m_casts[static_cast<std::size_t>(cast)];
-        (c.lastModifier >= 0 ? m_modifiers[static_cast<std::size_t>(c.lastModifier)].next : c.firstModifier) = index;
-        c.lastModifier = index;
+        m_modifiers[static_cast<std::size_t>(index)] = ModifierEntry{flat, c.firstModifier, kind, card};
+        c.firstModifier = index;
         double& sum = m_sums[card][static_cast<std::size_t>(kind)];
         sum = sum + flat;
     }
@@ -681,17 +756,21 @@ private:
     // card's list, its bits joined to the card's, attack and silence recounted; a boost leaves
     // the card at least the cast's intensity of attack.
     void PlaceLastingEffect(Ref ref, int castIndex) {
-        CardState& card = m_cards[ref];
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (cast.lasting & LastingBit::Shield) {
-            AddModifier(castIndex, Kind::forceField, ref, cast.intensity);
+        PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
+    }
+    // The same with the cast's numbers given (read once for all the targets of a skill event).
+    void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
+        CardState& card = m_cards[ref];
+        if (lasting & LastingBit::Shield) {
+            AddModifier(castIndex, Kind::forceField, ref, intensity);
             StatusIcon(ref, castIndex);
         }
         card.effects.push_back(castIndex);
-        card.effectFlags |= cast.flags;
+        card.effectFlags |= flags;
         RecomputeAttack(ref);
         RecomputeSilence(ref);
-        if (card.attack <= 0 && (cast.lasting & LastingBit::Boost)) SetAttack(ref, cast.intensity);
+        if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack(ref, intensity);
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
@@ -701,8 +780,12 @@ private:
     }
     void HealLanding(Ref ref, int castIndex) {  // an instant heal (its cast has its definition) before the recount
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        ApplyDamage(ref, -cast.intensity, cast.entry->damageType, cast.id);
-        if (cast.intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(cast.intensity));  // a heal of less than nothing is damage
+        HealLanding(ref, castIndex, cast.intensity, cast.entry->damageType, cast.id);
+    }
+    // The same with the cast's numbers given (read once for all the targets of a skill event).
+    void HealLanding(Ref ref, int castIndex, int intensity, DamageType type, Skills skill) {
+        ApplyDamage(ref, -intensity, type, skill);
+        if (intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(intensity));  // a heal of less than nothing is damage
     }
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off
     void RemoveEffects(Ref card, const int* casts, int count, AnimHint hint);  // off the card's list, last first
@@ -768,7 +851,7 @@ private:
         CardTeam team = CardTeam::None;
         int adapt = 0;
         bool ownRan = false;
-        const TeamSkillSet* skills = nullptr;  // the set being cast (the tables keep it)
+        const BattleTables::KeptTeamSkills* skills = nullptr;  // the set being cast (the tables keep it)
         int index = 0;
     };
     // Where the running phase's stream stands.
@@ -822,10 +905,14 @@ private:
     // --- skill landings and casts ---
     int m_modifierCount = 0;              // entries of this battle in m_modifiers
     int m_castCount = 0;                  // casts of this battle in m_casts
+    int m_modifierRoom = 0;               // m_modifiers' size (its room), kept where it grows
+    int m_castRoom = 0;                   // m_casts' size, likewise
     // --- turn walks ---
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.
     int m_cleanSide = -1;
+    // --- phase walks and the team-skill stream ---
+    std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
 };
 
 }  // namespace Zeph::BattleCore

@@ -42,7 +42,92 @@ bool LeanBattle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
     return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, false);
 }
 
+// The skill branch: a jump to the routine of the skill's group. The most frequent skills of the
+// branch have routines of their own (each with the frame it needs), the rest share the big one.
 bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    switch (skill.id) {
+        case Skills::Leadership: return LeadershipCast(skill, caster, slot, cursor);
+        case Skills::Heal: return HealCast(skill, caster, slot, cursor);
+        case Skills::Cleanse: return CleanseCast(skill, caster, slot, cursor);
+        case Skills::Challenge: return ChallengeCast(skill, caster, slot, cursor);
+        default: return OtherCastBranch(skill, caster, slot, cursor);
+    }
+}
+
+// Up to two events, one per fitting neighbour of the lane the cast began at; the second
+// neighbour is looked at once the first one's event has been resolved.
+bool LeanBattle::LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    const int step = cursor.step++;
+    const auto neighbourFits = [&](int index) {
+        const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+        if (index < 0 || index >= row.count) return false;
+        const Ref card = row[index];
+        if (HasEffect(card, Skills::Leadership)) return false;
+        return !skill.hasTeam || m_cards[card].def->team == skill.team;
+    };
+    if (step == 0) {
+        Announce(caster, skill);
+        cursor.lane = m_directCard;
+        cursor.cast = NewCast(skill, caster, CastClass::Attack);
+        if (neighbourFits(cursor.lane - 1) && CastOnTargets(skill, slot, cursor.cast, Kind::damage, caster, false)) return true;
+    }
+    if (step <= 1) {
+        cursor.step = 2;
+        if (neighbourFits(cursor.lane + 1) && CastOnTargets(skill, slot, cursor.cast, Kind::damage, caster, false)) return true;
+    }
+    return false;
+}
+
+// One event on a damaged own card (the cast made only once one is found).
+bool LeanBattle::HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    ++cursor.step;
+    Announce(caster, skill);
+    const Ref pick = PickPlayerCard({.requireDamaged = true}, skill.team, kNoRef);
+    if (pick == kNoRef) return false;
+    SkillEvent(skill, slot, NewCast(skill, caster, CastClass::Defense), Kind::health, caster);
+    m_event.AddTarget(pick);
+    return true;
+}
+
+// One event on a debuffed own card once the slot's cooldown allows, which then starts.
+bool LeanBattle::CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    ++cursor.step;
+    CardState& self = m_cards[caster];
+    const auto s = static_cast<std::size_t>(slot);
+    if (self.hasCooldown[s] && self.cooldown[s] >= 1) return false;
+    Announce(caster, skill);
+    const int cast = NewCast(skill, caster, CastClass::Special);
+    const Ref pick = PickPlayerCard({.requireDebuff = true}, skill.team, kNoRef);
+    if (pick == kNoRef) return false;
+    self.hasCooldown[s] = true;
+    self.cooldown[s] = skill.coolDown;
+    SkillEvent(skill, slot, cast, Kind::clease, caster);
+    m_event.AddTarget(pick);
+    return true;
+}
+
+// A self buff up to the rival's attack when the card in the opposing lane is alive and stronger;
+// else the card has challenged once it has no sickness.
+bool LeanBattle::ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    ++cursor.step;
+    CardState& self = m_cards[caster];
+    const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
+    const int index = self.directCardNumber;
+    const Ref rival = index >= 0 && index < row.count ? row[index] : kNoRef;
+    if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack) {
+        Announce(caster, skill);
+        const int cast = NewCast(skill, caster, CastClass::Attack);
+        int attackToAdd = m_cards[rival].attack - self.baseAttack;
+        if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
+        m_casts[static_cast<std::size_t>(cast)].intensity = attackToAdd;
+        SelfBuffEvent(skill, slot, cast, caster, attackToAdd);
+        return true;
+    }
+    if (self.sickness < 1) self.hasChallenged = true;
+    return false;
+}
+
+bool LeanBattle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     CardState& self = m_cards[caster];
     const auto s = static_cast<std::size_t>(slot);
     const auto ready = [&] { return !self.hasCooldown[s] || self.cooldown[s] < 1; };
@@ -56,9 +141,8 @@ bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCu
         m_event.AddTarget(target);
         return true;
     };
-    // The walk calls again only for a branch of several events (Leadership); after a one-event
-    // branch's event it runs CastAfterEvent itself.
-    const int step = cursor.step++;
+    // A branch of one event: the walk runs CastAfterEvent itself after it.
+    ++cursor.step;
 
     switch (skill.id) {
         case Skills::Bulletproof:  // not yet bulletproof (CastStep answers for a card that is)
@@ -88,54 +172,11 @@ bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCu
             start();
             return one(cast, pick, Kind::icebeam);
         }
-        case Skills::Heal: {
-            Announce(caster, skill);
-            const Ref pick = PickPlayerCard({.requireDamaged = true}, skill.team, kNoRef);
-            return pick != kNoRef && one(NewCast(skill, caster, CastClass::Defense), pick, Kind::health);
-        }
         case Skills::Stealth:
             Announce(caster, skill);
             if (Strength(Kind::invisible, caster) > 0) return false;
             self.invisibility = skill.intensity;
             return byKind(NewCast(skill, caster, CastClass::Special), Kind::invisible);
-        case Skills::Leadership: {
-            // Up to two events, one per fitting neighbour of the lane the cast began at; the
-            // second neighbour is looked at once the first one's event has been resolved.
-            const auto neighbourFits = [&](int index) {
-                const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-                if (index < 0 || index >= row.count) return false;
-                const Ref card = row[index];
-                if (HasEffect(card, Skills::Leadership)) return false;
-                return !skill.hasTeam || m_cards[card].def->team == skill.team;
-            };
-            if (step == 0) {
-                Announce(caster, skill);
-                cursor.lane = m_directCard;
-                cursor.cast = NewCast(skill, caster, CastClass::Attack);
-                if (neighbourFits(cursor.lane - 1) && byKind(cursor.cast, Kind::damage)) return true;
-            }
-            if (step <= 1) {
-                cursor.step = 2;
-                if (neighbourFits(cursor.lane + 1) && byKind(cursor.cast, Kind::damage)) return true;
-            }
-            return false;
-        }
-        case Skills::Challenge: {
-            const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
-            const int index = self.directCardNumber;
-            const Ref rival = index >= 0 && index < row.count ? row[index] : kNoRef;
-            if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack) {
-                Announce(caster, skill);
-                const int cast = NewCast(skill, caster, CastClass::Attack);
-                int attackToAdd = m_cards[rival].attack - self.baseAttack;
-                if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
-                m_casts[static_cast<std::size_t>(cast)].intensity = attackToAdd;
-                SelfBuffEvent(skill, slot, cast, caster, attackToAdd);
-                return true;
-            }
-            if (self.sickness < 1) self.hasChallenged = true;
-            return false;
-        }
         case Skills::Pierce:
             if (Strength(Kind::pierce, caster) > 0) return false;
             Announce(caster, skill);
@@ -149,15 +190,6 @@ bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCu
             for (int i = 0; i < row.count; ++i)
                 if (m_cards[row[i]].sickness <= 1 && HasCastableSkill(row[i])) m_event.AddTarget(row[i]);
             return m_event.targetCount > 0;
-        }
-        case Skills::Cleanse: {
-            if (!ready()) return false;
-            Announce(caster, skill);
-            const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = PickPlayerCard({.requireDebuff = true}, skill.team, kNoRef);
-            if (pick == kNoRef) return false;
-            start();
-            return one(cast, pick, Kind::clease);
         }
         case Skills::Disenchant: {
             if (!ready()) return false;

@@ -33,7 +33,7 @@ void LeanBattle::RemoveCast(int cast) {
         double& sum = m_sums[entry.card][static_cast<std::size_t>(entry.kind)];
         sum = sum - entry.flat;
     }
-    c.firstModifier = c.lastModifier = -1;
+    c.firstModifier = -1;
 }
 
 // --- health and attack ------------------------------------------------------------------------
@@ -413,7 +413,6 @@ inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     }
     RecomputeAttack(ref);  // nothing to take off
     RecomputeSilence(ref);
-    m_cards[ref].hasCounterAttacked = false;
 }
 
 inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
@@ -429,24 +428,31 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
         int* const end = begin + effects.size();
         int* kept = begin;
         std::uint32_t flags = 0;
-        for (int* at = begin; at != end; ++at) {
-            const Cast& c = m_casts[static_cast<std::size_t>(*at)];
-            if (GoesAtTurnEnd(c, endOfTurn, marks)) {
-                RemoveCast(*at);
-                continue;
+        const auto walk = [&](auto goes) {
+            for (int* at = begin; at != end; ++at) {
+                const Cast& c = m_casts[static_cast<std::size_t>(*at)];
+                if (goes(c)) {
+                    RemoveCast(*at);
+                    continue;
+                }
+                *kept++ = *at;
+                flags |= c.flags;
             }
-            *kept++ = *at;
-            flags |= c.flags;
-        }
+        };
+        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so.
+        if (marks == 0)
+            walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
+        else
+            walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
         if (kept != end) {
-            effects.resize(static_cast<std::size_t>(kept - begin));
+            // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
+            for (const int* at = end; at != kept; --at) effects.pop_back();
             card.effectFlags = flags;
         }
         if (m_cardSink) TellTurnEndRemovals(ref);
     }
     RecomputeAttack(ref);
     RecomputeSilence(ref);
-    card.hasCounterAttacked = false;
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
@@ -487,14 +493,15 @@ bool LeanBattle::DamageOverTime() {
     bool anyDied = false;
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
-    for (int i = 0; i < field.count; ++i) {
+    const int count = field.count;  // in a local: the walk's byte stores may alias it
+    for (int i = 0; i < count; ++i) {
         const Ref card = field[i];
+        CardState& state = m_cards[card];
         if (TakeDamageOverTime(card)) anyDied = true;
-        if (m_cards[card].health > 0) {
+        if (state.health > 0) {
             TakeTurnEndSkills(card);
             // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
             // a renewed mark (1) changes, and a card without one is passed by.
-            CardState& state = m_cards[card];
             if (state.marksRenewed) {
                 auto& marks = state.reapply;
                 marks[0] = std::min<std::int8_t>(marks[0], 0);

@@ -19,75 +19,65 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 }
 
 
-void LeanBattle::TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
-    const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-    if (!cast.entry) return;
-    const SkillEntry& def = *cast.entry;
-    if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
-    const int current = Current(), opposing = Opposing();
-    const RefList& own = m_sides[static_cast<std::size_t>(current)].field;
-    const RefList& other = m_sides[static_cast<std::size_t>(opposing)].field;
-    const int lane = m_directCard;
-    const CardTeam team = cast.team;
-    const auto ofTeam = [&](Ref card) { return team == CardTeam::None || m_cards[card].def->team == team; };
-    switch (def.target) {
-        case SkillTarget::self:
-        case SkillTarget::passiveSelf:
-            if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-            break;
-        case SkillTarget::opponent:
-            if (!other.empty())
-                if (const Ref pick = RandomFieldCard(opposing, team); pick != kNoRef) e.AddTarget(pick);
-            break;
-        case SkillTarget::directOpponent:
-            if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
-            break;
-        case SkillTarget::closeOpponent:
-            for (int index : {lane, lane - 1, lane + 1})
-                if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
-            break;
-        case SkillTarget::opponentAll:
-            for (int i = 0; i < other.count; ++i)
-                if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
-            break;
-        case SkillTarget::ally:
-            if (!own.empty())
-                if (const Ref pick = RandomFieldCard(current, team); pick != kNoRef) e.AddTarget(pick);
-            break;
-        case SkillTarget::allyAll:
-            if (team == CardTeam::None) {
-                // Every own card, in field order: one copy into the room the event has left.
-                const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
-                std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
-                e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
-                break;
-            }
-            if (e.targetCount + own.count <= kMaxTargets) {
-                // Room for the whole field: each card written at the end and counted when of the team.
-                int n = e.targetCount;
-                for (int i = 0; i < own.count; ++i) {
-                    const Ref card = own[i];
-                    e.targets[static_cast<std::size_t>(n)] = card;
-                    n += m_cards[card].def->team == team ? 1 : 0;
-                }
-                e.targetCount = static_cast<std::uint8_t>(n);
-                break;
-            }
-            for (int i = 0; i < own.count; ++i)
-                if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
-            break;
-        case SkillTarget::closeTeam: {
-            const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
-            const auto fits = [&](int index) { return index >= 0 && index < own.count && ofTeam(own[index]); };
-            if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
-            if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
-            break;
-        }
-        default:
-            break;
-    }
+void LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
+    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return;
+    if (const Ref pick = RandomFieldCard(sideIndex, cast.team); pick != kNoRef) e.AddTarget(pick);
 }
 
+void LeanBattle::DirectOpponentTarget(EventRecord& e) {
+    const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    const int lane = m_directCard;
+    if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
+}
+
+void LeanBattle::CloseOpponentTargets(EventRecord& e) {
+    const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    const int lane = m_directCard;
+    for (int index : {lane, lane - 1, lane + 1})
+        if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
+}
+
+void LeanBattle::OpponentAllTargets(EventRecord& e) {
+    const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    for (int i = 0; i < other.count; ++i)
+        if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
+}
+
+void LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
+    const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
+    const CardTeam team = cast.team;
+    if (team == CardTeam::None) {
+        // Every own card, in field order: one copy into the room the event has left.
+        const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
+        std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
+        e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
+        return;
+    }
+    if (e.targetCount + own.count <= kMaxTargets) {
+        // Room for the whole field: each card written at the end and counted when of the team.
+        int n = e.targetCount;
+        for (int i = 0; i < own.count; ++i) {
+            const Ref card = own[i];
+            e.targets[static_cast<std::size_t>(n)] = card;
+            n += m_cards[card].def->team == team ? 1 : 0;
+        }
+        e.targetCount = static_cast<std::uint8_t>(n);
+        return;
+    }
+    for (int i = 0; i < own.count; ++i)
+        if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
+}
+
+void LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
+    const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
+    const CardTeam team = cast.team;
+    const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
+    const auto fits = [&](int index) {
+        return index >= 0 && index < own.count && (team == CardTeam::None || m_cards[own[index]].def->team == team);
+    };
+    if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
+    if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
+}
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
 // all-opponent one) or kept; the index the walk goes on at.
@@ -110,60 +100,91 @@ int LeanBattle::ReplaceDeadTarget(int i) {
     return i + 1;
 }
 
+// A skill event lands on all its targets by its cast's landing: a jump to the landing's loop,
+// each loop a routine of its own with the frame it needs.
 void LeanBattle::PerformSkillAction() {
+    const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
+    if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) return LandLasting();
+    if (c.landing == Landing::Heal && c.intensity >= 0) return LandHeal();
+    if (c.landing == Landing::Damage) return LandDamage();
+    return LandEach();
+}
+
+// A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
+bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & LastingBit::Shield) && IsReadKind(kind); }
+
+// A lasting cast without a rule that changes it: what lands is the same for every target
+// (nothing on the way changes the cast or the event), so it is read once.
+void LeanBattle::LandLasting() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
-    const bool entry = !(c.lasting & LastingBit::Shield) && IsReadKind(e.modifierKind);
-    if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) {
-        // A lasting cast without a rule that changes it: what lands is the same for every
-        // target (nothing on the way changes the cast or the event), so it is read once.
-        const Kind kind = e.modifierKind;
-        const double intensity = c.intensity;
-        const int count = e.targetCount;
-        for (int i = 0; i < count; ++i) {
-            const Ref card = e.targets[static_cast<std::size_t>(i)];
-            if (!OnField(card)) continue;
-            if (entry) AddModifier(cast, kind, card, intensity);
-            if (!CastArrives(card, cast)) continue;
-            // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
-            if (c.ruleCarried && (m_cardSink || Carries(card, c.ruleCarried))) LastingRule(card, cast);
-            PlaceLastingEffect(card, cast);
-        }
-        return;
+    const bool entry = MakesEntry(c, e.modifierKind);
+    const Kind kind = e.modifierKind;
+    const int amount = c.intensity;
+    const double intensity = amount;
+    const std::uint16_t carried = c.ruleCarried;
+    const std::uint8_t lasting = c.lasting;
+    const std::uint32_t flags = c.flags;
+    const int count = e.targetCount;
+    for (int i = 0; i < count; ++i) {
+        const Ref card = e.targets[static_cast<std::size_t>(i)];
+        if (!OnField(card)) continue;
+        if (entry) AddModifier(cast, kind, card, intensity);
+        if (!CastArrives(card, cast)) continue;
+        // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
+        if (carried && (m_cardSink || Carries(card, carried))) LastingRule(card, cast);
+        PlaceLastingEffect(card, cast, lasting, flags, amount);
     }
-    if (c.landing == Landing::Heal && c.intensity >= 0) {
-        // A heal (of nothing or more): likewise. A card at full health takes none of it (the
-        // heal changes nothing there) and is recounted as every other.
-        const Kind kind = e.modifierKind;
-        const double intensity = c.intensity;
-        const int count = e.targetCount;
-        for (int i = 0; i < count; ++i) {
-            const Ref card = e.targets[static_cast<std::size_t>(i)];
-            if (!OnField(card)) continue;
-            if (entry) AddModifier(cast, kind, card, intensity);
-            if (!CastArrives(card, cast)) continue;
-            HealLanding(card, cast);
-            RecomputeAttack(card);
-        }
-        return;
+}
+
+// A heal (of nothing or more): likewise. A card at full health takes none of it (the heal
+// changes nothing there) and is recounted as every other.
+void LeanBattle::LandHeal() {
+    const EventRecord& e = m_event;
+    const int cast = e.cast;
+    const Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    const bool entry = MakesEntry(c, e.modifierKind);
+    const Kind kind = e.modifierKind;
+    const int amount = c.intensity;
+    const double intensity = amount;
+    const DamageType type = c.entry->damageType;
+    const Skills skill = c.id;
+    const int count = e.targetCount;
+    for (int i = 0; i < count; ++i) {
+        const Ref card = e.targets[static_cast<std::size_t>(i)];
+        if (!OnField(card)) continue;
+        if (entry) AddModifier(cast, kind, card, intensity);
+        if (!CastArrives(card, cast)) continue;
+        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding(card, cast, amount, type, skill);
+        RecomputeAttack(card);
     }
-    if (c.landing == Landing::Damage) {
-        // Instant damage through the shield: likewise, the damage then the recount.
-        const Kind kind = e.modifierKind;
-        const int amount = c.intensity;
-        const int count = e.targetCount;
-        for (int i = 0; i < count; ++i) {
-            const Ref card = e.targets[static_cast<std::size_t>(i)];
-            if (!OnField(card)) continue;
-            if (entry) AddModifier(cast, kind, card, amount);
-            if (!CastArrives(card, cast)) continue;
-            DamageLanding(card, cast);
-            RecomputeAttack(card);
-        }
-        return;
+}
+
+// Instant damage through the shield: likewise, the damage then the recount.
+void LeanBattle::LandDamage() {
+    const EventRecord& e = m_event;
+    const int cast = e.cast;
+    const Cast& c = m_casts[static_cast<std::size_t>(cast)];
+    const bool entry = MakesEntry(c, e.modifierKind);
+    const Kind kind = e.modifierKind;
+    const int amount = c.intensity;
+    const int count = e.targetCount;
+    for (int i = 0; i < count; ++i) {
+        const Ref card = e.targets[static_cast<std::size_t>(i)];
+        if (!OnField(card)) continue;
+        if (entry) AddModifier(cast, kind, card, amount);
+        if (!CastArrives(card, cast)) continue;
+        DamageLanding(card, cast);
+        RecomputeAttack(card);
     }
+}
+
+// Any other landing, the cast read again for each target (a rule may change it on the way).
+void LeanBattle::LandEach() {
+    const EventRecord& e = m_event;
+    const int cast = e.cast;
+    const bool entry = MakesEntry(m_casts[static_cast<std::size_t>(cast)], e.modifierKind);
     for (int i = 0; i < e.targetCount; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
@@ -208,10 +229,12 @@ void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
 
 void LeanBattle::GrowCasts() {
     m_casts.resize(std::max<std::size_t>(4096, 2 * m_casts.size()));
+    m_castRoom = static_cast<int>(m_casts.size());
 }
 
 void LeanBattle::GrowModifiers() {
     m_modifiers.resize(std::max<std::size_t>(8192, 2 * m_modifiers.size()));
+    m_modifierRoom = static_cast<int>(m_modifiers.size());
 }
 
 // --- random picks ---------------------------------------------------------------------------------

@@ -16,13 +16,13 @@ namespace Zeph::BattleCore {
 void LeanBattle::CountEvent() {
     ++m_eventsRun;
     if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
 }
 
 void LeanBattle::RunEvent() {
     ++m_eventsRun;
     if (m_event.kind == CombatEvent::Kind::Attack) ++m_attacksRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     ValidateEvent();
     PerformEvent();
     while (m_followUpNext < m_followUpCount) PerformFollowUp();
@@ -78,7 +78,7 @@ template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeAttack() {
     ++m_eventsRun;
     ++m_attacksRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Attack) {
         PerformAttack();
@@ -96,22 +96,23 @@ void LeanBattle::RunMadeAttack() {
 template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeTeamEvent() {
     ++m_eventsRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) PerformSkillAction();
     if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
 }
 
-// A card's cast event the walk has just made (a skill or a self buff), run where it is made:
-// no attack, so no follow-ups. Its caster and targets are cards on the fields (no card leaves a
-// field while a phase runs), so its validation asks only their health.
+// A card's cast event the walk has just made (a skill or a self buff) of the slot's skill, run
+// where it is made: no attack, so no follow-ups. Its caster and targets are cards on the fields
+// (no card leaves a field while a phase runs), so its validation asks only their health, and
+// only for a skill whose dead targets are chosen again (read from the slot's own entry).
 template <LeanBattle::Walk kWalk>
-void LeanBattle::RunMadeCast() {
+void LeanBattle::RunMadeCast(const SlotSkill& skill) {
     ++m_eventsRun;
-    if (m_sink) m_sink->OnEvent(m_event, *this);
+    TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) {
-        ValidateSkillTargets<true>();
+        if ((skill.definition ? skill.definition : &Skill(skill.id))->retargets) ValidateSkillTargets<true>();
         PerformSkillAction();
     } else {
         PerformSelfBuff();
@@ -187,7 +188,7 @@ void LeanBattle::BeginPhaseStream() {
 // Running through, each event is run where it is made and the cast goes on as a re-entry would
 // take it (the same steps in the same order); the walk then answers false at the end.
 template <LeanBattle::Walk kWalk>
-bool LeanBattle::NextSlotEvent(Ref card, int lane, unsigned casting, bool resume) {
+bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
     int slot = 0;
@@ -210,27 +211,26 @@ bool LeanBattle::NextSlotEvent(Ref card, int lane, unsigned casting, bool resume
     for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
         slot += std::countr_zero(left);
         const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
-        if (CastPrologue(skill, card, slot, lane)) {
-            c.cast = CastCursor{};
-            if (CastStep(skill, card, slot, c.cast)) {
-                if constexpr (kWalk == Walk::Step) {
-                    c.slot = slot;
-                    c.inCast = true;
-                    return true;
-                } else {
-                    for (;;) {
-                        RunMadeCast<kWalk>();
-                        if (c.cast.step > 0 && skill.id != Skills::Leadership) {
-                            ++c.cast.step;  // the branch's one event has run
-                            CastAfterEvent(skill, card, slot);
-                            break;
-                        }
-                        if (!CastStep(skill, card, slot, c.cast)) break;
+        CastPrologue(skill, card, slot);
+        c.cast = CastCursor{};
+        if (CastStep(skill, card, slot, c.cast)) {
+            if constexpr (kWalk == Walk::Step) {
+                c.slot = slot;
+                c.inCast = true;
+                return true;
+            } else {
+                for (;;) {
+                    RunMadeCast<kWalk>(skill);
+                    if (c.cast.step > 0 && skill.id != Skills::Leadership) {
+                        ++c.cast.step;  // the branch's one event has run
+                        CastAfterEvent(skill, card, slot);
+                        break;
                     }
+                    if (!CastStep(skill, card, slot, c.cast)) break;
                 }
             }
-            CastEpilogue(skill);
         }
+        CastEpilogue(skill);
         ++slot;
     }
     return false;
@@ -278,8 +278,14 @@ bool LeanBattle::WalkPhase() {
                 CardState& state = m_cards[card];
                 state.directCardNumber = lane;
                 casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
+                if (casting) {
+                    if (Muted(card))
+                        casting = 0;
+                    else
+                        m_directCard = lane;
+                }
             }
-            if (casting && NextSlotEvent<kWalk>(card, lane, casting, resume)) {
+            if (casting && NextSlotEvent<kWalk>(card, casting, resume)) {
                 c.lane = lane;
                 c.casting = casting;
                 c.stage = PhaseCursor::Stage::Slots;
@@ -294,6 +300,11 @@ bool LeanBattle::WalkPhase() {
     PhaseCursor::Stage stage = c.stage;
     int attack = c.attack;
     int attacks = c.attacks;
+    // Whether anybody reads an attack's record beyond what its run reads (its action, attacker,
+    // defender and lane): the sink, when it hears attacks, a run listener, or the stepping caller.
+    const bool recordRead =
+        kWalk != Walk::Run ||
+        (m_heardEvents & (IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack))) != 0;
     for (; lane < own.count; ++lane, stage = PhaseCursor::Stage::Start) {
         const Ref attacker = own[lane];
         bool resume = true;
@@ -302,11 +313,12 @@ bool LeanBattle::WalkPhase() {
             const CardState& state = m_cards[attacker];
             casting = state.def->everyPhaseSlots |
                       (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
+            if (casting && Muted(attacker)) casting = 0;
             stage = PhaseCursor::Stage::Slots;
             resume = false;
         }
         if (stage == PhaseCursor::Stage::Slots) {
-            if (casting && NextSlotEvent<kWalk>(attacker, lane, casting, resume)) {
+            if (casting && NextSlotEvent<kWalk>(attacker, casting, resume)) {
                 c.lane = lane;
                 c.casting = casting;
                 c.stage = PhaseCursor::Stage::Slots;
@@ -321,17 +333,21 @@ bool LeanBattle::WalkPhase() {
             const RefList& other = *c.other;
             const Ref defender = lane < other.count ? other[lane] : kNoRef;
             EventRecord& e = m_event;
-            e.kind = CombatEvent::Kind::Attack;
-            e.caster = e.attacker = attacker;
+            e.attacker = attacker;
             e.lane = static_cast<std::int8_t>(lane);
-            e.skill = Skills::none;
-            e.slot = -1;
-            e.cast = -1;
-            e.targetCount = 0;
-            if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
+            const bool onCard = defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0;
+            if (recordRead) {
+                e.kind = CombatEvent::Kind::Attack;
+                e.caster = attacker;
+                e.skill = Skills::none;
+                e.slot = -1;
+                e.cast = -1;
+                e.targetCount = 0;
+                if (onCard) e.AddTarget(defender);
+            }
+            if (onCard) {
                 e.action = Action::Attack;
                 e.defender = defender;
-                e.AddTarget(defender);
                 e.animVariant = m_tables.attackAnimKnown ? Range(1, m_tables.attackVariants) : 1;
             } else {
                 e.action = Action::ParagonAttack;
@@ -430,12 +446,9 @@ bool LeanBattle::NextTeamEvent() {
         e.targetCount = 0;
     };
     const auto nextCast = [&] {
-        while (t.index < static_cast<int>(t.skills->size())) {
-            const TeamSkill& s = (*t.skills)[static_cast<std::size_t>(t.index)];
-            const SlotSkill skill{.id = s.skillID, .team = s.myTeam.value_or(CardTeam::None),
-                                  .hasTeam = s.myTeam.has_value(), .intensity = s.intensity};
+        while (t.index < static_cast<int>(t.skills->set.size())) {
             const int slot = t.index++;
-            if (ParagonSkillBranch(skill, sideIndex, slot)) return true;
+            if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot)) return true;
         }
         return false;
     };
@@ -468,9 +481,9 @@ bool LeanBattle::NextTeamEvent() {
                 if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
                 const int b = t.team != CardTeam::None ? total - R + 1 : 1;
                 const int p = paragon.level->teamLevel[static_cast<std::size_t>(t.team)];
-                t.skills = &m_tables.TeamSkills(b + p, t.team);
+                t.skills = &m_tables.KeptSkills(b + p, t.team);
                 t.index = 0;
-                if (!t.skills->empty()) {
+                if (!t.skills->set.empty()) {
                     t.stage = TeamCursor::Stage::OwnCasts;
                     teamEvent(t.team, b + p, p, total, 0);
                     return true;
@@ -487,15 +500,15 @@ bool LeanBattle::NextTeamEvent() {
             }
             const CardTeam L = LastTeamAttackTeam(sideIndex, t.team);
             t.stage = TeamCursor::Stage::AdaptCasts;
-            t.skills = &m_tables.TeamSkills(0, CardTeam::None);  // none
+            t.skills = &m_tables.KeptSkills(0, CardTeam::None);  // none
             t.index = 0;
             if (L != CardTeam::None && L != t.team) {
                 const int size = UniqueIfPlayed(sideIndex, t.card, t.adapt);
                 if (size >= R) {
                     const int b = size - R + t.adapt;
                     const int p = paragon.level->teamLevel[static_cast<std::size_t>(L)];
-                    t.skills = &m_tables.TeamSkills(p >= 1 ? b + p : b, L);
-                    if (!t.skills->empty()) {
+                    t.skills = &m_tables.KeptSkills(p >= 1 ? b + p : b, L);
+                    if (!t.skills->set.empty()) {
                         teamEvent(L, b + p, p, size, t.adapt);
                         return true;
                     }

@@ -3,6 +3,9 @@
 // paragon health, event and attack counts and (watched) the hash of every notification in
 // order; and a reused battle must not depend on the battle it played before.
 
+#include <tuple>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "bench/combat/replay/LeanReplay.h"
@@ -298,6 +301,70 @@ TEST_F(LeanBattleTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
     }
     EXPECT_GT(checker.checks, 10000);
     EXPECT_EQ(checker.failures, 0);
+}
+
+TEST_F(LeanBattleTest, ASinkIsToldOnlyTheEventsOfTheActionsItHears) {
+    // The same seeds told to a sink hearing every event and to sinks hearing some actions (the
+    // quiet run's: self buffs and team skills; attacks alone; none): each is told exactly the
+    // full list's events of its actions, in order, and the battles end alike.
+    using Zeph::BattleCore::Action;
+    using Zeph::BattleCore::IBattleSink;
+    class Lister final : public IBattleSink {
+    public:
+        using Battle = Zeph::BattleCore::LeanBattle;
+        explicit Lister(std::uint32_t heard) : m_heard(heard) {}
+        std::uint32_t HeardEvents() const override { return m_heard; }
+        void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override {}
+        void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
+        void OnEvent(const Zeph::BattleCore::EventRecord& e, const Battle&) override {
+            events.push_back({e.action, e.caster, e.skill, e.targetCount ? e.targets[0] : Zeph::BattleCore::kNoRef});
+        }
+        void OnDrewCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+        void OnPlayedCard(Zeph::PlayerTeam, Zeph::BattleCore::Ref, const Battle&) override {}
+        void OnFinished(const Battle&) override {}
+        struct Told {
+            Action action;
+            Zeph::BattleCore::Ref caster;
+            Zeph::Skills skill;
+            Zeph::BattleCore::Ref target;
+            bool operator==(const Told&) const = default;
+        };
+        std::vector<Told> events;
+
+    private:
+        std::uint32_t m_heard;
+    };
+    const std::uint32_t some[] = {IBattleSink::EventBit(Action::SelfBuff) | IBattleSink::EventBit(Action::TeamSkill),
+                                  IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack), 0u};
+    Zeph::BattleCore::BattleTables tables(world->catalogue());
+    Zeph::BattleCore::LeanBattle lean(tables);
+    const auto play = [&](std::uint64_t seed, Lister& sink) {
+        const Zeph::CombatInfo info = world->Describe(seed);
+        Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
+        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+                   {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
+                   randomizer, info.startingTeam, &sink);
+        const int outcome = static_cast<int>(lean.RunToOutcome());
+        return std::tuple{outcome, lean.round(), lean.paragonHealth(Zeph::PlayerTeam::HomeTeam),
+                          lean.paragonHealth(Zeph::PlayerTeam::AwayTeam), lean.eventsRun()};
+    };
+    int heardOfEach[3] = {};
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        Lister all(IBattleSink::kAllEvents);
+        const auto end = play(seed, all);
+        for (int k = 0; k < 3; ++k) {
+            Lister part(some[k]);
+            EXPECT_EQ(play(seed, part), end) << "seed " << seed;
+            std::vector<Lister::Told> expected;
+            for (const auto& e : all.events)
+                if (some[k] & IBattleSink::EventBit(e.action)) expected.push_back(e);
+            EXPECT_TRUE(part.events == expected) << "seed " << seed << " sink " << k;
+            heardOfEach[k] += static_cast<int>(part.events.size());
+        }
+    }
+    EXPECT_GT(heardOfEach[0], 100);  // the seeds have self buffs or team skills
+    EXPECT_GT(heardOfEach[1], 1000);
+    EXPECT_EQ(heardOfEach[2], 0);
 }
 
 TEST_F(LeanBattleTest, AReusedBattleForgetsTheBattleBefore) {

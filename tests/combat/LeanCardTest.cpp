@@ -221,6 +221,30 @@ TEST_F(LeanTurnEndTest, AnEffectStrippedFromOneCardLeavesTheOtherAtTheTurnsEnd) 
     EXPECT_TRUE(lean->CardHasEffect(b, Skills::Pierce));
 }
 
+TEST_F(LeanTurnEndTest, TheTurnsStartCountsDownTheRunningCooldownsOfLiveCardsOncePerTurn) {
+    // A slot's cooldown on one card, only the double attack's on the other: each counts down by
+    // one at the owner's turn start, the slots without a running cooldown stay as they are.
+    access->Card(a).hasCooldown[1] = true;
+    access->Card(a).cooldown[1] = 2;
+    access->Card(b).hasDoubleAttackCooldown = true;
+    access->Card(b).doubleAttackCooldown = 1;
+    access->SetTurn(PlayerTeam::HomeTeam);
+    lean->StepPlayerDraw();
+    EXPECT_EQ(lean->card(a).cooldown, (std::array<int, 3>{0, 1, 0}));
+    EXPECT_EQ(lean->card(a).doubleAttackCooldown, 0);
+    EXPECT_EQ(lean->card(b).cooldown, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(lean->card(b).doubleAttackCooldown, 0);
+    lean->StepPlayerDraw();  // the same turn: nothing more
+    EXPECT_EQ(lean->card(a).cooldown[1], 1);
+    EXPECT_EQ(lean->card(b).doubleAttackCooldown, 0);
+    // The next turn's start, with the first card dead: only the live one counts down.
+    access->Damage(a, 10);
+    ASSERT_FALSE(lean->CheckOutcome());
+    lean->StepPlayerDraw();
+    EXPECT_EQ(lean->card(a).cooldown[1], 1);
+    EXPECT_EQ(lean->card(b).doubleAttackCooldown, -1);
+}
+
 TEST_F(LeanTurnEndTest, TheCleanUpAfterTheTurnsEndTakesOffTheDeadOfBothSides) {
     // A foe killed during the home turn and a home card killed by it: both leave at the clean-up
     // that follows the home turn's end; the live home card stays.

@@ -122,7 +122,7 @@ public:
     void ReduceSummoningSickness(Ref card) { b.ReduceSummoningSickness(card); }
     void SetSink(IBattleSink* sink) { b.SetSink(sink); }
     // Whether every card's running strength of every kind equals the sum of the live entries
-    // of every cast, added in the order they were made.
+    // of every cast, added cast by cast.
     bool StrengthsMatchEntries() const {
         std::array<std::array<double, kKinds>, kMaxCards> sums{};
         for (int c = 0; c < b.m_castCount; ++c)

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -168,6 +169,33 @@ TEST_F(LeanSideTest, DeadCardLeavesTheFieldAndLaterCardsMoveDown) {
     EXPECT_EQ(lean->side(0).field[1], last);
     EXPECT_EQ(C(dead).health, 5);  // reset on the way out
     EXPECT_FALSE(C(dead).onField);
+}
+
+TEST_F(LeanSideTest, SeveralDeadCardsLeaveInOnePassAndTheLiveKeepTheirOrder) {
+    // Dead cards apart and side by side, the last place among them: the live ones close up in
+    // field order and every dead one is reset.
+    std::vector<std::shared_ptr<CardData>> deck;
+    for (int i = 1; i <= 6; ++i) deck.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
+    Battle(deck, {});
+    std::vector<Ref> placed;
+    for (int i = 0; i < 6; ++i) placed.push_back(access->Place(0));
+    for (int dead : {1, 3, 4}) access->Damage(placed[static_cast<std::size_t>(dead)], 9);
+    access->Damage(placed[5], 4);  // hurt, not dead
+    access->RemoveDeadCards(0);
+    const auto& field = lean->side(0).field;
+    ASSERT_EQ(field.count, 3);
+    EXPECT_EQ(field[0], placed[0]);
+    EXPECT_EQ(field[1], placed[2]);
+    EXPECT_EQ(field[2], placed[5]);
+    for (int dead : {1, 3, 4}) {
+        EXPECT_EQ(C(placed[static_cast<std::size_t>(dead)]).health, 5);
+        EXPECT_FALSE(C(placed[static_cast<std::size_t>(dead)]).onField);
+    }
+    EXPECT_EQ(C(placed[5]).health, 1);
+    access->Damage(placed[5], 4);  // now the last card alone
+    access->RemoveDeadCards(0);
+    EXPECT_EQ(field.count, 2);
+    EXPECT_EQ(field[1], placed[2]);
 }
 
 TEST_F(LeanSideTest, EveryAIPlaysTheOnlyCard) {

@@ -148,6 +148,27 @@ TEST_F(LeanSkillTest, SilenceReachesFoesWithCastableSkillsAndStopsTheirCasts) {
     EXPECT_EQ(C(s.caster).health + C(s.ally).health, 20);
 }
 
+TEST_F(LeanSkillTest, ASilencedOrFrozenCardCastsNoneOfItsSlotsAndTheNextCardStillCasts) {
+    // Silence and frost are asked once per card: none of its slots casts or enters its cooldown;
+    // the card in the next lane casts as usual.
+    for (Kind mute : {Kind::silence, Kind::icebeam}) {
+        SCOPED_TRACE(static_cast<int>(mute));
+        Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Scratch, 3), Skill(Skills::Freeze, 1, 2)}),
+                MakeCard("ally-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Bulletproof, 2)})},
+               {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
+        const Ref caster = access->Place(0);
+        const Ref ally = access->Place(0);
+        const Ref foe = access->Place(1);
+        access->AddStrength(mute, caster, 1);
+        access->RunBeforeCombat();
+        EXPECT_EQ(C(foe).health, 10);
+        EXPECT_EQ(Mod(Kind::icebeam, foe), 0);
+        EXPECT_FALSE(C(caster).hasCooldown[1]);
+        EXPECT_EQ(Mod(Kind::bulletProof, ally), 2);
+        EXPECT_EQ(sink.announcements, 1);
+    }
+}
+
 TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
     for (Skills skill : {Skills::Rage, Skills::DoubleAttack, Skills::Poison, Skills::Slime, Skills::Leech, Skills::Counterattack,
                          Skills::FirstStrike, Skills::Adapt, Skills::RandomPoison, Skills::RandomBurn}) {
@@ -160,13 +181,27 @@ TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
     }
 }
 
+TEST_F(LeanSkillTest, APassiveSlotWithACooldownStillEntersItInCombat) {
+    // The combat phase visits a passive slot only for what the visit changes: a slot cooldown's
+    // entry (running, at 0) is made; a slot without cooldown is left as it was.
+    for (int coolDown : {0, 2}) {
+        SCOPED_TRACE(coolDown);
+        const Scene s = Build(Skills::Counterattack, 2, coolDown);
+        access->RunCombat();
+        EXPECT_EQ(C(s.caster).hasCooldown[0], coolDown > 0);
+        EXPECT_EQ(C(s.caster).cooldown[0], 0);
+        EXPECT_EQ(sink.announcements, 0);
+    }
+}
+
 TEST_F(LeanSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
     // The foe hides for two turns; the caster's cast then counts the opposing row's stealth
     // down when the skill aims at that side, even when it found no visible target.
     const struct {
         Skills skill;
         int stealthAfter;
-    } cases[] = {{Skills::Scratch, 1}, {Skills::ScratchAll, 1}, {Skills::Smash, 1}, {Skills::HealAll, 2}, {Skills::Bulletproof, 2}};
+    } cases[] = {{Skills::Scratch, 1},     {Skills::ScratchAll, 1},  {Skills::Smash, 1},
+                 {Skills::HealAll, 2},     {Skills::Bulletproof, 2}, {Skills::RandomPoison, 1} /* casts nothing, aimed at the foes */};
     for (const auto& c : cases) {
         SCOPED_TRACE(EnumName(c.skill));
         const Scene s = Build(c.skill, 1, 0, {Skill(Skills::Stealth, 2)});

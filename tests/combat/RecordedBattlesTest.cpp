@@ -4,6 +4,8 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -21,6 +23,15 @@
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/combat/EngineReference.h"
 #include "tests/combat/ReplayWorldTest.h"
+
+namespace Zeph {
+// The battle's own timers, which no caller reads directly.
+class CombatInstanceTestAccess {
+public:
+    static std::uint32_t PhaseTimerBits(const CombatInstance& battle) { return std::bit_cast<std::uint32_t>(battle.mPhaseTimer); }
+    static std::uint32_t SecondsSoFarBits(const CombatInstance& battle) { return std::bit_cast<std::uint32_t>(battle.mSecondsSoFar); }
+};
+}  // namespace Zeph
 
 namespace CombatTest {
 namespace {
@@ -263,6 +274,89 @@ TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeLeavesItsParagonsAsFram
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(withReputations, 100);
+}
+
+TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeEndsAsALoopOfFramesLeavesIt) {
+    // What a caller reads of a skipped battle once it has ended (phase, turn, round, counts,
+    // frames, the next frame's step, the paragons) and its phase timer are the same run in one
+    // call as stepped by a loop of Update calls, for the seeds' own AIs and for the standard AI
+    // on both sides; and run in one call, its timers are those of a run that a paragon's death
+    // handler hears (which steps every frame's timers as it goes), to the bit.
+    struct EndState {
+        Zeph::CombatPhase phase;
+        Zeph::PlayerTeam turn;
+        int round;
+        std::uint64_t events, attacks;
+        int frames;
+        float nextStep;
+        std::uint32_t phaseTimer;
+        std::vector<int> health;
+        std::vector<std::map<Zeph::CardTeam, int>> reputations;
+        std::vector<std::set<Zeph::CardTeam>> teamsUsed;
+        bool operator==(const EndState&) const = default;
+    };
+    const auto endOf = [](Zeph::CombatInstance& battle) {
+        EndState state{battle.phase(), battle.turn(),           battle.round(), battle.eventsRun(), battle.attacksRun(),
+                       battle.framesStepped(), battle.StepToNextWakeUp(0.1f), Zeph::CombatInstanceTestAccess::PhaseTimerBits(battle),
+                       {},                     {},                              {}};
+        for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam}) {
+            const Zeph::ParagonInstance* paragon = battle.paragon(team);
+            state.health.push_back(paragon ? paragon->health() : -1);
+            state.reputations.push_back(paragon ? paragon->currentTeamRep : std::map<Zeph::CardTeam, int>{});
+            state.teamsUsed.push_back(paragon ? paragon->teamSkillTeamsUsed : std::set<Zeph::CardTeam>{});
+        }
+        return state;
+    };
+    int differing = 0, decided = 0;
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        const SeedAIs ais = seed % 2 == 0 ? SeedAIs::Seeded : SeedAIs::Standard;
+        EndState seen[2];
+        std::uint32_t secondsSoFar = 0;
+        for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
+            const auto skipped = SkippedBattle(seed, ais);
+            RunToOutcome(*skipped, inOneCall == 1);
+            seen[inOneCall] = endOf(*skipped);
+            if (inOneCall == 1) secondsSoFar = Zeph::CombatInstanceTestAccess::SecondsSoFarBits(*skipped);
+        }
+        {
+            const auto heard = SkippedBattle(seed, ais);
+            heard->paragon(Zeph::PlayerTeam::HomeTeam)->SubscribeOnDied([](Zeph::ParagonInstance&) {});
+            RunToOutcome(*heard, true);
+            EXPECT_EQ(endOf(*heard), seen[1]) << "seed " << seed;
+            EXPECT_EQ(Zeph::CombatInstanceTestAccess::SecondsSoFarBits(*heard), secondsSoFar) << "seed " << seed;
+        }
+        decided += seen[1].phase == Zeph::CombatPhase::HomeTeamWon || seen[1].phase == Zeph::CombatPhase::AwayTeamWon;
+        if (!(seen[1] == seen[0]) && ++differing <= 3)
+            ADD_FAILURE() << "seed " << seed << ": round " << seen[1].round << " against " << seen[0].round << ", frames "
+                          << seen[1].frames << " against " << seen[0].frames << ", events " << seen[1].events << " against "
+                          << seen[0].events;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(decided, 300);
+}
+
+TEST_F(RecordedBattlesTest, AParagonsDeathHandlerRunsInASkippedBattleRunToItsOutcomeAsInFrames) {
+    // A death handler on a paragon is code outside the battle: run to its outcome in one call,
+    // the battle calls it at the paragon's fall, with the paragon and the battle as a loop of
+    // Update calls shows them.
+    int deaths = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        std::vector<std::string> seen[2];
+        for (int inOneCall = 0; inOneCall < 2; ++inOneCall) {
+            const auto skipped = SkippedBattle(seed);
+            Zeph::CombatInstance& battle = *skipped;
+            std::vector<std::string>& calls = seen[inOneCall];
+            for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam})
+                battle.paragon(team)->SubscribeOnDied([&calls, &battle](Zeph::ParagonInstance& paragon) {
+                    calls.push_back(std::to_string(static_cast<int>(paragon.playerTeam)) + " health " +
+                                    std::to_string(paragon.health()) + " attacks " + std::to_string(battle.attacksRun()));
+                });
+            RunToOutcome(battle, inOneCall == 1);
+        }
+        deaths += !seen[0].empty();
+        EXPECT_EQ(seen[1], seen[0]) << "seed " << seed;
+    }
+    EXPECT_GT(deaths, 30);
 }
 
 TEST_F(RecordedBattlesTest, AListenerJoiningWhileASkippedBattleRunsToItsOutcomeHearsWhatFramesWouldTell) {
