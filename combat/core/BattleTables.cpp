@@ -155,6 +155,17 @@ std::uint32_t BattleTables::BaseKey(const std::string& id) {
     return key;
 }
 
+void BattleTables::Hold(const std::shared_ptr<const void>& definition) {
+    if (definition && m_heldAddresses.insert(definition.get()).second) m_held.push_back(definition);
+}
+
+const CardLevel& BattleTables::HeldCard(const CardDataPtr& definition, int level, Memo& memo) {
+    Hold(definition);
+    const CardLevel& entry = MakeCard(*definition, level);
+    memo = Memo{definition.get(), level, &entry};
+    return entry;
+}
+
 const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
     const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(&data) << 8) ^ static_cast<std::uint64_t>(level & 0xFF);
     auto found = m_cards.find(key);

@@ -175,10 +175,7 @@ public:
             0x9E3779B97F4A7C15ULL;
         Memo& memo = m_cardMemo[static_cast<std::size_t>(hash >> 54)];  // 1,024 entries
         if (memo.data == &data && memo.level == level) return *memo.entry;
-        Hold(definition);
-        const CardLevel& entry = MakeCard(data, level);
-        memo = Memo{&data, level, &entry};
-        return entry;
+        return HeldCard(definition, level, memo);
     }
     const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
     const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use; a small memo answers repeats
@@ -259,9 +256,9 @@ private:
     // The entries and memos are found by a definition's address: each card and paragon
     // definition is held from the moment it is first looked up until the tables go, so that no
     // other definition can take its address meanwhile (asked on a memo miss, so not per card).
-    void Hold(const std::shared_ptr<const void>& definition) {
-        if (definition && m_heldAddresses.insert(definition.get()).second) m_held.push_back(definition);
-    }
+    void Hold(const std::shared_ptr<const void>& definition);
+    // A card's entry after a memo miss: the definition held, the entry made or found, the memo set.
+    const CardLevel& HeldCard(const CardDataPtr& definition, int level, Memo& memo);
     std::unordered_set<const void*> m_heldAddresses;
     std::vector<std::shared_ptr<const void>> m_held;
 };
