@@ -28,6 +28,13 @@ void ZeroStrengths(std::array<double, kKinds>& row) {
     static_assert(sizeof(row) % sizeof(Pair) == 0, "the row is whole pairs");
     for (std::size_t at = 0; at < sizeof(row); at += sizeof(Pair)) std::memcpy(reinterpret_cast<char*>(row.data()) + at, &zero, sizeof(Pair));
 }
+// Every card ref in order: a deck dealt from ref `first` holds the run from there (the copy of a
+// deck's width from `first` stays within the table).
+constexpr std::array<Ref, kMaxCards + kMaxSideCards> kRefsInOrder = [] {
+    std::array<Ref, kMaxCards + kMaxSideCards> refs{};
+    for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = static_cast<Ref>(i);
+    return refs;
+}();
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
@@ -100,20 +107,26 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         if (cards.size() > static_cast<std::size_t>(kMaxSideCards))
             Hexling::Core::VuLogger::LogErrorFormat("Combat", "A deck of {0} cards: the battle takes the last {1}",
                                                     static_cast<int>(cards.size()), kMaxSideCards);
-        for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-            if (!*it || side.deck.count == kMaxSideCards) continue;
-            const auto ref = static_cast<Ref>(m_cardCount++);
+        // The count and the next card in locals (a card's byte stores may alias the members);
+        // the deck's refs run on from the first dealt, written in one copy after the deal.
+        const int first = m_cardCount;
+        int next = first;
+        for (auto it = cards.rbegin(); it != cards.rend() && next - first < kMaxSideCards; ++it) {
+            if (!*it) continue;
+            const auto ref = static_cast<Ref>(next++);
             CardState& card = m_cards[ref];
             const CardData* data = (*it)->data().get();
-            card.def = data ? &m_tables.Card(*data, (*it)->upgradeLevel) : &m_tables.EmptyCard();
+            const CardLevel* def = data ? &m_tables.Card(*data, (*it)->upgradeLevel) : &m_tables.EmptyCard();
             // The team bonus applies only while a battle is live and a bonus source is installed,
             // as the card model answers; otherwise the table values.
             const bool bonused = data && bonuses;
-            card.maxHealth = bonused ? (*it)->maxHealth() : card.def->health;
-            card.baseAttack = bonused ? (*it)->baseAttack() : card.def->attack;
+            // The fresh state in the fields' order, so that neighbouring stores go together.
+            card.def = def;
             card.side = static_cast<std::uint8_t>(s);
-            card.level = (*it)->upgradeLevel;
             card.onField = card.silenced = card.dealtDamageThisRound = card.hasChallenged = card.hasCounterAttacked = false;
+            card.level = (*it)->upgradeLevel;
+            card.maxHealth = bonused ? (*it)->maxHealth() : def->health;
+            card.baseAttack = bonused ? (*it)->baseAttack() : def->attack;
             card.health = card.attack = card.sickness = card.invisibility = 0;
             card.directCardNumber = -1;
             card.cooldown.fill(0);
@@ -121,12 +134,14 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.doubleAttackCooldown = 0;
             card.hasDoubleAttackCooldown = false;
             card.reapply.fill(-1);
-            card.marksRenewed = false;
             card.effects.clear();
             card.effectFlags = 0;
+            card.marksRenewed = false;
             ZeroStrengths(m_sums[ref]);
-            side.deck.push_back(ref);
         }
+        m_cardCount = next;
+        side.deck.count = next - first;
+        std::memcpy(side.deck.items.data(), kRefsInOrder.data() + first, kMaxSideCards);
         if (!setup.deck->isOrderFixed) {
             const int shuffles = Range(4, 7);
             for (int i = 0; i < shuffles; ++i) Shuffle(side.deck);
