@@ -212,9 +212,13 @@ void LeanBattle::Shuffle(RefList& deck) {
         // A riffle draws at most one number per card: within the generator's running pass, no
         // draw needs the test for the pass's end.
         Hexling::Core::Math::MersenneTwister64::Run numbers = system->Numbers();
-        if (numbers.Holds(n))
-            riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers.InPass()); });
-        else
+        if (numbers.Holds(n)) {
+            // A pointer of the riffle's own through the made numbers: a register through the loop.
+            const std::uint64_t* const row = numbers.Row();
+            const std::uint64_t* at = row;
+            riffle([&at] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(*at++); });
+            numbers.Took(static_cast<std::size_t>(at - row));
+        } else
             riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
     } else {
         riffle([this] { return m_randomizer->Range(1, 3) == 2; });
