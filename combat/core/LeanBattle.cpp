@@ -35,6 +35,17 @@ constexpr std::array<Ref, kMaxCards + kMaxSideCards> kRefsInOrder = [] {
     for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = static_cast<Ref>(i);
     return refs;
 }();
+// The shuffle-up's upper end for a deck of n cards: the ceiling of 0.4f * n, as the float product
+// rounds (made at compile time with the same float arithmetic; n is at most a deck's width).
+constexpr std::array<int, kMaxSideCards + 1> kCutEnds = [] {
+    std::array<int, kMaxSideCards + 1> ends{};
+    for (std::size_t n = 0; n < ends.size(); ++n) {
+        const float v = 0.4f * static_cast<float>(n);
+        const int whole = static_cast<int>(v);
+        ends[n] = static_cast<float>(whole) < v ? whole + 1 : whole;
+    }
+    return ends;
+}();
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
@@ -167,7 +178,7 @@ void LeanBattle::Shuffle(RefList& deck) {
     // before ended, so the width each carries past its run is written over by the next.
     std::array<Ref, 2 * kWidth> up{};
     if (n >= 4) {
-        const auto s = static_cast<std::size_t>(Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n)))));
+        const auto s = static_cast<std::size_t>(Range(2, kCutEnds[n]));
         const auto e = static_cast<std::size_t>(Range(static_cast<int>(s), static_cast<int>(n) - 1));
         std::memcpy(up.data(), order + s, kWidth);
         std::memcpy(up.data() + (e - s), order, kWidth);
