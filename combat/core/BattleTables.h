@@ -47,6 +47,10 @@ constexpr std::uint32_t StartOfTurn = 1u << 11;     // lasting to the start of t
 constexpr std::uint32_t EndOfTurn = 1u << 12;       // lasting to the end of the owner's turn
 constexpr std::uint32_t RequireReapply = 1u << 13;  // lasting while re-applied
 constexpr std::uint32_t Challenge = 1u << 14;
+// --- set-up, attacks and the randomizer ---
+// A Leadership cast by a paragon (set on the cast as the paragon makes it, never on a
+// definition): the leadership an attacking card drops.
+constexpr std::uint32_t ParagonLeadership = 1u << 15;
 }  // namespace EffectFlag
 
 // How a cast lands on a living card, resolved once per skill and cast class: as a lasting

@@ -28,6 +28,24 @@ void ZeroStrengths(std::array<double, kKinds>& row) {
     static_assert(sizeof(row) % sizeof(Pair) == 0, "the row is whole pairs");
     for (std::size_t at = 0; at < sizeof(row); at += sizeof(Pair)) std::memcpy(reinterpret_cast<char*>(row.data()) + at, &zero, sizeof(Pair));
 }
+// Every card ref in order: a deck dealt from ref `first` holds the run from there (the copy of a
+// deck's width from `first` stays within the table).
+constexpr std::array<Ref, kMaxCards + kMaxSideCards> kRefsInOrder = [] {
+    std::array<Ref, kMaxCards + kMaxSideCards> refs{};
+    for (std::size_t i = 0; i < refs.size(); ++i) refs[i] = static_cast<Ref>(i);
+    return refs;
+}();
+// The shuffle-up's upper end for a deck of n cards: the ceiling of 0.4f * n, as the float product
+// rounds (made at compile time with the same float arithmetic; n is at most a deck's width).
+constexpr std::array<int, kMaxSideCards + 1> kCutEnds = [] {
+    std::array<int, kMaxSideCards + 1> ends{};
+    for (std::size_t n = 0; n < ends.size(); ++n) {
+        const float v = 0.4f * static_cast<float>(n);
+        const int whole = static_cast<int>(v);
+        ends[n] = static_cast<float>(whole) < v ? whole + 1 : whole;
+    }
+    return ends;
+}();
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
@@ -100,20 +118,26 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         if (cards.size() > static_cast<std::size_t>(kMaxSideCards))
             Hexling::Core::VuLogger::LogErrorFormat("Combat", "A deck of {0} cards: the battle takes the last {1}",
                                                     static_cast<int>(cards.size()), kMaxSideCards);
-        for (auto it = cards.rbegin(); it != cards.rend(); ++it) {
-            if (!*it || side.deck.count == kMaxSideCards) continue;
-            const auto ref = static_cast<Ref>(m_cardCount++);
+        // The count and the next card in locals (a card's byte stores may alias the members);
+        // the deck's refs run on from the first dealt, written in one copy after the deal.
+        const int first = m_cardCount;
+        int next = first;
+        for (auto it = cards.rbegin(); it != cards.rend() && next - first < kMaxSideCards; ++it) {
+            if (!*it) continue;
+            const auto ref = static_cast<Ref>(next++);
             CardState& card = m_cards[ref];
             const CardData* data = (*it)->data().get();
-            card.def = data ? &m_tables.Card((*it)->data(), (*it)->upgradeLevel) : &m_tables.EmptyCard();
+            const CardLevel* def = data ? &m_tables.Card((*it)->data(), (*it)->upgradeLevel) : &m_tables.EmptyCard();
             // The team bonus applies only while a battle is live and a bonus source is installed,
             // as the card model answers; otherwise the table values.
             const bool bonused = data && bonuses;
-            card.maxHealth = bonused ? (*it)->maxHealth() : card.def->health;
-            card.baseAttack = bonused ? (*it)->baseAttack() : card.def->attack;
+            // The fresh state in the fields' order, so that neighbouring stores go together.
+            card.def = def;
             card.side = static_cast<std::uint8_t>(s);
-            card.level = (*it)->upgradeLevel;
             card.onField = card.silenced = card.dealtDamageThisRound = card.hasChallenged = card.hasCounterAttacked = false;
+            card.level = (*it)->upgradeLevel;
+            card.maxHealth = bonused ? (*it)->maxHealth() : def->health;
+            card.baseAttack = bonused ? (*it)->baseAttack() : def->attack;
             card.health = card.attack = card.sickness = card.invisibility = 0;
             card.directCardNumber = -1;
             card.cooldown.fill(0);
@@ -121,12 +145,14 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
             card.doubleAttackCooldown = 0;
             card.hasDoubleAttackCooldown = false;
             card.reapply.fill(-1);
-            card.marksRenewed = false;
             card.effects.clear();
             card.effectFlags = 0;
+            card.marksRenewed = false;
             ZeroStrengths(m_sums[ref]);
-            side.deck.push_back(ref);
         }
+        m_cardCount = next;
+        side.deck.count = next - first;
+        std::memcpy(side.deck.items.data(), kRefsInOrder.data() + first, kMaxSideCards);
         if (!setup.deck->isOrderFixed) {
             const int shuffles = Range(4, 7);
             for (int i = 0; i < shuffles; ++i) Shuffle(side.deck);
@@ -152,7 +178,7 @@ void LeanBattle::Shuffle(RefList& deck) {
     // before ended, so the width each carries past its run is written over by the next.
     std::array<Ref, 2 * kWidth> up{};
     if (n >= 4) {
-        const auto s = static_cast<std::size_t>(Range(2, static_cast<int>(std::ceil(0.4f * static_cast<float>(n)))));
+        const auto s = static_cast<std::size_t>(Range(2, kCutEnds[n]));
         const auto e = static_cast<std::size_t>(Range(static_cast<int>(s), static_cast<int>(n) - 1));
         std::memcpy(up.data(), order + s, kWidth);
         std::memcpy(up.data() + (e - s), order, kWidth);
@@ -197,9 +223,13 @@ void LeanBattle::Shuffle(RefList& deck) {
         // A riffle draws at most one number per card: within the generator's running pass, no
         // draw needs the test for the pass's end.
         Hexling::Core::Math::MersenneTwister64::Run numbers = system->Numbers();
-        if (numbers.Holds(n))
-            riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers.InPass()); });
-        else
+        if (numbers.Holds(n)) {
+            // A pointer of the riffle's own through the made numbers: a register through the loop.
+            const std::uint64_t* const row = numbers.Row();
+            const std::uint64_t* at = row;
+            riffle([&at] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(*at++); });
+            numbers.Took(static_cast<std::size_t>(at - row));
+        } else
             riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
     } else {
         riffle([this] { return m_randomizer->Range(1, 3) == 2; });

@@ -552,6 +552,14 @@ private:
         return index;
     }
     void GrowCasts();  // more room for casts (out of line: a battle seldom needs it)
+    // --- set-up, attacks and the randomizer: a paragon's cast, its Leadership marked as the
+    // paragon's (the leadership an attacking card drops) ---
+    int NewParagonCast(const SlotSkill& skill, Ref caster, CastClass cls) {
+        const int index = NewCast(skill, caster, cls);
+        Cast& cast = m_casts[static_cast<std::size_t>(index)];
+        if (cast.id == Skills::Leadership) cast.flags |= EffectFlag::ParagonLeadership;
+        return index;
+    }
     // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
     // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
     void TargetsOf(int castIndex, bool isParagon, EventRecord& e) {

@@ -131,8 +131,8 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     attacker.dealtDamageThisRound = false;
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness >= 1) return;
     const int damage = attacker.attack;
-    // Leadership a paragon cast leaves the card when it attacks.
-    if (Carries(attackerRef, EffectFlag::Leadership)) DropParagonLeadership(attackerRef);
+    // Leadership a paragon cast leaves the card when it attacks (its casts carry their own bit).
+    if (Carries(attackerRef, EffectFlag::ParagonLeadership)) DropParagonLeadership(attackerRef);
 
     double pierce = 0;
     if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;

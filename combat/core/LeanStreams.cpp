@@ -585,8 +585,9 @@ bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int s
             if (pick != kNoRef && m_cards[pick].sickness < 1 && m_cards[pick].health > 0) return one(cast, pick, Kind::damage);
             return false;
         }
-        case Skills::BoostAll:
-        case Skills::Leadership: return byKind(CastClass::Attack, Kind::damage);
+        case Skills::BoostAll: return byKind(CastClass::Attack, Kind::damage);
+        case Skills::Leadership:  // marked as the paragon's: an attacking card drops it
+            return CastOnTargets(skill, slot, NewParagonCast(skill, caster, CastClass::Attack), Kind::damage, caster, true);
         case Skills::Freeze: {
             const int cast = NewCast(skill, caster, CastClass::Special);
             const Ref pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false);

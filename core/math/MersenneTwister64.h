@@ -81,6 +81,10 @@ public:
             return true;
         }
         std::uint64_t InPass() { return m_twister.m_out[m_next++]; }  // the next number, known to be made
+        // The made numbers from the run's place on (after Holds(count) answered true), for a loop
+        // that walks them with a pointer of its own; Took then moves the run past those it drew.
+        const std::uint64_t* Row() const { return m_twister.m_out + m_next; }
+        void Took(std::size_t count) { m_next += count; }
 
     private:
         MersenneTwister64& m_twister;

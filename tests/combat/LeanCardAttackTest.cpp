@@ -185,6 +185,15 @@ TEST_F(LeanCardAttackTest, ParagonLeadershipIsUsedUpByTheAttack) {
     EXPECT_FALSE(access->HasEffect(a, Skills::Leadership));
 }
 
+TEST_F(LeanCardAttackTest, LeadershipOfACardStaysThroughItsAttacks) {
+    Duel(MakeCard("att-1", CardTeam::KIT, 10, 2), MakeCard("def-1", CardTeam::Strays, 20, 1));
+    access->Effect(a, Skills::Leadership, 2, d, Zeph::BattleCore::CastClass::Attack);
+    access->Attack(a, d);
+    access->Attack(a, d);
+    EXPECT_TRUE(access->HasEffect(a, Skills::Leadership));
+    EXPECT_EQ(access->Card(a).effects.size(), 1u);
+}
+
 TEST_F(LeanCardAttackTest, EmptyLaneAttacksTheParagon) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 4), nullptr);
     const int before = lean->paragonHealth(PlayerTeam::AwayTeam);

@@ -28,8 +28,10 @@ public:
         return card;
     }
     // A cast of the skill lying on the target (cast by a card, or by the home paragon).
+    // A paragon caster's cast is made as the paragon makes it.
     int Effect(Ref target, Skills skill, int intensity, Ref caster = kNoRef, CastClass cls = CastClass::Special) {
-        const int cast = b.NewCast(SlotSkill{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity}, caster, cls);
+        const SlotSkill slot{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity};
+        const int cast = IsParagonRef(caster) ? b.NewParagonCast(slot, caster, cls) : b.NewCast(slot, caster, cls);
         b.AddSkillsCastedOnMe(target, cast);
         return cast;
     }
