@@ -661,6 +661,17 @@ private:
         if (team == CardTeam::None) return walk([](const CardState&) { return true; });
         return walk([team](const CardState& c) { return c.def->team == team; });
     }
+    // A cleanse's pick: the draw as every pick makes it, but the walk only when some card of the
+    // row carries a debuff at all (the row's effect bits together, a test per card cheaper than
+    // the walk's; a cleanse is tried every turn and mostly finds nothing).
+    Ref PickDebuffedCard(CardTeam team) {
+        const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+        std::uint32_t carried = 0;
+        for (int i = 0; i < row.count; ++i) carried |= m_cards[row[i]].effectFlags;
+        if (carried & EffectFlag::Debuff) return PickPlayerCard({.requireDebuff = true}, team, kNoRef);
+        if (row.count > 0) Range(0, row.count);  // the draw the walk would have started from
+        return kNoRef;
+    }
     bool IsAliveOnField(Ref card) const { return card < kMaxCards && m_cards[card].onField && m_cards[card].health >= 1; }
     bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
 
