@@ -623,6 +623,8 @@ private:
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
     [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
+    template <bool kMayTell>
+    void LandLastingOf();  // LandLasting's loop; kMayTell false: no sink hears card changes
     [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield
     [[gnu::noinline]] void LandEach();     // any other
@@ -702,19 +704,24 @@ private:
         if (m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
     }
     void TellHealthChanged(Ref card, int previous, const HealthChange& change);
+    // kMayTell false: the caller knows no sink hears card changes (m_cardSink null), so the
+    // sink's tests are left out of its loop.
+    template <bool kMayTell = true>
     void SetAttack(Ref ref, int value) {
         CardState& card = m_cards[ref];
         if (value == card.attack) return;
         const int previous = card.attack;
         card.attack = std::max(value, 0);
-        if (m_cardSink) m_cardSink->OnCardAttackChanged(ref, previous, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardAttackChanged(ref, previous, *this);
     }
+    template <bool kMayTell = true>
     void RecomputeAttack(Ref ref) {
-        SetAttack(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
+        SetAttack<kMayTell>(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
     }
+    template <bool kMayTell = true>
     void RecomputeSilence(Ref ref) {
         m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
-        if (m_cardSink) m_cardSink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
     }
     int CanCardAttack(Ref ref) {  // how many attacks the card makes now
         const CardState& card = m_cards[ref];
@@ -771,17 +778,18 @@ private:
         PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
+    template <bool kMayTell = true>
     void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
         CardState& card = m_cards[ref];
         if (lasting & LastingBit::Shield) {
             AddModifier(castIndex, Kind::forceField, ref, intensity);
-            StatusIcon(ref, castIndex);
+            if (kMayTell) StatusIcon(ref, castIndex);
         }
         card.effects.push_back(castIndex);
         card.effectFlags |= flags;
-        RecomputeAttack(ref);
-        RecomputeSilence(ref);
-        if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack(ref, intensity);
+        RecomputeAttack<kMayTell>(ref);
+        RecomputeSilence<kMayTell>(ref);
+        if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack<kMayTell>(ref, intensity);
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
