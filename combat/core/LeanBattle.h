@@ -626,6 +626,8 @@ private:
     template <bool kMayTell>
     void LandLastingOf();  // LandLasting's loop; kMayTell false: no sink hears card changes
     [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
+    template <bool kMayTell>
+    void LandHealOf();  // LandHeal's loop, as LandLastingOf
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
@@ -694,6 +696,7 @@ private:
     }
     void RemoveCast(int cast);  // takes every modifier of the cast out
     void GrowModifiers();       // more room for modifier entries (out of line: a battle seldom needs it)
+    template <bool kMayTell = true>  // false: as SetAttack's
     void ApplyDamage(Ref ref, int damage, DamageType type, Skills skill = Skills::none) {  // skill none: not a skill's
         CardState& card = m_cards[ref];
         const int previous = card.health;
@@ -701,7 +704,7 @@ private:
         const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
         if (next == previous || next > maximum) return;
         card.health = next;
-        if (m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
+        if (kMayTell && m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
     }
     void TellHealthChanged(Ref card, int previous, const HealthChange& change);
     // kMayTell false: the caller knows no sink hears card changes (m_cardSink null), so the
@@ -802,8 +805,9 @@ private:
         HealLanding(ref, castIndex, cast.intensity, cast.entry->damageType, cast.id);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
+    template <bool kMayTell = true>
     void HealLanding(Ref ref, int castIndex, int intensity, DamageType type, Skills skill) {
-        ApplyDamage(ref, -intensity, type, skill);
+        ApplyDamage<kMayTell>(ref, -intensity, type, skill);
         if (intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(intensity));  // a heal of less than nothing is damage
     }
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off

@@ -152,6 +152,14 @@ inline void LeanBattle::LandLastingOf() {
 // A heal (of nothing or more): likewise. A card at full health takes none of it (the heal
 // changes nothing there) and is recounted as every other.
 void LeanBattle::LandHeal() {
+    if (m_cardSink)
+        LandHealOf<true>();
+    else
+        LandHealOf<false>();
+}
+
+template <bool kMayTell>
+inline void LeanBattle::LandHealOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
@@ -166,9 +174,9 @@ void LeanBattle::LandHeal() {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
-        if (!CastArrives(card, cast)) continue;
-        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding(card, cast, amount, type, skill);
-        RecomputeAttack(card);
+        if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
+        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding<kMayTell>(card, cast, amount, type, skill);
+        RecomputeAttack<kMayTell>(card);
     }
 }
 
