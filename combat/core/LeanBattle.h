@@ -630,7 +630,11 @@ private:
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
     [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
+    template <bool kMayTell>
+    void LandLastingOf();  // LandLasting's loop; kMayTell false: no sink hears card changes
     [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
+    template <bool kMayTell>
+    void LandHealOf();  // LandHeal's loop, as LandLastingOf
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
@@ -668,6 +672,17 @@ private:
         if (team == CardTeam::None) return walk([](const CardState&) { return true; });
         return walk([team](const CardState& c) { return c.def->team == team; });
     }
+    // A cleanse's pick: the draw as every pick makes it, but the walk only when some card of the
+    // row carries a debuff at all (the row's effect bits together, a test per card cheaper than
+    // the walk's; a cleanse is tried every turn and mostly finds nothing).
+    Ref PickDebuffedCard(CardTeam team) {
+        const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+        std::uint32_t carried = 0;
+        for (int i = 0; i < row.count; ++i) carried |= m_cards[row[i]].effectFlags;
+        if (carried & EffectFlag::Debuff) return PickPlayerCard({.requireDebuff = true}, team, kNoRef);
+        if (row.count > 0) Range(0, row.count);  // the draw the walk would have started from
+        return kNoRef;
+    }
     bool IsAliveOnField(Ref card) const { return card < kMaxCards && m_cards[card].onField && m_cards[card].health >= 1; }
     bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
 
@@ -688,6 +703,7 @@ private:
     }
     void RemoveCast(int cast);  // takes every modifier of the cast out
     void GrowModifiers();       // more room for modifier entries (out of line: a battle seldom needs it)
+    template <bool kMayTell = true>  // false: as SetAttack's
     void ApplyDamage(Ref ref, int damage, DamageType type, Skills skill = Skills::none) {  // skill none: not a skill's
         CardState& card = m_cards[ref];
         const int previous = card.health;
@@ -695,22 +711,27 @@ private:
         const int next = std::clamp(previous - damage, 0, std::max(maximum, 0));
         if (next == previous || next > maximum) return;
         card.health = next;
-        if (m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
+        if (kMayTell && m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
     }
     void TellHealthChanged(Ref card, int previous, const HealthChange& change);
+    // kMayTell false: the caller knows no sink hears card changes (m_cardSink null), so the
+    // sink's tests are left out of its loop.
+    template <bool kMayTell = true>
     void SetAttack(Ref ref, int value) {
         CardState& card = m_cards[ref];
         if (value == card.attack) return;
         const int previous = card.attack;
         card.attack = std::max(value, 0);
-        if (m_cardSink) m_cardSink->OnCardAttackChanged(ref, previous, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardAttackChanged(ref, previous, *this);
     }
+    template <bool kMayTell = true>
     void RecomputeAttack(Ref ref) {
-        SetAttack(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
+        SetAttack<kMayTell>(ref, m_cards[ref].baseAttack + static_cast<int>(Strength(Kind::damage, ref)));
     }
+    template <bool kMayTell = true>
     void RecomputeSilence(Ref ref) {
         m_cards[ref].silenced = Strength(Kind::silence, ref) > 0;
-        if (m_cardSink) m_cardSink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardSilenceChanged(ref, m_cards[ref].silenced, *this);
     }
     int CanCardAttack(Ref ref) {  // how many attacks the card makes now
         const CardState& card = m_cards[ref];
@@ -767,17 +788,18 @@ private:
         PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
+    template <bool kMayTell = true>
     void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
         CardState& card = m_cards[ref];
         if (lasting & LastingBit::Shield) {
             AddModifier(castIndex, Kind::forceField, ref, intensity);
-            StatusIcon(ref, castIndex);
+            if (kMayTell) StatusIcon(ref, castIndex);
         }
         card.effects.push_back(castIndex);
         card.effectFlags |= flags;
-        RecomputeAttack(ref);
-        RecomputeSilence(ref);
-        if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack(ref, intensity);
+        RecomputeAttack<kMayTell>(ref);
+        RecomputeSilence<kMayTell>(ref);
+        if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack<kMayTell>(ref, intensity);
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
@@ -790,8 +812,9 @@ private:
         HealLanding(ref, castIndex, cast.intensity, cast.entry->damageType, cast.id);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
+    template <bool kMayTell = true>
     void HealLanding(Ref ref, int castIndex, int intensity, DamageType type, Skills skill) {
-        ApplyDamage(ref, -intensity, type, skill);
+        ApplyDamage<kMayTell>(ref, -intensity, type, skill);
         if (intensity < 0) InstantDamage(ref, castIndex, -static_cast<double>(intensity));  // a heal of less than nothing is damage
     }
     void StripEffects(Ref card, Skills skill);  // an instant disenchant or cleanse takes effects off

@@ -96,12 +96,11 @@ bool LeanBattle::CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastC
     const auto s = static_cast<std::size_t>(slot);
     if (self.hasCooldown[s] && self.cooldown[s] >= 1) return false;
     Announce(caster, skill);
-    const int cast = NewCast(skill, caster, CastClass::Special);
-    const Ref pick = PickPlayerCard({.requireDebuff = true}, skill.team, kNoRef);
+    const Ref pick = PickDebuffedCard(skill.team);
     if (pick == kNoRef) return false;
     self.hasCooldown[s] = true;
     self.cooldown[s] = skill.coolDown;
-    SkillEvent(skill, slot, cast, Kind::clease, caster);
+    SkillEvent(skill, slot, NewCast(skill, caster, CastClass::Special), Kind::clease, caster);
     m_event.AddTarget(pick);
     return true;
 }

@@ -115,7 +115,17 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 
 // A lasting cast without a rule that changes it: what lands is the same for every target
 // (nothing on the way changes the cast or the event), so it is read once.
+// The loop made twice from one source: with a sink hearing card changes, and without (the
+// skipped battle's), where none of the sink's tests is made per target.
 void LeanBattle::LandLasting() {
+    if (m_cardSink)
+        LandLastingOf<true>();
+    else
+        LandLastingOf<false>();
+}
+
+template <bool kMayTell>
+inline void LeanBattle::LandLastingOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
@@ -131,16 +141,25 @@ void LeanBattle::LandLasting() {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
-        if (!CastArrives(card, cast)) continue;
+        // Without a sink, a cast arrives on any living card (nothing to tell).
+        if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
         // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
-        if (carried && (m_cardSink || Carries(card, carried))) LastingRule(card, cast);
-        PlaceLastingEffect(card, cast, lasting, flags, amount);
+        if (carried && ((kMayTell && m_cardSink) || Carries(card, carried))) LastingRule(card, cast);
+        PlaceLastingEffect<kMayTell>(card, cast, lasting, flags, amount);
     }
 }
 
 // A heal (of nothing or more): likewise. A card at full health takes none of it (the heal
 // changes nothing there) and is recounted as every other.
 void LeanBattle::LandHeal() {
+    if (m_cardSink)
+        LandHealOf<true>();
+    else
+        LandHealOf<false>();
+}
+
+template <bool kMayTell>
+inline void LeanBattle::LandHealOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
@@ -155,9 +174,9 @@ void LeanBattle::LandHeal() {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
-        if (!CastArrives(card, cast)) continue;
-        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding(card, cast, amount, type, skill);
-        RecomputeAttack(card);
+        if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
+        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding<kMayTell>(card, cast, amount, type, skill);
+        RecomputeAttack<kMayTell>(card);
     }
 }
 
