@@ -498,11 +498,17 @@ void LeanBattle::EndTurn() {
 }
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
-    RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    const RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
     const int count = field.count;
     int i = 0;
     while (i < count && m_cards[field[i]].health >= 1) ++i;
-    if (i == count) return;
+    if (i != count) TakeDeadCards(sideIndex, i);
+}
+
+void LeanBattle::TakeDeadCards(int sideIndex, int first) {
+    RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    const int count = field.count;
+    int i = first;
     // From the first dead card on, the dead leave in field order, each told, taken out and reset
     // before the next is looked at (a reset changes only its own card: the later cards' health
     // reads as it did); the live ones move up in the same pass.

@@ -845,6 +845,9 @@ private:
     void RemoveEndOfTurnSkills(Ref card);  // what goes at the end of the owner's turn; the recounts
     // --- turn walks ---
     void CollectTurnEndRemovals(Ref card, bool endOfTurn, int marks);  // for a sink hearing card changes
+    // The dead leave the side's field from its first dead card on; out of line, so that the
+    // clean-up's scan of a field with no dead card keeps no registers of its own.
+    [[gnu::noinline]] void TakeDeadCards(int sideIndex, int first);
     void TellTurnEndRemovals(Ref card);
     // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in
     // LeanCards.cpp, used only there): one frame for the walk, not one per card.
