@@ -316,6 +316,11 @@ bool LeanBattle::WalkPhase() {
             if (casting && Muted(attacker)) casting = 0;
             stage = PhaseCursor::Stage::Slots;
             resume = false;
+            if (!casting) {  // most lanes: no slot to visit, straight to the attacks
+                attacks = CanCardAttack(attacker);
+                attack = 0;
+                stage = PhaseCursor::Stage::Attacks;
+            }
         }
         if (stage == PhaseCursor::Stage::Slots) {
             if (casting && NextSlotEvent<kWalk>(attacker, casting, resume)) {
