@@ -46,6 +46,8 @@ constexpr std::array<int, kMaxSideCards + 1> kCutEnds = [] {
     }
     return ends;
 }();
+static_assert(kCutEnds[4] == 2 && kCutEnds[5] == 2 && kCutEnds[6] == 3 && kCutEnds[20] == 8 && kCutEnds[32] == 13,
+              "the ceiling of 0.4f * n");
 }  // namespace
 
 LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {

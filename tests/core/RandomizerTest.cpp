@@ -149,7 +149,14 @@ TEST_P(TwisterWidthTest, RunsFromEveryEdgeGiveTheStandardNumbers) {
                     const bool inPass = run.Holds(length);
                     EXPECT_EQ(inPass, drawnBefore % MersenneTwister64::kWords + length <= MersenneTwister64::kWords)
                         << "before " << drawnBefore << " length " << length;
-                    for (std::size_t i = 0; i < length; ++i, ++drawn)
+                    // In a pass, the first half by the row (its pointer walked, the run moved past it), the rest one by one.
+                    std::size_t i = 0;
+                    if (inPass) {
+                        const std::uint64_t* row = run.Row();
+                        for (; i < length / 2; ++i, ++drawn) ASSERT_EQ(*row++, reference()) << "before " << drawnBefore << " row draw " << drawn;
+                        run.Took(length / 2);
+                    }
+                    for (; i < length; ++i, ++drawn)
                         ASSERT_EQ(inPass ? run.InPass() : run(), reference())
                             << "before " << drawnBefore << " length " << length << " draw " << drawn;
                 }
