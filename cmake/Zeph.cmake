@@ -24,6 +24,11 @@
 
 add_library(zeph_build_flags INTERFACE)
 target_compile_options(zeph_build_flags INTERFACE -Wall -Wextra -Wpedantic)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 (the Release build) warns of overlapping copies inside std::string's own
+  # insert and replace, which cannot overlap (a known false warning of GCC 12, gone in GCC 13).
+  target_compile_options(zeph_build_flags INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
+endif()
 if(ZEPH_WERROR)
   target_compile_options(zeph_build_flags INTERFACE -Werror)
 endif()
