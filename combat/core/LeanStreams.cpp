@@ -242,6 +242,40 @@ bool LeanBattle::NextPhaseEvent() { return WalkPhase<Walk::Step>(); }
 
 // Every event of the phase, each run where the walk makes it, then the phase's end.
 void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
+    if (!listener && m_phase == CombatPhase::Combat && !m_tables.combatCasts &&
+        (m_heardEvents & (IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack))) == 0) {
+        // The combat phase with no card of the battle casting in it, nobody told of its attacks
+        // and nobody reading their records: lane by lane, each attack made and run in place, as
+        // the walk would make and run it (the same draws, checks and calls), without its record
+        // or the cursor.
+        const int opposing = Opposing();
+        const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
+        const SideState& otherSide = m_sides[static_cast<std::size_t>(opposing)];
+        for (int lane = 0; lane < own.count; ++lane) {
+            const Ref attacker = own[lane];
+            const int attacks = CanCardAttack(attacker);
+            for (int attack = 0; attack < attacks; ++attack) {
+                const Ref defender = lane < otherSide.field.count ? otherSide.field[lane] : kNoRef;
+                ++m_eventsRun;
+                ++m_attacksRun;
+                m_followUpCount = m_followUpNext = 0;
+                if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
+                    if (m_tables.attackAnimKnown) Range(1, m_tables.attackVariants);
+                    m_directCard = lane;
+                    AttackCard(attacker, defender);
+                    while (m_followUpNext < m_followUpCount) PerformFollowUp();
+                } else {
+                    // On the paragon; its attacker fallen: cancelled.
+                    if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
+                    if (m_cards[attacker].health < 1) continue;
+                    m_directCard = lane;
+                    if (otherSide.paragon.present) AttackParagon(attacker, opposing);
+                }
+            }
+        }
+        FinishPhaseStream();
+        return;
+    }
     m_runListener = listener;
     BeginPhaseStream();
     if (listener)
