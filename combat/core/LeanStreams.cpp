@@ -149,15 +149,20 @@ bool LeanBattle::PerformFollowUp() {
 
 void LeanBattle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
-    // The fields each stage reads before writing (the team cursor's skills and index are set
-    // before they are read).
-    c.teamStream = false;
+    // The fields each stage reads before writing, stepping (the team cursor's skills and index
+    // are set before they are read).
     c.lane = 0;
     c.stage = PhaseCursor::Stage::Start;
     c.slot = 0;
     c.inCast = false;
     c.cast = CastCursor{};
     c.attacks = c.attack = 0;
+    StartPhaseStream();
+}
+
+void LeanBattle::StartPhaseStream() {
+    PhaseCursor& c = m_cursor;
+    c.teamStream = false;
     c.team.stage = TeamCursor::Stage::Start;
     c.team.ownRan = false;
     c.team.index = 0;
@@ -277,7 +282,7 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
         return;
     }
     m_runListener = listener;
-    BeginPhaseStream();
+    StartPhaseStream();
     if (listener)
         WalkPhase<Walk::RunTold>();
     else
@@ -292,8 +297,9 @@ bool LeanBattle::WalkPhase() {
     // The walk keeps its place in locals and writes the cursor back only where it stops with an
     // event ready (stepping) or at the phase's end; running through, it stops only at the end.
     const RefList& own = *c.own;
-    int lane = c.lane;
-    unsigned casting = c.casting;
+    constexpr bool kStepping = kWalk == Walk::Step;
+    int lane = kStepping ? c.lane : 0;
+    unsigned casting = kStepping ? c.casting : 0u;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
             if constexpr (kWalk != Walk::Step) {
@@ -305,7 +311,7 @@ bool LeanBattle::WalkPhase() {
         }
         // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
         // sickness does not change within a phase, so the slots it casts are known as its lane begins.
-        bool resume = c.stage == PhaseCursor::Stage::Slots;
+        bool resume = kStepping && c.stage == PhaseCursor::Stage::Slots;
         for (; lane < own.count; ++lane) {
             const Ref card = own[lane];
             if (!resume) {
@@ -327,13 +333,15 @@ bool LeanBattle::WalkPhase() {
             }
             resume = false;
         }
-        c.lane = lane;
-        c.stage = PhaseCursor::Stage::Start;
+        if constexpr (kStepping) {
+            c.lane = lane;
+            c.stage = PhaseCursor::Stage::Start;
+        }
         return false;
     }
-    PhaseCursor::Stage stage = c.stage;
-    int attack = c.attack;
-    int attacks = c.attacks;
+    PhaseCursor::Stage stage = kStepping ? c.stage : PhaseCursor::Stage::Start;
+    int attack = kStepping ? c.attack : 0;
+    int attacks = kStepping ? c.attacks : 0;
     // Whether anybody reads an attack's record beyond what its run reads (its action, attacker,
     // defender and lane): the sink, when it hears attacks, a run listener, or the stepping caller.
     const bool recordRead =
@@ -403,8 +411,10 @@ bool LeanBattle::WalkPhase() {
             RunMadeAttack<kWalk>();
         }
     }
-    c.lane = lane;
-    c.stage = PhaseCursor::Stage::Start;
+    if constexpr (kStepping) {
+        c.lane = lane;
+        c.stage = PhaseCursor::Stage::Start;
+    }
     return false;
 }
 
