@@ -613,10 +613,12 @@ LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref r
 // A paragon's cast of one team skill: at most one event.
 bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
-    const auto byKind = [&](CastClass cls, Kind kind) {
+    // Inline at every use: a copy kept out of line gives the captured operands places on the
+    // stack, filled at every call whichever skill it casts.
+    const auto byKind = [&](CastClass cls, Kind kind) __attribute__((always_inline)) {
         return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, true);
     };
-    const auto one = [&](int cast, Ref target, Kind kind) {
+    const auto one = [&](int cast, Ref target, Kind kind) __attribute__((always_inline)) {
         SkillEvent(skill, slot, cast, kind, caster);
         m_event.AddTarget(target);
         return true;
