@@ -218,6 +218,11 @@ public:
     int paragonAttackVariants = 0;  // of the paragon attack animation
     bool attackAnimKnown = false;
     bool paragonAttackAnimKnown = false;
+    // --- phase walks and the team-skill stream ---
+    // Whether some card level made so far casts a slot in the Combat phase (its every-phase or
+    // its combat slots): set as the level is made, never cleared. While it is false, a combat
+    // lane is its card's attacks alone.
+    bool combatCasts = false;
 
 private:
     struct Memo {

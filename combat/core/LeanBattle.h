@@ -423,6 +423,9 @@ private:
     [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
+    // What every stream's start sets (the fields, the team cursor, whether the team stream runs);
+    // a walk running through reads nothing else of the cursor, as it starts from the first lane.
+    void StartPhaseStream();
     // --- phase walks and the team-skill stream ---
     // An event the walk has just made, run where it is made (running through): the checks its
     // making already answered are not made again. A cast's run is inlined into the slot walk.

@@ -149,15 +149,20 @@ bool LeanBattle::PerformFollowUp() {
 
 void LeanBattle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
-    // The fields each stage reads before writing (the team cursor's skills and index are set
-    // before they are read).
-    c.teamStream = false;
+    // The fields each stage reads before writing, stepping (the team cursor's skills and index
+    // are set before they are read).
     c.lane = 0;
     c.stage = PhaseCursor::Stage::Start;
     c.slot = 0;
     c.inCast = false;
     c.cast = CastCursor{};
     c.attacks = c.attack = 0;
+    StartPhaseStream();
+}
+
+void LeanBattle::StartPhaseStream() {
+    PhaseCursor& c = m_cursor;
+    c.teamStream = false;
     c.team.stage = TeamCursor::Stage::Start;
     c.team.ownRan = false;
     c.team.index = 0;
@@ -242,8 +247,42 @@ bool LeanBattle::NextPhaseEvent() { return WalkPhase<Walk::Step>(); }
 
 // Every event of the phase, each run where the walk makes it, then the phase's end.
 void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
+    if (!listener && m_phase == CombatPhase::Combat && !m_tables.combatCasts &&
+        (m_heardEvents & (IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack))) == 0) {
+        // The combat phase with no card of the battle casting in it, nobody told of its attacks
+        // and nobody reading their records: lane by lane, each attack made and run in place, as
+        // the walk would make and run it (the same draws, checks and calls), without its record
+        // or the cursor.
+        const int opposing = Opposing();
+        const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
+        const SideState& otherSide = m_sides[static_cast<std::size_t>(opposing)];
+        for (int lane = 0; lane < own.count; ++lane) {
+            const Ref attacker = own[lane];
+            const int attacks = CanCardAttack(attacker);
+            for (int attack = 0; attack < attacks; ++attack) {
+                const Ref defender = lane < otherSide.field.count ? otherSide.field[lane] : kNoRef;
+                ++m_eventsRun;
+                ++m_attacksRun;
+                m_followUpCount = m_followUpNext = 0;
+                if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
+                    if (m_tables.attackAnimKnown) Range(1, m_tables.attackVariants);
+                    m_directCard = lane;
+                    AttackCard(attacker, defender);
+                    while (m_followUpNext < m_followUpCount) PerformFollowUp();
+                } else {
+                    // On the paragon; its attacker fallen: cancelled.
+                    if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
+                    if (m_cards[attacker].health < 1) continue;
+                    m_directCard = lane;
+                    if (otherSide.paragon.present) AttackParagon(attacker, opposing);
+                }
+            }
+        }
+        FinishPhaseStream();
+        return;
+    }
     m_runListener = listener;
-    BeginPhaseStream();
+    StartPhaseStream();
     if (listener)
         WalkPhase<Walk::RunTold>();
     else
@@ -258,8 +297,9 @@ bool LeanBattle::WalkPhase() {
     // The walk keeps its place in locals and writes the cursor back only where it stops with an
     // event ready (stepping) or at the phase's end; running through, it stops only at the end.
     const RefList& own = *c.own;
-    int lane = c.lane;
-    unsigned casting = c.casting;
+    constexpr bool kStepping = kWalk == Walk::Step;
+    int lane = kStepping ? c.lane : 0;
+    unsigned casting = kStepping ? c.casting : 0u;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
             if constexpr (kWalk != Walk::Step) {
@@ -271,7 +311,7 @@ bool LeanBattle::WalkPhase() {
         }
         // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
         // sickness does not change within a phase, so the slots it casts are known as its lane begins.
-        bool resume = c.stage == PhaseCursor::Stage::Slots;
+        bool resume = kStepping && c.stage == PhaseCursor::Stage::Slots;
         for (; lane < own.count; ++lane) {
             const Ref card = own[lane];
             if (!resume) {
@@ -293,13 +333,15 @@ bool LeanBattle::WalkPhase() {
             }
             resume = false;
         }
-        c.lane = lane;
-        c.stage = PhaseCursor::Stage::Start;
+        if constexpr (kStepping) {
+            c.lane = lane;
+            c.stage = PhaseCursor::Stage::Start;
+        }
         return false;
     }
-    PhaseCursor::Stage stage = c.stage;
-    int attack = c.attack;
-    int attacks = c.attacks;
+    PhaseCursor::Stage stage = kStepping ? c.stage : PhaseCursor::Stage::Start;
+    int attack = kStepping ? c.attack : 0;
+    int attacks = kStepping ? c.attacks : 0;
     // Whether anybody reads an attack's record beyond what its run reads (its action, attacker,
     // defender and lane): the sink, when it hears attacks, a run listener, or the stepping caller.
     const bool recordRead =
@@ -369,8 +411,10 @@ bool LeanBattle::WalkPhase() {
             RunMadeAttack<kWalk>();
         }
     }
-    c.lane = lane;
-    c.stage = PhaseCursor::Stage::Start;
+    if constexpr (kStepping) {
+        c.lane = lane;
+        c.stage = PhaseCursor::Stage::Start;
+    }
     return false;
 }
 
@@ -569,10 +613,12 @@ LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref r
 // A paragon's cast of one team skill: at most one event.
 bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
-    const auto byKind = [&](CastClass cls, Kind kind) {
+    // Inline at every use: a copy kept out of line gives the captured operands places on the
+    // stack, filled at every call whichever skill it casts.
+    const auto byKind = [&](CastClass cls, Kind kind) __attribute__((always_inline)) {
         return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, true);
     };
-    const auto one = [&](int cast, Ref target, Kind kind) {
+    const auto one = [&](int cast, Ref target, Kind kind) __attribute__((always_inline)) {
         SkillEvent(skill, slot, cast, kind, caster);
         m_event.AddTarget(target);
         return true;

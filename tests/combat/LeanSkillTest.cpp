@@ -33,12 +33,13 @@ public:  // the case table's checks reach the fixture
         Ref caster = kNoRef, ally = kNoRef, foe = kNoRef;
     };
     // A battle between fixed-order decks, the home side to move; cards placed as asked.
-    void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away) {
-        StartLean(home, away);
+    void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
+                SinkAtStart told = SinkAtStart::Told) {
+        StartLean(home, away, {.sink = told});
     }
-    Scene Build(Skills skill, int intensity, int coolDown, std::vector<CardSkill> foeSkills = {}) {
+    Scene Build(Skills skill, int intensity, int coolDown, std::vector<CardSkill> foeSkills = {}, SinkAtStart told = SinkAtStart::Told) {
         Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(skill, intensity, coolDown)}), MakeCard("ally-1", CardTeam::KIT, 10, 3)},
-               {MakeCard("foe-1", CardTeam::Strays, 10, 4, 0, std::move(foeSkills))});
+               {MakeCard("foe-1", CardTeam::Strays, 10, 4, 0, std::move(foeSkills))}, told);
         Scene s;
         s.caster = access->Place(0);
         s.ally = access->Place(0);
@@ -183,15 +184,21 @@ TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
 
 TEST_F(LeanSkillTest, APassiveSlotWithACooldownStillEntersItInCombat) {
     // The combat phase visits a passive slot only for what the visit changes: a slot cooldown's
-    // entry (running, at 0) is made; a slot without cooldown is left as it was.
-    for (int coolDown : {0, 2}) {
-        SCOPED_TRACE(coolDown);
-        const Scene s = Build(Skills::Counterattack, 2, coolDown);
-        access->RunCombat();
-        EXPECT_EQ(C(s.caster).hasCooldown[0], coolDown > 0);
-        EXPECT_EQ(C(s.caster).cooldown[0], 0);
-        EXPECT_EQ(sink.announcements, 0);
-    }
+    // entry (running, at 0) is made; a slot without cooldown is left as it was. Alike whether a
+    // sink hears the phase or nobody is told (a phase whose cards cast nothing in it is then run
+    // as its attacks alone), the lane's attack landing on the foe either way.
+    for (int coolDown : {0, 2})
+        for (SinkAtStart told : {SinkAtStart::Told, SinkAtStart::NotTold}) {
+            SCOPED_TRACE(testing::Message() << "cooldown " << coolDown << (told == SinkAtStart::Told ? ", told" : ", nobody told"));
+            const Scene s = Build(Skills::Counterattack, 2, coolDown, {}, told);
+            access->RunCombat();
+            EXPECT_EQ(C(s.caster).hasCooldown[0], coolDown > 0);
+            EXPECT_EQ(C(s.caster).cooldown[0], 0);
+            EXPECT_EQ(C(s.foe).health, 10 - 2);
+            if (told == SinkAtStart::Told) {
+                EXPECT_EQ(sink.announcements, 0);
+            }
+        }
 }
 
 TEST_F(LeanSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
