@@ -851,8 +851,13 @@ private:
     void TellTurnEndRemovals(Ref card);
     // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in
     // LeanCards.cpp, used only there): one frame for the walk, not one per card.
+    template <bool kMayTell>
     [[gnu::always_inline]] inline void TakeTurnEndSkills(Ref card);
+    template <bool kMayTell>
     [[gnu::always_inline]] inline void RemoveEndOfTurnEffects(Ref card);  // it carries effects that may go
+    // DamageOverTime's walk; kMayTell false: no sink hears card changes (its tests left out).
+    template <bool kMayTell>
+    bool TurnEndWalk();
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {
