@@ -277,13 +277,16 @@ void LeanBattle::StepSetup() {
     if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
 }
 
-void LeanBattle::DrawCard(int sideIndex) {
+void LeanBattle::DrawCard(int sideIndex) { DrawCardOf<true>(sideIndex); }
+
+template <bool kMayTell>
+void LeanBattle::DrawCardOf(int sideIndex) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
     --side.deck.count;
     side.hand.push_back(card);
-    RestoreCard(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
+    RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
 
@@ -295,17 +298,27 @@ void LeanBattle::ResetCard(Ref ref) {
     card.reapply.fill(-1);
 }
 
+template <bool kMayTell>
 void LeanBattle::RestoreCard(Ref ref) {
     CardState& card = m_cards[ref];
-    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
-    SetAttack(ref, card.baseAttack);
+    ApplyDamage<kMayTell>(ref, -card.maxHealth, DamageType::Initialized);
+    SetAttack<kMayTell>(ref, card.baseAttack);
     card.sickness = card.def->sickness;
 }
 
 // The turn's start: the sickness countdown and the effects lasting to it, then the draw, and
 // once a turn the running cooldowns. The cooldowns count down in the same pass over the field
-// as the sickness (nothing between reads them; the draw's card is in the hand).
+// as the sickness (nothing between reads them; the draw's card is in the hand). Without a sink
+// hearing card changes the countdown and the draw have none of its tests.
 void LeanBattle::StepPlayerDraw() {
+    if (m_cardSink)
+        TurnStartOf<true>();
+    else
+        TurnStartOf<false>();
+}
+
+template <bool kMayTell>
+void LeanBattle::TurnStartOf() {
     if (m_round == kMaxRounds) {
         SetPhase(CombatPhase::NoContest);
         return;
@@ -316,7 +329,7 @@ void LeanBattle::StepPlayerDraw() {
     const RefList& field = m_sides[static_cast<std::size_t>(current)].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
         const Ref ref = field[i];
-        ReduceSummoningSickness(ref);
+        ReduceSummoningSickness<kMayTell>(ref);
         RemoveStartOfTurnSkills(ref);
         CardState& card = m_cards[ref];
         // Few cards ever start a cooldown: the four flags are read together (the first two
@@ -334,7 +347,7 @@ void LeanBattle::StepPlayerDraw() {
         }
     }
     m_directCard = 0;
-    DrawCard(current);
+    DrawCardOf<kMayTell>(current);
     SetPhase(CombatPhase::WaitingForCard);
 }
 

@@ -400,6 +400,12 @@ private:
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const;
     void DrawCard(int sideIndex);
+    // StepPlayerDraw's and DrawCard's bodies; kMayTell false: no sink hears card changes (the
+    // card sink's tests left out).
+    template <bool kMayTell>
+    void TurnStartOf();
+    template <bool kMayTell>
+    void DrawCardOf(int sideIndex);
     // A draw from [lo, hi) (lo when the range is empty), inline when the randomizer is the
     // system generator itself.
     int Range(int lo, int hi) {
@@ -408,6 +414,7 @@ private:
     }
     void Shuffle(RefList& deck);
     void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
+    template <bool kMayTell = true>
     void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
 
@@ -831,11 +838,12 @@ private:
     bool HasDebuff(Ref card) const { return Carries(card, EffectFlag::Debuff); }
     bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
     bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
+    template <bool kMayTell = true>  // false: as SetAttack's
     void ReduceSummoningSickness(Ref card) {
-        if (m_cards[card].sickness == 0 && !m_cardSink) return;  // nothing to count down, nobody to tell
+        if (m_cards[card].sickness == 0 && !(kMayTell && m_cardSink)) return;  // nothing to count down, nobody to tell
         if (Strength(Kind::icebeam, card) > 0) return;
         m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
-        if (m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
     }
     void RemoveStartOfTurnSkills(Ref card) {
         // Nothing to take off, however many marks are due.
