@@ -108,6 +108,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         side.uniqueTeamCount = 0;
         side.lastTeamAttackUsed.clear();
         side.hasPlayedCard = false;
+        side.handBySkills.fill(0);
         side.paragon = ParagonState{};
         if (setup.paragon) {
             side.paragon.present = true;
@@ -285,6 +286,7 @@ void LeanBattle::DrawCardOf(int sideIndex) {
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
     --side.deck.count;
+    if (side.hand.count < kMaxSideCards) ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
     side.hand.push_back(card);
     RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
@@ -362,7 +364,14 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
         default: break;
     }
     // The criteria in turn (skill count, health and attack, level, health, attack): the first
-    // with a single best card decides.
+    // with a single best card decides. The skill counts are read from the hand's tally: the
+    // highest present decides when one card has it, the first of the hand (its only one).
+    const auto& bySkills = side.handBySkills;
+    int most = static_cast<int>(bySkills.size()) - 1;
+    while (most > 0 && bySkills[static_cast<std::size_t>(most)] == 0) --most;
+    if (bySkills[static_cast<std::size_t>(most)] == 1)
+        for (int i = 0; i < hand.count; ++i)
+            if (m_cards[hand[i]].def->skillCount == most) return hand[i];
     Ref pick = kNoRef;
     const auto decides = [&](auto value) {
         int best = 0;
@@ -381,8 +390,7 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
         pick = hand[best];
         return !tie;
     };
-    if (decides([](const CardState& c) { return c.def->skillCount; }) ||
-        decides([](const CardState& c) { return c.health + c.attack; }) ||
+    if (decides([](const CardState& c) { return c.health + c.attack; }) ||
         decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
         decides([](const CardState& c) { return c.attack; }))
         return pick;
@@ -410,6 +418,7 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     const std::uint32_t base = def.baseKey;
     const CardTeam team = def.team;
     side.hand.EraseAt(inHand);
+    --side.handBySkills[static_cast<std::size_t>(def.skillCount)];
     side.field.push_back(ref);
     card.onField = true;
     side.allPlayed.push_back(ref);

@@ -235,6 +235,9 @@ struct SideState {
     int uniqueTeamCount = 0;
     std::vector<CardTeam> lastTeamAttackUsed;
     bool hasPlayedCard = false;
+    // The hand's cards by their level's skill count (at most its three slots), kept by the draw
+    // and the play: the AI's first criterion read without a walk of the hand.
+    std::array<std::uint8_t, 4> handBySkills{};
     const int* UniqueCount(CardTeam t) const {
         for (int i = 0; i < uniqueTeamCount; ++i)
             if (uniqueTeam[static_cast<std::size_t>(i)].first == t) return &uniqueTeam[static_cast<std::size_t>(i)].second;
