@@ -358,43 +358,49 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
     const RefList& hand = side.hand;
     if (hand.empty()) return kNoRef;
     const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
-    switch (side.ai) {
-        case AIType::Iterative: return hand[0];
-        case AIType::Random: return hand[randomIndex(hand.count)];
-        default: break;
-    }
-    // The criteria in turn (skill count, health and attack, level, health, attack): the first
-    // with a single best card decides. The skill counts are read from the hand's tally: the
-    // highest present decides when one card has it, the first of the hand (its only one).
-    const auto& bySkills = side.handBySkills;
-    int most = static_cast<int>(bySkills.size()) - 1;
-    while (most > 0 && bySkills[static_cast<std::size_t>(most)] == 0) --most;
-    if (bySkills[static_cast<std::size_t>(most)] == 1)
-        for (int i = 0; i < hand.count; ++i)
-            if (m_cards[hand[i]].def->skillCount == most) return hand[i];
-    Ref pick = kNoRef;
-    const auto decides = [&](auto value) {
-        int best = 0;
-        int bestValue = value(m_cards[hand[0]]);
-        bool tie = false;
-        for (int i = 1; i < hand.count; ++i) {
-            const int v = value(m_cards[hand[i]]);
-            if (v > bestValue) {
-                best = i;
-                bestValue = v;
-                tie = false;
-            } else if (v == bestValue) {
-                tie = true;
-            }
+    // The chosen card's place in the hand (kept for the play that follows).
+    const auto place = [&]() -> int {
+        switch (side.ai) {
+            case AIType::Iterative: return 0;
+            case AIType::Random: return randomIndex(hand.count);
+            default: break;
         }
-        pick = hand[best];
-        return !tie;
+        // The criteria in turn (skill count, health and attack, level, health, attack): the first
+        // with a single best card decides. The skill counts are read from the hand's tally: the
+        // highest present decides when one card has it, the first of the hand (its only one).
+        const auto& bySkills = side.handBySkills;
+        int most = static_cast<int>(bySkills.size()) - 1;
+        while (most > 0 && bySkills[static_cast<std::size_t>(most)] == 0) --most;
+        if (bySkills[static_cast<std::size_t>(most)] == 1)
+            for (int i = 0; i < hand.count; ++i)
+                if (m_cards[hand[i]].def->skillCount == most) return i;
+        int pick = 0;
+        const auto decides = [&](auto value) {
+            int best = 0;
+            int bestValue = value(m_cards[hand[0]]);
+            bool tie = false;
+            for (int i = 1; i < hand.count; ++i) {
+                const int v = value(m_cards[hand[i]]);
+                if (v > bestValue) {
+                    best = i;
+                    bestValue = v;
+                    tie = false;
+                } else if (v == bestValue) {
+                    tie = true;
+                }
+            }
+            pick = best;
+            return !tie;
+        };
+        if (decides([](const CardState& c) { return c.health + c.attack; }) ||
+            decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
+            decides([](const CardState& c) { return c.attack; }))
+            return pick;
+        return randomIndex(hand.count);
     };
-    if (decides([](const CardState& c) { return c.health + c.attack; }) ||
-        decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
-        decides([](const CardState& c) { return c.attack; }))
-        return pick;
-    return hand[randomIndex(hand.count)];
+    const int at = place();
+    m_chosenAt = at;
+    return hand[at];
 }
 
 void LeanBattle::StepWaitingForCard() {
@@ -410,7 +416,9 @@ void LeanBattle::StepWaitingForCard() {
 bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
-    const int inHand = side.hand.IndexOf(ref);
+    // Mostly the card the AI has just chosen: looked for first where the choice found it.
+    const int chosen = m_chosenAt;
+    const int inHand = chosen < side.hand.count && side.hand[chosen] == ref ? chosen : side.hand.IndexOf(ref);
     if (inHand < 0) return false;
     CardState& card = m_cards[ref];
     // What the play asks of the card's level, read before the lists' byte stores (which may alias it).

@@ -960,6 +960,7 @@ private:
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.
     int m_cleanSide = -1;
+    int m_chosenAt = 0;  // the hand place of ChooseCard's last card (PlayCard looks there first)
     // --- phase walks and the team-skill stream ---
     std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
 };
