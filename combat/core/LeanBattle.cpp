@@ -108,6 +108,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         side.uniqueTeamCount = 0;
         side.lastTeamAttackUsed.clear();
         side.hasPlayedCard = false;
+        side.handBySkills.fill(0);
         side.paragon = ParagonState{};
         if (setup.paragon) {
             side.paragon.present = true;
@@ -277,13 +278,17 @@ void LeanBattle::StepSetup() {
     if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
 }
 
-void LeanBattle::DrawCard(int sideIndex) {
+void LeanBattle::DrawCard(int sideIndex) { DrawCardOf<true>(sideIndex); }
+
+template <bool kMayTell>
+void LeanBattle::DrawCardOf(int sideIndex) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
     --side.deck.count;
+    if (side.hand.count < kMaxSideCards) ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
     side.hand.push_back(card);
-    RestoreCard(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
+    RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
 
@@ -295,17 +300,27 @@ void LeanBattle::ResetCard(Ref ref) {
     card.reapply.fill(-1);
 }
 
+template <bool kMayTell>
 void LeanBattle::RestoreCard(Ref ref) {
     CardState& card = m_cards[ref];
-    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
-    SetAttack(ref, card.baseAttack);
+    ApplyDamage<kMayTell>(ref, -card.maxHealth, DamageType::Initialized);
+    SetAttack<kMayTell>(ref, card.baseAttack);
     card.sickness = card.def->sickness;
 }
 
 // The turn's start: the sickness countdown and the effects lasting to it, then the draw, and
 // once a turn the running cooldowns. The cooldowns count down in the same pass over the field
-// as the sickness (nothing between reads them; the draw's card is in the hand).
+// as the sickness (nothing between reads them; the draw's card is in the hand). Without a sink
+// hearing card changes the countdown and the draw have none of its tests.
 void LeanBattle::StepPlayerDraw() {
+    if (m_cardSink)
+        TurnStartOf<true>();
+    else
+        TurnStartOf<false>();
+}
+
+template <bool kMayTell>
+void LeanBattle::TurnStartOf() {
     if (m_round == kMaxRounds) {
         SetPhase(CombatPhase::NoContest);
         return;
@@ -316,7 +331,7 @@ void LeanBattle::StepPlayerDraw() {
     const RefList& field = m_sides[static_cast<std::size_t>(current)].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
         const Ref ref = field[i];
-        ReduceSummoningSickness(ref);
+        ReduceSummoningSickness<kMayTell>(ref);
         RemoveStartOfTurnSkills(ref);
         CardState& card = m_cards[ref];
         // Few cards ever start a cooldown: the four flags are read together (the first two
@@ -334,7 +349,7 @@ void LeanBattle::StepPlayerDraw() {
         }
     }
     m_directCard = 0;
-    DrawCard(current);
+    DrawCardOf<kMayTell>(current);
     SetPhase(CombatPhase::WaitingForCard);
 }
 
@@ -343,37 +358,49 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
     const RefList& hand = side.hand;
     if (hand.empty()) return kNoRef;
     const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
-    switch (side.ai) {
-        case AIType::Iterative: return hand[0];
-        case AIType::Random: return hand[randomIndex(hand.count)];
-        default: break;
-    }
-    // The criteria in turn (skill count, health and attack, level, health, attack): the first
-    // with a single best card decides.
-    Ref pick = kNoRef;
-    const auto decides = [&](auto value) {
-        int best = 0;
-        int bestValue = value(m_cards[hand[0]]);
-        bool tie = false;
-        for (int i = 1; i < hand.count; ++i) {
-            const int v = value(m_cards[hand[i]]);
-            if (v > bestValue) {
-                best = i;
-                bestValue = v;
-                tie = false;
-            } else if (v == bestValue) {
-                tie = true;
-            }
+    // The chosen card's place in the hand (kept for the play that follows).
+    const auto place = [&]() -> int {
+        switch (side.ai) {
+            case AIType::Iterative: return 0;
+            case AIType::Random: return randomIndex(hand.count);
+            default: break;
         }
-        pick = hand[best];
-        return !tie;
+        // The criteria in turn (skill count, health and attack, level, health, attack): the first
+        // with a single best card decides. The skill counts are read from the hand's tally: the
+        // highest present decides when one card has it, the first of the hand (its only one).
+        const auto& bySkills = side.handBySkills;
+        int most = static_cast<int>(bySkills.size()) - 1;
+        while (most > 0 && bySkills[static_cast<std::size_t>(most)] == 0) --most;
+        if (bySkills[static_cast<std::size_t>(most)] == 1)
+            for (int i = 0; i < hand.count; ++i)
+                if (m_cards[hand[i]].def->skillCount == most) return i;
+        int pick = 0;
+        const auto decides = [&](auto value) {
+            int best = 0;
+            int bestValue = value(m_cards[hand[0]]);
+            bool tie = false;
+            for (int i = 1; i < hand.count; ++i) {
+                const int v = value(m_cards[hand[i]]);
+                if (v > bestValue) {
+                    best = i;
+                    bestValue = v;
+                    tie = false;
+                } else if (v == bestValue) {
+                    tie = true;
+                }
+            }
+            pick = best;
+            return !tie;
+        };
+        if (decides([](const CardState& c) { return c.health + c.attack; }) ||
+            decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
+            decides([](const CardState& c) { return c.attack; }))
+            return pick;
+        return randomIndex(hand.count);
     };
-    if (decides([](const CardState& c) { return c.def->skillCount; }) ||
-        decides([](const CardState& c) { return c.health + c.attack; }) ||
-        decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
-        decides([](const CardState& c) { return c.attack; }))
-        return pick;
-    return hand[randomIndex(hand.count)];
+    const int at = place();
+    m_chosenAt = at;
+    return hand[at];
 }
 
 void LeanBattle::StepWaitingForCard() {
@@ -389,7 +416,9 @@ void LeanBattle::StepWaitingForCard() {
 bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
-    const int inHand = side.hand.IndexOf(ref);
+    // Mostly the card the AI has just chosen: looked for first where the choice found it.
+    const int chosen = m_chosenAt;
+    const int inHand = chosen < side.hand.count && side.hand[chosen] == ref ? chosen : side.hand.IndexOf(ref);
     if (inHand < 0) return false;
     CardState& card = m_cards[ref];
     // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
@@ -397,6 +426,7 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     const std::uint32_t base = def.baseKey;
     const CardTeam team = def.team;
     side.hand.EraseAt(inHand);
+    --side.handBySkills[static_cast<std::size_t>(def.skillCount)];
     side.field.push_back(ref);
     card.onField = true;
     side.allPlayed.push_back(ref);

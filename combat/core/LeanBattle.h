@@ -235,6 +235,9 @@ struct SideState {
     int uniqueTeamCount = 0;
     std::vector<CardTeam> lastTeamAttackUsed;
     bool hasPlayedCard = false;
+    // The hand's cards by their level's skill count (at most its three slots), kept by the draw
+    // and the play: the AI's first criterion read without a walk of the hand.
+    std::array<std::uint8_t, 4> handBySkills{};
     const int* UniqueCount(CardTeam t) const {
         for (int i = 0; i < uniqueTeamCount; ++i)
             if (uniqueTeam[static_cast<std::size_t>(i)].first == t) return &uniqueTeam[static_cast<std::size_t>(i)].second;
@@ -400,6 +403,12 @@ private:
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const;
     void DrawCard(int sideIndex);
+    // StepPlayerDraw's and DrawCard's bodies; kMayTell false: no sink hears card changes (the
+    // card sink's tests left out).
+    template <bool kMayTell>
+    void TurnStartOf();
+    template <bool kMayTell>
+    void DrawCardOf(int sideIndex);
     // A draw from [lo, hi) (lo when the range is empty), inline when the randomizer is the
     // system generator itself.
     int Range(int lo, int hi) {
@@ -408,6 +417,7 @@ private:
     }
     void Shuffle(RefList& deck);
     void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
+    template <bool kMayTell = true>
     void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
 
@@ -834,11 +844,12 @@ private:
     bool HasDebuff(Ref card) const { return Carries(card, EffectFlag::Debuff); }
     bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
     bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
+    template <bool kMayTell = true>  // false: as SetAttack's
     void ReduceSummoningSickness(Ref card) {
-        if (m_cards[card].sickness == 0 && !m_cardSink) return;  // nothing to count down, nobody to tell
+        if (m_cards[card].sickness == 0 && !(kMayTell && m_cardSink)) return;  // nothing to count down, nobody to tell
         if (Strength(Kind::icebeam, card) > 0) return;
         m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
-        if (m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
     }
     void RemoveStartOfTurnSkills(Ref card) {
         // Nothing to take off, however many marks are due.
@@ -854,8 +865,13 @@ private:
     void TellTurnEndRemovals(Ref card);
     // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in
     // LeanCards.cpp, used only there): one frame for the walk, not one per card.
+    template <bool kMayTell>
     [[gnu::always_inline]] inline void TakeTurnEndSkills(Ref card);
+    template <bool kMayTell>
     [[gnu::always_inline]] inline void RemoveEndOfTurnEffects(Ref card);  // it carries effects that may go
+    // DamageOverTime's walk; kMayTell false: no sink hears card changes (its tests left out).
+    template <bool kMayTell>
+    bool TurnEndWalk();
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {
@@ -947,6 +963,7 @@ private:
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.
     int m_cleanSide = -1;
+    int m_chosenAt = 0;  // the hand place of ChooseCard's last card (PlayCard looks there first)
     // --- phase walks and the team-skill stream ---
     std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
 };

@@ -404,17 +404,19 @@ bool GoesAtTurnEnd(const Cast& c, bool endOfTurn, int marks) {
 }
 }  // namespace
 
-void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills(ref); }
-
+template <bool kMayTell>
 inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     if (Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
-        RemoveEndOfTurnEffects(ref);
+        RemoveEndOfTurnEffects<kMayTell>(ref);
         return;
     }
-    RecomputeAttack(ref);  // nothing to take off
-    RecomputeSilence(ref);
+    RecomputeAttack<kMayTell>(ref);  // nothing to take off
+    RecomputeSilence<kMayTell>(ref);
 }
 
+void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills<true>(ref); }
+
+template <bool kMayTell>
 inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
     const bool endOfTurn = Carries(ref, EffectFlag::EndOfTurn);
@@ -422,7 +424,7 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     if (Carries(ref, EffectFlag::RequireReapply))
         for (auto mark : card.reapply) marks += mark == 0;
     if (endOfTurn || marks > 0) {
-        if (m_cardSink) CollectTurnEndRemovals(ref, endOfTurn, marks);
+        if (kMayTell && m_cardSink) CollectTurnEndRemovals(ref, endOfTurn, marks);
         auto& effects = card.effects;
         int* const begin = effects.data();
         int* const end = begin + effects.size();
@@ -449,10 +451,10 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
             for (const int* at = end; at != kept; --at) effects.pop_back();
             card.effectFlags = flags;
         }
-        if (m_cardSink) TellTurnEndRemovals(ref);
+        if (kMayTell && m_cardSink) TellTurnEndRemovals(ref);
     }
-    RecomputeAttack(ref);
-    RecomputeSilence(ref);
+    RecomputeAttack<kMayTell>(ref);
+    RecomputeSilence<kMayTell>(ref);
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
@@ -488,8 +490,11 @@ bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
 
 // The turn end's walk over the side's field: damage over time, then what leaves each living
 // card. Here, next to the rules it runs, they join the walk inline: one frame per turn, not one
-// per card.
-bool LeanBattle::DamageOverTime() {
+// per card. Without a sink hearing card changes the walk has none of its tests.
+bool LeanBattle::DamageOverTime() { return m_cardSink ? TurnEndWalk<true>() : TurnEndWalk<false>(); }
+
+template <bool kMayTell>
+bool LeanBattle::TurnEndWalk() {
     bool anyDied = false;
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
@@ -499,7 +504,7 @@ bool LeanBattle::DamageOverTime() {
         CardState& state = m_cards[card];
         if (TakeDamageOverTime(card)) anyDied = true;
         if (state.health > 0) {
-            TakeTurnEndSkills(card);
+            TakeTurnEndSkills<kMayTell>(card);
             // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
             // a renewed mark (1) changes, and a card without one is passed by.
             if (state.marksRenewed) {
