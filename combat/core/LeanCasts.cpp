@@ -19,31 +19,35 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 }
 
 
-void LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
-    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return;
+bool LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
+    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return e.targetCount > 0;
     if (const Ref pick = RandomFieldCard(sideIndex, cast.team); pick != kNoRef) e.AddTarget(pick);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::DirectOpponentTarget(EventRecord& e) {
+bool LeanBattle::DirectOpponentTarget(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
     if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::CloseOpponentTargets(EventRecord& e) {
+bool LeanBattle::CloseOpponentTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
     for (int index : {lane, lane - 1, lane + 1})
         if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::OpponentAllTargets(EventRecord& e) {
+bool LeanBattle::OpponentAllTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     for (int i = 0; i < other.count; ++i)
         if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
+bool LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
     if (team == CardTeam::None) {
@@ -51,7 +55,7 @@ void LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
         const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
         std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
         e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
-        return;
+        return e.targetCount > 0;
     }
     if (e.targetCount + own.count <= kMaxTargets) {
         // Room for the whole field: each card written at the end and counted when of the team.
@@ -62,13 +66,14 @@ void LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
             n += m_cards[card].def->team == team ? 1 : 0;
         }
         e.targetCount = static_cast<std::uint8_t>(n);
-        return;
+        return n > 0;
     }
     for (int i = 0; i < own.count; ++i)
         if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
+bool LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
     const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
@@ -77,6 +82,7 @@ void LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
     };
     if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
     if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
+    return e.targetCount > 0;
 }
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
