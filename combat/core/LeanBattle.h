@@ -638,8 +638,11 @@ private:
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
     [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
-    template <bool kMayTell>
-    void LandLastingOf();  // LandLasting's loop; kMayTell false: no sink hears card changes
+    // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
+    // every target takes, or any (each target's asked).
+    static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandLastingOf();
     [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
     template <bool kMayTell>
     void LandHealOf();  // LandHeal's loop, as LandLastingOf

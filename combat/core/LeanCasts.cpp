@@ -121,26 +121,31 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 
 // A lasting cast without a rule that changes it: what lands is the same for every target
 // (nothing on the way changes the cast or the event), so it is read once.
-// The loop made twice from one source: with a sink hearing card changes, and without (the
-// skipped battle's), where none of the sink's tests is made per target.
+// The loop made from one source with a sink hearing card changes, and without (the skipped
+// battle's), where none of the sink's tests is made per target; without, once for each
+// entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
+// of that per target and keeps fewer of the event's numbers live.
 void LeanBattle::LandLasting() {
-    if (m_cardSink)
-        LandLastingOf<true>();
-    else
-        LandLastingOf<false>();
+    if (m_cardSink) return LandLastingOf<true, kAnyEntry>();
+    if (m_casts[static_cast<std::size_t>(m_event.cast)].lasting & LastingBit::Shield) return LandLastingOf<false, kShieldEntry>();
+    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>();
+    return LandLastingOf<false, kNoEntry>();
 }
 
-template <bool kMayTell>
-inline void LeanBattle::LandLastingOf() {
+template <bool kMayTell, int kEntry>
+void LeanBattle::LandLastingOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    const bool entry = MakesEntry(c, e.modifierKind);
+    const bool entry = kEntry == kAnyEntry ? MakesEntry(c, e.modifierKind) : kEntry == kReadKindEntry;
     const Kind kind = e.modifierKind;
     const int amount = c.intensity;
     const double intensity = amount;
     const std::uint16_t carried = c.ruleCarried;
-    const std::uint8_t lasting = c.lasting;
+    // The shield's bit as the loop was chosen for (a constant there).
+    const std::uint8_t lasting =
+        kEntry == kAnyEntry ? c.lasting
+                            : static_cast<std::uint8_t>(kEntry == kShieldEntry ? c.lasting | LastingBit::Shield : c.lasting & ~LastingBit::Shield);
     const std::uint32_t flags = c.flags;
     const int count = e.targetCount;
     for (int i = 0; i < count; ++i) {
