@@ -644,8 +644,8 @@ private:
     template <bool kMayTell, int kEntry>
     [[gnu::noinline]] void LandLastingOf();
     [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
-    template <bool kMayTell>
-    void LandHealOf();  // LandHeal's loop, as LandLastingOf
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival

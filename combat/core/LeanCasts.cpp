@@ -162,19 +162,22 @@ void LeanBattle::LandLastingOf() {
 
 // A heal (of nothing or more): likewise. A card at full health takes none of it (the heal
 // changes nothing there) and is recounted as every other.
+// Each loop a routine of its own: the unheard one's frame is its own (the heard one's calls
+// keep more registers).
+// Unheard, a heal whose targets take no modifier entry (a heal's kind is no read kind) has a
+// loop that makes no call at all.
 void LeanBattle::LandHeal() {
-    if (m_cardSink)
-        LandHealOf<true>();
-    else
-        LandHealOf<false>();
+    if (m_cardSink) return LandHealOf<true, kAnyEntry>();
+    if (MakesEntry(m_casts[static_cast<std::size_t>(m_event.cast)], m_event.modifierKind)) return LandHealOf<false, kAnyEntry>();
+    return LandHealOf<false, kNoEntry>();
 }
 
-template <bool kMayTell>
-inline void LeanBattle::LandHealOf() {
+template <bool kMayTell, int kEntry>
+void LeanBattle::LandHealOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    const bool entry = MakesEntry(c, e.modifierKind);
+    const bool entry = kEntry != kNoEntry && MakesEntry(c, e.modifierKind);
     const Kind kind = e.modifierKind;
     const int amount = c.intensity;
     const double intensity = amount;
@@ -186,7 +189,8 @@ inline void LeanBattle::LandHealOf() {
         if (!OnField(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
         if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
-        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding<kMayTell>(card, cast, amount, type, skill);
+        // A heal of nothing or more is the health change alone (no damage through the shield).
+        if (m_cards[card].health != m_cards[card].maxHealth) ApplyDamage<kMayTell>(card, -amount, type, skill);
         RecomputeAttack<kMayTell>(card);
     }
 }
