@@ -640,9 +640,11 @@ private:
     [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
     // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
     // every target takes, or any (each target's asked).
+    // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
+    // whose list is full goes on from there in the loop for any entry (`first`: where it starts).
     static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
     template <bool kMayTell, int kEntry>
-    [[gnu::noinline]] void LandLastingOf();
+    [[gnu::noinline]] void LandLastingOf(int first);
     [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
     template <bool kMayTell, int kEntry>
     [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
@@ -699,10 +701,12 @@ private:
 
     // --- cards (LeanCards.cpp) ---
     // Inline: the rules make these at nearly every step.
+    // kRoomMade: the caller has made room for the entry (m_modifierCount below m_modifierRoom).
+    template <bool kRoomMade = false>
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
         const int index = m_modifierCount;
-        if (index == m_modifierRoom) GrowModifiers();
+        if (!kRoomMade && index == m_modifierRoom) GrowModifiers();
         m_modifierCount = index + 1;
         // The newest entry first on its cast's list: the flats are whole numbers, so taking a cast
         // off leaves the same sums in any order.
@@ -799,13 +803,15 @@ private:
         PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
-    template <bool kMayTell = true>
+    // kRoomMade: room was made for the shield's entry and on the card's list (no call here).
+    template <bool kMayTell = true, bool kRoomMade = false>
     void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
         CardState& card = m_cards[ref];
         if (lasting & LastingBit::Shield) {
-            AddModifier(castIndex, Kind::forceField, ref, intensity);
+            AddModifier<kRoomMade>(castIndex, Kind::forceField, ref, intensity);
             if (kMayTell) StatusIcon(ref, castIndex);
         }
+        if (kRoomMade && card.effects.size() == card.effects.capacity()) __builtin_unreachable();
         card.effects.push_back(castIndex);
         card.effectFlags |= flags;
         RecomputeAttack<kMayTell>(ref);

@@ -124,39 +124,44 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // The loop made from one source with a sink hearing card changes, and without (the skipped
 // battle's), where none of the sink's tests is made per target; without, once for each
 // entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
-// of that per target and keeps fewer of the event's numbers live.
+// of that per target and keeps fewer of the event's numbers live. Those loops make no call
+// (room for one entry a target made first; a target needing a call goes on in the other).
 void LeanBattle::LandLasting() {
-    if (m_cardSink) return LandLastingOf<true, kAnyEntry>();
-    if (m_casts[static_cast<std::size_t>(m_event.cast)].lasting & LastingBit::Shield) return LandLastingOf<false, kShieldEntry>();
-    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>();
-    return LandLastingOf<false, kNoEntry>();
+    if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
+    if (m_modifierRoom - m_modifierCount < m_event.targetCount) GrowModifiers();
+    if (m_casts[static_cast<std::size_t>(m_event.cast)].lasting & LastingBit::Shield) return LandLastingOf<false, kShieldEntry>(0);
+    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>(0);
+    return LandLastingOf<false, kNoEntry>(0);
 }
 
 template <bool kMayTell, int kEntry>
-void LeanBattle::LandLastingOf() {
+void LeanBattle::LandLastingOf(int first) {
+    constexpr bool kCalls = kEntry == kAnyEntry;  // the loop for any entry, which may call out
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    const bool entry = kEntry == kAnyEntry ? MakesEntry(c, e.modifierKind) : kEntry == kReadKindEntry;
+    const bool entry = kCalls ? MakesEntry(c, e.modifierKind) : kEntry == kReadKindEntry;
     const Kind kind = e.modifierKind;
     const int amount = c.intensity;
     const double intensity = amount;
     const std::uint16_t carried = c.ruleCarried;
     // The shield's bit as the loop was chosen for (a constant there).
     const std::uint8_t lasting =
-        kEntry == kAnyEntry ? c.lasting
-                            : static_cast<std::uint8_t>(kEntry == kShieldEntry ? c.lasting | LastingBit::Shield : c.lasting & ~LastingBit::Shield);
+        kCalls ? c.lasting
+               : static_cast<std::uint8_t>(kEntry == kShieldEntry ? c.lasting | LastingBit::Shield : c.lasting & ~LastingBit::Shield);
     const std::uint32_t flags = c.flags;
     const int count = e.targetCount;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
-        if (entry) AddModifier(cast, kind, card, intensity);
+        if (!kCalls && ((carried && Carries(card, carried)) || m_cards[card].effects.size() == m_cards[card].effects.capacity()))
+            return LandLastingOf<false, kAnyEntry>(i);
+        if (entry) AddModifier<!kCalls>(cast, kind, card, intensity);
         // Without a sink, a cast arrives on any living card (nothing to tell).
         if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
         // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
-        if (carried && ((kMayTell && m_cardSink) || Carries(card, carried))) LastingRule(card, cast);
-        PlaceLastingEffect<kMayTell>(card, cast, lasting, flags, amount);
+        if (kCalls && carried && ((kMayTell && m_cardSink) || Carries(card, carried))) LastingRule(card, cast);
+        PlaceLastingEffect<kMayTell, !kCalls>(card, cast, lasting, flags, amount);
     }
 }
 
