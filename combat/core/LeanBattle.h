@@ -531,7 +531,11 @@ private:
         1ull << static_cast<int>(Skills::RandomPoison) | 1ull << static_cast<int>(Skills::RandomBurn);
     // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
     // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
+    // With no sink hearing card changes and room for the cast it makes no call but the targets'
+    // walk, its last step; else it takes the routine that makes those calls first.
     bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
+    [[gnu::noinline]] bool PlainCastCalling(const SlotSkill& skill, Ref caster, int slot);  // announced, room made
+    [[gnu::always_inline]] inline bool PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot);  // both's end
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
         if (skill.offensive) ReduceOpposingStealth();
     }
@@ -549,8 +553,12 @@ private:
 
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
+        if (m_castCount == m_castRoom) GrowCasts();
+        return NewCastInRoom(skill, caster, cls);
+    }
+    // The same where the caller has made sure of the room (m_castCount below m_castRoom): no call.
+    int NewCastInRoom(const SlotSkill& skill, Ref caster, CastClass cls) {
         const int index = m_castCount;
-        if (index == m_castRoom) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
         const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
@@ -575,16 +583,17 @@ private:
     }
     // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
     // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
-    void TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
+    // Whether the event has a target then (each walk answers it, so the walk is the last step).
+    bool TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (!cast.entry) return;
+        if (!cast.entry) return e.targetCount > 0;
         const SkillEntry& def = *cast.entry;
-        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return e.targetCount > 0;
         switch (def.target) {
             case SkillTarget::self:
             case SkillTarget::passiveSelf:
                 if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-                return;
+                return e.targetCount > 0;
             case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
             case SkillTarget::directOpponent: return DirectOpponentTarget(e);
             case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
@@ -592,22 +601,21 @@ private:
             case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
             case SkillTarget::allyAll: return AllyAllTargets(cast, e);
             case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
-            default: return;
+            default: return e.targetCount > 0;
         }
     }
     // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
-    // dispatch jumps to the one it needs) ---
-    [[gnu::noinline]] void PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
-    [[gnu::noinline]] void DirectOpponentTarget(EventRecord& event);
-    [[gnu::noinline]] void CloseOpponentTargets(EventRecord& event);
-    [[gnu::noinline]] void OpponentAllTargets(EventRecord& event);
-    [[gnu::noinline]] void AllyAllTargets(const Cast& cast, EventRecord& event);
-    [[gnu::noinline]] void CloseTeamTargets(const Cast& cast, EventRecord& event);
+    // dispatch jumps to the one it needs); each answers whether the event has a target ---
+    [[gnu::noinline]] bool PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
+    [[gnu::noinline]] bool DirectOpponentTarget(EventRecord& event);
+    [[gnu::noinline]] bool CloseOpponentTargets(EventRecord& event);
+    [[gnu::noinline]] bool OpponentAllTargets(EventRecord& event);
+    [[gnu::noinline]] bool AllyAllTargets(const Cast& cast, EventRecord& event);
+    [[gnu::noinline]] bool CloseTeamTargets(const Cast& cast, EventRecord& event);
     // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
         SkillEvent(skill, slot, cast, kind, caster);
-        TargetsOf(cast, isParagon, m_event);
-        return m_event.targetCount > 0;
+        return TargetsOf(cast, isParagon, m_event);
     }
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
         EventRecord& e = m_event;
@@ -643,11 +651,16 @@ private:
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
     [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
-    template <bool kMayTell>
-    void LandLastingOf();  // LandLasting's loop; kMayTell false: no sink hears card changes
+    // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
+    // every target takes, or any (each target's asked).
+    // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
+    // whose list is full goes on from there in the loop for any entry (`first`: where it starts).
+    static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandLastingOf(int first);
     [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
-    template <bool kMayTell>
-    void LandHealOf();  // LandHeal's loop, as LandLastingOf
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
@@ -701,10 +714,12 @@ private:
 
     // --- cards (LeanCards.cpp) ---
     // Inline: the rules make these at nearly every step.
+    // kRoomMade: the caller has made room for the entry (m_modifierCount below m_modifierRoom).
+    template <bool kRoomMade = false>
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
         const int index = m_modifierCount;
-        if (index == m_modifierRoom) GrowModifiers();
+        if (!kRoomMade && index == m_modifierRoom) GrowModifiers();
         m_modifierCount = index + 1;
         // The newest entry first on its cast's list: the flats are whole numbers, so taking a cast
         // off leaves the same sums in any order.
@@ -801,13 +816,15 @@ private:
         PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
-    template <bool kMayTell = true>
+    // kRoomMade: room was made for the shield's entry and on the card's list (no call here).
+    template <bool kMayTell = true, bool kRoomMade = false>
     void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
         CardState& card = m_cards[ref];
         if (lasting & LastingBit::Shield) {
-            AddModifier(castIndex, Kind::forceField, ref, intensity);
+            AddModifier<kRoomMade>(castIndex, Kind::forceField, ref, intensity);
             if (kMayTell) StatusIcon(ref, castIndex);
         }
+        if (kRoomMade && card.effects.size() == card.effects.capacity()) __builtin_unreachable();
         card.effects.push_back(castIndex);
         card.effectFlags |= flags;
         RecomputeAttack<kMayTell>(ref);

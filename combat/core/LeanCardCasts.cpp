@@ -16,6 +16,19 @@ void LeanBattle::ReduceOpposingStealth() {
 }
 
 bool LeanBattle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
+    if (m_cardSink || m_castCount == m_castRoom) return PlainCastCalling(skill, caster, slot);
+    return PlainCastInRoom(skill, caster, slot);
+}
+
+// A sink to tell of the announcement, or the casts' room to grow: both made before the cast,
+// in a frame of their own.
+bool LeanBattle::PlainCastCalling(const SlotSkill& skill, Ref caster, int slot) {
+    Announce(caster, skill);
+    if (m_castCount == m_castRoom) GrowCasts();
+    return PlainCastInRoom(skill, caster, slot);
+}
+
+inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot) {
     CastClass cls = CastClass::Special;
     Kind kind = Kind::bulletProof;
     switch (skill.id) {
@@ -38,8 +51,7 @@ bool LeanBattle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
         case Skills::Burn: kind = Kind::scorch; break;
         default: break;  // Bulletproof
     }
-    Announce(caster, skill);
-    return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, false);
+    return CastOnTargets(skill, slot, NewCastInRoom(skill, caster, cls), kind, caster, false);
 }
 
 // The skill branch: a jump to the routine of the skill's group. The most frequent skills of the

@@ -95,6 +95,7 @@ public:
         b.m_event.AddTarget(target);
     }
     void Validate() { b.ValidateEvent(); }
+    void PerformSkill() { b.PerformSkillAction(); }  // the skill event's landing on its targets
     // The side's top card into its hand (reset); none from an empty deck.
     Ref Draw(int side) {
         const int before = b.m_sides[static_cast<std::size_t>(side)].hand.count;
