@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "cards/CardInstance.h"
@@ -28,6 +30,20 @@ void ZeroStrengths(std::array<double, kKinds>& row) {
     static_assert(sizeof(row) % sizeof(Pair) == 0, "the row is whole pairs");
     for (std::size_t at = 0; at < sizeof(row); at += sizeof(Pair)) std::memcpy(reinterpret_cast<char*>(row.data()) + at, &zero, sizeof(Pair));
 }
+// A card's default state: a dealt card's fields from its side to its effects' list (the last
+// field) are its bytes.
+const CardState kDefaultCard{};
+constexpr std::size_t kDealtFrom = offsetof(CardState, side);
+constexpr std::size_t kDealtTo = offsetof(CardState, effects);
+static_assert(std::is_standard_layout_v<CardState> && offsetof(CardState, def) < kDealtFrom &&
+                  offsetof(CardState, marksRenewed) < kDealtTo && kDealtTo + sizeof(std::vector<int>) <= sizeof(CardState),
+              "a dealt card's fields but its definition and its effects lie between its side and its effects");
+// Those bytes in 16-byte chunks, the last one ending with them (it may overlap the one before).
+typedef char Chunk __attribute__((vector_size(16)));
+constexpr std::size_t kDealtBytes = kDealtTo - kDealtFrom;
+constexpr std::size_t kDealtChunks = (kDealtBytes + sizeof(Chunk) - 1) / sizeof(Chunk);
+static_assert(kDealtBytes >= sizeof(Chunk), "a dealt card's default bytes are at least a chunk");
+constexpr std::size_t DealtChunkAt(std::size_t i) { return std::min(i * sizeof(Chunk), kDealtBytes - sizeof(Chunk)); }
 // Every card ref in order: a deck dealt from ref `first` holds the run from there (the copy of a
 // deck's width from `first` stays within the table).
 constexpr std::array<Ref, kMaxCards + kMaxSideCards> kRefsInOrder = [] {
@@ -96,6 +112,9 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_heardEvents = sink ? sink->HeardEvents() : 0u;
 
     const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
+    std::array<Chunk, kDealtChunks> image;  // a dealt card's default bytes, in registers through the deals
+    for (std::size_t i = 0; i < kDealtChunks; ++i)
+        std::memcpy(&image[i], reinterpret_cast<const char*>(&kDefaultCard) + kDealtFrom + DealtChunkAt(i), sizeof(Chunk));
     const SideSetup* setups[2] = {&home, &away};
     for (int s = 0; s < 2; ++s) {
         SideState& side = m_sides[static_cast<std::size_t>(s)];
@@ -121,38 +140,53 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         if (cards.size() > static_cast<std::size_t>(kMaxSideCards))
             Hexling::Core::VuLogger::LogErrorFormat("Combat", "A deck of {0} cards: the battle takes the last {1}",
                                                     static_cast<int>(cards.size()), kMaxSideCards);
-        // The count and the next card in locals (a card's byte stores may alias the members);
-        // the deck's refs run on from the first dealt, written in one copy after the deal.
+        // The count, the next card and the deck's places in locals (a card's stores may alias the
+        // members and the deck's list); the deck's refs run on from the first dealt, written in one
+        // copy after the deal. A deck of no more places than a side holds needs no count of them.
         const int first = m_cardCount;
         int next = first;
-        for (auto it = cards.rbegin(); it != cards.rend() && next - first < kMaxSideCards; ++it) {
-            if (!*it) continue;
-            const auto ref = static_cast<Ref>(next++);
-            CardState& card = m_cards[ref];
-            const CardData* data = (*it)->data().get();
-            const CardLevel* def = data ? &m_tables.Card((*it)->data(), (*it)->upgradeLevel) : &m_tables.EmptyCard();
-            // The team bonus applies only while a battle is live and a bonus source is installed,
-            // as the card model answers; otherwise the table values.
-            const bool bonused = data && bonuses;
-            // The fresh state in the fields' order, so that neighbouring stores go together.
-            card.def = def;
-            card.side = static_cast<std::uint8_t>(s);
-            card.onField = card.silenced = card.dealtDamageThisRound = card.hasChallenged = card.hasCounterAttacked = false;
-            card.level = (*it)->upgradeLevel;
-            card.maxHealth = bonused ? (*it)->maxHealth() : def->health;
-            card.baseAttack = bonused ? (*it)->baseAttack() : def->attack;
-            card.health = card.attack = card.sickness = card.invisibility = 0;
-            card.directCardNumber = -1;
-            card.cooldown.fill(0);
-            card.hasCooldown.fill(false);
-            card.doubleAttackCooldown = 0;
-            card.hasDoubleAttackCooldown = false;
-            card.reapply.fill(-1);
-            card.effects.clear();
-            card.effectFlags = 0;
-            card.marksRenewed = false;
-            ZeroStrengths(m_sums[ref]);
-        }
+        const auto* const front = cards.data();
+        const auto* at = front + cards.size();
+        const auto deal = [&](auto bonused, auto capped) {
+            DealtDefinition* known = m_dealtDefinitions[static_cast<std::size_t>(s)].data();
+            while (at != front) {
+                if (capped && next - first == kMaxSideCards) break;
+                const CardInstance* const instance = (--at)->get();
+                if (!instance) continue;
+                const auto ref = static_cast<Ref>(next++);
+                CardState& card = m_cards[ref];
+                const CardData* const data = instance->data().get();
+                const int level = instance->upgradeLevel;
+                const CardLevel* def = &m_tables.EmptyCard();
+                if (data) {
+                    if (known->data == data && known->level == level) {
+                        def = known->def;
+                    } else {
+                        def = &m_tables.Card(instance->data(), level);
+                        *known = DealtDefinition{data, level, def};
+                    }
+                }
+                ++known;
+                // The default state but for the definition, side, level and numbers (its fields
+                // from the side on in whole chunks), the effects' list emptied (it keeps its room).
+                // The team bonus applies only while a battle is live and a bonus source is
+                // installed, as the card model answers; otherwise the table values.
+                card.def = def;
+                for (std::size_t i = 0; i < kDealtChunks; ++i)
+                    std::memcpy(reinterpret_cast<char*>(&card) + kDealtFrom + DealtChunkAt(i), &image[i], sizeof(Chunk));
+                card.side = static_cast<std::uint8_t>(s);
+                card.level = level;
+                card.maxHealth = bonused && data ? instance->maxHealth() : def->health;
+                card.baseAttack = bonused && data ? instance->baseAttack() : def->attack;
+                card.effects.clear();
+                ZeroStrengths(m_sums[ref]);
+            }
+        };
+        const bool capped = cards.size() > static_cast<std::size_t>(kMaxSideCards);
+        if (bonuses)
+            capped ? deal(std::true_type{}, std::true_type{}) : deal(std::true_type{}, std::false_type{});
+        else
+            capped ? deal(std::false_type{}, std::true_type{}) : deal(std::false_type{}, std::false_type{});
         m_cardCount = next;
         side.deck.count = next - first;
         std::memcpy(side.deck.items.data(), kRefsInOrder.data() + first, kMaxSideCards);

@@ -181,10 +181,12 @@ struct alignas(64) CardState {
     bool hasDoubleAttackCooldown = false;
     // Re-application marks of Burn, RandomBurn and Slime: -1 absent, 0 due, 1 renewed.
     std::array<std::int8_t, 3> reapply{-1, -1, -1};
-    std::vector<int> effects;           // casts lying on the card, in the order they came
     std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
     // --- turn walks ---
     bool marksRenewed = false;          // a mark was renewed (set to 1) since the owner's last turn end
+    // --- set-up, attacks and the randomizer ---
+    // Last: a dealt card's fields from `side` to here are a default state's bytes, copied at once.
+    std::vector<int> effects;           // casts lying on the card, in the order they came
 };
 static_assert((sizeof(CardState) & (sizeof(CardState) - 1)) == 0,
               "a card's state outgrew 128 bytes: align it to the next power of two (an index is then still a shift)");
@@ -983,6 +985,15 @@ private:
     int m_chosenAt = 0;  // the hand place of ChooseCard's last card (PlayCard looks there first)
     // --- phase walks and the team-skill stream ---
     std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
+    // --- set-up, attacks and the randomizer ---
+    // The definitions each side's last deal found, by place in the deal: a side's next deck mostly
+    // brings the same, found again without the tables' memo (an entry is kept for the tables' life).
+    struct DealtDefinition {
+        const CardData* data = nullptr;
+        int level = 0;
+        const CardLevel* def = nullptr;
+    };
+    std::array<std::array<DealtDefinition, kMaxSideCards>, 2> m_dealtDefinitions{};
 };
 
 }  // namespace Zeph::BattleCore
