@@ -319,6 +319,29 @@ public:
     void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
+    // The frames a presentation that steps the battle one phase step a frame would run while
+    // the battle plays to its outcome here, and its timers: each frame steps the phase timer by
+    // `seconds` plus the largest of 0 and the two timers (the first of equals), the frames that
+    // start a step the time so far too; a played card lands once the phase timer is at or below
+    // 0, and a card dying of the turn's end effects holds the hand-over for a frame and then
+    // until the phase timer, set to `deathDuration`, is below 0. The run stops at the outcome or
+    // when the next frame would be past `maxFrames`, its wait left in `wait`. The phase streams
+    // tell `streamSink`, the steps between them nobody.
+    struct FrameTally {
+        enum class Wait : std::uint8_t { None, Death, HandOver };  // where the turn's end stands
+        float seconds = 0.0f;
+        float secondsUntilAction = 0.0f;  // no frame of the run sets it
+        float deathDuration = 0.0f;
+        float phaseTimer = 0.0f;
+        float secondsSoFar = 0.0f;
+        int frames = 0;  // so far, the first included
+        int maxFrames = 0;
+        Wait wait = Wait::None;
+        bool turnEnded = false;  // a turn's end was reached (the outcome checked)
+        bool handedOver = false;  // a turn was handed over
+        IBattleSink* streamSink = nullptr;
+    };
+    CombatPhase RunToOutcome(FrameTally& frames);
     // The sink told from now on (Start's until then); none: nobody is told.
     void SetSink(IBattleSink* sink) {
         if (sink == m_sink) return;  // attached again as it is: not asked again
@@ -400,8 +423,9 @@ private:
 
     // --- phases (LeanBattle.cpp) ---
     void SetPhase(CombatPhase phase);
+    template <class Frames>
+    CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
     void StepWaitingForCard();
-    void StepAfterCombat();
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const;
     void DrawCard(int sideIndex);
