@@ -188,6 +188,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
                       .intensity = skill.skillIntesity, .coolDown = skill.coolDown,
                       .activation = definition.defined ? definition.activation : CombatPhase::Setup};
         entry->slots[static_cast<std::size_t>(slot)].definition = &definition;
+        entry->slots[static_cast<std::size_t>(slot)].retargets = definition.retargets;
         const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
         entry->slots[static_cast<std::size_t>(slot)].offensive =
             target == SkillTarget::opponent || target == SkillTarget::directOpponent ||

@@ -118,6 +118,8 @@ struct alignas(32) SlotSkill {
     std::uint8_t afterEvent = 0;  // what its cast does once its one event has run (bits below)
     static constexpr std::uint8_t kStartsCooldown = 1;  // the slot's cooldown starts (Silence, DisenchantAll)
     static constexpr std::uint8_t kChallenged = 2;      // the caster has challenged (Challenge)
+    // --- phase walks and the team-skill stream ---
+    bool retargets = false;  // the definition's: its skill event's dead targets are chosen again (a card level's slots)
     int intensity = 0;
     int coolDown = 0;
     CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)

@@ -105,14 +105,14 @@ void LeanBattle::RunMadeTeamEvent() {
 // A card's cast event the walk has just made (a skill or a self buff) of the slot's skill, run
 // where it is made: no attack, so no follow-ups. Its caster and targets are cards on the fields
 // (no card leaves a field while a phase runs), so its validation asks only their health, and
-// only for a skill whose dead targets are chosen again (read from the slot's own entry).
+// only for a skill whose dead targets are chosen again (the card level's slot keeps it).
 template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeCast(const SlotSkill& skill) {
     ++m_eventsRun;
     TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) {
-        if ((skill.definition ? skill.definition : &Skill(skill.id))->retargets) ValidateSkillTargets<true>();
+        if (skill.retargets) ValidateSkillTargets<true>();
         PerformSkillAction();
     } else {
         PerformSelfBuff();
@@ -227,7 +227,8 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
                 for (;;) {
                     RunMadeCast<kWalk>(skill);
                     if (c.cast.step > 0 && skill.id != Skills::Leadership) {
-                        ++c.cast.step;  // the branch's one event has run
+                        // The branch's one event has run (its step count is not read again: a
+                        // walk running through starts the next slot's cast afresh).
                         CastAfterEvent(skill, card, slot);
                         break;
                     }
