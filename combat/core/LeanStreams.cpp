@@ -303,11 +303,7 @@ bool LeanBattle::WalkPhase() {
     unsigned casting = kStepping ? c.casting : 0u;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
-            if constexpr (kWalk != Walk::Step) {
-                while (NextTeamEvent()) RunMadeTeamEvent<kWalk>();
-            } else if (NextTeamEvent()) {
-                return true;
-            }
+            if (NextTeamEvent<kWalk>()) return true;  // stepping: an event is ready
             c.teamStream = false;
         }
         // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
@@ -473,7 +469,9 @@ int LeanBattle::UniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
 
 // The paragon's team skills for the last played card, one event at a time: the team's own
 // skill set (its announcement, then each skill's cast), then the set of the team the card
-// adapts to.
+// adapts to. Running through, each event is run where it is made and the stream goes on as a
+// re-entry would take it.
+template <LeanBattle::Walk kWalk>
 bool LeanBattle::NextTeamEvent() {
     TeamCursor& t = m_cursor.team;
     const int sideIndex = Current();
@@ -495,10 +493,19 @@ bool LeanBattle::NextTeamEvent() {
         e.cast = -1;
         e.targetCount = 0;
     };
+    // An event made: stepping, the stream stops with it ready; running through, it runs here.
+    const auto made = [&]() __attribute__((always_inline)) {
+        if constexpr (kWalk == Walk::Step) {
+            return true;
+        } else {
+            RunMadeTeamEvent<kWalk>();
+            return false;
+        }
+    };
     const auto nextCast = [&] {
         while (t.index < static_cast<int>(t.skills->set.size())) {
             const int slot = t.index++;
-            if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot)) return true;
+            if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot) && made()) return true;
         }
         return false;
     };
@@ -536,7 +543,7 @@ bool LeanBattle::NextTeamEvent() {
                 if (!t.skills->set.empty()) {
                     t.stage = TeamCursor::Stage::OwnCasts;
                     teamEvent(t.team, b + p, p, total, 0);
-                    return true;
+                    if (made()) return true;
                 }
             }
             [[fallthrough]];
@@ -560,7 +567,7 @@ bool LeanBattle::NextTeamEvent() {
                     t.skills = &m_tables.KeptSkills(p >= 1 ? b + p : b, L);
                     if (!t.skills->set.empty()) {
                         teamEvent(L, b + p, p, size, t.adapt);
-                        return true;
+                        if (made()) return true;
                     }
                 }
             }
