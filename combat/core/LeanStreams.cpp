@@ -213,8 +213,9 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
             ++slot;
         }
     }
-    for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
-        slot += std::countr_zero(left);
+    // The slots left to visit as bits, the lowest taken off after each visit.
+    for (unsigned left = casting >> slot << slot; left != 0; left &= left - 1) {
+        slot = std::countr_zero(left);
         const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
         CastPrologue(skill, card, slot);
         c.cast = CastCursor{};
@@ -237,7 +238,6 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
             }
         }
         CastEpilogue(skill);
-        ++slot;
     }
     return false;
 }
