@@ -213,10 +213,12 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
             ++slot;
         }
     }
-    // The slots left to visit as bits, the lowest taken off after each visit.
+    // The slots left to visit as bits, the lowest taken off after each visit; each slot's skill
+    // found from the first slot's place (one address per visit).
+    const SlotSkill* const slots = def.slots.data();
     for (unsigned left = casting >> slot << slot; left != 0; left &= left - 1) {
         slot = std::countr_zero(left);
-        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
+        const SlotSkill& skill = slots[slot];
         CastPrologue(skill, card, slot);
         c.cast = CastCursor{};
         if (CastStep(skill, card, slot, c.cast)) {
