@@ -261,8 +261,7 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
         const SideState& otherSide = m_sides[static_cast<std::size_t>(opposing)];
         for (int lane = 0; lane < own.count; ++lane) {
             const Ref attacker = own[lane];
-            const int attacks = CanCardAttack(attacker);
-            for (int attack = 0; attack < attacks; ++attack) {
+            for (int left = CanCardAttack(attacker); left > 0; --left) {
                 const Ref defender = lane < otherSide.field.count ? otherSide.field[lane] : kNoRef;
                 ++m_eventsRun;
                 ++m_attacksRun;
