@@ -228,7 +228,9 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
             default: break;
         }
     }
-    if ((entry->everyPhaseSlots | entry->combatSlots) != 0) combatCasts = true;
+    entry->beforeCombatSlots |= entry->everyPhaseSlots;
+    entry->combatSlots |= entry->everyPhaseSlots;
+    if (entry->combatSlots != 0) combatCasts = true;
     const CardLevel& kept = *entry;
     m_cards[key] = std::move(entry);
     return kept;

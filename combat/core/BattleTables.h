@@ -147,8 +147,9 @@ struct CardLevel {
     int counterSlot = -1;          // the first Counterattack slot
     int slimeSlot = -1;            // the first Slime slot
     // Slots cast in every phase (activation Setup), and those cast in the BeforeCombat or the
-    // Combat phase by a card without sickness: one bit per slot. A slot whose cast changes
-    // nothing (a passive skill without cooldown, not aimed at the opposing side) has none.
+    // Combat phase by a card without sickness (the every-phase slots among them, so that a lane
+    // reads one mask): one bit per slot. A slot whose cast changes nothing (a passive skill
+    // without cooldown, not aimed at the opposing side) has none.
     std::uint8_t everyPhaseSlots = 0;
     std::uint8_t beforeCombatSlots = 0;
     std::uint8_t combatSlots = 0;

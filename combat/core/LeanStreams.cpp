@@ -315,7 +315,7 @@ bool LeanBattle::WalkPhase() {
             if (!resume) {
                 CardState& state = m_cards[card];
                 state.directCardNumber = lane;
-                casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
+                casting = state.sickness < 1 ? state.def->beforeCombatSlots : state.def->everyPhaseSlots;
                 if (casting) {
                     if (Muted(card))
                         casting = 0;
@@ -351,8 +351,7 @@ bool LeanBattle::WalkPhase() {
         if (stage == PhaseCursor::Stage::Start) {
             m_directCard = lane;
             const CardState& state = m_cards[attacker];
-            casting = state.def->everyPhaseSlots |
-                      (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
+            casting = state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : state.def->everyPhaseSlots;
             if (casting && Muted(attacker)) casting = 0;
             stage = PhaseCursor::Stage::Slots;
             resume = false;
