@@ -162,15 +162,18 @@ void LeanBattle::BeginPhaseStream() {
 
 void LeanBattle::StartPhaseStream() {
     PhaseCursor& c = m_cursor;
+    const int sideIndex = Current();
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    c.own = &side.field;
+    // The opposing field is read by the combat lanes' attacks, the team stream only before combat.
+    if (m_phase != CombatPhase::BeforeCombat) {
+        c.other = &m_sides[static_cast<std::size_t>(1 - sideIndex)].field;
+        return;
+    }
     c.teamStream = false;
     c.team.stage = TeamCursor::Stage::Start;
     c.team.ownRan = false;
     c.team.index = 0;
-    c.own = &m_sides[static_cast<std::size_t>(Current())].field;
-    c.other = &m_sides[static_cast<std::size_t>(Opposing())].field;
-    if (m_phase != CombatPhase::BeforeCombat) return;
-    const int sideIndex = Current();
-    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (!c.own->empty()) {
         const CardState& last = m_cards[c.own->back()];
         const CardTeam T = last.def->team;
