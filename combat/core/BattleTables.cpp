@@ -182,6 +182,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
                       .intensity = skill.skillIntesity, .coolDown = skill.coolDown,
                       .activation = definition.defined ? definition.activation : CombatPhase::Setup};
         entry->slots[static_cast<std::size_t>(slot)].definition = &definition;
+        entry->slots[static_cast<std::size_t>(slot)].retargets = definition.retargets;
         const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
         entry->slots[static_cast<std::size_t>(slot)].offensive =
             target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
@@ -221,7 +222,9 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
             default: break;
         }
     }
-    if ((entry->everyPhaseSlots | entry->combatSlots) != 0) combatCasts = true;
+    entry->beforeCombatSlots |= entry->everyPhaseSlots;
+    entry->combatSlots |= entry->everyPhaseSlots;
+    if (entry->combatSlots != 0) combatCasts = true;
     const CardLevel& kept = *entry;
     m_cards[key] = std::move(entry);
     return kept;

@@ -486,6 +486,8 @@ private:
         if ((m_heardEvents >> static_cast<unsigned>(m_event.action) & 1u) != 0) m_sink->OnEvent(m_event, *this);
     }
     // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
+    // Running through, each event is run where it is made and the answer is false at the end.
+    template <Walk kWalk>
     [[gnu::always_inline]] inline bool NextTeamEvent();
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;

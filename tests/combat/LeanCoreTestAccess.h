@@ -63,9 +63,9 @@ public:
         return b.m_cards[card];
     }
     bool HasEffect(Ref card, Skills skill) const { return b.HasEffect(card, skill); }
-    void RunBeforeCombat() {
+    void RunBeforeCombat(IEventRunListener* listener = nullptr) {
         b.m_phase = CombatPhase::BeforeCombat;
-        b.RunPhaseStream();
+        b.RunPhaseStream(listener);
     }
     void SetTurn(PlayerTeam team) { b.m_turn = team; }
     // One more shuffle of the side's deck, drawn from the given randomizer (the inline path when it

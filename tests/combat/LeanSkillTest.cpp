@@ -376,5 +376,28 @@ TEST_F(LeanSkillTest, ADeadTargetIsDroppedOrKeptByTheSkillsTargets) {
     }
 }
 
+// Run through, a card's cast event is looked at for dead targets where the walk makes it: a
+// smash's dead neighbour is dropped before the event runs (as a run listener is told it), the
+// live foe in the lane hit.
+TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
+    struct Listener final : Zeph::BattleCore::IEventRunListener {
+        void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
+            if (e.skill == Skills::Smash) smashes.emplace_back(e.targets.begin(), e.targets.begin() + e.targetCount);
+        }
+        std::vector<std::vector<Ref>> smashes;
+    };
+    Battle({MakeCard("c-1", CardTeam::KIT, 10, 1, 0, {Skill(Skills::Smash, 3, 0)})},
+           {MakeCard("f-1", CardTeam::Strays, 10, 1), MakeCard("f-2", CardTeam::Strays, 10, 1)});
+    access->Place(0);
+    const Ref foe = access->Place(1);
+    const Ref neighbour = access->Place(1);
+    access->Card(neighbour).health = 0;
+    Listener listener;
+    access->RunBeforeCombat(&listener);
+    ASSERT_EQ(listener.smashes.size(), 1u);
+    EXPECT_EQ(listener.smashes[0], std::vector<Ref>{foe});
+    EXPECT_EQ(C(foe).health, 10 - 3);
+}
+
 }  // namespace
 }  // namespace CombatTest
