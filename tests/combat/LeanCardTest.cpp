@@ -197,6 +197,27 @@ TEST_F(LeanTurnEndTest, RenewedMarkBecomesDueAtItsOwnersTurnEndEachTimeItIsRenew
     EXPECT_EQ(lean->card(b).reapply, (Marks{-1, 0, -1}));
 }
 
+TEST_F(LeanTurnEndTest, ALoneEffectGoesAtItsOwnersTurnEndWhenItLastsToItOrItsMarkIsDue) {
+    // A boost lasts to the turn's end: it goes at the first, and its bits with it.
+    const int attack = lean->card(a).attack;
+    access->Effect(a, Skills::Boost, 2);
+    EndHomeTurn();
+    EXPECT_TRUE(lean->card(a).effects.empty());
+    EXPECT_EQ(lean->card(a).effectFlags, 0u);
+    EXPECT_EQ(lean->card(a).attack, attack);
+    // A slime lasts while re-applied: its renewed mark keeps it, bits and all, at the first turn
+    // end; at the next its mark is due and it goes.
+    access->Effect(b, Skills::Slime, 1);
+    const std::uint32_t slimeBits = lean->card(b).effectFlags;
+    EXPECT_NE(slimeBits, 0u);
+    EndHomeTurn();
+    ASSERT_EQ(lean->card(b).effects.size(), 1u);
+    EXPECT_EQ(lean->card(b).effectFlags, slimeBits);
+    EndHomeTurn();
+    EXPECT_TRUE(lean->card(b).effects.empty());
+    EXPECT_EQ(lean->card(b).effectFlags, 0u);
+}
+
 TEST_F(LeanTurnEndTest, SilenceOfAnInstantCastIsRecountedAtTheTurnsEnd) {
     // An instant cast's landing recounts the attack only: the silence it brings shows at the turn's end.
     CastOnBoth(Skills::Scratch, Zeph::BattleCore::CastClass::Special, Kind::silence);
