@@ -306,7 +306,16 @@ void LeanBattle::ResetCardOf(Ref ref) {
 template <bool kMayTell>
 void LeanBattle::RestoreCard(Ref ref) {
     CardState& card = m_cards[ref];
-    ApplyDamage<kMayTell>(ref, -card.maxHealth, DamageType::Initialized);
+    // Full health, as a heal of the whole maximum: a card's health is never below 0 (every
+    // change clamps it), so the heal leaves the maximum when that is not below 0 and changes
+    // nothing when it is.
+    const int maximum = card.maxHealth;
+    const int previous = card.health;
+    if (maximum >= 0 && previous != maximum) {
+        card.health = maximum;
+        if (kMayTell && m_cardSink)
+            TellHealthChanged(ref, previous, HealthChange{DamageType::Initialized, Skills::none, false, -maximum});
+    }
     SetAttack<kMayTell>(ref, card.baseAttack);
     card.sickness = card.def->sickness;
 }

@@ -68,17 +68,24 @@ TEST_F(LeanCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
 TEST_F(LeanCardTest, ResetRestoresNumbersAndDropsEffectsAndMarksButKeepsCooldowns) {
     const Ref card = Card(10, 4);
     access->Damage(card, 6);
-    access->SetAttack(card, 9);
     access->Effect(card, Skills::Pierce, 2);
     access->Reapply(card, Skills::Burn);
+    access->SetAttack(card, 9);  // after the effect's recount
     access->Card(card).hasCooldown[0] = true;
     access->Card(card).cooldown[0] = 2;
+    sink.calls.clear();
     access->ResetCard(card);
     EXPECT_EQ(lean->card(card).health, 10);
     EXPECT_EQ(lean->card(card).attack, 4);
     EXPECT_TRUE(lean->card(card).effects.empty());
     EXPECT_EQ(lean->card(card).reapply[0], -1);
     EXPECT_EQ(lean->card(card).cooldown[0], 2);
+    // The heal to full and the attack back to its base are told as they change; a reset that
+    // changes neither tells nothing.
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"health 4 10 Initialized", "attack 9 4"}));
+    sink.calls.clear();
+    access->ResetCard(card);
+    EXPECT_TRUE(sink.calls.empty());
 }
 
 TEST_F(LeanCardTest, HealOnAnUndamagedCardChangesNothingButStillRecountsTheAttack) {
