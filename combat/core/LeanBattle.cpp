@@ -286,7 +286,8 @@ void LeanBattle::DrawCardOf(int sideIndex) {
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
     --side.deck.count;
-    if (side.hand.count < kMaxSideCards) ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
+    // The hand has room: a side has at most kMaxSideCards cards, and this one was in the deck.
+    ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
     side.hand.push_back(card);
     RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
