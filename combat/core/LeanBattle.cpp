@@ -531,14 +531,18 @@ void LeanBattle::DrawCardOf(int sideIndex) {
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
     --side.deck.count;
-    if (side.hand.count < kMaxSideCards) ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
+    // The hand has room: a side has at most kMaxSideCards cards, and this one was in the deck.
+    ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
     side.hand.push_back(card);
     RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
 
-void LeanBattle::ResetCard(Ref ref) {
-    RestoreCard(ref);
+void LeanBattle::ResetCard(Ref ref) { ResetCardOf<true>(ref); }
+
+template <bool kMayTell>
+void LeanBattle::ResetCardOf(Ref ref) {
+    RestoreCard<kMayTell>(ref);
     CardState& card = m_cards[ref];
     card.effects.clear();
     card.effectFlags = 0;
@@ -548,7 +552,16 @@ void LeanBattle::ResetCard(Ref ref) {
 template <bool kMayTell>
 void LeanBattle::RestoreCard(Ref ref) {
     CardState& card = m_cards[ref];
-    ApplyDamage<kMayTell>(ref, -card.maxHealth, DamageType::Initialized);
+    // Full health, as a heal of the whole maximum: a card's health is never below 0 (every
+    // change clamps it), so the heal leaves the maximum when that is not below 0 and changes
+    // nothing when it is.
+    const int maximum = card.maxHealth;
+    const int previous = card.health;
+    if (maximum >= 0 && previous != maximum) {
+        card.health = maximum;
+        if (kMayTell && m_cardSink)
+            TellHealthChanged(ref, previous, HealthChange{DamageType::Initialized, Skills::none, false, -maximum});
+    }
     SetAttack<kMayTell>(ref, card.baseAttack);
     card.sickness = card.def->sickness;
 }
@@ -739,33 +752,9 @@ void LeanBattle::FinishPhaseStream() {
     SetPhase(CombatPhase::Combat);
 }
 
-bool LeanBattle::IsBeaten(const SideState& side) const {
-    if (!side.paragon.present || side.paragon.health < 1) return true;
-    return side.deck.empty() && side.hand.empty() && side.field.empty();
-}
-
 void LeanBattle::FinishWith(CombatPhase outcome) {
     SetPhase(outcome);
     if (m_sink) m_sink->OnFinished(*this);
-}
-
-bool LeanBattle::CheckOutcome() {
-    m_doCoolDowns = false;
-    m_cleanSide = -1;
-    m_sides[0].hasPlayedCard = false;
-    m_sides[1].hasPlayedCard = false;
-    const bool homeBeaten = IsBeaten(m_sides[0]);
-    const bool awayBeaten = IsBeaten(m_sides[1]);
-    if (!homeBeaten && !awayBeaten) return false;
-    FinishWith(homeBeaten && awayBeaten ? CombatPhase::GameTied : homeBeaten ? CombatPhase::AwayTeamWon : CombatPhase::HomeTeamWon);
-    return true;
-}
-
-void LeanBattle::EndTurn() {
-    const PlayerTeam ended = m_turn;
-    m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
-    if (ended == PlayerTeam::AwayTeam) ++m_round;
-    SetPhase(CombatPhase::RoundCleanup);
 }
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
@@ -773,9 +762,14 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
     const int count = field.count;
     int i = 0;
     while (i < count && m_cards[field[i]].health >= 1) ++i;
-    if (i != count) TakeDeadCards(sideIndex, i);
+    if (i == count) return;
+    if (m_cardSink)
+        TakeDeadCards<true>(sideIndex, i);
+    else
+        TakeDeadCards<false>(sideIndex, i);
 }
 
+template <bool kMayTell>
 void LeanBattle::TakeDeadCards(int sideIndex, int first) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
     const int count = field.count;
@@ -790,9 +784,9 @@ void LeanBattle::TakeDeadCards(int sideIndex, int first) {
             field.items[static_cast<std::size_t>(kept++)] = ref;
             continue;
         }
-        if (m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
         m_cards[ref].onField = false;
-        ResetCard(ref);
+        ResetCardOf<kMayTell>(ref);
     }
     field.count = kept;
 }

@@ -381,9 +381,25 @@ public:
     bool NextPhaseEvent();                       // fills event(); false once the phase has no more
     void CountEvent();                           // tells the sink of event() and counts it
     void FinishPhaseStream();                    // the phase's end checks; the next phase
-    bool CheckOutcome();                         // after the combat: true when the battle is decided
+    // After the combat: true when the battle is decided. Inline: a shell asks it at every turn's end.
+    bool CheckOutcome() {
+        m_doCoolDowns = false;
+        m_cleanSide = -1;
+        m_sides[0].hasPlayedCard = false;
+        m_sides[1].hasPlayedCard = false;
+        const bool homeBeaten = IsBeaten(m_sides[0]);
+        const bool awayBeaten = IsBeaten(m_sides[1]);
+        if (!homeBeaten && !awayBeaten) return false;
+        FinishWith(homeBeaten && awayBeaten ? CombatPhase::GameTied : homeBeaten ? CombatPhase::AwayTeamWon : CombatPhase::HomeTeamWon);
+        return true;
+    }
     bool DamageOverTime();                       // the turn's end effects; true when a card died of them
-    void EndTurn();                              // the other side's turn; RoundCleanup
+    void EndTurn() {                             // the other side's turn; RoundCleanup
+        const PlayerTeam ended = m_turn;
+        m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
+        if (ended == PlayerTeam::AwayTeam) ++m_round;
+        SetPhase(CombatPhase::RoundCleanup);
+    }
     void StepRoundCleanup();                     // the dead cards leave; PlayerDraw
 
     // The team skills a hand card of the side would fire if it were played now (the preview a
@@ -427,7 +443,10 @@ private:
     CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
     void StepWaitingForCard();
     void FinishWith(CombatPhase outcome);
-    bool IsBeaten(const SideState& side) const;
+    bool IsBeaten(const SideState& side) const {
+        if (!side.paragon.present || side.paragon.health < 1) return true;
+        return side.deck.empty() && side.hand.empty() && side.field.empty();
+    }
     void DrawCard(int sideIndex);
     // StepPlayerDraw's and DrawCard's bodies; kMayTell false: no sink hears card changes (the
     // card sink's tests left out).
@@ -443,6 +462,8 @@ private:
     }
     void Shuffle(RefList& deck);
     void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
+    template <bool kMayTell>
+    void ResetCardOf(Ref card);  // ResetCard's body; kMayTell false: no sink hears card changes
     template <bool kMayTell = true>
     void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
@@ -906,6 +927,8 @@ private:
     void CollectTurnEndRemovals(Ref card, bool endOfTurn, int marks);  // for a sink hearing card changes
     // The dead leave the side's field from its first dead card on; out of line, so that the
     // clean-up's scan of a field with no dead card keeps no registers of its own.
+    // kMayTell false: no sink hears card changes (none of its tests).
+    template <bool kMayTell>
     [[gnu::noinline]] void TakeDeadCards(int sideIndex, int first);
     void TellTurnEndRemovals(Ref card);
     // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in

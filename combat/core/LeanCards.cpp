@@ -441,15 +441,24 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
                 flags |= c.flags;
             }
         };
-        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so.
-        if (marks == 0)
-            walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
-        else
-            walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
-        if (kept != end) {
-            // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
-            for (const int* at = end; at != kept; --at) effects.pop_back();
-            card.effectFlags = flags;
+        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so; and
+        // mostly the card carries one effect, which goes (no bits left) or stays with its bits.
+        if (marks == 0 && end - begin == 1) {
+            if (m_casts[static_cast<std::size_t>(*begin)].duration == SkillDuration::EndOfTurn) {
+                RemoveCast(*begin);
+                effects.pop_back();
+                card.effectFlags = 0;
+            }
+        } else {
+            if (marks == 0)
+                walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
+            else
+                walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
+            if (kept != end) {
+                // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
+                for (const int* at = end; at != kept; --at) effects.pop_back();
+                card.effectFlags = flags;
+            }
         }
         if (kMayTell && m_cardSink) TellTurnEndRemovals(ref);
     }
