@@ -107,7 +107,8 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 }
 
 // A skill event lands on all its targets by its cast's landing: a jump to the landing's loop,
-// each loop a routine of its own with the frame it needs.
+// each loop a routine of its own with the frame it needs (the lasting and heal loops' choice
+// made here).
 void LeanBattle::PerformSkillAction() {
     const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
     if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) return LandLasting();
@@ -126,12 +127,17 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
 // of that per target and keeps fewer of the event's numbers live. Those loops make no call
 // (room for one entry a target made first; a target needing a call goes on in the other).
-void LeanBattle::LandLasting() {
+inline void LeanBattle::LandLasting() {
     if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
-    if (m_modifierRoom - m_modifierCount < m_event.targetCount) GrowModifiers();
+    if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
     if (m_casts[static_cast<std::size_t>(m_event.cast)].lasting & LastingBit::Shield) return LandLastingOf<false, kShieldEntry>(0);
     if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>(0);
     return LandLastingOf<false, kNoEntry>(0);
+}
+
+void LeanBattle::LandLastingGrown() {
+    GrowModifiers();
+    LandLasting();
 }
 
 template <bool kMayTell, int kEntry>
@@ -171,7 +177,7 @@ void LeanBattle::LandLastingOf(int first) {
 // keep more registers).
 // Unheard, a heal whose targets take no modifier entry (a heal's kind is no read kind) has a
 // loop that makes no call at all.
-void LeanBattle::LandHeal() {
+inline void LeanBattle::LandHeal() {
     if (m_cardSink) return LandHealOf<true, kAnyEntry>();
     if (MakesEntry(m_casts[static_cast<std::size_t>(m_event.cast)], m_event.modifierKind)) return LandHealOf<false, kAnyEntry>();
     return LandHealOf<false, kNoEntry>();
