@@ -5,6 +5,7 @@
 // CombatInstance's picks).
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/core/LeanBattle.h"
 #include "core/math/IRandomizer.h"
@@ -50,6 +51,14 @@ bool LeanBattle::OpponentAllTargets(EventRecord& e) {
 bool LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
+    if (team == CardTeam::None && e.targetCount == 0) {
+        // Every own card, in field order: the whole row copied at once (what lies past its count
+        // is never read).
+        static_assert(sizeof(e.targets) == sizeof(own.items), "a row fills an event's targets");
+        std::memcpy(e.targets.data(), own.items.data(), sizeof(e.targets));
+        e.targetCount = static_cast<std::uint8_t>(own.count);
+        return own.count > 0;
+    }
     if (team == CardTeam::None) {
         // Every own card, in field order: one copy into the room the event has left.
         const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
