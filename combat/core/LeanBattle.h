@@ -500,6 +500,10 @@ private:
     [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref rival);  // its event
+    [[gnu::noinline]] bool LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipFits(const SlotSkill& skill, int index) const;
     [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
     static constexpr std::uint64_t kPlainCastSkills =
         1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
