@@ -51,7 +51,11 @@ inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int 
         case Skills::Burn: kind = Kind::scorch; break;
         default: break;  // Bulletproof
     }
-    return CastOnTargets(skill, slot, NewCastInRoom(skill, caster, cls), kind, caster, false);
+    // The event first: its kind is then written and need not be kept while the cast is made.
+    const int cast = m_castCount;
+    SkillEvent(skill, slot, cast, kind, caster);
+    NewCastInRoom(skill, caster, cls);
+    return TargetsOf(cast, false, m_event);
 }
 
 // The skill branch: a jump to the routine of the skill's group. The most frequent skills of the
