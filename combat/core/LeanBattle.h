@@ -562,6 +562,10 @@ private:
     [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref rival);  // its event
+    [[gnu::noinline]] bool LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipFits(const SlotSkill& skill, int index) const;
     [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
     static constexpr std::uint64_t kPlainCastSkills =
         1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
@@ -699,7 +703,10 @@ private:
     // --- skill landings and casts: PerformSkillAction's loop of each landing, out of line (it jumps
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
-    [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
+    // A lasting cast without a rule of its own: the loop chosen (inline into PerformSkillAction,
+    // which then jumps to the loop); the modifiers' room grown first out of line when short.
+    [[gnu::always_inline]] inline void LandLasting();
+    [[gnu::noinline]] void LandLastingGrown();
     // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
     // every target takes, or any (each target's asked).
     // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
@@ -707,7 +714,7 @@ private:
     static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
     template <bool kMayTell, int kEntry>
     [[gnu::noinline]] void LandLastingOf(int first);
-    [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
+    [[gnu::always_inline]] inline void LandHeal();  // an instant heal of nothing or more: the loop chosen
     template <bool kMayTell, int kEntry>
     [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield

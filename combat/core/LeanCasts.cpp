@@ -5,6 +5,7 @@
 // CombatInstance's picks).
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/core/LeanBattle.h"
 #include "core/math/IRandomizer.h"
@@ -50,6 +51,14 @@ bool LeanBattle::OpponentAllTargets(EventRecord& e) {
 bool LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
+    if (team == CardTeam::None && e.targetCount == 0) {
+        // Every own card, in field order: the whole row copied at once (what lies past its count
+        // is never read).
+        static_assert(sizeof(e.targets) == sizeof(own.items), "a row fills an event's targets");
+        std::memcpy(e.targets.data(), own.items.data(), sizeof(e.targets));
+        e.targetCount = static_cast<std::uint8_t>(own.count);
+        return own.count > 0;
+    }
     if (team == CardTeam::None) {
         // Every own card, in field order: one copy into the room the event has left.
         const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
@@ -107,7 +116,8 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 }
 
 // A skill event lands on all its targets by its cast's landing: a jump to the landing's loop,
-// each loop a routine of its own with the frame it needs.
+// each loop a routine of its own with the frame it needs (the lasting and heal loops' choice
+// made here).
 void LeanBattle::PerformSkillAction() {
     const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
     if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) return LandLasting();
@@ -126,12 +136,17 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
 // of that per target and keeps fewer of the event's numbers live. Those loops make no call
 // (room for one entry a target made first; a target needing a call goes on in the other).
-void LeanBattle::LandLasting() {
+inline void LeanBattle::LandLasting() {
     if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
-    if (m_modifierRoom - m_modifierCount < m_event.targetCount) GrowModifiers();
+    if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
     if (m_casts[static_cast<std::size_t>(m_event.cast)].lasting & LastingBit::Shield) return LandLastingOf<false, kShieldEntry>(0);
     if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>(0);
     return LandLastingOf<false, kNoEntry>(0);
+}
+
+void LeanBattle::LandLastingGrown() {
+    GrowModifiers();
+    LandLasting();
 }
 
 template <bool kMayTell, int kEntry>
@@ -171,7 +186,7 @@ void LeanBattle::LandLastingOf(int first) {
 // keep more registers).
 // Unheard, a heal whose targets take no modifier entry (a heal's kind is no read kind) has a
 // loop that makes no call at all.
-void LeanBattle::LandHeal() {
+inline void LeanBattle::LandHeal() {
     if (m_cardSink) return LandHealOf<true, kAnyEntry>();
     if (MakesEntry(m_casts[static_cast<std::size_t>(m_event.cast)], m_event.modifierKind)) return LandHealOf<false, kAnyEntry>();
     return LandHealOf<false, kNoEntry>();
