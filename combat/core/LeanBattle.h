@@ -743,6 +743,8 @@ private:
     }
     int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
+    // --- set-up, attacks and the randomizer: an attack past its checks that is not a plain hit ---
+    [[gnu::noinline]] void AttackCardFully(Ref attacker, Ref target);
     bool ReceiveDamage(Ref card, int damage, double pierce);
     // --- set-up, attacks and the randomizer: an attack's rare parts, out of the attack's line ---
     void WeakenedHit(Ref card);                          // the weakened card's extra damage once hit

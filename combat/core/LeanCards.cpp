@@ -130,6 +130,26 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     if (attacker.health < 1) return;
     attacker.dealtDamageThisRound = false;
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness >= 1) return;
+    // Most hits are plain: an attacker with nothing to drop, no pierce and nothing following its
+    // hit, a target with no shield, nothing weakening it and no answer, nobody told of the
+    // health. Such a hit is the attack less the target's bullet-proofing, with no call and no
+    // frame; any other goes the whole way, out of line.
+    const CardState& target = m_cards[targetRef];
+    const CardLevel& attack = *attacker.def;
+    const CardLevel& defence = *target.def;
+    const bool plain = !(attacker.effectFlags & (EffectFlag::ParagonLeadership | EffectFlag::Inspire)) && !attack.hasPierce &&
+                       !attack.hitsWithSkills && !(target.effectFlags & (EffectFlag::Shield | EffectFlag::Weaken)) &&
+                       (defence.counterSlot & defence.slimeSlot) < 0 && !m_cardSink;  // both slots none (negative)
+    if (!plain) return AttackCardFully(attackerRef, targetRef);
+    if (target.health <= 0) return;
+    const int damage = attacker.attack - Trunc(std::max(Strength(Kind::bulletProof, targetRef), 0.0));
+    if (damage <= 0) return;
+    ApplyDamage<false>(targetRef, damage, DamageType::Physical);
+    attacker.dealtDamageThisRound = true;
+}
+
+void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
+    CardState& attacker = m_cards[attackerRef];
     const int damage = attacker.attack;
     // Leadership a paragon cast leaves the card when it attacks (its casts carry their own bit).
     if (Carries(attackerRef, EffectFlag::ParagonLeadership)) DropParagonLeadership(attackerRef);
