@@ -91,7 +91,9 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
 }
 
 // An attack's hit on a card; in line in the attack, its one caller. A weakened card's extra
-// damage out of line (most hits meet none).
+// damage out of line (most hits meet none). kPlain: a plain hit (see AttackCard: no pierce,
+// nothing weakening the card, nobody told, room for the shield's entry), with no call.
+template <bool kPlain>
 inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     const int shield = ShieldEffect(ref);
     CardState& card = m_cards[ref];
@@ -110,8 +112,8 @@ inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     const double bp = Strength(Kind::bulletProof, ref);
     damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
     if (damage <= 0) return false;
-    ApplyDamage(ref, damage, DamageType::Physical);
-    if (Carries(ref, EffectFlag::Weaken)) WeakenedHit(ref);
+    ApplyDamage<!kPlain>(ref, damage, DamageType::Physical);
+    if (!kPlain && Carries(ref, EffectFlag::Weaken)) WeakenedHit(ref);
     return true;
 }
 
@@ -131,21 +133,27 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     attacker.dealtDamageThisRound = false;
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness >= 1) return;
     // Most hits are plain: an attacker with nothing to drop, no pierce and nothing following its
-    // hit, a target with no shield, nothing weakening it and no answer, nobody told of the
-    // health. Such a hit is the attack less the target's bullet-proofing, with no call and no
-    // frame; any other goes the whole way, out of line.
+    // hit, a target with nothing weakening it and no answer, nobody told of the health, and room
+    // for a shield's entry. Such a hit on a card without a shield is taken with no call and no
+    // frame, on a shielded one in a routine of its own; any other attack goes the whole way, out
+    // of line.
     const CardState& target = m_cards[targetRef];
     const CardLevel& attack = *attacker.def;
     const CardLevel& defence = *target.def;
     const bool plain = !(attacker.effectFlags & (EffectFlag::ParagonLeadership | EffectFlag::Inspire)) && !attack.hasPierce &&
-                       !attack.hitsWithSkills && !(target.effectFlags & (EffectFlag::Shield | EffectFlag::Weaken)) &&
-                       (defence.counterSlot & defence.slimeSlot) < 0 && !m_cardSink;  // both slots none (negative)
+                       !attack.hitsWithSkills && (defence.counterSlot & defence.slimeSlot) < 0 &&  // both slots none (negative)
+                       !m_cardSink && !(target.effectFlags & EffectFlag::Weaken);
     if (!plain) return AttackCardFully(attackerRef, targetRef);
-    if (target.health <= 0) return;
-    const int damage = attacker.attack - Trunc(std::max(Strength(Kind::bulletProof, targetRef), 0.0));
-    if (damage <= 0) return;
-    ApplyDamage<false>(targetRef, damage, DamageType::Physical);
-    attacker.dealtDamageThisRound = true;
+    if (target.effectFlags & EffectFlag::Shield) {
+        if (m_modifierCount == m_modifierRoom) return AttackCardFully(attackerRef, targetRef);
+        return PlainShieldedHit(attackerRef, targetRef);
+    }
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0)) attacker.dealtDamageThisRound = true;  // else it stays false
+}
+
+void LeanBattle::PlainShieldedHit(Ref attackerRef, Ref targetRef) {
+    CardState& attacker = m_cards[attackerRef];
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0)) attacker.dealtDamageThisRound = true;
 }
 
 void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
@@ -157,7 +165,7 @@ void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
     double pierce = 0;
     if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
 
-    const bool dealt = ReceiveDamage(targetRef, damage, pierce);
+    const bool dealt = ReceiveDamage<false>(targetRef, damage, pierce);
     attacker.dealtDamageThisRound = dealt;
 
     // The defender's answer: a counter-attack (its follow-up made below) and a slime cast on the attacker.
