@@ -408,7 +408,7 @@ private:
         if (hi <= lo) return lo;
         return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
     }
-    void Shuffle(RefList& deck);
+    void Shuffle(RefList& deck, int times = 1);
     void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
     void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
