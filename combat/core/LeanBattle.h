@@ -756,6 +756,9 @@ private:
     }
     void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
+    // An attack on a paragon past its checks followed by an inspired card's growth or its rages.
+    [[gnu::noinline]] void AttackParagonFollowed(Ref attacker, int sideIndex);
+    void HitParagon(int sideIndex, int damage);  // the paragon's health lowered by the hit, the sink told
     void HitWithSkills(Ref attacker, Ref target);  // the attacker's on-hit skills, once its hit lands
     void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
     void AddRage(Ref card, const SlotSkill& skill);

@@ -246,21 +246,35 @@ void LeanBattle::GrowFromInspireEffects(Ref ref) {
     }
 }
 
+// The paragon's share of a hit on it: its health lowered (not below 0) and the sink told, when
+// it still stands. In line in both attacks on a paragon below.
+inline void LeanBattle::HitParagon(int sideIndex, int damage) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    ParagonState& paragon = side.paragon;
+    if (paragon.health < 1) return;
+    const int previous = paragon.health;
+    paragon.health -= damage;
+    if (paragon.health <= 0) paragon.health = 0;
+    if (m_sink) m_sink->OnParagonHealthChanged(side.team, previous, *this);
+}
+
 void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
-    CardState& attacker = m_cards[attackerRef];
+    const CardState& attacker = m_cards[attackerRef];
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness > 0) return;
     const int damage = attacker.attack;
-    ParagonState& paragon = m_sides[static_cast<std::size_t>(sideIndex)].paragon;
-    if (paragon.health >= 1) {
-        const int previous = paragon.health;
-        paragon.health -= damage;
-        if (paragon.health <= 0) paragon.health = 0;
-        if (m_sink) m_sink->OnParagonHealthChanged(m_sides[static_cast<std::size_t>(sideIndex)].team, previous, *this);
-    }
-    if (damage < 1) return;
+    // Most hits are followed by nothing (no inspired growth, no rage): the sink's call is then the
+    // last thing done, and the hit needs no frame of its own. A hit with a sequel is out of line.
+    if (damage >= 1 && (Carries(attackerRef, EffectFlag::Inspire) || attacker.def->hasRage))
+        return AttackParagonFollowed(attackerRef, sideIndex);
+    HitParagon(sideIndex, damage);
+}
+
+void LeanBattle::AttackParagonFollowed(Ref attackerRef, int sideIndex) {
+    HitParagon(sideIndex, m_cards[attackerRef].attack);
     GrowFromInspire(attackerRef);
-    if (!attacker.def->hasRage) return;
-    for (const SlotSkill& s : attacker.def->slots)
+    const CardLevel& attack = *m_cards[attackerRef].def;
+    if (!attack.hasRage) return;
+    for (const SlotSkill& s : attack.slots)
         if (s.id == Skills::Rage) AddRage(attackerRef, s);
 }
 
