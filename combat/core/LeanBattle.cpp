@@ -230,16 +230,20 @@ void LeanBattle::Shuffle(RefList& deck, int times) {
         std::size_t top = 0, bottom = half, size = 0;
         // While both halves hold two cards or more, a take needs no test of its half's end: two
         // cards go over and the places move by the draw, one or two (a second card that was not
-        // taken is written over by the next take). No branch on the draw.
-        while (bottom + 2 <= n && top + 2 <= half) {
-            std::size_t take = 1 + static_cast<std::size_t>(drawsTwo());
-            std::memcpy(out.data() + size, order + bottom, 2);
-            size += take;
-            bottom += take;
-            take = 1 + static_cast<std::size_t>(drawsTwo());
-            std::memcpy(out.data() + size, order + top, 2);
-            size += take;
-            top += take;
+        // taken is written over by the next take). No branch on the draw. The halves' last places
+        // for it are set once (the top half holds two cards or more, so the bottom half does).
+        if (half >= 2) {
+            const std::size_t bottomLast = n - 2, topLast = half - 2;
+            while (bottom <= bottomLast && top <= topLast) {
+                std::size_t take = 1 + static_cast<std::size_t>(drawsTwo());
+                std::memcpy(out.data() + size, order + bottom, 2);
+                size += take;
+                bottom += take;
+                take = 1 + static_cast<std::size_t>(drawsTwo());
+                std::memcpy(out.data() + size, order + top, 2);
+                size += take;
+                top += take;
+            }
         }
         while (bottom < n && top < half) {
             bool two = drawsTwo();
@@ -252,7 +256,9 @@ void LeanBattle::Shuffle(RefList& deck, int times) {
         const std::size_t from = bottom < n ? bottom : top;
         std::size_t left = bottom < n ? n - bottom : half - top;
         std::memcpy(out.data() + size, order + from, kWidth);
-        while (left > 0) left -= drawsTwo() && left > 1 ? 2 : 1;
+        // The half's turns: two cards go when the draw says two and two are left, the last one alone.
+        while (left > 1) left -= 1 + static_cast<std::size_t>(drawsTwo());
+        if (left == 1) drawsTwo();
         std::memcpy(cards, out.data(), kWidth);
     };
     using Hexling::Core::Math::VuSystemRandomizer;
