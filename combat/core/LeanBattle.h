@@ -745,9 +745,9 @@ private:
     void AttackCard(Ref attacker, Ref target);
     // --- set-up, attacks and the randomizer: an attack past its checks that is not a plain hit ---
     [[gnu::noinline]] void AttackCardFully(Ref attacker, Ref target);
-    [[gnu::noinline]] void PlainShieldedHit(Ref attacker, Ref target);  // a plain hit on a shielded card (see AttackCard)
+    [[gnu::noinline]] void PlainShieldedHit(Ref attacker, Ref target);  // a plain hit on a card with a shield (see AttackCard)
     template <bool kPlain>
-    bool ReceiveDamage(Ref card, int damage, double pierce);
+    bool ReceiveDamage(Ref card, int damage, double pierce, int shield);
     // --- set-up, attacks and the randomizer: an attack's rare parts, out of the attack's line ---
     void WeakenedHit(Ref card);                          // the weakened card's extra damage once hit
     int AnswerAttack(Ref attacker, Ref defender);        // the defender's slime cast; its counter-attack's damage (0: none)

@@ -90,12 +90,12 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
     AddSkillsCastedOnMe(ref, cast);
 }
 
-// An attack's hit on a card; in line in the attack, its one caller. A weakened card's extra
-// damage out of line (most hits meet none). kPlain: a plain hit (see AttackCard: no pierce,
-// nothing weakening the card, nobody told, room for the shield's entry), with no call.
+// An attack's hit on a card whose last shield effect is `shield` (-1 for none); in line in the
+// attacks. A weakened card's extra damage out of line (most hits meet none). kPlain: a plain hit
+// (see AttackCard: no pierce, nothing weakening the card, nobody told, room for the shield's
+// entry), with no call.
 template <bool kPlain>
-inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
-    const int shield = ShieldEffect(ref);
+inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce, int shield) {
     CardState& card = m_cards[ref];
     if (card.health <= 0) return false;
     const double ff = Strength(Kind::forceField, ref);
@@ -144,16 +144,15 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
                        !attack.hitsWithSkills && (defence.counterSlot & defence.slimeSlot) < 0 &&  // both slots none (negative)
                        !m_cardSink && !(target.effectFlags & EffectFlag::Weaken);
     if (!plain) return AttackCardFully(attackerRef, targetRef);
-    if (target.effectFlags & EffectFlag::Shield) {
-        if (m_modifierCount == m_modifierRoom) return AttackCardFully(attackerRef, targetRef);
-        return PlainShieldedHit(attackerRef, targetRef);
-    }
-    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0)) attacker.dealtDamageThisRound = true;  // else it stays false
+    if (target.effectFlags & EffectFlag::Shield) return PlainShieldedHit(attackerRef, targetRef);
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, -1)) attacker.dealtDamageThisRound = true;  // else it stays false
 }
 
 void LeanBattle::PlainShieldedHit(Ref attackerRef, Ref targetRef) {
+    // No room for the shield's entry: the whole way (which grows the entries).
+    if (m_modifierCount == m_modifierRoom) return AttackCardFully(attackerRef, targetRef);
     CardState& attacker = m_cards[attackerRef];
-    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0)) attacker.dealtDamageThisRound = true;
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, LastShield(targetRef))) attacker.dealtDamageThisRound = true;
 }
 
 void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
@@ -165,7 +164,7 @@ void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
     double pierce = 0;
     if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
 
-    const bool dealt = ReceiveDamage<false>(targetRef, damage, pierce);
+    const bool dealt = ReceiveDamage<false>(targetRef, damage, pierce, ShieldEffect(targetRef));
     attacker.dealtDamageThisRound = dealt;
 
     // The defender's answer: a counter-attack (its follow-up made below) and a slime cast on the attacker.
