@@ -152,8 +152,10 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                 if (capped && next - first == kMaxSideCards) break;
                 const CardInstance* const instance = (--at)->get();
                 if (!instance) continue;
-                const auto ref = static_cast<Ref>(next++);
-                CardState& card = m_cards[ref];
+                // By the count's own index (no narrowing to a ref): the card's and its strengths' places
+                // step along with the deal.
+                const auto place = static_cast<std::size_t>(next++);
+                CardState& card = m_cards[place];
                 const CardData* const data = instance->data().get();
                 const int level = instance->upgradeLevel;
                 const CardLevel* def = &m_tables.EmptyCard();
@@ -178,7 +180,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                 card.maxHealth = bonused && data ? instance->maxHealth() : def->health;
                 card.baseAttack = bonused && data ? instance->baseAttack() : def->attack;
                 card.effects.clear();
-                ZeroStrengths(m_sums[ref]);
+                ZeroStrengths(m_sums[place]);
             }
         };
         const bool capped = cards.size() > static_cast<std::size_t>(kMaxSideCards);
