@@ -153,8 +153,10 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                 if (capped && next - first == kMaxSideCards) break;
                 const CardInstance* const instance = (--at)->get();
                 if (!instance) continue;
-                const auto ref = static_cast<Ref>(next++);
-                CardState& card = m_cards[ref];
+                // By the count's own index (no narrowing to a ref): the card's and its strengths' places
+                // step along with the deal.
+                const auto place = static_cast<std::size_t>(next++);
+                CardState& card = m_cards[place];
                 const CardData* const data = instance->data().get();
                 const int level = instance->upgradeLevel;
                 const CardLevel* def = &m_tables.EmptyCard();
@@ -179,7 +181,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                 card.maxHealth = bonused && data ? instance->maxHealth() : def->health;
                 card.baseAttack = bonused && data ? instance->baseAttack() : def->attack;
                 card.effects.clear();
-                ZeroStrengths(m_sums[ref]);
+                ZeroStrengths(m_sums[place]);
             }
         };
         const bool capped = cards.size() > static_cast<std::size_t>(kMaxSideCards);
@@ -190,58 +192,61 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         m_cardCount = next;
         side.deck.count = next - first;
         std::memcpy(side.deck.items.data(), kRefsInOrder.data() + first, kMaxSideCards);
-        if (!setup.deck->isOrderFixed) {
-            const int shuffles = Range(4, 7);
-            for (int i = 0; i < shuffles; ++i) Shuffle(side.deck);
-        }
+        if (!setup.deck->isOrderFixed) Shuffle(side.deck, Range(4, 7));
     }
 }
 
-// The cut, the shuffle-up and the riffle of a deck, with the draws of PlayerInstance's shuffle.
-// The cut and the shuffle-up are one placement of the cards by fixed-width copies; the riffle
-// then takes from that order into the deck.
-void LeanBattle::Shuffle(RefList& deck) {
+// The cut, the shuffle-up and the riffle of a deck, `times` over, with the draws of
+// PlayerInstance's shuffle. The cut and the shuffle-up are one placement of the cards by
+// fixed-width copies; the riffle then takes from that order into the deck.
+void LeanBattle::Shuffle(RefList& deck, int times) {
     constexpr std::size_t kWidth = kMaxSideCards;  // every copy moves a whole deck's width
     const auto n = static_cast<std::size_t>(deck.count);
     Ref* const cards = deck.items.data();
     const std::size_t half = n / 2;
+    const int cutEnd = kCutEnds[n];
     // The deck twice in a row: the cut (the bottom half on top of the top half) is the window
-    // from `half`. Zeroed, so the bytes the copies carry past the cards are the same every time.
+    // from `half`. The shuffle-up's run from s to e goes on top of the rest: each copy starts
+    // where the one before ended, so the width each carries past its run is written over by the
+    // next. Zeroed once, so the bytes the copies carry past the cards are the same every time
+    // (every shuffle writes the same places, the rest stays zero).
     std::array<Ref, 3 * kWidth> twice{};
-    std::memcpy(twice.data(), cards, kWidth);
-    std::memcpy(twice.data() + n, cards, kWidth);
-    const Ref* order = twice.data() + half;
-    // Shuffle-up: the run from s to e goes on top of the rest. Each copy starts where the one
-    // before ended, so the width each carries past its run is written over by the next.
     std::array<Ref, 2 * kWidth> up{};
-    if (n >= 4) {
-        const auto s = static_cast<std::size_t>(Range(2, kCutEnds[n]));
-        const auto e = static_cast<std::size_t>(Range(static_cast<int>(s), static_cast<int>(n) - 1));
-        std::memcpy(up.data(), order + s, kWidth);
-        std::memcpy(up.data() + (e - s), order, kWidth);
-        std::memcpy(up.data() + e, order + e, kWidth);
-        order = up.data();
-    }
-    // Riffle: one to two cards at a time from each half in turn, the bottom half first; a half
-    // that has run out is passed over without a draw, and the riffle ends when both have. A draw
-    // of two is Range(1, 3) == 2; the system generator answers it without the floating-point range,
-    // its position held through the riffle. Once one half is out, the other's turns still draw
-    // but its cards go over as they are, in one copy.
     std::array<Ref, 2 * kWidth> out;
-    const auto riffle = [&](auto&& drawsTwo) {
+    // One shuffle. Riffle: one to two cards at a time from each half in turn, the bottom half
+    // first; a half that has run out is passed over without a draw, and the riffle ends when both
+    // have. A draw of two is Range(1, 3) == 2; the system generator answers it without the
+    // floating-point range. Once one half is out, the other's turns still draw but its cards go
+    // over as they are, in one copy.
+    const auto once = [&](auto&& range, auto&& drawsTwo) {
+        std::memcpy(twice.data(), cards, kWidth);
+        std::memcpy(twice.data() + n, cards, kWidth);
+        const Ref* order = twice.data() + half;
+        if (n >= 4) {
+            const auto s = static_cast<std::size_t>(range(2, cutEnd));
+            const auto e = static_cast<std::size_t>(range(static_cast<int>(s), static_cast<int>(n) - 1));
+            std::memcpy(up.data(), order + s, kWidth);
+            std::memcpy(up.data() + (e - s), order, kWidth);
+            std::memcpy(up.data() + e, order + e, kWidth);
+            order = up.data();
+        }
         std::size_t top = 0, bottom = half, size = 0;
         // While both halves hold two cards or more, a take needs no test of its half's end: two
         // cards go over and the places move by the draw, one or two (a second card that was not
-        // taken is written over by the next take). No branch on the draw.
-        while (bottom + 2 <= n && top + 2 <= half) {
-            std::size_t take = 1 + static_cast<std::size_t>(drawsTwo());
-            std::memcpy(out.data() + size, order + bottom, 2);
-            size += take;
-            bottom += take;
-            take = 1 + static_cast<std::size_t>(drawsTwo());
-            std::memcpy(out.data() + size, order + top, 2);
-            size += take;
-            top += take;
+        // taken is written over by the next take). No branch on the draw. The halves' last places
+        // for it are set once (the top half holds two cards or more, so the bottom half does).
+        if (half >= 2) {
+            const std::size_t bottomLast = n - 2, topLast = half - 2;
+            while (bottom <= bottomLast && top <= topLast) {
+                std::size_t take = 1 + static_cast<std::size_t>(drawsTwo());
+                std::memcpy(out.data() + size, order + bottom, 2);
+                size += take;
+                bottom += take;
+                take = 1 + static_cast<std::size_t>(drawsTwo());
+                std::memcpy(out.data() + size, order + top, 2);
+                size += take;
+                top += take;
+            }
         }
         while (bottom < n && top < half) {
             bool two = drawsTwo();
@@ -254,24 +259,34 @@ void LeanBattle::Shuffle(RefList& deck) {
         const std::size_t from = bottom < n ? bottom : top;
         std::size_t left = bottom < n ? n - bottom : half - top;
         std::memcpy(out.data() + size, order + from, kWidth);
-        while (left > 0) left -= drawsTwo() && left > 1 ? 2 : 1;
+        // The half's turns: two cards go when the draw says two and two are left, the last one alone.
+        while (left > 1) left -= 1 + static_cast<std::size_t>(drawsTwo());
+        if (left == 1) drawsTwo();
+        std::memcpy(cards, out.data(), kWidth);
     };
-    if (Hexling::Core::Math::VuSystemRandomizer* const system = m_system) {
-        // A riffle draws at most one number per card: within the generator's running pass, no
-        // draw needs the test for the pass's end.
+    using Hexling::Core::Math::VuSystemRandomizer;
+    if (VuSystemRandomizer* const system = m_system) {
+        // The generator's position held through the shuffles. A shuffle draws at most one number
+        // per card and two for the shuffle-up: within the generator's running pass, no draw needs
+        // the test for the pass's end, and a pointer of the shuffle's own walks the made numbers
+        // (a register through the loops).
         Hexling::Core::Math::MersenneTwister64::Run numbers = system->Numbers();
-        if (numbers.Holds(n)) {
-            // A pointer of the riffle's own through the made numbers: a register through the loop.
-            const std::uint64_t* const row = numbers.Row();
-            const std::uint64_t* at = row;
-            riffle([&at] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(*at++); });
-            numbers.Took(static_cast<std::size_t>(at - row));
-        } else
-            riffle([&numbers] { return Hexling::Core::Math::VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
+        for (int i = 0; i < times; ++i) {
+            if (numbers.Holds(n + 2)) {
+                const std::uint64_t* const row = numbers.Row();
+                const std::uint64_t* at = row;
+                once([&at](int lo, int hi) { return hi <= lo ? lo : VuSystemRandomizer::RangeOf(*at++, lo, hi); },
+                     [&at] { return VuSystemRandomizer::IsTwoOfOneToThree(*at++); });
+                numbers.Took(static_cast<std::size_t>(at - row));
+            } else {
+                once([&numbers](int lo, int hi) { return hi <= lo ? lo : VuSystemRandomizer::RangeOf(numbers(), lo, hi); },
+                     [&numbers] { return VuSystemRandomizer::IsTwoOfOneToThree(numbers()); });
+            }
+        }
     } else {
-        riffle([this] { return m_randomizer->Range(1, 3) == 2; });
+        for (int i = 0; i < times; ++i)
+            once([this](int lo, int hi) { return Range(lo, hi); }, [this] { return m_randomizer->Range(1, 3) == 2; });
     }
-    std::memcpy(cards, out.data(), kWidth);
 }
 
 // --- the phase machine -----------------------------------------------------------------------

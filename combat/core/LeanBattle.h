@@ -460,7 +460,7 @@ private:
         if (hi <= lo) return lo;
         return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
     }
-    void Shuffle(RefList& deck);
+    void Shuffle(RefList& deck, int times = 1);
     void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
     template <bool kMayTell>
     void ResetCardOf(Ref card);  // ResetCard's body; kMayTell false: no sink hears card changes
@@ -825,7 +825,11 @@ private:
     }
     int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
-    bool ReceiveDamage(Ref card, int damage, double pierce);
+    // --- set-up, attacks and the randomizer: an attack past its checks that is not a plain hit ---
+    [[gnu::noinline]] void AttackCardFully(Ref attacker, Ref target);
+    [[gnu::noinline]] void PlainShieldedHit(Ref attacker, Ref target);  // a plain hit on a card with a shield (see AttackCard)
+    template <bool kPlain>
+    bool ReceiveDamage(Ref card, int damage, double pierce, int shield);
     // --- set-up, attacks and the randomizer: an attack's rare parts, out of the attack's line ---
     void WeakenedHit(Ref card);                          // the weakened card's extra damage once hit
     int AnswerAttack(Ref attacker, Ref defender);        // the defender's slime cast; its counter-attack's damage (0: none)
@@ -834,6 +838,9 @@ private:
     }
     void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
+    // An attack on a paragon past its checks followed by an inspired card's growth or its rages.
+    [[gnu::noinline]] void AttackParagonFollowed(Ref attacker, int sideIndex);
+    void HitParagon(int sideIndex, int damage);  // the paragon's health lowered by the hit, the sink told
     void HitWithSkills(Ref attacker, Ref target);  // the attacker's on-hit skills, once its hit lands
     void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
     void AddRage(Ref card, const SlotSkill& skill);
