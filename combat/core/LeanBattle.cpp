@@ -286,11 +286,11 @@ public:
     // The next frame, with its timers (and the time so far when it starts a step of its own);
     // false when the run has no frame left.
     bool Begin(bool stepStart) {
-        if (m_plainLeft != 0) {
-            --m_plainLeft;
-            m_soFarDue += static_cast<int>(stepStart);
+        if (--m_plainLeft >= 0) {
+            if (stepStart) ++m_soFarDue;
             return true;
         }
+        m_plainLeft = 0;
         return BeginTimed(stepStart);
     }
     bool Landed() const { return m_plain || m_tally.phaseTimer <= 0; }  // plain: at or below 0
@@ -381,58 +381,51 @@ CombatPhase LeanBattle::RunToOutcome(FrameTally& tally) {
     return phase;
 }
 
-// Each step in a frame of its own: a step that follows the last one's in the same frame
-// chain (a card landing, the streams, the turn's end, the clean-up and the draw after a
-// hand-over) does not start a step of its own for the frames' time so far.
+// Each step in a frame of its own. A frame of the loop's own starts a step (its time counts to
+// the time so far); the steps that follow one in the same turn (a card landing, the streams,
+// the turn's end, the clean-up and the draw after a hand-over) run in the frames after it,
+// which do not.
 template <class Frames>
 CombatPhase LeanBattle::RunFrames(Frames& frames) {
-    bool chained = false;
     for (;;) {
-        switch (m_phase) {
-            case CombatPhase::Setup:
-                if (!frames.Begin(!chained)) return m_phase;
-                StepSetup();
-                chained = false;
-                break;
-            case CombatPhase::PlayerDraw:
-                if (!frames.Begin(!chained)) return m_phase;
-                StepPlayerDraw();
-                chained = false;
-                break;
+        const CombatPhase phase = m_phase;
+        if (phase != CombatPhase::Setup && (phase < CombatPhase::PlayerDraw || phase > CombatPhase::RoundCleanup))
+            return phase;  // decided (or not a phase the loop steps)
+        if (phase == CombatPhase::WaitingForCard && !m_sides[static_cast<std::size_t>(Current())].hasAI &&
+            !m_sides[static_cast<std::size_t>(Current())].hand.empty())
+            return phase;  // a side without an AI plays by hand
+        if (!frames.Begin(true)) return phase;
+        switch (phase) {
+            case CombatPhase::Setup: StepSetup(); break;
+            case CombatPhase::PlayerDraw: StepPlayerDraw(); break;
+            case CombatPhase::RoundCleanup: StepRoundCleanup(); break;
             case CombatPhase::WaitingForCard:
-                if (!m_sides[static_cast<std::size_t>(Current())].hasAI &&
-                    !m_sides[static_cast<std::size_t>(Current())].hand.empty())
-                    return m_phase;  // a side without an AI plays by hand
-                if (!frames.Begin(!chained)) return m_phase;
                 StepWaitingForCard();
-                chained = m_phase == CombatPhase::WaitingForCardToLand;  // played: it lands in the next frame
-                break;
+                // A played card lands in the next frame.
+                if (m_phase != CombatPhase::WaitingForCardToLand || !frames.Begin(false)) break;
+                [[fallthrough]];
             case CombatPhase::WaitingForCardToLand:
-                if (!frames.Begin(!chained)) return m_phase;
-                chained = frames.Landed();
-                if (chained) SetPhase(CombatPhase::BeforeCombat);
-                break;
+                if (!frames.Landed()) break;
+                SetPhase(CombatPhase::BeforeCombat);
+                if (!frames.Begin(false)) break;
+                [[fallthrough]];
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
-                if (!frames.Begin(!chained)) return m_phase;
                 if constexpr (Frames::kTallied) {
                     m_sink = frames.streamSink;  // as SetSink(frames.streamSink)
                     m_cardSink = frames.streamCardSink;
                     m_heardEvents = frames.streamHeardEvents;
                 }
                 RunPhaseStream();
-                // The combat follows in the next frame (with no frame left, the next turn of the
-                // loop stops the run).
                 if (m_phase == CombatPhase::Combat && frames.Begin(false)) RunPhaseStream();
                 if constexpr (Frames::kTallied) {
                     m_sink = nullptr;
                     m_cardSink = nullptr;
                     m_heardEvents = 0;
                 }
-                chained = true;
-                break;
+                if (m_phase != CombatPhase::AfterCombat || !frames.Begin(false)) break;
+                [[fallthrough]];
             case CombatPhase::AfterCombat:
-                if (!frames.Begin(!chained)) return m_phase;
                 if (frames.Waiting()) {
                     if (!frames.Resume()) return m_phase;
                 } else {
@@ -442,13 +435,12 @@ CombatPhase LeanBattle::RunFrames(Frames& frames) {
                 }
                 frames.HandOver();
                 EndTurn();
-                chained = true;
+                if (!frames.Begin(false)) break;
+                StepRoundCleanup();
+                if (!frames.Begin(false)) break;
+                StepPlayerDraw();
                 break;
-            case CombatPhase::RoundCleanup:
-                if (!frames.Begin(!chained)) return m_phase;
-                StepRoundCleanup();  // the draw follows in the same chain as the clean-up
-                break;
-            default: return m_phase;
+            default: return phase;
         }
     }
 }
