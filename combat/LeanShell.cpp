@@ -13,6 +13,7 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattleTuning.h"
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
@@ -107,14 +108,19 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its
     // own cards: both need the sides.
-    const CombatAI* homeAI = battle.AIOf(PlayerTeam::HomeTeam);
-    const CombatAI* awayAI = battle.AIOf(PlayerTeam::AwayTeam);
+    CombatAI* homeAI = battle.AIOf(PlayerTeam::HomeTeam);
+    CombatAI* awayAI = battle.AIOf(PlayerTeam::AwayTeam);
     const auto home = homeAI ? KindOfAI(*homeAI) : std::nullopt;
     const auto away = awayAI ? KindOfAI(*awayAI) : std::nullopt;
     if (battle.IsWatched() || !home || !away) battle.EnsureSides();
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
     shell->m_core.SetAI(1, away.value_or(AIType::Standard), away.has_value());
+    // A quiet run's answers about the AIs, as SeeSideAIs gives them now: the core plays a side
+    // by its AI's own kind (building the sides hands them the same AIs).
+    shell->m_quietAI = {homeAI, awayAI};
+    shell->m_corePlays = {home.has_value(), away.has_value()};
+    shell->m_aiSeenAt = battle.m_aiChanges;
     for (const std::string& cardId : battle.m_topDeckRequests) shell->MoveCardToTopDeck(cardId);
     battle.m_topDeckRequests.clear();
     shell->Mirror();
@@ -407,7 +413,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
             case CombatPhase::Setup: {
                 m_core.StepSetup();
                 static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                if (BattleTuning::StartingHandSize() > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
                 break;
             }
             case CombatPhase::PlayerDraw:

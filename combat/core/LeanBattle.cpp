@@ -305,30 +305,23 @@ struct NoFrames {
     void HandOver() {}
 };
 
-// The frames of a FrameTally, counted in locals while the run lasts (written back by Leave).
-// While both timers are at or below 0 a frame steps by `seconds` alone and the phase timer
-// stays at or below 0 (only a death's wait sets a timer in such a run): such plain frames are
-// only counted, and their subtractions from the phase timer and additions to the time so far
-// made in the same order when the phase timer is next read exactly or set, or the run stops
-// (nothing else reads the timers meanwhile). A plain frame is begun by one count down.
+// The frames of a FrameTally, counted as the run goes. While both timers are at or below 0 a
+// frame steps by `seconds` alone and the phase timer stays at or below 0 (only a death's wait
+// sets a timer in such a run): such plain frames are only counted, one count down each, and
+// their subtractions from the phase timer and additions to the time so far made in the same
+// order when the phase timer is next read exactly or set, or the run stops (nothing else reads
+// the timers meanwhile). The two counts are the only state kept in locals; the timers and the
+// rest stay in the tally (a float kept in a register across the steps' calls would be saved
+// and restored around each).
 class TalliedFrames {
 public:
     static constexpr bool kTallied = true;
     using Tally = LeanBattle::FrameTally;
-    explicit TalliedFrames(const Tally& tally)
+    explicit TalliedFrames(Tally& tally)
         : streamSink(tally.streamSink),
           streamCardSink(tally.streamSink && tally.streamSink->HearsCardChanges() ? tally.streamSink : nullptr),
           streamHeardEvents(tally.streamSink ? tally.streamSink->HeardEvents() : 0u),
-          m_seconds(tally.seconds),
-          m_plainStep(tally.seconds + 0.0f),
-          m_secondsUntilAction(tally.secondsUntilAction),
-          m_deathDuration(tally.deathDuration),
-          m_timer(tally.phaseTimer),
-          m_soFar(tally.secondsSoFar),
-          m_left(tally.maxFrames - tally.frames),
-          m_maxFrames(tally.maxFrames),
-          m_wait(tally.wait),
-          m_countPlain(tally.secondsUntilAction <= 0 && m_plainStep > 0) {
+          m_tally(tally) {
         SeeTimer();
     }
     // The phase streams' sink and its answers, asked once.
@@ -336,104 +329,91 @@ public:
     IBattleSink* const streamCardSink;
     const std::uint32_t streamHeardEvents;
 
-    void Leave(Tally& tally) {
+    void Leave() {
         Settle();
-        tally.phaseTimer = m_timer;
-        tally.secondsSoFar = m_soFar;
-        tally.frames = m_maxFrames - Left();
-        tally.wait = m_wait;
-        tally.turnEnded = m_turnEnded;
-        tally.handedOver = m_handedOver;
+        m_tally.frames = m_tally.maxFrames - Left();
     }
     // The next frame, with its timers (and the time so far when it starts a step of its own);
     // false when the run has no frame left.
     bool Begin(bool stepStart) {
-        if (m_plainLeft != 0) {
-            --m_plainLeft;
-            m_soFarDue += static_cast<int>(stepStart);
+        if (--m_plainLeft >= 0) {
+            if (stepStart) ++m_soFarDue;
             return true;
         }
+        m_plainLeft = 0;
         return BeginTimed(stepStart);
     }
-    bool Landed() const { return m_plain || m_timer <= 0; }  // plain: at or below 0
-    bool Waiting() const { return m_wait != Tally::Wait::None; }
+    bool Landed() const { return m_plain || m_tally.phaseTimer <= 0; }  // plain: at or below 0
+    bool Waiting() const { return m_tally.wait != Tally::Wait::None; }
     // A card died of the turn's end effects in this frame: the wait's frames, then the
     // hand-over's; false when the run has no frame left before the hand-over.
     bool DeathWait() {
-        m_left = Left();
-        m_timer = m_deathDuration;  // the counted frames' subtractions would be overwritten
+        m_tally.frames = m_tally.maxFrames - Left();
+        m_tally.phaseTimer = m_tally.deathDuration;  // the counted frames' subtractions would be overwritten
         SeeTimer();
-        m_wait = Tally::Wait::Death;
+        m_tally.wait = Tally::Wait::Death;
         return WaitFrames();
     }
     // The frame just begun goes on with the wait an earlier run left: true when it hands the turn over.
     bool Resume() {
-        if (m_wait == Tally::Wait::HandOver) {
-            m_wait = Tally::Wait::None;
+        if (m_tally.wait == Tally::Wait::HandOver) {
+            m_tally.wait = Tally::Wait::None;
             return true;
         }
         Settle();
-        if (m_timer < 0) m_wait = Tally::Wait::HandOver;
+        if (m_tally.phaseTimer < 0) m_tally.wait = Tally::Wait::HandOver;
         return WaitFrames();
     }
-    void TurnEnds() { m_turnEnded = true; }
-    void HandOver() { m_handedOver = true; }
+    void TurnEnds() { m_tally.turnEnded = true; }
+    void HandOver() { m_tally.handedOver = true; }
 
 private:
-    int Left() const { return m_plain ? m_plainLeft : m_left; }
-    // Whether the next frames are plain, from the phase timer as it now stands.
+    float PlainStep() const { return m_tally.seconds + 0.0f; }  // a frame's step with both timers at or below 0
+    int Left() const { return m_plain ? m_plainLeft : m_tally.maxFrames - m_tally.frames; }
+    // Whether the next frames are plain, from the phase timer as it now stands (the tally's
+    // frames up to date).
     void SeeTimer() {
-        m_plain = m_countPlain && m_timer <= 0;
-        m_plainLeft = m_plain ? m_left : 0;
+        m_plain = m_tally.secondsUntilAction <= 0 && PlainStep() > 0 && m_tally.phaseTimer <= 0;
+        m_plainLeft = m_plain ? m_tally.maxFrames - m_tally.frames : 0;
         m_settledAt = m_plainLeft;
     }
     // A frame that is not plain (or none, when no frame is left).
     bool BeginTimed(bool stepStart) {
-        if (m_plain || m_left == 0) return false;  // plain: none left
+        if (m_plain || m_tally.frames >= m_tally.maxFrames) return false;  // plain: none left
         Settle();
-        --m_left;
+        ++m_tally.frames;
         float wait = 0.0f;
-        if (wait < m_timer) wait = m_timer;
-        if (wait < m_secondsUntilAction) wait = m_secondsUntilAction;
-        const float step = m_seconds + wait;
-        m_timer -= step;
-        if (stepStart) m_soFar += step;
+        if (wait < m_tally.phaseTimer) wait = m_tally.phaseTimer;
+        if (wait < m_tally.secondsUntilAction) wait = m_tally.secondsUntilAction;
+        const float step = m_tally.seconds + wait;
+        m_tally.phaseTimer -= step;
+        if (stepStart) m_tally.secondsSoFar += step;
         SeeTimer();
         return true;
     }
     // The wait's frames, each reading the phase timer exactly.
     bool WaitFrames() {
-        while (m_wait == Tally::Wait::Death) {
+        while (m_tally.wait == Tally::Wait::Death) {
             if (!Begin(true)) return false;
             Settle();
-            if (m_timer < 0) m_wait = Tally::Wait::HandOver;
+            if (m_tally.phaseTimer < 0) m_tally.wait = Tally::Wait::HandOver;
         }
         if (!Begin(true)) return false;
-        m_wait = Tally::Wait::None;
+        m_tally.wait = Tally::Wait::None;
         return true;
     }
     void Settle() {
-        for (int due = m_settledAt - m_plainLeft; due > 0; --due) m_timer -= m_plainStep;
+        const float step = PlainStep();
+        for (int due = m_settledAt - m_plainLeft; due > 0; --due) m_tally.phaseTimer -= step;
         m_settledAt = m_plainLeft;
-        for (; m_soFarDue > 0; --m_soFarDue) m_soFar += m_plainStep;
+        for (; m_soFarDue > 0; --m_soFarDue) m_tally.secondsSoFar += step;
     }
 
-    const float m_seconds;
-    const float m_plainStep;  // a frame's step with both timers at or below 0
-    const float m_secondsUntilAction;
-    const float m_deathDuration;
-    float m_timer;
-    float m_soFar;
+    Tally& m_tally;
     int m_plainLeft = 0;  // plain: the frames the run may still begin; else 0
-    int m_left;           // not plain: the frames the run may still begin
+    int m_soFarDue = 0;   // plain frames that start a step, their time not yet added
     int m_settledAt = 0;  // m_plainLeft when the phase timer last held every frame's subtraction
-    int m_soFarDue = 0;
-    const int m_maxFrames;
-    Tally::Wait m_wait;
-    const bool m_countPlain;
-    bool m_plain = false;  // the next frame steps by m_plainStep
-    bool m_turnEnded = false;
-    bool m_handedOver = false;
+    bool m_plain = false;  // the next frame steps by PlainStep
 };
 
 }  // namespace
@@ -447,62 +427,55 @@ CombatPhase LeanBattle::RunToOutcome(FrameTally& tally) {
     TalliedFrames frames(tally);
     SetSink(nullptr);
     const CombatPhase phase = RunFrames(frames);
-    frames.Leave(tally);
+    frames.Leave();
     return phase;
 }
 
-// Each step in a frame of its own: a step that follows the last one's in the same frame
-// chain (a card landing, the streams, the turn's end, the clean-up and the draw after a
-// hand-over) does not start a step of its own for the frames' time so far.
+// Each step in a frame of its own. A frame of the loop's own starts a step (its time counts to
+// the time so far); the steps that follow one in the same turn (a card landing, the streams,
+// the turn's end, the clean-up and the draw after a hand-over) run in the frames after it,
+// which do not.
 template <class Frames>
 CombatPhase LeanBattle::RunFrames(Frames& frames) {
-    bool chained = false;
     for (;;) {
-        switch (m_phase) {
-            case CombatPhase::Setup:
-                if (!frames.Begin(!chained)) return m_phase;
-                StepSetup();
-                chained = false;
-                break;
-            case CombatPhase::PlayerDraw:
-                if (!frames.Begin(!chained)) return m_phase;
-                StepPlayerDraw();
-                chained = false;
-                break;
+        const CombatPhase phase = m_phase;
+        if (phase != CombatPhase::Setup && (phase < CombatPhase::PlayerDraw || phase > CombatPhase::RoundCleanup))
+            return phase;  // decided (or not a phase the loop steps)
+        if (phase == CombatPhase::WaitingForCard && !m_sides[static_cast<std::size_t>(Current())].hasAI &&
+            !m_sides[static_cast<std::size_t>(Current())].hand.empty())
+            return phase;  // a side without an AI plays by hand
+        if (!frames.Begin(true)) return phase;
+        switch (phase) {
+            case CombatPhase::Setup: StepSetup(); break;
+            case CombatPhase::PlayerDraw: StepPlayerDraw(); break;
+            case CombatPhase::RoundCleanup: StepRoundCleanup(); break;
             case CombatPhase::WaitingForCard:
-                if (!m_sides[static_cast<std::size_t>(Current())].hasAI &&
-                    !m_sides[static_cast<std::size_t>(Current())].hand.empty())
-                    return m_phase;  // a side without an AI plays by hand
-                if (!frames.Begin(!chained)) return m_phase;
                 StepWaitingForCard();
-                chained = m_phase == CombatPhase::WaitingForCardToLand;  // played: it lands in the next frame
-                break;
+                // A played card lands in the next frame.
+                if (m_phase != CombatPhase::WaitingForCardToLand || !frames.Begin(false)) break;
+                [[fallthrough]];
             case CombatPhase::WaitingForCardToLand:
-                if (!frames.Begin(!chained)) return m_phase;
-                chained = frames.Landed();
-                if (chained) SetPhase(CombatPhase::BeforeCombat);
-                break;
+                if (!frames.Landed()) break;
+                SetPhase(CombatPhase::BeforeCombat);
+                if (!frames.Begin(false)) break;
+                [[fallthrough]];
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
-                if (!frames.Begin(!chained)) return m_phase;
                 if constexpr (Frames::kTallied) {
                     m_sink = frames.streamSink;  // as SetSink(frames.streamSink)
                     m_cardSink = frames.streamCardSink;
                     m_heardEvents = frames.streamHeardEvents;
                 }
                 RunPhaseStream();
-                // The combat follows in the next frame (with no frame left, the next turn of the
-                // loop stops the run).
                 if (m_phase == CombatPhase::Combat && frames.Begin(false)) RunPhaseStream();
                 if constexpr (Frames::kTallied) {
                     m_sink = nullptr;
                     m_cardSink = nullptr;
                     m_heardEvents = 0;
                 }
-                chained = true;
-                break;
+                if (m_phase != CombatPhase::AfterCombat || !frames.Begin(false)) break;
+                [[fallthrough]];
             case CombatPhase::AfterCombat:
-                if (!frames.Begin(!chained)) return m_phase;
                 if (frames.Waiting()) {
                     if (!frames.Resume()) return m_phase;
                 } else {
@@ -512,13 +485,12 @@ CombatPhase LeanBattle::RunFrames(Frames& frames) {
                 }
                 frames.HandOver();
                 EndTurn();
-                chained = true;
+                if (!frames.Begin(false)) break;
+                StepRoundCleanup();
+                if (!frames.Begin(false)) break;
+                StepPlayerDraw();
                 break;
-            case CombatPhase::RoundCleanup:
-                if (!frames.Begin(!chained)) return m_phase;
-                StepRoundCleanup();  // the draw follows in the same chain as the clean-up
-                break;
-            default: return m_phase;
+            default: return phase;
         }
     }
 }

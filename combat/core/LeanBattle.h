@@ -320,13 +320,16 @@ public:
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
     // The frames a presentation that steps the battle one phase step a frame would run while
-    // the battle plays to its outcome here, and its timers: each frame steps the phase timer by
-    // `seconds` plus the largest of 0 and the two timers (the first of equals), the frames that
-    // start a step the time so far too; a played card lands once the phase timer is at or below
-    // 0, and a card dying of the turn's end effects holds the hand-over for a frame and then
-    // until the phase timer, set to `deathDuration`, is below 0. The run stops at the outcome or
-    // when the next frame would be past `maxFrames`, its wait left in `wait`. The phase streams
-    // tell `streamSink`, the steps between them nobody.
+    // the battle plays to its outcome here, and its timers. Each frame steps the phase timer by
+    // `seconds` plus the largest of 0 and the two timers (the first of equals); a frame whose
+    // step does not follow the last one's within the turn (the landing, the streams, the turn's
+    // end, and the clean-up and draw after a hand-over follow it) adds the same to the time so
+    // far. A played card lands once the phase timer is at or below 0; a card dying of the turn's
+    // end effects sets the phase timer to `deathDuration` and holds the hand-over until a later
+    // frame finds it below 0, the hand-over then taking a frame of its own. The run stops at the
+    // outcome or before a frame past `maxFrames`, a wait it stops in left in `wait` (and taken up
+    // from there by the next run). The phase streams tell `streamSink`, the steps between them
+    // nobody.
     struct FrameTally {
         enum class Wait : std::uint8_t { None, Death, HandOver };  // where the turn's end stands
         float seconds = 0.0f;
