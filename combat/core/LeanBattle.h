@@ -514,6 +514,16 @@ private:
     template <Walk kWalk>
     [[gnu::always_inline]] inline bool NextTeamEvent();
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
+    [[gnu::noinline]] bool ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot);  // the branch's frame
+    // The team skills a paragon casts straight onto their definition's targets (no test of their own).
+    static constexpr std::uint64_t kParagonPlainSkills =
+        1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
+        1ull << static_cast<int>(Skills::Scratch) | 1ull << static_cast<int>(Skills::ScratchAll) |
+        1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::BoostAll) |
+        1ull << static_cast<int>(Skills::Weaken) | 1ull << static_cast<int>(Skills::WeakenAll) |
+        1ull << static_cast<int>(Skills::Stealth) | 1ull << static_cast<int>(Skills::Burn) |
+        1ull << static_cast<int>(Skills::RandomBurn) | 1ull << static_cast<int>(Skills::RandomPoison) |
+        1ull << static_cast<int>(Skills::DisenchantAll);
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
 

@@ -621,8 +621,45 @@ LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref r
     return preview;
 }
 
-// A paragon's cast of one team skill: at most one event.
+// A paragon's cast of one team skill: at most one event. A skill cast straight onto its
+// definition's targets, with room for its cast, makes no call but the targets' walk (its last
+// step), so it takes no frame; any other skill takes the routine with the branch's frame.
 bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
+    const auto id = static_cast<unsigned>(skill.id);
+    if (id >= 64 || !(kParagonPlainSkills >> id & 1u) || m_castCount == m_castRoom) return ParagonOtherCast(skill, sideIndex, slot);
+    CastClass cls = CastClass::Special;
+    Kind kind = Kind::bulletProof;
+    switch (skill.id) {
+        case Skills::Forcefield: kind = Kind::forceField; break;
+        case Skills::Scratch:
+        case Skills::ScratchAll:
+        case Skills::HealAll:
+            cls = CastClass::Defense;
+            kind = Kind::health;
+            break;
+        case Skills::BoostAll:
+            cls = CastClass::Attack;
+            kind = Kind::damage;
+            break;
+        case Skills::Weaken:
+        case Skills::WeakenAll: kind = Kind::bewitch; break;
+        case Skills::Stealth: kind = Kind::invisible; break;
+        case Skills::Burn:
+        case Skills::RandomBurn: kind = Kind::scorch; break;
+        case Skills::RandomPoison: kind = Kind::poison; break;
+        case Skills::DisenchantAll: kind = Kind::disenchantAll; break;
+        default: break;  // Bulletproof
+    }
+    // The event first (the cast's index known ahead): its kind is then written and need not be
+    // kept while the cast is made.
+    const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
+    const int cast = m_castCount;
+    SkillEvent(skill, slot, cast, kind, caster);
+    NewCastInRoom(skill, caster, cls);
+    return TargetsOf(cast, true, m_event);
+}
+
+bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot) {
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
     // Inline at every use: a copy kept out of line gives the captured operands places on the
     // stack, filled at every call whichever skill it casts.
