@@ -524,6 +524,15 @@ private:
         1ull << static_cast<int>(Skills::Stealth) | 1ull << static_cast<int>(Skills::Burn) |
         1ull << static_cast<int>(Skills::RandomBurn) | 1ull << static_cast<int>(Skills::RandomPoison) |
         1ull << static_cast<int>(Skills::DisenchantAll);
+    // The other team skills a paragon's branch casts (each with a test or a pick of its own); it
+    // casts nothing of any skill in neither set.
+    static constexpr std::uint64_t kParagonOtherSkills =
+        1ull << static_cast<int>(Skills::Boost) | 1ull << static_cast<int>(Skills::Leadership) |
+        1ull << static_cast<int>(Skills::Freeze) | 1ull << static_cast<int>(Skills::Heal) |
+        1ull << static_cast<int>(Skills::Smash) | 1ull << static_cast<int>(Skills::Silence) |
+        1ull << static_cast<int>(Skills::Cleanse) | 1ull << static_cast<int>(Skills::Disenchant) |
+        1ull << static_cast<int>(Skills::Inspire) | 1ull << static_cast<int>(Skills::Declaw) |
+        1ull << static_cast<int>(Skills::DeclawAll);
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
 

@@ -623,10 +623,13 @@ LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref r
 
 // A paragon's cast of one team skill: at most one event. A skill cast straight onto its
 // definition's targets, with room for its cast, makes no call but the targets' walk (its last
-// step), so it takes no frame; any other skill takes the routine with the branch's frame.
+// step), so it takes no frame, and a skill the branch casts nothing of answers at once; any
+// other skill takes the routine with the branch's frame.
 bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
     const auto id = static_cast<unsigned>(skill.id);
-    if (id >= 64 || !(kParagonPlainSkills >> id & 1u) || m_castCount == m_castRoom) return ParagonOtherCast(skill, sideIndex, slot);
+    const std::uint64_t bit = id < 64 ? 1ull << id : 0;
+    if (!(bit & (kParagonPlainSkills | kParagonOtherSkills))) return false;
+    if (!(bit & kParagonPlainSkills) || m_castCount == m_castRoom) return ParagonOtherCast(skill, sideIndex, slot);
     CastClass cls = CastClass::Special;
     Kind kind = Kind::bulletProof;
     switch (skill.id) {
