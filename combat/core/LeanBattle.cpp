@@ -344,9 +344,14 @@ void LeanBattle::TurnStartOf() {
     const RefList& field = m_sides[static_cast<std::size_t>(current)].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
         const Ref ref = field[i];
-        ReduceSummoningSickness<kMayTell>(ref);
-        RemoveStartOfTurnSkills(ref);
         CardState& card = m_cards[ref];
+        // A sink hearing card changes is told of the sickness countdown and the removal before
+        // the card's cooldowns count down; with none the cooldowns go first (they read and write
+        // nothing those two read or change).
+        if constexpr (kMayTell) {
+            ReduceSummoningSickness<kMayTell>(ref);
+            RemoveStartOfTurnSkills(ref);
+        }
         // Few cards ever start a cooldown: the four flags are read together (the first two
         // slots' in one load) and a card with none is passed by.
         std::uint16_t firstSlots = 0;
@@ -359,6 +364,10 @@ void LeanBattle::TurnStartOf() {
             card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
             card.cooldown[2] -= static_cast<int>(card.hasCooldown[2]);
             card.doubleAttackCooldown -= static_cast<int>(card.hasDoubleAttackCooldown);
+        }
+        if constexpr (!kMayTell) {
+            ReduceSummoningSickness<kMayTell>(ref);
+            RemoveStartOfTurnSkills(ref);
         }
     }
     m_directCard = 0;
