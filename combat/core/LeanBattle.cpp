@@ -375,6 +375,9 @@ void LeanBattle::TurnStartOf() {
     SetPhase(CombatPhase::WaitingForCard);
 }
 
+static_assert(std::tuple_size_v<decltype(CardLevel::slots)> + 1 == std::tuple_size_v<decltype(SideState::handBySkills)>,
+              "the hand's tally has a place for every skill count a card level has (none to all its slots)");
+
 Ref LeanBattle::ChooseCard(int sideIndex) {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const RefList& hand = side.hand;
