@@ -181,10 +181,12 @@ struct alignas(64) CardState {
     bool hasDoubleAttackCooldown = false;
     // Re-application marks of Burn, RandomBurn and Slime: -1 absent, 0 due, 1 renewed.
     std::array<std::int8_t, 3> reapply{-1, -1, -1};
-    std::vector<int> effects;           // casts lying on the card, in the order they came
     std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
     // --- turn walks ---
     bool marksRenewed = false;          // a mark was renewed (set to 1) since the owner's last turn end
+    // --- set-up, attacks and the randomizer ---
+    // Last: a dealt card's fields from `side` to here are a default state's bytes, copied at once.
+    std::vector<int> effects;           // casts lying on the card, in the order they came
 };
 static_assert((sizeof(CardState) & (sizeof(CardState) - 1)) == 0,
               "a card's state outgrew 128 bytes: align it to the next power of two (an index is then still a shift)");
@@ -317,6 +319,32 @@ public:
     void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
+    // The frames a presentation that steps the battle one phase step a frame would run while
+    // the battle plays to its outcome here, and its timers. Each frame steps the phase timer by
+    // `seconds` plus the largest of 0 and the two timers (the first of equals); a frame whose
+    // step does not follow the last one's within the turn (the landing, the streams, the turn's
+    // end, and the clean-up and draw after a hand-over follow it) adds the same to the time so
+    // far. A played card lands once the phase timer is at or below 0; a card dying of the turn's
+    // end effects sets the phase timer to `deathDuration` and holds the hand-over until a later
+    // frame finds it below 0, the hand-over then taking a frame of its own. The run stops at the
+    // outcome or before a frame past `maxFrames`, a wait it stops in left in `wait` (and taken up
+    // from there by the next run). The phase streams tell `streamSink`, the steps between them
+    // nobody.
+    struct FrameTally {
+        enum class Wait : std::uint8_t { None, Death, HandOver };  // where the turn's end stands
+        float seconds = 0.0f;
+        float secondsUntilAction = 0.0f;  // no frame of the run sets it
+        float deathDuration = 0.0f;
+        float phaseTimer = 0.0f;
+        float secondsSoFar = 0.0f;
+        int frames = 0;  // so far, the first included
+        int maxFrames = 0;
+        Wait wait = Wait::None;
+        bool turnEnded = false;  // a turn's end was reached (the outcome checked)
+        bool handedOver = false;  // a turn was handed over
+        IBattleSink* streamSink = nullptr;
+    };
+    CombatPhase RunToOutcome(FrameTally& frames);
     // The sink told from now on (Start's until then); none: nobody is told.
     void SetSink(IBattleSink* sink) {
         if (sink == m_sink) return;  // attached again as it is: not asked again
@@ -414,8 +442,9 @@ private:
 
     // --- phases (LeanBattle.cpp) ---
     void SetPhase(CombatPhase phase);
+    template <class Frames>
+    CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
     void StepWaitingForCard();
-    void StepAfterCombat();
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const {
         if (!side.paragon.present || side.paragon.health < 1) return true;
@@ -434,7 +463,7 @@ private:
         if (hi <= lo) return lo;
         return m_system ? m_system->DrawRange(lo, hi) : m_randomizer->Range(lo, hi);
     }
-    void Shuffle(RefList& deck);
+    void Shuffle(RefList& deck, int times = 1);
     void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
     template <bool kMayTell>
     void ResetCardOf(Ref card);  // ResetCard's body; kMayTell false: no sink hears card changes
@@ -454,6 +483,9 @@ private:
     [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
+    // What every stream's start sets (the fields, the team cursor, whether the team stream runs);
+    // a walk running through reads nothing else of the cursor, as it starts from the first lane.
+    void StartPhaseStream();
     // --- phase walks and the team-skill stream ---
     // An event the walk has just made, run where it is made (running through): the checks its
     // making already answered are not made again. A cast's run is inlined into the slot walk.
@@ -478,6 +510,8 @@ private:
         if ((m_heardEvents >> static_cast<unsigned>(m_event.action) & 1u) != 0) m_sink->OnEvent(m_event, *this);
     }
     // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
+    // Running through, each event is run where it is made and the answer is false at the end.
+    template <Walk kWalk>
     [[gnu::always_inline]] inline bool NextTeamEvent();
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
@@ -531,6 +565,10 @@ private:
     [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref rival);  // its event
+    [[gnu::noinline]] bool LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipFits(const SlotSkill& skill, int index) const;
     [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
     static constexpr std::uint64_t kPlainCastSkills =
         1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
@@ -549,7 +587,11 @@ private:
         1ull << static_cast<int>(Skills::RandomPoison) | 1ull << static_cast<int>(Skills::RandomBurn);
     // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
     // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
+    // With no sink hearing card changes and room for the cast it makes no call but the targets'
+    // walk, its last step; else it takes the routine that makes those calls first.
     bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
+    [[gnu::noinline]] bool PlainCastCalling(const SlotSkill& skill, Ref caster, int slot);  // announced, room made
+    [[gnu::always_inline]] inline bool PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot);  // both's end
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
         if (skill.offensive) ReduceOpposingStealth();
     }
@@ -567,8 +609,12 @@ private:
 
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
+        if (m_castCount == m_castRoom) GrowCasts();
+        return NewCastInRoom(skill, caster, cls);
+    }
+    // The same where the caller has made sure of the room (m_castCount below m_castRoom): no call.
+    int NewCastInRoom(const SlotSkill& skill, Ref caster, CastClass cls) {
         const int index = m_castCount;
-        if (index == m_castRoom) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
         const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
@@ -593,16 +639,17 @@ private:
     }
     // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
     // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
-    void TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
+    // Whether the event has a target then (each walk answers it, so the walk is the last step).
+    bool TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (!cast.entry) return;
+        if (!cast.entry) return e.targetCount > 0;
         const SkillEntry& def = *cast.entry;
-        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return e.targetCount > 0;
         switch (def.target) {
             case SkillTarget::self:
             case SkillTarget::passiveSelf:
                 if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-                return;
+                return e.targetCount > 0;
             case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
             case SkillTarget::directOpponent: return DirectOpponentTarget(e);
             case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
@@ -610,22 +657,21 @@ private:
             case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
             case SkillTarget::allyAll: return AllyAllTargets(cast, e);
             case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
-            default: return;
+            default: return e.targetCount > 0;
         }
     }
     // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
-    // dispatch jumps to the one it needs) ---
-    [[gnu::noinline]] void PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
-    [[gnu::noinline]] void DirectOpponentTarget(EventRecord& event);
-    [[gnu::noinline]] void CloseOpponentTargets(EventRecord& event);
-    [[gnu::noinline]] void OpponentAllTargets(EventRecord& event);
-    [[gnu::noinline]] void AllyAllTargets(const Cast& cast, EventRecord& event);
-    [[gnu::noinline]] void CloseTeamTargets(const Cast& cast, EventRecord& event);
+    // dispatch jumps to the one it needs); each answers whether the event has a target ---
+    [[gnu::noinline]] bool PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
+    [[gnu::noinline]] bool DirectOpponentTarget(EventRecord& event);
+    [[gnu::noinline]] bool CloseOpponentTargets(EventRecord& event);
+    [[gnu::noinline]] bool OpponentAllTargets(EventRecord& event);
+    [[gnu::noinline]] bool AllyAllTargets(const Cast& cast, EventRecord& event);
+    [[gnu::noinline]] bool CloseTeamTargets(const Cast& cast, EventRecord& event);
     // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
         SkillEvent(skill, slot, cast, kind, caster);
-        TargetsOf(cast, isParagon, m_event);
-        return m_event.targetCount > 0;
+        return TargetsOf(cast, isParagon, m_event);
     }
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
         EventRecord& e = m_event;
@@ -660,12 +706,20 @@ private:
     // --- skill landings and casts: PerformSkillAction's loop of each landing, out of line (it jumps
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
-    [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
-    template <bool kMayTell>
-    void LandLastingOf();  // LandLasting's loop; kMayTell false: no sink hears card changes
-    [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
-    template <bool kMayTell>
-    void LandHealOf();  // LandHeal's loop, as LandLastingOf
+    // A lasting cast without a rule of its own: the loop chosen (inline into PerformSkillAction,
+    // which then jumps to the loop); the modifiers' room grown first out of line when short.
+    [[gnu::always_inline]] inline void LandLasting();
+    [[gnu::noinline]] void LandLastingGrown();
+    // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
+    // every target takes, or any (each target's asked).
+    // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
+    // whose list is full goes on from there in the loop for any entry (`first`: where it starts).
+    static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandLastingOf(int first);
+    [[gnu::always_inline]] inline void LandHeal();  // an instant heal of nothing or more: the loop chosen
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
@@ -719,10 +773,12 @@ private:
 
     // --- cards (LeanCards.cpp) ---
     // Inline: the rules make these at nearly every step.
+    // kRoomMade: the caller has made room for the entry (m_modifierCount below m_modifierRoom).
+    template <bool kRoomMade = false>
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
         const int index = m_modifierCount;
-        if (index == m_modifierRoom) GrowModifiers();
+        if (!kRoomMade && index == m_modifierRoom) GrowModifiers();
         m_modifierCount = index + 1;
         // The newest entry first on its cast's list: the flats are whole numbers, so taking a cast
         // off leaves the same sums in any order.
@@ -772,7 +828,11 @@ private:
     }
     int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
-    bool ReceiveDamage(Ref card, int damage, double pierce);
+    // --- set-up, attacks and the randomizer: an attack past its checks that is not a plain hit ---
+    [[gnu::noinline]] void AttackCardFully(Ref attacker, Ref target);
+    [[gnu::noinline]] void PlainShieldedHit(Ref attacker, Ref target);  // a plain hit on a card with a shield (see AttackCard)
+    template <bool kPlain>
+    bool ReceiveDamage(Ref card, int damage, double pierce, int shield);
     // --- set-up, attacks and the randomizer: an attack's rare parts, out of the attack's line ---
     void WeakenedHit(Ref card);                          // the weakened card's extra damage once hit
     int AnswerAttack(Ref attacker, Ref defender);        // the defender's slime cast; its counter-attack's damage (0: none)
@@ -781,6 +841,9 @@ private:
     }
     void GrowFromInspireEffects(Ref card);
     void AttackParagon(Ref attacker, int sideIndex);
+    // An attack on a paragon past its checks followed by an inspired card's growth or its rages.
+    [[gnu::noinline]] void AttackParagonFollowed(Ref attacker, int sideIndex);
+    void HitParagon(int sideIndex, int damage);  // the paragon's health lowered by the hit, the sink told
     void HitWithSkills(Ref attacker, Ref target);  // the attacker's on-hit skills, once its hit lands
     void DropParagonLeadership(Ref attacker);      // a paragon's leadership leaves an attacking card
     void AddRage(Ref card, const SlotSkill& skill);
@@ -819,13 +882,15 @@ private:
         PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
-    template <bool kMayTell = true>
+    // kRoomMade: room was made for the shield's entry and on the card's list (no call here).
+    template <bool kMayTell = true, bool kRoomMade = false>
     void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
         CardState& card = m_cards[ref];
         if (lasting & LastingBit::Shield) {
-            AddModifier(castIndex, Kind::forceField, ref, intensity);
+            AddModifier<kRoomMade>(castIndex, Kind::forceField, ref, intensity);
             if (kMayTell) StatusIcon(ref, castIndex);
         }
+        if (kRoomMade && card.effects.size() == card.effects.capacity()) __builtin_unreachable();
         card.effects.push_back(castIndex);
         card.effectFlags |= flags;
         RecomputeAttack<kMayTell>(ref);
@@ -986,6 +1051,15 @@ private:
     int m_chosenAt = 0;  // the hand place of ChooseCard's last card (PlayCard looks there first)
     // --- phase walks and the team-skill stream ---
     std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
+    // --- set-up, attacks and the randomizer ---
+    // The definitions each side's last deal found, by place in the deal: a side's next deck mostly
+    // brings the same, found again without the tables' memo (an entry is kept for the tables' life).
+    struct DealtDefinition {
+        const CardData* data = nullptr;
+        int level = 0;
+        const CardLevel* def = nullptr;
+    };
+    std::array<std::array<DealtDefinition, kMaxSideCards>, 2> m_dealtDefinitions{};
 };
 
 }  // namespace Zeph::BattleCore

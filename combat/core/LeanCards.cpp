@@ -90,10 +90,12 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
     AddSkillsCastedOnMe(ref, cast);
 }
 
-// An attack's hit on a card; in line in the attack, its one caller. A weakened card's extra
-// damage out of line (most hits meet none).
-inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
-    const int shield = ShieldEffect(ref);
+// An attack's hit on a card whose last shield effect is `shield` (-1 for none); in line in the
+// attacks. A weakened card's extra damage out of line (most hits meet none). kPlain: a plain hit
+// (see AttackCard: no pierce, nothing weakening the card, nobody told, room for the shield's
+// entry), with no call.
+template <bool kPlain>
+inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce, int shield) {
     CardState& card = m_cards[ref];
     if (card.health <= 0) return false;
     const double ff = Strength(Kind::forceField, ref);
@@ -110,8 +112,8 @@ inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     const double bp = Strength(Kind::bulletProof, ref);
     damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
     if (damage <= 0) return false;
-    ApplyDamage(ref, damage, DamageType::Physical);
-    if (Carries(ref, EffectFlag::Weaken)) WeakenedHit(ref);
+    ApplyDamage<!kPlain>(ref, damage, DamageType::Physical);
+    if (!kPlain && Carries(ref, EffectFlag::Weaken)) WeakenedHit(ref);
     return true;
 }
 
@@ -130,6 +132,31 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     if (attacker.health < 1) return;
     attacker.dealtDamageThisRound = false;
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness >= 1) return;
+    // Most hits are plain: an attacker with nothing to drop, no pierce and nothing following its
+    // hit, a target with nothing weakening it and no answer, nobody told of the health, and room
+    // for a shield's entry. Such a hit on a card without a shield is taken with no call and no
+    // frame, on a shielded one in a routine of its own; any other attack goes the whole way, out
+    // of line.
+    const CardState& target = m_cards[targetRef];
+    const CardLevel& attack = *attacker.def;
+    const CardLevel& defence = *target.def;
+    const bool plain = !(attacker.effectFlags & (EffectFlag::ParagonLeadership | EffectFlag::Inspire)) && !attack.hasPierce &&
+                       !attack.hitsWithSkills && (defence.counterSlot & defence.slimeSlot) < 0 &&  // both slots none (negative)
+                       !m_cardSink && !(target.effectFlags & EffectFlag::Weaken);
+    if (!plain) return AttackCardFully(attackerRef, targetRef);
+    if (target.effectFlags & EffectFlag::Shield) return PlainShieldedHit(attackerRef, targetRef);
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, -1)) attacker.dealtDamageThisRound = true;  // else it stays false
+}
+
+void LeanBattle::PlainShieldedHit(Ref attackerRef, Ref targetRef) {
+    // No room for the shield's entry: the whole way (which grows the entries).
+    if (m_modifierCount == m_modifierRoom) return AttackCardFully(attackerRef, targetRef);
+    CardState& attacker = m_cards[attackerRef];
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, LastShield(targetRef))) attacker.dealtDamageThisRound = true;
+}
+
+void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
+    CardState& attacker = m_cards[attackerRef];
     const int damage = attacker.attack;
     // Leadership a paragon cast leaves the card when it attacks (its casts carry their own bit).
     if (Carries(attackerRef, EffectFlag::ParagonLeadership)) DropParagonLeadership(attackerRef);
@@ -137,7 +164,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     double pierce = 0;
     if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
 
-    const bool dealt = ReceiveDamage(targetRef, damage, pierce);
+    const bool dealt = ReceiveDamage<false>(targetRef, damage, pierce, ShieldEffect(targetRef));
     attacker.dealtDamageThisRound = dealt;
 
     // The defender's answer: a counter-attack (its follow-up made below) and a slime cast on the attacker.
@@ -218,21 +245,35 @@ void LeanBattle::GrowFromInspireEffects(Ref ref) {
     }
 }
 
+// The paragon's share of a hit on it: its health lowered (not below 0) and the sink told, when
+// it still stands. In line in both attacks on a paragon below.
+inline void LeanBattle::HitParagon(int sideIndex, int damage) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    ParagonState& paragon = side.paragon;
+    if (paragon.health < 1) return;
+    const int previous = paragon.health;
+    paragon.health -= damage;
+    if (paragon.health <= 0) paragon.health = 0;
+    if (m_sink) m_sink->OnParagonHealthChanged(side.team, previous, *this);
+}
+
 void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
-    CardState& attacker = m_cards[attackerRef];
+    const CardState& attacker = m_cards[attackerRef];
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness > 0) return;
     const int damage = attacker.attack;
-    ParagonState& paragon = m_sides[static_cast<std::size_t>(sideIndex)].paragon;
-    if (paragon.health >= 1) {
-        const int previous = paragon.health;
-        paragon.health -= damage;
-        if (paragon.health <= 0) paragon.health = 0;
-        if (m_sink) m_sink->OnParagonHealthChanged(m_sides[static_cast<std::size_t>(sideIndex)].team, previous, *this);
-    }
-    if (damage < 1) return;
+    // Most hits are followed by nothing (no inspired growth, no rage): the sink's call is then the
+    // last thing done, and the hit needs no frame of its own. A hit with a sequel is out of line.
+    if (damage >= 1 && (Carries(attackerRef, EffectFlag::Inspire) || attacker.def->hasRage))
+        return AttackParagonFollowed(attackerRef, sideIndex);
+    HitParagon(sideIndex, damage);
+}
+
+void LeanBattle::AttackParagonFollowed(Ref attackerRef, int sideIndex) {
+    HitParagon(sideIndex, m_cards[attackerRef].attack);
     GrowFromInspire(attackerRef);
-    if (!attacker.def->hasRage) return;
-    for (const SlotSkill& s : attacker.def->slots)
+    const CardLevel& attack = *m_cards[attackerRef].def;
+    if (!attack.hasRage) return;
+    for (const SlotSkill& s : attack.slots)
         if (s.id == Skills::Rage) AddRage(attackerRef, s);
 }
 
