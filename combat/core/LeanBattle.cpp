@@ -576,9 +576,14 @@ void LeanBattle::TurnStartOf() {
     const RefList& field = m_sides[static_cast<std::size_t>(current)].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
         const Ref ref = field[i];
-        ReduceSummoningSickness<kMayTell>(ref);
-        RemoveStartOfTurnSkills(ref);
         CardState& card = m_cards[ref];
+        // A sink hearing card changes is told of the sickness countdown and the removal before
+        // the card's cooldowns count down; with none the cooldowns go first (they read and write
+        // nothing those two read or change).
+        if constexpr (kMayTell) {
+            ReduceSummoningSickness<kMayTell>(ref);
+            RemoveStartOfTurnSkills(ref);
+        }
         // Few cards ever start a cooldown: the four flags are read together (the first two
         // slots' in one load) and a card with none is passed by.
         std::uint16_t firstSlots = 0;
@@ -592,11 +597,18 @@ void LeanBattle::TurnStartOf() {
             card.cooldown[2] -= static_cast<int>(card.hasCooldown[2]);
             card.doubleAttackCooldown -= static_cast<int>(card.hasDoubleAttackCooldown);
         }
+        if constexpr (!kMayTell) {
+            ReduceSummoningSickness<kMayTell>(ref);
+            RemoveStartOfTurnSkills(ref);
+        }
     }
     m_directCard = 0;
     DrawCardOf<kMayTell>(current);
     SetPhase(CombatPhase::WaitingForCard);
 }
+
+static_assert(std::tuple_size_v<decltype(CardLevel::slots)> + 1 == std::tuple_size_v<decltype(SideState::handBySkills)>,
+              "the hand's tally has a place for every skill count a card level has (none to all its slots)");
 
 Ref LeanBattle::ChooseCard(int sideIndex) {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];

@@ -231,6 +231,31 @@ TEST_F(LeanSideTest, StandardAIPassesTiesToTheNextCriterion) {
     EXPECT_EQ(lean->ChooseCard(0), third);
 }
 
+TEST_F(LeanSideTest, StandardAIsSkillCountsFollowTheHandAsCardsAreDrawnAndPlayed) {
+    Battle({MakeCard("c1-1", CardTeam::KIT, 4, 1, 0, {Skill(Skills::Scratch), Skill(Skills::Heal), Skill(Skills::Weaken)}),
+            MakeCard("c2-1", CardTeam::KIT, 4, 1, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
+            MakeCard("c3-1", CardTeam::KIT, 6, 2, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
+            MakeCard("c4-1", CardTeam::KIT, 9, 9, 0, {Skill(Skills::Scratch)}),
+            MakeCard("c5-1", CardTeam::KIT, 1, 1, 0, {Skill(Skills::Scratch), Skill(Skills::Heal), Skill(Skills::Weaken)})},
+           {});
+    const Ref c1 = access->Draw(0);
+    const Ref c2 = access->Draw(0);
+    const Ref c3 = access->Draw(0);
+    const Ref c4 = access->Draw(0);
+    // The one card with the most skills decides; once played, the most left is two (a tie).
+    EXPECT_EQ(lean->ChooseCard(0), c1);
+    ASSERT_TRUE(access->PlayFromHand(0, c1));
+    const Ref c5 = access->Draw(0);  // three skills again, alone
+    EXPECT_EQ(lean->ChooseCard(0), c5);
+    ASSERT_TRUE(access->PlayFromHand(0, c5));
+    // Skills 2, 2, 1 tie on the largest: health plus attack 5, 8, 18 over the whole hand.
+    EXPECT_EQ(lean->ChooseCard(0), c4);
+    ASSERT_TRUE(access->PlayFromHand(0, c4));
+    EXPECT_EQ(lean->ChooseCard(0), c3);  // 2, 2: health plus attack 5, 8
+    ASSERT_TRUE(access->PlayFromHand(0, c3));
+    EXPECT_EQ(lean->ChooseCard(0), c2);
+}
+
 TEST_F(LeanSideTest, StandardAIPicksAtRandomBetweenIdenticalCardsAndRandomAIAnyCard) {
     auto def = MakeCard("c1-1", CardTeam::KIT, 5, 1);
     Battle({def, def, MakeCard("c2-1", CardTeam::KIT, 5, 1)}, {}, true, 3);
