@@ -90,10 +90,12 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
     AddSkillsCastedOnMe(ref, cast);
 }
 
-// An attack's hit on a card; in line in the attack, its one caller. A weakened card's extra
-// damage out of line (most hits meet none).
-inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
-    const int shield = ShieldEffect(ref);
+// An attack's hit on a card whose last shield effect is `shield` (-1 for none); in line in the
+// attacks. A weakened card's extra damage out of line (most hits meet none). kPlain: a plain hit
+// (see AttackCard: no pierce, nothing weakening the card, nobody told, room for the shield's
+// entry), with no call.
+template <bool kPlain>
+inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce, int shield) {
     CardState& card = m_cards[ref];
     if (card.health <= 0) return false;
     const double ff = Strength(Kind::forceField, ref);
@@ -110,8 +112,8 @@ inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce) {
     const double bp = Strength(Kind::bulletProof, ref);
     damage -= Trunc(std::max(bp - Trunc(pierce), 0.0));
     if (damage <= 0) return false;
-    ApplyDamage(ref, damage, DamageType::Physical);
-    if (Carries(ref, EffectFlag::Weaken)) WeakenedHit(ref);
+    ApplyDamage<!kPlain>(ref, damage, DamageType::Physical);
+    if (!kPlain && Carries(ref, EffectFlag::Weaken)) WeakenedHit(ref);
     return true;
 }
 
@@ -130,6 +132,31 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     if (attacker.health < 1) return;
     attacker.dealtDamageThisRound = false;
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness >= 1) return;
+    // Most hits are plain: an attacker with nothing to drop, no pierce and nothing following its
+    // hit, a target with nothing weakening it and no answer, nobody told of the health, and room
+    // for a shield's entry. Such a hit on a card without a shield is taken with no call and no
+    // frame, on a shielded one in a routine of its own; any other attack goes the whole way, out
+    // of line.
+    const CardState& target = m_cards[targetRef];
+    const CardLevel& attack = *attacker.def;
+    const CardLevel& defence = *target.def;
+    const bool plain = !(attacker.effectFlags & (EffectFlag::ParagonLeadership | EffectFlag::Inspire)) && !attack.hasPierce &&
+                       !attack.hitsWithSkills && (defence.counterSlot & defence.slimeSlot) < 0 &&  // both slots none (negative)
+                       !m_cardSink && !(target.effectFlags & EffectFlag::Weaken);
+    if (!plain) return AttackCardFully(attackerRef, targetRef);
+    if (target.effectFlags & EffectFlag::Shield) return PlainShieldedHit(attackerRef, targetRef);
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, -1)) attacker.dealtDamageThisRound = true;  // else it stays false
+}
+
+void LeanBattle::PlainShieldedHit(Ref attackerRef, Ref targetRef) {
+    // No room for the shield's entry: the whole way (which grows the entries).
+    if (m_modifierCount == m_modifierRoom) return AttackCardFully(attackerRef, targetRef);
+    CardState& attacker = m_cards[attackerRef];
+    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, LastShield(targetRef))) attacker.dealtDamageThisRound = true;
+}
+
+void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
+    CardState& attacker = m_cards[attackerRef];
     const int damage = attacker.attack;
     // Leadership a paragon cast leaves the card when it attacks (its casts carry their own bit).
     if (Carries(attackerRef, EffectFlag::ParagonLeadership)) DropParagonLeadership(attackerRef);
@@ -137,7 +164,7 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     double pierce = 0;
     if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
 
-    const bool dealt = ReceiveDamage(targetRef, damage, pierce);
+    const bool dealt = ReceiveDamage<false>(targetRef, damage, pierce, ShieldEffect(targetRef));
     attacker.dealtDamageThisRound = dealt;
 
     // The defender's answer: a counter-attack (its follow-up made below) and a slime cast on the attacker.
@@ -218,21 +245,35 @@ void LeanBattle::GrowFromInspireEffects(Ref ref) {
     }
 }
 
+// The paragon's share of a hit on it: its health lowered (not below 0) and the sink told, when
+// it still stands. In line in both attacks on a paragon below.
+inline void LeanBattle::HitParagon(int sideIndex, int damage) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    ParagonState& paragon = side.paragon;
+    if (paragon.health < 1) return;
+    const int previous = paragon.health;
+    paragon.health -= damage;
+    if (paragon.health <= 0) paragon.health = 0;
+    if (m_sink) m_sink->OnParagonHealthChanged(side.team, previous, *this);
+}
+
 void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
-    CardState& attacker = m_cards[attackerRef];
+    const CardState& attacker = m_cards[attackerRef];
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness > 0) return;
     const int damage = attacker.attack;
-    ParagonState& paragon = m_sides[static_cast<std::size_t>(sideIndex)].paragon;
-    if (paragon.health >= 1) {
-        const int previous = paragon.health;
-        paragon.health -= damage;
-        if (paragon.health <= 0) paragon.health = 0;
-        if (m_sink) m_sink->OnParagonHealthChanged(m_sides[static_cast<std::size_t>(sideIndex)].team, previous, *this);
-    }
-    if (damage < 1) return;
+    // Most hits are followed by nothing (no inspired growth, no rage): the sink's call is then the
+    // last thing done, and the hit needs no frame of its own. A hit with a sequel is out of line.
+    if (damage >= 1 && (Carries(attackerRef, EffectFlag::Inspire) || attacker.def->hasRage))
+        return AttackParagonFollowed(attackerRef, sideIndex);
+    HitParagon(sideIndex, damage);
+}
+
+void LeanBattle::AttackParagonFollowed(Ref attackerRef, int sideIndex) {
+    HitParagon(sideIndex, m_cards[attackerRef].attack);
     GrowFromInspire(attackerRef);
-    if (!attacker.def->hasRage) return;
-    for (const SlotSkill& s : attacker.def->slots)
+    const CardLevel& attack = *m_cards[attackerRef].def;
+    if (!attack.hasRage) return;
+    for (const SlotSkill& s : attack.slots)
         if (s.id == Skills::Rage) AddRage(attackerRef, s);
 }
 
@@ -404,17 +445,19 @@ bool GoesAtTurnEnd(const Cast& c, bool endOfTurn, int marks) {
 }
 }  // namespace
 
-void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills(ref); }
-
+template <bool kMayTell>
 inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     if (Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
-        RemoveEndOfTurnEffects(ref);
+        RemoveEndOfTurnEffects<kMayTell>(ref);
         return;
     }
-    RecomputeAttack(ref);  // nothing to take off
-    RecomputeSilence(ref);
+    RecomputeAttack<kMayTell>(ref);  // nothing to take off
+    RecomputeSilence<kMayTell>(ref);
 }
 
+void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills<true>(ref); }
+
+template <bool kMayTell>
 inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
     const bool endOfTurn = Carries(ref, EffectFlag::EndOfTurn);
@@ -422,7 +465,7 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     if (Carries(ref, EffectFlag::RequireReapply))
         for (auto mark : card.reapply) marks += mark == 0;
     if (endOfTurn || marks > 0) {
-        if (m_cardSink) CollectTurnEndRemovals(ref, endOfTurn, marks);
+        if (kMayTell && m_cardSink) CollectTurnEndRemovals(ref, endOfTurn, marks);
         auto& effects = card.effects;
         int* const begin = effects.data();
         int* const end = begin + effects.size();
@@ -439,20 +482,29 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
                 flags |= c.flags;
             }
         };
-        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so.
-        if (marks == 0)
-            walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
-        else
-            walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
-        if (kept != end) {
-            // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
-            for (const int* at = end; at != kept; --at) effects.pop_back();
-            card.effectFlags = flags;
+        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so; and
+        // mostly the card carries one effect, which goes (no bits left) or stays with its bits.
+        if (marks == 0 && end - begin == 1) {
+            if (m_casts[static_cast<std::size_t>(*begin)].duration == SkillDuration::EndOfTurn) {
+                RemoveCast(*begin);
+                effects.pop_back();
+                card.effectFlags = 0;
+            }
+        } else {
+            if (marks == 0)
+                walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
+            else
+                walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
+            if (kept != end) {
+                // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
+                for (const int* at = end; at != kept; --at) effects.pop_back();
+                card.effectFlags = flags;
+            }
         }
-        if (m_cardSink) TellTurnEndRemovals(ref);
+        if (kMayTell && m_cardSink) TellTurnEndRemovals(ref);
     }
-    RecomputeAttack(ref);
-    RecomputeSilence(ref);
+    RecomputeAttack<kMayTell>(ref);
+    RecomputeSilence<kMayTell>(ref);
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
@@ -488,8 +540,11 @@ bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
 
 // The turn end's walk over the side's field: damage over time, then what leaves each living
 // card. Here, next to the rules it runs, they join the walk inline: one frame per turn, not one
-// per card.
-bool LeanBattle::DamageOverTime() {
+// per card. Without a sink hearing card changes the walk has none of its tests.
+bool LeanBattle::DamageOverTime() { return m_cardSink ? TurnEndWalk<true>() : TurnEndWalk<false>(); }
+
+template <bool kMayTell>
+bool LeanBattle::TurnEndWalk() {
     bool anyDied = false;
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
@@ -499,7 +554,7 @@ bool LeanBattle::DamageOverTime() {
         CardState& state = m_cards[card];
         if (TakeDamageOverTime(card)) anyDied = true;
         if (state.health > 0) {
-            TakeTurnEndSkills(card);
+            TakeTurnEndSkills<kMayTell>(card);
             // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
             // a renewed mark (1) changes, and a card without one is passed by.
             if (state.marksRenewed) {

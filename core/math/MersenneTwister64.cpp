@@ -49,6 +49,32 @@ template <class V>
     if (from == 0) x[MersenneTwister64::kWords] = x[0];  // read by word 311
 }
 
+// The seeding's chain, each word from the one before, unrolled by a divisor of the words made
+// (word 312, the renewed word 0's copy, is made too and zeroed after). Inlined into each
+// instruction set's routine. kCountInRegister: the shift's count is held in a register the
+// compiler cannot see through, so that BMI2's shift by a register (into another register) is
+// chosen and the word needs no copy before its shift.
+template <bool kCountInRegister>
+[[gnu::always_inline]] inline void SeedWords(std::uint64_t* x, std::uint64_t seed) {
+    unsigned shift = 62;
+    if constexpr (kCountInRegister) asm("" : "+r"(shift));
+    constexpr std::size_t kRun = 24;  // words a step of the loop makes (a divisor of 312)
+    static_assert(MersenneTwister64::kWords % kRun == 0, "whole steps");
+    std::uint64_t word = seed;
+    x[0] = word;
+    for (std::size_t i = 1; i <= MersenneTwister64::kWords; i += kRun) {
+        std::uint64_t* const run = x + i;
+#pragma GCC unroll 24
+        for (std::size_t k = 0; k < kRun; ++k) {
+            word = 6364136223846793005ULL * (word ^ (word >> shift)) + (i + k);
+            run[k] = word;
+        }
+    }
+    x[MersenneTwister64::kWords] = 0;  // written before it is read, zeroed so a copy reads no unset word
+}
+
+void SeedPlain(std::uint64_t* x, std::uint64_t seed) { SeedWords<false>(x, seed); }
+
 void RenewSse2(std::uint64_t* x, std::uint64_t* out, std::size_t from, std::size_t to) {
     RenewRange<Lanes2>(x, out, from, to);
 }
@@ -65,9 +91,28 @@ bool HasAvx2() {
 }
 const bool kHasAvx2 = HasAvx2();
 bool g_avx2 = kHasAvx2;
+
+__attribute__((target("bmi2"))) void SeedBmi2(std::uint64_t* x, std::uint64_t seed) { SeedWords<true>(x, seed); }
+
+bool HasBmi2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi2");
+}
+const bool kHasBmi2 = HasBmi2();
+bool g_bmi2 = kHasBmi2;  // false until this file's constructors ran: the plain seeding then
 #endif
 
 }  // namespace
+
+void MersenneTwister64::Seed(std::uint64_t seed) {
+#ifdef ZEPH_TWISTER_AVX2
+    if (g_bmi2) {
+        SeedBmi2(m_x, seed);
+        return;
+    }
+#endif
+    SeedPlain(m_x, seed);
+}
 
 void MersenneTwister64::Refill() {
     if (m_ready == kWords) m_next = m_ready = 0;  // the pass is used up: the next one
@@ -90,6 +135,7 @@ bool MersenneTwister64::UseWideVectors(bool wide) {
 #ifdef ZEPH_TWISTER_AVX2
     const bool before = g_avx2;
     g_avx2 = wide && kHasAvx2;
+    g_bmi2 = wide && kHasBmi2;
     return before;
 #else
     (void)wide;

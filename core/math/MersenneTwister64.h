@@ -29,16 +29,7 @@ public:
     static constexpr std::size_t kWords = 312;
     static constexpr std::size_t kBlock = 52;  // words renewed at a time (a multiple of 4, at most 156, dividing 312)
 
-    explicit MersenneTwister64(std::uint64_t seed) {
-        std::uint64_t word = seed;
-        m_x[0] = word;
-#pragma GCC unroll 4
-        for (std::size_t i = 1; i < kWords; ++i) {
-            word = 6364136223846793005ULL * (word ^ (word >> 62)) + i;
-            m_x[i] = word;
-        }
-        m_x[kWords] = 0;  // renewed word 0's copy: written before it is read, zeroed so a copy reads no unset word
-    }
+    explicit MersenneTwister64(std::uint64_t seed) { Seed(seed); }
     // A copy takes the state and only the numbers already made (the rest of the row is unset).
     MersenneTwister64(const MersenneTwister64& other) { CopyFrom(other); }
     MersenneTwister64& operator=(const MersenneTwister64& other) {
@@ -46,9 +37,9 @@ public:
         return *this;
     }
 
-    // Whether blocks are renewed four words at a time where the processor can (the default) or
-    // two at a time; the same numbers either way. The last choice is answered. For tests: not
-    // to be changed while another thread draws.
+    // Whether blocks are renewed four words at a time and the state seeded with BMI2 where the
+    // processor can (the default), or two words at a time and seeded without; the same numbers
+    // either way. The last choice is answered. For tests: not to be changed while another thread draws.
     static bool UseWideVectors(bool wide);
 
     // The next 64-bit number.
@@ -97,6 +88,9 @@ private:
     void Refill();
     void RenewBlock();  // the block from m_ready (< kWords)
     void CopyFrom(const MersenneTwister64& other);
+    // The state from the seed: each word from the one before (out of line: with BMI2 where the
+    // processor has it, a word's shift needs no copy of it).
+    void Seed(std::uint64_t seed);
 
     alignas(32) std::uint64_t m_x[kWords + 4];  // the state, word 0's renewed copy at 312; the rest pads a vector read
     alignas(32) std::uint64_t m_out[kWords];    // the tempered numbers of the running pass, up to m_ready

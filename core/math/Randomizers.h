@@ -27,8 +27,13 @@ public:
     float Range(float min, float max) override;             // the same in single precision
     std::int32_t Range(std::int32_t min, std::int32_t max) override;  // d * (max - min) + min, truncated toward zero
     std::int32_t DrawRange(std::int32_t min, std::int32_t max) {      // what Range(int, int) of this class draws
+        return RangeOf(systemRNG(), min, max);
+    }
+    // What DrawRange answers when the generator's next number is `number` (for a loop that walks
+    // the numbers itself, see Numbers).
+    static std::int32_t RangeOf(std::uint64_t number, std::int32_t min, std::int32_t max) {
         // 53 bits: the signed conversion gives the same value and is the cheaper one.
-        const double d = static_cast<double>(static_cast<std::int64_t>(systemRNG() >> 11)) * 0x1.0p-53;
+        const double d = static_cast<double>(static_cast<std::int64_t>(number >> 11)) * 0x1.0p-53;
         return static_cast<std::int32_t>(d * (static_cast<double>(max) - static_cast<double>(min)) + static_cast<double>(min));
     }
     bool DrawTwoOfOneToThree() { return IsTwoOfOneToThree(systemRNG()); }  // Range(1, 3) == 2, without the doubles

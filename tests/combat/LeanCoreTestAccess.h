@@ -68,16 +68,16 @@ public:
         b.RunPhaseStream(listener);
     }
     void SetTurn(PlayerTeam team) { b.m_turn = team; }
-    // One more shuffle of the side's deck, drawn from the given randomizer (the inline path when it
-    // is of exactly the system class, as at the start); the battle's own randomizer afterwards.
-    void Shuffle(int side, Hexling::Core::Math::IRandomizer& randomizer) {
+    // More shuffles of the side's deck (one by default), drawn from the given randomizer (the inline
+    // path when it is of exactly the system class, as at the start); the battle's own randomizer afterwards.
+    void Shuffle(int side, Hexling::Core::Math::IRandomizer& randomizer, int times = 1) {
         Hexling::Core::Math::IRandomizer* const kept = b.m_randomizer;
         Hexling::Core::Math::VuSystemRandomizer* const keptSystem = b.m_system;
         b.m_randomizer = &randomizer;
         b.m_system = typeid(randomizer) == typeid(Hexling::Core::Math::VuSystemRandomizer)
                          ? static_cast<Hexling::Core::Math::VuSystemRandomizer*>(&randomizer)
                          : nullptr;
-        b.Shuffle(b.m_sides[static_cast<std::size_t>(side)].deck);
+        b.Shuffle(b.m_sides[static_cast<std::size_t>(side)].deck, times);
         b.m_randomizer = kept;
         b.m_system = keptSystem;
     }
@@ -95,6 +95,7 @@ public:
         b.m_event.AddTarget(target);
     }
     void Validate() { b.ValidateEvent(); }
+    void PerformSkill() { b.PerformSkillAction(); }  // the skill event's landing on its targets
     // The side's top card into its hand (reset); none from an empty deck.
     Ref Draw(int side) {
         const int before = b.m_sides[static_cast<std::size_t>(side)].hand.count;

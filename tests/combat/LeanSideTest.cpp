@@ -124,6 +124,18 @@ TEST_F(LeanSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
             // Both drew exactly what the plain steps drew.
             EXPECT_EQ(throughRange.Next(), plain.Next());
             EXPECT_EQ(inlined.Next(), plainAgain.Next());
+            // Several shuffles in one go (as the deal makes them) are as many shuffles one after
+            // another, with the same draws (from the same place: across the pass's end too).
+            Hexling::Core::Math::VuSystemRandomizer plainMany(seed), inlinedMany(seed);
+            for (int i = 0; i < drawnBefore; ++i) {
+                plainMany.NextDouble();
+                inlinedMany.NextDouble();
+            }
+            std::vector<Ref> many(deck.items.begin(), deck.items.begin() + deck.count);
+            for (int i = 0; i < 6; ++i) many = PlainShuffle(many, plainMany);
+            access->Shuffle(0, inlinedMany, 6);
+            ASSERT_EQ(std::vector<Ref>(deck.items.begin(), deck.items.begin() + deck.count), many) << "seed " << seed;
+            EXPECT_EQ(inlinedMany.Next(), plainMany.Next());
         }
     }
 }

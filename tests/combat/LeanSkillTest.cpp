@@ -290,6 +290,46 @@ TEST_F(LeanSkillTest, ParagonMakesNothingOfCardOnlySkills) {
         EXPECT_FALSE(access->ParagonCast(skill, 2)) << EnumName(skill);
 }
 
+// A lasting skill event on two cards, the second one's effect list filled to its room: both take
+// the cast and its strength, heard or not, for each modifier entry its targets take (a shield's,
+// a read kind's, a boost's).
+TEST_F(LeanSkillTest, ALastingEventLandsAlikeOnACardWhoseEffectListIsFull) {
+    struct Case {
+        Skills skill;
+        CastClass cls;
+        Kind kind;
+        int intensity;
+    };
+    const Case cases[] = {
+        {Skills::ForcefieldAll, CastClass::Special, Kind::forceField, 3},
+        {Skills::WeakenAll, CastClass::Special, Kind::bewitch, 2},
+        {Skills::BoostAll, CastClass::Attack, Kind::damage, 2},
+    };
+    for (const Case& c : cases) {
+        for (const bool heard : {false, true}) {
+            SCOPED_TRACE(std::string(EnumName(c.skill)) + (heard ? " heard" : " unheard"));
+            const Scene s = Build(c.skill, c.intensity, 0);
+            access->SetSink(heard ? &sink : nullptr);
+            while (C(s.ally).effects.size() < C(s.ally).effects.capacity()) access->Effect(s.ally, Skills::Bulletproof, 1, s.ally);
+            const std::size_t allyEffects = C(s.ally).effects.size();
+            const int casterAttack = C(s.caster).attack, allyAttack = C(s.ally).attack;
+            access->SkillEventOn(c.skill, c.intensity, c.cls, c.kind, s.caster, s.caster);
+            access->Event().AddTarget(s.ally);
+            const int cast = access->Event().cast;
+            access->PerformSkill();
+            for (const Ref card : {s.caster, s.ally}) {
+                EXPECT_EQ(C(card).effects.back(), cast);
+                EXPECT_EQ(Mod(c.kind, card), c.intensity);
+            }
+            EXPECT_EQ(C(s.ally).effects.size(), allyEffects + 1);
+            const int boost = c.kind == Kind::damage ? c.intensity : 0;
+            EXPECT_EQ(C(s.caster).attack, casterAttack + boost);
+            EXPECT_EQ(C(s.ally).attack, allyAttack + boost);
+            EXPECT_TRUE(access->StrengthsMatchEntries());
+        }
+    }
+}
+
 TEST_F(LeanSkillTest, RetargetReplacesADeadOpponentTarget) {
     Battle({MakeCard("c-1", CardTeam::KIT, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1), MakeCard("g-1", CardTeam::Strays, 10, 1)});
     const Ref caster = access->Place(0);

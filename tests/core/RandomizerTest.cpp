@@ -117,7 +117,8 @@ TEST(SystemRandomizerTest, TwisterRunsAndCopiesGiveTheStandardNumbers) {
     }
 }
 
-// The state is renewed a block at a time, two or four words per instruction: with either width,
+// The state is renewed a block at a time, two or four words per instruction (and seeded with or
+// without the wider instruction set's shifts): with either width,
 // runs that start and end at every place around the blocks' and the halves' edges, in the first
 // pass and later ones, and copies taken before the first draw and part-way through the first
 // pass (when the rest of the state is not yet renewed) give the standard's numbers.
