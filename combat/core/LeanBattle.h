@@ -557,7 +557,12 @@ private:
                 ++cursor.step;
                 return PlainCast(skill, caster, slot);
             case CastRoute::NoCast: ++cursor.step; return false;
-            case CastRoute::Leadership: return LeadershipCast(skill, caster, slot, cursor);
+            case CastRoute::Leadership:
+                if (cursor.step == 0) {  // its first step, as LeadershipCast takes it
+                    cursor.step = 1;
+                    return LeadershipFirstNeighbour(skill, caster, slot, cursor);
+                }
+                return LeadershipCast(skill, caster, slot, cursor);
             case CastRoute::Heal: return HealCast(skill, caster, slot, cursor);
             case CastRoute::Cleanse: return CleanseCast(skill, caster, slot, cursor);
             case CastRoute::Challenge: return ChallengeCast(skill, caster, slot, cursor);
