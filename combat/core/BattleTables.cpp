@@ -179,8 +179,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
         const SkillEntry& definition = Skill(skill.skillID);
         entry->slots[static_cast<std::size_t>(slot)] =
             SlotSkill{.id = skill.skillID, .team = skill.team.value_or(CardTeam::None), .hasTeam = skill.team.has_value(),
-                      .intensity = skill.skillIntesity, .coolDown = skill.coolDown,
-                      .activation = definition.defined ? definition.activation : CombatPhase::Setup};
+                      .route = CastRouteOf(skill.skillID), .intensity = skill.skillIntesity, .coolDown = skill.coolDown};
         entry->slots[static_cast<std::size_t>(slot)].definition = &definition;
         entry->slots[static_cast<std::size_t>(slot)].retargets = definition.retargets;
         const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
@@ -193,7 +192,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
                                                                                        : std::uint8_t{0};
         if (skill.skillID != Skills::none) ++entry->skillCount;
         if (skill.skillID != Skills::none && !SlotCastsNothing(entry->slots[static_cast<std::size_t>(slot)])) {
-            const CombatPhase activation = entry->slots[static_cast<std::size_t>(slot)].activation;
+            const CombatPhase activation = definition.defined ? definition.activation : CombatPhase::Setup;
             const auto bit = static_cast<std::uint8_t>(1u << slot);
             if (activation == CombatPhase::Setup) entry->everyPhaseSlots |= bit;
             if (activation == CombatPhase::BeforeCombat) entry->beforeCombatSlots |= bit;

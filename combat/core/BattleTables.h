@@ -105,6 +105,52 @@ struct SkillEntry {
     bool retargets = false;
 };
 
+// The routine a card's cast step takes for a slot's skill, chosen once where the card level is
+// made (a slot made elsewhere keeps ById: the step then asks the skill's id).
+enum class CastRoute : std::uint8_t {
+    ById,
+    Plain,        // cast straight onto its definition's targets, with no test of its own
+    Bulletproof,  // as Plain, but nothing for a card already bulletproof
+    NoCast,       // acts elsewhere or not at all (a card's Counterattack slot is walked in every phase)
+    Leadership,   // the skill branch's routines of their own
+    Heal,
+    Cleanse,
+    Challenge,
+    Other,  // the rest of the skill branch
+};
+
+constexpr CastRoute CastRouteOf(Skills id) {
+    switch (id) {
+        case Skills::Bulletproof: return CastRoute::Bulletproof;
+        case Skills::Forcefield:
+        case Skills::ForcefieldSelf:
+        case Skills::ForcefieldAll:
+        case Skills::Scratch:
+        case Skills::ScratchAll:
+        case Skills::HealAll:
+        case Skills::Smash:
+        case Skills::BoostAll:
+        case Skills::Weaken:
+        case Skills::WeakenAll:
+        case Skills::Burn: return CastRoute::Plain;
+        case Skills::Rage:
+        case Skills::DoubleAttack:
+        case Skills::Poison:
+        case Skills::Slime:
+        case Skills::Leech:
+        case Skills::Counterattack:
+        case Skills::FirstStrike:
+        case Skills::Adapt:
+        case Skills::RandomPoison:
+        case Skills::RandomBurn: return CastRoute::NoCast;
+        case Skills::Leadership: return CastRoute::Leadership;
+        case Skills::Heal: return CastRoute::Heal;
+        case Skills::Cleanse: return CastRoute::Cleanse;
+        case Skills::Challenge: return CastRoute::Challenge;
+        default: return CastRoute::Other;
+    }
+}
+
 // A card skill without the optional: team None means no team limit. Aligned to 32 bytes (its
 // size a power of two): a card level's slot is read by its index shifted.
 // The one-byte fields sit together after `hasTeam` so that the whole fits in 32 bytes (made
@@ -120,9 +166,9 @@ struct alignas(32) SlotSkill {
     static constexpr std::uint8_t kChallenged = 2;      // the caster has challenged (Challenge)
     // --- phase walks and the team-skill stream ---
     bool retargets = false;  // the definition's: its skill event's dead targets are chosen again (a card level's slots)
+    CastRoute route = CastRoute::ById;  // CastRouteOf(id) in a card level's slots
     int intensity = 0;
     int coolDown = 0;
-    CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
     const SkillEntry* definition = nullptr;  // its skill's entry in the tables (none: looked up by id)
 };
 static_assert(sizeof(SlotSkill) == 32, "a slot skill outgrew 32 bytes: a card level's slot is read by its index shifted");

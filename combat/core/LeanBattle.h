@@ -557,29 +557,40 @@ private:
         }
     }
     bool CastStep(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {  // true: an event is ready
-        // A card already bulletproof casts nothing of Bulletproof (the cast a card tries most
-        // often without an event): answered here, without the branch's call.
-        if (skill.id == Skills::Bulletproof && Strength(Kind::bulletProof, caster) > 0) {
-            ++cursor.step;
-            return false;
-        }
-        // A skill cast straight onto its definition's targets, with no test of its own, takes the
-        // short routine without the skill branch.
-        const auto id = static_cast<unsigned>(skill.id);
-        if (id < 64 && (kPlainCastSkills >> id & 1u)) {
-            ++cursor.step;
-            return PlainCast(skill, caster, slot);
-        }
-        // A skill that acts elsewhere or not at all casts nothing here (a card's Counterattack or
-        // FirstStrike slot is walked in every phase): answered without the branch's call.
-        if (id < 64 && (kNoCastSkills >> id & 1u)) {
-            ++cursor.step;
-            return false;
-        }
-        return CastBranch(skill, caster, slot, cursor);
+        return CastByRoute(skill.route, skill, caster, slot, cursor);
     }
-    bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // CastStep's skill branch
-    // --- skill landings and casts: the branch's routines, each with its own frame (CastBranch jumps) ---
+    // The slot's routine by its route (chosen where the card level is made), called straight from
+    // the walk; the tests a skill needs before any call of its own are made here.
+    [[gnu::always_inline]] inline bool CastByRoute(CastRoute route, const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+        switch (route) {
+            case CastRoute::ById: return CastBranch(skill, caster, slot, cursor);
+            case CastRoute::Bulletproof:
+                // A card already bulletproof casts nothing of Bulletproof (the cast a card tries
+                // most often without an event).
+                if (Strength(Kind::bulletProof, caster) > 0) {
+                    ++cursor.step;
+                    return false;
+                }
+                [[fallthrough]];
+            case CastRoute::Plain:
+                ++cursor.step;
+                return PlainCast(skill, caster, slot);
+            case CastRoute::NoCast: ++cursor.step; return false;
+            case CastRoute::Leadership:
+                if (cursor.step == 0) {  // its first step, as LeadershipCast takes it
+                    cursor.step = 1;
+                    return LeadershipFirstNeighbour(skill, caster, slot, cursor);
+                }
+                return LeadershipCast(skill, caster, slot, cursor);
+            case CastRoute::Heal: return HealCast(skill, caster, slot, cursor);
+            case CastRoute::Cleanse: return CleanseCast(skill, caster, slot, cursor);
+            case CastRoute::Challenge: return ChallengeCast(skill, caster, slot, cursor);
+            case CastRoute::Other: break;
+        }
+        return OtherCastBranch(skill, caster, slot, cursor);
+    }
+    bool CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // a slot of route ById
+    // --- skill landings and casts: the branch's routines, each with its own frame (CastByRoute calls them) ---
     [[gnu::noinline]] bool LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
@@ -589,22 +600,7 @@ private:
     [[gnu::always_inline]] inline bool LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::always_inline]] inline bool LeadershipFits(const SlotSkill& skill, int index) const;
     [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
-    static constexpr std::uint64_t kPlainCastSkills =
-        1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
-        1ull << static_cast<int>(Skills::ForcefieldSelf) | 1ull << static_cast<int>(Skills::ForcefieldAll) |
-        1ull << static_cast<int>(Skills::Scratch) | 1ull << static_cast<int>(Skills::ScratchAll) |
-        1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::Smash) |
-        1ull << static_cast<int>(Skills::BoostAll) | 1ull << static_cast<int>(Skills::Weaken) |
-        1ull << static_cast<int>(Skills::WeakenAll) | 1ull << static_cast<int>(Skills::Burn);
-    // The skills the branch casts nothing of (its default): Rage, DoubleAttack, Poison, Slime,
-    // Leech, Counterattack, FirstStrike, Adapt, RandomPoison, RandomBurn.
-    static constexpr std::uint64_t kNoCastSkills =
-        1ull << static_cast<int>(Skills::Rage) | 1ull << static_cast<int>(Skills::DoubleAttack) |
-        1ull << static_cast<int>(Skills::Poison) | 1ull << static_cast<int>(Skills::Slime) |
-        1ull << static_cast<int>(Skills::Leech) | 1ull << static_cast<int>(Skills::Counterattack) |
-        1ull << static_cast<int>(Skills::FirstStrike) | 1ull << static_cast<int>(Skills::Adapt) |
-        1ull << static_cast<int>(Skills::RandomPoison) | 1ull << static_cast<int>(Skills::RandomBurn);
-    // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
+    // A skill of the Plain route: announced, its cast made in the skill's class, its event on the
     // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
     // With no sink hearing card changes and room for the cast it makes no call but the targets'
     // walk, its last step; else it takes the routine that makes those calls first.

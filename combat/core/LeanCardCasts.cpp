@@ -58,16 +58,11 @@ inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int 
     return TargetsOf(cast, false, m_event);
 }
 
-// The skill branch: a jump to the routine of the skill's group. The most frequent skills of the
-// branch have routines of their own (each with the frame it needs), the rest share the big one.
+// A slot whose route was not chosen where its card level was made: the route of its skill's id.
+// The most frequent skills of the branch have routines of their own (each with the frame it
+// needs), the rest share the big one.
 bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
-    switch (skill.id) {
-        case Skills::Leadership: return LeadershipCast(skill, caster, slot, cursor);
-        case Skills::Heal: return HealCast(skill, caster, slot, cursor);
-        case Skills::Cleanse: return CleanseCast(skill, caster, slot, cursor);
-        case Skills::Challenge: return ChallengeCast(skill, caster, slot, cursor);
-        default: return OtherCastBranch(skill, caster, slot, cursor);
-    }
+    return CastByRoute(CastRouteOf(skill.id), skill, caster, slot, cursor);
 }
 
 // Up to two events, one per fitting neighbour of the lane the cast began at; the second

@@ -674,7 +674,10 @@ bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slo
         m_event.AddTarget(target);
         return true;
     };
-    const RefList& opposingRow = m_sides[static_cast<std::size_t>(Opposing())].field;
+    // The opposing row, found only by the skills that walk it.
+    const auto opposing = [this]() __attribute__((always_inline)) -> const RefList& {
+        return m_sides[static_cast<std::size_t>(Opposing())].field;
+    };
     switch (skill.id) {
         case Skills::Bulletproof: return byKind(CastClass::Special, Kind::bulletProof);
         case Skills::Forcefield: return byKind(CastClass::Special, Kind::forceField);
@@ -709,6 +712,7 @@ bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slo
         case Skills::DisenchantAll: return byKind(CastClass::Special, Kind::disenchantAll);
         case Skills::Smash: {
             const int cast = NewCast(skill, caster, CastClass::Defense);
+            const RefList& opposingRow = opposing();
             const int n = opposingRow.count;
             int centre = 0;
             if (n >= 4)
@@ -727,6 +731,7 @@ bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slo
         case Skills::Silence: {
             const int cast = NewCast(skill, caster, CastClass::Special);
             SkillEvent(skill, slot, cast, Kind::silence, caster);
+            const RefList& opposingRow = opposing();
             for (int i = 0; i < opposingRow.count; ++i)
                 if (m_cards[opposingRow[i]].sickness <= 1 && HasCastableSkill(opposingRow[i])) m_event.AddTarget(opposingRow[i]);
             return m_event.targetCount > 0;
@@ -757,6 +762,7 @@ bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slo
             const int cast = NewCast(skill, caster, CastClass::Attack);
             m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
             SkillEvent(skill, slot, cast, Kind::damage, caster);
+            const RefList& opposingRow = opposing();
             for (int i = 0; i < opposingRow.count; ++i) m_event.AddTarget(opposingRow[i]);
             return m_event.targetCount > 0;
         }

@@ -3,7 +3,9 @@
 // Test access to the lean battle core: cards placed straight on the fields, effects and
 // strengths set directly, single rules run on them.
 
+#include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -141,8 +143,18 @@ public:
         return true;
     }
 
+    // The card's level swapped for a copy whose slots carry no cast route (as a slot made
+    // outside the tables' card levels): its casts then take the route of each skill's id.
+    void ClearCastRoutes(Ref card) {
+        auto copy = std::make_unique<CardLevel>(*b.m_cards[card].def);
+        for (SlotSkill& slot : copy->slots) slot.route = CastRoute::ById;
+        b.m_cards[card].def = copy.get();
+        m_levels.push_back(std::move(copy));
+    }
+
 private:
     LeanBattle& b;
+    std::vector<std::unique_ptr<CardLevel>> m_levels;  // the copies ClearCastRoutes made
 };
 
 }  // namespace Zeph::BattleCore

@@ -29,6 +29,7 @@ public:
 class LeanSkillTest : public LeanCoreFixture<CountingSink> {
 public:  // the case table's checks reach the fixture
     using LeanCoreFixture::access;
+    using LeanCoreFixture::sink;
     struct Scene {
         Ref caster = kNoRef, ally = kNoRef, foe = kNoRef;
     };
@@ -61,6 +62,11 @@ TEST_F(LeanSkillTest, EachSkillOnTheMinimalFixture) {
     using T = LeanSkillTest;
     const Case cases[] = {
         {Skills::Bulletproof, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::bulletProof, s.caster), 2); }},
+        {Skills::Bulletproof, 2, 0, [](T& t, const Scene& s) { t.access->AddStrength(Kind::bulletProof, s.caster, 1); },
+         [](T& t, const Scene& s) {  // already bulletproof: nothing cast, nothing announced
+             EXPECT_EQ(t.Mod(Kind::bulletProof, s.caster), 1);
+             EXPECT_EQ(t.sink.announcements, 0);
+         }},
         {Skills::Forcefield, 3, 0, nullptr,
          [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::forceField, s.caster) + t.Mod(Kind::forceField, s.ally), 3); }},
         {Skills::ForcefieldSelf, 3, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::forceField, s.caster), 3); }},
@@ -129,13 +135,17 @@ TEST_F(LeanSkillTest, EachSkillOnTheMinimalFixture) {
         {Skills::Declaw, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.foe).attack, 2); }},
         {Skills::DeclawAll, 3, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.C(s.foe).attack, 1); }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(EnumName(c.skill));
-        const Scene s = Build(c.skill, c.intensity, c.coolDown);
-        if (c.prepare) c.prepare(*this, s);
-        access->RunBeforeCombat();
-        c.check(*this, s);
-    }
+    // Alike whether the caster's slot carries the cast route its card level was made with, or
+    // none (its cast then takes the route of its skill's id).
+    for (bool routed : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << EnumName(c.skill) << (routed ? "" : ", no route"));
+            const Scene s = Build(c.skill, c.intensity, c.coolDown);
+            if (!routed) access->ClearCastRoutes(s.caster);
+            if (c.prepare) c.prepare(*this, s);
+            access->RunBeforeCombat();
+            c.check(*this, s);
+        }
 }
 
 TEST_F(LeanSkillTest, SilenceReachesFoesWithCastableSkillsAndStopsTheirCasts) {
