@@ -114,15 +114,9 @@ bool DebugEnabled() { return !Hexling::Core::HexlingConstants::isProductionBuild
 
 using Pemble::Core::VuStaticVariables;
 
-int TuningInt(const char* key) {
-    const auto table = VuStaticVariables::instance();
-    return table ? table->GetInt(key) : VuStaticVariables::DEFAULT_INT;
-}
+int TuningInt(const char* key) { return VuStaticVariables::InstalledInt(key); }
 
-float TuningFloat(const char* key) {
-    const auto table = VuStaticVariables::instance();
-    return table ? table->GetFloat(key) : VuStaticVariables::DEFAULT_FLOAT;
-}
+float TuningFloat(const char* key) { return VuStaticVariables::InstalledFloat(key); }
 
 // --- event bus and statistics ------------------------------------------------------------------
 

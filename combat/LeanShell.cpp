@@ -13,6 +13,7 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/state/BattleTuning.h"
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
@@ -107,14 +108,19 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its
     // own cards: both need the sides.
-    const CombatAI* homeAI = battle.AIOf(PlayerTeam::HomeTeam);
-    const CombatAI* awayAI = battle.AIOf(PlayerTeam::AwayTeam);
+    CombatAI* homeAI = battle.AIOf(PlayerTeam::HomeTeam);
+    CombatAI* awayAI = battle.AIOf(PlayerTeam::AwayTeam);
     const auto home = homeAI ? KindOfAI(*homeAI) : std::nullopt;
     const auto away = awayAI ? KindOfAI(*awayAI) : std::nullopt;
     if (battle.IsWatched() || !home || !away) battle.EnsureSides();
     PooledUnique<LeanShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
     shell->m_core.SetAI(1, away.value_or(AIType::Standard), away.has_value());
+    // A quiet run's answers about the AIs, as SeeSideAIs gives them now: the core plays a side
+    // by its AI's own kind (building the sides hands them the same AIs).
+    shell->m_quietAI = {homeAI, awayAI};
+    shell->m_corePlays = {home.has_value(), away.has_value()};
+    shell->m_aiSeenAt = battle.m_aiChanges;
     for (const std::string& cardId : battle.m_topDeckRequests) shell->MoveCardToTopDeck(cardId);
     battle.m_topDeckRequests.clear();
     shell->Mirror();
@@ -251,7 +257,12 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     m_core.SetSink(&m_quietSink);
     int steps = 0;
     if (Unheard()) {
-        steps = Steps<StepRun::Unheard>(stepSeconds, maxSteps);
+        // A battle in its set-up (whose first frame plays it: never here) or waiting for a
+        // clean-up held by somebody else steps by Update.
+        if (m_core.phase() == CombatPhase::Setup ||
+            (m_core.phase() == CombatPhase::RoundCleanup && m_battle.cleanupLock().IsLocked()))
+            return 0;
+        steps = RunUnheard(stepSeconds, maxSteps);
         GiveUnheardNotes();
     } else {
         steps = Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
@@ -259,6 +270,38 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     m_core.SetSink(&m_quietSink);
     Mirror();
     return steps;
+}
+
+// Nothing outside the battle runs until the run stops and nothing can read it between two
+// frames, so the core plays it in its own loop with the frames a loop of Update calls would
+// run counted as it goes (the same frames, timers and waits: see LeanBattle::FrameTally), the
+// phase streams told to the unheard sink and the steps between them to nobody (the play
+// statistic's listener check answers no while quiet), and the battle's timers, frames, turn's
+// end and state written back once it stops. Its clean-ups never wait: the lock was free at the
+// run's start (RunQuietly) or fresh after a hand-over, the one lock a hand-over asks for made
+// when the run stops (nothing reads it before).
+int LeanShell::RunUnheard(float stepSeconds, int maxSteps) {
+    using Tally = BattleCore::LeanBattle::FrameTally;
+    Tally frames;
+    frames.seconds = stepSeconds;
+    frames.secondsUntilAction = m_battle.mSecondsUntilAction;
+    frames.deathDuration = m_battle.m_deathDuration;
+    frames.phaseTimer = m_battle.mPhaseTimer;
+    frames.secondsSoFar = m_battle.mSecondsSoFar;
+    frames.maxFrames = maxSteps;
+    frames.wait = m_turnEnd == TurnEnd::DeathWait  ? Tally::Wait::Death
+                  : m_turnEnd == TurnEnd::HandOver ? Tally::Wait::HandOver
+                                                   : Tally::Wait::None;
+    frames.streamSink = &m_unheardStreamSink;
+    m_core.RunToOutcome(frames);
+    m_battle.mPhaseTimer = frames.phaseTimer;
+    m_battle.mSecondsSoFar = frames.secondsSoFar;
+    m_turnEnd = frames.wait == Tally::Wait::Death      ? TurnEnd::DeathWait
+                : frames.wait == Tally::Wait::HandOver ? TurnEnd::HandOver
+                                                       : TurnEnd::Start;
+    if (frames.turnEnded) m_battle.doCoolDowns = false;
+    if (frames.handedOver) m_battle.FreshCleanupLock();
+    return frames.frames;
 }
 
 void LeanShell::GiveUnheardNotes() {
@@ -324,41 +367,18 @@ inline float LeanShell::QuietStep(float seconds) const {
 // hearing the battle is asked only after a step that may have run code from outside the
 // battle (a listener of what the quiet run still raises in its phase streams, an AI the
 // core does not play, the set-up's deal sound): the other steps call nothing outside.
-// Unheard (nothing outside the battle runs until the run stops, see Unheard), nothing can read
-// the battle or start hearing it between two frames: its phase, turn, round and counts are
-// mirrored once when the run stops, and nothing is asked between the frames.
+// The run nobody hears (see Unheard) has the core's own loop count the same frames instead
+// (RunUnheard).
 template <LeanShell::StepRun kRun>
 int LeanShell::Steps(float seconds, int maxSteps) {
     using BattleCore::kNoRef;
     constexpr bool kQuiet = kRun != StepRun::OneFrame;
-    constexpr bool kUnheard = kRun == StepRun::Unheard;
-    const std::uint64_t listeners = kRun == StepRun::WhileQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
-    // Unheard, a frame whose two timers are both at or below 0 steps by `seconds` alone, and a
-    // phase timer at or below 0 stays there (nothing in such a run sets a timer but a death's
-    // wait): such frames are counted, and their subtractions from the phase timer and additions
-    // to the time so far made in the same order when the phase timer is next read exactly or
-    // set, or the run stops (nothing else reads the timers meanwhile).
-    const float plainStep = seconds + 0.0f;  // QuietStep with both timers at or below 0
-    const bool countPlain = kUnheard && m_battle.mSecondsUntilAction <= 0 && plainStep > 0;
-    bool plain = countPlain && m_battle.mPhaseTimer <= 0;  // the next frame steps by plainStep
-    int timerDue = 0;
-    int soFarDue = 0;
-    const auto settle = [&] {
-        for (; timerDue > 0; --timerDue) m_battle.mPhaseTimer -= plainStep;
-        for (; soFarDue > 0; --soFarDue) m_battle.mSecondsSoFar += plainStep;
-    };
+    const std::uint64_t listeners = kQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
     // A frame's step of the phase timer (and of the time so far at a step's start); its step.
     const auto frameTimers = [&](bool stepStart) {
-        if (kUnheard && plain) {
-            ++timerDue;
-            if (stepStart) ++soFarDue;
-            return plainStep;
-        }
-        settle();
         const float deltaTime = QuietStep(seconds);
         m_battle.mPhaseTimer -= deltaTime;
         if (stepStart) m_battle.mSecondsSoFar += deltaTime;
-        plain = countPlain && m_battle.mPhaseTimer <= 0;
         return deltaTime;
     };
     int steps = 1;
@@ -377,8 +397,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
     };
     // Whether something may hear the battle now, after a step that ran code from outside it.
     const auto heardSince = [&] {
-        return !kUnheard &&
-               (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners);
+        return m_sidesMapped || m_battle.IsWatched() || m_eventTap || Hexling::Core::VuEvents::RegistrationVersion() != listeners;
     };
     for (;; ++steps) {
         float deltaTime = seconds;
@@ -388,13 +407,13 @@ int LeanShell::Steps(float seconds, int maxSteps) {
             // No sink outside the phase streams (which run with the quiet sink: it hears no card
             // changes, only the paragons' hits and team reputations); an event left running by
             // observers who went keeps the quiet sink.
-            m_core.SetSink(kUnheard || m_shownStep == ShownStep::Next ? nullptr : static_cast<BattleCore::IBattleSink*>(&m_quietSink));
+            m_core.SetSink(m_shownStep == ShownStep::Next ? nullptr : &m_quietSink);
         }
         switch (m_core.phase()) {
             case CombatPhase::Setup: {
                 m_core.StepSetup();
                 static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                if (CombatServices::TuningInt("startingHandSize") > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                if (BattleTuning::StartingHandSize() > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
                 break;
             }
             case CombatPhase::PlayerDraw:
@@ -414,10 +433,9 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                 }
                 CombatAI* ai = nullptr;
                 if constexpr (kQuiet) {
-                    // Unheard, nothing outside sets the AIs again while the run lasts.
-                    if (!kUnheard && m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
+                    if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
                     ai = m_quietAI[static_cast<std::size_t>(side)];
-                    calledOut = !kUnheard && !m_corePlays[static_cast<std::size_t>(side)];
+                    calledOut = !m_corePlays[static_cast<std::size_t>(side)];
                 } else {
                     ai = m_battle.AIOf(m_core.turn());
                     calledOut = !(ai && CorePlays(side, *ai));
@@ -426,20 +444,14 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                 const BattleCore::Ref card = calledOut ? ChooseByOwnAI(*ai, side) : m_core.ChooseCard(side);
                 if (card == kNoRef) break;
                 const WorldPosition& from = side == 0 ? m_battle.m_homeHandPosition : m_battle.m_awayHandPosition;
-                if constexpr (kUnheard) {
-                    // The play statistic's listener check answers no: nothing listens to it while quiet.
-                    m_playPosition = from;
-                    m_core.PlayCard(side, card);
-                } else {
-                    PlayChosen(side, card, from);
-                }
+                PlayChosen(side, card, from);
                 // Quiet, the card lands in the next frame (nothing set the landing's wait).
                 if (!(kQuiet && !calledOut && m_core.phase() == CombatPhase::WaitingForCardToLand && nextQuietFrame()))
                     break;
             }
                 [[fallthrough]];
             case CombatPhase::WaitingForCardToLand:
-                if ((kUnheard && plain) || m_battle.mPhaseTimer <= 0) m_core.BeginLanding();  // plain: at or below 0
+                if (m_battle.mPhaseTimer <= 0) m_core.BeginLanding();
                 calledOut = false;
                 // Quiet, the before-combat stream follows in the next frame.
                 if (!(kQuiet && m_core.phase() == CombatPhase::BeforeCombat && m_shownStep == ShownStep::Next &&
@@ -449,7 +461,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
                 calledOut = true;
-                if (!kUnheard && (m_battle.IsWatched() || m_shownStep != ShownStep::Next)) {
+                if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
                     if (m_core.phase() == CombatPhase::BeforeCombat && m_battle.IsWatched()) {
                         Mirror();
                         PushTeamSkillPreviews(false);
@@ -461,7 +473,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                 if constexpr (kQuiet) {
                     // The combat stream, then the turn's end, follow frame by frame while nothing
                     // started hearing the battle (asked after each stream, as at a step's end).
-                    m_core.SetSink(kUnheard ? static_cast<BattleCore::IBattleSink*>(&m_unheardStreamSink) : &m_quietStreamSink);
+                    m_core.SetSink(&m_quietStreamSink);
                     m_core.RunPhaseStream();
                     while (m_core.phase() == CombatPhase::Combat && !heardSince() && nextQuietFrame()) m_core.RunPhaseStream();
                     m_core.SetSink(nullptr);
@@ -487,16 +499,13 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                     if (m_core.DamageOverTime()) {
                         m_turnEnd = TurnEnd::DeathWait;
                         m_battle.mPhaseTimer = m_battle.m_deathDuration;
-                        timerDue = 0;  // the counted frames' subtractions would be overwritten
-                        plain = countPlain && m_battle.mPhaseTimer <= 0;
                         break;
                     }
                     m_turnEnd = TurnEnd::HandOver;
-                    if (!kUnheard && m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
+                    if (m_battle.IsWatched()) break;  // unwatched, nobody sees the frame: the turn goes over at once
                 } else {
                     if (!m_quiet) CheckForBurnLoop();
                     if (m_turnEnd == TurnEnd::DeathWait) {
-                        if constexpr (kUnheard) settle();
                         if (m_battle.mPhaseTimer < 0) m_turnEnd = TurnEnd::HandOver;
                         break;
                     }
@@ -506,11 +515,10 @@ int LeanShell::Steps(float seconds, int maxSteps) {
                 {
                     const int round = m_core.round();
                     m_core.EndTurn();
-                    // Unheard while quiet: nothing in this step has run a listener before it.
                     if (!m_quiet && m_core.round() != round) CombatServices::RaiseStatEvent({"RoundsParticipated"}, 1);
                 }
                 // Quiet, the clean-up and the next turn's draw follow in the next two frames.
-                if (kQuiet && (kUnheard || m_shownStep == ShownStep::Next) && nextQuietFrame() &&
+                if (kQuiet && m_shownStep == ShownStep::Next && nextQuietFrame() &&
                     !m_battle.cleanupLock().IsLocked()) {
                     m_core.StepRoundCleanup();
                     if (nextQuietFrame()) m_core.StepPlayerDraw();
@@ -523,11 +531,8 @@ int LeanShell::Steps(float seconds, int maxSteps) {
             default: break;
         }
         if constexpr (!kQuiet) return steps;
-        if constexpr (!kUnheard) MirrorState();
-        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) {
-            if constexpr (kUnheard) settle();
-            return steps;
-        }
+        MirrorState();
+        if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
         if (calledOut && heardSince()) return steps;
     }
 }

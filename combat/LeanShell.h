@@ -63,7 +63,8 @@ public:
 
     void Update(float deltaTime);  // one step of the phase machine, unless a wait is running
     // While nothing hears the battle (see Quiet), up to maxSteps steps in one call, each as an
-    // Update with the time to the next wake-up; the steps run (0: not quiet). It stops at the
+    // Update with the time to the next wake-up; the steps run (0: none, the caller steps by
+    // Update: not quiet, or a frame the run leaves to Update, see RunQuietly). It stops at the
     // outcome or once something may hear the battle (an observer, a tap, the sides built, a
     // listener joining or leaving the bus). A run that calls nothing outside the battle (see
     // Unheard) leaves the battle as those steps would, with nothing told or mirrored between them.
@@ -183,11 +184,13 @@ private:
     bool Unheard();
 
     // The phase machine's steps: one (a frame's), or while quiet up to maxSteps frames' steps,
-    // each frame's time the step to the next wake-up from `seconds`; the steps run. Unheard: a
-    // quiet run that calls nothing outside the battle (see Unheard).
-    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet, Unheard };
+    // each frame's time the step to the next wake-up from `seconds`; the steps run.
+    enum class StepRun : std::uint8_t { OneFrame, WhileQuiet };
     template <StepRun kRun>
     int Steps(float seconds, int maxSteps);
+    // A quiet run that calls nothing outside the battle (see Unheard), played by the core's own
+    // loop with the same frames; the frames run.
+    int RunUnheard(float seconds, int maxSteps);
     // The battle's StepToNextWakeUp of an unwatched battle (a quiet run's frames are never
     // watched: it stops at the first step after which something may watch), the same number:
     // the largest of 0 and the two timers, the first of equals, as std::max of the three.

@@ -38,11 +38,6 @@ bool IsRegistered(const VuUIManager& manager, const std::string& id) {
     return false;
 }
 
-int TuningInt(const char* key) {
-    auto tuning = Pemble::Core::VuStaticVariables::instance();
-    return tuning ? tuning->GetInt(key) : Pemble::Core::VuStaticVariables::DEFAULT_INT;
-}
-
 } // namespace
 
 PlayFabCloudManager::PlayFabCloudManager() {
@@ -80,8 +75,8 @@ Engine::Routine PlayFabCloudManager::PromptLoginFailed(LoginFailedResolutionRequ
     auto answer = LoginFailedResolution::continueOffline;
     auto ui = VuUIManager::Get();
     if (!request.isLoginSilent) {
-        const int silentRetries = TuningInt("loginFailedSilentRetry");
-        const int simpleRetries = TuningInt("loginFailedSimpleRetry");
+        const int silentRetries = Pemble::Core::VuStaticVariables::InstalledInt("loginFailedSilentRetry");
+        const int simpleRetries = Pemble::Core::VuStaticVariables::InstalledInt("loginFailedSimpleRetry");
         const long cycles = request.loginCycles;
         if (cycles > static_cast<long>(silentRetries) + simpleRetries && ui && IsRegistered(*ui, LOGIN_FAILED_COMPLEX_POPUP)) {
             EventParamsInfo arguments;

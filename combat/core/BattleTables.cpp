@@ -8,12 +8,6 @@
 namespace Zeph::BattleCore {
 
 namespace {
-// A tuning value, or the table's missing-value answer while no table is installed.
-int TuningInt(const char* key) {
-    const auto table = Pemble::Core::VuStaticVariables::instance();
-    return table ? table->GetInt(key) : Pemble::Core::VuStaticVariables::DEFAULT_INT;
-}
-
 // --- phase walks and the team-skill stream ---
 // A slot whose visit by the phase walk changes nothing: a skill the card cast branch makes
 // nothing of (it acts on attacks or not at all), with no cooldown for the slot's entry to start
@@ -129,9 +123,9 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
                                         static_cast<std::uint16_t>(entry.ruleCarried), entry.lasting};
     m_skillData = m_skills.data();
     m_skillCount = m_skills.size();
-    teamCardsRequired = TuningInt("teamCardsRequired");
-    maxTimesNoChange = TuningInt("maxTimesCombatHasNoChange");
-    startingHandSize = TuningInt("startingHandSize");
+    teamCardsRequired = Pemble::Core::VuStaticVariables::InstalledInt("teamCardsRequired");
+    maxTimesNoChange = Pemble::Core::VuStaticVariables::InstalledInt("maxTimesCombatHasNoChange");
+    startingHandSize = Pemble::Core::VuStaticVariables::InstalledInt("startingHandSize");
     if (const CombatAnimInfo* info = catalogue.GetAnimInfo(CombatAnimID::ATTACK_CardAhead)) {
         attackAnimKnown = true;
         attackVariants = info->randomVariantCount;
@@ -188,6 +182,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
                       .intensity = skill.skillIntesity, .coolDown = skill.coolDown,
                       .activation = definition.defined ? definition.activation : CombatPhase::Setup};
         entry->slots[static_cast<std::size_t>(slot)].definition = &definition;
+        entry->slots[static_cast<std::size_t>(slot)].retargets = definition.retargets;
         const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
         entry->slots[static_cast<std::size_t>(slot)].offensive =
             target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
@@ -227,6 +222,9 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
             default: break;
         }
     }
+    entry->beforeCombatSlots |= entry->everyPhaseSlots;
+    entry->combatSlots |= entry->everyPhaseSlots;
+    if (entry->combatSlots != 0) combatCasts = true;
     const CardLevel& kept = *entry;
     m_cards[key] = std::move(entry);
     return kept;

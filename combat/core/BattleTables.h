@@ -118,6 +118,8 @@ struct alignas(32) SlotSkill {
     std::uint8_t afterEvent = 0;  // what its cast does once its one event has run (bits below)
     static constexpr std::uint8_t kStartsCooldown = 1;  // the slot's cooldown starts (Silence, DisenchantAll)
     static constexpr std::uint8_t kChallenged = 2;      // the caster has challenged (Challenge)
+    // --- phase walks and the team-skill stream ---
+    bool retargets = false;  // the definition's: its skill event's dead targets are chosen again (a card level's slots)
     int intensity = 0;
     int coolDown = 0;
     CombatPhase activation = CombatPhase::Setup;  // the definition's (Setup without one)
@@ -145,8 +147,9 @@ struct CardLevel {
     int counterSlot = -1;          // the first Counterattack slot
     int slimeSlot = -1;            // the first Slime slot
     // Slots cast in every phase (activation Setup), and those cast in the BeforeCombat or the
-    // Combat phase by a card without sickness: one bit per slot. A slot whose cast changes
-    // nothing (a passive skill without cooldown, not aimed at the opposing side) has none.
+    // Combat phase by a card without sickness (the every-phase slots among them, so that a lane
+    // reads one mask): one bit per slot. A slot whose cast changes nothing (a passive skill
+    // without cooldown, not aimed at the opposing side) has none.
     std::uint8_t everyPhaseSlots = 0;
     std::uint8_t beforeCombatSlots = 0;
     std::uint8_t combatSlots = 0;
@@ -218,6 +221,11 @@ public:
     int paragonAttackVariants = 0;  // of the paragon attack animation
     bool attackAnimKnown = false;
     bool paragonAttackAnimKnown = false;
+    // --- phase walks and the team-skill stream ---
+    // Whether some card level made so far casts a slot in the Combat phase (its every-phase or
+    // its combat slots): set as the level is made, never cleared. While it is false, a combat
+    // lane is its card's attacks alone.
+    bool combatCasts = false;
 
 private:
     struct Memo {

@@ -120,6 +120,7 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
         side.uniqueTeamCount = 0;
         side.lastTeamAttackUsed.clear();
         side.hasPlayedCard = false;
+        side.handBySkills.fill(0);
         side.paragon = ParagonState{};
         if (setup.paragon) {
             side.paragon.present = true;
@@ -283,23 +284,206 @@ void LeanBattle::Shuffle(RefList& deck, int times) {
 
 // --- the phase machine -----------------------------------------------------------------------
 
+namespace {
+
+// The bare run: no frames, nothing waits.
+struct NoFrames {
+    static constexpr bool kTallied = false;
+    bool Begin(bool /*stepStart*/) { return true; }
+    bool Landed() const { return true; }
+    bool Waiting() const { return false; }
+    bool Resume() { return true; }
+    bool DeathWait() { return true; }
+    void TurnEnds() {}
+    void HandOver() {}
+};
+
+// The frames of a FrameTally, counted as the run goes. While both timers are at or below 0 a
+// frame steps by `seconds` alone and the phase timer stays at or below 0 (only a death's wait
+// sets a timer in such a run): such plain frames are only counted, one count down each, and
+// their subtractions from the phase timer and additions to the time so far made in the same
+// order when the phase timer is next read exactly or set, or the run stops (nothing else reads
+// the timers meanwhile). The two counts are the only state kept in locals; the timers and the
+// rest stay in the tally (a float kept in a register across the steps' calls would be saved
+// and restored around each).
+class TalliedFrames {
+public:
+    static constexpr bool kTallied = true;
+    using Tally = LeanBattle::FrameTally;
+    explicit TalliedFrames(Tally& tally)
+        : streamSink(tally.streamSink),
+          streamCardSink(tally.streamSink && tally.streamSink->HearsCardChanges() ? tally.streamSink : nullptr),
+          streamHeardEvents(tally.streamSink ? tally.streamSink->HeardEvents() : 0u),
+          m_tally(tally) {
+        SeeTimer();
+    }
+    // The phase streams' sink and its answers, asked once.
+    IBattleSink* const streamSink;
+    IBattleSink* const streamCardSink;
+    const std::uint32_t streamHeardEvents;
+
+    void Leave() {
+        Settle();
+        m_tally.frames = m_tally.maxFrames - Left();
+    }
+    // The next frame, with its timers (and the time so far when it starts a step of its own);
+    // false when the run has no frame left.
+    bool Begin(bool stepStart) {
+        if (--m_plainLeft >= 0) {
+            if (stepStart) ++m_soFarDue;
+            return true;
+        }
+        m_plainLeft = 0;
+        return BeginTimed(stepStart);
+    }
+    bool Landed() const { return m_plain || m_tally.phaseTimer <= 0; }  // plain: at or below 0
+    bool Waiting() const { return m_tally.wait != Tally::Wait::None; }
+    // A card died of the turn's end effects in this frame: the wait's frames, then the
+    // hand-over's; false when the run has no frame left before the hand-over.
+    bool DeathWait() {
+        m_tally.frames = m_tally.maxFrames - Left();
+        m_tally.phaseTimer = m_tally.deathDuration;  // the counted frames' subtractions would be overwritten
+        SeeTimer();
+        m_tally.wait = Tally::Wait::Death;
+        return WaitFrames();
+    }
+    // The frame just begun goes on with the wait an earlier run left: true when it hands the turn over.
+    bool Resume() {
+        if (m_tally.wait == Tally::Wait::HandOver) {
+            m_tally.wait = Tally::Wait::None;
+            return true;
+        }
+        Settle();
+        if (m_tally.phaseTimer < 0) m_tally.wait = Tally::Wait::HandOver;
+        return WaitFrames();
+    }
+    void TurnEnds() { m_tally.turnEnded = true; }
+    void HandOver() { m_tally.handedOver = true; }
+
+private:
+    float PlainStep() const { return m_tally.seconds + 0.0f; }  // a frame's step with both timers at or below 0
+    int Left() const { return m_plain ? m_plainLeft : m_tally.maxFrames - m_tally.frames; }
+    // Whether the next frames are plain, from the phase timer as it now stands (the tally's
+    // frames up to date).
+    void SeeTimer() {
+        m_plain = m_tally.secondsUntilAction <= 0 && PlainStep() > 0 && m_tally.phaseTimer <= 0;
+        m_plainLeft = m_plain ? m_tally.maxFrames - m_tally.frames : 0;
+        m_settledAt = m_plainLeft;
+    }
+    // A frame that is not plain (or none, when no frame is left).
+    bool BeginTimed(bool stepStart) {
+        if (m_plain || m_tally.frames >= m_tally.maxFrames) return false;  // plain: none left
+        Settle();
+        ++m_tally.frames;
+        float wait = 0.0f;
+        if (wait < m_tally.phaseTimer) wait = m_tally.phaseTimer;
+        if (wait < m_tally.secondsUntilAction) wait = m_tally.secondsUntilAction;
+        const float step = m_tally.seconds + wait;
+        m_tally.phaseTimer -= step;
+        if (stepStart) m_tally.secondsSoFar += step;
+        SeeTimer();
+        return true;
+    }
+    // The wait's frames, each reading the phase timer exactly.
+    bool WaitFrames() {
+        while (m_tally.wait == Tally::Wait::Death) {
+            if (!Begin(true)) return false;
+            Settle();
+            if (m_tally.phaseTimer < 0) m_tally.wait = Tally::Wait::HandOver;
+        }
+        if (!Begin(true)) return false;
+        m_tally.wait = Tally::Wait::None;
+        return true;
+    }
+    void Settle() {
+        const float step = PlainStep();
+        for (int due = m_settledAt - m_plainLeft; due > 0; --due) m_tally.phaseTimer -= step;
+        m_settledAt = m_plainLeft;
+        for (; m_soFarDue > 0; --m_soFarDue) m_tally.secondsSoFar += step;
+    }
+
+    Tally& m_tally;
+    int m_plainLeft = 0;  // plain: the frames the run may still begin; else 0
+    int m_soFarDue = 0;   // plain frames that start a step, their time not yet added
+    int m_settledAt = 0;  // m_plainLeft when the phase timer last held every frame's subtraction
+    bool m_plain = false;  // the next frame steps by PlainStep
+};
+
+}  // namespace
+
 CombatPhase LeanBattle::RunToOutcome() {
+    NoFrames frames;
+    return RunFrames(frames);
+}
+
+CombatPhase LeanBattle::RunToOutcome(FrameTally& tally) {
+    TalliedFrames frames(tally);
+    SetSink(nullptr);
+    const CombatPhase phase = RunFrames(frames);
+    frames.Leave();
+    return phase;
+}
+
+// Each step in a frame of its own. A frame of the loop's own starts a step (its time counts to
+// the time so far); the steps that follow one in the same turn (a card landing, the streams,
+// the turn's end, the clean-up and the draw after a hand-over) run in the frames after it,
+// which do not.
+template <class Frames>
+CombatPhase LeanBattle::RunFrames(Frames& frames) {
     for (;;) {
-        switch (m_phase) {
+        const CombatPhase phase = m_phase;
+        if (phase != CombatPhase::Setup && (phase < CombatPhase::PlayerDraw || phase > CombatPhase::RoundCleanup))
+            return phase;  // decided (or not a phase the loop steps)
+        if (phase == CombatPhase::WaitingForCard && !m_sides[static_cast<std::size_t>(Current())].hasAI &&
+            !m_sides[static_cast<std::size_t>(Current())].hand.empty())
+            return phase;  // a side without an AI plays by hand
+        if (!frames.Begin(true)) return phase;
+        switch (phase) {
             case CombatPhase::Setup: StepSetup(); break;
             case CombatPhase::PlayerDraw: StepPlayerDraw(); break;
-            case CombatPhase::WaitingForCard:
-                if (!m_sides[static_cast<std::size_t>(Current())].hasAI &&
-                    !m_sides[static_cast<std::size_t>(Current())].hand.empty())
-                    return m_phase;  // a side without an AI plays by hand
-                StepWaitingForCard();
-                break;
-            case CombatPhase::WaitingForCardToLand: SetPhase(CombatPhase::BeforeCombat); break;
-            case CombatPhase::BeforeCombat:
-            case CombatPhase::Combat: RunPhaseStream(); break;
-            case CombatPhase::AfterCombat: StepAfterCombat(); break;
             case CombatPhase::RoundCleanup: StepRoundCleanup(); break;
-            default: return m_phase;
+            case CombatPhase::WaitingForCard:
+                StepWaitingForCard();
+                // A played card lands in the next frame.
+                if (m_phase != CombatPhase::WaitingForCardToLand || !frames.Begin(false)) break;
+                [[fallthrough]];
+            case CombatPhase::WaitingForCardToLand:
+                if (!frames.Landed()) break;
+                SetPhase(CombatPhase::BeforeCombat);
+                if (!frames.Begin(false)) break;
+                [[fallthrough]];
+            case CombatPhase::BeforeCombat:
+            case CombatPhase::Combat:
+                if constexpr (Frames::kTallied) {
+                    m_sink = frames.streamSink;  // as SetSink(frames.streamSink)
+                    m_cardSink = frames.streamCardSink;
+                    m_heardEvents = frames.streamHeardEvents;
+                }
+                RunPhaseStream();
+                if (m_phase == CombatPhase::Combat && frames.Begin(false)) RunPhaseStream();
+                if constexpr (Frames::kTallied) {
+                    m_sink = nullptr;
+                    m_cardSink = nullptr;
+                    m_heardEvents = 0;
+                }
+                if (m_phase != CombatPhase::AfterCombat || !frames.Begin(false)) break;
+                [[fallthrough]];
+            case CombatPhase::AfterCombat:
+                if (frames.Waiting()) {
+                    if (!frames.Resume()) return m_phase;
+                } else {
+                    frames.TurnEnds();
+                    if (CheckOutcome()) return m_phase;
+                    if (DamageOverTime() && !frames.DeathWait()) return m_phase;
+                }
+                frames.HandOver();
+                EndTurn();
+                if (!frames.Begin(false)) break;
+                StepRoundCleanup();
+                if (!frames.Begin(false)) break;
+                StepPlayerDraw();
+                break;
+            default: return phase;
         }
     }
 }
@@ -319,35 +503,62 @@ void LeanBattle::StepSetup() {
     if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
 }
 
-void LeanBattle::DrawCard(int sideIndex) {
+void LeanBattle::DrawCard(int sideIndex) { DrawCardOf<true>(sideIndex); }
+
+template <bool kMayTell>
+void LeanBattle::DrawCardOf(int sideIndex) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
     --side.deck.count;
+    // The hand has room: a side has at most kMaxSideCards cards, and this one was in the deck.
+    ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
     side.hand.push_back(card);
-    RestoreCard(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
+    RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
 
-void LeanBattle::ResetCard(Ref ref) {
-    RestoreCard(ref);
+void LeanBattle::ResetCard(Ref ref) { ResetCardOf<true>(ref); }
+
+template <bool kMayTell>
+void LeanBattle::ResetCardOf(Ref ref) {
+    RestoreCard<kMayTell>(ref);
     CardState& card = m_cards[ref];
     card.effects.clear();
     card.effectFlags = 0;
     card.reapply.fill(-1);
 }
 
+template <bool kMayTell>
 void LeanBattle::RestoreCard(Ref ref) {
     CardState& card = m_cards[ref];
-    ApplyDamage(ref, -card.maxHealth, DamageType::Initialized);
-    SetAttack(ref, card.baseAttack);
+    // Full health, as a heal of the whole maximum: a card's health is never below 0 (every
+    // change clamps it), so the heal leaves the maximum when that is not below 0 and changes
+    // nothing when it is.
+    const int maximum = card.maxHealth;
+    const int previous = card.health;
+    if (maximum >= 0 && previous != maximum) {
+        card.health = maximum;
+        if (kMayTell && m_cardSink)
+            TellHealthChanged(ref, previous, HealthChange{DamageType::Initialized, Skills::none, false, -maximum});
+    }
+    SetAttack<kMayTell>(ref, card.baseAttack);
     card.sickness = card.def->sickness;
 }
 
 // The turn's start: the sickness countdown and the effects lasting to it, then the draw, and
 // once a turn the running cooldowns. The cooldowns count down in the same pass over the field
-// as the sickness (nothing between reads them; the draw's card is in the hand).
+// as the sickness (nothing between reads them; the draw's card is in the hand). Without a sink
+// hearing card changes the countdown and the draw have none of its tests.
 void LeanBattle::StepPlayerDraw() {
+    if (m_cardSink)
+        TurnStartOf<true>();
+    else
+        TurnStartOf<false>();
+}
+
+template <bool kMayTell>
+void LeanBattle::TurnStartOf() {
     if (m_round == kMaxRounds) {
         SetPhase(CombatPhase::NoContest);
         return;
@@ -358,7 +569,7 @@ void LeanBattle::StepPlayerDraw() {
     const RefList& field = m_sides[static_cast<std::size_t>(current)].field;  // no card joins or leaves it here
     for (int i = 0; i < field.count; ++i) {
         const Ref ref = field[i];
-        ReduceSummoningSickness(ref);
+        ReduceSummoningSickness<kMayTell>(ref);
         RemoveStartOfTurnSkills(ref);
         CardState& card = m_cards[ref];
         // Few cards ever start a cooldown: the four flags are read together (the first two
@@ -376,7 +587,7 @@ void LeanBattle::StepPlayerDraw() {
         }
     }
     m_directCard = 0;
-    DrawCard(current);
+    DrawCardOf<kMayTell>(current);
     SetPhase(CombatPhase::WaitingForCard);
 }
 
@@ -385,37 +596,49 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
     const RefList& hand = side.hand;
     if (hand.empty()) return kNoRef;
     const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
-    switch (side.ai) {
-        case AIType::Iterative: return hand[0];
-        case AIType::Random: return hand[randomIndex(hand.count)];
-        default: break;
-    }
-    // The criteria in turn (skill count, health and attack, level, health, attack): the first
-    // with a single best card decides.
-    Ref pick = kNoRef;
-    const auto decides = [&](auto value) {
-        int best = 0;
-        int bestValue = value(m_cards[hand[0]]);
-        bool tie = false;
-        for (int i = 1; i < hand.count; ++i) {
-            const int v = value(m_cards[hand[i]]);
-            if (v > bestValue) {
-                best = i;
-                bestValue = v;
-                tie = false;
-            } else if (v == bestValue) {
-                tie = true;
-            }
+    // The chosen card's place in the hand (kept for the play that follows).
+    const auto place = [&]() -> int {
+        switch (side.ai) {
+            case AIType::Iterative: return 0;
+            case AIType::Random: return randomIndex(hand.count);
+            default: break;
         }
-        pick = hand[best];
-        return !tie;
+        // The criteria in turn (skill count, health and attack, level, health, attack): the first
+        // with a single best card decides. The skill counts are read from the hand's tally: the
+        // highest present decides when one card has it, the first of the hand (its only one).
+        const auto& bySkills = side.handBySkills;
+        int most = static_cast<int>(bySkills.size()) - 1;
+        while (most > 0 && bySkills[static_cast<std::size_t>(most)] == 0) --most;
+        if (bySkills[static_cast<std::size_t>(most)] == 1)
+            for (int i = 0; i < hand.count; ++i)
+                if (m_cards[hand[i]].def->skillCount == most) return i;
+        int pick = 0;
+        const auto decides = [&](auto value) {
+            int best = 0;
+            int bestValue = value(m_cards[hand[0]]);
+            bool tie = false;
+            for (int i = 1; i < hand.count; ++i) {
+                const int v = value(m_cards[hand[i]]);
+                if (v > bestValue) {
+                    best = i;
+                    bestValue = v;
+                    tie = false;
+                } else if (v == bestValue) {
+                    tie = true;
+                }
+            }
+            pick = best;
+            return !tie;
+        };
+        if (decides([](const CardState& c) { return c.health + c.attack; }) ||
+            decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
+            decides([](const CardState& c) { return c.attack; }))
+            return pick;
+        return randomIndex(hand.count);
     };
-    if (decides([](const CardState& c) { return c.def->skillCount; }) ||
-        decides([](const CardState& c) { return c.health + c.attack; }) ||
-        decides([](const CardState& c) { return c.level; }) || decides([](const CardState& c) { return c.health; }) ||
-        decides([](const CardState& c) { return c.attack; }))
-        return pick;
-    return hand[randomIndex(hand.count)];
+    const int at = place();
+    m_chosenAt = at;
+    return hand[at];
 }
 
 void LeanBattle::StepWaitingForCard() {
@@ -431,7 +654,9 @@ void LeanBattle::StepWaitingForCard() {
 bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
-    const int inHand = side.hand.IndexOf(ref);
+    // Mostly the card the AI has just chosen: looked for first where the choice found it.
+    const int chosen = m_chosenAt;
+    const int inHand = chosen < side.hand.count && side.hand[chosen] == ref ? chosen : side.hand.IndexOf(ref);
     if (inHand < 0) return false;
     CardState& card = m_cards[ref];
     // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
@@ -439,6 +664,7 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     const std::uint32_t base = def.baseKey;
     const CardTeam team = def.team;
     side.hand.EraseAt(inHand);
+    --side.handBySkills[static_cast<std::size_t>(def.skillCount)];
     side.field.push_back(ref);
     card.onField = true;
     side.allPlayed.push_back(ref);
@@ -506,39 +732,9 @@ void LeanBattle::FinishPhaseStream() {
     SetPhase(CombatPhase::Combat);
 }
 
-bool LeanBattle::IsBeaten(const SideState& side) const {
-    if (!side.paragon.present || side.paragon.health < 1) return true;
-    return side.deck.empty() && side.hand.empty() && side.field.empty();
-}
-
 void LeanBattle::FinishWith(CombatPhase outcome) {
     SetPhase(outcome);
     if (m_sink) m_sink->OnFinished(*this);
-}
-
-void LeanBattle::StepAfterCombat() {
-    if (CheckOutcome()) return;
-    DamageOverTime();
-    EndTurn();
-}
-
-bool LeanBattle::CheckOutcome() {
-    m_doCoolDowns = false;
-    m_cleanSide = -1;
-    m_sides[0].hasPlayedCard = false;
-    m_sides[1].hasPlayedCard = false;
-    const bool homeBeaten = IsBeaten(m_sides[0]);
-    const bool awayBeaten = IsBeaten(m_sides[1]);
-    if (!homeBeaten && !awayBeaten) return false;
-    FinishWith(homeBeaten && awayBeaten ? CombatPhase::GameTied : homeBeaten ? CombatPhase::AwayTeamWon : CombatPhase::HomeTeamWon);
-    return true;
-}
-
-void LeanBattle::EndTurn() {
-    const PlayerTeam ended = m_turn;
-    m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
-    if (ended == PlayerTeam::AwayTeam) ++m_round;
-    SetPhase(CombatPhase::RoundCleanup);
 }
 
 void LeanBattle::RemoveDeadCards(int sideIndex) {
@@ -546,9 +742,14 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
     const int count = field.count;
     int i = 0;
     while (i < count && m_cards[field[i]].health >= 1) ++i;
-    if (i != count) TakeDeadCards(sideIndex, i);
+    if (i == count) return;
+    if (m_cardSink)
+        TakeDeadCards<true>(sideIndex, i);
+    else
+        TakeDeadCards<false>(sideIndex, i);
 }
 
+template <bool kMayTell>
 void LeanBattle::TakeDeadCards(int sideIndex, int first) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
     const int count = field.count;
@@ -563,9 +764,9 @@ void LeanBattle::TakeDeadCards(int sideIndex, int first) {
             field.items[static_cast<std::size_t>(kept++)] = ref;
             continue;
         }
-        if (m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardLeftField(ref, *this);
         m_cards[ref].onField = false;
-        ResetCard(ref);
+        ResetCardOf<kMayTell>(ref);
     }
     field.count = kept;
 }

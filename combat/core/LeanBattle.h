@@ -237,6 +237,9 @@ struct SideState {
     int uniqueTeamCount = 0;
     std::vector<CardTeam> lastTeamAttackUsed;
     bool hasPlayedCard = false;
+    // The hand's cards by their level's skill count (at most its three slots), kept by the draw
+    // and the play: the AI's first criterion read without a walk of the hand.
+    std::array<std::uint8_t, 4> handBySkills{};
     const int* UniqueCount(CardTeam t) const {
         for (int i = 0; i < uniqueTeamCount; ++i)
             if (uniqueTeam[static_cast<std::size_t>(i)].first == t) return &uniqueTeam[static_cast<std::size_t>(i)].second;
@@ -316,6 +319,32 @@ public:
     void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                std::optional<PlayerTeam> startingTeam = std::nullopt, IBattleSink* sink = nullptr);
     CombatPhase RunToOutcome();
+    // The frames a presentation that steps the battle one phase step a frame would run while
+    // the battle plays to its outcome here, and its timers. Each frame steps the phase timer by
+    // `seconds` plus the largest of 0 and the two timers (the first of equals); a frame whose
+    // step does not follow the last one's within the turn (the landing, the streams, the turn's
+    // end, and the clean-up and draw after a hand-over follow it) adds the same to the time so
+    // far. A played card lands once the phase timer is at or below 0; a card dying of the turn's
+    // end effects sets the phase timer to `deathDuration` and holds the hand-over until a later
+    // frame finds it below 0, the hand-over then taking a frame of its own. The run stops at the
+    // outcome or before a frame past `maxFrames`, a wait it stops in left in `wait` (and taken up
+    // from there by the next run). The phase streams tell `streamSink`, the steps between them
+    // nobody.
+    struct FrameTally {
+        enum class Wait : std::uint8_t { None, Death, HandOver };  // where the turn's end stands
+        float seconds = 0.0f;
+        float secondsUntilAction = 0.0f;  // no frame of the run sets it
+        float deathDuration = 0.0f;
+        float phaseTimer = 0.0f;
+        float secondsSoFar = 0.0f;
+        int frames = 0;  // so far, the first included
+        int maxFrames = 0;
+        Wait wait = Wait::None;
+        bool turnEnded = false;  // a turn's end was reached (the outcome checked)
+        bool handedOver = false;  // a turn was handed over
+        IBattleSink* streamSink = nullptr;
+    };
+    CombatPhase RunToOutcome(FrameTally& frames);
     // The sink told from now on (Start's until then); none: nobody is told.
     void SetSink(IBattleSink* sink) {
         if (sink == m_sink) return;  // attached again as it is: not asked again
@@ -355,9 +384,25 @@ public:
     bool NextPhaseEvent();                       // fills event(); false once the phase has no more
     void CountEvent();                           // tells the sink of event() and counts it
     void FinishPhaseStream();                    // the phase's end checks; the next phase
-    bool CheckOutcome();                         // after the combat: true when the battle is decided
+    // After the combat: true when the battle is decided. Inline: a shell asks it at every turn's end.
+    bool CheckOutcome() {
+        m_doCoolDowns = false;
+        m_cleanSide = -1;
+        m_sides[0].hasPlayedCard = false;
+        m_sides[1].hasPlayedCard = false;
+        const bool homeBeaten = IsBeaten(m_sides[0]);
+        const bool awayBeaten = IsBeaten(m_sides[1]);
+        if (!homeBeaten && !awayBeaten) return false;
+        FinishWith(homeBeaten && awayBeaten ? CombatPhase::GameTied : homeBeaten ? CombatPhase::AwayTeamWon : CombatPhase::HomeTeamWon);
+        return true;
+    }
     bool DamageOverTime();                       // the turn's end effects; true when a card died of them
-    void EndTurn();                              // the other side's turn; RoundCleanup
+    void EndTurn() {                             // the other side's turn; RoundCleanup
+        const PlayerTeam ended = m_turn;
+        m_turn = ended == PlayerTeam::HomeTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
+        if (ended == PlayerTeam::AwayTeam) ++m_round;
+        SetPhase(CombatPhase::RoundCleanup);
+    }
     void StepRoundCleanup();                     // the dead cards leave; PlayerDraw
 
     // The team skills a hand card of the side would fire if it were played now (the preview a
@@ -397,11 +442,21 @@ private:
 
     // --- phases (LeanBattle.cpp) ---
     void SetPhase(CombatPhase phase);
+    template <class Frames>
+    CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
     void StepWaitingForCard();
-    void StepAfterCombat();
     void FinishWith(CombatPhase outcome);
-    bool IsBeaten(const SideState& side) const;
+    bool IsBeaten(const SideState& side) const {
+        if (!side.paragon.present || side.paragon.health < 1) return true;
+        return side.deck.empty() && side.hand.empty() && side.field.empty();
+    }
     void DrawCard(int sideIndex);
+    // StepPlayerDraw's and DrawCard's bodies; kMayTell false: no sink hears card changes (the
+    // card sink's tests left out).
+    template <bool kMayTell>
+    void TurnStartOf();
+    template <bool kMayTell>
+    void DrawCardOf(int sideIndex);
     // A draw from [lo, hi) (lo when the range is empty), inline when the randomizer is the
     // system generator itself.
     int Range(int lo, int hi) {
@@ -410,6 +465,9 @@ private:
     }
     void Shuffle(RefList& deck, int times = 1);
     void ResetCard(Ref card);    // RestoreCard, and every effect and mark off the card
+    template <bool kMayTell>
+    void ResetCardOf(Ref card);  // ResetCard's body; kMayTell false: no sink hears card changes
+    template <bool kMayTell = true>
     void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
 
@@ -425,6 +483,9 @@ private:
     [[gnu::always_inline]] inline bool NextSlotEvent(Ref card, unsigned casting, bool resume);
     template <Walk kWalk>
     bool WalkPhase();                  // NextPhaseEvent; running through: false once every event has run
+    // What every stream's start sets (the fields, the team cursor, whether the team stream runs);
+    // a walk running through reads nothing else of the cursor, as it starts from the first lane.
+    void StartPhaseStream();
     // --- phase walks and the team-skill stream ---
     // An event the walk has just made, run where it is made (running through): the checks its
     // making already answered are not made again. A cast's run is inlined into the slot walk.
@@ -449,6 +510,8 @@ private:
         if ((m_heardEvents >> static_cast<unsigned>(m_event.action) & 1u) != 0) m_sink->OnEvent(m_event, *this);
     }
     // The next event of the paragon's team skills (inlined into the walk, as the slot walk).
+    // Running through, each event is run where it is made and the answer is false at the end.
+    template <Walk kWalk>
     [[gnu::always_inline]] inline bool NextTeamEvent();
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
@@ -502,6 +565,10 @@ private:
     [[gnu::noinline]] bool HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
     [[gnu::noinline]] bool ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::noinline]] bool ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref rival);  // its event
+    [[gnu::noinline]] bool LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);
+    [[gnu::always_inline]] inline bool LeadershipFits(const SlotSkill& skill, int index) const;
     [[gnu::noinline]] bool OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor);  // the rest
     static constexpr std::uint64_t kPlainCastSkills =
         1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
@@ -520,7 +587,11 @@ private:
         1ull << static_cast<int>(Skills::RandomPoison) | 1ull << static_cast<int>(Skills::RandomBurn);
     // One of kPlainCastSkills: announced, its cast made in the skill's class, its event on the
     // definition's targets with the skill's modifier kind (a Bulletproof caster is not yet one).
+    // With no sink hearing card changes and room for the cast it makes no call but the targets'
+    // walk, its last step; else it takes the routine that makes those calls first.
     bool PlainCast(const SlotSkill& skill, Ref caster, int slot);
+    [[gnu::noinline]] bool PlainCastCalling(const SlotSkill& skill, Ref caster, int slot);  // announced, room made
+    [[gnu::always_inline]] inline bool PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot);  // both's end
     void CastEpilogue(const SlotSkill& skill) {  // the stealth countdown after an offensive cast
         if (skill.offensive) ReduceOpposingStealth();
     }
@@ -538,8 +609,12 @@ private:
 
     // --- casts and targets (LeanCasts.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
+        if (m_castCount == m_castRoom) GrowCasts();
+        return NewCastInRoom(skill, caster, cls);
+    }
+    // The same where the caller has made sure of the room (m_castCount below m_castRoom): no call.
+    int NewCastInRoom(const SlotSkill& skill, Ref caster, CastClass cls) {
         const int index = m_castCount;
-        if (index == m_castRoom) GrowCasts();
         m_castCount = index + 1;
         Cast& cast = m_casts[static_cast<std::size_t>(index)];  // room of an earlier battle: every field set
         const SkillEntry& definition = skill.definition ? *skill.definition : Skill(skill.id);
@@ -564,16 +639,17 @@ private:
     }
     // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
     // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
-    void TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
+    // Whether the event has a target then (each walk answers it, so the walk is the last step).
+    bool TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (!cast.entry) return;
+        if (!cast.entry) return e.targetCount > 0;
         const SkillEntry& def = *cast.entry;
-        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return e.targetCount > 0;
         switch (def.target) {
             case SkillTarget::self:
             case SkillTarget::passiveSelf:
                 if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-                return;
+                return e.targetCount > 0;
             case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
             case SkillTarget::directOpponent: return DirectOpponentTarget(e);
             case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
@@ -581,22 +657,21 @@ private:
             case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
             case SkillTarget::allyAll: return AllyAllTargets(cast, e);
             case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
-            default: return;
+            default: return e.targetCount > 0;
         }
     }
     // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
-    // dispatch jumps to the one it needs) ---
-    [[gnu::noinline]] void PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
-    [[gnu::noinline]] void DirectOpponentTarget(EventRecord& event);
-    [[gnu::noinline]] void CloseOpponentTargets(EventRecord& event);
-    [[gnu::noinline]] void OpponentAllTargets(EventRecord& event);
-    [[gnu::noinline]] void AllyAllTargets(const Cast& cast, EventRecord& event);
-    [[gnu::noinline]] void CloseTeamTargets(const Cast& cast, EventRecord& event);
+    // dispatch jumps to the one it needs); each answers whether the event has a target ---
+    [[gnu::noinline]] bool PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
+    [[gnu::noinline]] bool DirectOpponentTarget(EventRecord& event);
+    [[gnu::noinline]] bool CloseOpponentTargets(EventRecord& event);
+    [[gnu::noinline]] bool OpponentAllTargets(EventRecord& event);
+    [[gnu::noinline]] bool AllyAllTargets(const Cast& cast, EventRecord& event);
+    [[gnu::noinline]] bool CloseTeamTargets(const Cast& cast, EventRecord& event);
     // The cast was made by NewCast of the same skill and caster: its event on its definition's targets.
     bool CastOnTargets(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster, bool isParagon) {
         SkillEvent(skill, slot, cast, kind, caster);
-        TargetsOf(cast, isParagon, m_event);
-        return m_event.targetCount > 0;
+        return TargetsOf(cast, isParagon, m_event);
     }
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
         EventRecord& e = m_event;
@@ -631,12 +706,20 @@ private:
     // --- skill landings and casts: PerformSkillAction's loop of each landing, out of line (it jumps
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
-    [[gnu::noinline]] void LandLasting();  // a lasting cast without a rule of its own
-    template <bool kMayTell>
-    void LandLastingOf();  // LandLasting's loop; kMayTell false: no sink hears card changes
-    [[gnu::noinline]] void LandHeal();     // an instant heal of nothing or more
-    template <bool kMayTell>
-    void LandHealOf();  // LandHeal's loop, as LandLastingOf
+    // A lasting cast without a rule of its own: the loop chosen (inline into PerformSkillAction,
+    // which then jumps to the loop); the modifiers' room grown first out of line when short.
+    [[gnu::always_inline]] inline void LandLasting();
+    [[gnu::noinline]] void LandLastingGrown();
+    // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
+    // every target takes, or any (each target's asked).
+    // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
+    // whose list is full goes on from there in the loop for any entry (`first`: where it starts).
+    static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandLastingOf(int first);
+    [[gnu::always_inline]] inline void LandHeal();  // an instant heal of nothing or more: the loop chosen
+    template <bool kMayTell, int kEntry>
+    [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
     [[gnu::noinline]] void LandDamage();   // instant damage through the shield
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
@@ -690,10 +773,12 @@ private:
 
     // --- cards (LeanCards.cpp) ---
     // Inline: the rules make these at nearly every step.
+    // kRoomMade: the caller has made room for the entry (m_modifierCount below m_modifierRoom).
+    template <bool kRoomMade = false>
     void AddModifier(int cast, Kind kind, Ref card, double flat, bool inGroup = true) {
         if (!inGroup || card >= kMaxCards) return;  // an entry outside the group changes no strength
         const int index = m_modifierCount;
-        if (index == m_modifierRoom) GrowModifiers();
+        if (!kRoomMade && index == m_modifierRoom) GrowModifiers();
         m_modifierCount = index + 1;
         // The newest entry first on its cast's list: the flats are whole numbers, so taking a cast
         // off leaves the same sums in any order.
@@ -797,13 +882,15 @@ private:
         PlaceLastingEffect(ref, castIndex, cast.lasting, cast.flags, cast.intensity);
     }
     // The same with the cast's numbers given (read once for all the targets of a skill event).
-    template <bool kMayTell = true>
+    // kRoomMade: room was made for the shield's entry and on the card's list (no call here).
+    template <bool kMayTell = true, bool kRoomMade = false>
     void PlaceLastingEffect(Ref ref, int castIndex, std::uint8_t lasting, std::uint32_t flags, int intensity) {
         CardState& card = m_cards[ref];
         if (lasting & LastingBit::Shield) {
-            AddModifier(castIndex, Kind::forceField, ref, intensity);
+            AddModifier<kRoomMade>(castIndex, Kind::forceField, ref, intensity);
             if (kMayTell) StatusIcon(ref, castIndex);
         }
+        if (kRoomMade && card.effects.size() == card.effects.capacity()) __builtin_unreachable();
         card.effects.push_back(castIndex);
         card.effectFlags |= flags;
         RecomputeAttack<kMayTell>(ref);
@@ -840,11 +927,12 @@ private:
     bool HasDebuff(Ref card) const { return Carries(card, EffectFlag::Debuff); }
     bool HasBuffs(Ref card) const { return Carries(card, EffectFlag::Buff | EffectFlag::Rage); }
     bool HasCastableSkill(Ref card) const { return m_cards[card].def->castable; }
+    template <bool kMayTell = true>  // false: as SetAttack's
     void ReduceSummoningSickness(Ref card) {
-        if (m_cards[card].sickness == 0 && !m_cardSink) return;  // nothing to count down, nobody to tell
+        if (m_cards[card].sickness == 0 && !(kMayTell && m_cardSink)) return;  // nothing to count down, nobody to tell
         if (Strength(Kind::icebeam, card) > 0) return;
         m_cards[card].sickness = std::max(m_cards[card].sickness - 1, 0);
-        if (m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
+        if (kMayTell && m_cardSink) m_cardSink->OnCardSicknessChanged(card, *this);
     }
     void RemoveStartOfTurnSkills(Ref card) {
         // Nothing to take off, however many marks are due.
@@ -856,12 +944,19 @@ private:
     void CollectTurnEndRemovals(Ref card, bool endOfTurn, int marks);  // for a sink hearing card changes
     // The dead leave the side's field from its first dead card on; out of line, so that the
     // clean-up's scan of a field with no dead card keeps no registers of its own.
+    // kMayTell false: no sink hears card changes (none of its tests).
+    template <bool kMayTell>
     [[gnu::noinline]] void TakeDeadCards(int sideIndex, int first);
     void TellTurnEndRemovals(Ref card);
     // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in
     // LeanCards.cpp, used only there): one frame for the walk, not one per card.
+    template <bool kMayTell>
     [[gnu::always_inline]] inline void TakeTurnEndSkills(Ref card);
+    template <bool kMayTell>
     [[gnu::always_inline]] inline void RemoveEndOfTurnEffects(Ref card);  // it carries effects that may go
+    // DamageOverTime's walk; kMayTell false: no sink hears card changes (its tests left out).
+    template <bool kMayTell>
+    bool TurnEndWalk();
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {
@@ -953,6 +1048,7 @@ private:
     // The side whose field the turn end's walk found without a dead card (its clean-up need not
     // look again: nothing between deals damage), -1 for none.
     int m_cleanSide = -1;
+    int m_chosenAt = 0;  // the hand place of ChooseCard's last card (PlayCard looks there first)
     // --- phase walks and the team-skill stream ---
     std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
     // --- set-up, attacks and the randomizer ---

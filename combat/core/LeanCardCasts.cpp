@@ -16,6 +16,19 @@ void LeanBattle::ReduceOpposingStealth() {
 }
 
 bool LeanBattle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
+    if (m_cardSink || m_castCount == m_castRoom) return PlainCastCalling(skill, caster, slot);
+    return PlainCastInRoom(skill, caster, slot);
+}
+
+// A sink to tell of the announcement, or the casts' room to grow: both made before the cast,
+// in a frame of their own.
+bool LeanBattle::PlainCastCalling(const SlotSkill& skill, Ref caster, int slot) {
+    Announce(caster, skill);
+    if (m_castCount == m_castRoom) GrowCasts();
+    return PlainCastInRoom(skill, caster, slot);
+}
+
+inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot) {
     CastClass cls = CastClass::Special;
     Kind kind = Kind::bulletProof;
     switch (skill.id) {
@@ -38,8 +51,11 @@ bool LeanBattle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
         case Skills::Burn: kind = Kind::scorch; break;
         default: break;  // Bulletproof
     }
-    Announce(caster, skill);
-    return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, false);
+    // The event first: its kind is then written and need not be kept while the cast is made.
+    const int cast = m_castCount;
+    SkillEvent(skill, slot, cast, kind, caster);
+    NewCastInRoom(skill, caster, cls);
+    return TargetsOf(cast, false, m_event);
 }
 
 // The skill branch: a jump to the routine of the skill's group. The most frequent skills of the
@@ -55,27 +71,37 @@ bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCu
 }
 
 // Up to two events, one per fitting neighbour of the lane the cast began at; the second
-// neighbour is looked at once the first one's event has been resolved.
+// neighbour is looked at once the first one's event has been resolved. The first step (the
+// announcement, the cast) has a routine of its own; the later ones make no call but the
+// targets' walk, their last step.
 bool LeanBattle::LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     const int step = cursor.step++;
-    const auto neighbourFits = [&](int index) {
-        const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-        if (index < 0 || index >= row.count) return false;
-        const Ref card = row[index];
-        if (HasEffect(card, Skills::Leadership)) return false;
-        return !skill.hasTeam || m_cards[card].def->team == skill.team;
-    };
-    if (step == 0) {
-        Announce(caster, skill);
-        cursor.lane = m_directCard;
-        cursor.cast = NewCast(skill, caster, CastClass::Attack);
-        if (neighbourFits(cursor.lane - 1) && CastOnTargets(skill, slot, cursor.cast, Kind::damage, caster, false)) return true;
-    }
-    if (step <= 1) {
-        cursor.step = 2;
-        if (neighbourFits(cursor.lane + 1) && CastOnTargets(skill, slot, cursor.cast, Kind::damage, caster, false)) return true;
-    }
+    if (step == 0) return LeadershipFirstNeighbour(skill, caster, slot, cursor);
+    if (step == 1) return LeadershipSecondNeighbour(skill, caster, slot, cursor);
     return false;
+}
+
+bool LeanBattle::LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    Announce(caster, skill);
+    cursor.lane = m_directCard;
+    cursor.cast = NewCast(skill, caster, CastClass::Attack);
+    if (LeadershipFits(skill, cursor.lane - 1) && CastOnTargets(skill, slot, cursor.cast, Kind::damage, caster, false)) return true;
+    return LeadershipSecondNeighbour(skill, caster, slot, cursor);
+}
+
+inline bool LeanBattle::LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+    cursor.step = 2;
+    if (!LeadershipFits(skill, cursor.lane + 1)) return false;
+    return CastOnTargets(skill, slot, cursor.cast, Kind::damage, caster, false);
+}
+
+// The own card at the index exists, carries no leadership, and is of the skill's team if it has one.
+inline bool LeanBattle::LeadershipFits(const SlotSkill& skill, int index) const {
+    const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
+    if (index < 0 || index >= row.count) return false;
+    const Ref card = row[index];
+    if (HasEffect(card, Skills::Leadership)) return false;
+    return !skill.hasTeam || m_cards[card].def->team == skill.team;
 }
 
 // One event on a damaged own card (the cast made only once one is found).
@@ -106,24 +132,28 @@ bool LeanBattle::CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastC
 }
 
 // A self buff up to the rival's attack when the card in the opposing lane is alive and stronger;
-// else the card has challenged once it has no sickness.
+// else the card has challenged once it has no sickness. The buff's event (its announcement and
+// cast, seldom made) in a routine of its own, so the test alone takes no frame.
 bool LeanBattle::ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     ++cursor.step;
     CardState& self = m_cards[caster];
     const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int index = self.directCardNumber;
     const Ref rival = index >= 0 && index < row.count ? row[index] : kNoRef;
-    if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack) {
-        Announce(caster, skill);
-        const int cast = NewCast(skill, caster, CastClass::Attack);
-        int attackToAdd = m_cards[rival].attack - self.baseAttack;
-        if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
-        m_casts[static_cast<std::size_t>(cast)].intensity = attackToAdd;
-        SelfBuffEvent(skill, slot, cast, caster, attackToAdd);
-        return true;
-    }
+    if (rival != kNoRef && m_cards[rival].health >= 1 && m_cards[rival].attack > self.attack)
+        return ChallengeBuff(skill, caster, slot, rival);
     if (self.sickness < 1) self.hasChallenged = true;
     return false;
+}
+
+bool LeanBattle::ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref rival) {
+    Announce(caster, skill);
+    const int cast = NewCast(skill, caster, CastClass::Attack);
+    int attackToAdd = m_cards[rival].attack - m_cards[caster].baseAttack;
+    if (skill.intensity < attackToAdd) attackToAdd = skill.intensity;
+    m_casts[static_cast<std::size_t>(cast)].intensity = attackToAdd;
+    SelfBuffEvent(skill, slot, cast, caster, attackToAdd);
+    return true;
 }
 
 bool LeanBattle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {

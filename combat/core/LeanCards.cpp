@@ -453,17 +453,19 @@ bool GoesAtTurnEnd(const Cast& c, bool endOfTurn, int marks) {
 }
 }  // namespace
 
-void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills(ref); }
-
+template <bool kMayTell>
 inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     if (Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
-        RemoveEndOfTurnEffects(ref);
+        RemoveEndOfTurnEffects<kMayTell>(ref);
         return;
     }
-    RecomputeAttack(ref);  // nothing to take off
-    RecomputeSilence(ref);
+    RecomputeAttack<kMayTell>(ref);  // nothing to take off
+    RecomputeSilence<kMayTell>(ref);
 }
 
+void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills<true>(ref); }
+
+template <bool kMayTell>
 inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
     const bool endOfTurn = Carries(ref, EffectFlag::EndOfTurn);
@@ -471,7 +473,7 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
     if (Carries(ref, EffectFlag::RequireReapply))
         for (auto mark : card.reapply) marks += mark == 0;
     if (endOfTurn || marks > 0) {
-        if (m_cardSink) CollectTurnEndRemovals(ref, endOfTurn, marks);
+        if (kMayTell && m_cardSink) CollectTurnEndRemovals(ref, endOfTurn, marks);
         auto& effects = card.effects;
         int* const begin = effects.data();
         int* const end = begin + effects.size();
@@ -488,20 +490,29 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
                 flags |= c.flags;
             }
         };
-        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so.
-        if (marks == 0)
-            walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
-        else
-            walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
-        if (kept != end) {
-            // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
-            for (const int* at = end; at != kept; --at) effects.pop_back();
-            card.effectFlags = flags;
+        // Mostly no mark is due: the effects lasting to the turn's end alone go, tested so; and
+        // mostly the card carries one effect, which goes (no bits left) or stays with its bits.
+        if (marks == 0 && end - begin == 1) {
+            if (m_casts[static_cast<std::size_t>(*begin)].duration == SkillDuration::EndOfTurn) {
+                RemoveCast(*begin);
+                effects.pop_back();
+                card.effectFlags = 0;
+            }
+        } else {
+            if (marks == 0)
+                walk([](const Cast& c) { return c.duration == SkillDuration::EndOfTurn; });
+            else
+                walk([endOfTurn, marks](const Cast& c) { return GoesAtTurnEnd(c, endOfTurn, marks); });
+            if (kept != end) {
+                // The tail goes by steps back of the list's end (no size arithmetic, no growth path).
+                for (const int* at = end; at != kept; --at) effects.pop_back();
+                card.effectFlags = flags;
+            }
         }
-        if (m_cardSink) TellTurnEndRemovals(ref);
+        if (kMayTell && m_cardSink) TellTurnEndRemovals(ref);
     }
-    RecomputeAttack(ref);
-    RecomputeSilence(ref);
+    RecomputeAttack<kMayTell>(ref);
+    RecomputeSilence<kMayTell>(ref);
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
@@ -537,8 +548,11 @@ bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
 
 // The turn end's walk over the side's field: damage over time, then what leaves each living
 // card. Here, next to the rules it runs, they join the walk inline: one frame per turn, not one
-// per card.
-bool LeanBattle::DamageOverTime() {
+// per card. Without a sink hearing card changes the walk has none of its tests.
+bool LeanBattle::DamageOverTime() { return m_cardSink ? TurnEndWalk<true>() : TurnEndWalk<false>(); }
+
+template <bool kMayTell>
+bool LeanBattle::TurnEndWalk() {
     bool anyDied = false;
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
@@ -548,7 +562,7 @@ bool LeanBattle::DamageOverTime() {
         CardState& state = m_cards[card];
         if (TakeDamageOverTime(card)) anyDied = true;
         if (state.health > 0) {
-            TakeTurnEndSkills(card);
+            TakeTurnEndSkills<kMayTell>(card);
             // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
             // a renewed mark (1) changes, and a card without one is passed by.
             if (state.marksRenewed) {

@@ -5,6 +5,7 @@
 // CombatInstance's picks).
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/core/LeanBattle.h"
 #include "core/math/IRandomizer.h"
@@ -19,39 +20,51 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 }
 
 
-void LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
-    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return;
+bool LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
+    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return e.targetCount > 0;
     if (const Ref pick = RandomFieldCard(sideIndex, cast.team); pick != kNoRef) e.AddTarget(pick);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::DirectOpponentTarget(EventRecord& e) {
+bool LeanBattle::DirectOpponentTarget(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
     if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::CloseOpponentTargets(EventRecord& e) {
+bool LeanBattle::CloseOpponentTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
     for (int index : {lane, lane - 1, lane + 1})
         if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::OpponentAllTargets(EventRecord& e) {
+bool LeanBattle::OpponentAllTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     for (int i = 0; i < other.count; ++i)
         if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
+bool LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
+    if (team == CardTeam::None && e.targetCount == 0) {
+        // Every own card, in field order: the whole row copied at once (what lies past its count
+        // is never read).
+        static_assert(sizeof(e.targets) == sizeof(own.items), "a row fills an event's targets");
+        std::memcpy(e.targets.data(), own.items.data(), sizeof(e.targets));
+        e.targetCount = static_cast<std::uint8_t>(own.count);
+        return own.count > 0;
+    }
     if (team == CardTeam::None) {
         // Every own card, in field order: one copy into the room the event has left.
         const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
         std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
         e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
-        return;
+        return e.targetCount > 0;
     }
     if (e.targetCount + own.count <= kMaxTargets) {
         // Room for the whole field: each card written at the end and counted when of the team.
@@ -62,13 +75,14 @@ void LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
             n += m_cards[card].def->team == team ? 1 : 0;
         }
         e.targetCount = static_cast<std::uint8_t>(n);
-        return;
+        return n > 0;
     }
     for (int i = 0; i < own.count; ++i)
         if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
+    return e.targetCount > 0;
 }
 
-void LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
+bool LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
     const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
@@ -77,6 +91,7 @@ void LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
     };
     if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
     if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
+    return e.targetCount > 0;
 }
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
@@ -101,7 +116,8 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 }
 
 // A skill event lands on all its targets by its cast's landing: a jump to the landing's loop,
-// each loop a routine of its own with the frame it needs.
+// each loop a routine of its own with the frame it needs (the lasting and heal loops' choice
+// made here).
 void LeanBattle::PerformSkillAction() {
     const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
     if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) return LandLasting();
@@ -115,55 +131,73 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 
 // A lasting cast without a rule that changes it: what lands is the same for every target
 // (nothing on the way changes the cast or the event), so it is read once.
-// The loop made twice from one source: with a sink hearing card changes, and without (the
-// skipped battle's), where none of the sink's tests is made per target.
-void LeanBattle::LandLasting() {
-    if (m_cardSink)
-        LandLastingOf<true>();
-    else
-        LandLastingOf<false>();
+// The loop made from one source with a sink hearing card changes, and without (the skipped
+// battle's), where none of the sink's tests is made per target; without, once for each
+// entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
+// of that per target and keeps fewer of the event's numbers live. Those loops make no call
+// (room for one entry a target made first; a target needing a call goes on in the other).
+inline void LeanBattle::LandLasting() {
+    if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
+    if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
+    if (m_casts[static_cast<std::size_t>(m_event.cast)].lasting & LastingBit::Shield) return LandLastingOf<false, kShieldEntry>(0);
+    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>(0);
+    return LandLastingOf<false, kNoEntry>(0);
 }
 
-template <bool kMayTell>
-inline void LeanBattle::LandLastingOf() {
+void LeanBattle::LandLastingGrown() {
+    GrowModifiers();
+    LandLasting();
+}
+
+template <bool kMayTell, int kEntry>
+void LeanBattle::LandLastingOf(int first) {
+    constexpr bool kCalls = kEntry == kAnyEntry;  // the loop for any entry, which may call out
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    const bool entry = MakesEntry(c, e.modifierKind);
+    const bool entry = kCalls ? MakesEntry(c, e.modifierKind) : kEntry == kReadKindEntry;
     const Kind kind = e.modifierKind;
     const int amount = c.intensity;
     const double intensity = amount;
     const std::uint16_t carried = c.ruleCarried;
-    const std::uint8_t lasting = c.lasting;
+    // The shield's bit as the loop was chosen for (a constant there).
+    const std::uint8_t lasting =
+        kCalls ? c.lasting
+               : static_cast<std::uint8_t>(kEntry == kShieldEntry ? c.lasting | LastingBit::Shield : c.lasting & ~LastingBit::Shield);
     const std::uint32_t flags = c.flags;
     const int count = e.targetCount;
-    for (int i = 0; i < count; ++i) {
+    for (int i = first; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (!OnField(card)) continue;
-        if (entry) AddModifier(cast, kind, card, intensity);
+        if (!kCalls && ((carried && Carries(card, carried)) || m_cards[card].effects.size() == m_cards[card].effects.capacity()))
+            return LandLastingOf<false, kAnyEntry>(i);
+        if (entry) AddModifier<!kCalls>(cast, kind, card, intensity);
         // Without a sink, a cast arrives on any living card (nothing to tell).
         if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
         // A rule acting only on a card carrying its kind does nothing on another (but for a sink's icons).
-        if (carried && ((kMayTell && m_cardSink) || Carries(card, carried))) LastingRule(card, cast);
-        PlaceLastingEffect<kMayTell>(card, cast, lasting, flags, amount);
+        if (kCalls && carried && ((kMayTell && m_cardSink) || Carries(card, carried))) LastingRule(card, cast);
+        PlaceLastingEffect<kMayTell, !kCalls>(card, cast, lasting, flags, amount);
     }
 }
 
 // A heal (of nothing or more): likewise. A card at full health takes none of it (the heal
 // changes nothing there) and is recounted as every other.
-void LeanBattle::LandHeal() {
-    if (m_cardSink)
-        LandHealOf<true>();
-    else
-        LandHealOf<false>();
+// Each loop a routine of its own: the unheard one's frame is its own (the heard one's calls
+// keep more registers).
+// Unheard, a heal whose targets take no modifier entry (a heal's kind is no read kind) has a
+// loop that makes no call at all.
+inline void LeanBattle::LandHeal() {
+    if (m_cardSink) return LandHealOf<true, kAnyEntry>();
+    if (MakesEntry(m_casts[static_cast<std::size_t>(m_event.cast)], m_event.modifierKind)) return LandHealOf<false, kAnyEntry>();
+    return LandHealOf<false, kNoEntry>();
 }
 
-template <bool kMayTell>
-inline void LeanBattle::LandHealOf() {
+template <bool kMayTell, int kEntry>
+void LeanBattle::LandHealOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
-    const bool entry = MakesEntry(c, e.modifierKind);
+    const bool entry = kEntry != kNoEntry && MakesEntry(c, e.modifierKind);
     const Kind kind = e.modifierKind;
     const int amount = c.intensity;
     const double intensity = amount;
@@ -175,7 +209,8 @@ inline void LeanBattle::LandHealOf() {
         if (!OnField(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
         if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
-        if (m_cards[card].health != m_cards[card].maxHealth) HealLanding<kMayTell>(card, cast, amount, type, skill);
+        // A heal of nothing or more is the health change alone (no damage through the shield).
+        if (m_cards[card].health != m_cards[card].maxHealth) ApplyDamage<kMayTell>(card, -amount, type, skill);
         RecomputeAttack<kMayTell>(card);
     }
 }

@@ -105,14 +105,14 @@ void LeanBattle::RunMadeTeamEvent() {
 // A card's cast event the walk has just made (a skill or a self buff) of the slot's skill, run
 // where it is made: no attack, so no follow-ups. Its caster and targets are cards on the fields
 // (no card leaves a field while a phase runs), so its validation asks only their health, and
-// only for a skill whose dead targets are chosen again (read from the slot's own entry).
+// only for a skill whose dead targets are chosen again (the card level's slot keeps it).
 template <LeanBattle::Walk kWalk>
 void LeanBattle::RunMadeCast(const SlotSkill& skill) {
     ++m_eventsRun;
     TellEvent();
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) {
-        if ((skill.definition ? skill.definition : &Skill(skill.id))->retargets) ValidateSkillTargets<true>();
+        if (skill.retargets) ValidateSkillTargets<true>();
         PerformSkillAction();
     } else {
         PerformSelfBuff();
@@ -149,23 +149,31 @@ bool LeanBattle::PerformFollowUp() {
 
 void LeanBattle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
-    // The fields each stage reads before writing (the team cursor's skills and index are set
-    // before they are read).
-    c.teamStream = false;
+    // The fields each stage reads before writing, stepping (the team cursor's skills and index
+    // are set before they are read).
     c.lane = 0;
     c.stage = PhaseCursor::Stage::Start;
     c.slot = 0;
     c.inCast = false;
     c.cast = CastCursor{};
     c.attacks = c.attack = 0;
+    StartPhaseStream();
+}
+
+void LeanBattle::StartPhaseStream() {
+    PhaseCursor& c = m_cursor;
+    const int sideIndex = Current();
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    c.own = &side.field;
+    // The opposing field is read by the combat lanes' attacks, the team stream only before combat.
+    if (m_phase != CombatPhase::BeforeCombat) {
+        c.other = &m_sides[static_cast<std::size_t>(1 - sideIndex)].field;
+        return;
+    }
+    c.teamStream = false;
     c.team.stage = TeamCursor::Stage::Start;
     c.team.ownRan = false;
     c.team.index = 0;
-    c.own = &m_sides[static_cast<std::size_t>(Current())].field;
-    c.other = &m_sides[static_cast<std::size_t>(Opposing())].field;
-    if (m_phase != CombatPhase::BeforeCombat) return;
-    const int sideIndex = Current();
-    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (!c.own->empty()) {
         const CardState& last = m_cards[c.own->back()];
         const CardTeam T = last.def->team;
@@ -208,9 +216,12 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
             ++slot;
         }
     }
-    for (unsigned left = casting >> slot; left != 0; left = casting >> slot) {
-        slot += std::countr_zero(left);
-        const SlotSkill& skill = def.slots[static_cast<std::size_t>(slot)];
+    // The slots left to visit as bits, the lowest taken off after each visit; each slot's skill
+    // found from the first slot's place (one address per visit).
+    const SlotSkill* const slots = def.slots.data();
+    for (unsigned left = casting >> slot << slot; left != 0; left &= left - 1) {
+        slot = std::countr_zero(left);
+        const SlotSkill& skill = slots[slot];
         CastPrologue(skill, card, slot);
         c.cast = CastCursor{};
         if (CastStep(skill, card, slot, c.cast)) {
@@ -222,7 +233,8 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
                 for (;;) {
                     RunMadeCast<kWalk>(skill);
                     if (c.cast.step > 0 && skill.id != Skills::Leadership) {
-                        ++c.cast.step;  // the branch's one event has run
+                        // The branch's one event has run (its step count is not read again: a
+                        // walk running through starts the next slot's cast afresh).
                         CastAfterEvent(skill, card, slot);
                         break;
                     }
@@ -231,7 +243,6 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
             }
         }
         CastEpilogue(skill);
-        ++slot;
     }
     return false;
 }
@@ -242,8 +253,41 @@ bool LeanBattle::NextPhaseEvent() { return WalkPhase<Walk::Step>(); }
 
 // Every event of the phase, each run where the walk makes it, then the phase's end.
 void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
+    if (!listener && m_phase == CombatPhase::Combat && !m_tables.combatCasts &&
+        (m_heardEvents & (IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack))) == 0) {
+        // The combat phase with no card of the battle casting in it, nobody told of its attacks
+        // and nobody reading their records: lane by lane, each attack made and run in place, as
+        // the walk would make and run it (the same draws, checks and calls), without its record
+        // or the cursor.
+        const int opposing = Opposing();
+        const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
+        const SideState& otherSide = m_sides[static_cast<std::size_t>(opposing)];
+        for (int lane = 0; lane < own.count; ++lane) {
+            const Ref attacker = own[lane];
+            for (int left = CanCardAttack(attacker); left > 0; --left) {
+                const Ref defender = lane < otherSide.field.count ? otherSide.field[lane] : kNoRef;
+                ++m_eventsRun;
+                ++m_attacksRun;
+                m_followUpCount = m_followUpNext = 0;
+                if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
+                    if (m_tables.attackAnimKnown) Range(1, m_tables.attackVariants);
+                    m_directCard = lane;
+                    AttackCard(attacker, defender);
+                    while (m_followUpNext < m_followUpCount) PerformFollowUp();
+                } else {
+                    // On the paragon; its attacker fallen: cancelled.
+                    if (m_tables.paragonAttackAnimKnown) Range(1, m_tables.paragonAttackVariants);
+                    if (m_cards[attacker].health < 1) continue;
+                    m_directCard = lane;
+                    if (otherSide.paragon.present) AttackParagon(attacker, opposing);
+                }
+            }
+        }
+        FinishPhaseStream();
+        return;
+    }
     m_runListener = listener;
-    BeginPhaseStream();
+    StartPhaseStream();
     if (listener)
         WalkPhase<Walk::RunTold>();
     else
@@ -258,26 +302,23 @@ bool LeanBattle::WalkPhase() {
     // The walk keeps its place in locals and writes the cursor back only where it stops with an
     // event ready (stepping) or at the phase's end; running through, it stops only at the end.
     const RefList& own = *c.own;
-    int lane = c.lane;
-    unsigned casting = c.casting;
+    constexpr bool kStepping = kWalk == Walk::Step;
+    int lane = kStepping ? c.lane : 0;
+    unsigned casting = kStepping ? c.casting : 0u;
     if (m_phase == CombatPhase::BeforeCombat) {
         if (c.teamStream) {
-            if constexpr (kWalk != Walk::Step) {
-                while (NextTeamEvent()) RunMadeTeamEvent<kWalk>();
-            } else if (NextTeamEvent()) {
-                return true;
-            }
+            if (NextTeamEvent<kWalk>()) return true;  // stepping: an event is ready
             c.teamStream = false;
         }
         // Every slot is looked at, so a skill behind an empty slot is still cast. A card's
         // sickness does not change within a phase, so the slots it casts are known as its lane begins.
-        bool resume = c.stage == PhaseCursor::Stage::Slots;
+        bool resume = kStepping && c.stage == PhaseCursor::Stage::Slots;
         for (; lane < own.count; ++lane) {
             const Ref card = own[lane];
             if (!resume) {
                 CardState& state = m_cards[card];
                 state.directCardNumber = lane;
-                casting = state.def->everyPhaseSlots | (state.sickness < 1 ? state.def->beforeCombatSlots : 0u);
+                casting = state.sickness < 1 ? state.def->beforeCombatSlots : state.def->everyPhaseSlots;
                 if (casting) {
                     if (Muted(card))
                         casting = 0;
@@ -293,13 +334,15 @@ bool LeanBattle::WalkPhase() {
             }
             resume = false;
         }
-        c.lane = lane;
-        c.stage = PhaseCursor::Stage::Start;
+        if constexpr (kStepping) {
+            c.lane = lane;
+            c.stage = PhaseCursor::Stage::Start;
+        }
         return false;
     }
-    PhaseCursor::Stage stage = c.stage;
-    int attack = c.attack;
-    int attacks = c.attacks;
+    PhaseCursor::Stage stage = kStepping ? c.stage : PhaseCursor::Stage::Start;
+    int attack = kStepping ? c.attack : 0;
+    int attacks = kStepping ? c.attacks : 0;
     // Whether anybody reads an attack's record beyond what its run reads (its action, attacker,
     // defender and lane): the sink, when it hears attacks, a run listener, or the stepping caller.
     const bool recordRead =
@@ -311,8 +354,7 @@ bool LeanBattle::WalkPhase() {
         if (stage == PhaseCursor::Stage::Start) {
             m_directCard = lane;
             const CardState& state = m_cards[attacker];
-            casting = state.def->everyPhaseSlots |
-                      (state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : 0u);
+            casting = state.sickness < 1 && m_phase == CombatPhase::Combat ? state.def->combatSlots : state.def->everyPhaseSlots;
             if (casting && Muted(attacker)) casting = 0;
             stage = PhaseCursor::Stage::Slots;
             resume = false;
@@ -369,8 +411,10 @@ bool LeanBattle::WalkPhase() {
             RunMadeAttack<kWalk>();
         }
     }
-    c.lane = lane;
-    c.stage = PhaseCursor::Stage::Start;
+    if constexpr (kStepping) {
+        c.lane = lane;
+        c.stage = PhaseCursor::Stage::Start;
+    }
     return false;
 }
 
@@ -428,7 +472,9 @@ int LeanBattle::UniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
 
 // The paragon's team skills for the last played card, one event at a time: the team's own
 // skill set (its announcement, then each skill's cast), then the set of the team the card
-// adapts to.
+// adapts to. Running through, each event is run where it is made and the stream goes on as a
+// re-entry would take it.
+template <LeanBattle::Walk kWalk>
 bool LeanBattle::NextTeamEvent() {
     TeamCursor& t = m_cursor.team;
     const int sideIndex = Current();
@@ -450,10 +496,19 @@ bool LeanBattle::NextTeamEvent() {
         e.cast = -1;
         e.targetCount = 0;
     };
+    // An event made: stepping, the stream stops with it ready; running through, it runs here.
+    const auto made = [&]() __attribute__((always_inline)) {
+        if constexpr (kWalk == Walk::Step) {
+            return true;
+        } else {
+            RunMadeTeamEvent<kWalk>();
+            return false;
+        }
+    };
     const auto nextCast = [&] {
         while (t.index < static_cast<int>(t.skills->set.size())) {
             const int slot = t.index++;
-            if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot)) return true;
+            if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot) && made()) return true;
         }
         return false;
     };
@@ -491,7 +546,7 @@ bool LeanBattle::NextTeamEvent() {
                 if (!t.skills->set.empty()) {
                     t.stage = TeamCursor::Stage::OwnCasts;
                     teamEvent(t.team, b + p, p, total, 0);
-                    return true;
+                    if (made()) return true;
                 }
             }
             [[fallthrough]];
@@ -515,7 +570,7 @@ bool LeanBattle::NextTeamEvent() {
                     t.skills = &m_tables.KeptSkills(p >= 1 ? b + p : b, L);
                     if (!t.skills->set.empty()) {
                         teamEvent(L, b + p, p, size, t.adapt);
-                        return true;
+                        if (made()) return true;
                     }
                 }
             }
@@ -569,10 +624,12 @@ LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref r
 // A paragon's cast of one team skill: at most one event.
 bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
-    const auto byKind = [&](CastClass cls, Kind kind) {
+    // Inline at every use: a copy kept out of line gives the captured operands places on the
+    // stack, filled at every call whichever skill it casts.
+    const auto byKind = [&](CastClass cls, Kind kind) __attribute__((always_inline)) {
         return CastOnTargets(skill, slot, NewCast(skill, caster, cls), kind, caster, true);
     };
-    const auto one = [&](int cast, Ref target, Kind kind) {
+    const auto one = [&](int cast, Ref target, Kind kind) __attribute__((always_inline)) {
         SkillEvent(skill, slot, cast, kind, caster);
         m_event.AddTarget(target);
         return true;

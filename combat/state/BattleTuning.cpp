@@ -50,4 +50,16 @@ const BattleTuning& BattleTuning::Current() {
     return kept.values;
 }
 
+int BattleTuning::StartingHandSize() {
+    thread_local int value = 0;
+    thread_local std::uint64_t generation = 0;
+    thread_local bool kept = false;
+    const auto table = Pemble::Core::VuStaticVariables::instance();
+    if (table && kept && generation == table->generation()) return value;
+    kept = table && table->TryGetInt("startingHandSize", value);
+    if (table) generation = table->generation();
+    if (!kept) value = CombatServices::TuningInt("startingHandSize");
+    return value;
+}
+
 }  // namespace Zeph

@@ -21,6 +21,9 @@ struct BattleTuning {
     WorldPosition awayHandPosition{};
 
     static const BattleTuning& Current();  // as the tuning table holds them now
+    // "startingHandSize" as the tuning table holds it now (read by the battle's first frame),
+    // kept likewise on its own.
+    static int StartingHandSize();
 };
 
 }  // namespace Zeph

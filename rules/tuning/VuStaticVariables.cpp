@@ -48,6 +48,16 @@ bool VuStaticVariables::AddPair(const std::string& key, const std::string& value
     return true;
 }
 
+std::int32_t VuStaticVariables::InstalledInt(std::string_view key) {
+    const auto table = instance();
+    return table ? table->GetInt(key) : DEFAULT_INT;
+}
+
+float VuStaticVariables::InstalledFloat(std::string_view key) {
+    const auto table = instance();
+    return table ? table->GetFloat(key) : DEFAULT_FLOAT;
+}
+
 std::int32_t VuStaticVariables::GetInt(std::string_view key) const {
     if (const auto* v = Find(m_intVariables, key)) return *v;
     LogUnknownKey(key);

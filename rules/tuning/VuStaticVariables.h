@@ -50,6 +50,10 @@ public:
     bool AddPair(const std::string& key, const std::string& value);
     bool AddPair(const VuStaticVariableData& pair) { return AddPair(pair.key, pair.value); }
 
+    // The installed table's value, or the missing-value answer while no table is installed.
+    static std::int32_t InstalledInt(std::string_view key);
+    static float InstalledFloat(std::string_view key);
+
     std::int32_t GetInt(std::string_view key) const;           // DEFAULT_INT when missing
     float GetFloat(std::string_view key) const;                // NaN when missing or not a float
     double GetDouble(std::string_view key) const;              // NaN when missing or not a double

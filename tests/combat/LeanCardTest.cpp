@@ -68,17 +68,24 @@ TEST_F(LeanCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
 TEST_F(LeanCardTest, ResetRestoresNumbersAndDropsEffectsAndMarksButKeepsCooldowns) {
     const Ref card = Card(10, 4);
     access->Damage(card, 6);
-    access->SetAttack(card, 9);
     access->Effect(card, Skills::Pierce, 2);
     access->Reapply(card, Skills::Burn);
+    access->SetAttack(card, 9);  // after the effect's recount
     access->Card(card).hasCooldown[0] = true;
     access->Card(card).cooldown[0] = 2;
+    sink.calls.clear();
     access->ResetCard(card);
     EXPECT_EQ(lean->card(card).health, 10);
     EXPECT_EQ(lean->card(card).attack, 4);
     EXPECT_TRUE(lean->card(card).effects.empty());
     EXPECT_EQ(lean->card(card).reapply[0], -1);
     EXPECT_EQ(lean->card(card).cooldown[0], 2);
+    // The heal to full and the attack back to its base are told as they change; a reset that
+    // changes neither tells nothing.
+    EXPECT_EQ(sink.calls, (std::vector<std::string>{"health 4 10 Initialized", "attack 9 4"}));
+    sink.calls.clear();
+    access->ResetCard(card);
+    EXPECT_TRUE(sink.calls.empty());
 }
 
 TEST_F(LeanCardTest, HealOnAnUndamagedCardChangesNothingButStillRecountsTheAttack) {
@@ -195,6 +202,27 @@ TEST_F(LeanTurnEndTest, RenewedMarkBecomesDueAtItsOwnersTurnEndEachTimeItIsRenew
     access->Reapply(b, Skills::RandomBurn);
     EndHomeTurn();
     EXPECT_EQ(lean->card(b).reapply, (Marks{-1, 0, -1}));
+}
+
+TEST_F(LeanTurnEndTest, ALoneEffectGoesAtItsOwnersTurnEndWhenItLastsToItOrItsMarkIsDue) {
+    // A boost lasts to the turn's end: it goes at the first, and its bits with it.
+    const int attack = lean->card(a).attack;
+    access->Effect(a, Skills::Boost, 2);
+    EndHomeTurn();
+    EXPECT_TRUE(lean->card(a).effects.empty());
+    EXPECT_EQ(lean->card(a).effectFlags, 0u);
+    EXPECT_EQ(lean->card(a).attack, attack);
+    // A slime lasts while re-applied: its renewed mark keeps it, bits and all, at the first turn
+    // end; at the next its mark is due and it goes.
+    access->Effect(b, Skills::Slime, 1);
+    const std::uint32_t slimeBits = lean->card(b).effectFlags;
+    EXPECT_NE(slimeBits, 0u);
+    EndHomeTurn();
+    ASSERT_EQ(lean->card(b).effects.size(), 1u);
+    EXPECT_EQ(lean->card(b).effectFlags, slimeBits);
+    EndHomeTurn();
+    EXPECT_TRUE(lean->card(b).effects.empty());
+    EXPECT_EQ(lean->card(b).effectFlags, 0u);
 }
 
 TEST_F(LeanTurnEndTest, SilenceOfAnInstantCastIsRecountedAtTheTurnsEnd) {

@@ -63,9 +63,9 @@ public:
         return b.m_cards[card];
     }
     bool HasEffect(Ref card, Skills skill) const { return b.HasEffect(card, skill); }
-    void RunBeforeCombat() {
+    void RunBeforeCombat(IEventRunListener* listener = nullptr) {
         b.m_phase = CombatPhase::BeforeCombat;
-        b.RunPhaseStream();
+        b.RunPhaseStream(listener);
     }
     void SetTurn(PlayerTeam team) { b.m_turn = team; }
     // More shuffles of the side's deck (one by default), drawn from the given randomizer (the inline
@@ -95,6 +95,7 @@ public:
         b.m_event.AddTarget(target);
     }
     void Validate() { b.ValidateEvent(); }
+    void PerformSkill() { b.PerformSkillAction(); }  // the skill event's landing on its targets
     // The side's top card into its hand (reset); none from an empty deck.
     Ref Draw(int side) {
         const int before = b.m_sides[static_cast<std::size_t>(side)].hand.count;

@@ -33,12 +33,13 @@ public:  // the case table's checks reach the fixture
         Ref caster = kNoRef, ally = kNoRef, foe = kNoRef;
     };
     // A battle between fixed-order decks, the home side to move; cards placed as asked.
-    void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away) {
-        StartLean(home, away);
+    void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
+                SinkAtStart told = SinkAtStart::Told) {
+        StartLean(home, away, {.sink = told});
     }
-    Scene Build(Skills skill, int intensity, int coolDown, std::vector<CardSkill> foeSkills = {}) {
+    Scene Build(Skills skill, int intensity, int coolDown, std::vector<CardSkill> foeSkills = {}, SinkAtStart told = SinkAtStart::Told) {
         Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(skill, intensity, coolDown)}), MakeCard("ally-1", CardTeam::KIT, 10, 3)},
-               {MakeCard("foe-1", CardTeam::Strays, 10, 4, 0, std::move(foeSkills))});
+               {MakeCard("foe-1", CardTeam::Strays, 10, 4, 0, std::move(foeSkills))}, told);
         Scene s;
         s.caster = access->Place(0);
         s.ally = access->Place(0);
@@ -183,15 +184,21 @@ TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
 
 TEST_F(LeanSkillTest, APassiveSlotWithACooldownStillEntersItInCombat) {
     // The combat phase visits a passive slot only for what the visit changes: a slot cooldown's
-    // entry (running, at 0) is made; a slot without cooldown is left as it was.
-    for (int coolDown : {0, 2}) {
-        SCOPED_TRACE(coolDown);
-        const Scene s = Build(Skills::Counterattack, 2, coolDown);
-        access->RunCombat();
-        EXPECT_EQ(C(s.caster).hasCooldown[0], coolDown > 0);
-        EXPECT_EQ(C(s.caster).cooldown[0], 0);
-        EXPECT_EQ(sink.announcements, 0);
-    }
+    // entry (running, at 0) is made; a slot without cooldown is left as it was. Alike whether a
+    // sink hears the phase or nobody is told (a phase whose cards cast nothing in it is then run
+    // as its attacks alone), the lane's attack landing on the foe either way.
+    for (int coolDown : {0, 2})
+        for (SinkAtStart told : {SinkAtStart::Told, SinkAtStart::NotTold}) {
+            SCOPED_TRACE(testing::Message() << "cooldown " << coolDown << (told == SinkAtStart::Told ? ", told" : ", nobody told"));
+            const Scene s = Build(Skills::Counterattack, 2, coolDown, {}, told);
+            access->RunCombat();
+            EXPECT_EQ(C(s.caster).hasCooldown[0], coolDown > 0);
+            EXPECT_EQ(C(s.caster).cooldown[0], 0);
+            EXPECT_EQ(C(s.foe).health, 10 - 2);
+            if (told == SinkAtStart::Told) {
+                EXPECT_EQ(sink.announcements, 0);
+            }
+        }
 }
 
 TEST_F(LeanSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
@@ -283,6 +290,46 @@ TEST_F(LeanSkillTest, ParagonMakesNothingOfCardOnlySkills) {
         EXPECT_FALSE(access->ParagonCast(skill, 2)) << EnumName(skill);
 }
 
+// A lasting skill event on two cards, the second one's effect list filled to its room: both take
+// the cast and its strength, heard or not, for each modifier entry its targets take (a shield's,
+// a read kind's, a boost's).
+TEST_F(LeanSkillTest, ALastingEventLandsAlikeOnACardWhoseEffectListIsFull) {
+    struct Case {
+        Skills skill;
+        CastClass cls;
+        Kind kind;
+        int intensity;
+    };
+    const Case cases[] = {
+        {Skills::ForcefieldAll, CastClass::Special, Kind::forceField, 3},
+        {Skills::WeakenAll, CastClass::Special, Kind::bewitch, 2},
+        {Skills::BoostAll, CastClass::Attack, Kind::damage, 2},
+    };
+    for (const Case& c : cases) {
+        for (const bool heard : {false, true}) {
+            SCOPED_TRACE(std::string(EnumName(c.skill)) + (heard ? " heard" : " unheard"));
+            const Scene s = Build(c.skill, c.intensity, 0);
+            access->SetSink(heard ? &sink : nullptr);
+            while (C(s.ally).effects.size() < C(s.ally).effects.capacity()) access->Effect(s.ally, Skills::Bulletproof, 1, s.ally);
+            const std::size_t allyEffects = C(s.ally).effects.size();
+            const int casterAttack = C(s.caster).attack, allyAttack = C(s.ally).attack;
+            access->SkillEventOn(c.skill, c.intensity, c.cls, c.kind, s.caster, s.caster);
+            access->Event().AddTarget(s.ally);
+            const int cast = access->Event().cast;
+            access->PerformSkill();
+            for (const Ref card : {s.caster, s.ally}) {
+                EXPECT_EQ(C(card).effects.back(), cast);
+                EXPECT_EQ(Mod(c.kind, card), c.intensity);
+            }
+            EXPECT_EQ(C(s.ally).effects.size(), allyEffects + 1);
+            const int boost = c.kind == Kind::damage ? c.intensity : 0;
+            EXPECT_EQ(C(s.caster).attack, casterAttack + boost);
+            EXPECT_EQ(C(s.ally).attack, allyAttack + boost);
+            EXPECT_TRUE(access->StrengthsMatchEntries());
+        }
+    }
+}
+
 TEST_F(LeanSkillTest, RetargetReplacesADeadOpponentTarget) {
     Battle({MakeCard("c-1", CardTeam::KIT, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1), MakeCard("g-1", CardTeam::Strays, 10, 1)});
     const Ref caster = access->Place(0);
@@ -327,6 +374,29 @@ TEST_F(LeanSkillTest, ADeadTargetIsDroppedOrKeptByTheSkillsTargets) {
             EXPECT_EQ(access->Event().targets[0], target) << EnumName(c.skill);
         }
     }
+}
+
+// Run through, a card's cast event is looked at for dead targets where the walk makes it: a
+// smash's dead neighbour is dropped before the event runs (as a run listener is told it), the
+// live foe in the lane hit.
+TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
+    struct Listener final : Zeph::BattleCore::IEventRunListener {
+        void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
+            if (e.skill == Skills::Smash) smashes.emplace_back(e.targets.begin(), e.targets.begin() + e.targetCount);
+        }
+        std::vector<std::vector<Ref>> smashes;
+    };
+    Battle({MakeCard("c-1", CardTeam::KIT, 10, 1, 0, {Skill(Skills::Smash, 3, 0)})},
+           {MakeCard("f-1", CardTeam::Strays, 10, 1), MakeCard("f-2", CardTeam::Strays, 10, 1)});
+    access->Place(0);
+    const Ref foe = access->Place(1);
+    const Ref neighbour = access->Place(1);
+    access->Card(neighbour).health = 0;
+    Listener listener;
+    access->RunBeforeCombat(&listener);
+    ASSERT_EQ(listener.smashes.size(), 1u);
+    EXPECT_EQ(listener.smashes[0], std::vector<Ref>{foe});
+    EXPECT_EQ(C(foe).health, 10 - 3);
 }
 
 }  // namespace

@@ -335,6 +335,65 @@ TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeEndsAsALoopOfFramesLeav
     EXPECT_GT(decided, 300);
 }
 
+TEST_F(RecordedBattlesTest, ASkippedBattleStoppedAtAnyFrameStandsAsThatManyFramesLeaveIt) {
+    // Run in one call with a cap of frames, wherever the cap falls (within a turn, a death's wait
+    // or the hand-over after it), a battle nobody hears stops at that frame and stands as that
+    // many Update calls leave it (phase, turn, round, counts, frames, where its runner stands,
+    // the phase timer, the paragons' health), with the time so far of a run a paragon's death
+    // handler hears; run on from there to its outcome, it ends as when run in one call.
+    struct State {
+        Zeph::CombatPhase phase;
+        Zeph::PlayerTeam turn;
+        int round;
+        std::uint64_t events, attacks;
+        int frames;
+        Zeph::CombatInstance::SubState sub;
+        std::uint32_t phaseTimer;
+        std::vector<int> health;
+        bool operator==(const State&) const = default;
+    };
+    const auto stateOf = [](const Zeph::CombatInstance& battle) {
+        State state{battle.phase(),        battle.turn(),     battle.round(), battle.eventsRun(),
+                    battle.attacksRun(),   battle.framesStepped(), battle.subState(),
+                    Zeph::CombatInstanceTestAccess::PhaseTimerBits(battle), {}};
+        for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam})
+            state.health.push_back(battle.paragon(team)->health());
+        return state;
+    };
+    const auto soFar = [](const Zeph::CombatInstance& battle) { return Zeph::CombatInstanceTestAccess::SecondsSoFarBits(battle); };
+    const auto heardBattle = [](std::uint64_t seed) {
+        auto battle = SkippedBattle(seed);
+        battle->paragon(Zeph::PlayerTeam::HomeTeam)->SubscribeOnDied([](Zeph::ParagonInstance&) {});
+        return battle;
+    };
+    std::map<Zeph::CombatInstance::SubState, int> stops;
+    for (const std::uint64_t seed : {5u, 13u, 17u, 25u, 33u}) {
+        const auto whole = SkippedBattle(seed);
+        whole->RunToOutcome();
+        const State end = stateOf(*whole);
+        for (int cap = 1; cap <= end.frames; ++cap) {
+            const auto capped = SkippedBattle(seed);
+            const auto looped = SkippedBattle(seed);
+            const auto heard = heardBattle(seed);
+            capped->RunToOutcome(0.1f, cap);
+            heard->RunToOutcome(0.1f, cap);
+            for (int frame = 0; frame < cap && !Zeph::CombatInstance::IsOutcome(looped->phase()); ++frame)
+                looped->Update(looped->StepToNextWakeUp(0.1f));
+            const State stopped = stateOf(*capped);
+            EXPECT_EQ(stopped.frames, cap) << "seed " << seed;
+            EXPECT_TRUE(stopped == stateOf(*looped)) << "seed " << seed << " cap " << cap;
+            EXPECT_EQ(soFar(*capped), soFar(*heard)) << "seed " << seed << " cap " << cap;
+            ++stops[stopped.sub];
+            capped->RunToOutcome();
+            heard->RunToOutcome();
+            EXPECT_TRUE(stateOf(*capped) == end) << "seed " << seed << " cap " << cap;
+            EXPECT_EQ(soFar(*capped), soFar(*heard)) << "seed " << seed << " cap " << cap;
+        }
+    }
+    EXPECT_GT(stops[Zeph::CombatInstance::SubState::DOT_WaitForDeathAnim], 0);
+    EXPECT_GT(stops[Zeph::CombatInstance::SubState::DOT_FinishUp], 0);
+}
+
 TEST_F(RecordedBattlesTest, AParagonsDeathHandlerRunsInASkippedBattleRunToItsOutcomeAsInFrames) {
     // A death handler on a paragon is code outside the battle: run to its outcome in one call,
     // the battle calls it at the paragon's fall, with the paragon and the battle as a loop of

@@ -123,6 +123,17 @@ TEST_F(TuningTableTest, MissingNamesGiveNeutralValuesAndLog) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(TuningTableTest, InstalledReadsAnswerTheMissingValueWithoutATable) {
+    table->AddPair("handSize", "4");
+    table->AddPair("delay", "0.5");
+    EXPECT_EQ(VuStaticVariables::InstalledInt("handSize"), 4);
+    EXPECT_EQ(VuStaticVariables::InstalledFloat("delay"), 0.5f);
+    VuStaticVariables::Dump();
+    EXPECT_EQ(VuStaticVariables::InstalledInt("handSize"), VuStaticVariables::DEFAULT_INT);
+    EXPECT_TRUE(std::isnan(VuStaticVariables::InstalledFloat("delay")));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(TuningTableTest, FirstPairOfANameWins) {
     EXPECT_TRUE(table->AddPair("maxEnergy", "30"));
     EXPECT_FALSE(table->AddPair("maxEnergy", "99.5"));
