@@ -70,6 +70,10 @@ LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
     m_scratch.reserve(256);
     for (auto& card : m_cards) card.effects.reserve(64);
     for (auto& side : m_sides) side.lastTeamAttackUsed.reserve(2 * 256);
+    // A place no deal has filled answers a card without definition: the deal's memo test then
+    // covers the cards without data too.
+    for (auto& places : m_dealtDefinitions)
+        for (auto& known : places) known.def = &m_tables.EmptyCard();
 }
 
 LeanBattle::~LeanBattle() = default;
@@ -152,14 +156,13 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                 CardState& card = m_cards[place];
                 const CardData* const data = instance->data().get();
                 const int level = instance->upgradeLevel;
-                const CardLevel* def = &m_tables.EmptyCard();
-                if (data) {
-                    if (known->data == data && known->level == level) {
-                        def = known->def;
-                    } else {
-                        def = &m_tables.Card(instance->data(), level);
-                        *known = DealtDefinition{data, level, def};
-                    }
+                // The place's last definition when the data and level are the same (every entry
+                // without data holds the empty card); otherwise the tables' (or the empty card, for a
+                // card without data), and the place keeps it.
+                const CardLevel* def = known->def;
+                if (known->data != data || known->level != level) {
+                    def = data ? &m_tables.Card(instance->data(), level) : &m_tables.EmptyCard();
+                    *known = DealtDefinition{data, level, def};
                 }
                 ++known;
                 // The default state but for the definition, side, level and numbers (its fields
