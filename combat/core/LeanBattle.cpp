@@ -31,19 +31,15 @@ void ZeroStrengths(std::array<double, kKinds>& row) {
     for (std::size_t at = 0; at < sizeof(row); at += sizeof(Pair)) std::memcpy(reinterpret_cast<char*>(row.data()) + at, &zero, sizeof(Pair));
 }
 // A card's default state: a dealt card's fields from its side to its effects' list (the last
-// field) are its bytes.
-const CardState kDefaultCard{};
+// field) are its bytes. A constant: their copy is made of its known words (zeros from a zeroed
+// register), with no loads.
+constexpr CardState kDefaultCard{};
 constexpr std::size_t kDealtFrom = offsetof(CardState, side);
 constexpr std::size_t kDealtTo = offsetof(CardState, effects);
 static_assert(std::is_standard_layout_v<CardState> && offsetof(CardState, def) < kDealtFrom &&
                   offsetof(CardState, marksRenewed) < kDealtTo && kDealtTo + sizeof(std::vector<int>) <= sizeof(CardState),
               "a dealt card's fields but its definition and its effects lie between its side and its effects");
-// Those bytes in 16-byte chunks, the last one ending with them (it may overlap the one before).
-typedef char Chunk __attribute__((vector_size(16)));
 constexpr std::size_t kDealtBytes = kDealtTo - kDealtFrom;
-constexpr std::size_t kDealtChunks = (kDealtBytes + sizeof(Chunk) - 1) / sizeof(Chunk);
-static_assert(kDealtBytes >= sizeof(Chunk), "a dealt card's default bytes are at least a chunk");
-constexpr std::size_t DealtChunkAt(std::size_t i) { return std::min(i * sizeof(Chunk), kDealtBytes - sizeof(Chunk)); }
 // Every card ref in order: a deck dealt from ref `first` holds the run from there (the copy of a
 // deck's width from `first` stays within the table).
 constexpr std::array<Ref, kMaxCards + kMaxSideCards> kRefsInOrder = [] {
@@ -74,6 +70,10 @@ LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
     m_scratch.reserve(256);
     for (auto& card : m_cards) card.effects.reserve(64);
     for (auto& side : m_sides) side.lastTeamAttackUsed.reserve(2 * 256);
+    // A place no deal has filled answers a card without definition: the deal's memo test then
+    // covers the cards without data too.
+    for (auto& places : m_dealtDefinitions)
+        for (auto& known : places) known.def = &m_tables.EmptyCard();
 }
 
 LeanBattle::~LeanBattle() = default;
@@ -112,9 +112,6 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     m_heardEvents = sink ? sink->HeardEvents() : 0u;
 
     const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
-    std::array<Chunk, kDealtChunks> image;  // a dealt card's default bytes, in registers through the deals
-    for (std::size_t i = 0; i < kDealtChunks; ++i)
-        std::memcpy(&image[i], reinterpret_cast<const char*>(&kDefaultCard) + kDealtFrom + DealtChunkAt(i), sizeof(Chunk));
     const SideSetup* setups[2] = {&home, &away};
     for (int s = 0; s < 2; ++s) {
         SideState& side = m_sides[static_cast<std::size_t>(s)];
@@ -159,23 +156,22 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
                 CardState& card = m_cards[place];
                 const CardData* const data = instance->data().get();
                 const int level = instance->upgradeLevel;
-                const CardLevel* def = &m_tables.EmptyCard();
-                if (data) {
-                    if (known->data == data && known->level == level) {
-                        def = known->def;
-                    } else {
-                        def = &m_tables.Card(instance->data(), level);
-                        *known = DealtDefinition{data, level, def};
-                    }
+                // The place's last definition when the data and level are the same (every entry
+                // without data holds the empty card); otherwise the tables' (or the empty card, for a
+                // card without data), and the place keeps it.
+                const CardLevel* def = known->def;
+                if (known->data != data || known->level != level) {
+                    def = data ? &m_tables.Card(instance->data(), level) : &m_tables.EmptyCard();
+                    *known = DealtDefinition{data, level, def};
                 }
                 ++known;
                 // The default state but for the definition, side, level and numbers (its fields
-                // from the side on in whole chunks), the effects' list emptied (it keeps its room).
+                // from the side on in one copy), the effects' list emptied (it keeps its room).
                 // The team bonus applies only while a battle is live and a bonus source is
                 // installed, as the card model answers; otherwise the table values.
                 card.def = def;
-                for (std::size_t i = 0; i < kDealtChunks; ++i)
-                    std::memcpy(reinterpret_cast<char*>(&card) + kDealtFrom + DealtChunkAt(i), &image[i], sizeof(Chunk));
+                std::memcpy(reinterpret_cast<char*>(&card) + kDealtFrom, reinterpret_cast<const char*>(&kDefaultCard) + kDealtFrom,
+                            kDealtBytes);
                 card.side = static_cast<std::uint8_t>(s);
                 card.level = level;
                 card.maxHealth = bonused && data ? instance->maxHealth() : def->health;

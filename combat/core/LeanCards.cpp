@@ -4,12 +4,17 @@
 // the owner's turn, damage over time and the stealth countdown.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "combat/core/LeanBattle.h"
 
 namespace Zeph::BattleCore {
 
 namespace {
+static_assert(std::is_standard_layout_v<CardLevel> && offsetof(CardLevel, hasPierce) == offsetof(CardLevel, hitsWithSkills) + 1,
+              "an attack reads its level's on-hit skills and pierce flags together");
 // Toward zero, as std::trunc then the int conversion (the strengths are small whole numbers).
 int Trunc(double v) { return static_cast<int>(v); }
 bool IsPoison(Skills s) { return s == Skills::Poison || s == Skills::RandomPoison; }
@@ -140,8 +145,11 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
     const CardState& target = m_cards[targetRef];
     const CardLevel& attack = *attacker.def;
     const CardLevel& defence = *target.def;
-    const bool plain = !(attacker.effectFlags & (EffectFlag::ParagonLeadership | EffectFlag::Inspire)) && !attack.hasPierce &&
-                       !attack.hitsWithSkills && (defence.counterSlot & defence.slimeSlot) < 0 &&  // both slots none (negative)
+    // The attacker's on-hit skills and pierce, neighbouring flags of its level, are read together.
+    std::uint16_t followsOrPierces = 0;
+    std::memcpy(&followsOrPierces, reinterpret_cast<const char*>(&attack) + offsetof(CardLevel, hitsWithSkills), sizeof followsOrPierces);
+    const bool plain = !(attacker.effectFlags & (EffectFlag::ParagonLeadership | EffectFlag::Inspire)) && followsOrPierces == 0 &&
+                       (defence.counterSlot & defence.slimeSlot) < 0 &&  // both slots none (negative)
                        !m_cardSink && !(target.effectFlags & EffectFlag::Weaken);
     if (!plain) return AttackCardFully(attackerRef, targetRef);
     if (target.effectFlags & EffectFlag::Shield) return PlainShieldedHit(attackerRef, targetRef);
