@@ -59,7 +59,12 @@ std::uint32_t EffectFlagsOf(const SkillEntry& c) {
 
 // How a cast of the skill lands, by cast class (Attack, Defense, Special).
 std::array<Landing, 3> LandingsOf(const SkillEntry& c) {
-    if (!c.defined || c.duration != SkillDuration::Instant) return {Landing::Lasting, Landing::Lasting, Landing::Lasting};
+    if (!c.defined || c.duration != SkillDuration::Instant) {
+        const Landing lasting = c.lasting & LastingBit::Rule     ? Landing::Lasting
+                                : c.lasting & LastingBit::Shield ? Landing::LastingShield
+                                                                 : Landing::LastingPlain;
+        return {lasting, lasting, lasting};
+    }
     const bool heal = c.id == Skills::Heal || c.id == Skills::HealAll;
     const bool strip = c.id == Skills::DisenchantAll || c.id == Skills::Disenchant || c.id == Skills::Cleanse;
     return {Landing::Recount, heal ? Landing::Heal : Landing::Damage, strip ? Landing::Strip : Landing::Recount};
@@ -110,8 +115,8 @@ BattleTables::BattleTables(const CharacterManager& catalogue) : m_catalogue(cata
         entry.activation = definition->activationPhase;
         entry.base = CharacterManager::GetBaseSkill(definition->id);
         entry.effectFlags = EffectFlagsOf(entry);
-        entry.landing = LandingsOf(entry);
         entry.lasting = LastingOf(entry.id);
+        entry.landing = LandingsOf(entry);  // by the lasting bits
         entry.ruleCarried = RuleCarriedOf(entry.id);
         entry.retargets = entry.target == SkillTarget::opponent || entry.target == SkillTarget::closeOpponent ||
                           entry.target == SkillTarget::opponentAll;

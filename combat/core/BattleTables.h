@@ -56,7 +56,11 @@ constexpr std::uint32_t ParagonLeadership = 1u << 15;
 // How a cast lands on a living card, resolved once per skill and cast class: as a lasting
 // effect (not instant, or no definition), or instantly as a heal, as damage (through the
 // shield), as a strip of effects, or as no more than the attack recount.
-enum class Landing : std::uint8_t { Lasting, Recount, Heal, Damage, Strip };
+// A lasting effect in three, so a skill event's loop is chosen by this one byte: with a rule of
+// its own first (Lasting), of the shield family without one (LastingShield), any other without
+// one (LastingPlain). The three come first (IsLasting).
+enum class Landing : std::uint8_t { Lasting, LastingShield, LastingPlain, Recount, Heal, Damage, Strip };
+constexpr bool IsLasting(Landing landing) { return landing <= Landing::LastingPlain; }
 
 // What a lasting cast of a skill does as it comes to lie on a card, besides joining its list
 // and the recounts every one of them makes: one bit each.

@@ -723,7 +723,7 @@ private:
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
     // A lasting cast without a rule of its own: the loop chosen (inline into PerformSkillAction,
     // which then jumps to the loop); the modifiers' room grown first out of line when short.
-    [[gnu::always_inline]] inline void LandLasting();
+    [[gnu::always_inline]] inline void LandLasting(bool shield);  // of the shield family or not
     [[gnu::noinline]] void LandLastingGrown();
     // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
     // every target takes, or any (each target's asked).
@@ -865,7 +865,7 @@ private:
     void AddSkillsCastedOnMe(Ref ref, int castIndex) {  // a cast arrives on a card
         if (!CastArrives(ref, castIndex)) return;
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (cast.landing == Landing::Lasting)
+        if (IsLasting(cast.landing))
             AddLastingEffect(ref, castIndex);
         else if (cast.landing == Landing::Heal && cast.intensity >= 0 && m_cards[ref].health == m_cards[ref].maxHealth)
             RecomputeAttack(ref);  // a heal on an undamaged card changes nothing but the recount

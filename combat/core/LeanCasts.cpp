@@ -117,12 +117,20 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 
 // A skill event lands on all its targets by its cast's landing: a jump to the landing's loop,
 // each loop a routine of its own with the frame it needs (the lasting and heal loops' choice
-// made here).
+// made here, by the one byte the cast's making resolved).
 void LeanBattle::PerformSkillAction() {
     const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
-    if (c.landing == Landing::Lasting && !(c.lasting & LastingBit::Rule)) return LandLasting();
-    if (c.landing == Landing::Heal && c.intensity >= 0) return LandHeal();
-    if (c.landing == Landing::Damage) return LandDamage();
+    switch (c.landing) {
+        case Landing::LastingShield: return LandLasting(true);
+        case Landing::LastingPlain: return LandLasting(false);
+        case Landing::Heal:
+            if (c.intensity >= 0) return LandHeal();
+            break;
+        case Landing::Damage: return LandDamage();
+        case Landing::Lasting:
+        case Landing::Recount:
+        case Landing::Strip: break;
+    }
     return LandEach();
 }
 
@@ -136,17 +144,17 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
 // of that per target and keeps fewer of the event's numbers live. Those loops make no call
 // (room for one entry a target made first; a target needing a call goes on in the other).
-inline void LeanBattle::LandLasting() {
+inline void LeanBattle::LandLasting(bool shield) {
     if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
     if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
-    if (m_casts[static_cast<std::size_t>(m_event.cast)].lasting & LastingBit::Shield) return LandLastingOf<false, kShieldEntry>(0);
+    if (shield) return LandLastingOf<false, kShieldEntry>(0);
     if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>(0);
     return LandLastingOf<false, kNoEntry>(0);
 }
 
 void LeanBattle::LandLastingGrown() {
     GrowModifiers();
-    LandLasting();
+    PerformSkillAction();
 }
 
 template <bool kMayTell, int kEntry>
@@ -257,7 +265,9 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
         case Landing::Damage: DamageLanding(ref, castIndex); break;
         case Landing::Strip: StripEffects(ref, cast.id); break;
         case Landing::Recount:
-        case Landing::Lasting: break;
+        case Landing::Lasting:
+        case Landing::LastingShield:
+        case Landing::LastingPlain: break;
     }
     RecomputeAttack(ref);
 }
