@@ -108,5 +108,38 @@ TEST_F(SideTest, BattleReadsTheExperienceCurveOnceAtItsStart) {
     EXPECT_EQ(paragon->GetTeamLevel(team), high);
 }
 
+TEST_F(SideTest, EveryBattleReadsTheCurveTheTableHoldsWhenItIsBuilt) {
+    const auto flat = nlohmann::json::parse("[0,0,0,0,0,0,0,0]");
+    const auto steep = nlohmann::json::parse("[100,200,300,400,500,600,700,800]");
+    SetTuning("proficiencyExperience", flat);
+    auto paragon = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, Catalogue().GetAllPlayerParagonData().at(0), 10, 0);
+    CardTeam team = CardTeam::None;
+    int high = 0;
+    for (int t = 1; t <= 25; ++t)
+        if (paragon->GetTeamLevel(static_cast<CardTeam>(t)) > high) {
+            high = paragon->GetTeamLevel(static_cast<CardTeam>(t));
+            team = static_cast<CardTeam>(t);
+        }
+    SetTuning("proficiencyExperience", steep);
+    const int low = paragon->GetTeamLevel(team);
+    ASSERT_LT(low, high) << "the shipped paragon has no team whose level follows the curve";
+
+    // Battle after battle, each under the curve of its own start, whatever the table held for
+    // the one before and whatever it holds while the battle lasts.
+    const struct {
+        const nlohmann::json* atStart;
+        const nlohmann::json* during;
+        int level;
+    } battles[] = {{&steep, &flat, low}, {&steep, &flat, low}, {&flat, &steep, high}, {&flat, &steep, high}, {&steep, &steep, low}};
+    for (std::size_t i = 0; i < std::size(battles); ++i) {
+        SetTuning("proficiencyExperience", *battles[i].atStart);
+        MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {MakeCard("d1-1", CardTeam::KIT, 5, 1)});
+        SetTuning("proficiencyExperience", *battles[i].during);
+        EXPECT_EQ(paragon->GetTeamLevel(team), battles[i].level) << "battle " << i;
+        battle.reset();
+        EXPECT_EQ(paragon->GetTeamLevel(team), *battles[i].during == flat ? high : low) << "after battle " << i;
+    }
+}
+
 }  // namespace
 }  // namespace CombatTest
