@@ -177,6 +177,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
     entry->team = data.team;
     entry->baseKey = BaseKey(data.id);
     const std::vector<CardSkill>* lists[3] = {&data.skills1, &data.skills2, &data.skills3};
+    bool adaptSeen = false;
     for (int slot = 0; slot < 3; ++slot) {
         const auto& list = *lists[slot];
         if (level < 0 || level >= static_cast<int>(list.size())) continue;
@@ -222,6 +223,11 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
                 break;
             case Skills::Counterattack:
                 if (entry->counterSlot < 0) entry->counterSlot = slot;
+                break;
+            case Skills::Adapt:
+                if (!adaptSeen) entry->adapt = skill.skillIntesity;
+                adaptSeen = true;
+                entry->lastAdapt = skill.skillIntesity;
                 break;
             default: break;
         }

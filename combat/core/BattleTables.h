@@ -196,6 +196,8 @@ struct CardLevel {
     int pierce = 0;                // the last Pierce slot's intensity
     int counterSlot = -1;          // the first Counterattack slot
     int slimeSlot = -1;            // the first Slime slot
+    int adapt = 0;                 // the first Adapt slot's intensity (0: none)
+    int lastAdapt = 0;             // the last Adapt slot's
     // Slots cast in every phase (activation Setup), and those cast in the BeforeCombat or the
     // Combat phase by a card without sickness (the every-phase slots among them, so that a lane
     // reads one mask): one bit per slot. A slot whose cast changes nothing (a passive skill

@@ -179,10 +179,7 @@ void LeanBattle::StartPhaseStream() {
         const CardTeam T = last.def->team;
         int count = 0;
         if (const int* unique = side.UniqueCount(T)) count = *unique;
-        int adapt = 0;
-        for (const SlotSkill& s : last.def->slots)
-            if (s.id == Skills::Adapt) adapt = s.intensity;
-        if (adapt > 0) {
+        if (last.def->lastAdapt > 0) {
             const CardTeam T2 = LastTeamAttackTeam(sideIndex, T);
             if (const int* other = side.UniqueCount(T2); other && count < *other) count = *other + 1;
         }
@@ -527,12 +524,7 @@ bool LeanBattle::NextTeamEvent() {
                 return false;
             }
             t.team = m_cards[t.card].def->team;
-            t.adapt = 0;
-            for (const SlotSkill& s : m_cards[t.card].def->slots)
-                if (s.id == Skills::Adapt) {
-                    t.adapt = s.intensity;
-                    break;
-                }
+            t.adapt = m_cards[t.card].def->adapt;
             // No other field card shares the card's base (just walked), as TotalUniqueIfPlayed asks
             // first; the field keeps its cards while the stream runs.
             const int total = UniqueIfPlayed(sideIndex, t.card, 0);
