@@ -13,19 +13,7 @@ namespace {
 // nothing of (it acts on attacks or not at all), with no cooldown for the slot's entry to start
 // and not aimed at the opposing side (whose stealth would count down after the cast).
 bool SlotCastsNothing(const SlotSkill& slot) {
-    switch (slot.id) {
-        case Skills::Rage:
-        case Skills::DoubleAttack:
-        case Skills::Poison:
-        case Skills::Slime:
-        case Skills::Leech:
-        case Skills::Counterattack:
-        case Skills::FirstStrike:
-        case Skills::Adapt:
-        case Skills::RandomPoison:
-        case Skills::RandomBurn: return slot.coolDown < 1 && !slot.offensive;
-        default: return false;
-    }
+    return CastRouteOf(slot.id) == CastRoute::NoCast && slot.coolDown < 1 && !slot.offensive;
 }
 
 std::uint32_t EffectFlagsOf(const SkillEntry& c) {

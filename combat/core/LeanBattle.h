@@ -54,6 +54,33 @@ enum class Kind : std::uint8_t {
 // How an instant cast resolves on the card that receives it.
 enum class CastClass : std::uint8_t { Attack, Defense, Special };
 
+// A plain cast's class and the modifier kind of its event, by its skill: the skills a card or a
+// paragon casts straight onto its definition's targets (each caller asks only of its own).
+struct PlainCastShape {
+    CastClass cls = CastClass::Special;
+    Kind kind = Kind::bulletProof;
+};
+constexpr PlainCastShape PlainCastShapeOf(Skills id) {
+    switch (id) {
+        case Skills::Forcefield:
+        case Skills::ForcefieldSelf:
+        case Skills::ForcefieldAll: return {CastClass::Special, Kind::forceField};
+        case Skills::Scratch:
+        case Skills::ScratchAll:
+        case Skills::HealAll:
+        case Skills::Smash: return {CastClass::Defense, Kind::health};
+        case Skills::BoostAll: return {CastClass::Attack, Kind::damage};
+        case Skills::Weaken:
+        case Skills::WeakenAll: return {CastClass::Special, Kind::bewitch};
+        case Skills::Stealth: return {CastClass::Special, Kind::invisible};
+        case Skills::Burn:
+        case Skills::RandomBurn: return {CastClass::Special, Kind::scorch};
+        case Skills::RandomPoison: return {CastClass::Special, Kind::poison};
+        case Skills::DisenchantAll: return {CastClass::Special, Kind::disenchantAll};
+        default: return {};  // Bulletproof
+    }
+}
+
 // --- skill landings and casts ---
 // The modifier kinds whose running strength a rule reads. An entry of any other kind (a heal's
 // or a damage's health entry, a burn's, a poison's, a cleanse's...) changes nothing a rule

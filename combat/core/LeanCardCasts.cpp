@@ -29,28 +29,9 @@ bool LeanBattle::PlainCastCalling(const SlotSkill& skill, Ref caster, int slot) 
 }
 
 inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot) {
-    CastClass cls = CastClass::Special;
-    Kind kind = Kind::bulletProof;
-    switch (skill.id) {
-        case Skills::Forcefield:
-        case Skills::ForcefieldSelf:
-        case Skills::ForcefieldAll: kind = Kind::forceField; break;
-        case Skills::Scratch:
-        case Skills::ScratchAll:
-        case Skills::HealAll:
-        case Skills::Smash:
-            cls = CastClass::Defense;
-            kind = Kind::health;
-            break;
-        case Skills::BoostAll:
-            cls = CastClass::Attack;
-            kind = Kind::damage;
-            break;
-        case Skills::Weaken:
-        case Skills::WeakenAll: kind = Kind::bewitch; break;
-        case Skills::Burn: kind = Kind::scorch; break;
-        default: break;  // Bulletproof
-    }
+    const PlainCastShape shape = PlainCastShapeOf(skill.id);
+    const CastClass cls = shape.cls;
+    const Kind kind = shape.kind;
     // The event first: its kind is then written and need not be kept while the cast is made.
     const int cast = m_castCount;
     SkillEvent(skill, slot, cast, kind, caster);
@@ -168,19 +149,11 @@ bool LeanBattle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, C
     // A branch of one event: the walk runs CastAfterEvent itself after it.
     ++cursor.step;
 
+    // The plain casts (Bulletproof on a card not yet bulletproof: CastStep answers for one that
+    // is); CastStep takes these there itself.
+    if (const CastRoute route = CastRouteOf(skill.id); route == CastRoute::Plain || route == CastRoute::Bulletproof)
+        return PlainCast(skill, caster, slot);
     switch (skill.id) {
-        case Skills::Bulletproof:  // not yet bulletproof (CastStep answers for a card that is)
-        case Skills::Forcefield:
-        case Skills::ForcefieldSelf:
-        case Skills::ForcefieldAll:
-        case Skills::Scratch:
-        case Skills::ScratchAll:
-        case Skills::HealAll:
-        case Skills::Smash:
-        case Skills::BoostAll:
-        case Skills::Weaken:
-        case Skills::WeakenAll:
-        case Skills::Burn: return PlainCast(skill, caster, slot);  // CastStep takes these there itself
         case Skills::Boost: {
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);

@@ -622,29 +622,9 @@ bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int s
     const std::uint64_t bit = id < 64 ? 1ull << id : 0;
     if (!(bit & (kParagonPlainSkills | kParagonOtherSkills))) return false;
     if (!(bit & kParagonPlainSkills) || m_castCount == m_castRoom) return ParagonOtherCast(skill, sideIndex, slot);
-    CastClass cls = CastClass::Special;
-    Kind kind = Kind::bulletProof;
-    switch (skill.id) {
-        case Skills::Forcefield: kind = Kind::forceField; break;
-        case Skills::Scratch:
-        case Skills::ScratchAll:
-        case Skills::HealAll:
-            cls = CastClass::Defense;
-            kind = Kind::health;
-            break;
-        case Skills::BoostAll:
-            cls = CastClass::Attack;
-            kind = Kind::damage;
-            break;
-        case Skills::Weaken:
-        case Skills::WeakenAll: kind = Kind::bewitch; break;
-        case Skills::Stealth: kind = Kind::invisible; break;
-        case Skills::Burn:
-        case Skills::RandomBurn: kind = Kind::scorch; break;
-        case Skills::RandomPoison: kind = Kind::poison; break;
-        case Skills::DisenchantAll: kind = Kind::disenchantAll; break;
-        default: break;  // Bulletproof
-    }
+    const PlainCastShape shape = PlainCastShapeOf(skill.id);
+    const CastClass cls = shape.cls;
+    const Kind kind = shape.kind;
     // The event first (the cast's index known ahead): its kind is then written and need not be
     // kept while the cast is made.
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
