@@ -88,6 +88,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
     m_deathDuration = tuning.deathDuration;
     m_homeHandPosition = tuning.homeHandPosition;
     m_awayHandPosition = tuning.awayHandPosition;
+    m_startingHandSize = tuning.startingHandSize;
     DealSides();
 
     TopDeckRelay::Join(*this);

@@ -225,6 +225,7 @@ private:
     std::uint64_t m_attacksRun = 0;
     int m_framesStepped = 0;
     // Tuning values read once per battle (the tuning table does not change during one).
+    int m_startingHandSize = 0;  // the tuning's, read as the battle is built (the first frame's deal sound)
     float m_deathDuration = 0;
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};

@@ -413,7 +413,7 @@ int LeanShell::Steps(float seconds, int maxSteps) {
             case CombatPhase::Setup: {
                 m_core.StepSetup();
                 static const CombatServices::EventName playOneShot("eventPlayOneShot");
-                if (BattleTuning::StartingHandSize() > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
+                if (m_battle.m_startingHandSize > 0) CombatServices::Dispatch(playOneShot, "UI_Card_Dealt");
                 break;
             }
             case CombatPhase::PlayerDraw:

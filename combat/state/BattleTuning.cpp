@@ -25,6 +25,7 @@ bool ReadAll(const Pemble::Core::VuStaticVariables& table, BattleTuning& values)
     readFloat("opponentOffscreenHandX", values.awayHandPosition[0]);
     readFloat("opponentOffscreenHandY", values.awayHandPosition[1]);
     values.homeHandPosition[2] = values.awayHandPosition[2] = 0.0f;
+    all = table.TryGetInt("startingHandSize", values.startingHandSize, Pemble::Core::VuStaticVariables::DEFAULT_INT) && all;
     return all;
 }
 
@@ -35,6 +36,7 @@ BattleTuning ReadLogged() {
     values.homeHandPosition = {CombatServices::TuningFloat("playerOffscreenHandX"), CombatServices::TuningFloat("playerOffscreenHandY"), 0.0f};
     values.awayHandPosition = {CombatServices::TuningFloat("opponentOffscreenHandX"), CombatServices::TuningFloat("opponentOffscreenHandY"),
                                0.0f};
+    values.startingHandSize = CombatServices::TuningInt("startingHandSize");
     return values;
 }
 
@@ -48,18 +50,6 @@ const BattleTuning& BattleTuning::Current() {
     if (table) kept.generation = table->generation();
     if (!kept.kept) kept.values = ReadLogged();
     return kept.values;
-}
-
-int BattleTuning::StartingHandSize() {
-    thread_local int value = 0;
-    thread_local std::uint64_t generation = 0;
-    thread_local bool kept = false;
-    const auto table = Pemble::Core::VuStaticVariables::instance();
-    if (table && kept && generation == table->generation()) return value;
-    kept = table && table->TryGetInt("startingHandSize", value);
-    if (table) generation = table->generation();
-    if (!kept) value = CombatServices::TuningInt("startingHandSize");
-    return value;
 }
 
 }  // namespace Zeph

@@ -19,11 +19,9 @@ struct BattleTuning {
     float deathDuration = 0;
     WorldPosition homeHandPosition{};
     WorldPosition awayHandPosition{};
+    int startingHandSize = 0;
 
     static const BattleTuning& Current();  // as the tuning table holds them now
-    // "startingHandSize" as the tuning table holds it now (read by the battle's first frame),
-    // kept likewise on its own.
-    static int StartingHandSize();
 };
 
 }  // namespace Zeph

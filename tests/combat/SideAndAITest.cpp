@@ -10,7 +10,30 @@
 namespace CombatTest {
 namespace {
 
-class SideTest : public CombatFixture {};
+class SideTest : public CombatFixture {
+protected:
+    // A shipped paragon and its team whose level follows the experience curve the most: its level
+    // under the flat curve (high) and under the steep one (low), the steep one left installed.
+    struct CurveTeam {
+        std::shared_ptr<ParagonInstance> paragon;
+        CardTeam team = CardTeam::None;
+        int high = 0;
+        int low = 0;
+    };
+    CurveTeam TeamFollowingTheCurve(const nlohmann::json& flat, const nlohmann::json& steep) {
+        SetTuning("proficiencyExperience", flat);
+        CurveTeam found;
+        found.paragon = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, Catalogue().GetAllPlayerParagonData().at(0), 10, 0);
+        for (int t = 1; t <= 25; ++t)
+            if (const int level = found.paragon->GetTeamLevel(static_cast<CardTeam>(t)); level > found.high) {
+                found.high = level;
+                found.team = static_cast<CardTeam>(t);
+            }
+        SetTuning("proficiencyExperience", steep);
+        found.low = found.paragon->GetTeamLevel(found.team);
+        return found;
+    }
+};
 
 TEST_F(SideTest, ShuffleKeepsTheSameCards) {
     std::vector<std::shared_ptr<CardData>> defs;
@@ -88,17 +111,8 @@ TEST_F(AITest, IterativePlaysTheOldestAndRandomStaysInHand) {
 }
 
 TEST_F(SideTest, BattleReadsTheExperienceCurveOnceAtItsStart) {
-    SetTuning("proficiencyExperience", nlohmann::json::parse("[0,0,0,0,0,0,0,0]"));
-    auto paragon = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, Catalogue().GetAllPlayerParagonData().at(0), 10, 0);
-    CardTeam team = CardTeam::None;
-    int high = 0;
-    for (int t = 1; t <= 25; ++t)
-        if (paragon->GetTeamLevel(static_cast<CardTeam>(t)) > high) {
-            high = paragon->GetTeamLevel(static_cast<CardTeam>(t));
-            team = static_cast<CardTeam>(t);
-        }
-    SetTuning("proficiencyExperience", nlohmann::json::parse("[100,200,300,400,500,600,700,800]"));
-    const int low = paragon->GetTeamLevel(team);
+    const auto [paragon, team, high, low] =
+        TeamFollowingTheCurve(nlohmann::json::parse("[0,0,0,0,0,0,0,0]"), nlohmann::json::parse("[100,200,300,400,500,600,700,800]"));
     ASSERT_LT(low, high) << "the shipped paragon has no team whose level follows the curve";
 
     MakeBattle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {MakeCard("d1-1", CardTeam::KIT, 5, 1)});
@@ -111,17 +125,7 @@ TEST_F(SideTest, BattleReadsTheExperienceCurveOnceAtItsStart) {
 TEST_F(SideTest, EveryBattleReadsTheCurveTheTableHoldsWhenItIsBuilt) {
     const auto flat = nlohmann::json::parse("[0,0,0,0,0,0,0,0]");
     const auto steep = nlohmann::json::parse("[100,200,300,400,500,600,700,800]");
-    SetTuning("proficiencyExperience", flat);
-    auto paragon = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, Catalogue().GetAllPlayerParagonData().at(0), 10, 0);
-    CardTeam team = CardTeam::None;
-    int high = 0;
-    for (int t = 1; t <= 25; ++t)
-        if (paragon->GetTeamLevel(static_cast<CardTeam>(t)) > high) {
-            high = paragon->GetTeamLevel(static_cast<CardTeam>(t));
-            team = static_cast<CardTeam>(t);
-        }
-    SetTuning("proficiencyExperience", steep);
-    const int low = paragon->GetTeamLevel(team);
+    const auto [paragon, team, high, low] = TeamFollowingTheCurve(flat, steep);
     ASSERT_LT(low, high) << "the shipped paragon has no team whose level follows the curve";
 
     // Battle after battle, each under the curve of its own start, whatever the table held for
