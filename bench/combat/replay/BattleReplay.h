@@ -8,13 +8,16 @@
 // Card identities in the hash are numbered by first appearance (with the card's id), so the
 // hash does not depend on identity text. No test framework here: the replay tool includes it.
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -73,30 +76,37 @@ struct BattleSummary {
     bool operator==(const BattleSummary&) const = default;
 
     // One line: seed outcome round homeHealth awayHealth events attacks eventHash (the hash as 16
-    // hex digits). Made with to_chars: the replay tool makes one per battle and its instruction
-    // count is the battle's, so the line costs little beside it.
-    std::string Line() const {
-        std::string line;
-        line.reserve(96);
-        char text[24];
-        const auto put = [&](auto number, int base) {
-            const auto end = std::to_chars(text, text + sizeof text, number, base).ptr;
-            line.append(text, end);
-        };
+    // hex digits). The replay tool hashes one per battle and its instruction count is the
+    // battle's, so the line is written with to_chars into a buffer on the stack (`Write`), no
+    // string made for it.
+    static constexpr std::size_t kLineRoom = 8 * 24;
+    std::string_view Write(std::span<char, kLineRoom> room) const {
+        char* const first = room.data();
+        char* at = first;
+        char* const last = first + room.size();
+        const auto put = [&](auto number, int base) { at = std::to_chars(at, last, number, base).ptr; };
         put(seed, 10);
         for (const int number : {outcome, round, homeHealth, awayHealth}) {
-            line += ' ';
+            *at++ = ' ';
             put(number, 10);
         }
-        line += ' ';
+        *at++ = ' ';
         put(events, 10);
-        line += ' ';
+        *at++ = ' ';
         put(attacks, 10);
-        line += ' ';
-        const auto end = std::to_chars(text, text + sizeof text, eventHash, 16).ptr;
-        line.append(16 - static_cast<std::size_t>(end - text), '0');
-        line.append(text, end);
-        return line;
+        *at++ = ' ';
+        char hex[16];
+        const auto end = std::to_chars(hex, hex + sizeof hex, eventHash, 16).ptr;
+        const auto digits = static_cast<std::size_t>(end - hex);
+        std::memset(at, '0', sizeof hex - digits);
+        at += sizeof hex - digits;
+        std::memcpy(at, hex, digits);
+        at += digits;
+        return {first, static_cast<std::size_t>(at - first)};
+    }
+    std::string Line() const {
+        std::array<char, kLineRoom> room;
+        return std::string(Write(room));
     }
     static bool Parse(const std::string& line, BattleSummary& out) {
         unsigned long long seed = 0, events = 0, attacks = 0, hash = 0;

@@ -10,6 +10,7 @@
 // battle (the format of the recorded equivalence set, made with all three options); --lean plays
 // the battles with the lean battle core instead of CombatInstance.
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     if (lean) leanReplay = std::make_unique<CombatReplay::LeanReplay>(world);
     CombatReplay::ReplayHash outcomes;
     std::uint64_t attacks = 0, events = 0;
+    std::array<char, CombatReplay::BattleSummary::kLineRoom> line;
     for (std::uint64_t k = 0; k < battles; ++k) {
         const auto summary = lean ? leanReplay->Run(seed + k, watch, decks)
                                   : CombatReplay::RunSeededBattle(world, seed + k, watch, CombatReplay::ReplayIdentities::Seeded, decks);
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
         events += summary.events;
         auto unwatched = summary;
         unwatched.eventHash = 0;
-        outcomes.Add(unwatched.Line());
+        outcomes.Add(unwatched.Write(line));
         if (lines) std::printf("%s\n", summary.Line().c_str());
     }
     std::printf("battles=%llu attacks=%llu events=%llu outcomes=%016llx\n", static_cast<unsigned long long>(battles),
