@@ -92,8 +92,11 @@ private:
     // processor has it, a word's shift needs no copy of it).
     void Seed(std::uint64_t seed);
 
-    alignas(32) std::uint64_t m_x[kWords + 4];  // the state, word 0's renewed copy at 312; the rest pads a vector read
-    alignas(32) std::uint64_t m_out[kWords];    // the tempered numbers of the running pass, up to m_ready
+    // The vector code loads and stores through memcpy, so no alignment is needed; 16 bytes (what
+    // operator new gives anyway) keeps a generator made on the heap off the over-aligned
+    // allocation, which costs several times a plain one (a randomizer is made per battle).
+    alignas(16) std::uint64_t m_x[kWords + 4];  // the state, word 0's renewed copy at 312; the rest pads a vector read
+    alignas(16) std::uint64_t m_out[kWords];    // the tempered numbers of the running pass, up to m_ready
     std::size_t m_next = 0;                      // the next number's place in m_out
     std::size_t m_ready = 0;                     // the numbers of the running pass made so far
 };
