@@ -275,7 +275,20 @@ inline Zeph::AIType SeededAI(std::uint64_t seed, Zeph::PlayerTeam team) {
 }
 
 enum class ReplayWatch : int { Unwatched = 0, Watched = 1 };
-enum class ReplayIdentities : int { Strong = 0, Seeded = 1 };
+// Where the battle's card identities come from: the strong default source, a source seeded from
+// the battle's seed (set for the battle and cleared after it), or whatever source the caller has
+// installed (the replay tool seeds one for its whole run: the summary does not depend on identity
+// text, and a source set per battle would count in the battle's instructions).
+enum class ReplayIdentities : int { Strong = 0, Seeded = 1, Installed = 2 };
+
+// Installs a GUID source whose bytes follow from the seed alone.
+inline void InstallSeededIdentities(std::uint64_t seed) {
+    auto counter = std::make_shared<std::uint64_t>(seed * 1000003u + 1);
+    Hexling::Core::Guid::SetRandomSource([counter](std::span<std::uint8_t, 16> bytes) {
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>((*counter = *counter * 6364136223846793005ULL + 1442695040888963407ULL) >> 56);
+    });
+}
 enum class ReplayDecks : int { Random = 0, Benchmark = 1 };
 // How an unwatched battle is stepped: by RunToOutcome (the game's own path: from wake-up to
 // wake-up, the steps in one call while nothing hears them), in fixed frames like a watched
@@ -291,13 +304,7 @@ inline BattleSummary RunSeededBattle(ReplayWorld& world, std::uint64_t seed, Rep
                                      ReplayIdentities identities = ReplayIdentities::Seeded,
                                      ReplayDecks decks = ReplayDecks::Random,
                                      ReplayStepping stepping = ReplayStepping::WakeUps, int* framesRun = nullptr) {
-    if (identities == ReplayIdentities::Seeded) {
-        auto counter = std::make_shared<std::uint64_t>(seed * 1000003u + 1);
-        Hexling::Core::Guid::SetRandomSource([counter](std::span<std::uint8_t, 16> bytes) {
-            for (auto& b : bytes)
-                b = static_cast<std::uint8_t>((*counter = *counter * 6364136223846793005ULL + 1442695040888963407ULL) >> 56);
-        });
-    }
+    if (identities == ReplayIdentities::Seeded) InstallSeededIdentities(seed);
     int frame = 1;
     float sceneTime = 0.0f;
     Zeph::CombatClock::SetFrameCountSource([&frame] { return frame; });

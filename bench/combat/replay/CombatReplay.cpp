@@ -8,7 +8,8 @@
 // --random-decks plays the seeded random decks and AI pairings of the equivalence test instead;
 // --watched attaches a hashing observer to every battle; --lines also prints one line per
 // battle (the format of the recorded equivalence set, made with all three options); --lean plays
-// the battles with the lean battle core instead of CombatInstance.
+// the battles with the lean battle core instead of CombatInstance. Card identities come from one
+// seeded source for the whole run (no line depends on their text).
 
 #include <array>
 #include <cstdio>
@@ -67,9 +68,11 @@ int main(int argc, char** argv) {
     CombatReplay::ReplayHash outcomes;
     std::uint64_t attacks = 0, events = 0;
     std::array<char, CombatReplay::BattleSummary::kLineRoom> line;
+    // One seeded identity source for the run (the lean core makes no identities).
+    if (!lean) CombatReplay::InstallSeededIdentities(seed);
     for (std::uint64_t k = 0; k < battles; ++k) {
         const auto summary = lean ? leanReplay->Run(seed + k, watch, decks)
-                                  : CombatReplay::RunSeededBattle(world, seed + k, watch, CombatReplay::ReplayIdentities::Seeded, decks);
+                                  : CombatReplay::RunSeededBattle(world, seed + k, watch, CombatReplay::ReplayIdentities::Installed, decks);
         attacks += summary.attacks;
         events += summary.events;
         auto unwatched = summary;
@@ -77,6 +80,7 @@ int main(int argc, char** argv) {
         outcomes.Add(unwatched.Write(line));
         if (lines) std::printf("%s\n", summary.Line().c_str());
     }
+    if (!lean) Hexling::Core::Guid::SetRandomSource(nullptr);
     std::printf("battles=%llu attacks=%llu events=%llu outcomes=%016llx\n", static_cast<unsigned long long>(battles),
                 static_cast<unsigned long long>(attacks), static_cast<unsigned long long>(events),
                 static_cast<unsigned long long>(outcomes.value()));
