@@ -308,7 +308,12 @@ void LeanShell::GiveUnheardNotes() {
     for (std::size_t side = 0; side < 2; ++side) {
         std::uint64_t& teams = m_unheardTeams[side];
         std::uint64_t& reputations = m_unheardReputationTeams[side];
-        if (ParagonInstance* paragon = teams | reputations ? Paragon(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam) : nullptr) {
+        const PlayerTeam owner = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+        if (m_unheardHits[side]) {
+            m_unheardHits[side] = false;
+            if (ParagonInstance* paragon = Paragon(owner)) paragon->setHealth(m_core.paragonHealth(owner));
+        }
+        if (ParagonInstance* paragon = (teams | reputations) != 0 ? Paragon(owner) : nullptr) {
             for (std::uint64_t left = teams; left; left &= left - 1)
                 paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
             for (std::uint64_t left = reputations; left; left &= left - 1) {
