@@ -257,14 +257,13 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     m_core.SetSink(&m_quietSink);
     int steps = 0;
     if (Unheard()) {
-        // A battle in its set-up (whose first frame plays it: never here) or waiting for a
-        // clean-up held by somebody else steps by Update.
-        if (m_core.phase() == CombatPhase::Setup ||
-            (m_core.phase() == CombatPhase::RoundCleanup && m_battle.cleanupLock().IsLocked()))
-            return 0;
+        // A battle waiting for a clean-up held by somebody else steps by Update. The set-up's
+        // deal sound has no listener while quiet: the core's loop deals the hands as well.
+        if (m_core.phase() == CombatPhase::RoundCleanup && m_battle.cleanupLock().IsLocked()) return 0;
         steps = RunUnheard(stepSeconds, maxSteps);
         GiveUnheardNotes();
     } else {
+        if (m_core.phase() == CombatPhase::Setup) return 0;  // a heard set-up steps by Update
         steps = Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
     }
     m_core.SetSink(&m_quietSink);
