@@ -257,14 +257,13 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
     m_core.SetSink(&m_quietSink);
     int steps = 0;
     if (Unheard()) {
-        // A battle in its set-up (whose first frame plays it: never here) or waiting for a
-        // clean-up held by somebody else steps by Update.
-        if (m_core.phase() == CombatPhase::Setup ||
-            (m_core.phase() == CombatPhase::RoundCleanup && m_battle.cleanupLock().IsLocked()))
-            return 0;
+        // A battle waiting for a clean-up held by somebody else steps by Update. The set-up's
+        // deal sound has no listener while quiet: the core's loop deals the hands as well.
+        if (m_core.phase() == CombatPhase::RoundCleanup && m_battle.cleanupLock().IsLocked()) return 0;
         steps = RunUnheard(stepSeconds, maxSteps);
         GiveUnheardNotes();
     } else {
+        if (m_core.phase() == CombatPhase::Setup) return 0;  // a heard set-up steps by Update
         steps = Steps<StepRun::WhileQuiet>(stepSeconds, maxSteps);
     }
     m_core.SetSink(&m_quietSink);
@@ -308,7 +307,12 @@ void LeanShell::GiveUnheardNotes() {
     for (std::size_t side = 0; side < 2; ++side) {
         std::uint64_t& teams = m_unheardTeams[side];
         std::uint64_t& reputations = m_unheardReputationTeams[side];
-        if (ParagonInstance* paragon = teams | reputations ? Paragon(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam) : nullptr) {
+        const PlayerTeam owner = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
+        if (m_unheardHits[side]) {
+            m_unheardHits[side] = false;
+            if (ParagonInstance* paragon = Paragon(owner)) paragon->setHealth(m_core.paragonHealth(owner));
+        }
+        if (ParagonInstance* paragon = (teams | reputations) != 0 ? Paragon(owner) : nullptr) {
             for (std::uint64_t left = teams; left; left &= left - 1)
                 paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
             for (std::uint64_t left = reputations; left; left &= left - 1) {

@@ -153,8 +153,9 @@ private:
         void OnFinished(const BattleCore::LeanBattle&) override {}
         void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) override {
             if constexpr (kAnnouncing == Announcing::Unheard) {
-                // The hit as the paragon takes it with nobody hearing: its health follows the core's.
-                if (ParagonInstance* paragon = m_shell.Paragon(team)) paragon->setHealth(core.paragonHealth(team));
+                // The hit as the paragon takes it with nobody hearing: its health follows the
+                // core's when the run stops (nothing reads it before).
+                m_shell.m_unheardHits[team == PlayerTeam::AwayTeam ? 1 : 0] = true;
             } else {
                 m_shell.OnParagonHealthChanged(team, previous, core);
             }
@@ -230,12 +231,18 @@ private:
     void NoteTeamSkillUnheard(const BattleCore::EventRecord& record) {
         const auto team = static_cast<unsigned>(static_cast<int>(record.team));
         if (team < 64) {
-            m_unheardTeams[TeamOf(record.caster) == PlayerTeam::AwayTeam ? 1 : 0] |= std::uint64_t{1} << team;
+            // A team skill's caster is its side's paragon.
+            const std::size_t side = record.caster == BattleCore::kParagonRef       ? 0
+                                     : record.caster == BattleCore::kParagonRef + 1 ? 1
+                                     : TeamOf(record.caster) == PlayerTeam::AwayTeam ? 1
+                                                                                     : 0;
+            m_unheardTeams[side] |= std::uint64_t{1} << team;
             return;
         }
         NoteTeamSkillUsed(record);
     }
     void GiveUnheardNotes();
+    std::array<bool, 2> m_unheardHits{};  // a paragon was hit: its health follows the core's
     std::array<std::uint64_t, 2> m_unheardTeams{};
     std::array<std::uint64_t, 2> m_unheardReputationTeams{};
     std::array<std::array<int, 64>, 2> m_unheardReputations{};

@@ -364,14 +364,23 @@ public:
     void HandOver() { m_tally.handedOver = true; }
 
 private:
-    float PlainStep() const { return m_tally.seconds + 0.0f; }  // a frame's step with both timers at or below 0
+    // A frame's step with both timers at or below 0.
+    static float PlainStep(const Tally& tally) { return tally.seconds + 0.0f; }
     int Left() const { return m_plain ? m_plainLeft : m_tally.maxFrames - m_tally.frames; }
     // Whether the next frames are plain, from the phase timer as it now stands (the tally's
-    // frames up to date).
-    void SeeTimer() {
-        m_plain = m_tally.secondsUntilAction <= 0 && PlainStep() > 0 && m_tally.phaseTimer <= 0;
-        m_plainLeft = m_plain ? m_tally.maxFrames - m_tally.frames : 0;
+    // frames up to date). This and Settle are always in line, the work they call out of line
+    // taking the tally, not the frames: with no call given the frames' address, their counts
+    // are locals of the loop.
+    __attribute__((always_inline)) void SeeTimer() {
+        const int plain = PlainFrames(m_tally);
+        m_plain = plain >= 0;
+        m_plainLeft = m_plain ? plain : 0;
         m_settledAt = m_plainLeft;
+    }
+    // The frames the run may still begin when the next ones are plain, else -1.
+    static int PlainFrames(const Tally& tally) {
+        const bool plain = tally.secondsUntilAction <= 0 && PlainStep(tally) > 0 && tally.phaseTimer <= 0;
+        return plain ? tally.maxFrames - tally.frames : -1;
     }
     // A frame that is not plain (or none, when no frame is left).
     bool BeginTimed(bool stepStart) {
@@ -398,11 +407,15 @@ private:
         m_tally.wait = Tally::Wait::None;
         return true;
     }
-    void Settle() {
-        const float step = PlainStep();
-        for (int due = m_settledAt - m_plainLeft; due > 0; --due) m_tally.phaseTimer -= step;
+    __attribute__((always_inline)) void Settle() {
+        SettleTimers(m_tally, m_settledAt - m_plainLeft, m_soFarDue);
         m_settledAt = m_plainLeft;
-        for (; m_soFarDue > 0; --m_soFarDue) m_tally.secondsSoFar += step;
+        m_soFarDue = 0;
+    }
+    static void SettleTimers(Tally& tally, int timerDue, int soFarDue) {
+        const float step = PlainStep(tally);
+        for (; timerDue > 0; --timerDue) tally.phaseTimer -= step;
+        for (; soFarDue > 0; --soFarDue) tally.secondsSoFar += step;
     }
 
     Tally& m_tally;
