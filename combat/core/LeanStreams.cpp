@@ -220,6 +220,21 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
         slot = std::countr_zero(left);
         const SlotSkill& skill = slots[slot];
         CastPrologue(skill, card, slot);
+        if constexpr (kWalk != Walk::Step) {
+            // Running through, a cast of one event with no step of its own to keep (Plain,
+            // Bulletproof) or of none (NoCast) needs no cursor: its event, if any, runs here and
+            // nothing follows it (no slot of these routes does anything after its event).
+            if (skill.route == CastRoute::Plain || skill.route == CastRoute::Bulletproof) {
+                if ((skill.route == CastRoute::Plain || !(Strength(Kind::bulletProof, card) > 0)) && PlainCast(skill, card, slot))
+                    RunMadeCast<kWalk>(skill);
+                CastEpilogue(skill);
+                continue;
+            }
+            if (skill.route == CastRoute::NoCast) {
+                CastEpilogue(skill);
+                continue;
+            }
+        }
         c.cast = CastCursor{};
         if (CastStep(skill, card, slot, c.cast)) {
             if constexpr (kWalk == Walk::Step) {
