@@ -221,16 +221,29 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
         const SlotSkill& skill = slots[slot];
         CastPrologue(skill, card, slot);
         if constexpr (kWalk != Walk::Step) {
-            // Running through, a cast of one event with no step of its own to keep (Plain,
-            // Bulletproof) or of none (NoCast) needs no cursor: its event, if any, runs here and
-            // nothing follows it (no slot of these routes does anything after its event).
-            if (skill.route == CastRoute::Plain || skill.route == CastRoute::Bulletproof) {
-                if ((skill.route == CastRoute::Plain || !(Strength(Kind::bulletProof, card) > 0)) && PlainCast(skill, card, slot))
-                    RunMadeCast<kWalk>(skill);
-                CastEpilogue(skill);
-                continue;
+            // Running through, a cast of at most one event needs no cursor but its step count,
+            // which its routine only counts up: its event, if any, runs here, then what the
+            // slot does after it (none of the Plain, Bulletproof or NoCast slots does anything).
+            bool made = false;
+            bool stepped = false;  // a cast of several steps (Leadership) or of the other routes
+            switch (skill.route) {
+                case CastRoute::Bulletproof:
+                    if (Strength(Kind::bulletProof, card) > 0) break;
+                    [[fallthrough]];
+                case CastRoute::Plain:
+                    if (PlainCast(skill, card, slot)) RunMadeCast<kWalk>(skill);
+                    break;
+                case CastRoute::NoCast: break;
+                case CastRoute::Heal: c.cast.step = 0; made = HealCast(skill, card, slot, c.cast); break;
+                case CastRoute::Cleanse: c.cast.step = 0; made = CleanseCast(skill, card, slot, c.cast); break;
+                case CastRoute::Challenge: c.cast.step = 0; made = ChallengeCast(skill, card, slot, c.cast); break;
+                default: stepped = true; break;
             }
-            if (skill.route == CastRoute::NoCast) {
+            if (!stepped) {
+                if (made) {
+                    RunMadeCast<kWalk>(skill);
+                    CastAfterEvent(skill, card, slot);
+                }
                 CastEpilogue(skill);
                 continue;
             }
