@@ -220,6 +220,44 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
         slot = std::countr_zero(left);
         const SlotSkill& skill = slots[slot];
         CastPrologue(skill, card, slot);
+        if constexpr (kWalk != Walk::Step) {
+            // Running through, a cast of at most one event needs no cursor but its step count,
+            // which its routine only counts up: its event, if any, runs here, then what the
+            // slot does after it (none of the Plain, Bulletproof or NoCast slots does anything).
+            // Leadership's steps are taken here too; the other routes take the cast step.
+            bool made = false;
+            bool stepped = false;  // a slot of the other routes
+            switch (skill.route) {
+                case CastRoute::Bulletproof:
+                    if (Strength(Kind::bulletProof, card) > 0) break;
+                    [[fallthrough]];
+                case CastRoute::Plain:
+                    if (PlainCast(skill, card, slot)) RunMadeCast<kWalk>(skill);
+                    break;
+                case CastRoute::NoCast: break;
+                case CastRoute::Heal: c.cast.step = 0; made = HealCast(skill, card, slot, c.cast); break;
+                case CastRoute::Cleanse: c.cast.step = 0; made = CleanseCast(skill, card, slot, c.cast); break;
+                case CastRoute::Challenge: c.cast.step = 0; made = ChallengeCast(skill, card, slot, c.cast); break;
+                case CastRoute::Leadership:
+                    // Its first step (which sets the cursor's lane and cast), then its later
+                    // steps after each event, as the cast step takes them.
+                    c.cast.step = 1;
+                    if (LeadershipFirstNeighbour(skill, card, slot, c.cast)) {
+                        RunMadeCast<kWalk>(skill);
+                        while (LeadershipCast(skill, card, slot, c.cast)) RunMadeCast<kWalk>(skill);
+                    }
+                    break;
+                default: stepped = true; break;
+            }
+            if (!stepped) {
+                if (made) {
+                    RunMadeCast<kWalk>(skill);
+                    CastAfterEvent(skill, card, slot);
+                }
+                CastEpilogue(skill);
+                continue;
+            }
+        }
         c.cast = CastCursor{};
         if (CastStep(skill, card, slot, c.cast)) {
             if constexpr (kWalk == Walk::Step) {
