@@ -770,7 +770,8 @@ private:
     [[gnu::always_inline]] inline void LandHeal();  // an instant heal of nothing or more: the loop chosen
     template <bool kMayTell, int kEntry, bool kOnField = false>
     [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
-    [[gnu::noinline]] void LandDamage();   // instant damage through the shield
+    template <bool kMayTell, bool kOnField = false>
+    [[gnu::noinline]] void LandDamageOf();  // instant damage through the shield (its loop, as LandHealOf)
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
     Ref RandomFieldCard(int sideIndex, CardTeam team);
@@ -959,6 +960,7 @@ private:
         if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack<kMayTell>(ref, intensity);
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
+    template <bool kMayTell = true>  // false: as SetAttack's
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void DamageLanding(Ref ref, int castIndex) {  // instant damage (of more than nothing) before the recount
         const int amount = m_casts[static_cast<std::size_t>(castIndex)].intensity;

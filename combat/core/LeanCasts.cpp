@@ -127,7 +127,7 @@ void LeanBattle::PerformSkillActionOf() {
         case Landing::Heal:
             if (c.intensity >= 0) return LandHeal<kMadeOnField>();
             break;
-        case Landing::Damage: return LandDamage();
+        case Landing::Damage: return m_cardSink ? LandDamageOf<true>() : LandDamageOf<false, kMadeOnField>();
         case Landing::Lasting:
         case Landing::Recount:
         case Landing::Strip: break;
@@ -228,8 +228,10 @@ void LeanBattle::LandHealOf() {
     }
 }
 
-// Instant damage through the shield: likewise, the damage then the recount.
-void LeanBattle::LandDamage() {
+// Instant damage through the shield: likewise, the damage then the recount (unheard, none of
+// the sink's tests per target).
+template <bool kMayTell, bool kOnField>
+void LeanBattle::LandDamageOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
@@ -239,11 +241,11 @@ void LeanBattle::LandDamage() {
     const int count = e.targetCount;
     for (int i = 0; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
-        if (!OnField(card)) continue;
+        if (PassesBy<kOnField>(card)) continue;
         if (entry) AddModifier(cast, kind, card, amount);
-        if (!CastArrives(card, cast)) continue;
-        DamageLanding(card, cast);
-        RecomputeAttack(card);
+        if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
+        if (amount > 0) InstantDamage<kMayTell>(card, cast, amount);  // damage of more than nothing
+        RecomputeAttack<kMayTell>(card);
     }
 }
 
@@ -279,6 +281,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
 
 // The shield takes what it can of an instant cast's damage (and goes when it is used up); the
 // rest reaches the card, and the caster has dealt damage this round.
+template <bool kMayTell>
 void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
     const double ff = Strength(Kind::forceField, ref);
     const int shield = ShieldEffect(ref);
@@ -292,9 +295,10 @@ void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
     }
     if (rest <= 0) return;
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-    ApplyDamage(ref, static_cast<int>(rest), cast.entry->damageType, cast.id);
+    ApplyDamage<kMayTell>(ref, static_cast<int>(rest), cast.entry->damageType, cast.id);
     if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
 }
+template void LeanBattle::InstantDamage<true>(Ref ref, int castIndex, double damage);
 
 void LeanBattle::GrowCasts() {
     m_casts.resize(std::max<std::size_t>(4096, 2 * m_casts.size()));
