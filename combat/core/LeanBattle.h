@@ -744,25 +744,34 @@ private:
         for (int i = 0; i < e.targetCount;) i = alive(e.targets[static_cast<std::size_t>(i)]) ? i + 1 : ReplaceDeadTarget(i);
     }
     int ReplaceDeadTarget(int index);  // a skill event's dead target chosen again, dropped or kept; the next index
-    void PerformSkillAction();
+    void PerformSkillAction() { PerformSkillActionOf<false>(); }
+    // kMadeOnField: every target is a card on a field (an event a phase stream running through has
+    // just made and runs at once: its targets were taken from the fields, and no card leaves a
+    // field while a phase runs), so the unheard loops do not ask it of each target.
+    template <bool kMadeOnField>
+    void PerformSkillActionOf();
     // --- skill landings and casts: PerformSkillAction's loop of each landing, out of line (it jumps
     // to the one it needs) ---
     static bool MakesEntry(const Cast& cast, Kind kind);  // whether a target's modifier entry is made
     // A lasting cast without a rule of its own: the loop chosen (inline into PerformSkillAction,
     // which then jumps to the loop); the modifiers' room grown first out of line when short.
+    template <bool kMadeOnField>
     [[gnu::always_inline]] inline void LandLasting(bool shield);  // of the shield family or not
     [[gnu::noinline]] void LandLastingGrown();
     // LandLasting's loop; kMayTell false: no sink hears card changes. kEntry: the modifier entry
     // every target takes, or any (each target's asked).
     // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
     // whose list is full goes on from there in the loop for any entry (`first`: where it starts).
+    // kOnField (unheard, one entry kind): every target is known to be on a field.
     static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
-    template <bool kMayTell, int kEntry>
+    template <bool kMayTell, int kEntry, bool kOnField = false>
     [[gnu::noinline]] void LandLastingOf(int first);
+    template <bool kMadeOnField>
     [[gnu::always_inline]] inline void LandHeal();  // an instant heal of nothing or more: the loop chosen
-    template <bool kMayTell, int kEntry>
+    template <bool kMayTell, int kEntry, bool kOnField = false>
     [[gnu::noinline]] void LandHealOf();  // LandHeal's loop, as LandLastingOf (kEntry: none or any)
-    [[gnu::noinline]] void LandDamage();   // instant damage through the shield
+    template <bool kMayTell, bool kOnField = false>
+    [[gnu::noinline]] void LandDamageOf();  // instant damage through the shield (its loop, as LandHealOf)
     [[gnu::noinline]] void LandEach();     // any other
     void PerformSelfBuff();  // a self buff event's modifier and arrival
     Ref RandomFieldCard(int sideIndex, CardTeam team);
@@ -812,6 +821,17 @@ private:
     }
     bool IsAliveOnField(Ref card) const { return card < kMaxCards && m_cards[card].onField && m_cards[card].health >= 1; }
     bool OnField(Ref card) const { return card < kMaxCards && m_cards[card].onField; }
+    // Whether a skill event's landing passes the target by (it is not on a field); kOnField: the
+    // target is known to be a card on a field (nothing asked, its index below kMaxCards).
+    template <bool kOnField>
+    bool PassesBy(Ref card) const {
+        if constexpr (kOnField) {
+            if (card >= kMaxCards) __builtin_unreachable();
+            return false;
+        } else {
+            return !OnField(card);
+        }
+    }
 
     // --- cards (LeanCards.cpp) ---
     // Inline: the rules make these at nearly every step.
@@ -940,6 +960,7 @@ private:
         if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack<kMayTell>(ref, intensity);
     }
     void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
+    template <bool kMayTell = true>  // false: as SetAttack's
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void DamageLanding(Ref ref, int castIndex) {  // instant damage (of more than nothing) before the recount
         const int amount = m_casts[static_cast<std::size_t>(castIndex)].intensity;

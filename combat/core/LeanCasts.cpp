@@ -118,21 +118,24 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 // A skill event lands on all its targets by its cast's landing: a jump to the landing's loop,
 // each loop a routine of its own with the frame it needs (the lasting and heal loops' choice
 // made here, by the one byte the cast's making resolved).
-void LeanBattle::PerformSkillAction() {
+template <bool kMadeOnField>
+void LeanBattle::PerformSkillActionOf() {
     const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
     switch (c.landing) {
-        case Landing::LastingShield: return LandLasting(true);
-        case Landing::LastingPlain: return LandLasting(false);
+        case Landing::LastingShield: return LandLasting<kMadeOnField>(true);
+        case Landing::LastingPlain: return LandLasting<kMadeOnField>(false);
         case Landing::Heal:
-            if (c.intensity >= 0) return LandHeal();
+            if (c.intensity >= 0) return LandHeal<kMadeOnField>();
             break;
-        case Landing::Damage: return LandDamage();
+        case Landing::Damage: return m_cardSink ? LandDamageOf<true>() : LandDamageOf<false, kMadeOnField>();
         case Landing::Lasting:
         case Landing::Recount:
         case Landing::Strip: break;
     }
     return LandEach();
 }
+template void LeanBattle::PerformSkillActionOf<false>();
+template void LeanBattle::PerformSkillActionOf<true>();
 
 // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
 bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & LastingBit::Shield) && IsReadKind(kind); }
@@ -144,12 +147,13 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
 // of that per target and keeps fewer of the event's numbers live. Those loops make no call
 // (room for one entry a target made first; a target needing a call goes on in the other).
+template <bool kMadeOnField>
 inline void LeanBattle::LandLasting(bool shield) {
     if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
     if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
-    if (shield) return LandLastingOf<false, kShieldEntry>(0);
-    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry>(0);
-    return LandLastingOf<false, kNoEntry>(0);
+    if (shield) return LandLastingOf<false, kShieldEntry, kMadeOnField>(0);
+    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry, kMadeOnField>(0);
+    return LandLastingOf<false, kNoEntry, kMadeOnField>(0);
 }
 
 void LeanBattle::LandLastingGrown() {
@@ -157,7 +161,7 @@ void LeanBattle::LandLastingGrown() {
     PerformSkillAction();
 }
 
-template <bool kMayTell, int kEntry>
+template <bool kMayTell, int kEntry, bool kOnField>
 void LeanBattle::LandLastingOf(int first) {
     constexpr bool kCalls = kEntry == kAnyEntry;  // the loop for any entry, which may call out
     const EventRecord& e = m_event;
@@ -176,7 +180,7 @@ void LeanBattle::LandLastingOf(int first) {
     const int count = e.targetCount;
     for (int i = first; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
-        if (!OnField(card)) continue;
+        if (PassesBy<kOnField>(card)) continue;
         if (!kCalls && ((carried && Carries(card, carried)) || m_cards[card].effects.size() == m_cards[card].effects.capacity()))
             return LandLastingOf<false, kAnyEntry>(i);
         if (entry) AddModifier<!kCalls>(cast, kind, card, intensity);
@@ -194,13 +198,14 @@ void LeanBattle::LandLastingOf(int first) {
 // keep more registers).
 // Unheard, a heal whose targets take no modifier entry (a heal's kind is no read kind) has a
 // loop that makes no call at all.
+template <bool kMadeOnField>
 inline void LeanBattle::LandHeal() {
     if (m_cardSink) return LandHealOf<true, kAnyEntry>();
     if (MakesEntry(m_casts[static_cast<std::size_t>(m_event.cast)], m_event.modifierKind)) return LandHealOf<false, kAnyEntry>();
-    return LandHealOf<false, kNoEntry>();
+    return LandHealOf<false, kNoEntry, kMadeOnField>();
 }
 
-template <bool kMayTell, int kEntry>
+template <bool kMayTell, int kEntry, bool kOnField>
 void LeanBattle::LandHealOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
@@ -214,7 +219,7 @@ void LeanBattle::LandHealOf() {
     const int count = e.targetCount;
     for (int i = 0; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
-        if (!OnField(card)) continue;
+        if (PassesBy<kOnField>(card)) continue;
         if (entry) AddModifier(cast, kind, card, intensity);
         if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
         // A heal of nothing or more is the health change alone (no damage through the shield).
@@ -223,8 +228,10 @@ void LeanBattle::LandHealOf() {
     }
 }
 
-// Instant damage through the shield: likewise, the damage then the recount.
-void LeanBattle::LandDamage() {
+// Instant damage through the shield: likewise, the damage then the recount (unheard, none of
+// the sink's tests per target).
+template <bool kMayTell, bool kOnField>
+void LeanBattle::LandDamageOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
@@ -234,11 +241,11 @@ void LeanBattle::LandDamage() {
     const int count = e.targetCount;
     for (int i = 0; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
-        if (!OnField(card)) continue;
+        if (PassesBy<kOnField>(card)) continue;
         if (entry) AddModifier(cast, kind, card, amount);
-        if (!CastArrives(card, cast)) continue;
-        DamageLanding(card, cast);
-        RecomputeAttack(card);
+        if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
+        if (amount > 0) InstantDamage<kMayTell>(card, cast, amount);  // damage of more than nothing
+        RecomputeAttack<kMayTell>(card);
     }
 }
 
@@ -274,6 +281,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
 
 // The shield takes what it can of an instant cast's damage (and goes when it is used up); the
 // rest reaches the card, and the caster has dealt damage this round.
+template <bool kMayTell>
 void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
     const double ff = Strength(Kind::forceField, ref);
     const int shield = ShieldEffect(ref);
@@ -287,9 +295,10 @@ void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
     }
     if (rest <= 0) return;
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-    ApplyDamage(ref, static_cast<int>(rest), cast.entry->damageType, cast.id);
+    ApplyDamage<kMayTell>(ref, static_cast<int>(rest), cast.entry->damageType, cast.id);
     if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
 }
+template void LeanBattle::InstantDamage<true>(Ref ref, int castIndex, double damage);
 
 void LeanBattle::GrowCasts() {
     m_casts.resize(std::max<std::size_t>(4096, 2 * m_casts.size()));

@@ -98,7 +98,7 @@ void LeanBattle::RunMadeTeamEvent() {
     ++m_eventsRun;
     TellEvent();
     m_followUpCount = m_followUpNext = 0;
-    if (m_event.action == Action::Skill) PerformSkillAction();
+    if (m_event.action == Action::Skill) PerformSkillActionOf<true>();
     if constexpr (kWalk == Walk::RunTold) m_runListener->OnEventRun(m_event, *this);
 }
 
@@ -113,7 +113,7 @@ void LeanBattle::RunMadeCast(const SlotSkill& skill) {
     m_followUpCount = m_followUpNext = 0;
     if (m_event.action == Action::Skill) {
         if (skill.retargets) ValidateSkillTargets<true>();
-        PerformSkillAction();
+        PerformSkillActionOf<true>();
     } else {
         PerformSelfBuff();
     }
