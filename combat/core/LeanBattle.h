@@ -890,10 +890,14 @@ private:
     }
     int DoubleAttacks(Ref card);  // a card with a double attack: 1 or 2 by its cooldown
     void AttackCard(Ref attacker, Ref target);
+    // An attack whose caller has found both cards living and the attacker without sickness.
+    void AttackLiveCard(Ref attacker, Ref target);
+    template <bool kLive>
+    void AttackCardOf(Ref attacker, Ref target);
     // --- set-up, attacks and the randomizer: an attack past its checks that is not a plain hit ---
     [[gnu::noinline]] void AttackCardFully(Ref attacker, Ref target);
     [[gnu::noinline]] void PlainShieldedHit(Ref attacker, Ref target);  // a plain hit on a card with a shield (see AttackCard)
-    template <bool kPlain>
+    template <bool kPlain, bool kLive>
     bool ReceiveDamage(Ref card, int damage, double pierce, int shield);
     // --- set-up, attacks and the randomizer: an attack's rare parts, out of the attack's line ---
     void WeakenedHit(Ref card);                          // the weakened card's extra damage once hit

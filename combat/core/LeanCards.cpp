@@ -99,10 +99,10 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
 // attacks. A weakened card's extra damage out of line (most hits meet none). kPlain: a plain hit
 // (see AttackCard: no pierce, nothing weakening the card, nobody told, room for the shield's
 // entry), with no call.
-template <bool kPlain>
+template <bool kPlain, bool kLive>
 inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce, int shield) {
     CardState& card = m_cards[ref];
-    if (card.health <= 0) return false;
+    if (!kLive && card.health <= 0) return false;
     const double ff = Strength(Kind::forceField, ref);
     if (shield >= 0 && ff > pierce) {
         const double lower = (pierce + damage) < 0 ? -ff : -(pierce + damage);
@@ -132,11 +132,16 @@ void LeanBattle::WeakenedHit(Ref ref) {
     }
 }
 
-void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
+void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) { AttackCardOf<false>(attackerRef, targetRef); }
+void LeanBattle::AttackLiveCard(Ref attackerRef, Ref targetRef) { AttackCardOf<true>(attackerRef, targetRef); }
+
+// kLive: the caller has found both cards living and the attacker without sickness (the tests left out).
+template <bool kLive>
+inline void LeanBattle::AttackCardOf(Ref attackerRef, Ref targetRef) {
     CardState& attacker = m_cards[attackerRef];
-    if (attacker.health < 1) return;
+    if (!kLive && attacker.health < 1) return;
     attacker.dealtDamageThisRound = false;
-    if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness >= 1) return;
+    if (Strength(Kind::icebeam, attackerRef) != 0 || (!kLive && attacker.sickness >= 1)) return;
     // Most hits are plain: an attacker with nothing to drop, no pierce and nothing following its
     // hit, a target with nothing weakening it and no answer, nobody told of the health, and room
     // for a shield's entry. Such a hit on a card without a shield is taken with no call and no
@@ -153,14 +158,14 @@ void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) {
                        !m_cardSink && !(target.effectFlags & EffectFlag::Weaken);
     if (!plain) return AttackCardFully(attackerRef, targetRef);
     if (target.effectFlags & EffectFlag::Shield) return PlainShieldedHit(attackerRef, targetRef);
-    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, -1)) attacker.dealtDamageThisRound = true;  // else it stays false
+    if (ReceiveDamage<true, kLive>(targetRef, attacker.attack, 0.0, -1)) attacker.dealtDamageThisRound = true;  // else it stays false
 }
 
 void LeanBattle::PlainShieldedHit(Ref attackerRef, Ref targetRef) {
     // No room for the shield's entry: the whole way (which grows the entries).
     if (m_modifierCount == m_modifierRoom) return AttackCardFully(attackerRef, targetRef);
     CardState& attacker = m_cards[attackerRef];
-    if (ReceiveDamage<true>(targetRef, attacker.attack, 0.0, LastShield(targetRef))) attacker.dealtDamageThisRound = true;
+    if (ReceiveDamage<true, false>(targetRef, attacker.attack, 0.0, LastShield(targetRef))) attacker.dealtDamageThisRound = true;
 }
 
 void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
@@ -172,7 +177,7 @@ void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
     double pierce = 0;
     if (attacker.def->hasPierce && !(Strength(Kind::silence, attackerRef) > 0)) pierce = attacker.def->pierce;
 
-    const bool dealt = ReceiveDamage<false>(targetRef, damage, pierce, ShieldEffect(targetRef));
+    const bool dealt = ReceiveDamage<false, false>(targetRef, damage, pierce, ShieldEffect(targetRef));
     attacker.dealtDamageThisRound = dealt;
 
     // The defender's answer: a counter-attack (its follow-up made below) and a slime cast on the attacker.

@@ -307,7 +307,7 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
                 if (defender != kNoRef && m_cards[defender].health > 0 && m_cards[attacker].health > 0) {
                     if (m_tables.attackAnimKnown) Range(1, m_tables.attackVariants);
                     m_directCard = lane;
-                    AttackCard(attacker, defender);
+                    AttackLiveCard(attacker, defender);  // both living, the attacker without sickness (CanCardAttack)
                     while (m_followUpNext < m_followUpCount) PerformFollowUp();
                 } else {
                     // On the paragon; its attacker fallen: cancelled.
