@@ -12,6 +12,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "cards/CardInstance.h"
 #include "cards/CardModelSeams.h"
 #include "core/base/VuLogger.h"
@@ -192,22 +196,134 @@ void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Co
     }
 }
 
+namespace {
+// A shuffle's rows: the deck twice in a row (the cut, the bottom half on top of the top half, is
+// the window from `half`) and the shuffle-up's order. Zeroed once, so the bytes the copies carry
+// past the cards are the same every time (every shuffle writes the same places, the rest stays zero).
+struct ShuffleRows {
+    static constexpr std::size_t kWidth = kMaxSideCards;  // every copy moves a whole deck's width
+    std::array<Ref, 3 * kWidth> twice{};
+    std::array<Ref, 2 * kWidth> up{};
+};
+
+// The cut and the shuffle-up of a deck of n cards: the order the riffle takes from. The
+// shuffle-up's run from s to e goes on top of the rest: each copy starts where the one before
+// ended, so the width each carries past its run is written over by the next.
+template <class Range>
+[[gnu::always_inline]] inline const Ref* CutAndShuffleUp(ShuffleRows& rows, const Ref* cards, std::size_t n, Range&& range) {
+    constexpr std::size_t kWidth = ShuffleRows::kWidth;
+    std::memcpy(rows.twice.data(), cards, kWidth);
+    std::memcpy(rows.twice.data() + n, cards, kWidth);
+    const Ref* order = rows.twice.data() + n / 2;
+    if (n >= 4) {
+        const auto s = static_cast<std::size_t>(range(2, kCutEnds[n]));
+        const auto e = static_cast<std::size_t>(range(static_cast<int>(s), static_cast<int>(n) - 1));
+        std::memcpy(rows.up.data(), order + s, kWidth);
+        std::memcpy(rows.up.data() + (e - s), order, kWidth);
+        std::memcpy(rows.up.data() + e, order + e, kWidth);
+        order = rows.up.data();
+    }
+    return order;
+}
+
+#if defined(__x86_64__)
+// The numbers a shuffle of n cards may read: the shuffle-up's two, then eight at a time for the riffle.
+constexpr std::size_t MaskedShuffleReads(std::size_t n) { return n + 9; }
+
+// A deck's shuffles (2 <= n <= kMaxSideCards), each while the running pass holds the numbers it
+// may read; answers how many it made. The riffle: the same cards in the same places and the same
+// draws as its turns one by one, from bit masks:
+//  - `twos`, bit k set when draw k says two (eight numbers at a time);
+//  - each draw's take in two slots of a 64-bit string, its first card always and its second when
+//    it draws two: the cards' string of the halves' takes without their ends (`fromBottom`, the
+//    bottom half's cards set: the takes alternate from it) and of where each take begins
+//    (`starts`) are the even slots' bits and the pairs' bits gathered from the slots taken;
+//  - the half that runs out first runs out at its last card's place in that string; up to there
+//    the string is the riffle's, after it every card is the other half's, whose turns go on
+//    drawing (one a take, up to the cards left);
+//  - every place's card at once, by its index in the order from the bits.
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) int ShuffleByMasks(ShuffleRows& rows, Ref* cards, std::size_t n, int times,
+                                                                     Hexling::Core::Math::MersenneTwister64::Run& numbers) {
+    using Hexling::Core::Math::VuSystemRandomizer;
+    constexpr std::uint64_t kEven = 0x5555555555555555ULL, kPairs = 0x3333333333333333ULL;
+    const std::size_t half = n / 2;
+    const std::uint64_t lastBottomBit = 1ULL << (n - half - 1), lastTopBit = 1ULL << (half - 1);
+    const __m256i step = _mm256_set1_epi64x(2048);
+    // For the places' indexes: each place's byte of the chosen mask and its bit there, the places
+    // themselves, the half, and the last byte of a lane (for the running sum's carry into the next).
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i bitOfPlace = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+    const __m256i places = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                                            25, 26, 27, 28, 29, 30, 31);
+    const __m256i halfBytes = _mm256_set1_epi8(static_cast<char>(half));
+    const __m256i lastOfLane = _mm256_set1_epi8(15);
+    int done = 0;
+    for (; done < times && numbers.Holds(MaskedShuffleReads(n)); ++done) {
+        const std::uint64_t* const row = numbers.Row();
+        const std::uint64_t* at = row;
+        const Ref* const order =
+            CutAndShuffleUp(rows, cards, n, [&at](int lo, int hi) { return hi <= lo ? lo : VuSystemRandomizer::RangeOf(*at++, lo, hi); });
+        std::uint64_t twos = 0;
+        for (std::size_t k = 0; k < n; k += 8) {
+            __m256i low, high;
+            std::memcpy(&low, at + k, sizeof(low));
+            std::memcpy(&high, at + k + 4, sizeof(high));
+            // VuSystemRandomizer::IsTwoOfOneToThree's test, four numbers at once; the eight
+            // answers' words gathered in order (the in-lane gather leaves the middle pairs swapped).
+            low = _mm256_and_si256(low, _mm256_add_epi64(low, step));
+            high = _mm256_and_si256(high, _mm256_add_epi64(high, step));
+            const __m256 gathered = _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), 0xDD);
+            const __m256i ordered = _mm256_permute4x64_epi64(_mm256_castps_si256(gathered), 0xD8);
+            twos |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(ordered)))) << k;
+        }
+        const std::uint64_t slots = kEven | _pdep_u64(twos, ~kEven);
+        const std::uint64_t fromBottom = _pext_u64(kPairs, slots);
+        const std::uint64_t starts = _pext_u64(kEven, slots);
+        const std::uint64_t lastBottom = _tzcnt_u64(_pdep_u64(lastBottomBit, fromBottom));
+        const std::uint64_t lastTop = _tzcnt_u64(_pdep_u64(lastTopBit, ~fromBottom));
+        const bool topFirst = lastTop < lastBottom;
+        const std::uint64_t last = topFirst ? lastTop : lastBottom;  // below n
+        const std::uint64_t through = (2ULL << last) - 1;
+        const std::uint64_t chosen = topFirst ? fromBottom | ~through : fromBottom & through;
+        const auto turns = static_cast<std::uint64_t>(_mm_popcnt_u64(starts & through));
+        const std::uint64_t left = n - last - 1;
+        const std::uint64_t restStarts = _pext_u64(kEven, kEven | _pdep_u64(twos >> turns, ~kEven));
+        at += turns + static_cast<std::uint64_t>(_mm_popcnt_u64(restStarts & ((1ULL << left) - 1)));
+        numbers.Took(static_cast<std::size_t>(at - row));
+        // Each place's card from `order` by its index there: a bottom card's is the half plus the
+        // bottom cards before it, a top card's its place less them (their count a running sum of
+        // the places' bytes, within each 16-byte lane and then across).
+        const __m256i bottomPlaces = _mm256_cmpeq_epi8(
+            _mm256_and_si256(_mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(chosen)), spread), bitOfPlace), bitOfPlace);
+        __m256i count = _mm256_abs_epi8(bottomPlaces);
+        count = _mm256_add_epi8(count, _mm256_slli_si256(count, 1));
+        count = _mm256_add_epi8(count, _mm256_slli_si256(count, 2));
+        count = _mm256_add_epi8(count, _mm256_slli_si256(count, 4));
+        count = _mm256_add_epi8(count, _mm256_slli_si256(count, 8));
+        count = _mm256_add_epi8(count, _mm256_shuffle_epi8(_mm256_permute2x128_si256(count, count, 0x08), lastOfLane));
+        const __m256i before = _mm256_add_epi8(count, bottomPlaces);  // the bottom cards before each place
+        const __m256i index = _mm256_blendv_epi8(_mm256_sub_epi8(places, before), _mm256_add_epi8(before, halfBytes), bottomPlaces);
+        __m256i from;
+        std::memcpy(&from, order, sizeof(from));
+        const __m256i low = _mm256_shuffle_epi8(_mm256_permute2x128_si256(from, from, 0x00), index);
+        const __m256i high = _mm256_shuffle_epi8(_mm256_permute2x128_si256(from, from, 0x11), index);
+        const __m256i placed = _mm256_blendv_epi8(low, high, _mm256_slli_epi16(index, 3));  // index bit 4: the high lane
+        std::memcpy(cards, &placed, sizeof(placed));
+    }
+    return done;
+}
+#endif
+}  // namespace
+
 // The cut, the shuffle-up and the riffle of a deck, `times` over, with the draws of
 // PlayerInstance's shuffle. The cut and the shuffle-up are one placement of the cards by
 // fixed-width copies; the riffle then takes from that order into the deck.
 void LeanBattle::Shuffle(RefList& deck, int times) {
-    constexpr std::size_t kWidth = kMaxSideCards;  // every copy moves a whole deck's width
+    constexpr std::size_t kWidth = ShuffleRows::kWidth;
     const auto n = static_cast<std::size_t>(deck.count);
     Ref* const cards = deck.items.data();
     const std::size_t half = n / 2;
-    const int cutEnd = kCutEnds[n];
-    // The deck twice in a row: the cut (the bottom half on top of the top half) is the window
-    // from `half`. The shuffle-up's run from s to e goes on top of the rest: each copy starts
-    // where the one before ended, so the width each carries past its run is written over by the
-    // next. Zeroed once, so the bytes the copies carry past the cards are the same every time
-    // (every shuffle writes the same places, the rest stays zero).
-    std::array<Ref, 3 * kWidth> twice{};
-    std::array<Ref, 2 * kWidth> up{};
+    ShuffleRows rows;
     std::array<Ref, 2 * kWidth> out;
     // One shuffle. Riffle: one to two cards at a time from each half in turn, the bottom half
     // first; a half that has run out is passed over without a draw, and the riffle ends when both
@@ -215,17 +331,7 @@ void LeanBattle::Shuffle(RefList& deck, int times) {
     // floating-point range. Once one half is out, the other's turns still draw but its cards go
     // over as they are, in one copy.
     const auto once = [&](auto&& range, auto&& drawsTwo) {
-        std::memcpy(twice.data(), cards, kWidth);
-        std::memcpy(twice.data() + n, cards, kWidth);
-        const Ref* order = twice.data() + half;
-        if (n >= 4) {
-            const auto s = static_cast<std::size_t>(range(2, cutEnd));
-            const auto e = static_cast<std::size_t>(range(static_cast<int>(s), static_cast<int>(n) - 1));
-            std::memcpy(up.data(), order + s, kWidth);
-            std::memcpy(up.data() + (e - s), order, kWidth);
-            std::memcpy(up.data() + e, order + e, kWidth);
-            order = up.data();
-        }
+        const Ref* const order = CutAndShuffleUp(rows, cards, n, range);
         std::size_t top = 0, bottom = half, size = 0;
         // While both halves hold two cards or more, a take needs no test of its half's end: two
         // cards go over and the places move by the draw, one or two (a second card that was not
@@ -267,7 +373,12 @@ void LeanBattle::Shuffle(RefList& deck, int times) {
         // the test for the pass's end, and a pointer of the shuffle's own walks the made numbers
         // (a register through the loops).
         Hexling::Core::Math::MersenneTwister64::Run numbers = system->Numbers();
-        for (int i = 0; i < times; ++i) {
+        int i = 0;
+#if defined(__x86_64__)
+        // The riffles from bit masks where the processor has their instructions.
+        if (n >= 2 && Hexling::Core::Math::MersenneTwister64::WideVectors()) i = ShuffleByMasks(rows, cards, n, times, numbers);
+#endif
+        for (; i < times; ++i) {
             if (numbers.Holds(n + 2)) {
                 const std::uint64_t* const row = numbers.Row();
                 const std::uint64_t* at = row;

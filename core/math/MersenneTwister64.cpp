@@ -100,6 +100,12 @@ bool HasBmi2() {
 }
 const bool kHasBmi2 = HasBmi2();
 bool g_bmi2 = kHasBmi2;  // false until this file's constructors ran: the plain seeding then
+
+bool HasBitOps() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("bmi") && __builtin_cpu_supports("popcnt");
+}
+const bool kHasBitOps = HasBitOps();
 #endif
 
 }  // namespace
@@ -139,6 +145,14 @@ bool MersenneTwister64::UseWideVectors(bool wide) {
     return before;
 #else
     (void)wide;
+    return false;
+#endif
+}
+
+bool MersenneTwister64::WideVectors() {
+#ifdef ZEPH_TWISTER_AVX2
+    return g_avx2 && g_bmi2 && kHasBitOps;
+#else
     return false;
 #endif
 }

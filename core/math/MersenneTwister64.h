@@ -41,6 +41,9 @@ public:
     // processor can (the default), or two words at a time and seeded without; the same numbers
     // either way. The last choice is answered. For tests: not to be changed while another thread draws.
     static bool UseWideVectors(bool wide);
+    // Whether the wide paths are chosen and the processor has AVX2, BMI1, BMI2 and POPCNT: a
+    // consumer of the made numbers with a path of its own for them takes it when this answers true.
+    static bool WideVectors();
 
     // The next 64-bit number.
     std::uint64_t operator()() {

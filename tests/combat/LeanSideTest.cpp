@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/math/MersenneTwister64.h"
 #include "tests/combat/LeanCoreFixture.h"
 
 namespace CombatTest {
@@ -96,11 +97,30 @@ public:
     using VuSystemRandomizer::VuSystemRandomizer;
 };
 
+// The twister's choice of wide paths for a scope (the deck's shuffle follows it).
+class WideVectorsScope {
+public:
+    explicit WideVectorsScope(bool wide) : m_before(Hexling::Core::Math::MersenneTwister64::UseWideVectors(wide)) {}
+    ~WideVectorsScope() { Hexling::Core::Math::MersenneTwister64::UseWideVectors(m_before); }
+    WideVectorsScope(const WideVectorsScope&) = delete;
+    WideVectorsScope& operator=(const WideVectorsScope&) = delete;
+
+private:
+    bool m_before;
+};
+
 TEST_F(LeanSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
     std::vector<std::shared_ptr<CardData>> defs;
     for (int i = 0; i < Zeph::BattleCore::kMaxSideCards; ++i) defs.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
-    for (int n = 0; n <= Zeph::BattleCore::kMaxSideCards; ++n) {
-        SCOPED_TRACE(n);
+    // Every deck size, with the wide paths (where the processor has them) and without.
+    for (const auto& [n, wide] : [] {
+             std::vector<std::pair<int, bool>> cases;
+             for (const bool wide : {true, false})
+                 for (int n = 0; n <= Zeph::BattleCore::kMaxSideCards; ++n) cases.emplace_back(n, wide);
+             return cases;
+         }()) {
+        SCOPED_TRACE(std::to_string(n) + (wide ? " wide" : " narrow"));
+        const WideVectorsScope vectors(wide);
         Battle(std::vector<std::shared_ptr<CardData>>(defs.begin(), defs.begin() + n), {});
         // Fresh generators, and generators a few numbers before the end of their state's pass
         // (the riffle's draws cross it).
