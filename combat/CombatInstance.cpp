@@ -212,8 +212,9 @@ void CombatInstance::Update(float deltaTime) {
 
 CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
     // The battle core takes the battle over at its first frame, as Update does: started here,
-    // its shell may run the set-up frame with the rest.
-    if (maxFrames > 0 && m_phase == CombatPhase::Setup && !m_lean && !m_disposed) m_lean = LeanShell::TryStart(*this);
+    // its shell may run the set-up frame with the rest (a watched battle's frames step by Update).
+    if (maxFrames > 0 && m_phase == CombatPhase::Setup && !m_lean && !m_disposed && !IsWatched())
+        m_lean = LeanShell::TryStart(*this);
     int frame = 0;
     while (frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed) {
         // While nothing hears the battle its shell runs the frames' steps in one call.

@@ -245,7 +245,7 @@ private:
     std::array<bool, 2> m_unheardHits{};  // a paragon was hit: its health follows the core's
     std::array<std::uint64_t, 2> m_unheardTeams{};
     std::array<std::uint64_t, 2> m_unheardReputationTeams{};
-    std::array<std::array<int, 64>, 2> m_unheardReputations{};
+    std::array<std::array<int, 64>, 2> m_unheardReputations;  // read only under its bit in m_unheardReputationTeams
     void KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation);  // on the paragon
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
