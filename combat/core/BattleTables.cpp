@@ -265,6 +265,7 @@ const BattleTables::KeptTeamSkills& BattleTables::LookUpTeamSkills(int reputatio
     auto found = m_teamSkills.find(key);
     if (found == m_teamSkills.end()) {
         KeptTeamSkills kept{m_catalogue.GetTeamSkillSet(reputation, team)};
+        kept.count = static_cast<int>(kept.set.size());
         for (std::size_t i = 0; i < kept.set.size() && i < kept.slots.size(); ++i) {
             const TeamSkill& s = kept.set[i];
             kept.slots[i] = SlotSkill{.id = s.skillID, .team = s.myTeam.value_or(CardTeam::None), .hasTeam = s.myTeam.has_value(),

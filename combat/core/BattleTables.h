@@ -250,6 +250,7 @@ public:
     struct KeptTeamSkills {
         TeamSkillSet set;
         std::array<SlotSkill, 3> slots{};
+        int count = 0;  // the set's size, the bound of a walk of its slots
     };
     const KeptTeamSkills& KeptSkills(int reputation, CardTeam team) {
         const auto t = static_cast<std::size_t>(static_cast<int>(team));

@@ -541,9 +541,17 @@ bool LeanBattle::NextTeamEvent() {
         }
     };
     const auto nextCast = [&] {
-        while (t.index < static_cast<int>(t.skills->set.size())) {
-            const int slot = t.index++;
-            if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot) && made()) return true;
+        if constexpr (kWalk == Walk::Step) {
+            while (t.index < t.skills->count) {
+                const int slot = t.index++;
+                if (ParagonSkillBranch(t.skills->slots[static_cast<std::size_t>(slot)], sideIndex, slot) && made()) return true;
+            }
+        } else {
+            // Running through, the set's casts one after another from the first, each run where it
+            // is made (the cursor's index is neither read nor kept).
+            const BattleTables::KeptTeamSkills& kept = *t.skills;
+            for (int slot = 0; slot < kept.count; ++slot)
+                if (ParagonSkillBranch(kept.slots[static_cast<std::size_t>(slot)], sideIndex, slot)) RunMadeTeamEvent<kWalk>();
         }
         return false;
     };
