@@ -285,10 +285,14 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
     }
     m_runListener = listener;
     StartPhaseStream();
-    if (listener)
+    if (listener) {
         WalkPhase<Walk::RunTold>();
-    else
+    } else {
+        m_skillRecordsUnread =
+            (m_heardEvents & (IBattleSink::EventBit(Action::Skill) | IBattleSink::EventBit(Action::SelfBuff))) == 0;
         WalkPhase<Walk::Run>();
+        m_skillRecordsUnread = false;
+    }
     m_runListener = nullptr;
     FinishPhaseStream();
 }
