@@ -714,7 +714,7 @@ bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slo
         }
         case Skills::Cleanse: {
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
+            const Ref pick = PickDebuffedCard(skill.team);  // the walk only when some card is debuffed
             return pick != kNoRef && one(cast, pick, Kind::clease);
         }
         case Skills::Disenchant: {
