@@ -717,18 +717,20 @@ private:
     }
     void SkillEvent(const SlotSkill& skill, int slot, int cast, Kind kind, Ref caster) {  // no targets yet
         EventRecord& e = m_event;
-        e.kind = EventKind::Skill;
         e.action = Action::Skill;
         e.caster = caster;
-        e.attacker = e.defender = kNoRef;
-        e.lane = -1;
         e.skill = skill.id;
-        e.slot = static_cast<std::int8_t>(slot);
         e.cast = cast;
         e.modifierKind = kind;
         e.skillTeam = skill.team;
-        e.amount = 0;
         e.targetCount = 0;
+        if (m_skillRecordsUnread) return;
+        // What only those who read the record see (no rule reads them).
+        e.kind = EventKind::Skill;
+        e.attacker = e.defender = kNoRef;
+        e.lane = -1;
+        e.slot = static_cast<std::int8_t>(slot);
+        e.amount = 0;
     }
     void SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount);
     void ValidateSkillEvent() { ValidateSkillTargets<false>(); }
@@ -1118,6 +1120,10 @@ private:
     int m_chosenAt = 0;  // the hand place of ChooseCard's last card (PlayCard looks there first)
     // --- phase walks and the team-skill stream ---
     std::uint32_t m_heardEvents = 0;      // the sink's HeardEvents (none without a sink)
+    // --- skill landings and casts ---
+    // A phase runs through with nobody reading its skill events' records (no run listener, no
+    // sink hearing skill or self-buff events): their fields no rule reads are not written.
+    bool m_skillRecordsUnread = false;
     // --- set-up, attacks and the randomizer ---
     // The definitions each side's last deal found, by place in the deal: a side's next deck mostly
     // brings the same, found again without the tables' memo (an entry is kept for the tables' life).

@@ -323,10 +323,14 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
     }
     m_runListener = listener;
     StartPhaseStream();
-    if (listener)
+    if (listener) {
         WalkPhase<Walk::RunTold>();
-    else
+    } else {
+        m_skillRecordsUnread =
+            (m_heardEvents & (IBattleSink::EventBit(Action::Skill) | IBattleSink::EventBit(Action::SelfBuff))) == 0;
         WalkPhase<Walk::Run>();
+        m_skillRecordsUnread = false;
+    }
     m_runListener = nullptr;
     FinishPhaseStream();
 }
@@ -756,7 +760,7 @@ bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slo
         }
         case Skills::Cleanse: {
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(false, false, false, true, 99, skill.team, kNoRef);
+            const Ref pick = PickDebuffedCard(skill.team);  // the walk only when some card is debuffed
             return pick != kNoRef && one(cast, pick, Kind::clease);
         }
         case Skills::Disenchant: {

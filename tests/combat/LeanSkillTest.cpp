@@ -409,5 +409,53 @@ TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
     EXPECT_EQ(C(foe).health, 10 - 3);
 }
 
+// A phase run through with nobody reading its records leaves a skill event's record as bare as
+// the rules need it; whoever reads one later (a run listener, the stepping caller) is given the
+// whole record, whatever the record held before.
+TEST_F(LeanSkillTest, ASkillEventsRecordIsWholeForItsReadersAfterAPhaseNobodyRead) {
+    using Zeph::BattleCore::EventKind;
+    using Zeph::BattleCore::EventRecord;
+    struct Listener final : Zeph::BattleCore::IEventRunListener {
+        void OnEventRun(const EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
+            if (e.skill == Skills::Scratch) records.push_back(e);
+        }
+        std::vector<EventRecord> records;
+    };
+    const auto spoil = [this] {
+        EventRecord& e = access->Event();
+        e.kind = EventKind::Attack;
+        e.attacker = e.defender = 0;
+        e.lane = 2;
+        e.slot = 2;
+        e.amount = 9;
+    };
+    const auto expectWhole = [](const EventRecord& e, Ref caster, Ref foe) {
+        EXPECT_EQ(e.kind, EventKind::Skill);
+        EXPECT_EQ(e.action, Zeph::BattleCore::Action::Skill);
+        EXPECT_EQ(e.caster, caster);
+        EXPECT_EQ(e.attacker, kNoRef);
+        EXPECT_EQ(e.defender, kNoRef);
+        EXPECT_EQ(e.lane, -1);
+        EXPECT_EQ(e.slot, 0);
+        EXPECT_EQ(e.amount, 0);
+        ASSERT_EQ(e.targetCount, 1);
+        EXPECT_EQ(e.targets[0], foe);
+    };
+    const Scene s = Build(Skills::Scratch, 2, 0, {}, SinkAtStart::NotTold);
+    access->RunBeforeCombat();  // nobody reads it: the scratch still lands
+    EXPECT_EQ(C(s.foe).health, 10 - 2);
+    spoil();
+    Listener listener;
+    access->RunBeforeCombat(&listener);
+    ASSERT_EQ(listener.records.size(), 1u);
+    expectWhole(listener.records[0], s.caster, s.foe);
+    access->RunBeforeCombat();
+    spoil();
+    access->SetPhase(Zeph::CombatPhase::BeforeCombat);
+    lean->BeginPhaseStream();
+    ASSERT_TRUE(lean->NextPhaseEvent());
+    expectWhole(lean->event(), s.caster, s.foe);
+}
+
 }  // namespace
 }  // namespace CombatTest
