@@ -516,7 +516,7 @@ void LeanBattle::DrawCardOf(int sideIndex) {
     --side.deck.count;
     // The hand has room: a side has at most kMaxSideCards cards, and this one was in the deck.
     ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
-    side.hand.push_back(card);
+    side.hand.PushWithRoom(card);
     RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
@@ -681,9 +681,9 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     const CardTeam team = def.team;
     side.hand.EraseAt(inHand);
     --side.handBySkills[static_cast<std::size_t>(def.skillCount)];
-    side.field.push_back(ref);
+    side.field.PushWithRoom(ref);
     card.onField = true;
-    side.allPlayed.push_back(ref);
+    side.allPlayed.PushWithRoom(ref);
     side.hasPlayedCard = true;
     const int bases = side.playedBaseCount;
     int at = 0;

@@ -235,6 +235,9 @@ struct RefList {
     void push_back(Ref r) {
         if (count < kMaxSideCards) items[static_cast<std::size_t>(count++)] = r;
     }
+    // A list known to have room: a side's hand and field, or its played cards (a side has at most
+    // kMaxSideCards cards, each dealt once and played at most once).
+    void PushWithRoom(Ref r) { items[static_cast<std::size_t>(count++)] = r; }
     Ref back() const { return items[static_cast<std::size_t>(count - 1)]; }
     void EraseAt(int i) {
         // The count in a local: a store of a card's byte may alias it, so it would be read again per move.
