@@ -640,7 +640,7 @@ void LeanBattle::DrawCardOf(int sideIndex) {
     --side.deck.count;
     // The hand has room: a side has at most kMaxSideCards cards, and this one was in the deck.
     ++side.handBySkills[static_cast<std::size_t>(m_cards[card].def->skillCount)];
-    side.hand.push_back(card);
+    side.hand.PushWithRoom(card);
     RestoreCard<kMayTell>(card);  // a deck card carries nothing else to undo (the deal cleared it; no cast lands at 0 health)
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
@@ -704,13 +704,11 @@ void LeanBattle::TurnStartOf() {
             ReduceSummoningSickness<kMayTell>(ref);
             RemoveStartOfTurnSkills(ref);
         }
-        // Few cards ever start a cooldown: the four flags are read together (the first two
-        // slots' in one load) and a card with none is passed by.
-        std::uint16_t firstSlots = 0;
-        std::memcpy(&firstSlots, card.hasCooldown.data(), sizeof(firstSlots));
-        const bool running = (static_cast<unsigned>(firstSlots) | static_cast<unsigned>(card.hasCooldown[2]) |
-                              static_cast<unsigned>(card.hasDoubleAttackCooldown)) != 0;
-        if (coolDowns && running && card.health > 0) {
+        // Few cards ever start a cooldown: the four flags, side by side, are read as one word and
+        // a card with none is passed by.
+        std::uint32_t flags = 0;
+        std::memcpy(&flags, reinterpret_cast<const char*>(&card) + offsetof(CardState, hasCooldown), sizeof(flags));
+        if (coolDowns && flags != 0 && card.health > 0) {
             // Each running cooldown counts down by one (a flag is 0 or 1: no branch per slot).
             card.cooldown[0] -= static_cast<int>(card.hasCooldown[0]);
             card.cooldown[1] -= static_cast<int>(card.hasCooldown[1]);
@@ -727,6 +725,9 @@ void LeanBattle::TurnStartOf() {
     SetPhase(CombatPhase::WaitingForCard);
 }
 
+static_assert(std::is_standard_layout_v<CardState> && std::tuple_size_v<decltype(CardState::hasCooldown)> == 3 &&
+                  offsetof(CardState, hasDoubleAttackCooldown) == offsetof(CardState, hasCooldown) + 3 && sizeof(bool) == 1,
+              "the turn start reads a card's four cooldown flags as one word");
 static_assert(std::tuple_size_v<decltype(CardLevel::slots)> + 1 == std::tuple_size_v<decltype(SideState::handBySkills)>,
               "the hand's tally has a place for every skill count a card level has (none to all its slots)");
 
@@ -804,9 +805,9 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     const CardTeam team = def.team;
     side.hand.EraseAt(inHand);
     --side.handBySkills[static_cast<std::size_t>(def.skillCount)];
-    side.field.push_back(ref);
+    side.field.PushWithRoom(ref);
     card.onField = true;
-    side.allPlayed.push_back(ref);
+    side.allPlayed.PushWithRoom(ref);
     side.hasPlayedCard = true;
     const int bases = side.playedBaseCount;
     int at = 0;

@@ -204,8 +204,8 @@ struct alignas(64) CardState {
     // Cooldowns: one per slot cast key, and the double attack's own.
     std::array<int, 3> cooldown{};
     std::array<bool, 3> hasCooldown{};
+    bool hasDoubleAttackCooldown = false;  // next to the slots' flags: the turn start reads the four as one word
     int doubleAttackCooldown = 0;
-    bool hasDoubleAttackCooldown = false;
     // Re-application marks of Burn, RandomBurn and Slime: -1 absent, 0 due, 1 renewed.
     std::array<std::int8_t, 3> reapply{-1, -1, -1};
     std::uint32_t effectFlags = 0;      // what the effects on the card are, together (EffectFlag bits)
@@ -235,6 +235,9 @@ struct RefList {
     void push_back(Ref r) {
         if (count < kMaxSideCards) items[static_cast<std::size_t>(count++)] = r;
     }
+    // A list known to have room: a side's hand and field, or its played cards (a side has at most
+    // kMaxSideCards cards, each dealt once and played at most once).
+    void PushWithRoom(Ref r) { items[static_cast<std::size_t>(count++)] = r; }
     Ref back() const { return items[static_cast<std::size_t>(count - 1)]; }
     void EraseAt(int i) {
         // The count in a local: a store of a card's byte may alias it, so it would be read again per move.

@@ -273,6 +273,25 @@ TEST_F(LeanTurnEndTest, TheTurnsStartCountsDownTheRunningCooldownsOfLiveCardsOnc
     EXPECT_EQ(lean->card(b).doubleAttackCooldown, -1);
 }
 
+TEST_F(LeanTurnEndTest, TheTurnsStartCountsDownACooldownRunningAloneInAnySlotOrTheDoubleAttack) {
+    // Each of the four cooldowns running alone (the others at rest): that one counts down at the
+    // owner's turn start, the others stay as they are.
+    for (int running = 0; running < 4; ++running) {
+        SCOPED_TRACE(running);
+        auto& card = access->Card(a);
+        card.hasCooldown = {running == 0, running == 1, running == 2};
+        card.hasDoubleAttackCooldown = running == 3;
+        card.cooldown = {3, 3, 3};
+        card.doubleAttackCooldown = 3;
+        ASSERT_FALSE(lean->CheckOutcome());  // a turn's end: the next start counts down
+        access->SetTurn(PlayerTeam::HomeTeam);
+        lean->StepPlayerDraw();
+        const auto expected = [running](int place) { return place == running ? 2 : 3; };
+        EXPECT_EQ(lean->card(a).cooldown, (std::array<int, 3>{expected(0), expected(1), expected(2)}));
+        EXPECT_EQ(lean->card(a).doubleAttackCooldown, expected(3));
+    }
+}
+
 TEST_F(LeanTurnEndTest, TheCleanUpAfterTheTurnsEndTakesOffTheDeadOfBothSides) {
     // A foe killed during the home turn and a home card killed by it: both leave at the clean-up
     // that follows the home turn's end; the live home card stays.

@@ -171,6 +171,30 @@ TEST_F(LeanSideTest, UniqueCardsCountOncePerBase) {
     EXPECT_EQ(lean->side(0).allPlayed.count, 4);
 }
 
+TEST_F(LeanSideTest, AFullSideDrawsItsWholeDeckThenPlaysEveryCard) {
+    // A side bringing more cards than it may: the first kMaxSideCards are dealt. All of them are
+    // drawn into the hand, then played from it, the field and the played list holding every one in
+    // play order.
+    constexpr int kCards = Zeph::BattleCore::kMaxSideCards;
+    std::vector<std::shared_ptr<CardData>> defs;
+    for (int i = 0; i < kCards + 2; ++i) defs.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
+    Battle(defs, {});
+    const auto& side = lean->side(0);
+    ASSERT_EQ(side.deck.count, kCards);
+    std::vector<Ref> drawn;
+    for (int i = 0; i < kCards; ++i) drawn.push_back(access->Draw(0));
+    EXPECT_TRUE(side.deck.empty());
+    EXPECT_EQ(std::vector<Ref>(side.hand.items.begin(), side.hand.items.begin() + side.hand.count), drawn);
+    std::vector<Ref> played;
+    while (!side.hand.empty()) {
+        played.push_back(side.hand[side.hand.count / 2]);  // from the middle: the hand closes up behind it
+        ASSERT_TRUE(access->PlayFromHand(0, played.back()));
+    }
+    ASSERT_EQ(played.size(), static_cast<std::size_t>(kCards));
+    EXPECT_EQ(std::vector<Ref>(side.field.items.begin(), side.field.items.begin() + side.field.count), played);
+    EXPECT_EQ(std::vector<Ref>(side.allPlayed.items.begin(), side.allPlayed.items.begin() + side.allPlayed.count), played);
+}
+
 TEST_F(LeanSideTest, PlayingACardNotInHandOrOutOfTurnIsRefused) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
     EXPECT_FALSE(access->PlayFromHand(0, lean->side(0).deck[0]));  // still in the deck
