@@ -13,13 +13,13 @@ namespace Zeph {
 using Hexling::Core::VuLogger;
 
 ParagonInstance::ParagonInstance(PlayerTeam team, ParagonDataPtr data, int level, int skin)
-    : playerTeam(team), skinID(skin), guid(std::string()) {
+    : playerTeam(team), skinID(skin), m_guid(std::string()) {
     if (!data) {
         VuLogger::LogError("Calling ParagonInstance CTOR with null ParagonData");
         return;
     }
     paragonData = std::move(data);
-    guid = Hexling::Core::HashedString(Hexling::Core::Guid::NewGuid().ToString());
+    m_guid = Hexling::Core::HashedString(Hexling::Core::Guid::NewGuid().ToString());
     const int entries = static_cast<int>(paragonData->health.size());
     upgradeLevel = std::max(0, std::min(level - 1, entries - 1));
     if (entries == 0) {
@@ -30,6 +30,11 @@ ParagonInstance::ParagonInstance(PlayerTeam team, ParagonDataPtr data, int level
     } else {
         m_health = paragonData->health[static_cast<std::size_t>(upgradeLevel)].Value();
     }
+}
+
+void ParagonInstance::WriteIdentity() const {
+    m_guid = m_identityText(m_identityNumber);
+    m_identityText = nullptr;
 }
 
 int ParagonInstance::maxHealth() const {

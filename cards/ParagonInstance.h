@@ -7,6 +7,7 @@
 // its three skill slots are always the empty skill.
 // Held by `std::shared_ptr` by battle descriptions and menus; main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,11 +52,23 @@ public:
     ParagonDataPtr paragonData;
     PlayerInstance* playerInstance = nullptr;        // the adopting side (owned by the battle)
     int skinID = 0;
-    Hexling::Core::HashedString guid;                // caster id of its combat events
     std::set<CardTeam> teamSkillTeamsUsed;           // teams whose team skill it has run; never cleared
     CardSkill skills1{}, skills2{}, skills3{};       // always the empty skill
     int upgradeLevel = 0;                            // paragon level - 1
     std::shared_ptr<CardInstance> lastCard;          // the last played card the team-skill rules looked at
+
+    // The caster id of its combat events: the battle identity its side gave it, else the id it
+    // was made with. A battle identity given by its number is written out when first read, so
+    // a battle nobody reads makes no text of it.
+    const Hexling::Core::HashedString& guid() const {
+        if (m_identityText) WriteIdentity();
+        return m_guid;
+    }
+    using IdentityText = Hexling::Core::HashedString (*)(std::uint32_t number);
+    void setGuidOnRead(std::uint32_t number, IdentityText text) {
+        m_identityNumber = number;
+        m_identityText = text;
+    }
 
     int health() const { return m_health; }
     void setHealth(int value) { m_health = value; }
@@ -79,6 +92,11 @@ public:
     std::vector<std::pair<CardTeam, int>> GetTeamSkillLevels() const;  // (team, level) per reputation entry except None
 
 private:
+    void WriteIdentity() const;
+
+    mutable Hexling::Core::HashedString m_guid;
+    mutable IdentityText m_identityText = nullptr;  // writes the id given by number, until it is read
+    std::uint32_t m_identityNumber = 0;
     int m_health = 0;
     int m_nextToken = 1;
     std::vector<std::pair<int, DiedHandler>> m_onDied;

@@ -21,13 +21,18 @@ using Hexling::Core::HashedString;
 // process-wide counter: unique for the run, short enough to be kept inside the string
 // itself, so every copy of an identity (event targets, modifier targets) costs no
 // allocation. Nothing saves a battle card, so its identity never has to be a GUID.
-HashedString CombatCardInstance::NewBattleIdentity(std::string_view prefix) {
-    static std::uint32_t counter = 0;
+namespace {
+std::uint32_t identitiesTaken = 0;
+}  // namespace
+
+std::uint32_t CombatCardInstance::TakeBattleIdentityNumber() { return ++identitiesTaken; }
+
+HashedString CombatCardInstance::BattleIdentity(std::string_view prefix, std::uint32_t number) {
     char text[16] = {};
     const std::size_t head = std::min<std::size_t>(prefix.size(), 4);
     std::copy_n(prefix.data(), head, text);
     text[head] = '#';
-    const auto end = std::to_chars(text + head + 1, text + sizeof text, ++counter).ptr;
+    const auto end = std::to_chars(text + head + 1, text + sizeof text, number).ptr;
     return HashedString(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 

@@ -14,6 +14,7 @@
 // observers of a health change itself. `setAttack` notifies.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -118,7 +119,12 @@ public:
         const std::vector<std::shared_ptr<CombatCardInstance>>& cards);
     // A short identity unique in the process ("<prefix>#<n>", prefix of at most 4 letters):
     // kept inside the string, so copying it into events and modifiers never allocates.
-    static Hexling::Core::HashedString NewBattleIdentity(std::string_view prefix);
+    static Hexling::Core::HashedString NewBattleIdentity(std::string_view prefix) {
+        return BattleIdentity(prefix, TakeBattleIdentityNumber());
+    }
+    // The same in two steps: the number taken in turn, the text written from it later.
+    static std::uint32_t TakeBattleIdentityNumber();
+    static Hexling::Core::HashedString BattleIdentity(std::string_view prefix, std::uint32_t number);
     static const char* boolText(bool value) { return value ? "true" : "false"; }
 
     // The skill of slot 0, 1 or 2 (the empty skill for other numbers), read from the

@@ -177,7 +177,7 @@ const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
     static const Hexling::Core::HashedString none;
     if (BattleCore::IsParagonRef(ref)) {
         const ParagonInstance* paragon = Paragon(ref == BattleCore::kParagonRef ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
-        return paragon ? paragon->guid : none;
+        return paragon ? paragon->guid() : none;
     }
     const CombatCardInstance* card = CardOf(ref);
     return card ? card->guid() : none;

@@ -53,8 +53,10 @@ PlayerInstance::PlayerInstance(std::shared_ptr<ParagonInstance> paragon, const D
 
 void PlayerInstance::AdoptParagon(ParagonInstance& paragon) {
     // A short battle identity, like the cards': the paragon's id is copied into every event
-    // aimed at it.
-    paragon.guid = CombatCardInstance::NewBattleIdentity("para");
+    // aimed at it. Its number is taken now, in turn with the battle's other identities; its
+    // text is written when somebody first reads it.
+    paragon.setGuidOnRead(CombatCardInstance::TakeBattleIdentityNumber(),
+                          [](std::uint32_t number) { return CombatCardInstance::BattleIdentity("para", number); });
     paragon.playerInstance = nullptr;
     // The reset empties the team reputations; their nodes are kept for this battle's.
     RecycledNodes<decltype(paragon.currentTeamRep)>::GiveAll(paragon.currentTeamRep);

@@ -133,8 +133,8 @@ TEST_F(ParagonTest, LevelsClampIntoTheHealthTable) {
     EXPECT_TRUE(log.ErrorContains("Trying to access level index 0 in health array with 0 elements"));
     ParagonInstance none(PlayerTeam::AwayTeam, nullptr, 1, 0);
     EXPECT_TRUE(log.ErrorContains("Calling ParagonInstance CTOR with null ParagonData"));
-    EXPECT_TRUE(none.guid.AsString().empty());
-    EXPECT_NE(ParagonInstance(PlayerTeam::HomeTeam, p1, 1, 0).guid, ParagonInstance(PlayerTeam::HomeTeam, p1, 1, 0).guid);
+    EXPECT_TRUE(none.guid().AsString().empty());
+    EXPECT_NE(ParagonInstance(PlayerTeam::HomeTeam, p1, 1, 0).guid(), ParagonInstance(PlayerTeam::HomeTeam, p1, 1, 0).guid());
 }
 
 TEST_F(ParagonTest, DamageKillsOnceAndReportsTheHealthLost) {

@@ -42,6 +42,50 @@ TEST_F(CombatCardTest, BattleCopiesTakeShortIdentitiesOfTheirOwn) {
     EXPECT_EQ(hashes.size(), 200u);
 }
 
+TEST_F(CombatCardTest, ABattleNumbersItsIdentitiesInTheOrderItMakesThemWheneverTheyAreRead) {
+    // The paragons take theirs as the battle is built, before its sides and cards, whether
+    // anybody reads them then, once the sides are built, after the battle has run unread, or
+    // only after the next battle over the same paragons was built (then they are the next one's).
+    enum class Read { AtBuild, WithSides, AfterRun, AfterNextBattle };
+    for (const Read read : {Read::AtBuild, Read::WithSides, Read::AfterRun, Read::AfterNextBattle}) {
+        SCOPED_TRACE(static_cast<int>(read));
+        CombatInfo info;
+        info.playerParagonInstance = MakeParagon(PlayerTeam::HomeTeam, 0);
+        info.opponentParagonInstance = MakeParagon(PlayerTeam::AwayTeam, 1);
+        const std::vector<std::shared_ptr<CardData>> cards = {MakeCard("c1-1", CardTeam::KIT, 3, 2), MakeCard("c2-1", CardTeam::KIT, 2, 2)};
+        info.playerDeck = MakeDeck(PlayerTeam::HomeTeam, cards);
+        info.opponentDeck = MakeDeck(PlayerTeam::AwayTeam, cards);
+        info.startingTeam = PlayerTeam::HomeTeam;
+        const auto Id = [](const char* prefix, std::uint32_t number) { return std::string(prefix) + "#" + std::to_string(number); };
+        std::uint32_t taken = CombatCardInstance::TakeBattleIdentityNumber();
+        const auto Build = [&](std::uint64_t seed) {
+            battle = std::make_unique<CombatInstance>(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            for (const PlayerTeam side : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam}) battle->SetAI(side, CombatAI::Create(AIType::Standard));
+        };
+        Build(3);
+        std::vector<std::string> read1;
+        const auto ReadParagons = [&] {
+            read1 = {info.playerParagonInstance->guid().AsString(), info.opponentParagonInstance->guid().AsString()};
+        };
+        if (read == Read::AtBuild) ReadParagons();
+        if (read == Read::WithSides) {
+            EXPECT_EQ(battle->homeTeam()->guid().AsString(), Id("side", taken + 3));
+            ReadParagons();
+        }
+        battle->RunToOutcome();
+        EXPECT_TRUE(CombatInstance::IsOutcome(battle->phase()));
+        if (read == Read::AfterRun) ReadParagons();
+        if (read == Read::AfterNextBattle) {
+            taken += 2;  // the unread battle made its paragons' identities only (its sides were never built)
+            Build(4);
+            ReadParagons();
+        }
+        EXPECT_EQ(battle->sidesBuilt(), read == Read::WithSides);
+        EXPECT_EQ(read1, (std::vector<std::string>{Id("para", taken + 1), Id("para", taken + 2)}));
+        EXPECT_EQ(info.playerParagonInstance->guid(), Hexling::Core::HashedString(read1[0]));
+    }
+}
+
 TEST_F(CombatCardTest, AttackWriteClampsAndNotifiesOnChangeOnly) {
     auto card = Card(PlayerTeam::HomeTeam, 10, 3);
     RecordingCardObserver obs;

@@ -479,7 +479,7 @@ public:
     explicit EventLog(Zeph::CombatInstance& battle) {
         const std::pair<const char*, Zeph::PlayerInstance*> sides[] = {{"h", battle.homeTeam()}, {"a", battle.awayTeam()}};
         for (const auto& [tag, side] : sides) {
-            if (side->paragon()) names.emplace_back(side->paragon()->guid, std::string(tag) + "P");
+            if (side->paragon()) names.emplace_back(side->paragon()->guid(), std::string(tag) + "P");
             for (std::size_t i = 0; i < side->deckCards().size(); ++i)
                 names.emplace_back(side->deckCards()[i]->guid(), tag + std::to_string(i));
         }

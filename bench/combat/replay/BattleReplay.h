@@ -175,7 +175,7 @@ private:
     }
     bool IsParagon(const Hexling::Core::HashedString& id) const {
         for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam})
-            if (const Zeph::ParagonInstance* paragon = m_battle.paragon(team); paragon && paragon->guid == id) return true;
+            if (const Zeph::ParagonInstance* paragon = m_battle.paragon(team); paragon && paragon->guid() == id) return true;
         return false;
     }
 
