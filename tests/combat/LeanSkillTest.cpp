@@ -389,6 +389,71 @@ TEST_F(LeanSkillTest, ADeadTargetIsDroppedOrKeptByTheSkillsTargets) {
 // Run through, a card's cast event is looked at for dead targets where the walk makes it: a
 // smash's dead neighbour is dropped before the event runs (as a run listener is told it), the
 // live foe in the lane hit.
+TEST_F(LeanSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
+    // A Leadership card between two allies: its events (their targets in order), the sink's
+    // count of them and the cards' attacks are alike stepped an event at a time, run through with
+    // a listener told of each event, and run through with nobody told. With both allies alive
+    // one event leads both; with the right one fallen (still on the field) the cast takes its
+    // later step for it.
+    enum class Way { Stepped, RunTold, RunUntold };
+    struct Listener final : Zeph::BattleCore::IEventRunListener {
+        void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
+            if (e.skill == Skills::Leadership) targets.emplace_back(e.targets.begin(), e.targets.begin() + e.targetCount);
+        }
+        std::vector<std::vector<Ref>> targets;
+    };
+    struct Outcome {
+        std::vector<std::vector<Ref>> targets;
+        int events = 0;
+        int leftAttack = 0, leaderAttack = 0, rightAttack = 0;
+    };
+    for (bool rightFallen : {false, true}) {
+        Outcome stepped;
+        for (Way way : {Way::Stepped, Way::RunTold, Way::RunUntold}) {
+            SCOPED_TRACE(testing::Message() << (rightFallen ? "right fallen, " : "both alive, ") << static_cast<int>(way));
+            Battle({MakeCard("left-1", CardTeam::KIT, 10, 3), MakeCard("lead-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Leadership, 2)}),
+                    MakeCard("right-1", CardTeam::KIT, 10, 4)},
+                   {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
+            const Ref left = access->Place(0);
+            const Ref leader = access->Place(0);
+            const Ref right = access->Place(0);
+            access->Place(1);
+            if (rightFallen) access->Card(right).health = 0;
+            Listener listener;
+            if (way == Way::Stepped) {
+                access->SetPhase(CombatPhase::BeforeCombat);
+                lean->BeginPhaseStream();
+                while (lean->NextPhaseEvent()) {
+                    const auto& e = lean->event();
+                    if (e.skill == Skills::Leadership) listener.targets.emplace_back(e.targets.begin(), e.targets.begin() + e.targetCount);
+                    lean->RunEvent();
+                }
+            } else {
+                access->RunBeforeCombat(way == Way::RunTold ? &listener : nullptr);
+            }
+            const Outcome got{listener.targets, sink.events, C(left).attack, C(leader).attack, C(right).attack};
+            if (way == Way::Stepped) {
+                stepped = got;
+                if (!rightFallen) {
+                    EXPECT_EQ(got.targets, (std::vector<std::vector<Ref>>{{left, right}}));
+                    EXPECT_EQ(got.leftAttack, 3 + 2);
+                    EXPECT_EQ(got.rightAttack, 4 + 2);
+                } else {
+                    EXPECT_GT(got.targets.size(), 1u);  // the later step's event
+                }
+                continue;
+            }
+            if (way == Way::RunTold) {
+                EXPECT_EQ(got.targets, stepped.targets);
+            }
+            EXPECT_EQ(got.events, stepped.events);
+            EXPECT_EQ(got.leftAttack, stepped.leftAttack);
+            EXPECT_EQ(got.leaderAttack, stepped.leaderAttack);
+            EXPECT_EQ(got.rightAttack, stepped.rightAttack);
+        }
+    }
+}
+
 TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
     struct Listener final : Zeph::BattleCore::IEventRunListener {
         void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
