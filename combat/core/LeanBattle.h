@@ -682,16 +682,19 @@ private:
     // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
     // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
     // Whether the event has a target then (each walk answers it, so the walk is the last step).
+    // The event has no target yet (every caller's is just made): the walks write from the first.
     bool TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (!cast.entry) return e.targetCount > 0;
+        if (!cast.entry) return false;
         const SkillEntry& def = *cast.entry;
-        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return e.targetCount > 0;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return false;
         switch (def.target) {
             case SkillTarget::self:
             case SkillTarget::passiveSelf:
-                if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-                return e.targetCount > 0;
+                if (cast.caster >= kMaxCards) return false;
+                e.targets[0] = cast.caster;
+                e.targetCount = 1;
+                return true;
             case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
             case SkillTarget::directOpponent: return DirectOpponentTarget(e);
             case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
@@ -699,11 +702,12 @@ private:
             case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
             case SkillTarget::allyAll: return AllyAllTargets(cast, e);
             case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
-            default: return e.targetCount > 0;
+            default: return false;
         }
     }
     // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
-    // dispatch jumps to the one it needs); each answers whether the event has a target ---
+    // dispatch jumps to the one it needs); each answers whether the event has a target, each
+    // writes its targets from the event's first (it has none yet) and then their count ---
     [[gnu::noinline]] bool PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
     [[gnu::noinline]] bool DirectOpponentTarget(EventRecord& event);
     [[gnu::noinline]] bool CloseOpponentTargets(EventRecord& event);
