@@ -217,7 +217,7 @@ bool LeanBattle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, C
             const CardTeam own = self.def->team;
             if (own != CardTeam::None) {
                 const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-                std::array<std::uint32_t, kMaxSideCards + 1> seen{};
+                std::array<std::uint32_t, kMaxSideCards + 1> seen;  // the first seenCount are read
                 int seenCount = 0;
                 seen[static_cast<std::size_t>(seenCount++)] = self.def->baseKey;
                 const auto isSeen = [&](std::uint32_t base) {
