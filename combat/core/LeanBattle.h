@@ -768,9 +768,10 @@ private:
     // every target takes, or any (each target's asked).
     // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
     // whose list is full goes on from there in the loop for any entry (`first`: where it starts).
-    // kOnField (unheard, one entry kind): every target is known to be on a field.
+    // kOnField (unheard, one entry kind): every target is known to be on a field. kOne: the event
+    // has one target (`first` is 0).
     static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
-    template <bool kMayTell, int kEntry, bool kOnField = false>
+    template <bool kMayTell, int kEntry, bool kOnField = false, bool kOne = false>
     [[gnu::noinline]] void LandLastingOf(int first);
     template <bool kMadeOnField>
     [[gnu::always_inline]] inline void LandHeal();  // an instant heal of nothing or more: the loop chosen

@@ -147,12 +147,16 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
 // of that per target and keeps fewer of the event's numbers live. Those loops make no call
 // (room for one entry a target made first; a target needing a call goes on in the other).
+// Run through, an event of one target (most of the shields', a self cast's) takes the loop made
+// for one: straight code, with fewer values kept and fewer registers saved.
 template <bool kMadeOnField>
 inline void LeanBattle::LandLasting(bool shield) {
     if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
     if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
-    if (shield) return LandLastingOf<false, kShieldEntry, kMadeOnField>(0);
-    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry, kMadeOnField>(0);
+    const bool one = kMadeOnField && m_event.targetCount == 1;
+    if (shield) return one ? LandLastingOf<false, kShieldEntry, true, true>(0) : LandLastingOf<false, kShieldEntry, kMadeOnField>(0);
+    if (IsReadKind(m_event.modifierKind))
+        return one ? LandLastingOf<false, kReadKindEntry, true, true>(0) : LandLastingOf<false, kReadKindEntry, kMadeOnField>(0);
     return LandLastingOf<false, kNoEntry, kMadeOnField>(0);
 }
 
@@ -161,7 +165,7 @@ void LeanBattle::LandLastingGrown() {
     PerformSkillAction();
 }
 
-template <bool kMayTell, int kEntry, bool kOnField>
+template <bool kMayTell, int kEntry, bool kOnField, bool kOne>
 void LeanBattle::LandLastingOf(int first) {
     constexpr bool kCalls = kEntry == kAnyEntry;  // the loop for any entry, which may call out
     const EventRecord& e = m_event;
@@ -177,8 +181,8 @@ void LeanBattle::LandLastingOf(int first) {
         kCalls ? c.lasting
                : static_cast<std::uint8_t>(kEntry == kShieldEntry ? c.lasting | LastingBit::Shield : c.lasting & ~LastingBit::Shield);
     const std::uint32_t flags = c.flags;
-    const int count = e.targetCount;
-    for (int i = first; i < count; ++i) {
+    const int count = kOne ? 1 : e.targetCount;
+    for (int i = kOne ? 0 : first; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (PassesBy<kOnField>(card)) continue;
         if (!kCalls && ((carried && Carries(card, carried)) || m_cards[card].effects.size() == m_cards[card].effects.capacity()))
