@@ -80,6 +80,17 @@ constexpr PlainCastShape PlainCastShapeOf(Skills id) {
         default: return {};  // Bulletproof
     }
 }
+// The same read from a table made of it once (one load at a cast, no jump).
+constexpr int kShapedSkills = static_cast<int>(Skills::RandomBurn) + 1;
+inline constexpr std::array<PlainCastShape, kShapedSkills> kPlainCastShapes = [] {
+    std::array<PlainCastShape, kShapedSkills> shapes{};
+    for (int id = 0; id < kShapedSkills; ++id) shapes[static_cast<std::size_t>(id)] = PlainCastShapeOf(static_cast<Skills>(id));
+    return shapes;
+}();
+inline PlainCastShape PlainCastShapeAt(Skills id) {
+    const auto index = static_cast<unsigned>(id);
+    return index < static_cast<unsigned>(kShapedSkills) ? kPlainCastShapes[index] : PlainCastShape{};
+}
 
 // --- skill landings and casts ---
 // The modifier kinds whose running strength a rule reads. An entry of any other kind (a heal's

@@ -29,7 +29,7 @@ bool LeanBattle::PlainCastCalling(const SlotSkill& skill, Ref caster, int slot) 
 }
 
 inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot) {
-    const PlainCastShape shape = PlainCastShapeOf(skill.id);
+    const PlainCastShape shape = PlainCastShapeAt(skill.id);
     const CastClass cls = shape.cls;
     const Kind kind = shape.kind;
     // The event first: its kind is then written and need not be kept while the cast is made.
