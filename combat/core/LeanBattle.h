@@ -80,6 +80,17 @@ constexpr PlainCastShape PlainCastShapeOf(Skills id) {
         default: return {};  // Bulletproof
     }
 }
+// The same read from a table made of it once (one load at a cast, no jump).
+constexpr int kShapedSkills = static_cast<int>(Skills::RandomBurn) + 1;
+inline constexpr std::array<PlainCastShape, kShapedSkills> kPlainCastShapes = [] {
+    std::array<PlainCastShape, kShapedSkills> shapes{};
+    for (int id = 0; id < kShapedSkills; ++id) shapes[static_cast<std::size_t>(id)] = PlainCastShapeOf(static_cast<Skills>(id));
+    return shapes;
+}();
+inline PlainCastShape PlainCastShapeAt(Skills id) {
+    const auto index = static_cast<unsigned>(id);
+    return index < static_cast<unsigned>(kShapedSkills) ? kPlainCastShapes[index] : PlainCastShape{};
+}
 
 // --- skill landings and casts ---
 // The modifier kinds whose running strength a rule reads. An entry of any other kind (a heal's
@@ -685,16 +696,19 @@ private:
     // The checks every target kind shares, then the kind's own walk: the caster (inline) or a
     // routine of its own, so a call makes only its kind's walk. Inline where a cast is made.
     // Whether the event has a target then (each walk answers it, so the walk is the last step).
+    // The event has no target yet (every caller's is just made): the walks write from the first.
     bool TargetsOf(int castIndex, bool isParagon, EventRecord& e) {
         const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
-        if (!cast.entry) return e.targetCount > 0;
+        if (!cast.entry) return false;
         const SkillEntry& def = *cast.entry;
-        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return e.targetCount > 0;
+        if (m_phase != def.activation && def.activation != CombatPhase::Setup && !isParagon) return false;
         switch (def.target) {
             case SkillTarget::self:
             case SkillTarget::passiveSelf:
-                if (cast.caster < kMaxCards) e.AddTarget(cast.caster);
-                return e.targetCount > 0;
+                if (cast.caster >= kMaxCards) return false;
+                e.targets[0] = cast.caster;
+                e.targetCount = 1;
+                return true;
             case SkillTarget::opponent: return PickTargetOn(Opposing(), cast, e);
             case SkillTarget::directOpponent: return DirectOpponentTarget(e);
             case SkillTarget::closeOpponent: return CloseOpponentTargets(e);
@@ -702,11 +716,12 @@ private:
             case SkillTarget::ally: return PickTargetOn(Current(), cast, e);
             case SkillTarget::allyAll: return AllyAllTargets(cast, e);
             case SkillTarget::closeTeam: return CloseTeamTargets(cast, e);
-            default: return e.targetCount > 0;
+            default: return false;
         }
     }
     // --- skill landings and casts: TargetsOf's walk of each target kind, out of line (its
-    // dispatch jumps to the one it needs); each answers whether the event has a target ---
+    // dispatch jumps to the one it needs); each answers whether the event has a target, each
+    // writes its targets from the event's first (it has none yet) and then their count ---
     [[gnu::noinline]] bool PickTargetOn(int sideIndex, const Cast& cast, EventRecord& event);  // opponent, ally
     [[gnu::noinline]] bool DirectOpponentTarget(EventRecord& event);
     [[gnu::noinline]] bool CloseOpponentTargets(EventRecord& event);
@@ -767,9 +782,10 @@ private:
     // every target takes, or any (each target's asked).
     // Unheard, with one entry kind, the loop makes no call: a target whose rule would run or
     // whose list is full goes on from there in the loop for any entry (`first`: where it starts).
-    // kOnField (unheard, one entry kind): every target is known to be on a field.
+    // kOnField (unheard, one entry kind): every target is known to be on a field. kOne: the event
+    // has one target (`first` is 0).
     static constexpr int kAnyEntry = -1, kNoEntry = 0, kReadKindEntry = 1, kShieldEntry = 2;
-    template <bool kMayTell, int kEntry, bool kOnField = false>
+    template <bool kMayTell, int kEntry, bool kOnField = false, bool kOne = false>
     [[gnu::noinline]] void LandLastingOf(int first);
     template <bool kMadeOnField>
     [[gnu::always_inline]] inline void LandHeal();  // an instant heal of nothing or more: the loop chosen

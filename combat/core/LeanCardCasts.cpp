@@ -29,7 +29,7 @@ bool LeanBattle::PlainCastCalling(const SlotSkill& skill, Ref caster, int slot) 
 }
 
 inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot) {
-    const PlainCastShape shape = PlainCastShapeOf(skill.id);
+    const PlainCastShape shape = PlainCastShapeAt(skill.id);
     const CastClass cls = shape.cls;
     const Kind kind = shape.kind;
     // The event first: its kind is then written and need not be kept while the cast is made.
@@ -217,7 +217,7 @@ bool LeanBattle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, C
             const CardTeam own = self.def->team;
             if (own != CardTeam::None) {
                 const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-                std::array<std::uint32_t, kMaxSideCards + 1> seen{};
+                std::array<std::uint32_t, kMaxSideCards + 1> seen;  // the first seenCount are read
                 int seenCount = 0;
                 seen[static_cast<std::size_t>(seenCount++)] = self.def->baseKey;
                 const auto isSeen = [&](std::uint32_t base) {

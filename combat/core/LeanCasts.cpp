@@ -21,65 +21,63 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 
 
 bool LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
-    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return e.targetCount > 0;
-    if (const Ref pick = RandomFieldCard(sideIndex, cast.team); pick != kNoRef) e.AddTarget(pick);
-    return e.targetCount > 0;
+    if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return false;
+    const Ref pick = RandomFieldCard(sideIndex, cast.team);
+    if (pick == kNoRef) return false;
+    e.targets[0] = pick;
+    e.targetCount = 1;
+    return true;
 }
 
 bool LeanBattle::DirectOpponentTarget(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
-    if (lane >= 0 && lane < other.count && m_cards[other[lane]].health >= 1) e.AddTarget(other[lane]);
-    return e.targetCount > 0;
+    if (lane < 0 || lane >= other.count || m_cards[other[lane]].health < 1) return false;
+    e.targets[0] = other[lane];
+    e.targetCount = 1;
+    return true;
 }
 
 bool LeanBattle::CloseOpponentTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
+    int n = 0;
     for (int index : {lane, lane - 1, lane + 1})
-        if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1) e.AddTarget(other[index]);
-    return e.targetCount > 0;
+        if (index >= 0 && index < other.count && m_cards[other[index]].invisibility < 1)
+            e.targets[static_cast<std::size_t>(n++)] = other[index];
+    e.targetCount = static_cast<std::uint8_t>(n);
+    return n > 0;
 }
 
 bool LeanBattle::OpponentAllTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
+    int n = 0;  // at most the row's count, within the event's room
     for (int i = 0; i < other.count; ++i)
-        if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.AddTarget(other[i]);
-    return e.targetCount > 0;
+        if (m_cards[other[i]].health >= 1 && m_cards[other[i]].invisibility < 1) e.targets[static_cast<std::size_t>(n++)] = other[i];
+    e.targetCount = static_cast<std::uint8_t>(n);
+    return n > 0;
 }
 
 bool LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
-    if (team == CardTeam::None && e.targetCount == 0) {
+    static_assert(sizeof(e.targets) == sizeof(own.items), "a row fills an event's targets");
+    if (team == CardTeam::None) {
         // Every own card, in field order: the whole row copied at once (what lies past its count
         // is never read).
-        static_assert(sizeof(e.targets) == sizeof(own.items), "a row fills an event's targets");
         std::memcpy(e.targets.data(), own.items.data(), sizeof(e.targets));
         e.targetCount = static_cast<std::uint8_t>(own.count);
         return own.count > 0;
     }
-    if (team == CardTeam::None) {
-        // Every own card, in field order: one copy into the room the event has left.
-        const int n = std::min(own.count, kMaxTargets - static_cast<int>(e.targetCount));
-        std::copy_n(own.items.begin(), n, e.targets.begin() + e.targetCount);
-        e.targetCount = static_cast<std::uint8_t>(e.targetCount + n);
-        return e.targetCount > 0;
+    // Each card written at the end and counted when of the team.
+    int n = 0;
+    for (int i = 0; i < own.count; ++i) {
+        const Ref card = own[i];
+        e.targets[static_cast<std::size_t>(n)] = card;
+        n += m_cards[card].def->team == team ? 1 : 0;
     }
-    if (e.targetCount + own.count <= kMaxTargets) {
-        // Room for the whole field: each card written at the end and counted when of the team.
-        int n = e.targetCount;
-        for (int i = 0; i < own.count; ++i) {
-            const Ref card = own[i];
-            e.targets[static_cast<std::size_t>(n)] = card;
-            n += m_cards[card].def->team == team ? 1 : 0;
-        }
-        e.targetCount = static_cast<std::uint8_t>(n);
-        return n > 0;
-    }
-    for (int i = 0; i < own.count; ++i)
-        if (m_cards[own[i]].def->team == team) e.AddTarget(own[i]);
-    return e.targetCount > 0;
+    e.targetCount = static_cast<std::uint8_t>(n);
+    return n > 0;
 }
 
 bool LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
@@ -89,9 +87,11 @@ bool LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
     const auto fits = [&](int index) {
         return index >= 0 && index < own.count && (team == CardTeam::None || m_cards[own[index]].def->team == team);
     };
-    if (fits(ownLane - 1)) e.AddTarget(own[ownLane - 1]);
-    if (fits(ownLane + 1)) e.AddTarget(own[ownLane + 1]);
-    return e.targetCount > 0;
+    int n = 0;
+    if (fits(ownLane - 1)) e.targets[static_cast<std::size_t>(n++)] = own[ownLane - 1];
+    if (fits(ownLane + 1)) e.targets[static_cast<std::size_t>(n++)] = own[ownLane + 1];
+    e.targetCount = static_cast<std::uint8_t>(n);
+    return n > 0;
 }
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
@@ -147,12 +147,16 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // entry a target takes (a shield's strength, a read kind's, none), so the loop tests none
 // of that per target and keeps fewer of the event's numbers live. Those loops make no call
 // (room for one entry a target made first; a target needing a call goes on in the other).
+// Run through, an event of one target (most of the shields', a self cast's) takes the loop made
+// for one: straight code, with fewer values kept and fewer registers saved.
 template <bool kMadeOnField>
 inline void LeanBattle::LandLasting(bool shield) {
     if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
     if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
-    if (shield) return LandLastingOf<false, kShieldEntry, kMadeOnField>(0);
-    if (IsReadKind(m_event.modifierKind)) return LandLastingOf<false, kReadKindEntry, kMadeOnField>(0);
+    const bool one = kMadeOnField && m_event.targetCount == 1;
+    if (shield) return one ? LandLastingOf<false, kShieldEntry, true, true>(0) : LandLastingOf<false, kShieldEntry, kMadeOnField>(0);
+    if (IsReadKind(m_event.modifierKind))
+        return one ? LandLastingOf<false, kReadKindEntry, true, true>(0) : LandLastingOf<false, kReadKindEntry, kMadeOnField>(0);
     return LandLastingOf<false, kNoEntry, kMadeOnField>(0);
 }
 
@@ -161,7 +165,7 @@ void LeanBattle::LandLastingGrown() {
     PerformSkillAction();
 }
 
-template <bool kMayTell, int kEntry, bool kOnField>
+template <bool kMayTell, int kEntry, bool kOnField, bool kOne>
 void LeanBattle::LandLastingOf(int first) {
     constexpr bool kCalls = kEntry == kAnyEntry;  // the loop for any entry, which may call out
     const EventRecord& e = m_event;
@@ -177,8 +181,8 @@ void LeanBattle::LandLastingOf(int first) {
         kCalls ? c.lasting
                : static_cast<std::uint8_t>(kEntry == kShieldEntry ? c.lasting | LastingBit::Shield : c.lasting & ~LastingBit::Shield);
     const std::uint32_t flags = c.flags;
-    const int count = e.targetCount;
-    for (int i = first; i < count; ++i) {
+    const int count = kOne ? 1 : e.targetCount;
+    for (int i = kOne ? 0 : first; i < count; ++i) {
         const Ref card = e.targets[static_cast<std::size_t>(i)];
         if (PassesBy<kOnField>(card)) continue;
         if (!kCalls && ((carried && Carries(card, carried)) || m_cards[card].effects.size() == m_cards[card].effects.capacity()))

@@ -672,7 +672,7 @@ bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int s
     const std::uint64_t bit = id < 64 ? 1ull << id : 0;
     if (!(bit & (kParagonPlainSkills | kParagonOtherSkills))) return false;
     if (!(bit & kParagonPlainSkills) || m_castCount == m_castRoom) return ParagonOtherCast(skill, sideIndex, slot);
-    const PlainCastShape shape = PlainCastShapeOf(skill.id);
+    const PlainCastShape shape = PlainCastShapeAt(skill.id);
     const CastClass cls = shape.cls;
     const Kind kind = shape.kind;
     // The event first (the cast's index known ahead): its kind is then written and need not be
