@@ -663,17 +663,25 @@ void LeanBattle::StepWaitingForCard() {
         SetPhase(CombatPhase::BeforeCombat);
         return;
     }
+    // The loop steps this while the side is to play, and the choice (of a hand with cards) says
+    // where its card is: played with none of PlayCard's tests.
     const Ref card = ChooseCard(Current());
-    if (card != kNoRef) PlayCard(Current(), card);
+    PlayCardAt(Current(), m_chosenAt, card);
 }
 
 bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
-    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     // Mostly the card the AI has just chosen: looked for first where the choice found it.
     const int chosen = m_chosenAt;
     const int inHand = chosen < side.hand.count && side.hand[chosen] == ref ? chosen : side.hand.IndexOf(ref);
     if (inHand < 0) return false;
+    PlayCardAt(sideIndex, inHand, ref);
+    return true;
+}
+
+inline void LeanBattle::PlayCardAt(int sideIndex, int inHand, Ref ref) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     CardState& card = m_cards[ref];
     // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
     const CardLevel& def = *card.def;
@@ -705,7 +713,6 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     }
     if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
     SetPhase(CombatPhase::WaitingForCardToLand);
-    return true;
 }
 
 // --- running a phase ----------------------------------------------------------------------

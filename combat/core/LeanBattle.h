@@ -475,6 +475,7 @@ private:
     template <class Frames>
     CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
     void StepWaitingForCard();
+    void PlayCardAt(int sideIndex, int inHand, Ref card);  // PlayCard past its tests: the card is at that hand place
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const {
         if (!side.paragon.present || side.paragon.health < 1) return true;
