@@ -608,11 +608,18 @@ static_assert(std::tuple_size_v<decltype(CardLevel::slots)> + 1 == std::tuple_si
               "the hand's tally has a place for every skill count a card level has (none to all its slots)");
 
 Ref LeanBattle::ChooseCard(int sideIndex) {
+    const RefList& hand = m_sides[static_cast<std::size_t>(sideIndex)].hand;
+    if (hand.empty()) return kNoRef;
+    const int at = ChosenPlace(sideIndex);
+    m_chosenAt = at;  // kept for the play that follows
+    return hand[at];
+}
+
+// The hand place of the side's AI's card (the hand has cards).
+inline int LeanBattle::ChosenPlace(int sideIndex) {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const RefList& hand = side.hand;
-    if (hand.empty()) return kNoRef;
     const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
-    // The chosen card's place in the hand (kept for the play that follows).
     const auto place = [&]() -> int {
         switch (side.ai) {
             case AIType::Iterative: return 0;
@@ -652,9 +659,7 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
             return pick;
         return randomIndex(hand.count);
     };
-    const int at = place();
-    m_chosenAt = at;
-    return hand[at];
+    return place();
 }
 
 void LeanBattle::StepWaitingForCard() {
@@ -665,8 +670,8 @@ void LeanBattle::StepWaitingForCard() {
     }
     // The loop steps this while the side is to play, and the choice (of a hand with cards) says
     // where its card is: played with none of PlayCard's tests.
-    const Ref card = ChooseCard(Current());
-    PlayCardAt(Current(), m_chosenAt, card);
+    const int at = ChosenPlace(Current());
+    PlayCardAt(Current(), at, side.hand[at]);
 }
 
 bool LeanBattle::PlayCard(int sideIndex, Ref ref) {

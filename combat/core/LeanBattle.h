@@ -476,6 +476,7 @@ private:
     CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
     void StepWaitingForCard();
     void PlayCardAt(int sideIndex, int inHand, Ref card);  // PlayCard past its tests: the card is at that hand place
+    int ChosenPlace(int sideIndex);  // ChooseCard's hand place, of a hand with cards
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const {
         if (!side.paragon.present || side.paragon.health < 1) return true;
