@@ -1007,7 +1007,10 @@ private:
     [[gnu::always_inline]] inline void RemoveEndOfTurnEffects(Ref card);  // it carries effects that may go
     // DamageOverTime's walk; kMayTell false: no sink hears card changes (its tests left out).
     template <bool kMayTell>
-    bool TurnEndWalk();
+    [[gnu::noinline]] bool TurnEndWalk(int first, bool anyDead);  // from the card `first` on
+    bool QuietTurnEndWalk();  // kMayTell false, calling nothing until a card with damage over time
+    template <bool kMayTell>
+    void TurnEndStep(CardState& state, Ref card);
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {
