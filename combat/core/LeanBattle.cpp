@@ -732,11 +732,18 @@ static_assert(std::tuple_size_v<decltype(CardLevel::slots)> + 1 == std::tuple_si
               "the hand's tally has a place for every skill count a card level has (none to all its slots)");
 
 Ref LeanBattle::ChooseCard(int sideIndex) {
+    const RefList& hand = m_sides[static_cast<std::size_t>(sideIndex)].hand;
+    if (hand.empty()) return kNoRef;
+    const int at = ChosenPlace(sideIndex);
+    m_chosenAt = at;  // kept for the play that follows
+    return hand[at];
+}
+
+// The hand place of the side's AI's card (the hand has cards).
+inline int LeanBattle::ChosenPlace(int sideIndex) {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const RefList& hand = side.hand;
-    if (hand.empty()) return kNoRef;
     const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
-    // The chosen card's place in the hand (kept for the play that follows).
     const auto place = [&]() -> int {
         switch (side.ai) {
             case AIType::Iterative: return 0;
@@ -776,9 +783,7 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
             return pick;
         return randomIndex(hand.count);
     };
-    const int at = place();
-    m_chosenAt = at;
-    return hand[at];
+    return place();
 }
 
 void LeanBattle::StepWaitingForCard() {
@@ -787,17 +792,25 @@ void LeanBattle::StepWaitingForCard() {
         SetPhase(CombatPhase::BeforeCombat);
         return;
     }
-    const Ref card = ChooseCard(Current());
-    if (card != kNoRef) PlayCard(Current(), card);
+    // The loop steps this while the side is to play, and the choice (of a hand with cards) says
+    // where its card is: played with none of PlayCard's tests.
+    const int at = ChosenPlace(Current());
+    PlayCardAt(Current(), at, side.hand[at]);
 }
 
 bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
-    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     // Mostly the card the AI has just chosen: looked for first where the choice found it.
     const int chosen = m_chosenAt;
     const int inHand = chosen < side.hand.count && side.hand[chosen] == ref ? chosen : side.hand.IndexOf(ref);
     if (inHand < 0) return false;
+    PlayCardAt(sideIndex, inHand, ref);
+    return true;
+}
+
+inline void LeanBattle::PlayCardAt(int sideIndex, int inHand, Ref ref) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     CardState& card = m_cards[ref];
     // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
     const CardLevel& def = *card.def;
@@ -829,7 +842,6 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     }
     if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
     SetPhase(CombatPhase::WaitingForCardToLand);
-    return true;
 }
 
 // --- running a phase ----------------------------------------------------------------------

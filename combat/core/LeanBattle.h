@@ -486,6 +486,8 @@ private:
     template <class Frames>
     CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
     void StepWaitingForCard();
+    void PlayCardAt(int sideIndex, int inHand, Ref card);  // PlayCard past its tests: the card is at that hand place
+    int ChosenPlace(int sideIndex);  // ChooseCard's hand place, of a hand with cards
     void FinishWith(CombatPhase outcome);
     bool IsBeaten(const SideState& side) const {
         if (!side.paragon.present || side.paragon.health < 1) return true;
@@ -1044,7 +1046,10 @@ private:
     [[gnu::always_inline]] inline void RemoveEndOfTurnEffects(Ref card);  // it carries effects that may go
     // DamageOverTime's walk; kMayTell false: no sink hears card changes (its tests left out).
     template <bool kMayTell>
-    bool TurnEndWalk();
+    [[gnu::noinline]] bool TurnEndWalk(int first, bool anyDead);  // from the card `first` on
+    bool QuietTurnEndWalk();  // kMayTell false, calling nothing until a card with damage over time
+    template <bool kMayTell>
+    void TurnEndStep(CardState& state, Ref card);
     bool TakeDamageOverTime(Ref card) { return Carries(card, EffectFlag::OverTime) && TakeDamageOverTimeOf(card); }
     bool TakeDamageOverTimeOf(Ref card);  // the card carries effects that deal damage over time
     void ReduceInvisibilityCounter(Ref card) {

@@ -553,33 +553,59 @@ bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
 
 // The turn end's walk over the side's field: damage over time, then what leaves each living
 // card. Here, next to the rules it runs, they join the walk inline: one frame per turn, not one
-// per card. Without a sink hearing card changes the walk has none of its tests.
-bool LeanBattle::DamageOverTime() { return m_cardSink ? TurnEndWalk<true>() : TurnEndWalk<false>(); }
+// per card. Without a sink hearing card changes the walk has none of its tests, and until a card
+// with damage over time it calls nothing (see QuietTurnEndWalk).
+bool LeanBattle::DamageOverTime() { return m_cardSink ? TurnEndWalk<true>(0, false) : QuietTurnEndWalk(); }
 
+// Each card's step of the walk past its damage over time (the card lives).
 template <bool kMayTell>
-bool LeanBattle::TurnEndWalk() {
-    bool anyDied = false;
+inline void LeanBattle::TurnEndStep(CardState& state, Ref card) {
+    TakeTurnEndSkills<kMayTell>(card);
+    // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only a
+    // renewed mark (1) changes, and a card without one is passed by.
+    if (state.marksRenewed) {
+        auto& marks = state.reapply;
+        marks[0] = std::min<std::int8_t>(marks[0], 0);
+        marks[1] = std::min<std::int8_t>(marks[1], 0);
+        marks[2] = std::min<std::int8_t>(marks[2], 0);
+        state.marksRenewed = false;
+    }
+}
+
+// With no sink hearing card changes: a walk that calls nothing (no frame, no saved registers)
+// while no card carries damage over time; from the first that does, the walk that calls it goes
+// on (no card has died of it before).
+bool LeanBattle::QuietTurnEndWalk() {
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
     const int count = field.count;  // in a local: the walk's byte stores may alias it
     for (int i = 0; i < count; ++i) {
         const Ref card = field[i];
         CardState& state = m_cards[card];
-        if (TakeDamageOverTime(card)) anyDied = true;
-        if (state.health > 0) {
-            TakeTurnEndSkills<kMayTell>(card);
-            // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only
-            // a renewed mark (1) changes, and a card without one is passed by.
-            if (state.marksRenewed) {
-                auto& marks = state.reapply;
-                marks[0] = std::min<std::int8_t>(marks[0], 0);
-                marks[1] = std::min<std::int8_t>(marks[1], 0);
-                marks[2] = std::min<std::int8_t>(marks[2], 0);
-                state.marksRenewed = false;
-            }
-        } else {
+        if (Carries(card, EffectFlag::OverTime)) return TurnEndWalk<false>(i, anyDead);
+        if (state.health > 0)
+            TurnEndStep<false>(state, card);
+        else
             anyDead = true;
-        }
+    }
+    m_cleanSide = anyDead ? -1 : Current();
+    return false;
+}
+
+// The walk from the card `first` on, `anyDead` what it found before.
+template <bool kMayTell>
+bool LeanBattle::TurnEndWalk(int first, bool anyDead) {
+    bool anyDied = false;
+    const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
+    const int count = field.count;  // in a local: the walk's byte stores may alias it
+    for (int i = first; i < count; ++i) {
+        const Ref card = field[i];
+        CardState& state = m_cards[card];
+        if (TakeDamageOverTime(card)) anyDied = true;
+        if (state.health > 0)
+            TurnEndStep<kMayTell>(state, card);
+        else
+            anyDead = true;
     }
     m_cleanSide = anyDead ? -1 : Current();
     return anyDied;

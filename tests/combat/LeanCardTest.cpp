@@ -292,6 +292,34 @@ TEST_F(LeanTurnEndTest, TheTurnsStartCountsDownACooldownRunningAloneInAnySlotOrT
     }
 }
 
+TEST_F(LeanTurnEndTest, ThePoisonAtTheTurnsEndAndTheDeadBeforeOrAfterItAllLeaveAtTheCleanUp) {
+    // The home side's two cards in lane order: one dead already, the other poisoned (lethally or
+    // not), in either order. The turn end tells whether the poison killed; the clean-up after it
+    // takes off every dead card of the side.
+    struct Case {
+        bool deadFirst;
+        int poison;
+        bool died;
+    };
+    for (const Case c : {Case{true, 3, false}, Case{false, 3, false}, Case{true, 20, true}, Case{false, 20, true}}) {
+        SCOPED_TRACE(testing::Message() << "dead first " << c.deadFirst << ", poison " << c.poison);
+        SetUp();
+        const Ref dead = c.deadFirst ? a : b;
+        const Ref poisoned = c.deadFirst ? b : a;
+        access->Damage(dead, 10);
+        access->Effect(poisoned, Skills::Poison, c.poison, foe);
+        ASSERT_TRUE(lean->CardHasEffect(poisoned, Skills::Poison));
+        access->SetTurn(PlayerTeam::HomeTeam);
+        EXPECT_EQ(lean->DamageOverTime(), c.died);
+        EXPECT_EQ(lean->card(poisoned).health, c.died ? 0 : 10 - c.poison);
+        lean->EndTurn();
+        lean->StepRoundCleanup();
+        const auto& field = lean->side(0).field;
+        EXPECT_EQ(std::vector<Ref>(field.items.begin(), field.items.begin() + field.count),
+                  c.died ? std::vector<Ref>{} : std::vector<Ref>{poisoned});
+    }
+}
+
 TEST_F(LeanTurnEndTest, TheCleanUpAfterTheTurnsEndTakesOffTheDeadOfBothSides) {
     // A foe killed during the home turn and a home card killed by it: both leave at the clean-up
     // that follows the home turn's end; the live home card stays.
