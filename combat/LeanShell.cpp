@@ -315,11 +315,8 @@ void LeanShell::GiveUnheardNotes() {
         if (ParagonInstance* paragon = (teams | reputations) != 0 ? Paragon(owner) : nullptr) {
             for (std::uint64_t left = teams; left; left &= left - 1)
                 paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
-            for (std::uint64_t left = reputations; left; left &= left - 1) {
-                const int team = std::countr_zero(left);
-                RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, static_cast<CardTeam>(team),
-                                                                      m_unheardReputations[side][static_cast<std::size_t>(team)]);
-            }
+            RecycledNodes<decltype(paragon->currentTeamRep)>::Refill(paragon->currentTeamRep, reputations,
+                                                                     m_unheardReputations[side].data());
         }
         teams = 0;
         reputations = 0;

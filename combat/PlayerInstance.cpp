@@ -58,8 +58,9 @@ void PlayerInstance::AdoptParagon(ParagonInstance& paragon) {
     paragon.setGuidOnRead(CombatCardInstance::TakeBattleIdentityNumber(),
                           [](std::uint32_t number) { return CombatCardInstance::BattleIdentity("para", number); });
     paragon.playerInstance = nullptr;
-    // The reset empties the team reputations; their nodes are kept for this battle's.
-    RecycledNodes<decltype(paragon.currentTeamRep)>::GiveAll(paragon.currentTeamRep);
+    // The reset empties the team reputations; their nodes are kept for this battle's, which
+    // are often the same teams.
+    RecycledNodes<decltype(paragon.currentTeamRep)>::Park(paragon.currentTeamRep);
     paragon.ResetParagon();
 }
 

@@ -4,6 +4,7 @@
 // with a hashing observer, and the observer must see the same notifications in the same order.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <initializer_list>
@@ -274,6 +275,51 @@ TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeLeavesItsParagonsAsFram
     }
     EXPECT_EQ(differing, 0);
     EXPECT_GT(withReputations, 100);
+}
+
+TEST_F(RecordedBattlesTest, ParagonsKeptFromBattleToBattleEndEachBattleAsNewOnesDo) {
+    // A caller may keep its paragons for battle after battle (each battle resets them as it is
+    // built): whatever the battles before left in them, they start every battle with no team
+    // reputation, and each battle, run in one call or by a loop of Update calls, leaves the same
+    // health and team reputations in them as in new paragons of the same definitions and levels.
+    const auto definitions = world->catalogue().GetAllPlayerParagonData();
+    ASSERT_GE(definitions.size(), 2u);
+    const auto NewParagons = [&] {
+        return std::array<std::shared_ptr<Zeph::ParagonInstance>, 2>{
+            std::make_shared<Zeph::ParagonInstance>(Zeph::PlayerTeam::HomeTeam, definitions[0], 5, 0),
+            std::make_shared<Zeph::ParagonInstance>(Zeph::PlayerTeam::AwayTeam, definitions[1], 7, 0)};
+    };
+    const auto kept = NewParagons();
+    struct Ends {
+        std::vector<int> health;
+        std::vector<std::map<Zeph::CardTeam, int>> reputations;
+        bool operator==(const Ends&) const = default;
+    };
+    int differing = 0, withReputations = 0;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+        const bool inOneCall = seed % 3 != 0;
+        Ends ends[2];
+        for (const bool keptOnes : {false, true}) {
+            const auto paragons = keptOnes ? kept : NewParagons();
+            Zeph::CombatInfo info = world->Describe(seed);
+            info.playerParagonInstance = paragons[0];
+            info.opponentParagonInstance = paragons[1];
+            Zeph::CombatInstance battle(info, std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(seed));
+            for (const Zeph::PlayerTeam team : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam})
+                battle.SetAI(team, Zeph::CombatAI::Create(SeededAI(seed, team)));
+            battle.isBattleSkipped = true;
+            for (const auto& paragon : paragons) EXPECT_TRUE(paragon->currentTeamRep.empty()) << "seed " << seed;
+            RunToOutcome(battle, inOneCall);
+            for (const auto& paragon : paragons) {
+                ends[keptOnes].health.push_back(paragon->health());
+                ends[keptOnes].reputations.push_back(paragon->currentTeamRep);
+            }
+        }
+        withReputations += !ends[0].reputations[0].empty() && !ends[0].reputations[1].empty();
+        if (!(ends[1] == ends[0]) && ++differing <= 3) ADD_FAILURE() << "seed " << seed << (inOneCall ? " in one call" : " by frames");
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(withReputations, 40);
 }
 
 TEST_F(RecordedBattlesTest, ASkippedBattleRunToItsOutcomeEndsAsALoopOfFramesLeavesIt) {
