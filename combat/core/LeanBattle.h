@@ -885,6 +885,23 @@ private:
         card.health = next;
         if (kMayTell && m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, damage});
     }
+    // ApplyDamage of -amount where the heal is of nothing or more and the card's health is not
+    // below 0 (a heal landing's): up to the card's maximum, nothing for a maximum below 0.
+    template <bool kMayTell = true>
+    void ApplyHeal(Ref ref, int amount, DamageType type, Skills skill) {
+        CardState& card = m_cards[ref];
+        const int previous = card.health;
+        const int maximum = card.maxHealth;
+        if (maximum < 0) return;
+        const int next = std::min(previous + amount, maximum);
+        if (!kMayTell) {
+            card.health = next;  // the same health when nothing changes
+            return;
+        }
+        if (next == previous) return;
+        card.health = next;
+        if (m_cardSink) TellHealthChanged(ref, previous, HealthChange{type, skill, skill != Skills::none, -amount});
+    }
     void TellHealthChanged(Ref card, int previous, const HealthChange& change);
     // kMayTell false: the caller knows no sink hears card changes (m_cardSink null), so the
     // sink's tests are left out of its loop.

@@ -227,7 +227,7 @@ void LeanBattle::LandHealOf() {
         if (entry) AddModifier(cast, kind, card, intensity);
         if (kMayTell ? !CastArrives(card, cast) : m_cards[card].health < 1) continue;
         // A heal of nothing or more is the health change alone (no damage through the shield).
-        if (m_cards[card].health != m_cards[card].maxHealth) ApplyDamage<kMayTell>(card, -amount, type, skill);
+        if (m_cards[card].health != m_cards[card].maxHealth) ApplyHeal<kMayTell>(card, amount, type, skill);
         RecomputeAttack<kMayTell>(card);
     }
 }

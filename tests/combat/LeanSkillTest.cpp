@@ -474,6 +474,27 @@ TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
     EXPECT_EQ(C(foe).health, 10 - 3);
 }
 
+// A heal lands up to the card's maximum, heard or not: a card above its maximum is brought down to
+// it, a card whose maximum is below 0 keeps its health, a heal of nothing changes nothing.
+TEST_F(LeanSkillTest, AHealLandsUpToTheCardsMaximum) {
+    struct Case {
+        int health, maxHealth, amount, expected;
+    };
+    const Case cases[] = {{4, 10, 3, 7}, {8, 10, 5, 10}, {12, 10, 1, 10}, {4, -1, 3, 4}, {4, 10, 0, 4}};
+    for (const Case& c : cases) {
+        for (const bool heard : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.health << "/" << c.maxHealth << " +" << c.amount << (heard ? " heard" : " unheard"));
+            const Scene s = Build(Skills::Heal, c.amount, 0);
+            access->SetSink(heard ? &sink : nullptr);
+            access->Card(s.ally).health = c.health;
+            access->Card(s.ally).maxHealth = c.maxHealth;
+            access->SkillEventOn(Skills::Heal, c.amount, CastClass::Defense, Kind::health, s.caster, s.ally);
+            access->PerformSkill();
+            EXPECT_EQ(C(s.ally).health, c.expected);
+        }
+    }
+}
+
 // A phase run through with nobody reading its records leaves a skill event's record as bare as
 // the rules need it; whoever reads one later (a run listener, the stepping caller) is given the
 // whole record, whatever the record held before.
