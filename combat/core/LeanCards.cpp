@@ -582,7 +582,19 @@ bool LeanBattle::QuietTurnEndWalk() {
     for (int i = 0; i < count; ++i) {
         const Ref card = field[i];
         CardState& state = m_cards[card];
-        if (Carries(card, EffectFlag::OverTime)) return TurnEndWalk<false>(i, anyDead);
+        const std::uint32_t carried = state.effectFlags;
+        // Mostly a card has nothing over time, nothing that goes and no renewed mark: its recounts
+        // (when it lives) are all there is to do.
+        if (!(carried & (EffectFlag::OverTime | EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) && !state.marksRenewed) {
+            if (state.health > 0) {
+                RecomputeAttack<false>(card);
+                RecomputeSilence<false>(card);
+            } else {
+                anyDead = true;
+            }
+            continue;
+        }
+        if (carried & EffectFlag::OverTime) return TurnEndWalk<false>(i, anyDead);
         if (state.health > 0)
             TurnEndStep<false>(state, card);
         else
