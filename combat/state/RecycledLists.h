@@ -20,7 +20,7 @@ namespace Zeph {
 // map is left empty); `Refill` writes a set of keys with their values into the map: when it is
 // empty and its parked nodes hold exactly those keys, in those nodes themselves (one walk, no
 // search, no rebalancing), else key by key. `Set` writes one value, a new key in a kept node (a
-// spare one, else one of the map's parked ones).
+// spare one, else a parked one, the map's own first).
 template <typename Map>
 class RecycledNodes {
 public:
@@ -61,6 +61,7 @@ public:
                     slot.owner = nullptr;
                     return;
                 }
+                GiveAll(slot.nodes, Spare());  // other keys: the nodes serve key by key
             }
         }
         for (std::uint64_t left = keys; left != 0; left &= left - 1) {
@@ -79,8 +80,8 @@ public:
             if (!spares.nodes.empty()) {
                 node = std::move(spares.nodes.back());
                 spares.nodes.pop_back();
-            } else if (Parked& slot = spares.SlotOf(&map); slot.owner == &map && !slot.nodes.empty()) {
-                node = slot.nodes.extract(slot.nodes.begin());
+            } else if (Parked* slot = spares.WithNodes(&map)) {
+                node = slot->nodes.extract(slot->nodes.begin());
             }
         }
         if (node.empty()) {
@@ -107,6 +108,14 @@ private:
         ~Spares() { t_gone = true; }
         // A map's place among the parked ones, by its address.
         Parked& SlotOf(const Map* map) { return parked[(reinterpret_cast<std::uintptr_t>(map) >> 4) % kParked]; }
+        // Parked nodes to take one from: the map's own, else any map's (so a battle takes a new
+        // node only when every kept one is in use).
+        Parked* WithNodes(const Map* map) {
+            if (Parked& own = SlotOf(map); own.owner == map && !own.nodes.empty()) return &own;
+            for (Parked& slot : parked)
+                if (!slot.nodes.empty()) return &slot;
+            return nullptr;
+        }
     };
     static Spares& Spare() {
         thread_local Spares spares;
