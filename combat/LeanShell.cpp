@@ -291,7 +291,6 @@ int LeanShell::RunUnheard(float stepSeconds, int maxSteps) {
     frames.wait = m_turnEnd == TurnEnd::DeathWait  ? Tally::Wait::Death
                   : m_turnEnd == TurnEnd::HandOver ? Tally::Wait::HandOver
                                                    : Tally::Wait::None;
-    frames.streamSink = &m_unheardStreamSink;
     m_core.RunToOutcome(frames);
     m_battle.mPhaseTimer = frames.phaseTimer;
     m_battle.mSecondsSoFar = frames.secondsSoFar;
@@ -304,22 +303,19 @@ int LeanShell::RunUnheard(float stepSeconds, int maxSteps) {
 }
 
 void LeanShell::GiveUnheardNotes() {
+    const BattleCore::LeanBattle::RunNotes& notes = m_core.notes();
     for (std::size_t side = 0; side < 2; ++side) {
-        std::uint64_t& teams = m_unheardTeams[side];
-        std::uint64_t& reputations = m_unheardReputationTeams[side];
+        const std::uint32_t teams = notes.teamsFired[side];
+        const std::uint32_t reputations = notes.reputationTeams[side];
+        if (!notes.paragonHit[side] && (teams | reputations) == 0) continue;
         const PlayerTeam owner = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
-        if (m_unheardHits[side]) {
-            m_unheardHits[side] = false;
-            if (ParagonInstance* paragon = Paragon(owner)) paragon->setHealth(m_core.paragonHealth(owner));
-        }
-        if (ParagonInstance* paragon = (teams | reputations) != 0 ? Paragon(owner) : nullptr) {
-            for (std::uint64_t left = teams; left; left &= left - 1)
-                paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
-            RecycledNodes<decltype(paragon->currentTeamRep)>::Refill(paragon->currentTeamRep, reputations,
-                                                                     m_unheardReputations[side].data());
-        }
-        teams = 0;
-        reputations = 0;
+        ParagonInstance* paragon = Paragon(owner);
+        if (!paragon) continue;
+        if (notes.paragonHit[side]) paragon->setHealth(m_core.paragonHealth(owner));
+        for (std::uint32_t left = teams; left; left &= left - 1)
+            paragon->teamSkillTeamsUsed.insert(static_cast<CardTeam>(std::countr_zero(left)));
+        RecycledNodes<decltype(paragon->currentTeamRep)>::Refill(paragon->currentTeamRep, reputations,
+                                                                 notes.reputations[side].data());
     }
 }
 

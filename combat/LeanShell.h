@@ -119,23 +119,20 @@ private:
     // What the shell keeps of the core's notifications while nothing hears the rest (see
     // Quiet): the paragons' hits and team reputations, the battle's own state. The one a quiet
     // run's phase streams run with also announces each self buff and fired team skill as its
-    // event starts (see Announcing).
-    // Whether a quiet sink announces the events it is told (EventPerformed); Unheard: a run in
-    // which nothing hears the paragons either (see Unheard), so a hit, a team reputation and a
-    // fired team skill are only kept on the paragon, with no listener asked.
-    enum class Announcing : std::uint8_t { No, AsEventsStart, Unheard };
+    // event starts (see Announcing). A run in which nothing hears the paragons either (see
+    // Unheard) tells no sink: the core keeps their notes (see GiveUnheardNotes).
+    // Whether a quiet sink announces the events it is told (EventPerformed).
+    enum class Announcing : std::uint8_t { No, AsEventsStart };
     template <Announcing kAnnouncing>
     class QuietSinkOf final : public BattleCore::IBattleSink {
     public:
         explicit QuietSinkOf(LeanShell& shell) : m_shell(shell) {}
         bool HearsCardChanges() const override { return false; }  // it keeps none of them
-        // Only the events it announces, or notes (an unheard run's fired team skills); none when
-        // it does neither.
+        // Only the events it announces; none when it does not.
         std::uint32_t HeardEvents() const override {
             using Sink = BattleCore::IBattleSink;
             if constexpr (kAnnouncing == Announcing::AsEventsStart)
                 return Sink::EventBit(BattleCore::Action::SelfBuff) | Sink::EventBit(BattleCore::Action::TeamSkill);
-            if constexpr (kAnnouncing == Announcing::Unheard) return Sink::EventBit(BattleCore::Action::TeamSkill);
             return 0;
         }
         void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
@@ -145,26 +142,15 @@ private:
         // in the same order among the shell's bus events as after it.
         void OnEvent(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override {
             if constexpr (kAnnouncing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
-            if constexpr (kAnnouncing == Announcing::Unheard)
-                if (event.action == BattleCore::Action::TeamSkill) m_shell.NoteTeamSkillUnheard(event);
         }
         void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
         void OnFinished(const BattleCore::LeanBattle&) override {}
         void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) override {
-            if constexpr (kAnnouncing == Announcing::Unheard) {
-                // The hit as the paragon takes it with nobody hearing: its health follows the
-                // core's when the run stops (nothing reads it before).
-                m_shell.m_unheardHits[team == PlayerTeam::AwayTeam ? 1 : 0] = true;
-            } else {
-                m_shell.OnParagonHealthChanged(team, previous, core);
-            }
+            m_shell.OnParagonHealthChanged(team, previous, core);
         }
         void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle& core) override {
-            if constexpr (kAnnouncing == Announcing::Unheard)
-                m_shell.KeepTeamReputationUnheard(team, cardTeam, reputation);
-            else
-                m_shell.OnTeamReputation(team, cardTeam, reputation, core);
+            m_shell.OnTeamReputation(team, cardTeam, reputation, core);
         }
 
     private:
@@ -219,33 +205,10 @@ private:
     void AnnouncePerformed(const BattleCore::EventRecord& record);
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
     bool NoteTeamSkillUsed(const BattleCore::EventRecord& record);  // the paragon's note of its team: true when new
-    // In a run nothing hears, the teams are noted as bits per side, the last reputation of each
-    // team kept, and both given to the paragons when the run stops (nothing reads them before).
-    void KeepTeamReputationUnheard(PlayerTeam team, CardTeam cardTeam, int reputation) {
-        const auto index = static_cast<unsigned>(static_cast<int>(cardTeam));
-        if (index >= 64) return KeepTeamReputation(team, cardTeam, reputation);
-        const std::size_t side = team == PlayerTeam::AwayTeam ? 1 : 0;
-        m_unheardReputations[side][index] = reputation;
-        m_unheardReputationTeams[side] |= std::uint64_t{1} << index;
-    }
-    void NoteTeamSkillUnheard(const BattleCore::EventRecord& record) {
-        const auto team = static_cast<unsigned>(static_cast<int>(record.team));
-        if (team < 64) {
-            // A team skill's caster is its side's paragon.
-            const std::size_t side = record.caster == BattleCore::kParagonRef       ? 0
-                                     : record.caster == BattleCore::kParagonRef + 1 ? 1
-                                     : TeamOf(record.caster) == PlayerTeam::AwayTeam ? 1
-                                                                                     : 0;
-            m_unheardTeams[side] |= std::uint64_t{1} << team;
-            return;
-        }
-        NoteTeamSkillUsed(record);
-    }
+    // What the core noted of a run nothing hears, given to the paragons when it stops (nothing
+    // reads them before): a hit paragon's health follows the core's, the teams whose skills
+    // fired join its used teams and the reputations told are set.
     void GiveUnheardNotes();
-    std::array<bool, 2> m_unheardHits{};  // a paragon was hit: its health follows the core's
-    std::array<std::uint64_t, 2> m_unheardTeams{};
-    std::array<std::uint64_t, 2> m_unheardReputationTeams{};
-    std::array<std::array<int, 64>, 2> m_unheardReputations;  // read only under its bit in m_unheardReputationTeams
     void KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation);  // on the paragon
     void PushTeamSkillPreviews(bool isPlayersTurn);
     void CheckForBurnLoop();
@@ -273,7 +236,6 @@ private:
     // A quiet run's phase stream, run through by the core with no listener: the shell's part of
     // each event told by this sink as the event starts.
     QuietSinkOf<Announcing::AsEventsStart> m_quietStreamSink{*this};
-    QuietSinkOf<Announcing::Unheard> m_unheardStreamSink{*this};  // the same in a run nothing hears (see Unheard)
     bool m_quiet = false;             // what Quiet answered at the last step
     // While quiet, the sides' AIs change only through the battle's SetAI (the sides are not
     // built), so the answers hold until its count of changes moves.

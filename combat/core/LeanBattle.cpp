@@ -424,17 +424,7 @@ class TalliedFrames {
 public:
     static constexpr bool kTallied = true;
     using Tally = LeanBattle::FrameTally;
-    explicit TalliedFrames(Tally& tally)
-        : streamSink(tally.streamSink),
-          streamCardSink(tally.streamSink && tally.streamSink->HearsCardChanges() ? tally.streamSink : nullptr),
-          streamHeardEvents(tally.streamSink ? tally.streamSink->HeardEvents() : 0u),
-          m_tally(tally) {
-        SeeTimer();
-    }
-    // The phase streams' sink and its answers, asked once.
-    IBattleSink* const streamSink;
-    IBattleSink* const streamCardSink;
-    const std::uint32_t streamHeardEvents;
+    explicit TalliedFrames(Tally& tally) : m_tally(tally) { SeeTimer(); }
 
     void Leave() {
         Settle();
@@ -546,6 +536,9 @@ CombatPhase LeanBattle::RunToOutcome() {
 CombatPhase LeanBattle::RunToOutcome(FrameTally& tally) {
     TalliedFrames frames(tally);
     SetSink(nullptr);
+    m_notes.paragonHit = {};
+    m_notes.teamsFired = {};
+    m_notes.reputationTeams = {};
     const CombatPhase phase = RunFrames(frames);
     frames.Leave();
     return phase;
@@ -581,18 +574,8 @@ CombatPhase LeanBattle::RunFrames(Frames& frames) {
                 [[fallthrough]];
             case CombatPhase::BeforeCombat:
             case CombatPhase::Combat:
-                if constexpr (Frames::kTallied) {
-                    m_sink = frames.streamSink;  // as SetSink(frames.streamSink)
-                    m_cardSink = frames.streamCardSink;
-                    m_heardEvents = frames.streamHeardEvents;
-                }
                 RunPhaseStream();
                 if (m_phase == CombatPhase::Combat && frames.Begin(false)) RunPhaseStream();
-                if constexpr (Frames::kTallied) {
-                    m_sink = nullptr;
-                    m_cardSink = nullptr;
-                    m_heardEvents = 0;
-                }
                 if (m_phase != CombatPhase::AfterCombat || !frames.Begin(false)) break;
                 [[fallthrough]];
             case CombatPhase::AfterCombat:

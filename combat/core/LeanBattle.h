@@ -369,8 +369,8 @@ public:
     // end effects sets the phase timer to `deathDuration` and holds the hand-over until a later
     // frame finds it below 0, the hand-over then taking a frame of its own. The run stops at the
     // outcome or before a frame past `maxFrames`, a wait it stops in left in `wait` (and taken up
-    // from there by the next run). The phase streams tell `streamSink`, the steps between them
-    // nobody.
+    // from there by the next run). Nobody is told: what the paragons' side of the run would hear
+    // is kept in `notes()` (see RunNotes).
     struct FrameTally {
         enum class Wait : std::uint8_t { None, Death, HandOver };  // where the turn's end stands
         float seconds = 0.0f;
@@ -383,9 +383,24 @@ public:
         Wait wait = Wait::None;
         bool turnEnded = false;  // a turn's end was reached (the outcome checked)
         bool handedOver = false;  // a turn was handed over
-        IBattleSink* streamSink = nullptr;
     };
     CombatPhase RunToOutcome(FrameTally& frames);
+    // What the paragons' listeners would be told, kept by the battle as it goes (plain stores
+    // where a sink is told) from the start of the last tallied run: by side index, the paragons
+    // hit, the teams whose skills fired and the teams whose reputation was told, as bits of
+    // their CardTeam values, with the last reputation told of each.
+    struct RunNotes {
+        std::array<bool, 2> paragonHit{};
+        std::array<std::uint32_t, 2> teamsFired{};
+        std::array<std::uint32_t, 2> reputationTeams{};
+        std::array<std::array<int, kTeams>, 2> reputations;  // read only under its bit in reputationTeams
+        void Reputation(int sideIndex, CardTeam team, int reputation) {
+            const auto side = static_cast<std::size_t>(sideIndex);
+            reputations[side][static_cast<std::size_t>(team)] = reputation;
+            reputationTeams[side] |= std::uint32_t{1} << static_cast<unsigned>(team);
+        }
+    };
+    const RunNotes& notes() const { return m_notes; }
     // The sink told from now on (Start's until then); none: nobody is told.
     void SetSink(IBattleSink* sink) {
         if (sink == m_sink) return;  // attached again as it is: not asked again
@@ -1124,6 +1139,7 @@ private:
     Hexling::Core::Math::VuSystemRandomizer* m_system = nullptr;  // the randomizer, when of exactly that class
     IBattleSink* m_sink = nullptr;
     IBattleSink* m_cardSink = nullptr;  // the sink when it hears card changes, else none
+    RunNotes m_notes;
     std::array<CardState, kMaxCards> m_cards{};
     int m_cardCount = 0;
     std::array<SideState, 2> m_sides{};

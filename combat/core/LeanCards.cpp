@@ -258,8 +258,8 @@ void LeanBattle::GrowFromInspireEffects(Ref ref) {
     }
 }
 
-// The paragon's share of a hit on it: its health lowered (not below 0) and the sink told, when
-// it still stands. In line in both attacks on a paragon below.
+// The paragon's share of a hit on it: its health lowered (not below 0), noted and the sink
+// told, when it still stands. In line in both attacks on a paragon below.
 inline void LeanBattle::HitParagon(int sideIndex, int damage) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     ParagonState& paragon = side.paragon;
@@ -267,6 +267,7 @@ inline void LeanBattle::HitParagon(int sideIndex, int damage) {
     const int previous = paragon.health;
     paragon.health -= damage;
     if (paragon.health <= 0) paragon.health = 0;
+    m_notes.paragonHit[static_cast<std::size_t>(sideIndex)] = true;
     if (m_sink) m_sink->OnParagonHealthChanged(side.team, previous, *this);
 }
 

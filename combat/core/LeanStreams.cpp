@@ -530,6 +530,7 @@ bool LeanBattle::NextTeamEvent() {
         e.kind = EventKind::TeamSkill;
         e.action = Action::TeamSkill;
         e.caster = caster;
+        m_notes.teamsFired[static_cast<std::size_t>(sideIndex)] |= std::uint32_t{1} << static_cast<unsigned>(team);
         e.skill = Skills::none;
         e.slot = -1;
         e.cast = -1;
@@ -580,7 +581,10 @@ bool LeanBattle::NextTeamEvent() {
             const int total = UniqueIfPlayed(sideIndex, t.card, 0);
             if (total >= R) {
                 t.ownRan = true;
-                if (t.team != CardTeam::None && m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
+                if (t.team != CardTeam::None) {
+                    m_notes.Reputation(sideIndex, t.team, total - R);
+                    if (m_sink) m_sink->OnTeamReputation(side.team, t.team, total - R, *this);
+                }
                 const int b = t.team != CardTeam::None ? total - R + 1 : 1;
                 const int p = paragon.level->teamLevel[static_cast<std::size_t>(t.team)];
                 t.skills = &m_tables.KeptSkills(b + p, t.team);
