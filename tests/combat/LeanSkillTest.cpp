@@ -454,6 +454,47 @@ TEST_F(LeanSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
     }
 }
 
+// Unheard, a card's cast lands alike stepped an event at a time and run through: a heal of the
+// whole row passes by a fallen ally still on the field (and heals the living caster), and a
+// shield on the one card it picks lands though that card's effect list is full.
+TEST_F(LeanSkillTest, ACastLandsAlikeSteppedAndRunThroughOnAFallenAllyAndOnAFullEffectList) {
+    struct Case {
+        Skills skill;
+        int intensity;
+        bool allyFallen, listsFull;
+        int casterHealth, allyHealth;
+        double shield;  // the row's forcefield strength, on whichever card the shield picked
+    };
+    const Case cases[] = {
+        {Skills::HealAll, 3, true, false, 10, 0, 0},
+        {Skills::Forcefield, 3, false, true, 10, 10, 3},
+    };
+    for (const Case& c : cases) {
+        for (const bool stepped : {true, false}) {
+            SCOPED_TRACE(std::string(EnumName(c.skill)) + (stepped ? " stepped" : " run through"));
+            const Scene s = Build(c.skill, c.intensity, 0, {}, SinkAtStart::NotTold);
+            if (c.allyFallen) access->Card(s.ally).health = 0;
+            if (c.skill == Skills::HealAll) access->Card(s.caster).health = 10 - 2;
+            if (c.listsFull)
+                for (const Ref card : {s.caster, s.ally})
+                    while (C(card).effects.size() < C(card).effects.capacity()) access->Effect(card, Skills::Bulletproof, 1, card);
+            const std::size_t effects = C(s.caster).effects.size() + C(s.ally).effects.size();
+            if (stepped) {
+                access->SetPhase(CombatPhase::BeforeCombat);
+                lean->BeginPhaseStream();
+                while (lean->NextPhaseEvent()) lean->RunEvent();
+            } else {
+                access->RunBeforeCombat();
+            }
+            EXPECT_EQ(C(s.caster).health, c.casterHealth);
+            EXPECT_EQ(C(s.ally).health, c.allyHealth);
+            EXPECT_EQ(Mod(Kind::forceField, s.caster) + Mod(Kind::forceField, s.ally), c.shield);
+            EXPECT_EQ(C(s.caster).effects.size() + C(s.ally).effects.size(), effects + (c.shield > 0 ? 1 : 0));
+            EXPECT_TRUE(access->StrengthsMatchEntries());
+        }
+    }
+}
+
 TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
     struct Listener final : Zeph::BattleCore::IEventRunListener {
         void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
