@@ -300,6 +300,42 @@ TEST_F(LeanSkillTest, ParagonMakesNothingOfCardOnlySkills) {
         EXPECT_FALSE(access->ParagonCast(skill, 2)) << EnumName(skill);
 }
 
+// A paragon's cleanse of a team's cards picks only a debuffed card of that team: none while only
+// a card of another team is debuffed, the team's card once it is; a cleanse of any team picks either.
+TEST_F(LeanSkillTest, AParagonsCleanseOfATeamPicksOnlyADebuffedCardOfThatTeam) {
+    struct Case {
+        CardTeam cleansed;
+        bool kitDebuffed, straysDebuffed;
+        bool picks;
+    };
+    const Case cases[] = {
+        {CardTeam::KIT, false, true, false},
+        {CardTeam::KIT, true, false, true},
+        {CardTeam::KIT, true, true, true},
+        {CardTeam::None, false, true, true},
+        {CardTeam::None, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.cleansed) << " " << c.kitDebuffed << c.straysDebuffed);
+        Battle({MakeCard("kit-1", CardTeam::KIT, 10, 1), MakeCard("stray-1", CardTeam::Strays, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1)});
+        const Ref kit = access->Place(0);
+        const Ref stray = access->Place(0);
+        const Ref foe = access->Place(1);
+        if (c.kitDebuffed) access->Effect(kit, Skills::Weaken, 2, foe);
+        if (c.straysDebuffed) access->Effect(stray, Skills::Weaken, 2, foe);
+        access->SetPhase(CombatPhase::BeforeCombat);
+        ASSERT_EQ(access->ParagonCast(Skills::Cleanse, 1, 0, c.cleansed), c.picks);
+        if (!c.picks) continue;
+        ASSERT_EQ(access->Event().targetCount, 1);
+        const Ref picked = access->Event().targets[0];
+        if (c.cleansed == CardTeam::KIT) {
+            EXPECT_EQ(picked, kit);
+        } else {
+            EXPECT_EQ(picked, c.kitDebuffed ? kit : stray);
+        }
+    }
+}
+
 // A lasting skill event on two cards, the second one's effect list filled to its room: both take
 // the cast and its strength, heard or not, for each modifier entry its targets take (a shield's,
 // a read kind's, a boost's).
