@@ -83,9 +83,9 @@ public:
         b.m_randomizer = kept;
         b.m_system = keptSystem;
     }
-    // A paragon's cast of one skill (the side to move): the event it makes, if any.
-    bool ParagonCast(Skills skill, int intensity, int slot = 0) {
-        const SlotSkill cast{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity};
+    // A paragon's cast of one skill (the side to move), of a team's cards or any: the event it makes, if any.
+    bool ParagonCast(Skills skill, int intensity, int slot = 0, CardTeam team = CardTeam::None) {
+        const SlotSkill cast{.id = skill, .team = team, .hasTeam = team != CardTeam::None, .intensity = intensity};
         return b.ParagonSkillBranch(cast, b.Current(), slot);
     }
     EventRecord& Event() { return b.m_event; }

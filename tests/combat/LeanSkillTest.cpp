@@ -300,6 +300,42 @@ TEST_F(LeanSkillTest, ParagonMakesNothingOfCardOnlySkills) {
         EXPECT_FALSE(access->ParagonCast(skill, 2)) << EnumName(skill);
 }
 
+// A paragon's cleanse of a team's cards picks only a debuffed card of that team: none while only
+// a card of another team is debuffed, the team's card once it is; a cleanse of any team picks either.
+TEST_F(LeanSkillTest, AParagonsCleanseOfATeamPicksOnlyADebuffedCardOfThatTeam) {
+    struct Case {
+        CardTeam cleansed;
+        bool kitDebuffed, straysDebuffed;
+        bool picks;
+    };
+    const Case cases[] = {
+        {CardTeam::KIT, false, true, false},
+        {CardTeam::KIT, true, false, true},
+        {CardTeam::KIT, true, true, true},
+        {CardTeam::None, false, true, true},
+        {CardTeam::None, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.cleansed) << " " << c.kitDebuffed << c.straysDebuffed);
+        Battle({MakeCard("kit-1", CardTeam::KIT, 10, 1), MakeCard("stray-1", CardTeam::Strays, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1)});
+        const Ref kit = access->Place(0);
+        const Ref stray = access->Place(0);
+        const Ref foe = access->Place(1);
+        if (c.kitDebuffed) access->Effect(kit, Skills::Weaken, 2, foe);
+        if (c.straysDebuffed) access->Effect(stray, Skills::Weaken, 2, foe);
+        access->SetPhase(CombatPhase::BeforeCombat);
+        ASSERT_EQ(access->ParagonCast(Skills::Cleanse, 1, 0, c.cleansed), c.picks);
+        if (!c.picks) continue;
+        ASSERT_EQ(access->Event().targetCount, 1);
+        const Ref picked = access->Event().targets[0];
+        if (c.cleansed == CardTeam::KIT) {
+            EXPECT_EQ(picked, kit);
+        } else {
+            EXPECT_EQ(picked, c.kitDebuffed ? kit : stray);
+        }
+    }
+}
+
 // A lasting skill event on two cards, the second one's effect list filled to its room: both take
 // the cast and its strength, heard or not, for each modifier entry its targets take (a shield's,
 // a read kind's, a boost's).
@@ -450,6 +486,47 @@ TEST_F(LeanSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
             EXPECT_EQ(got.leftAttack, stepped.leftAttack);
             EXPECT_EQ(got.leaderAttack, stepped.leaderAttack);
             EXPECT_EQ(got.rightAttack, stepped.rightAttack);
+        }
+    }
+}
+
+// Unheard, a card's cast lands alike stepped an event at a time and run through: a heal of the
+// whole row passes by a fallen ally still on the field (and heals the living caster), and a
+// shield on the one card it picks lands though that card's effect list is full.
+TEST_F(LeanSkillTest, ACastLandsAlikeSteppedAndRunThroughOnAFallenAllyAndOnAFullEffectList) {
+    struct Case {
+        Skills skill;
+        int intensity;
+        bool allyFallen, listsFull;
+        int casterHealth, allyHealth;
+        double shield;  // the row's forcefield strength, on whichever card the shield picked
+    };
+    const Case cases[] = {
+        {Skills::HealAll, 3, true, false, 10, 0, 0},
+        {Skills::Forcefield, 3, false, true, 10, 10, 3},
+    };
+    for (const Case& c : cases) {
+        for (const bool stepped : {true, false}) {
+            SCOPED_TRACE(std::string(EnumName(c.skill)) + (stepped ? " stepped" : " run through"));
+            const Scene s = Build(c.skill, c.intensity, 0, {}, SinkAtStart::NotTold);
+            if (c.allyFallen) access->Card(s.ally).health = 0;
+            if (c.skill == Skills::HealAll) access->Card(s.caster).health = 10 - 2;
+            if (c.listsFull)
+                for (const Ref card : {s.caster, s.ally})
+                    while (C(card).effects.size() < C(card).effects.capacity()) access->Effect(card, Skills::Bulletproof, 1, card);
+            const std::size_t effects = C(s.caster).effects.size() + C(s.ally).effects.size();
+            if (stepped) {
+                access->SetPhase(CombatPhase::BeforeCombat);
+                lean->BeginPhaseStream();
+                while (lean->NextPhaseEvent()) lean->RunEvent();
+            } else {
+                access->RunBeforeCombat();
+            }
+            EXPECT_EQ(C(s.caster).health, c.casterHealth);
+            EXPECT_EQ(C(s.ally).health, c.allyHealth);
+            EXPECT_EQ(Mod(Kind::forceField, s.caster) + Mod(Kind::forceField, s.ally), c.shield);
+            EXPECT_EQ(C(s.caster).effects.size() + C(s.ally).effects.size(), effects + (c.shield > 0 ? 1 : 0));
+            EXPECT_TRUE(access->StrengthsMatchEntries());
         }
     }
 }
