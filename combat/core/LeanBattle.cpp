@@ -402,7 +402,6 @@ namespace {
 
 // The bare run: no frames, nothing waits.
 struct NoFrames {
-    static constexpr bool kTallied = false;
     bool Begin(bool /*stepStart*/) { return true; }
     bool Landed() const { return true; }
     bool Waiting() const { return false; }
@@ -422,7 +421,6 @@ struct NoFrames {
 // and restored around each).
 class TalliedFrames {
 public:
-    static constexpr bool kTallied = true;
     using Tally = LeanBattle::FrameTally;
     explicit TalliedFrames(Tally& tally) : m_tally(tally) { SeeTimer(); }
 
