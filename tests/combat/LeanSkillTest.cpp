@@ -531,6 +531,50 @@ TEST_F(LeanSkillTest, ACastLandsAlikeSteppedAndRunThroughOnAFallenAllyAndOnAFull
     }
 }
 
+// A shield cast on one card lands alike stepped and run through on a card whose effect list has
+// filled since the battle's first entries were made (the entries' room made, the list's not):
+// the shield's strength entered, the cast on the list. The phase is run twice, the lists filled
+// between: the first phase's shield makes the entries' room, the second lands on full lists.
+TEST_F(LeanSkillTest, AShieldOfOneTargetLandsAlikeSteppedAndRunThroughOnAListFilledAfterTheFirstEntries) {
+    struct Case {
+        Skills skill;
+        int intensity;
+        double casterShield, allyShield;  // after both phases; a negative one: on whichever card each shield picked
+    };
+    const Case cases[] = {
+        {Skills::ForcefieldSelf, 3, 6, 0},
+        {Skills::Forcefield, 3, -1, -1},
+    };
+    for (const Case& c : cases) {
+        for (const bool stepped : {true, false}) {
+            SCOPED_TRACE(std::string(EnumName(c.skill)) + (stepped ? " stepped" : " run through"));
+            const Scene s = Build(c.skill, c.intensity, 0, {}, SinkAtStart::NotTold);
+            const auto runPhase = [&] {
+                if (stepped) {
+                    access->SetPhase(CombatPhase::BeforeCombat);
+                    lean->BeginPhaseStream();
+                    while (lean->NextPhaseEvent()) lean->RunEvent();
+                } else {
+                    access->RunBeforeCombat();
+                }
+            };
+            runPhase();
+            ASSERT_EQ(Mod(Kind::forceField, s.caster) + Mod(Kind::forceField, s.ally), c.intensity);
+            for (const Ref card : {s.caster, s.ally})
+                while (C(card).effects.size() < C(card).effects.capacity()) access->Effect(card, Skills::Bulletproof, 1, card);
+            const std::size_t effects = C(s.caster).effects.size() + C(s.ally).effects.size();
+            runPhase();
+            if (c.casterShield >= 0) {
+                EXPECT_EQ(Mod(Kind::forceField, s.caster), c.casterShield);
+                EXPECT_EQ(Mod(Kind::forceField, s.ally), c.allyShield);
+            }
+            EXPECT_EQ(Mod(Kind::forceField, s.caster) + Mod(Kind::forceField, s.ally), 2 * c.intensity);
+            EXPECT_EQ(C(s.caster).effects.size() + C(s.ally).effects.size(), effects + 1);
+            EXPECT_TRUE(access->StrengthsMatchEntries());
+        }
+    }
+}
+
 TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
     struct Listener final : Zeph::BattleCore::IEventRunListener {
         void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
