@@ -49,6 +49,16 @@ public:  // the case table's checks reach the fixture
     }
     const Zeph::BattleCore::CardState& C(Ref r) const { return lean->card(r); }
     double Mod(Kind kind, Ref r) const { return lean->Strength(kind, r); }
+    // The BeforeCombat phase stepped event by event (the general path), or run through.
+    void RunBeforeCombat(bool stepped) {
+        if (!stepped) {
+            access->RunBeforeCombat();
+            return;
+        }
+        access->SetPhase(CombatPhase::BeforeCombat);
+        lean->BeginPhaseStream();
+        while (lean->NextPhaseEvent()) lean->RunEvent();
+    }
 };
 
 TEST_F(LeanSkillTest, EachSkillOnTheMinimalFixture) {
@@ -515,13 +525,7 @@ TEST_F(LeanSkillTest, ACastLandsAlikeSteppedAndRunThroughOnAFallenAllyAndOnAFull
                 for (const Ref card : {s.caster, s.ally})
                     while (C(card).effects.size() < C(card).effects.capacity()) access->Effect(card, Skills::Bulletproof, 1, card);
             const std::size_t effects = C(s.caster).effects.size() + C(s.ally).effects.size();
-            if (stepped) {
-                access->SetPhase(CombatPhase::BeforeCombat);
-                lean->BeginPhaseStream();
-                while (lean->NextPhaseEvent()) lean->RunEvent();
-            } else {
-                access->RunBeforeCombat();
-            }
+            RunBeforeCombat(stepped);
             EXPECT_EQ(C(s.caster).health, c.casterHealth);
             EXPECT_EQ(C(s.ally).health, c.allyHealth);
             EXPECT_EQ(Mod(Kind::forceField, s.caster) + Mod(Kind::forceField, s.ally), c.shield);
@@ -549,21 +553,12 @@ TEST_F(LeanSkillTest, AShieldOfOneTargetLandsAlikeSteppedAndRunThroughOnAListFil
         for (const bool stepped : {true, false}) {
             SCOPED_TRACE(std::string(EnumName(c.skill)) + (stepped ? " stepped" : " run through"));
             const Scene s = Build(c.skill, c.intensity, 0, {}, SinkAtStart::NotTold);
-            const auto runPhase = [&] {
-                if (stepped) {
-                    access->SetPhase(CombatPhase::BeforeCombat);
-                    lean->BeginPhaseStream();
-                    while (lean->NextPhaseEvent()) lean->RunEvent();
-                } else {
-                    access->RunBeforeCombat();
-                }
-            };
-            runPhase();
+            RunBeforeCombat(stepped);
             ASSERT_EQ(Mod(Kind::forceField, s.caster) + Mod(Kind::forceField, s.ally), c.intensity);
             for (const Ref card : {s.caster, s.ally})
                 while (C(card).effects.size() < C(card).effects.capacity()) access->Effect(card, Skills::Bulletproof, 1, card);
             const std::size_t effects = C(s.caster).effects.size() + C(s.ally).effects.size();
-            runPhase();
+            RunBeforeCombat(stepped);
             if (c.casterShield >= 0) {
                 EXPECT_EQ(Mod(Kind::forceField, s.caster), c.casterShield);
                 EXPECT_EQ(Mod(Kind::forceField, s.ally), c.allyShield);
