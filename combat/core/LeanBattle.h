@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -93,13 +94,18 @@ inline PlainCastShape PlainCastShapeAt(Skills id) {
 }
 
 // --- skill landings and casts ---
+// A set of enumerators as a mask: bit n for the value n (every value below the mask's width).
+template <class Mask, class E>
+constexpr Mask BitsOf(std::initializer_list<E> values) {
+    Mask bits = 0;
+    for (const E value : values) bits |= Mask{1} << static_cast<unsigned>(value);
+    return bits;
+}
 // The modifier kinds whose running strength a rule reads. An entry of any other kind (a heal's
 // or a damage's health entry, a burn's, a poison's, a cleanse's...) changes nothing a rule
 // sees, so a skill event makes none.
-constexpr std::uint32_t kReadKinds = 1u << static_cast<int>(Kind::damage) | 1u << static_cast<int>(Kind::bulletProof) |
-                                     1u << static_cast<int>(Kind::forceField) | 1u << static_cast<int>(Kind::icebeam) |
-                                     1u << static_cast<int>(Kind::bewitch) | 1u << static_cast<int>(Kind::invisible) |
-                                     1u << static_cast<int>(Kind::pierce) | 1u << static_cast<int>(Kind::silence);
+constexpr std::uint32_t kReadKinds = BitsOf<std::uint32_t>({Kind::damage, Kind::bulletProof, Kind::forceField, Kind::icebeam,
+                                                              Kind::bewitch, Kind::invisible, Kind::pierce, Kind::silence});
 inline bool IsReadKind(Kind kind) { return (kReadKinds >> static_cast<int>(kind) & 1u) != 0; }
 static_assert(static_cast<int>(CastClass::Attack) == 0 && static_cast<int>(CastClass::Defense) == 1 &&
                   static_cast<int>(CastClass::Special) == 2,
@@ -574,23 +580,15 @@ private:
     bool ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot);  // fills the event; false: none
     [[gnu::noinline]] bool ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot);  // the branch's frame
     // The team skills a paragon casts straight onto their definition's targets (no test of their own).
-    static constexpr std::uint64_t kParagonPlainSkills =
-        1ull << static_cast<int>(Skills::Bulletproof) | 1ull << static_cast<int>(Skills::Forcefield) |
-        1ull << static_cast<int>(Skills::Scratch) | 1ull << static_cast<int>(Skills::ScratchAll) |
-        1ull << static_cast<int>(Skills::HealAll) | 1ull << static_cast<int>(Skills::BoostAll) |
-        1ull << static_cast<int>(Skills::Weaken) | 1ull << static_cast<int>(Skills::WeakenAll) |
-        1ull << static_cast<int>(Skills::Stealth) | 1ull << static_cast<int>(Skills::Burn) |
-        1ull << static_cast<int>(Skills::RandomBurn) | 1ull << static_cast<int>(Skills::RandomPoison) |
-        1ull << static_cast<int>(Skills::DisenchantAll);
+    static constexpr std::uint64_t kParagonPlainSkills = BitsOf<std::uint64_t>(
+        {Skills::Bulletproof, Skills::Forcefield, Skills::Scratch, Skills::ScratchAll, Skills::HealAll, Skills::BoostAll,
+         Skills::Weaken, Skills::WeakenAll, Skills::Stealth, Skills::Burn, Skills::RandomBurn, Skills::RandomPoison,
+         Skills::DisenchantAll});
     // The other team skills a paragon's branch casts (each with a test or a pick of its own); it
     // casts nothing of any skill in neither set.
     static constexpr std::uint64_t kParagonOtherSkills =
-        1ull << static_cast<int>(Skills::Boost) | 1ull << static_cast<int>(Skills::Leadership) |
-        1ull << static_cast<int>(Skills::Freeze) | 1ull << static_cast<int>(Skills::Heal) |
-        1ull << static_cast<int>(Skills::Smash) | 1ull << static_cast<int>(Skills::Silence) |
-        1ull << static_cast<int>(Skills::Cleanse) | 1ull << static_cast<int>(Skills::Disenchant) |
-        1ull << static_cast<int>(Skills::Inspire) | 1ull << static_cast<int>(Skills::Declaw) |
-        1ull << static_cast<int>(Skills::DeclawAll);
+        BitsOf<std::uint64_t>({Skills::Boost, Skills::Leadership, Skills::Freeze, Skills::Heal, Skills::Smash, Skills::Silence,
+                               Skills::Cleanse, Skills::Disenchant, Skills::Inspire, Skills::Declaw, Skills::DeclawAll});
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
 
