@@ -1,4 +1,4 @@
-# The battle core's build (combat/core/, the library zeph_combat_core): its compile options and
+# The battle core's build (combat/battlecore/, the library zeph_combat_core): its compile options and
 # profile feedback.
 #
 #   ZEPH_BATTLE_CORE_OPTIONS

@@ -4,8 +4,9 @@
 #       One library per folder, made of every .cpp below the folder: static, or
 #       shared with ZEPH_SHARED_LIBS (a folder that makes its library itself uses
 #       ${ZEPH_LIBRARY_KIND} in add_library the same way).
-#       Headers sit beside the sources and are included from the project root
-#       ("core/base/HashedString.h"). Creates zeph_<name> and the alias zeph::<name>.
+#       Headers sit beside the sources and are included by their path within
+#       their band ("core/base/HashedString.h" is
+#       framework/core/base/HashedString.h). Creates zeph_<name> and the alias zeph::<name>.
 #
 #   zeph_test(<folder> [DEPS targets...])
 #       One GoogleTest program per folder of tests/, every .cpp in it,

@@ -10,7 +10,7 @@
 #include "cards/CardModelSeams.h"
 #include "core/base/VuLogger.h"
 #include "combat/LeanShell.h"
-#include "combat/core/BattleTables.h"
+#include "combat/battlecore/BattleTables.h"
 #include "combat/state/BattleTuning.h"
 #include "tests/combat/LeanCoreTestAccess.h"
 #include "tests/combat/ReplayWorldTest.h"

@@ -10,7 +10,7 @@
 
 #include "bench/combat/replay/LeanReplay.h"
 #include "cards/CombatAnimInfo.h"
-#include "combat/core/BattleTexts.h"
+#include "combat/battlecore/BattleTexts.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/BattleWatcher.h"
 #include "tests/combat/EngineReference.h"

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/core/BattleTables.h"
-#include "combat/core/LeanBattle.h"
+#include "combat/battlecore/BattleTables.h"
+#include "combat/battlecore/LeanBattle.h"
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/combat/LeanCoreTestAccess.h"
 

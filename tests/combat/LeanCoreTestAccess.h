@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/core/LeanBattle.h"
+#include "combat/battlecore/LeanBattle.h"
 
 namespace Zeph::BattleCore {
 

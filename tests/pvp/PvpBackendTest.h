@@ -15,7 +15,7 @@
 #include "persistence/save/VuSavingContext.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/ranking/PvpHeadlessBattle.h"
-#include "pvp/server/PlayFabControl.h"
+#include "pvp/operations/PlayFabControl.h"
 #include "server/LocalBackendServer.h"
 #include "server/pvp/BattleReplay.h"
 #include "services/backend/PlayFabClientAPI.h"

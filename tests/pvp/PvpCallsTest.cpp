@@ -2,7 +2,7 @@
 // asks, what the answer changes in the league record.
 #include "pvp/ranking/PvpOpponentBackend.h"
 #include "pvp/ranking/PvpSeams.h"
-#include "pvp/server/ServerJson.h"
+#include "pvp/operations/ServerJson.h"
 #include "tests/pvp/PvpBackendTest.h"
 
 namespace PvpTests {

@@ -1,7 +1,7 @@
 // The backend fights a player only with what the player's cloud save holds: a forged attacking
 // deck (cards, copies, upgrades or a paragon the save does not show) is refused when the match
 // is entered, and shard lists are checked against the same save.
-#include "pvp/server/ServerJson.h"
+#include "pvp/operations/ServerJson.h"
 #include "tests/pvp/PvpBackendTest.h"
 
 namespace PvpTests {

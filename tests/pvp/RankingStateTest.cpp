@@ -6,7 +6,7 @@
 #include "core/math/Randomizers.h"
 #include "core/math/VuRandomizer.h"
 #include "pvp/rewards/PvpRewardManager.h"
-#include "pvp/server/ServerJson.h"
+#include "pvp/operations/ServerJson.h"
 #include "tests/pvp/PvpBackendTest.h"
 
 namespace PvpTests {

@@ -8,8 +8,8 @@
 
 #include "core/base/DateTime.h"
 #include "engine/frame/Time.h"
-#include "pvp/server/PlayFabControl.h"
-#include "pvp/server/ServerUpdateMarker.h"
+#include "pvp/operations/PlayFabControl.h"
+#include "pvp/operations/ServerUpdateMarker.h"
 #include "tests/support/EngineTest.h"
 
 namespace PvpTests {

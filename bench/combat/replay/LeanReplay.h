@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "bench/combat/replay/BattleReplay.h"
-#include "combat/core/BattleTables.h"
-#include "combat/core/LeanBattle.h"
+#include "combat/battlecore/BattleTables.h"
+#include "combat/battlecore/LeanBattle.h"
 
 namespace CombatReplay {
 
