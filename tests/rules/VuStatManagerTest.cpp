@@ -10,6 +10,7 @@
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSavingContext.h"
 #include "tests/rules/RulesTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using Hexling::Core::VuEvents;
 using Hexling::Core::Math::MathOperator;
@@ -47,7 +48,7 @@ protected:
     }
 
     RulesTest::ScopedSerializer serializer;
-    RulesTest::LogCapture logs;
+    TestSupport::LogRecorder logs;
     std::shared_ptr<VuStatManager> stats;
     std::vector<std::string> changed;
 };
