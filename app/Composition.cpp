@@ -2,6 +2,7 @@
 
 #include "analytics/ui/DeltaImageMessagePopup.h"
 #include "campaign/ui/CampaignUiTemplates.h"
+#include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
@@ -70,6 +71,7 @@ void ComposeServices(const CompositionOptions& composition) {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));

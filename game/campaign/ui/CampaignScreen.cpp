@@ -393,9 +393,7 @@ void CampaignScreen::OnBecomeHidden() {
 
 bool CampaignScreen::OnBackButtonPressed() {
     if (!Unlocked("Frontend")) return true;
-    const bool handled = VuUIEntityInstance::OnBackButtonPressed();
-    if (auto* scene = Scene()) scene->ShowMainMenu();
-    return handled;
+    return VuUIEntityInstance::OnBackButtonPressed();
 }
 
 void CampaignScreen::LateTerminate() {
@@ -405,6 +403,7 @@ void CampaignScreen::LateTerminate() {
     if (auto* scene = Scene()) {
         scene->SetDefaultImage();
         scene->DeactivateDeckSelectionButton();
+        scene->ShowMainMenu();   // the menu comes back unless the player went on to another screen of its kind
     }
 }
 

@@ -86,7 +86,7 @@ public:
     void LateTerminate() override;
     void OnBecomeVisible() override;
     void OnBecomeHidden() override;
-    bool OnBackButtonPressed() override;       // closes only while "Frontend" is unlocked; the menu comes back
+    bool OnBackButtonPressed() override;       // closes only while "Frontend" is unlocked
 
     void ShowNextMap();                                 // the next-map button
     void ShowPrevMap();                                 // the previous-map button
