@@ -12,7 +12,7 @@
 // phase, a cast as a step function), so every draw from the battle's randomizer comes in the
 // same order with the same bounds as in `CombatInstance`.
 //
-// A `LeanBattle` is reused: `Start` sets up a new battle in the lists of the last one, so a
+// A `Battle` is reused: `Start` sets up a new battle in the lists of the last one, so a
 // battle once set up takes no heap memory. `RunToOutcome` plays it to its end directly (no
 // frames, no timers: a battle without animations waits for nothing).
 //
@@ -169,7 +169,7 @@ struct PlayerPickFilter {
 // it carries of its definition (entry, id, type, duration, base, flags...) the rules read here.
 // Aligned to 64 bytes (its size a power of two): a cast's place is its index shifted.
 struct alignas(64) Cast : CastDefinition {
-    CastClass cls = CastClass::Special;  // set by LeanBattle::NewCast, as every field below
+    CastClass cls = CastClass::Special;  // set by Battle::NewCast, as every field below
     int intensity = 0;
     int coolDown = 0;
     CardTeam team = CardTeam::None;
@@ -294,18 +294,18 @@ struct SideState {
     }
 };
 
-class LeanBattle;
+class Battle;
 
 // Told what a battle observer would see, in the same order.
 class IBattleSink {
 public:
     virtual ~IBattleSink() = default;
-    virtual void OnPhaseChanged(CombatPhase phase, const LeanBattle& battle) = 0;
-    virtual void OnTurnChanged(PlayerTeam turn, int round, const LeanBattle& battle) = 0;
-    virtual void OnEvent(const EventRecord& event, const LeanBattle& battle) = 0;
-    virtual void OnDrewCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
-    virtual void OnPlayedCard(PlayerTeam team, Ref card, const LeanBattle& battle) = 0;
-    virtual void OnFinished(const LeanBattle& battle) = 0;
+    virtual void OnPhaseChanged(CombatPhase phase, const Battle& battle) = 0;
+    virtual void OnTurnChanged(PlayerTeam turn, int round, const Battle& battle) = 0;
+    virtual void OnEvent(const EventRecord& event, const Battle& battle) = 0;
+    virtual void OnDrewCard(PlayerTeam team, Ref card, const Battle& battle) = 0;
+    virtual void OnPlayedCard(PlayerTeam team, Ref card, const Battle& battle) = 0;
+    virtual void OnFinished(const Battle& battle) = 0;
     // Whether the card notifications below are heard (every one from OnCardHealthChanged to
     // OnFollowUp but the paragon's health and the team reputation): a sink answering false is
     // told none of them. Asked when the sink is attached (by Start, or by SetSink of another sink).
@@ -317,34 +317,34 @@ public:
     static constexpr std::uint32_t EventBit(Action action) { return 1u << static_cast<unsigned>(action); }
     static constexpr std::uint32_t kAllEvents = ~0u;
     // A card's changes, at the moment a rule makes them (what a card observer is told).
-    virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const LeanBattle&) {}
-    virtual void OnCardDied(Ref, const LeanBattle&) {}
-    virtual void OnCardAttackChanged(Ref, int /*previous*/, const LeanBattle&) {}
-    virtual void OnCardSicknessChanged(Ref, const LeanBattle&) {}  // told at every countdown step, changed or not
-    virtual void OnCardSilenceChanged(Ref, bool /*silenced*/, const LeanBattle&) {}  // told at every recount
+    virtual void OnCardHealthChanged(Ref, int /*previous*/, const HealthChange&, const Battle&) {}
+    virtual void OnCardDied(Ref, const Battle&) {}
+    virtual void OnCardAttackChanged(Ref, int /*previous*/, const Battle&) {}
+    virtual void OnCardSicknessChanged(Ref, const Battle&) {}  // told at every countdown step, changed or not
+    virtual void OnCardSilenceChanged(Ref, bool /*silenced*/, const Battle&) {}  // told at every recount
     // A status effect's icon shown with the cast's intensity at that moment.
-    virtual void OnCardStatusIcon(Ref, Skills, int /*amount*/, const LeanBattle&) {}
+    virtual void OnCardStatusIcon(Ref, Skills, int /*amount*/, const Battle&) {}
     // An effect taken off the card's list (told for every effect the rule collected, last first).
-    virtual void OnCardEffectRemoved(Ref, Skills, AnimHint, const LeanBattle&) {}
-    virtual void OnCardHasSkill(Ref, Skills, bool, const LeanBattle&) {}
-    virtual void OnCardLeftField(Ref, const LeanBattle&) {}  // a dead card taken off at the cleanup (before its reset)
-    virtual void OnParagonHealthChanged(PlayerTeam, int /*previous*/, const LeanBattle&) {}  // told at every hit
+    virtual void OnCardEffectRemoved(Ref, Skills, AnimHint, const Battle&) {}
+    virtual void OnCardHasSkill(Ref, Skills, bool, const Battle&) {}
+    virtual void OnCardLeftField(Ref, const Battle&) {}  // a dead card taken off at the cleanup (before its reset)
+    virtual void OnParagonHealthChanged(PlayerTeam, int /*previous*/, const Battle&) {}  // told at every hit
     // A card's cast announced (where CombatInstance announces it, also when it then finds no target).
-    virtual void OnCastAnnounced(Ref /*caster*/, const SlotSkill&, const LeanBattle&) {}
+    virtual void OnCastAnnounced(Ref /*caster*/, const SlotSkill&, const Battle&) {}
     // A cast arrived on a living card (before it takes effect); its caster may be a card or a paragon.
-    virtual void OnCastReceived(Ref /*card*/, const Cast&, const LeanBattle&) {}
+    virtual void OnCastReceived(Ref /*card*/, const Cast&, const Battle&) {}
     // An attack's follow-up has been performed (a leech of 0 does nothing and is not told).
-    virtual void OnFollowUp(const FollowUp&, const LeanBattle&) {}
+    virtual void OnFollowUp(const FollowUp&, const Battle&) {}
     // A paragon's reputation with a team set when its team skill fires.
-    virtual void OnTeamReputation(PlayerTeam, CardTeam, int /*reputation*/, const LeanBattle&) {}
+    virtual void OnTeamReputation(PlayerTeam, CardTeam, int /*reputation*/, const Battle&) {}
 };
 
-// Told of each event a phase stream runs through at once (`LeanBattle::RunPhaseStream`), once the
+// Told of each event a phase stream runs through at once (`Battle::RunPhaseStream`), once the
 // event and its follow-ups have run: what a shell does after an event it shows nobody.
 class IEventRunListener {
 public:
     virtual ~IEventRunListener() = default;
-    virtual void OnEventRun(const EventRecord& event, const LeanBattle& battle) = 0;
+    virtual void OnEventRun(const EventRecord& event, const Battle& battle) = 0;
 };
 
 // What a side brings to a battle.
@@ -355,12 +355,12 @@ struct SideSetup {
     bool hasAI = true;
 };
 
-class LeanBattle {
+class Battle {
 public:
-    explicit LeanBattle(BattleTables& tables);
-    ~LeanBattle();
-    LeanBattle(const LeanBattle&) = delete;
-    LeanBattle& operator=(const LeanBattle&) = delete;
+    explicit Battle(BattleTables& tables);
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
 
     // Sets up a battle (the same draws in the same order as CombatInstance's constructor).
     void Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
@@ -500,9 +500,9 @@ public:
     bool CardHasEffect(Ref card, Skills skill) const { return HasEffect(card, skill); }  // an effect of the skill lies on the card
 
 private:
-    friend class LeanBattleTestAccess;  // the rule tests set up cards and effects directly
+    friend class BattleTestAccess;  // the rule tests set up cards and effects directly
 
-    // --- phases (LeanBattle.cpp) ---
+    // --- phases (Battle.cpp) ---
     void SetPhase(CombatPhase phase);
     template <class Frames>
     CombatPhase RunFrames(Frames& frames);  // RunToOutcome's loop, each step in its frame
@@ -535,7 +535,7 @@ private:
     void RestoreCard(Ref card);  // full health, base attack, the sickness of a card just played
     void RemoveDeadCards(int sideIndex);
 
-    // --- streams (LeanStreams.cpp) ---
+    // --- streams (PhaseStreams.cpp) ---
     // How a phase stream is walked: an event at a time (NextPhaseEvent), or running through with
     // every event run where it is made, a listener told after each or not.
     enum class Walk : std::uint8_t { Step, Run, RunTold };
@@ -592,7 +592,7 @@ private:
     int TotalUniqueIfPlayed(int sideIndex, Ref card, int adaptValue) const;
     CardTeam LastTeamAttackTeam(int sideIndex, CardTeam team) const;
 
-    // --- a card's cast, step by step (LeanCardCasts.cpp) ---
+    // --- a card's cast, step by step (CardCasts.cpp) ---
     // Where a cast of several events stands: the step it reached and the lane it began at.
     struct CastCursor {
         int step = 0;
@@ -678,7 +678,7 @@ private:
         if (skill.afterEvent & SlotSkill::kChallenged) self.hasChallenged = true;
     }
 
-    // --- casts and targets (LeanCasts.cpp) ---
+    // --- casts and targets (CastsAndTargets.cpp) ---
     int NewCast(const SlotSkill& skill, Ref caster, CastClass cls) {
         if (m_castCount == m_castRoom) GrowCasts();
         return NewCastInRoom(skill, caster, cls);
@@ -869,7 +869,7 @@ private:
         }
     }
 
-    // --- cards (LeanCards.cpp) ---
+    // --- cards (CardRules.cpp) ---
     // Inline: the rules make these at nearly every step.
     // kRoomMade: the caller has made room for the entry (m_modifierCount below m_modifierRoom).
     template <bool kRoomMade = false>
@@ -1016,7 +1016,7 @@ private:
         RecomputeSilence<kMayTell>(ref);
         if (card.attack <= 0 && (lasting & LastingBit::Boost)) SetAttack<kMayTell>(ref, intensity);
     }
-    void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (LeanCasts.cpp)
+    void ActivateInstantSkills(Ref card, int cast);  // by the cast's landing (CastsAndTargets.cpp)
     template <bool kMayTell = true>  // false: as SetAttack's
     void InstantDamage(Ref card, int cast, double damage);  // an instant cast's damage, through the shield
     void DamageLanding(Ref ref, int castIndex) {  // instant damage (of more than nothing) before the recount
@@ -1069,7 +1069,7 @@ private:
     [[gnu::noinline]] void TakeDeadCards(int sideIndex, int first);
     void TellTurnEndRemovals(Ref card);
     // RemoveEndOfTurnSkills' body and its removal, inline into the turn end's walk (all three in
-    // LeanCards.cpp, used only there): one frame for the walk, not one per card.
+    // CardRules.cpp, used only there): one frame for the walk, not one per card.
     template <bool kMayTell>
     [[gnu::always_inline]] inline void TakeTurnEndSkills(Ref card);
     template <bool kMayTell>

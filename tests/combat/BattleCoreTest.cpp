@@ -1,4 +1,4 @@
-// The lean battle core against the recorded battles: every seed played by the lean core,
+// The battle core against the recorded battles: every seed played by the core,
 // watched by a hashing sink and unwatched, must give the recorded outcome, final round,
 // paragon health, event and attack counts and (watched) the hash of every notification in
 // order; and a reused battle must not depend on the battle it played before.
@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include "bench/combat/replay/LeanReplay.h"
+#include "bench/combat/replay/BareCoreReplay.h"
 #include "cards/CardModelSeams.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/BattleCoreTestAccess.h"
 #include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
@@ -18,16 +18,16 @@ namespace {
 
 using namespace CombatReplay;
 
-class LeanBattleTest : public ReplayWorldTest {};
+class BattleCoreTest : public ReplayWorldTest {};
 
-TEST_F(LeanBattleTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
+TEST_F(BattleCoreTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
     const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 1000u);
-    LeanReplay lean(*world);
+    BareCoreReplay core(*world);
     int mismatches = 0;
     for (const auto& expected : recorded) {
-        const BattleSummary watched = lean.Run(expected.seed, ReplayWatch::Watched);
-        BattleSummary unwatched = lean.Run(expected.seed, ReplayWatch::Unwatched);
+        const BattleSummary watched = core.Run(expected.seed, ReplayWatch::Watched);
+        BattleSummary unwatched = core.Run(expected.seed, ReplayWatch::Unwatched);
         unwatched.eventHash = expected.eventHash;  // nobody watched: nothing to hash
         if (watched == expected && unwatched == expected) continue;
         if (++mismatches <= 5)
@@ -39,7 +39,7 @@ TEST_F(LeanBattleTest, EverySeedReplaysTheRecordedBattleWatchedAndUnwatched) {
 
 // Plays a battle through the step-by-step operations, as a battle with its own timers does:
 // each phase's step, each event shown, validated, performed and followed up separately.
-Zeph::CombatPhase PlayStepByStep(Zeph::BattleCore::LeanBattle& battle) {
+Zeph::CombatPhase PlayStepByStep(Zeph::BattleCore::Battle& battle) {
     using Zeph::CombatPhase;
     for (int steps = 0; steps < 1000000; ++steps) {
         const int current = battle.turn() == Zeph::PlayerTeam::AwayTeam ? 1 : 0;
@@ -82,12 +82,12 @@ Zeph::CombatPhase PlayStepByStep(Zeph::BattleCore::LeanBattle& battle) {
     return battle.phase();
 }
 
-TEST_F(LeanBattleTest, StepByStepPlayReplaysTheRecordedBattles) {
+TEST_F(BattleCoreTest, StepByStepPlayReplaysTheRecordedBattles) {
     const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 200u);
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle battle(tables);
-    LeanHashingSink sink;
+    Zeph::BattleCore::Battle battle(tables);
+    CoreHashingSink sink;
     for (std::size_t i = 0; i < 200; ++i) {
         const std::uint64_t seed = recorded[i].seed;
         const Zeph::CombatInfo info = world->Describe(seed);
@@ -112,10 +112,10 @@ TEST_F(LeanBattleTest, StepByStepPlayReplaysTheRecordedBattles) {
 // A hashing sink that counts the card notifications it is told, hearing them or not.
 class CardCountingSink final : public Zeph::BattleCore::IBattleSink {
 public:
-    using Battle = Zeph::BattleCore::LeanBattle;
+    using Battle = Zeph::BattleCore::Battle;
     using Ref = Zeph::BattleCore::Ref;
     explicit CardCountingSink(bool hears) : m_hears(hears) {}
-    LeanHashingSink hash;
+    CoreHashingSink hash;
     int cardNotifications = 0;
     bool HearsCardChanges() const override { return m_hears; }
     void OnPhaseChanged(Zeph::CombatPhase p, const Battle& b) override { hash.OnPhaseChanged(p, b); }
@@ -141,13 +141,13 @@ private:
     bool m_hears;
 };
 
-TEST_F(LeanBattleTest, ASinkDeafToCardChangesIsToldNoneAndTheBattlesStayTheSame) {
+TEST_F(BattleCoreTest, ASinkDeafToCardChangesIsToldNoneAndTheBattlesStayTheSame) {
     // A sink that does not hear card changes is told none of them, attached at the start or
     // later; the battles and the rest of what it is told are the recorded ones.
     const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 100u);
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle battle(tables);
+    Zeph::BattleCore::Battle battle(tables);
     for (const bool hears : {true, false}) {
         int told = 0;
         for (std::size_t i = 0; i < 100; ++i) {
@@ -175,21 +175,21 @@ TEST_F(LeanBattleTest, ASinkDeafToCardChangesIsToldNoneAndTheBattlesStayTheSame)
     }
 }
 
-TEST_F(LeanBattleTest, BenchmarkBattlesMatchTheEngine) {
-    // The benchmark's decks: the lean core and CombatInstance give the same summaries.
-    LeanReplay lean(*world);
+TEST_F(BattleCoreTest, BenchmarkBattlesMatchTheEngine) {
+    // The benchmark's decks: the core and CombatInstance give the same summaries.
+    BareCoreReplay core(*world);
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         const BattleSummary engine = RunSeededBattle(*world, seed, ReplayWatch::Watched, ReplayIdentities::Seeded,
                                                      ReplayDecks::Benchmark);
-        const BattleSummary leanWatched = lean.Run(seed, ReplayWatch::Watched, ReplayDecks::Benchmark);
-        EXPECT_EQ(leanWatched, engine) << leanWatched.Line() << " vs " << engine.Line();
+        const BattleSummary bareWatched = core.Run(seed, ReplayWatch::Watched, ReplayDecks::Benchmark);
+        EXPECT_EQ(bareWatched, engine) << bareWatched.Line() << " vs " << engine.Line();
     }
 }
 
-TEST_F(LeanBattleTest, ACardWithoutDefinitionTakesItsPlaceInTheDeckAsInTheEngine) {
+TEST_F(BattleCoreTest, ACardWithoutDefinitionTakesItsPlaceInTheDeckAsInTheEngine) {
     // A deck entry whose definition is gone still takes a place in the shuffle and the draws.
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle lean(tables);
+    Zeph::BattleCore::Battle core(tables);
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         Zeph::CombatInfo info = world->Describe(seed);
         auto deck = std::make_shared<Zeph::DeckInstance>(*info.playerDeck);
@@ -214,16 +214,16 @@ TEST_F(LeanBattleTest, ACardWithoutDefinitionTakesItsPlaceInTheDeckAsInTheEngine
         }
         Zeph::CombatClock::SetFrameCountSource(nullptr);
 
-        LeanHashingSink sink;
+        CoreHashingSink sink;
         sink.Reset();
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true},
+        core.Start({info.playerParagonInstance.get(), info.playerDeck.get(), homeAI, true},
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), awayAI, true}, randomizer, info.startingTeam,
                    &sink);
-        const BattleSummary leanSummary{seed, static_cast<int>(lean.RunToOutcome()), lean.round(),
-                                        lean.paragonHealth(Zeph::PlayerTeam::HomeTeam), lean.paragonHealth(Zeph::PlayerTeam::AwayTeam),
-                                        lean.eventsRun(), lean.attacksRun(), sink.value()};
-        EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
+        const BattleSummary bareSummary{seed, static_cast<int>(core.RunToOutcome()), core.round(),
+                                        core.paragonHealth(Zeph::PlayerTeam::HomeTeam), core.paragonHealth(Zeph::PlayerTeam::AwayTeam),
+                                        core.eventsRun(), core.attacksRun(), sink.value()};
+        EXPECT_EQ(bareSummary, engine) << bareSummary.Line() << " vs " << engine.Line();
     }
 }
 
@@ -235,43 +235,43 @@ public:
     }
 };
 
-TEST_F(LeanBattleTest, TeamBonusesOfALiveBattleCountAsInTheEngine) {
+TEST_F(BattleCoreTest, TeamBonusesOfALiveBattleCountAsInTheEngine) {
     // With a bonus source installed, the cards of a live battle fight with their bonused
-    // attack and health; the lean core set up while a battle is live gives the engine's battles.
+    // attack and health; the core set up while a battle is live gives the engine's battles.
     const HalfAgainBonus bonus;
     const Engine::Subscription installed = Zeph::CardModelSeams::bonusSource().Install(bonus);
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle lean(tables);
+    Zeph::BattleCore::Battle core(tables);
     int differentFromUnbonused = 0;
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         const BattleSummary engine = RunSeededBattle(*world, seed, ReplayWatch::Watched);
         const Zeph::CombatInfo info = world->Describe(seed);
-        LeanHashingSink sink;
+        CoreHashingSink sink;
         sink.Reset();
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        BattleSummary leanSummary;
+        BattleSummary bareSummary;
         {
             const Zeph::CombatInstance live(info);  // a live battle, as when the core runs under one
-            lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+            core.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
                        {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                        randomizer, info.startingTeam, &sink);
         }
-        leanSummary = {seed, static_cast<int>(lean.RunToOutcome()), lean.round(), lean.paragonHealth(Zeph::PlayerTeam::HomeTeam),
-                       lean.paragonHealth(Zeph::PlayerTeam::AwayTeam), lean.eventsRun(), lean.attacksRun(), sink.value()};
-        EXPECT_EQ(leanSummary, engine) << leanSummary.Line() << " vs " << engine.Line();
+        bareSummary = {seed, static_cast<int>(core.RunToOutcome()), core.round(), core.paragonHealth(Zeph::PlayerTeam::HomeTeam),
+                       core.paragonHealth(Zeph::PlayerTeam::AwayTeam), core.eventsRun(), core.attacksRun(), sink.value()};
+        EXPECT_EQ(bareSummary, engine) << bareSummary.Line() << " vs " << engine.Line();
         const auto recorded = RecordedBattles();
         differentFromUnbonused += !(engine == recorded[static_cast<std::size_t>(seed - 1)]);
     }
     EXPECT_GT(differentFromUnbonused, 10);  // the bonus does change the battles
 }
 
-TEST_F(LeanBattleTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
+TEST_F(BattleCoreTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
     // The strengths are kept by adding an entry's amount and taking a removed cast's amounts
     // off again; at every event of 200 recorded battles they must equal a recount.
     class Checker final : public Zeph::BattleCore::IBattleSink {
     public:
-        using Battle = Zeph::BattleCore::LeanBattle;
-        explicit Checker(const Zeph::BattleCore::LeanBattleTestAccess& access) : m_access(access) {}
+        using Battle = Zeph::BattleCore::Battle;
+        explicit Checker(const Zeph::BattleCore::BattleTestAccess& access) : m_access(access) {}
         void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override { Check(); }
         void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
         void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override { Check(); }
@@ -285,25 +285,25 @@ TEST_F(LeanBattleTest, RunningStrengthsAreTheSumsOfTheLiveEntriesAtEveryEvent) {
             ++checks;
             failures += !m_access.StrengthsMatchEntries();
         }
-        const Zeph::BattleCore::LeanBattleTestAccess& m_access;
+        const Zeph::BattleCore::BattleTestAccess& m_access;
     };
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle lean(tables);
-    const Zeph::BattleCore::LeanBattleTestAccess access(lean);
+    Zeph::BattleCore::Battle core(tables);
+    const Zeph::BattleCore::BattleTestAccess access(core);
     Checker checker(access);
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
         const Zeph::CombatInfo info = world->Describe(seed);
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+        core.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &checker);
-        lean.RunToOutcome();
+        core.RunToOutcome();
     }
     EXPECT_GT(checker.checks, 10000);
     EXPECT_EQ(checker.failures, 0);
 }
 
-TEST_F(LeanBattleTest, ASinkIsToldOnlyTheEventsOfTheActionsItHears) {
+TEST_F(BattleCoreTest, ASinkIsToldOnlyTheEventsOfTheActionsItHears) {
     // The same seeds told to a sink hearing every event and to sinks hearing some actions (the
     // quiet run's: self buffs and team skills; attacks alone; none): each is told exactly the
     // full list's events of its actions, in order, and the battles end alike.
@@ -311,7 +311,7 @@ TEST_F(LeanBattleTest, ASinkIsToldOnlyTheEventsOfTheActionsItHears) {
     using Zeph::BattleCore::IBattleSink;
     class Lister final : public IBattleSink {
     public:
-        using Battle = Zeph::BattleCore::LeanBattle;
+        using Battle = Zeph::BattleCore::Battle;
         explicit Lister(std::uint32_t heard) : m_heard(heard) {}
         std::uint32_t HeardEvents() const override { return m_heard; }
         void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override {}
@@ -337,16 +337,16 @@ TEST_F(LeanBattleTest, ASinkIsToldOnlyTheEventsOfTheActionsItHears) {
     const std::uint32_t some[] = {IBattleSink::EventBit(Action::SelfBuff) | IBattleSink::EventBit(Action::TeamSkill),
                                   IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack), 0u};
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle lean(tables);
+    Zeph::BattleCore::Battle core(tables);
     const auto play = [&](std::uint64_t seed, Lister& sink) {
         const Zeph::CombatInfo info = world->Describe(seed);
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+        core.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &sink);
-        const int outcome = static_cast<int>(lean.RunToOutcome());
-        return std::tuple{outcome, lean.round(), lean.paragonHealth(Zeph::PlayerTeam::HomeTeam),
-                          lean.paragonHealth(Zeph::PlayerTeam::AwayTeam), lean.eventsRun()};
+        const int outcome = static_cast<int>(core.RunToOutcome());
+        return std::tuple{outcome, core.round(), core.paragonHealth(Zeph::PlayerTeam::HomeTeam),
+                          core.paragonHealth(Zeph::PlayerTeam::AwayTeam), core.eventsRun()};
     };
     int heardOfEach[3] = {};
     for (std::uint64_t seed = 1; seed <= 100; ++seed) {
@@ -367,13 +367,13 @@ TEST_F(LeanBattleTest, ASinkIsToldOnlyTheEventsOfTheActionsItHears) {
     EXPECT_EQ(heardOfEach[2], 0);
 }
 
-TEST_F(LeanBattleTest, AReusedBattleForgetsTheBattleBefore) {
+TEST_F(BattleCoreTest, AReusedBattleForgetsTheBattleBefore) {
     // A seed played first by a fresh battle and again after other seeds in the same battle.
     const auto recorded = RecordedBattles();
     ASSERT_GE(recorded.size(), 40u);
-    LeanReplay fresh(*world);
+    BareCoreReplay fresh(*world);
     const BattleSummary first = fresh.Run(recorded[37].seed, ReplayWatch::Watched);
-    LeanReplay reused(*world);
+    BareCoreReplay reused(*world);
     for (std::size_t i = 0; i < 37; ++i) reused.Run(recorded[i].seed, ReplayWatch::Unwatched);
     EXPECT_EQ(reused.Run(recorded[37].seed, ReplayWatch::Watched), first);
     EXPECT_EQ(first, recorded[37]);

@@ -1,4 +1,4 @@
-// Battle sides in the lean battle core (deck order, shuffling, drawing, playing, uniqueness,
+// Battle sides in the battle core (deck order, shuffling, drawing, playing, uniqueness,
 // random picks, dead-card removal), the three AIs' choices and the paragon's team skills.
 
 #include <cmath>
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/math/MersenneTwister64.h"
-#include "tests/combat/LeanCoreFixture.h"
+#include "tests/combat/BattleCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -27,33 +27,33 @@ public:
     std::vector<int> levels;
 };
 
-class LeanSideTest : public LeanCoreFixture<TeamSkillSink> {
+class CoreSideTest : public BattleCoreFixture<TeamSkillSink> {
 protected:
     void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
                 bool fixedOrder = true, std::uint64_t seed = 7) {
-        StartLean(home, away, {.fixedOrder = fixedOrder, .seed = seed});
+        StartCore(home, away, {.fixedOrder = fixedOrder, .seed = seed});
     }
-    const Zeph::BattleCore::CardState& C(Ref r) const { return lean->card(r); }
+    const Zeph::BattleCore::CardState& C(Ref r) const { return core->card(r); }
     const std::string& Id(Ref r) const { return C(r).def->data->id; }
 };
 
-TEST_F(LeanSideTest, FixedOrderDeckDrawsInDeckOrder) {
+TEST_F(CoreSideTest, FixedOrderDeckDrawsInDeckOrder) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::KIT, 5, 1)}, {});
     EXPECT_EQ(Id(access->Draw(0)), "c1-1");
     EXPECT_EQ(Id(access->Draw(0)), "c2-1");
     EXPECT_EQ(Id(access->Draw(0)), "c3-1");
     EXPECT_EQ(access->Draw(0), kNoRef);
-    EXPECT_EQ(lean->side(0).hand.count, 3);
+    EXPECT_EQ(core->side(0).hand.count, 3);
 }
 
-TEST_F(LeanSideTest, ShuffleKeepsTheSameCards) {
+TEST_F(CoreSideTest, ShuffleKeepsTheSameCards) {
     std::vector<std::shared_ptr<CardData>> defs;
     for (int i = 0; i < 20; ++i) defs.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
     for (int n : {0, 1, 2, 3, 4, 7, 20}) {
         SCOPED_TRACE(n);
         Battle(std::vector<std::shared_ptr<CardData>>(defs.begin(), defs.begin() + n), {}, false, static_cast<std::uint64_t>(n + 1));
         std::multiset<std::string> ids, expected;
-        const auto& deck = lean->side(0).deck;
+        const auto& deck = core->side(0).deck;
         for (int i = 0; i < deck.count; ++i) ids.insert(Id(deck[i]));
         for (int i = 0; i < n; ++i) expected.insert(defs[static_cast<std::size_t>(i)]->id);
         EXPECT_EQ(ids, expected);
@@ -109,7 +109,7 @@ private:
     bool m_before;
 };
 
-TEST_F(LeanSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
+TEST_F(CoreSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
     std::vector<std::shared_ptr<CardData>> defs;
     for (int i = 0; i < Zeph::BattleCore::kMaxSideCards; ++i) defs.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
     // Every deck size, with the wide paths (where the processor has them) and without.
@@ -125,7 +125,7 @@ TEST_F(LeanSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
         // Fresh generators, and generators a few numbers before the end of their state's pass
         // (the riffle's draws cross it).
         for (const auto& [seed, drawnBefore] : {std::pair{1ULL, 0}, std::pair{2ULL, 0}, std::pair{77ULL, 305}, std::pair{5ULL, 311}}) {
-            const auto& deck = lean->side(0).deck;
+            const auto& deck = core->side(0).deck;
             const std::vector<Ref> before(deck.items.begin(), deck.items.begin() + deck.count);
             Hexling::Core::Math::VuSystemRandomizer plain(seed), plainAgain(seed), inlined(seed);
             DerivedSystemRandomizer throughRange(seed);
@@ -160,18 +160,18 @@ TEST_F(LeanSideTest, ShuffleOrdersAsTheCutTheShuffleUpAndTheRiffle) {
     }
 }
 
-TEST_F(LeanSideTest, UniqueCardsCountOncePerBase) {
+TEST_F(CoreSideTest, UniqueCardsCountOncePerBase) {
     auto base = MakeCard("kit01", CardTeam::KIT, 5, 1);
     Battle({base, base, MakeCard("kit01-2", CardTeam::KIT, 5, 1), MakeCard("neu01", CardTeam::None, 5, 1)}, {});
     for (int i = 0; i < 4; ++i) access->Place(0);
-    ASSERT_TRUE(lean->side(0).UniqueCount(CardTeam::KIT));
-    EXPECT_EQ(*lean->side(0).UniqueCount(CardTeam::KIT), 1);
-    EXPECT_EQ(*lean->side(0).UniqueCount(CardTeam::None), 1);
-    EXPECT_EQ(lean->side(0).playedBaseCount, 2);
-    EXPECT_EQ(lean->side(0).allPlayed.count, 4);
+    ASSERT_TRUE(core->side(0).UniqueCount(CardTeam::KIT));
+    EXPECT_EQ(*core->side(0).UniqueCount(CardTeam::KIT), 1);
+    EXPECT_EQ(*core->side(0).UniqueCount(CardTeam::None), 1);
+    EXPECT_EQ(core->side(0).playedBaseCount, 2);
+    EXPECT_EQ(core->side(0).allPlayed.count, 4);
 }
 
-TEST_F(LeanSideTest, AFullSideDrawsItsWholeDeckThenPlaysEveryCard) {
+TEST_F(CoreSideTest, AFullSideDrawsItsWholeDeckThenPlaysEveryCard) {
     // A side bringing more cards than it may: the first kMaxSideCards are dealt. All of them are
     // drawn into the hand, then played from it, the field and the played list holding every one in
     // play order.
@@ -179,7 +179,7 @@ TEST_F(LeanSideTest, AFullSideDrawsItsWholeDeckThenPlaysEveryCard) {
     std::vector<std::shared_ptr<CardData>> defs;
     for (int i = 0; i < kCards + 2; ++i) defs.push_back(MakeCard("c" + std::to_string(i) + "-1", CardTeam::KIT, 5, 1));
     Battle(defs, {});
-    const auto& side = lean->side(0);
+    const auto& side = core->side(0);
     ASSERT_EQ(side.deck.count, kCards);
     std::vector<Ref> drawn;
     for (int i = 0; i < kCards; ++i) drawn.push_back(access->Draw(0));
@@ -195,16 +195,16 @@ TEST_F(LeanSideTest, AFullSideDrawsItsWholeDeckThenPlaysEveryCard) {
     EXPECT_EQ(std::vector<Ref>(side.allPlayed.items.begin(), side.allPlayed.items.begin() + side.allPlayed.count), played);
 }
 
-TEST_F(LeanSideTest, PlayingACardNotInHandOrOutOfTurnIsRefused) {
+TEST_F(CoreSideTest, PlayingACardNotInHandOrOutOfTurnIsRefused) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
-    EXPECT_FALSE(access->PlayFromHand(0, lean->side(0).deck[0]));  // still in the deck
-    EXPECT_TRUE(lean->side(0).field.empty());
+    EXPECT_FALSE(access->PlayFromHand(0, core->side(0).deck[0]));  // still in the deck
+    EXPECT_TRUE(core->side(0).field.empty());
     const Ref away = access->Draw(1);
-    EXPECT_FALSE(lean->PlayCard(1, away));  // the home side moves, and it is not the time to play
-    EXPECT_TRUE(lean->side(1).field.empty());
+    EXPECT_FALSE(core->PlayCard(1, away));  // the home side moves, and it is not the time to play
+    EXPECT_TRUE(core->side(1).field.empty());
 }
 
-TEST_F(LeanSideTest, RandomFieldPickSkipsHiddenAndDeadCards) {
+TEST_F(CoreSideTest, RandomFieldPickSkipsHiddenAndDeadCards) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::Strays, 5, 1)}, {});
     const Ref c1 = access->Place(0), c2 = access->Place(0), c3 = access->Place(0);
     access->Card(c2).health = 0;
@@ -214,20 +214,20 @@ TEST_F(LeanSideTest, RandomFieldPickSkipsHiddenAndDeadCards) {
     EXPECT_EQ(access->RandomFieldCard(0, CardTeam::None), kNoRef);
 }
 
-TEST_F(LeanSideTest, DeadCardLeavesTheFieldAndLaterCardsMoveDown) {
+TEST_F(CoreSideTest, DeadCardLeavesTheFieldAndLaterCardsMoveDown) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 5, 1), MakeCard("c2-1", CardTeam::KIT, 5, 1), MakeCard("c3-1", CardTeam::KIT, 5, 1)}, {});
     access->Place(0);
     const Ref dead = access->Place(0);
     const Ref last = access->Place(0);
     access->Damage(dead, 9);
     access->RemoveDeadCards(0);
-    ASSERT_EQ(lean->side(0).field.count, 2);
-    EXPECT_EQ(lean->side(0).field[1], last);
+    ASSERT_EQ(core->side(0).field.count, 2);
+    EXPECT_EQ(core->side(0).field[1], last);
     EXPECT_EQ(C(dead).health, 5);  // reset on the way out
     EXPECT_FALSE(C(dead).onField);
 }
 
-TEST_F(LeanSideTest, SeveralDeadCardsLeaveInOnePassAndTheLiveKeepTheirOrder) {
+TEST_F(CoreSideTest, SeveralDeadCardsLeaveInOnePassAndTheLiveKeepTheirOrder) {
     // Dead cards apart and side by side, the last place among them: the live ones close up in
     // field order and every dead one is reset.
     std::vector<std::shared_ptr<CardData>> deck;
@@ -238,7 +238,7 @@ TEST_F(LeanSideTest, SeveralDeadCardsLeaveInOnePassAndTheLiveKeepTheirOrder) {
     for (int dead : {1, 3, 4}) access->Damage(placed[static_cast<std::size_t>(dead)], 9);
     access->Damage(placed[5], 4);  // hurt, not dead
     access->RemoveDeadCards(0);
-    const auto& field = lean->side(0).field;
+    const auto& field = core->side(0).field;
     ASSERT_EQ(field.count, 3);
     EXPECT_EQ(field[0], placed[0]);
     EXPECT_EQ(field[1], placed[2]);
@@ -254,16 +254,16 @@ TEST_F(LeanSideTest, SeveralDeadCardsLeaveInOnePassAndTheLiveKeepTheirOrder) {
     EXPECT_EQ(field[1], placed[2]);
 }
 
-TEST_F(LeanSideTest, EveryAIPlaysTheOnlyCard) {
+TEST_F(CoreSideTest, EveryAIPlaysTheOnlyCard) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 5, 1)}, {});
     const Ref only = access->Draw(0);
     for (AIType type : {AIType::Standard, AIType::Iterative, AIType::Random}) {
         access->SetAI(0, type);
-        EXPECT_EQ(lean->ChooseCard(0), only);
+        EXPECT_EQ(core->ChooseCard(0), only);
     }
 }
 
-TEST_F(LeanSideTest, StandardAIPassesTiesToTheNextCriterion) {
+TEST_F(CoreSideTest, StandardAIPassesTiesToTheNextCriterion) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 4, 1, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
             MakeCard("c2-1", CardTeam::KIT, 5, 2, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
             MakeCard("c3-1", CardTeam::KIT, 8, 1, 0, {Skill(Skills::Scratch)})},
@@ -272,10 +272,10 @@ TEST_F(LeanSideTest, StandardAIPassesTiesToTheNextCriterion) {
     access->Draw(0);
     const Ref third = access->Draw(0);
     // Skill counts 2, 2, 1 tie on the largest; health plus attack 5, 7, 9 over the whole hand.
-    EXPECT_EQ(lean->ChooseCard(0), third);
+    EXPECT_EQ(core->ChooseCard(0), third);
 }
 
-TEST_F(LeanSideTest, StandardAIsSkillCountsFollowTheHandAsCardsAreDrawnAndPlayed) {
+TEST_F(CoreSideTest, StandardAIsSkillCountsFollowTheHandAsCardsAreDrawnAndPlayed) {
     Battle({MakeCard("c1-1", CardTeam::KIT, 4, 1, 0, {Skill(Skills::Scratch), Skill(Skills::Heal), Skill(Skills::Weaken)}),
             MakeCard("c2-1", CardTeam::KIT, 4, 1, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
             MakeCard("c3-1", CardTeam::KIT, 6, 2, 0, {Skill(Skills::Scratch), Skill(Skills::Heal)}),
@@ -287,37 +287,37 @@ TEST_F(LeanSideTest, StandardAIsSkillCountsFollowTheHandAsCardsAreDrawnAndPlayed
     const Ref c3 = access->Draw(0);
     const Ref c4 = access->Draw(0);
     // The one card with the most skills decides; once played, the most left is two (a tie).
-    EXPECT_EQ(lean->ChooseCard(0), c1);
+    EXPECT_EQ(core->ChooseCard(0), c1);
     ASSERT_TRUE(access->PlayFromHand(0, c1));
     const Ref c5 = access->Draw(0);  // three skills again, alone
-    EXPECT_EQ(lean->ChooseCard(0), c5);
+    EXPECT_EQ(core->ChooseCard(0), c5);
     ASSERT_TRUE(access->PlayFromHand(0, c5));
     // Skills 2, 2, 1 tie on the largest: health plus attack 5, 8, 18 over the whole hand.
-    EXPECT_EQ(lean->ChooseCard(0), c4);
+    EXPECT_EQ(core->ChooseCard(0), c4);
     ASSERT_TRUE(access->PlayFromHand(0, c4));
-    EXPECT_EQ(lean->ChooseCard(0), c3);  // 2, 2: health plus attack 5, 8
+    EXPECT_EQ(core->ChooseCard(0), c3);  // 2, 2: health plus attack 5, 8
     ASSERT_TRUE(access->PlayFromHand(0, c3));
-    EXPECT_EQ(lean->ChooseCard(0), c2);
+    EXPECT_EQ(core->ChooseCard(0), c2);
 }
 
-TEST_F(LeanSideTest, StandardAIPicksAtRandomBetweenIdenticalCardsAndRandomAIAnyCard) {
+TEST_F(CoreSideTest, StandardAIPicksAtRandomBetweenIdenticalCardsAndRandomAIAnyCard) {
     auto def = MakeCard("c1-1", CardTeam::KIT, 5, 1);
     Battle({def, def, MakeCard("c2-1", CardTeam::KIT, 5, 1)}, {}, true, 3);
     const Ref first = access->Draw(0);
     access->Draw(0);
     access->Draw(0);
     std::set<Ref> picked;
-    for (int i = 0; i < 30; ++i) picked.insert(lean->ChooseCard(0));
+    for (int i = 0; i < 30; ++i) picked.insert(core->ChooseCard(0));
     EXPECT_EQ(picked.size(), 3u);  // c1 twice and c2 are identical numbers: a random pick of the three
     access->SetAI(0, AIType::Iterative);
-    EXPECT_EQ(lean->ChooseCard(0), first);
+    EXPECT_EQ(core->ChooseCard(0), first);
     access->SetAI(0, AIType::Random);
     picked.clear();
-    for (int i = 0; i < 40; ++i) picked.insert(lean->ChooseCard(0));
+    for (int i = 0; i < 40; ++i) picked.insert(core->ChooseCard(0));
     EXPECT_EQ(picked.size(), 3u);
 }
 
-TEST_F(LeanSideTest, ThirdUniqueCardOfATeamFiresItsSkills) {
+TEST_F(CoreSideTest, ThirdUniqueCardOfATeamFiresItsSkills) {
     Battle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1),
             MakeCard("kit04", CardTeam::KIT, 5, 1)},
            {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
@@ -330,7 +330,7 @@ TEST_F(LeanSideTest, ThirdUniqueCardOfATeamFiresItsSkills) {
     const int proficiency = homeParagon->GetTeamLevel(CardTeam::KIT);
     ASSERT_EQ(sink.levels.size(), 1u);
     EXPECT_EQ(sink.levels[0], 1 + proficiency);
-    EXPECT_EQ(lean->side(0).lastTeamAttackUsed, std::vector<CardTeam>{CardTeam::KIT});
+    EXPECT_EQ(core->side(0).lastTeamAttackUsed, std::vector<CardTeam>{CardTeam::KIT});
     access->RunBeforeCombat();  // the same card looked at again fires nothing
     EXPECT_EQ(sink.levels.size(), 1u);
     access->Place(0);  // the fourth fires at the next level
@@ -339,7 +339,7 @@ TEST_F(LeanSideTest, ThirdUniqueCardOfATeamFiresItsSkills) {
     EXPECT_EQ(sink.levels[1], 2 + proficiency);
 }
 
-TEST_F(LeanSideTest, CopyOfACardStillOnTheFieldFiresNothingAndPreviewsNothing) {
+TEST_F(CoreSideTest, CopyOfACardStillOnTheFieldFiresNothingAndPreviewsNothing) {
     auto k1 = MakeCard("kit01", CardTeam::KIT, 5, 1);
     Battle({k1, MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1), k1}, {MakeCard("a1-1", CardTeam::Strays, 5, 1)});
     access->Place(0);
@@ -348,20 +348,20 @@ TEST_F(LeanSideTest, CopyOfACardStillOnTheFieldFiresNothingAndPreviewsNothing) {
     access->RunBeforeCombat();
     ASSERT_EQ(sink.levels.size(), 1u);
     const Ref copy = access->Draw(0);
-    EXPECT_EQ(lean->TeamSkillsIfPlayed(0, copy).count, 0);
+    EXPECT_EQ(core->TeamSkillsIfPlayed(0, copy).count, 0);
     access->PlayFromHand(0, copy);
     access->RunBeforeCombat();
     EXPECT_EQ(sink.levels.size(), 1u);
 }
 
-TEST_F(LeanSideTest, PreviewOfTheCardThatReachesTheThresholdListsTheSkills) {
+TEST_F(CoreSideTest, PreviewOfTheCardThatReachesTheThresholdListsTheSkills) {
     Battle({MakeCard("kit01", CardTeam::KIT, 5, 1), MakeCard("kit02", CardTeam::KIT, 5, 1), MakeCard("kit03", CardTeam::KIT, 5, 1)}, {});
     access->Place(0);
     const Ref second = access->Draw(0);
-    EXPECT_EQ(lean->TeamSkillsIfPlayed(0, second).count, 0);
+    EXPECT_EQ(core->TeamSkillsIfPlayed(0, second).count, 0);
     access->PlayFromHand(0, second);
     const Ref third = access->Draw(0);
-    const auto preview = lean->TeamSkillsIfPlayed(0, third);
+    const auto preview = core->TeamSkillsIfPlayed(0, third);
     ASSERT_GT(preview.count, 0);
     EXPECT_EQ(preview.skills[0].first.skillID, Skills::ForcefieldAll);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Seeded whole battles played by the lean battle core (`BattleCore::LeanBattle`) with no
+// Seeded whole battles played by the battle core (`BattleCore::Battle`) with no
 // CombatInstance at all, summarized exactly as `RunSeededBattle` summarizes a battle of the
 // battle engine: the same decks, paragons, AIs and randomizer for a seed, and, when watched,
 // the same hash of every notification (labels by first appearance with the card's id when
@@ -11,12 +11,12 @@
 
 #include "bench/combat/replay/BattleReplay.h"
 #include "combat/battlecore/BattleTables.h"
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 
 namespace CombatReplay {
 
-// Hashes a lean battle's notifications the way HashingObserver hashes a battle's.
-class LeanHashingSink final : public Zeph::BattleCore::IBattleSink {
+// Hashes a battle core's notifications the way HashingObserver hashes a battle's.
+class CoreHashingSink final : public Zeph::BattleCore::IBattleSink {
 public:
     void Reset() {
         m_hash = ReplayHash();
@@ -25,16 +25,16 @@ public:
     }
     std::uint64_t value() const { return m_hash.value(); }
 
-    void OnPhaseChanged(Zeph::CombatPhase phase, const Zeph::BattleCore::LeanBattle&) override {
+    void OnPhaseChanged(Zeph::CombatPhase phase, const Zeph::BattleCore::Battle&) override {
         m_hash.Add("phase");
         AddNumber(static_cast<std::uint64_t>(phase));
     }
-    void OnTurnChanged(Zeph::PlayerTeam turn, int round, const Zeph::BattleCore::LeanBattle&) override {
+    void OnTurnChanged(Zeph::PlayerTeam turn, int round, const Zeph::BattleCore::Battle&) override {
         m_hash.Add("turn");
         AddNumber(static_cast<std::uint64_t>(turn));
         AddNumber(static_cast<std::uint64_t>(round));
     }
-    void OnEvent(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle& battle) override {
+    void OnEvent(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::Battle& battle) override {
         m_hash.Add("event");
         AddNumber(static_cast<std::uint64_t>(e.kind));
         AddLabel(e.caster, battle);
@@ -44,17 +44,17 @@ public:
         }
         for (int i = 0; i < e.targetCount; ++i) AddLabel(e.targets[static_cast<std::size_t>(i)], battle);
     }
-    void OnDrewCard(Zeph::PlayerTeam team, Zeph::BattleCore::Ref card, const Zeph::BattleCore::LeanBattle& battle) override {
+    void OnDrewCard(Zeph::PlayerTeam team, Zeph::BattleCore::Ref card, const Zeph::BattleCore::Battle& battle) override {
         m_hash.Add("drew");
         AddNumber(static_cast<std::uint64_t>(team));
         AddLabel(card, battle);
     }
-    void OnPlayedCard(Zeph::PlayerTeam team, Zeph::BattleCore::Ref card, const Zeph::BattleCore::LeanBattle& battle) override {
+    void OnPlayedCard(Zeph::PlayerTeam team, Zeph::BattleCore::Ref card, const Zeph::BattleCore::Battle& battle) override {
         m_hash.Add("played");
         AddNumber(static_cast<std::uint64_t>(team));
         AddLabel(card, battle);
     }
-    void OnFinished(const Zeph::BattleCore::LeanBattle&) override { m_hash.Add("finished"); }
+    void OnFinished(const Zeph::BattleCore::Battle&) override { m_hash.Add("finished"); }
 
 private:
     void AddNumber(std::uint64_t number) {
@@ -62,7 +62,7 @@ private:
         const auto end = std::to_chars(text, text + sizeof text, number).ptr;
         m_hash.Add(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
-    void AddLabel(Zeph::BattleCore::Ref ref, const Zeph::BattleCore::LeanBattle& battle) {
+    void AddLabel(Zeph::BattleCore::Ref ref, const Zeph::BattleCore::Battle& battle) {
         int& slot = m_labels[ref];
         const bool first = slot < 0;
         if (first) slot = m_next++;
@@ -98,10 +98,10 @@ private:
     int m_next = 0;
 };
 
-// The catalogue's tables and one lean battle, reused by every seed.
-class LeanReplay {
+// The catalogue's tables and one battle core, reused by every seed.
+class BareCoreReplay {
 public:
-    explicit LeanReplay(ReplayWorld& world) : m_world(world), m_tables(world.catalogue()), m_battle(m_tables) {}
+    explicit BareCoreReplay(ReplayWorld& world) : m_world(world), m_tables(world.catalogue()), m_battle(m_tables) {}
 
     BattleSummary Run(std::uint64_t seed, ReplayWatch watch, ReplayDecks decks = ReplayDecks::Random) {
         const bool random = decks == ReplayDecks::Random;
@@ -134,8 +134,8 @@ private:
 
     ReplayWorld& m_world;
     Zeph::BattleCore::BattleTables m_tables;
-    Zeph::BattleCore::LeanBattle m_battle;
-    LeanHashingSink m_sink;
+    Zeph::BattleCore::Battle m_battle;
+    CoreHashingSink m_sink;
     Zeph::CombatInfo m_described;
 };
 

@@ -1,4 +1,4 @@
-// The lean battle's casts and targets: making a cast, the targets of its definition's target
+// The battle core's casts and targets: making a cast, the targets of its definition's target
 // kind, the skill event records, re-choosing dead targets before a skill event runs, the
 // skill's effect on its targets (an instant cast by the landing resolved when it was made) and
 // the random picks on either field (each with the draws of
@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 #include "core/math/IRandomizer.h"
 
 namespace Zeph::BattleCore {
 
-void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount) {
+void Battle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref caster, int amount) {
     SkillEvent(skill, slot, cast, Kind::damage, caster);
     m_event.action = Action::SelfBuff;
     m_event.amount = amount;
@@ -20,7 +20,7 @@ void LeanBattle::SelfBuffEvent(const SlotSkill& skill, int slot, int cast, Ref c
 }
 
 
-bool LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
+bool Battle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
     if (m_sides[static_cast<std::size_t>(sideIndex)].field.empty()) return false;
     const Ref pick = RandomFieldCard(sideIndex, cast.team);
     if (pick == kNoRef) return false;
@@ -29,7 +29,7 @@ bool LeanBattle::PickTargetOn(int sideIndex, const Cast& cast, EventRecord& e) {
     return true;
 }
 
-bool LeanBattle::DirectOpponentTarget(EventRecord& e) {
+bool Battle::DirectOpponentTarget(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
     if (lane < 0 || lane >= other.count || m_cards[other[lane]].health < 1) return false;
@@ -38,7 +38,7 @@ bool LeanBattle::DirectOpponentTarget(EventRecord& e) {
     return true;
 }
 
-bool LeanBattle::CloseOpponentTargets(EventRecord& e) {
+bool Battle::CloseOpponentTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int lane = m_directCard;
     int n = 0;
@@ -49,7 +49,7 @@ bool LeanBattle::CloseOpponentTargets(EventRecord& e) {
     return n > 0;
 }
 
-bool LeanBattle::OpponentAllTargets(EventRecord& e) {
+bool Battle::OpponentAllTargets(EventRecord& e) {
     const RefList& other = m_sides[static_cast<std::size_t>(Opposing())].field;
     int n = 0;  // at most the row's count, within the event's room
     for (int i = 0; i < other.count; ++i)
@@ -58,7 +58,7 @@ bool LeanBattle::OpponentAllTargets(EventRecord& e) {
     return n > 0;
 }
 
-bool LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
+bool Battle::AllyAllTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
     static_assert(sizeof(e.targets) == sizeof(own.items), "a row fills an event's targets");
@@ -80,7 +80,7 @@ bool LeanBattle::AllyAllTargets(const Cast& cast, EventRecord& e) {
     return n > 0;
 }
 
-bool LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
+bool Battle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
     const RefList& own = m_sides[static_cast<std::size_t>(Current())].field;
     const CardTeam team = cast.team;
     const int ownLane = cast.caster < kMaxCards ? m_cards[cast.caster].directCardNumber : -1;
@@ -96,7 +96,7 @@ bool LeanBattle::CloseTeamTargets(const Cast& cast, EventRecord& e) {
 
 // The dead target at i of the event's list chosen again (an opponent skill), dropped (a close or
 // all-opponent one) or kept; the index the walk goes on at.
-int LeanBattle::ReplaceDeadTarget(int i) {
+int Battle::ReplaceDeadTarget(int i) {
     EventRecord& e = m_event;
     const SkillEntry& def = Skill(e.skill);
     const SkillTarget target = def.defined ? def.target : SkillTarget::None;
@@ -119,7 +119,7 @@ int LeanBattle::ReplaceDeadTarget(int i) {
 // each loop a routine of its own with the frame it needs (the lasting and heal loops' choice
 // made here, by the one byte the cast's making resolved).
 template <bool kMadeOnField>
-void LeanBattle::PerformSkillActionOf() {
+void Battle::PerformSkillActionOf() {
     const Cast& c = m_casts[static_cast<std::size_t>(m_event.cast)];
     switch (c.landing) {
         case Landing::LastingShield: return LandLasting<kMadeOnField>(true);
@@ -134,11 +134,11 @@ void LeanBattle::PerformSkillActionOf() {
     }
     return LandEach();
 }
-template void LeanBattle::PerformSkillActionOf<false>();
-template void LeanBattle::PerformSkillActionOf<true>();
+template void Battle::PerformSkillActionOf<false>();
+template void Battle::PerformSkillActionOf<true>();
 
 // A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
-bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & LastingBit::Shield) && IsReadKind(kind); }
+bool Battle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & LastingBit::Shield) && IsReadKind(kind); }
 
 // A lasting cast without a rule that changes it: what lands is the same for every target
 // (nothing on the way changes the cast or the event), so it is read once.
@@ -150,7 +150,7 @@ bool LeanBattle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & Las
 // Run through, an event of one target (most of the shields', a self cast's) takes the loop made
 // for one: straight code, with fewer values kept and fewer registers saved.
 template <bool kMadeOnField>
-inline void LeanBattle::LandLasting(bool shield) {
+inline void Battle::LandLasting(bool shield) {
     if (m_cardSink) return LandLastingOf<true, kAnyEntry>(0);
     if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
     const bool one = kMadeOnField && m_event.targetCount == 1;
@@ -160,13 +160,13 @@ inline void LeanBattle::LandLasting(bool shield) {
     return LandLastingOf<false, kNoEntry, kMadeOnField>(0);
 }
 
-void LeanBattle::LandLastingGrown() {
+void Battle::LandLastingGrown() {
     GrowModifiers();
     PerformSkillAction();
 }
 
 template <bool kMayTell, int kEntry, bool kOnField, bool kOne>
-void LeanBattle::LandLastingOf(int first) {
+void Battle::LandLastingOf(int first) {
     constexpr bool kCalls = kEntry == kAnyEntry;  // the loop for any entry, which may call out
     const EventRecord& e = m_event;
     const int cast = e.cast;
@@ -203,14 +203,14 @@ void LeanBattle::LandLastingOf(int first) {
 // Unheard, a heal whose targets take no modifier entry (a heal's kind is no read kind) has a
 // loop that makes no call at all.
 template <bool kMadeOnField>
-inline void LeanBattle::LandHeal() {
+inline void Battle::LandHeal() {
     if (m_cardSink) return LandHealOf<true, kAnyEntry>();
     if (MakesEntry(m_casts[static_cast<std::size_t>(m_event.cast)], m_event.modifierKind)) return LandHealOf<false, kAnyEntry>();
     return LandHealOf<false, kNoEntry, kMadeOnField>();
 }
 
 template <bool kMayTell, int kEntry, bool kOnField>
-void LeanBattle::LandHealOf() {
+void Battle::LandHealOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
@@ -235,7 +235,7 @@ void LeanBattle::LandHealOf() {
 // Instant damage through the shield: likewise, the damage then the recount (unheard, none of
 // the sink's tests per target).
 template <bool kMayTell, bool kOnField>
-void LeanBattle::LandDamageOf() {
+void Battle::LandDamageOf() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const Cast& c = m_casts[static_cast<std::size_t>(cast)];
@@ -254,7 +254,7 @@ void LeanBattle::LandDamageOf() {
 }
 
 // Any other landing, the cast read again for each target (a rule may change it on the way).
-void LeanBattle::LandEach() {
+void Battle::LandEach() {
     const EventRecord& e = m_event;
     const int cast = e.cast;
     const bool entry = MakesEntry(m_casts[static_cast<std::size_t>(cast)], e.modifierKind);
@@ -269,7 +269,7 @@ void LeanBattle::LandEach() {
 // An instant cast on a living card, by the landing its definition and class resolved to when it
 // was made; the attack is recounted after each. (A heal on an undamaged card changes nothing
 // but that recount: the arrival takes the short way and does not come here.)
-void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
+void Battle::ActivateInstantSkills(Ref ref, int castIndex) {
     const Cast& cast = m_casts[static_cast<std::size_t>(castIndex)];
     switch (cast.landing) {
         case Landing::Heal: HealLanding(ref, castIndex); break;
@@ -286,7 +286,7 @@ void LeanBattle::ActivateInstantSkills(Ref ref, int castIndex) {
 // The shield takes what it can of an instant cast's damage (and goes when it is used up); the
 // rest reaches the card, and the caster has dealt damage this round.
 template <bool kMayTell>
-void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
+void Battle::InstantDamage(Ref ref, int castIndex, double damage) {
     const double ff = Strength(Kind::forceField, ref);
     const int shield = ShieldEffect(ref);
     const double f = std::max(ff, 0.0);
@@ -302,21 +302,21 @@ void LeanBattle::InstantDamage(Ref ref, int castIndex, double damage) {
     ApplyDamage<kMayTell>(ref, static_cast<int>(rest), cast.entry->damageType, cast.id);
     if (cast.caster < kMaxCards) m_cards[cast.caster].dealtDamageThisRound = true;
 }
-template void LeanBattle::InstantDamage<true>(Ref ref, int castIndex, double damage);
+template void Battle::InstantDamage<true>(Ref ref, int castIndex, double damage);
 
-void LeanBattle::GrowCasts() {
+void Battle::GrowCasts() {
     m_casts.resize(std::max<std::size_t>(4096, 2 * m_casts.size()));
     m_castRoom = static_cast<int>(m_casts.size());
 }
 
-void LeanBattle::GrowModifiers() {
+void Battle::GrowModifiers() {
     m_modifiers.resize(std::max<std::size_t>(8192, 2 * m_modifiers.size()));
     m_modifierRoom = static_cast<int>(m_modifiers.size());
 }
 
 // --- random picks ---------------------------------------------------------------------------------
 
-Ref LeanBattle::RandomFieldCard(int sideIndex, CardTeam team) {
+Ref Battle::RandomFieldCard(int sideIndex, CardTeam team) {
     const RefList& row = m_sides[static_cast<std::size_t>(sideIndex)].field;
     const int n = row.count;
     if (n == 0) return kNoRef;
@@ -329,7 +329,7 @@ Ref LeanBattle::RandomFieldCard(int sideIndex, CardTeam team) {
     return kNoRef;
 }
 
-Ref LeanBattle::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
+Ref Battle::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
                                    bool requireCastable) {
     const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int n = row.count;
@@ -350,7 +350,7 @@ Ref LeanBattle::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int 
     return kNoRef;
 }
 
-Ref LeanBattle::RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
+Ref Battle::RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
                                  CardTeam team, Ref self) {
     return PickPlayerCard({noInspireOnMe, noRageSkill, requireDamaged, requireDebuff, sickness}, team, self);
 }

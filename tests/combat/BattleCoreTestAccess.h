@@ -1,6 +1,6 @@
 #pragma once
 
-// Test access to the lean battle core: cards placed straight on the fields, effects and
+// Test access to the battle core: cards placed straight on the fields, effects and
 // strengths set directly, single rules run on them.
 
 #include <memory>
@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 
 namespace Zeph::BattleCore {
 
-// Sets up cards and effects in a lean battle directly and runs single rules on them.
-class LeanBattleTestAccess {
+// Sets up cards and effects in a battle core directly and runs single rules on them.
+class BattleTestAccess {
 public:
-    explicit LeanBattleTestAccess(LeanBattle& battle) : b(battle) {}
+    explicit BattleTestAccess(Battle& battle) : b(battle) {}
     // Draws the side's next card and puts it on its field, ready to act; the home side moves.
     Ref Place(int side, int sickness = 0) {
         b.m_turn = side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
@@ -153,7 +153,7 @@ public:
     }
 
 private:
-    LeanBattle& b;
+    Battle& b;
     std::vector<std::unique_ptr<CardLevel>> m_levels;  // the copies ClearCastRoutes made
 };
 

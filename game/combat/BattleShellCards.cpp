@@ -7,17 +7,17 @@
 
 #include "cards/CombatAnimInfo.h"
 #include "combat/CombatServices.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "combat/battlecore/BattleTexts.h"
 
 namespace Zeph {
 
-CombatCardInstance* LeanShell::WatchedCard(BattleCore::Ref card) const {
+CombatCardInstance* BattleShell::WatchedCard(BattleCore::Ref card) const {
     CombatCardInstance* shown = CardOf(card);
     return shown && !shown->cardObservers().empty() ? shown : nullptr;
 }
 
-void LeanShell::ShowHealthChange(BattleCore::Ref ref, int previous, const BattleCore::HealthChange& change) {
+void BattleShell::ShowHealthChange(BattleCore::Ref ref, int previous, const BattleCore::HealthChange& change) {
     CombatCardInstance* card = WatchedCard(ref);
     if (!card) return;
     card->m_health = previous;
@@ -26,11 +26,11 @@ void LeanShell::ShowHealthChange(BattleCore::Ref ref, int previous, const Battle
     card->NotifyObservers([&](ICardObserver& o) { o.OnHealthChanged(*card, previous, card->m_healthLastTick, change.type); });
 }
 
-void LeanShell::ShowDeath(BattleCore::Ref ref) {
+void BattleShell::ShowDeath(BattleCore::Ref ref) {
     if (CombatCardInstance* card = WatchedCard(ref)) card->NotifyObservers([&](ICardObserver& o) { o.OnDied(*card); });
 }
 
-void LeanShell::OnCardAttackChanged(BattleCore::Ref ref, int previous, const BattleCore::LeanBattle&) {
+void BattleShell::OnCardAttackChanged(BattleCore::Ref ref, int previous, const BattleCore::Battle&) {
     CombatCardInstance* card = WatchedCard(ref);
     if (!card) return;
     // Told even when the stored value stays (an attack asked below zero stays at zero).
@@ -40,25 +40,25 @@ void LeanShell::OnCardAttackChanged(BattleCore::Ref ref, int previous, const Bat
     card->NotifyObservers([&](ICardObserver& o) { o.OnAttackChanged(*card, card->m_attackLastTick, previous); });
 }
 
-void LeanShell::OnCardSicknessChanged(BattleCore::Ref ref, const BattleCore::LeanBattle&) {
+void BattleShell::OnCardSicknessChanged(BattleCore::Ref ref, const BattleCore::Battle&) {
     CombatCardInstance* card = WatchedCard(ref);
     if (!card) return;
     card->m_summoningSickness = m_core.card(ref).sickness;
     card->NotifyObservers([&](ICardObserver& o) { o.OnSummoningSicknessChanged(*card); });
 }
 
-void LeanShell::OnCardSilenceChanged(BattleCore::Ref ref, bool silenced, const BattleCore::LeanBattle&) {
+void BattleShell::OnCardSilenceChanged(BattleCore::Ref ref, bool silenced, const BattleCore::Battle&) {
     if (CombatCardInstance* card = WatchedCard(ref)) card->setSilenced(silenced);
 }
 
-void LeanShell::OnCardStatusIcon(BattleCore::Ref ref, Skills skill, int amount, const BattleCore::LeanBattle&) {
+void BattleShell::OnCardStatusIcon(BattleCore::Ref ref, Skills skill, int amount, const BattleCore::Battle&) {
     CombatCardInstance* card = WatchedCard(ref);
     if (!card) return;
     if (const auto icon = BattleCore::StatusIconName(m_kept->SkillDefinition(skill)))
         card->NotifyObservers([&](ICardObserver& o) { o.StatusIcon(*icon, amount, true); });
 }
 
-void LeanShell::OnCardEffectRemoved(BattleCore::Ref ref, Skills skill, AnimHint hint, const BattleCore::LeanBattle&) {
+void BattleShell::OnCardEffectRemoved(BattleCore::Ref ref, Skills skill, AnimHint hint, const BattleCore::Battle&) {
     CombatCardInstance* card = WatchedCard(ref);
     if (!card) return;
     const CombatAnimInfo* poisoned = skill == Skills::Poison ? m_kept->AnimInfo(CombatAnimID::REACT_Poisoned) : nullptr;
@@ -66,11 +66,11 @@ void LeanShell::OnCardEffectRemoved(BattleCore::Ref ref, Skills skill, AnimHint 
         card->NotifyObservers([&](ICardObserver& o) { o.StopFX(text->fx, text->action, true, hint, text->statusIcon); });
 }
 
-void LeanShell::OnCardHasSkill(BattleCore::Ref ref, Skills skill, bool has, const BattleCore::LeanBattle&) {
+void BattleShell::OnCardHasSkill(BattleCore::Ref ref, Skills skill, bool has, const BattleCore::Battle&) {
     if (CombatCardInstance* card = WatchedCard(ref)) card->NotifyObservers([&](ICardObserver& o) { o.HasSkill(skill, has); });
 }
 
-std::vector<CombatReactionPair> LeanShell::PredictAttack(CombatCardInstance& attacker, CombatCardInstance& defender) {
+std::vector<CombatReactionPair> BattleShell::PredictAttack(CombatCardInstance& attacker, CombatCardInstance& defender) {
     using BattleCore::Kind;
     const BattleCore::Ref a = RefOf(&attacker);
     const BattleCore::Ref d = RefOf(&defender);
@@ -86,7 +86,7 @@ std::vector<CombatReactionPair> LeanShell::PredictAttack(CombatCardInstance& att
 
 // Each slot skill against its own cooldown (the double attack's is its own), as the cards
 // show them at the turn's start and while the turn's phases run.
-void LeanShell::RefreshCooldowns() {
+void BattleShell::RefreshCooldowns() {
     const BattleCore::RefList& field = m_core.side(m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0).field;
     for (int i = 0; i < field.count; ++i) {
         CombatCardInstance* card = WatchedCard(field[i]);

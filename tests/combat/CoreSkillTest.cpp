@@ -1,4 +1,4 @@
-// Every card skill's effect in the lean battle core on a minimal fixture (a home caster in
+// Every card skill's effect in the battle core on a minimal fixture (a home caster in
 // lane 0, a home ally in lane 1, an away foe in lane 0, the home side's BeforeCombat events
 // run to their end), silence, skills that cast nothing before combat, cooldowns and
 // announcements, a paragon's smash and a dead target re-chosen before a skill event runs.
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/combat/LeanCoreFixture.h"
+#include "tests/combat/BattleCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -26,17 +26,17 @@ public:
     int announcements = 0;
 };
 
-class LeanSkillTest : public LeanCoreFixture<CountingSink> {
+class CoreSkillTest : public BattleCoreFixture<CountingSink> {
 public:  // the case table's checks reach the fixture
-    using LeanCoreFixture::access;
-    using LeanCoreFixture::sink;
+    using BattleCoreFixture::access;
+    using BattleCoreFixture::sink;
     struct Scene {
         Ref caster = kNoRef, ally = kNoRef, foe = kNoRef;
     };
     // A battle between fixed-order decks, the home side to move; cards placed as asked.
     void Battle(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
                 SinkAtStart told = SinkAtStart::Told) {
-        StartLean(home, away, {.sink = told});
+        StartCore(home, away, {.sink = told});
     }
     Scene Build(Skills skill, int intensity, int coolDown, std::vector<CardSkill> foeSkills = {}, SinkAtStart told = SinkAtStart::Told) {
         Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(skill, intensity, coolDown)}), MakeCard("ally-1", CardTeam::KIT, 10, 3)},
@@ -47,8 +47,8 @@ public:  // the case table's checks reach the fixture
         s.foe = access->Place(1);
         return s;
     }
-    const Zeph::BattleCore::CardState& C(Ref r) const { return lean->card(r); }
-    double Mod(Kind kind, Ref r) const { return lean->Strength(kind, r); }
+    const Zeph::BattleCore::CardState& C(Ref r) const { return core->card(r); }
+    double Mod(Kind kind, Ref r) const { return core->Strength(kind, r); }
     // The BeforeCombat phase stepped event by event (the general path), or run through.
     void RunBeforeCombat(bool stepped) {
         if (!stepped) {
@@ -56,20 +56,20 @@ public:  // the case table's checks reach the fixture
             return;
         }
         access->SetPhase(CombatPhase::BeforeCombat);
-        lean->BeginPhaseStream();
-        while (lean->NextPhaseEvent()) lean->RunEvent();
+        core->BeginPhaseStream();
+        while (core->NextPhaseEvent()) core->RunEvent();
     }
 };
 
-TEST_F(LeanSkillTest, EachSkillOnTheMinimalFixture) {
+TEST_F(CoreSkillTest, EachSkillOnTheMinimalFixture) {
     struct Case {
         Skills skill;
         int intensity;
         int coolDown;
-        std::function<void(LeanSkillTest&, const Scene&)> prepare;
-        std::function<void(LeanSkillTest&, const Scene&)> check;
+        std::function<void(CoreSkillTest&, const Scene&)> prepare;
+        std::function<void(CoreSkillTest&, const Scene&)> check;
     };
-    using T = LeanSkillTest;
+    using T = CoreSkillTest;
     const Case cases[] = {
         {Skills::Bulletproof, 2, 0, nullptr, [](T& t, const Scene& s) { EXPECT_EQ(t.Mod(Kind::bulletProof, s.caster), 2); }},
         {Skills::Bulletproof, 2, 0, [](T& t, const Scene& s) { t.access->AddStrength(Kind::bulletProof, s.caster, 1); },
@@ -158,7 +158,7 @@ TEST_F(LeanSkillTest, EachSkillOnTheMinimalFixture) {
         }
 }
 
-TEST_F(LeanSkillTest, SilenceReachesFoesWithCastableSkillsAndStopsTheirCasts) {
+TEST_F(CoreSkillTest, SilenceReachesFoesWithCastableSkillsAndStopsTheirCasts) {
     const Scene s = Build(Skills::Silence, 1, 2, {Skill(Skills::Scratch, 3)});
     access->RunBeforeCombat();
     EXPECT_TRUE(C(s.foe).silenced);
@@ -169,7 +169,7 @@ TEST_F(LeanSkillTest, SilenceReachesFoesWithCastableSkillsAndStopsTheirCasts) {
     EXPECT_EQ(C(s.caster).health + C(s.ally).health, 20);
 }
 
-TEST_F(LeanSkillTest, ASilencedOrFrozenCardCastsNoneOfItsSlotsAndTheNextCardStillCasts) {
+TEST_F(CoreSkillTest, ASilencedOrFrozenCardCastsNoneOfItsSlotsAndTheNextCardStillCasts) {
     // Silence and frost are asked once per card: none of its slots casts or enters its cooldown;
     // the card in the next lane casts as usual.
     for (Kind mute : {Kind::silence, Kind::icebeam}) {
@@ -190,7 +190,7 @@ TEST_F(LeanSkillTest, ASilencedOrFrozenCardCastsNoneOfItsSlotsAndTheNextCardStil
     }
 }
 
-TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
+TEST_F(CoreSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
     for (Skills skill : {Skills::Rage, Skills::DoubleAttack, Skills::Poison, Skills::Slime, Skills::Leech, Skills::Counterattack,
                          Skills::FirstStrike, Skills::Adapt, Skills::RandomPoison, Skills::RandomBurn}) {
         SCOPED_TRACE(EnumName(skill));
@@ -202,7 +202,7 @@ TEST_F(LeanSkillTest, PassiveAndAttackOnlySkillsCastNothingBeforeCombat) {
     }
 }
 
-TEST_F(LeanSkillTest, APassiveSlotWithACooldownStillEntersItInCombat) {
+TEST_F(CoreSkillTest, APassiveSlotWithACooldownStillEntersItInCombat) {
     // The combat phase visits a passive slot only for what the visit changes: a slot cooldown's
     // entry (running, at 0) is made; a slot without cooldown is left as it was. Alike whether a
     // sink hears the phase or nobody is told (a phase whose cards cast nothing in it is then run
@@ -221,7 +221,7 @@ TEST_F(LeanSkillTest, APassiveSlotWithACooldownStillEntersItInCombat) {
         }
 }
 
-TEST_F(LeanSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
+TEST_F(CoreSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
     // The foe hides for two turns; the caster's cast then counts the opposing row's stealth
     // down when the skill aims at that side, even when it found no visible target.
     const struct {
@@ -242,7 +242,7 @@ TEST_F(LeanSkillTest, OnlyACastAimedAtTheOpposingSideCountsItsStealthDown) {
     }
 }
 
-TEST_F(LeanSkillTest, BulletproofIsNotRecastWhileItHolds) {
+TEST_F(CoreSkillTest, BulletproofIsNotRecastWhileItHolds) {
     const Scene s = Build(Skills::Bulletproof, 2, 0);
     access->RunBeforeCombat();
     EXPECT_EQ(sink.announcements, 1);
@@ -251,7 +251,7 @@ TEST_F(LeanSkillTest, BulletproofIsNotRecastWhileItHolds) {
     EXPECT_EQ(Mod(Kind::bulletProof, s.caster), 2);
 }
 
-TEST_F(LeanSkillTest, ReadyTestComesBeforeTheAnnouncementButATargetSearchAfterIt) {
+TEST_F(CoreSkillTest, ReadyTestComesBeforeTheAnnouncementButATargetSearchAfterIt) {
     const Scene s = Build(Skills::Freeze, 1, 3);
     access->Card(s.caster).hasCooldown[0] = true;
     access->Card(s.caster).cooldown[0] = 2;  // not ready
@@ -268,7 +268,7 @@ TEST_F(LeanSkillTest, ReadyTestComesBeforeTheAnnouncementButATargetSearchAfterIt
     EXPECT_EQ(C(caster).attack, 2);
 }
 
-TEST_F(LeanSkillTest, SkillInTheThirdSlotBehindEmptySlotsIsCast) {
+TEST_F(CoreSkillTest, SkillInTheThirdSlotBehindEmptySlotsIsCast) {
     Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::none), Skill(Skills::none), Skill(Skills::Scratch, 3)})},
            {MakeCard("foe-1", CardTeam::Strays, 10, 4)});
     access->Place(0);
@@ -277,7 +277,7 @@ TEST_F(LeanSkillTest, SkillInTheThirdSlotBehindEmptySlotsIsCast) {
     EXPECT_EQ(C(foe).health, 7);
 }
 
-TEST_F(LeanSkillTest, SameSkillInTwoSlotsHasTwoCooldowns) {
+TEST_F(CoreSkillTest, SameSkillInTwoSlotsHasTwoCooldowns) {
     Battle({MakeCard("cas-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Freeze, 1, 3), Skill(Skills::none), Skill(Skills::Freeze, 1, 2)})},
            {MakeCard("foe-1", CardTeam::Strays, 10, 4), MakeCard("foe2-1", CardTeam::Strays, 10, 4)});
     const Ref caster = access->Place(0);
@@ -288,12 +288,12 @@ TEST_F(LeanSkillTest, SameSkillInTwoSlotsHasTwoCooldowns) {
     EXPECT_EQ(C(caster).cooldown[2], 2);
 }
 
-TEST_F(LeanSkillTest, ParagonSmashCentresInsideTheRow) {
+TEST_F(CoreSkillTest, ParagonSmashCentresInsideTheRow) {
     Battle({}, {MakeCard("f1-1", CardTeam::Strays, 10, 1), MakeCard("f2-1", CardTeam::Strays, 10, 1),
                 MakeCard("f3-1", CardTeam::Strays, 10, 1), MakeCard("f4-1", CardTeam::Strays, 10, 1),
                 MakeCard("f5-1", CardTeam::Strays, 10, 1)});
     for (int i = 0; i < 5; ++i) access->Place(1);
-    const auto& row = lean->side(1).field;
+    const auto& row = core->side(1).field;
     for (int attempt = 0; attempt < 20; ++attempt) {
         ASSERT_TRUE(access->ParagonCast(Skills::Smash, 2));
         ASSERT_EQ(access->Event().targetCount, 3);
@@ -302,7 +302,7 @@ TEST_F(LeanSkillTest, ParagonSmashCentresInsideTheRow) {
     }
 }
 
-TEST_F(LeanSkillTest, ParagonMakesNothingOfCardOnlySkills) {
+TEST_F(CoreSkillTest, ParagonMakesNothingOfCardOnlySkills) {
     Battle({MakeCard("c-1", CardTeam::KIT, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1)});
     access->Place(0);
     access->Place(1);
@@ -312,7 +312,7 @@ TEST_F(LeanSkillTest, ParagonMakesNothingOfCardOnlySkills) {
 
 // A paragon's cleanse of a team's cards picks only a debuffed card of that team: none while only
 // a card of another team is debuffed, the team's card once it is; a cleanse of any team picks either.
-TEST_F(LeanSkillTest, AParagonsCleanseOfATeamPicksOnlyADebuffedCardOfThatTeam) {
+TEST_F(CoreSkillTest, AParagonsCleanseOfATeamPicksOnlyADebuffedCardOfThatTeam) {
     struct Case {
         CardTeam cleansed;
         bool kitDebuffed, straysDebuffed;
@@ -349,7 +349,7 @@ TEST_F(LeanSkillTest, AParagonsCleanseOfATeamPicksOnlyADebuffedCardOfThatTeam) {
 // A lasting skill event on two cards, the second one's effect list filled to its room: both take
 // the cast and its strength, heard or not, for each modifier entry its targets take (a shield's,
 // a read kind's, a boost's).
-TEST_F(LeanSkillTest, ALastingEventLandsAlikeOnACardWhoseEffectListIsFull) {
+TEST_F(CoreSkillTest, ALastingEventLandsAlikeOnACardWhoseEffectListIsFull) {
     struct Case {
         Skills skill;
         CastClass cls;
@@ -386,7 +386,7 @@ TEST_F(LeanSkillTest, ALastingEventLandsAlikeOnACardWhoseEffectListIsFull) {
     }
 }
 
-TEST_F(LeanSkillTest, RetargetReplacesADeadOpponentTarget) {
+TEST_F(CoreSkillTest, RetargetReplacesADeadOpponentTarget) {
     Battle({MakeCard("c-1", CardTeam::KIT, 10, 1)}, {MakeCard("f-1", CardTeam::Strays, 10, 1), MakeCard("g-1", CardTeam::Strays, 10, 1)});
     const Ref caster = access->Place(0);
     const Ref f = access->Place(1);
@@ -401,7 +401,7 @@ TEST_F(LeanSkillTest, RetargetReplacesADeadOpponentTarget) {
 // Only a skill aimed at opposing cards picked or named by lane looks at its dead targets: an
 // all-opponent or close-opponent skill drops them, every other kind keeps them, and a dead
 // caster's event keeps all.
-TEST_F(LeanSkillTest, ADeadTargetIsDroppedOrKeptByTheSkillsTargets) {
+TEST_F(CoreSkillTest, ADeadTargetIsDroppedOrKeptByTheSkillsTargets) {
     struct Case {
         Skills skill;
         CastClass cls;
@@ -435,7 +435,7 @@ TEST_F(LeanSkillTest, ADeadTargetIsDroppedOrKeptByTheSkillsTargets) {
 // Run through, a card's cast event is looked at for dead targets where the walk makes it: a
 // smash's dead neighbour is dropped before the event runs (as a run listener is told it), the
 // live foe in the lane hit.
-TEST_F(LeanSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
+TEST_F(CoreSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
     // A Leadership card between two allies: its events (their targets in order), the sink's
     // count of them and the cards' attacks are alike stepped an event at a time, run through with
     // a listener told of each event, and run through with nobody told. With both allies alive
@@ -443,7 +443,7 @@ TEST_F(LeanSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
     // later step for it.
     enum class Way { Stepped, RunTold, RunUntold };
     struct Listener final : Zeph::BattleCore::IEventRunListener {
-        void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
+        void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::Battle&) override {
             if (e.skill == Skills::Leadership) targets.emplace_back(e.targets.begin(), e.targets.begin() + e.targetCount);
         }
         std::vector<std::vector<Ref>> targets;
@@ -468,11 +468,11 @@ TEST_F(LeanSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
             Listener listener;
             if (way == Way::Stepped) {
                 access->SetPhase(CombatPhase::BeforeCombat);
-                lean->BeginPhaseStream();
-                while (lean->NextPhaseEvent()) {
-                    const auto& e = lean->event();
+                core->BeginPhaseStream();
+                while (core->NextPhaseEvent()) {
+                    const auto& e = core->event();
                     if (e.skill == Skills::Leadership) listener.targets.emplace_back(e.targets.begin(), e.targets.begin() + e.targetCount);
-                    lean->RunEvent();
+                    core->RunEvent();
                 }
             } else {
                 access->RunBeforeCombat(way == Way::RunTold ? &listener : nullptr);
@@ -503,7 +503,7 @@ TEST_F(LeanSkillTest, LeadershipBetweenTwoAlliesRunsAlikeSteppedAndRunThrough) {
 // Unheard, a card's cast lands alike stepped an event at a time and run through: a heal of the
 // whole row passes by a fallen ally still on the field (and heals the living caster), and a
 // shield on the one card it picks lands though that card's effect list is full.
-TEST_F(LeanSkillTest, ACastLandsAlikeSteppedAndRunThroughOnAFallenAllyAndOnAFullEffectList) {
+TEST_F(CoreSkillTest, ACastLandsAlikeSteppedAndRunThroughOnAFallenAllyAndOnAFullEffectList) {
     struct Case {
         Skills skill;
         int intensity;
@@ -539,7 +539,7 @@ TEST_F(LeanSkillTest, ACastLandsAlikeSteppedAndRunThroughOnAFallenAllyAndOnAFull
 // filled since the battle's first entries were made (the entries' room made, the list's not):
 // the shield's strength entered, the cast on the list. The phase is run twice, the lists filled
 // between: the first phase's shield makes the entries' room, the second lands on full lists.
-TEST_F(LeanSkillTest, AShieldOfOneTargetLandsAlikeSteppedAndRunThroughOnAListFilledAfterTheFirstEntries) {
+TEST_F(CoreSkillTest, AShieldOfOneTargetLandsAlikeSteppedAndRunThroughOnAListFilledAfterTheFirstEntries) {
     struct Case {
         Skills skill;
         int intensity;
@@ -570,9 +570,9 @@ TEST_F(LeanSkillTest, AShieldOfOneTargetLandsAlikeSteppedAndRunThroughOnAListFil
     }
 }
 
-TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
+TEST_F(CoreSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
     struct Listener final : Zeph::BattleCore::IEventRunListener {
-        void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
+        void OnEventRun(const Zeph::BattleCore::EventRecord& e, const Zeph::BattleCore::Battle&) override {
             if (e.skill == Skills::Smash) smashes.emplace_back(e.targets.begin(), e.targets.begin() + e.targetCount);
         }
         std::vector<std::vector<Ref>> smashes;
@@ -592,7 +592,7 @@ TEST_F(LeanSkillTest, ACastRunThroughDropsTheDeadNeighbourOfItsSmash) {
 
 // A heal lands up to the card's maximum, heard or not: a card above its maximum is brought down to
 // it, a card whose maximum is below 0 keeps its health, a heal of nothing changes nothing.
-TEST_F(LeanSkillTest, AHealLandsUpToTheCardsMaximum) {
+TEST_F(CoreSkillTest, AHealLandsUpToTheCardsMaximum) {
     struct Case {
         int health, maxHealth, amount, expected;
     };
@@ -614,11 +614,11 @@ TEST_F(LeanSkillTest, AHealLandsUpToTheCardsMaximum) {
 // A phase run through with nobody reading its records leaves a skill event's record as bare as
 // the rules need it; whoever reads one later (a run listener, the stepping caller) is given the
 // whole record, whatever the record held before.
-TEST_F(LeanSkillTest, ASkillEventsRecordIsWholeForItsReadersAfterAPhaseNobodyRead) {
+TEST_F(CoreSkillTest, ASkillEventsRecordIsWholeForItsReadersAfterAPhaseNobodyRead) {
     using Zeph::BattleCore::EventKind;
     using Zeph::BattleCore::EventRecord;
     struct Listener final : Zeph::BattleCore::IEventRunListener {
-        void OnEventRun(const EventRecord& e, const Zeph::BattleCore::LeanBattle&) override {
+        void OnEventRun(const EventRecord& e, const Zeph::BattleCore::Battle&) override {
             if (e.skill == Skills::Scratch) records.push_back(e);
         }
         std::vector<EventRecord> records;
@@ -654,9 +654,9 @@ TEST_F(LeanSkillTest, ASkillEventsRecordIsWholeForItsReadersAfterAPhaseNobodyRea
     access->RunBeforeCombat();
     spoil();
     access->SetPhase(Zeph::CombatPhase::BeforeCombat);
-    lean->BeginPhaseStream();
-    ASSERT_TRUE(lean->NextPhaseEvent());
-    expectWhole(lean->event(), s.caster, s.foe);
+    core->BeginPhaseStream();
+    ASSERT_TRUE(core->NextPhaseEvent());
+    expectWhole(core->event(), s.caster, s.foe);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 
 #include <algorithm>
 #include <array>
@@ -53,7 +53,7 @@ std::size_t DealtCount(const DeckInstance* deck) {
 
 // The AI kind of an AI depends on its class alone: found once per class on the thread (the
 // few classes last asked kept), however many AI objects the battles make.
-std::optional<AIType> LeanShell::KindOfAI(const CombatAI& ai) {
+std::optional<AIType> BattleShell::KindOfAI(const CombatAI& ai) {
     struct Seen {
         const std::type_info* type;
         std::optional<AIType> kind;
@@ -68,13 +68,13 @@ std::optional<AIType> LeanShell::KindOfAI(const CombatAI& ai) {
     return slot.kind;
 }
 
-bool LeanShell::CorePlays(int side, const CombatAI& ai) {
+bool BattleShell::CorePlays(int side, const CombatAI& ai) {
     const auto kind = KindOfAI(ai);
     const BattleCore::SideState& state = m_core.side(side);
     return kind && state.hasAI && *kind == state.ai;
 }
 
-void LeanShell::SeeSideAIs() {
+void BattleShell::SeeSideAIs() {
     for (int side = 0; side < 2; ++side) {
         CombatAI* ai = m_battle.AIOf(side == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
         m_quietAI[static_cast<std::size_t>(side)] = ai;
@@ -83,7 +83,7 @@ void LeanShell::SeeSideAIs() {
     m_aiSeenAt = m_battle.m_aiChanges;
 }
 
-PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
+PooledUnique<BattleShell> BattleShell::Deal(CombatInstance& battle) {
     if (!CharacterManager::GetAsIs()) return nullptr;
     const CombatInfo& info = battle.m_combatInfo;
     // A deck of no more places than a side holds deals no more cards (its places counted only when more).
@@ -91,10 +91,10 @@ PooledUnique<LeanShell> LeanShell::Deal(CombatInstance& battle) {
         if (deck && deck->cards.size() > static_cast<std::size_t>(BattleCore::kMaxSideCards) &&
             DealtCount(deck) > static_cast<std::size_t>(BattleCore::kMaxSideCards))
             return nullptr;
-    return MakePooledUnique<LeanShell>(battle);
+    return MakePooledUnique<BattleShell>(battle);
 }
 
-PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
+PooledUnique<BattleShell> BattleShell::TryStart(CombatInstance& battle) {
     if (!battle.m_deal) return nullptr;
     // The core dealt from the battle's decks as they were built: a battle whose sides were
     // changed before its first frame cannot be taken over.
@@ -113,7 +113,7 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
     const auto home = homeAI ? KindOfAI(*homeAI) : std::nullopt;
     const auto away = awayAI ? KindOfAI(*awayAI) : std::nullopt;
     if (battle.IsWatched() || !home || !away) battle.EnsureSides();
-    PooledUnique<LeanShell> shell = std::move(battle.m_deal);
+    PooledUnique<BattleShell> shell = std::move(battle.m_deal);
     shell->m_core.SetAI(0, home.value_or(AIType::Standard), home.has_value());
     shell->m_core.SetAI(1, away.value_or(AIType::Standard), away.has_value());
     // A quiet run's answers about the AIs, as SeeSideAIs gives them now: the core plays a side
@@ -128,7 +128,7 @@ PooledUnique<LeanShell> LeanShell::TryStart(CombatInstance& battle) {
 }
 
 // The paragons were adopted by the battle; the sides' AIs are told when the battle starts.
-LeanShell::LeanShell(CombatInstance& battle)
+BattleShell::BattleShell(CombatInstance& battle)
     : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs())), m_core(m_kept->battle()) {
     const CombatInfo& info = battle.m_combatInfo;
     for (ParagonInstance* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
@@ -140,7 +140,7 @@ LeanShell::LeanShell(CombatInstance& battle)
 }
 
 // The core numbers a side's cards in the order the side lists them, from the side's first.
-void LeanShell::DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const {
+void BattleShell::DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const {
     const BattleCore::RefList& pile = m_dealt[static_cast<std::size_t>(side)];
     BattleCore::Ref first = BattleCore::kNoRef;
     for (int i = 0; i < pile.count; ++i) first = std::min(first, pile[i]);
@@ -148,7 +148,7 @@ void LeanShell::DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const 
     for (int i = 0; i < pile.count; ++i) order.places[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(pile[i] - first);
 }
 
-void LeanShell::SidesBuilt() {
+void BattleShell::SidesBuilt() {
     MapCards();
     m_sidesMapped = true;
     MirrorCards();
@@ -156,7 +156,7 @@ void LeanShell::SidesBuilt() {
 
 // Both shuffled their decks with the same draws: the core's draw pile as dealt and the side's
 // stand card for card.
-void LeanShell::MapCards() {
+void BattleShell::MapCards() {
     if (!m_cards) m_cards = MakePooledUnique<CardTable>();
     for (int s = 0; s < 2; ++s) {
         PlayerInstance* side = s == 0 ? m_battle.m_homeTeam.get() : m_battle.m_awayTeam.get();
@@ -169,11 +169,11 @@ void LeanShell::MapCards() {
     }
 }
 
-CombatCardInstance* LeanShell::CardOf(BattleCore::Ref card) const {
+CombatCardInstance* BattleShell::CardOf(BattleCore::Ref card) const {
     return CardAt(card).get();
 }
 
-const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
+const Hexling::Core::HashedString& BattleShell::IdOf(BattleCore::Ref ref) const {
     static const Hexling::Core::HashedString none;
     if (BattleCore::IsParagonRef(ref)) {
         const ParagonInstance* paragon = Paragon(ref == BattleCore::kParagonRef ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam);
@@ -183,7 +183,7 @@ const Hexling::Core::HashedString& LeanShell::IdOf(BattleCore::Ref ref) const {
     return card ? card->guid() : none;
 }
 
-CombatEventPtr LeanShell::EventOf(const BattleCore::EventRecord& record) const {
+CombatEventPtr BattleShell::EventOf(const BattleCore::EventRecord& record) const {
     m_battle.EnsureSides();  // the event names the battle's cards
     auto event = std::make_shared<CombatEvent>();
     event->kind = record.kind;
@@ -199,7 +199,7 @@ CombatEventPtr LeanShell::EventOf(const BattleCore::EventRecord& record) const {
     return event;
 }
 
-void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore::LeanBattle&) {
+void BattleShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore::Battle&) {
     const auto observers = Observers();
     if (!m_eventTap && observers.empty()) return;
     const CombatEventPtr event = EventOf(record);
@@ -209,11 +209,11 @@ void LeanShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore:
     if (!observers.empty()) m_pending = event;
 }
 
-LeanShell::~LeanShell() = default;
+BattleShell::~BattleShell() = default;
 
-ParagonInstance* LeanShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
+ParagonInstance* BattleShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
 
-bool LeanShell::Quiet() {
+bool BattleShell::Quiet() {
     if (m_sidesMapped || m_battle.IsWatched() || m_eventTap || Pemble::Core::VuStatManager::exists() ||
         Hexling::Core::VuEvents::supportsEventHistory())
         return false;
@@ -228,7 +228,7 @@ bool LeanShell::Quiet() {
     return nothingListens;
 }
 
-bool LeanShell::NothingListens() const {
+bool BattleShell::NothingListens() const {
     static const CombatServices::EventName heard[] = {
         CombatServices::EventName(CombatCardInstance::Card_Cast_Skill), CombatServices::EventName(CombatInstance::CARD_COMBAT_CAST_SKILL),
         CombatServices::EventName("INCREMENT_STAT"), CombatServices::EventName("eventPlayOneShot"),
@@ -244,14 +244,14 @@ bool LeanShell::NothingListens() const {
     return true;
 }
 
-void LeanShell::Update(float deltaTime) {
+void BattleShell::Update(float deltaTime) {
     m_quiet = Quiet();
     m_core.SetSink(m_quiet ? static_cast<BattleCore::IBattleSink*>(&m_quietSink) : this);
     Steps<StepRun::OneFrame>(deltaTime, 1);
     Mirror();
 }
 
-int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
+int BattleShell::RunQuietly(float stepSeconds, int maxSteps) {
     if (maxSteps <= 0 || CombatInstance::IsOutcome(m_core.phase()) || !Quiet()) return 0;
     m_quiet = true;
     m_core.SetSink(&m_quietSink);
@@ -273,14 +273,14 @@ int LeanShell::RunQuietly(float stepSeconds, int maxSteps) {
 
 // Nothing outside the battle runs until the run stops and nothing can read it between two
 // frames, so the core plays it in its own loop with the frames a loop of Update calls would
-// run counted as it goes (the same frames, timers and waits: see LeanBattle::FrameTally), the
+// run counted as it goes (the same frames, timers and waits: see Battle::FrameTally), the
 // phase streams told to the unheard sink and the steps between them to nobody (the play
 // statistic's listener check answers no while quiet), and the battle's timers, frames, turn's
 // end and state written back once it stops. Its clean-ups never wait: the lock was free at the
 // run's start (RunQuietly) or fresh after a hand-over, the one lock a hand-over asks for made
 // when the run stops (nothing reads it before).
-int LeanShell::RunUnheard(float stepSeconds, int maxSteps) {
-    using Tally = BattleCore::LeanBattle::FrameTally;
+int BattleShell::RunUnheard(float stepSeconds, int maxSteps) {
+    using Tally = BattleCore::Battle::FrameTally;
     Tally frames;
     frames.seconds = stepSeconds;
     frames.secondsUntilAction = m_battle.mSecondsUntilAction;
@@ -302,8 +302,8 @@ int LeanShell::RunUnheard(float stepSeconds, int maxSteps) {
     return frames.frames;
 }
 
-void LeanShell::GiveUnheardNotes() {
-    const BattleCore::LeanBattle::RunNotes& notes = m_core.notes();
+void BattleShell::GiveUnheardNotes() {
+    const BattleCore::Battle::RunNotes& notes = m_core.notes();
     for (std::size_t side = 0; side < 2; ++side) {
         const std::uint32_t teams = notes.teamsFired[side];
         const std::uint32_t reputations = notes.reputationTeams[side];
@@ -324,7 +324,7 @@ void LeanShell::GiveUnheardNotes() {
 // running, and nothing hears the paragons (no death handler, no listener of their hits, team
 // reputations or fired team skills). Then nothing can read the battle, or start hearing it,
 // between two of the run's frames.
-bool LeanShell::Unheard() {
+bool BattleShell::Unheard() {
     if (m_shownStep != ShownStep::Next) return false;
     if (m_aiSeenAt != m_battle.m_aiChanges) SeeSideAIs();
     if (!m_corePlays[0] || !m_corePlays[1]) return false;
@@ -348,7 +348,7 @@ bool LeanShell::Unheard() {
     return paragonsUnheard;
 }
 
-inline float LeanShell::QuietStep(float seconds) const {
+inline float BattleShell::QuietStep(float seconds) const {
     float wait = 0.0f;
     if (wait < m_battle.mPhaseTimer) wait = m_battle.mPhaseTimer;
     if (wait < m_battle.mSecondsUntilAction) wait = m_battle.mSecondsUntilAction;
@@ -366,8 +366,8 @@ inline float LeanShell::QuietStep(float seconds) const {
 // core does not play, the set-up's deal sound): the other steps call nothing outside.
 // The run nobody hears (see Unheard) has the core's own loop count the same frames instead
 // (RunUnheard).
-template <LeanShell::StepRun kRun>
-int LeanShell::Steps(float seconds, int maxSteps) {
+template <BattleShell::StepRun kRun>
+int BattleShell::Steps(float seconds, int maxSteps) {
     using BattleCore::kNoRef;
     constexpr bool kQuiet = kRun != StepRun::OneFrame;
     const std::uint64_t listeners = kQuiet ? Hexling::Core::VuEvents::RegistrationVersion() : 0;
@@ -534,12 +534,12 @@ int LeanShell::Steps(float seconds, int maxSteps) {
     }
 }
 
-void LeanShell::Mirror() {
+void BattleShell::Mirror() {
     MirrorState();
     MirrorCards();
 }
 
-void LeanShell::MirrorState() {
+void BattleShell::MirrorState() {
     m_battle.m_phase = m_core.phase();
     m_battle.m_turn = m_core.turn();
     m_battle.m_round = m_core.round();
@@ -549,7 +549,7 @@ void LeanShell::MirrorState() {
 
 // The battle cards show the core's health, attack, sickness and silence; the notifying
 // writes only where a value changed.
-void LeanShell::MirrorCards() {
+void BattleShell::MirrorCards() {
     if (!m_sidesMapped) return;  // nothing reads the battle's cards
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
         CombatCardInstance* card = CardAt(static_cast<BattleCore::Ref>(ref)).get();
@@ -564,7 +564,7 @@ void LeanShell::MirrorCards() {
     if (m_battle.m_awayTeam) MirrorLists(*m_battle.m_awayTeam, m_core.side(1));
 }
 
-void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& state) {
+void BattleShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& state) {
     const auto fill = [this](std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
         list.clear();
         for (int i = 0; i < refs.count; ++i)
@@ -576,7 +576,7 @@ void LeanShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& s
     fill(side.m_allCardsPlayed, state.allPlayed);
 }
 
-BattleCore::Ref LeanShell::RefOf(const CombatCardInstance* card) const {
+BattleCore::Ref BattleShell::RefOf(const CombatCardInstance* card) const {
     if (!card || !m_cards) return BattleCore::kNoRef;
     for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
         if (CardAt(static_cast<BattleCore::Ref>(ref)).get() == card) return static_cast<BattleCore::Ref>(ref);
@@ -585,7 +585,7 @@ BattleCore::Ref LeanShell::RefOf(const CombatCardInstance* card) const {
 
 // An AI the core does not play chooses from the battle's own lists, brought up to the core,
 // with the battle's draws.
-BattleCore::Ref LeanShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
+BattleCore::Ref BattleShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
     Mirror();
     PlayerInstance* own = sideIndex == 0 ? m_battle.homeTeam() : m_battle.awayTeam();
     PlayerInstance* other = sideIndex == 0 ? m_battle.awayTeam() : m_battle.homeTeam();
@@ -595,7 +595,7 @@ BattleCore::Ref LeanShell::ChooseByOwnAI(CombatAI& ai, int sideIndex) {
     return RefOf(card.get());
 }
 
-bool LeanShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position) {
+bool BattleShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position) {
     static const CombatServices::EventName incrementStat("INCREMENT_STAT");
     if (sideIndex == 0 && incrementStat.Heard() && m_core.side(0).hand.IndexOf(card) >= 0) {
         // A card that fires the team skills of more than one team.
@@ -615,7 +615,7 @@ bool LeanShell::PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosit
     return m_core.PlayCard(sideIndex, card);
 }
 
-bool LeanShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position) {
+bool BattleShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const WorldPosition& position) {
     if (team != m_core.turn() || m_core.phase() != CombatPhase::WaitingForCard) return false;
     const BattleCore::Ref ref = RefOf(card.get());
     if (ref == BattleCore::kNoRef) return false;
@@ -624,17 +624,17 @@ bool LeanShell::PlayCard(PlayerTeam team, const CombatCardPtr& card, const World
     return played;
 }
 
-void LeanShell::SkipTurn() {
+void BattleShell::SkipTurn() {
     if (m_core.phase() == CombatPhase::WaitingForCard) m_core.SkipCardPlay();
     Mirror();
 }
 
-void LeanShell::Forfeit() {
+void BattleShell::Forfeit() {
     m_core.Forfeit();
     Mirror();
 }
 
-void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
+void BattleShell::MoveCardToTopDeck(const std::string& cardId) {
     const std::string base = CombatServices::GetCardBaseID(cardId);
     const BattleCore::RefList& deck = m_core.side(0).deck;
     for (int i = 0; i < deck.count; ++i) {
@@ -648,31 +648,31 @@ void LeanShell::MoveCardToTopDeck(const std::string& cardId) {
 }
 
 // Nobody plays the animations of the event being run any more: it goes on without them.
-void LeanShell::ObserversLeft() {
+void BattleShell::ObserversLeft() {
     if (m_shown) m_shown->animationsDuringExecution.clear();
 }
 
-std::vector<ICombatObserver*> LeanShell::Observers() {
+std::vector<ICombatObserver*> BattleShell::Observers() {
     if (!m_battle.IsWatched()) return {};
     Mirror();
     return m_battle.m_combatObservers;
 }
 
-void LeanShell::OnTurnChanged(PlayerTeam team, int round, const BattleCore::LeanBattle&) {
+void BattleShell::OnTurnChanged(PlayerTeam team, int round, const BattleCore::Battle&) {
     for (ICombatObserver* observer : Observers()) observer->OnTurnChanged(team, round);
 }
 
-void LeanShell::OnDrewCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) {
+void BattleShell::OnDrewCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::Battle&) {
     CombatCardInstance* drawn = CardOf(card);
     if (!drawn) return;
     for (ICombatObserver* observer : Observers()) observer->OnPlayerDrewCard(team, *drawn);
 }
 
-void LeanShell::OnFinished(const BattleCore::LeanBattle&) {
+void BattleShell::OnFinished(const BattleCore::Battle&) {
     for (ICombatObserver* observer : Observers()) observer->OnCombatFinished();
 }
 
-void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) {
+void BattleShell::OnPhaseChanged(CombatPhase phase, const BattleCore::Battle&) {
     m_battle.m_phase = phase;
     for (ICombatObserver* observer : Observers()) observer->OnPhaseChanged(phase, m_battle);
     if (CombatInstance::IsOutcome(phase)) {
@@ -682,7 +682,7 @@ void LeanShell::OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&)
     CombatServices::Dispatch(PhaseEvent(phase));
 }
 
-void LeanShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle& core) {
+void BattleShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::Battle& core) {
     if (CombatCardInstance* played = CardOf(card)) {
         // The landing waits for the longest answer, as the battle's own play does.
         const auto observers = Observers();
@@ -699,7 +699,7 @@ void LeanShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const Battle
     CombatServices::RaiseStatEvent({"CardsPlayedWithRarity_", CombatServices::RarityName(data ? data->rarity : Rarity::none)}, 1);
 }
 
-void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) {
+void BattleShell::OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::Battle& core) {
     ParagonInstance* paragon = Paragon(team);
     if (!paragon) return;
     // Dealt as a hit, so the paragon raises its health event, its statistic and its death.
@@ -709,19 +709,19 @@ void LeanShell::OnParagonHealthChanged(PlayerTeam team, int previous, const Batt
     paragon->setHealth(health);
 }
 
-void LeanShell::KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation) {
+void BattleShell::KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation) {
     if (ParagonInstance* paragon = Paragon(team))
         RecycledNodes<decltype(paragon->currentTeamRep)>::Set(paragon->currentTeamRep, cardTeam, reputation);
 }
 
-void LeanShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) {
+void BattleShell::OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::Battle&) {
     KeepTeamReputation(team, cardTeam, reputation);
     static const CombatServices::EventName repChanged(ParagonInstance::EVENT_PARAGON_TEAM_REP_CHANGED);
     CombatServices::Dispatch(repChanged);
 }
 
-void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
-                                    const BattleCore::LeanBattle& core) {
+void BattleShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
+                                    const BattleCore::Battle& core) {
     ShowHealthChange(card, previous, change);
     const int next = core.card(card).health;
     if (!change.fromSkill || next == previous) return;
@@ -738,19 +738,19 @@ void LeanShell::OnCardHealthChanged(BattleCore::Ref card, int previous, const Ba
     }
 }
 
-void LeanShell::OnCardDied(BattleCore::Ref card, const BattleCore::LeanBattle&) {
+void BattleShell::OnCardDied(BattleCore::Ref card, const BattleCore::Battle&) {
     ShowDeath(card);
     if (TeamOf(card) != PlayerTeam::AwayTeam) return;
     CombatServices::RaiseStatEvent({"OpponentCardsDefeated"}, 1);
     CombatServices::RaiseStatEvent({"OpponentCardsDefeated_", ToString(m_battle.m_combatInfo.combatType)}, 1);
 }
 
-PlayerTeam LeanShell::TeamOf(BattleCore::Ref card) const {
+PlayerTeam BattleShell::TeamOf(BattleCore::Ref card) const {
     if (BattleCore::IsParagonRef(card)) return card == BattleCore::kParagonRef ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam;
     return m_core.side(m_core.card(card).side).team;
 }
 
-void LeanShell::DispatchCast(bool announced, Skills skill, double intensity, bool wholeIntensity, int coolDown,
+void BattleShell::DispatchCast(bool announced, Skills skill, double intensity, bool wholeIntensity, int coolDown,
                              PlayerTeam team) {
     static const CombatServices::EventName castSkill(CombatCardInstance::Card_Cast_Skill);
     static const CombatServices::EventName combatCastSkill(CombatInstance::CARD_COMBAT_CAST_SKILL);
@@ -763,16 +763,16 @@ void LeanShell::DispatchCast(bool announced, Skills skill, double intensity, boo
                                    {CombatCardInstance::PLAYER_TEAM, Kind::Side, double(int(team)), {}}});
 }
 
-void LeanShell::OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::LeanBattle&) {
+void BattleShell::OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::Battle&) {
     DispatchCast(true, skill.id, skill.intensity, true, skill.coolDown, TeamOf(caster));
 }
 
-void LeanShell::OnCastReceived(BattleCore::Ref, const BattleCore::Cast& cast, const BattleCore::LeanBattle&) {
+void BattleShell::OnCastReceived(BattleCore::Ref, const BattleCore::Cast& cast, const BattleCore::Battle&) {
     if (cast.caster >= BattleCore::kMaxCards) return;  // a paragon's cast is not told
     DispatchCast(false, cast.skillId(), cast.intensity, true, cast.coolDown, TeamOf(cast.caster));
 }
 
-void LeanShell::OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) {
+void BattleShell::OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::Battle&) {
     static const CombatServices::EventName playOneShot("eventPlayOneShot");
     if (followUp.kind == BattleCore::FollowUp::Kind::Counterattack) {
         if (!m_battle.isAutoCompleting()) CombatServices::Dispatch(playOneShot, "Counterattack");

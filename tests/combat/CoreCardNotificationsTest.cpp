@@ -1,14 +1,14 @@
 // What a card observer is told during a battle (health with its damage type, deaths, attack,
 // the sickness countdown, silence recounts, status icons, effects taken off with their
 // effect names and hints, the inspire mark; and each attack's animation name), for every card from its draw until it leaves
-// the field, must be the same from the lean battle core's sink as from CombatInstance's card
-// observers, in the same order: the presentation of a battle on the lean core depends on it.
+// the field, must be the same from the battle core's sink as from CombatInstance's card
+// observers, in the same order: the presentation of a battle on the core depends on it.
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "bench/combat/replay/LeanReplay.h"
+#include "bench/combat/replay/BareCoreReplay.h"
 #include "cards/CombatAnimInfo.h"
 #include "combat/battlecore/BattleTexts.h"
 #include "core/events/VuEvents.h"
@@ -80,11 +80,11 @@ public:
     CardChangeHash hash;
 };
 
-// The lean core's sink, hashing the same things.
-class LeanCardWatcher final : public Zeph::BattleCore::IBattleSink {
+// The core's sink, hashing the same things.
+class CoreCardWatcher final : public Zeph::BattleCore::IBattleSink {
 public:
     using Ref = Zeph::BattleCore::Ref;
-    using Battle = Zeph::BattleCore::LeanBattle;
+    using Battle = Zeph::BattleCore::Battle;
     void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override {}
     void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
     void OnEvent(const Zeph::BattleCore::EventRecord& e, const Battle&) override {
@@ -126,7 +126,7 @@ public:
     Zeph::CharacterManager* catalogue = nullptr;
 };
 
-class LeanCardNotificationsTest : public ReplayWorldTest {
+class CoreCardNotificationsTest : public ReplayWorldTest {
 protected:
     // The battle of a seed by CombatInstance in fixed frames, every drawn card watched.
     static CardChangeHash Engine(std::uint64_t seed) {
@@ -155,31 +155,31 @@ protected:
     }
 };
 
-TEST_F(LeanCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold) {
+TEST_F(CoreCardNotificationsTest, CardsAreToldWhatTheEnginesCardObserversAreTold) {
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle lean(tables);
+    Zeph::BattleCore::Battle core(tables);
     int mismatches = 0;
     std::uint64_t notifications = 0;
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         const CardChangeHash engine = Engine(seed);
         const Zeph::CombatInfo info = world->Describe(seed);
-        LeanCardWatcher watcher;
+        CoreCardWatcher watcher;
         watcher.catalogue = &world->catalogue();
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+        core.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &watcher);
-        lean.RunToOutcome();
+        core.RunToOutcome();
         notifications += engine.count();
         if (engine.value() == watcher.hash.value() && engine.count() == watcher.hash.count()) continue;
         if (++mismatches <= 5)
-            ADD_FAILURE() << "seed " << seed << ": engine " << engine.count() << " notifications, lean " << watcher.hash.count();
+            ADD_FAILURE() << "seed " << seed << ": engine " << engine.count() << " notifications, core " << watcher.hash.count();
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(notifications, 10000u);
 }
 
-TEST_F(LeanCardNotificationsTest, AWatchedBattleOnTheCoreTellsItsCardWidgetsWhatTheEngineTellsThem) {
+TEST_F(CoreCardNotificationsTest, AWatchedBattleOnTheCoreTellsItsCardWidgetsWhatTheEngineTellsThem) {
     // The battle cards' own observers (the card widgets) of a watched battle on the core hear
     // what they heard from the engine, in the same order (held to the engine's recorded values).
     int mismatches = 0;
@@ -218,10 +218,10 @@ public:
     CastFact facts;
 };
 
-class LeanCastWatcher final : public Zeph::BattleCore::IBattleSink {
+class CoreCastWatcher final : public Zeph::BattleCore::IBattleSink {
 public:
     using Ref = Zeph::BattleCore::Ref;
-    using Battle = Zeph::BattleCore::LeanBattle;
+    using Battle = Zeph::BattleCore::Battle;
     void OnPhaseChanged(Zeph::CombatPhase, const Battle&) override {}
     void OnTurnChanged(Zeph::PlayerTeam, int, const Battle&) override {}
     void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
@@ -245,9 +245,9 @@ public:
     CastFact facts;
 };
 
-TEST_F(LeanCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
+TEST_F(CoreCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle lean(tables);
+    Zeph::BattleCore::Battle core(tables);
     int mismatches = 0;
     std::uint64_t facts = 0;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
@@ -259,16 +259,16 @@ TEST_F(LeanCardNotificationsTest, CastAnnouncementsMatchTheEnginesBusEvents) {
         Engine(seed);
         Hexling::Core::VuEvents::RemoveListener(bus);
         const Zeph::CombatInfo info = world->Describe(seed);
-        LeanCastWatcher watcher;
+        CoreCastWatcher watcher;
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+        core.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &watcher);
-        lean.RunToOutcome();
+        core.RunToOutcome();
         facts += bus.facts.count;
         if (bus.facts.hash.value() == watcher.facts.hash.value() && bus.facts.count == watcher.facts.count) continue;
         if (++mismatches <= 5)
-            ADD_FAILURE() << "seed " << seed << ": engine " << bus.facts.count << " announcements, lean " << watcher.facts.count;
+            ADD_FAILURE() << "seed " << seed << ": engine " << bus.facts.count << " announcements, core " << watcher.facts.count;
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(facts, 1000u);
@@ -297,9 +297,9 @@ public:
     std::uint64_t count = 0;
 };
 
-class LeanPreviewWatcher final : public Zeph::BattleCore::IBattleSink {
+class CorePreviewWatcher final : public Zeph::BattleCore::IBattleSink {
 public:
-    using Battle = Zeph::BattleCore::LeanBattle;
+    using Battle = Zeph::BattleCore::Battle;
     void OnPhaseChanged(Zeph::CombatPhase phase, const Battle& battle) override {
         if (phase != Zeph::CombatPhase::WaitingForCard) return;
         const int side = battle.turn() == Zeph::PlayerTeam::AwayTeam ? 1 : 0;
@@ -322,11 +322,11 @@ public:
     std::uint64_t count = 0;
 };
 
-TEST_F(LeanCardNotificationsTest, HandCardWidgetsShowTheCoresPreviews) {
+TEST_F(CoreCardNotificationsTest, HandCardWidgetsShowTheCoresPreviews) {
     // Each time a side is to play, its hand cards' widgets are shown the team skills the core
     // says each card would fire, which are those the engine's sides previewed.
     Zeph::BattleCore::BattleTables tables(world->catalogue());
-    Zeph::BattleCore::LeanBattle lean(tables);
+    Zeph::BattleCore::Battle core(tables);
     int mismatches = 0;
     std::uint64_t previews = 0;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
@@ -340,19 +340,19 @@ TEST_F(LeanCardNotificationsTest, HandCardWidgetsShowTheCoresPreviews) {
             for (int frames = 0; frames < 1000000 && !Zeph::CombatInstance::IsOutcome(battle.phase()); ++frames) battle.Update(0.1f);
             battle.RemoveCombatObserver(&widgets);
         }
-        LeanPreviewWatcher watcher;
+        CorePreviewWatcher watcher;
         Hexling::Core::Math::VuSystemRandomizer randomizer(seed);
-        lean.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
+        core.Start({info.playerParagonInstance.get(), info.playerDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::HomeTeam), true},
                    {info.opponentParagonInstance.get(), info.opponentDeck.get(), CombatReplay::SeededAI(seed, Zeph::PlayerTeam::AwayTeam), true},
                    randomizer, info.startingTeam, &watcher);
-        lean.RunToOutcome();
+        core.RunToOutcome();
         const ReferenceValue* engine = EngineReference::Get().Find("previews", seed);
         ASSERT_NE(engine, nullptr) << "seed " << seed;
         previews += widgets.count;
         const ReferenceValue shown = ReferenceOf(widgets.hash.value(), widgets.count);
         if (shown == *engine && ReferenceOf(watcher.hash.value(), watcher.count) == *engine) continue;
         if (++mismatches <= 5)
-            ADD_FAILURE() << "seed " << seed << ": engine " << engine->count << " previews, widgets " << widgets.count << ", lean "
+            ADD_FAILURE() << "seed " << seed << ": engine " << engine->count << " previews, widgets " << widgets.count << ", core "
                           << watcher.count;
     }
     EXPECT_EQ(mismatches, 0);

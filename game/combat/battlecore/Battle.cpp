@@ -1,9 +1,9 @@
-// The lean battle's set-up and phase machine: dealing the decks, drawing, the AI's choice,
+// The battle core's set-up and phase machine: dealing the decks, drawing, the AI's choice,
 // playing a card, running a phase's events, the end of a turn and the outcome checks. The
-// phase streams are in LeanStreams.cpp, casts and targets in LeanCasts.cpp, the card rules
-// in LeanCards.cpp.
+// phase streams are in PhaseStreams.cpp, casts and targets in CastsAndTargets.cpp, the card rules
+// in CardRules.cpp.
 
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ static_assert(kCutEnds[4] == 2 && kCutEnds[5] == 2 && kCutEnds[6] == 3 && kCutEn
               "the ceiling of 0.4f * n");
 }  // namespace
 
-LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
+Battle::Battle(BattleTables& tables) : m_tables(tables) {
     // Room for a long battle up front; the lists keep their room from battle to battle, so
     // a later battle grows one only when it outgrows every battle before it.
     m_casts.reserve(4096);
@@ -80,16 +80,16 @@ LeanBattle::LeanBattle(BattleTables& tables) : m_tables(tables) {
         for (auto& known : places) known.def = &m_tables.EmptyCard();
 }
 
-LeanBattle::~LeanBattle() = default;
+Battle::~Battle() = default;
 
-int LeanBattle::paragonHealth(PlayerTeam team) const {
+int Battle::paragonHealth(PlayerTeam team) const {
     const ParagonState& paragon = m_sides[static_cast<std::size_t>(SideOf(team))].paragon;
     return paragon.present ? paragon.health : 0;
 }
 
 // --- set-up --------------------------------------------------------------------------------
 
-void LeanBattle::Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
+void Battle::Start(const SideSetup& home, const SideSetup& away, Hexling::Core::Math::IRandomizer& randomizer,
                        std::optional<PlayerTeam> startingTeam, IBattleSink* sink) {
     m_randomizer = &randomizer;
     // A derived class may draw differently: only the class itself takes the inline path.
@@ -318,7 +318,7 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) int ShuffleByMasks(ShuffleRows& 
 // The cut, the shuffle-up and the riffle of a deck, `times` over, with the draws of
 // PlayerInstance's shuffle. The cut and the shuffle-up are one placement of the cards by
 // fixed-width copies; the riffle then takes from that order into the deck.
-void LeanBattle::Shuffle(RefList& deck, int times) {
+void Battle::Shuffle(RefList& deck, int times) {
     constexpr std::size_t kWidth = ShuffleRows::kWidth;
     const auto n = static_cast<std::size_t>(deck.count);
     Ref* const cards = deck.items.data();
@@ -421,7 +421,7 @@ struct NoFrames {
 // and restored around each).
 class TalliedFrames {
 public:
-    using Tally = LeanBattle::FrameTally;
+    using Tally = Battle::FrameTally;
     explicit TalliedFrames(Tally& tally) : m_tally(tally) { SeeTimer(); }
 
     void Leave() {
@@ -526,12 +526,12 @@ private:
 
 }  // namespace
 
-CombatPhase LeanBattle::RunToOutcome() {
+CombatPhase Battle::RunToOutcome() {
     NoFrames frames;
     return RunFrames(frames);
 }
 
-CombatPhase LeanBattle::RunToOutcome(FrameTally& tally) {
+CombatPhase Battle::RunToOutcome(FrameTally& tally) {
     TalliedFrames frames(tally);
     SetSink(nullptr);
     m_notes.paragonHit = {};
@@ -547,7 +547,7 @@ CombatPhase LeanBattle::RunToOutcome(FrameTally& tally) {
 // the turn's end, the clean-up and the draw after a hand-over) run in the frames after it,
 // which do not.
 template <class Frames>
-CombatPhase LeanBattle::RunFrames(Frames& frames) {
+CombatPhase Battle::RunFrames(Frames& frames) {
     for (;;) {
         const CombatPhase phase = m_phase;
         if (phase != CombatPhase::Setup && (phase < CombatPhase::PlayerDraw || phase > CombatPhase::RoundCleanup))
@@ -596,12 +596,12 @@ CombatPhase LeanBattle::RunFrames(Frames& frames) {
     }
 }
 
-void LeanBattle::SetPhase(CombatPhase phase) {
+void Battle::SetPhase(CombatPhase phase) {
     m_phase = phase;
     if (m_sink) m_sink->OnPhaseChanged(phase, *this);
 }
 
-void LeanBattle::StepSetup() {
+void Battle::StepSetup() {
     for (int i = 0; i < m_tables.startingHandSize; ++i) {
         DrawCard(Current());
         DrawCard(Opposing());
@@ -611,10 +611,10 @@ void LeanBattle::StepSetup() {
     if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
 }
 
-void LeanBattle::DrawCard(int sideIndex) { DrawCardOf<true>(sideIndex); }
+void Battle::DrawCard(int sideIndex) { DrawCardOf<true>(sideIndex); }
 
 template <bool kMayTell>
-void LeanBattle::DrawCardOf(int sideIndex) {
+void Battle::DrawCardOf(int sideIndex) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
@@ -626,10 +626,10 @@ void LeanBattle::DrawCardOf(int sideIndex) {
     if (m_sink) m_sink->OnDrewCard(side.team, card, *this);
 }
 
-void LeanBattle::ResetCard(Ref ref) { ResetCardOf<true>(ref); }
+void Battle::ResetCard(Ref ref) { ResetCardOf<true>(ref); }
 
 template <bool kMayTell>
-void LeanBattle::ResetCardOf(Ref ref) {
+void Battle::ResetCardOf(Ref ref) {
     RestoreCard<kMayTell>(ref);
     CardState& card = m_cards[ref];
     card.effects.clear();
@@ -638,7 +638,7 @@ void LeanBattle::ResetCardOf(Ref ref) {
 }
 
 template <bool kMayTell>
-void LeanBattle::RestoreCard(Ref ref) {
+void Battle::RestoreCard(Ref ref) {
     CardState& card = m_cards[ref];
     // Full health, as a heal of the whole maximum: a card's health is never below 0 (every
     // change clamps it), so the heal leaves the maximum when that is not below 0 and changes
@@ -658,7 +658,7 @@ void LeanBattle::RestoreCard(Ref ref) {
 // once a turn the running cooldowns. The cooldowns count down in the same pass over the field
 // as the sickness (nothing between reads them; the draw's card is in the hand). Without a sink
 // hearing card changes the countdown and the draw have none of its tests.
-void LeanBattle::StepPlayerDraw() {
+void Battle::StepPlayerDraw() {
     if (m_cardSink)
         TurnStartOf<true>();
     else
@@ -666,7 +666,7 @@ void LeanBattle::StepPlayerDraw() {
 }
 
 template <bool kMayTell>
-void LeanBattle::TurnStartOf() {
+void Battle::TurnStartOf() {
     if (m_round == kMaxRounds) {
         SetPhase(CombatPhase::NoContest);
         return;
@@ -712,7 +712,7 @@ static_assert(std::is_standard_layout_v<CardState> && std::tuple_size_v<decltype
 static_assert(std::tuple_size_v<decltype(CardLevel::slots)> + 1 == std::tuple_size_v<decltype(SideState::handBySkills)>,
               "the hand's tally has a place for every skill count a card level has (none to all its slots)");
 
-Ref LeanBattle::ChooseCard(int sideIndex) {
+Ref Battle::ChooseCard(int sideIndex) {
     const RefList& hand = m_sides[static_cast<std::size_t>(sideIndex)].hand;
     if (hand.empty()) return kNoRef;
     const int at = ChosenPlace(sideIndex);
@@ -721,7 +721,7 @@ Ref LeanBattle::ChooseCard(int sideIndex) {
 }
 
 // The hand place of the side's AI's card (the hand has cards).
-inline int LeanBattle::ChosenPlace(int sideIndex) {
+inline int Battle::ChosenPlace(int sideIndex) {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const RefList& hand = side.hand;
     const auto randomIndex = [this](int count) { return count <= 1 ? 0 : Range(0, count); };
@@ -767,7 +767,7 @@ inline int LeanBattle::ChosenPlace(int sideIndex) {
     return place();
 }
 
-void LeanBattle::StepWaitingForCard() {
+void Battle::StepWaitingForCard() {
     SideState& side = m_sides[static_cast<std::size_t>(Current())];
     if (side.hand.empty()) {
         SetPhase(CombatPhase::BeforeCombat);
@@ -779,7 +779,7 @@ void LeanBattle::StepWaitingForCard() {
     PlayCardAt(Current(), at, side.hand[at]);
 }
 
-bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
+bool Battle::PlayCard(int sideIndex, Ref ref) {
     if (sideIndex != Current() || m_phase != CombatPhase::WaitingForCard) return false;
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     // Mostly the card the AI has just chosen: looked for first where the choice found it.
@@ -790,7 +790,7 @@ bool LeanBattle::PlayCard(int sideIndex, Ref ref) {
     return true;
 }
 
-inline void LeanBattle::PlayCardAt(int sideIndex, int inHand, Ref ref) {
+inline void Battle::PlayCardAt(int sideIndex, int inHand, Ref ref) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     CardState& card = m_cards[ref];
     // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
@@ -827,7 +827,7 @@ inline void LeanBattle::PlayCardAt(int sideIndex, int inHand, Ref ref) {
 
 // --- running a phase ----------------------------------------------------------------------
 
-void LeanBattle::FinishPhaseStream() {
+void Battle::FinishPhaseStream() {
     const CombatPhase running = m_phase;
     if (running == CombatPhase::Combat) {
         SetPhase(CombatPhase::AfterCombat);
@@ -865,12 +865,12 @@ void LeanBattle::FinishPhaseStream() {
     SetPhase(CombatPhase::Combat);
 }
 
-void LeanBattle::FinishWith(CombatPhase outcome) {
+void Battle::FinishWith(CombatPhase outcome) {
     SetPhase(outcome);
     if (m_sink) m_sink->OnFinished(*this);
 }
 
-void LeanBattle::RemoveDeadCards(int sideIndex) {
+void Battle::RemoveDeadCards(int sideIndex) {
     const RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
     const int count = field.count;
     int i = 0;
@@ -883,7 +883,7 @@ void LeanBattle::RemoveDeadCards(int sideIndex) {
 }
 
 template <bool kMayTell>
-void LeanBattle::TakeDeadCards(int sideIndex, int first) {
+void Battle::TakeDeadCards(int sideIndex, int first) {
     RefList& field = m_sides[static_cast<std::size_t>(sideIndex)].field;
     const int count = field.count;
     int i = first;
@@ -904,7 +904,7 @@ void LeanBattle::TakeDeadCards(int sideIndex, int first) {
     field.count = kept;
 }
 
-void LeanBattle::StepRoundCleanup() {
+void Battle::StepRoundCleanup() {
     // The side whose turn just ended was walked at its end: looked at again only when it had a dead card.
     const int clean = m_cleanSide;
     m_cleanSide = -1;

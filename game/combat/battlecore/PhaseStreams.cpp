@@ -1,4 +1,4 @@
-// The lean battle's phase streams, in the order CombatInstance walks them: the BeforeCombat
+// The battle core's phase streams, in the order CombatInstance walks them: the BeforeCombat
 // phase's team-skill stream then each field card's casts; the Combat phase's lanes, each a
 // card's casts then its attacks; the paragon's team skills and their casts. A stream is a
 // cursor: each step fills the battle's event record and returns, and the record is run
@@ -6,20 +6,20 @@
 
 #include <bit>
 
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 #include "core/math/IRandomizer.h"
 
 namespace Zeph::BattleCore {
 
 // --- running one event ---------------------------------------------------------------------
 
-void LeanBattle::CountEvent() {
+void Battle::CountEvent() {
     ++m_eventsRun;
     if (m_event.kind == EventKind::Attack) ++m_attacksRun;
     TellEvent();
 }
 
-void LeanBattle::RunEvent() {
+void Battle::RunEvent() {
     ++m_eventsRun;
     if (m_event.kind == EventKind::Attack) ++m_attacksRun;
     TellEvent();
@@ -28,7 +28,7 @@ void LeanBattle::RunEvent() {
     while (m_followUpNext < m_followUpCount) PerformFollowUp();
 }
 
-void LeanBattle::ValidateEvent() {
+void Battle::ValidateEvent() {
     EventRecord& e = m_event;
     switch (e.action) {
         case Action::Attack: {
@@ -50,7 +50,7 @@ void LeanBattle::ValidateEvent() {
     }
 }
 
-void LeanBattle::PerformEvent() {
+void Battle::PerformEvent() {
     m_followUpCount = m_followUpNext = 0;
     switch (m_event.action) {
         case Action::Attack: PerformAttack(); return;
@@ -62,7 +62,7 @@ void LeanBattle::PerformEvent() {
     }
 }
 
-void LeanBattle::PerformParagonAttack() {
+void Battle::PerformParagonAttack() {
     EventRecord& e = m_event;
     m_directCard = e.lane;
     if (!m_sides[static_cast<std::size_t>(Opposing())].paragon.present) return;
@@ -74,8 +74,8 @@ void LeanBattle::PerformParagonAttack() {
 // An attack the walk has just made, run where it is made. What its validation checks holds by
 // construction: an Attack is made only with its attacker and defender alive on the fields and
 // nothing runs between (the sink only hears it), so only a paragon attack's attacker is looked at.
-template <LeanBattle::Walk kWalk>
-void LeanBattle::RunMadeAttack() {
+template <Battle::Walk kWalk>
+void Battle::RunMadeAttack() {
     ++m_eventsRun;
     ++m_attacksRun;
     TellEvent();
@@ -93,8 +93,8 @@ void LeanBattle::RunMadeAttack() {
 // A team-skill stream's event the walk has just made, run where it is made: an announcement
 // does nothing when run, a team skill's cast is a skill event. Its caster is the paragon, not a
 // card on a field, so its validation keeps every target: none is made.
-template <LeanBattle::Walk kWalk>
-void LeanBattle::RunMadeTeamEvent() {
+template <Battle::Walk kWalk>
+void Battle::RunMadeTeamEvent() {
     ++m_eventsRun;
     TellEvent();
     m_followUpCount = m_followUpNext = 0;
@@ -106,8 +106,8 @@ void LeanBattle::RunMadeTeamEvent() {
 // where it is made: no attack, so no follow-ups. Its caster and targets are cards on the fields
 // (no card leaves a field while a phase runs), so its validation asks only their health, and
 // only for a skill whose dead targets are chosen again (the card level's slot keeps it).
-template <LeanBattle::Walk kWalk>
-void LeanBattle::RunMadeCast(const SlotSkill& skill) {
+template <Battle::Walk kWalk>
+void Battle::RunMadeCast(const SlotSkill& skill) {
     ++m_eventsRun;
     TellEvent();
     m_followUpCount = m_followUpNext = 0;
@@ -122,7 +122,7 @@ void LeanBattle::RunMadeCast(const SlotSkill& skill) {
 
 // A self buff's event: the attack modifier on the card the event names, the cast arriving on
 // its caster (out of the event's switch: the arrival is a long inline routine).
-void LeanBattle::PerformSelfBuff() {
+void Battle::PerformSelfBuff() {
     const EventRecord& e = m_event;
     if (e.targetCount == 0 || !OnField(e.targets[0])) return;
     const Ref card = e.targets[0];
@@ -131,7 +131,7 @@ void LeanBattle::PerformSelfBuff() {
     if (self < kMaxCards) AddSkillsCastedOnMe(self, e.cast);
 }
 
-bool LeanBattle::PerformFollowUp() {
+bool Battle::PerformFollowUp() {
     if (m_followUpNext >= m_followUpCount) return false;
     const FollowUp& f = m_followUps[static_cast<std::size_t>(m_followUpNext++)];
     if (f.kind == FollowUp::Kind::Counterattack) {
@@ -147,7 +147,7 @@ bool LeanBattle::PerformFollowUp() {
 
 // --- the phase streams ----------------------------------------------------------------------
 
-void LeanBattle::BeginPhaseStream() {
+void Battle::BeginPhaseStream() {
     PhaseCursor& c = m_cursor;
     // The fields each stage reads before writing, stepping (the team cursor's skills and index
     // are set before they are read).
@@ -160,7 +160,7 @@ void LeanBattle::BeginPhaseStream() {
     StartPhaseStream();
 }
 
-void LeanBattle::StartPhaseStream() {
+void Battle::StartPhaseStream() {
     PhaseCursor& c = m_cursor;
     const int sideIndex = Current();
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
@@ -192,8 +192,8 @@ void LeanBattle::StartPhaseStream() {
 // event ready (to go on with when the walk is entered again) or the end of the card's slots.
 // Running through, each event is run where it is made and the cast goes on as a re-entry would
 // take it (the same steps in the same order); the walk then answers false at the end.
-template <LeanBattle::Walk kWalk>
-bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
+template <Battle::Walk kWalk>
+bool Battle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
     PhaseCursor& c = m_cursor;
     const CardLevel& def = *m_cards[card].def;
     int slot = 0;
@@ -284,10 +284,10 @@ bool LeanBattle::NextSlotEvent(Ref card, unsigned casting, bool resume) {
 
 // BeforeCombat: the team-skill stream, then each field card's casts in lane order.
 // Combat: lane by lane, the card's casts then its attacks.
-bool LeanBattle::NextPhaseEvent() { return WalkPhase<Walk::Step>(); }
+bool Battle::NextPhaseEvent() { return WalkPhase<Walk::Step>(); }
 
 // Every event of the phase, each run where the walk makes it, then the phase's end.
-void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
+void Battle::RunPhaseStream(IEventRunListener* listener) {
     if (!listener && m_phase == CombatPhase::Combat && !m_tables.combatCasts &&
         (m_heardEvents & (IBattleSink::EventBit(Action::Attack) | IBattleSink::EventBit(Action::ParagonAttack))) == 0) {
         // The combat phase with no card of the battle casting in it, nobody told of its attacks
@@ -335,8 +335,8 @@ void LeanBattle::RunPhaseStream(IEventRunListener* listener) {
     FinishPhaseStream();
 }
 
-template <LeanBattle::Walk kWalk>
-bool LeanBattle::WalkPhase() {
+template <Battle::Walk kWalk>
+bool Battle::WalkPhase() {
     PhaseCursor& c = m_cursor;
     // The walk keeps its place in locals and writes the cursor back only where it stops with an
     // event ready (stepping) or at the phase's end; running through, it stops only at the end.
@@ -459,7 +459,7 @@ bool LeanBattle::WalkPhase() {
 
 // --- the paragon's team skills ------------------------------------------------------------
 
-CardTeam LeanBattle::LastTeamAttackTeam(int sideIndex, CardTeam team) const {
+CardTeam Battle::LastTeamAttackTeam(int sideIndex, CardTeam team) const {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     for (auto it = side.lastTeamAttackUsed.rbegin(); it != side.lastTeamAttackUsed.rend(); ++it)
         if (*it != team && *it != CardTeam::None) return *it;
@@ -476,7 +476,7 @@ CardTeam LeanBattle::LastTeamAttackTeam(int sideIndex, CardTeam team) const {
     return best;
 }
 
-int LeanBattle::TotalUniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
+int Battle::TotalUniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const CardLevel& card = *m_cards[ref].def;
     for (int lane = 0; lane + 1 < side.field.count; ++lane)
@@ -484,7 +484,7 @@ int LeanBattle::TotalUniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) cons
     return UniqueIfPlayed(sideIndex, ref, adaptValue);
 }
 
-int LeanBattle::UniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
+int Battle::UniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     const CardLevel& card = *m_cards[ref].def;
     const CardTeam T = card.team;
@@ -513,8 +513,8 @@ int LeanBattle::UniqueIfPlayed(int sideIndex, Ref ref, int adaptValue) const {
 // skill set (its announcement, then each skill's cast), then the set of the team the card
 // adapts to. Running through, each event is run where it is made and the stream goes on as a
 // re-entry would take it.
-template <LeanBattle::Walk kWalk>
-bool LeanBattle::NextTeamEvent() {
+template <Battle::Walk kWalk>
+bool Battle::NextTeamEvent() {
     TeamCursor& t = m_cursor.team;
     const int sideIndex = Current();
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
@@ -633,7 +633,7 @@ bool LeanBattle::NextTeamEvent() {
     return false;
 }
 
-LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref ref) const {
+Battle::TeamSkillPreview Battle::TeamSkillsIfPlayed(int sideIndex, Ref ref) const {
     TeamSkillPreview preview;
     const SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     if (!side.paragon.present) return preview;
@@ -671,7 +671,7 @@ LeanBattle::TeamSkillPreview LeanBattle::TeamSkillsIfPlayed(int sideIndex, Ref r
 // definition's targets, with room for its cast, makes no call but the targets' walk (its last
 // step), so it takes no frame, and a skill the branch casts nothing of answers at once; any
 // other skill takes the routine with the branch's frame.
-bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
+bool Battle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int slot) {
     const auto id = static_cast<unsigned>(skill.id);
     const std::uint64_t bit = id < 64 ? 1ull << id : 0;
     if (!(bit & (kParagonPlainSkills | kParagonOtherSkills))) return false;
@@ -688,7 +688,7 @@ bool LeanBattle::ParagonSkillBranch(const SlotSkill& skill, int sideIndex, int s
     return TargetsOf(cast, true, m_event);
 }
 
-bool LeanBattle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot) {
+bool Battle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot) {
     const Ref caster = static_cast<Ref>(kParagonRef + sideIndex);
     // Inline at every use: a copy kept out of line gives the captured operands places on the
     // stack, filled at every call whichever skill it casts.

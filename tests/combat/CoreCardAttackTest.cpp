@@ -1,10 +1,10 @@
-// Lane attacks in the lean battle core: forcefield, bulletproof and pierce arithmetic,
+// Lane attacks in the battle core: forcefield, bulletproof and pierce arithmetic,
 // counter-attack, leech, slime, poison, rage, inspire, double attack, silence, a paragon's
 // leadership and an empty lane, on hand-made cards placed straight on the fields.
 
 #include <gtest/gtest.h>
 
-#include "tests/combat/LeanCoreFixture.h"
+#include "tests/combat/BattleCoreFixture.h"
 
 namespace CombatTest {
 namespace {
@@ -12,23 +12,23 @@ namespace {
 using Zeph::BattleCore::Kind;
 using Zeph::BattleCore::Ref;
 
-class LeanCardAttackTest : public LeanCoreFixture<> {
+class CoreCardAttackTest : public BattleCoreFixture<> {
 protected:
     // Home attacker in lane 0 against an away defender in lane 0; the home side moves.
     void Duel(std::shared_ptr<CardData> attacker, std::shared_ptr<CardData> defender) {
         std::vector<std::shared_ptr<CardData>> home{std::move(attacker)}, away;
         if (defender) away.push_back(std::move(defender));
-        StartLean(home, away, {.sink = SinkAtStart::NotTold});
+        StartCore(home, away, {.sink = SinkAtStart::NotTold});
         a = access->Place(0);
         d = away.empty() ? Zeph::BattleCore::kNoRef : access->Place(1);
     }
-    const Zeph::BattleCore::CardState& A() const { return lean->card(a); }
-    const Zeph::BattleCore::CardState& D() const { return lean->card(d); }
+    const Zeph::BattleCore::CardState& A() const { return core->card(a); }
+    const Zeph::BattleCore::CardState& D() const { return core->card(d); }
 
     Ref a = Zeph::BattleCore::kNoRef, d = Zeph::BattleCore::kNoRef;
 };
 
-TEST_F(LeanCardAttackTest, ShieldsAndPierce) {
+TEST_F(CoreCardAttackTest, ShieldsAndPierce) {
     struct Case {
         const char* name;
         int attack, pierce, shield, bulletproof, expectedHealth;
@@ -50,12 +50,12 @@ TEST_F(LeanCardAttackTest, ShieldsAndPierce) {
         if (c.bulletproof) access->AddStrength(Kind::bulletProof, d, c.bulletproof);
         EXPECT_EQ(access->FollowUpsOfAttack(a, d), 0);
         EXPECT_EQ(D().health, c.expectedHealth);
-        EXPECT_DOUBLE_EQ(lean->Strength(Kind::forceField, d), c.expectedShield);
+        EXPECT_DOUBLE_EQ(core->Strength(Kind::forceField, d), c.expectedShield);
         EXPECT_EQ(A().dealtDamageThisRound, c.dealt);
     }
 }
 
-TEST_F(LeanCardAttackTest, WeakHitBlockedByBulletproofTriggersNothing) {
+TEST_F(CoreCardAttackTest, WeakHitBlockedByBulletproofTriggersNothing) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Rage, 2), Skill(Skills::Poison, 2), Skill(Skills::Leech, 2)}),
          MakeCard("def-1", CardTeam::Strays, 10, 1));
     access->AddStrength(Kind::bulletProof, d, 3);
@@ -64,7 +64,7 @@ TEST_F(LeanCardAttackTest, WeakHitBlockedByBulletproofTriggersNothing) {
     EXPECT_FALSE(access->HasEffect(d, Skills::Poison));
 }
 
-TEST_F(LeanCardAttackTest, CounterAttackIgnoresShieldsAndNeedsALiveUnfrozenDefender) {
+TEST_F(CoreCardAttackTest, CounterAttackIgnoresShieldsAndNeedsALiveUnfrozenDefender) {
     struct Case {
         const char* name;
         int defenderHealth;
@@ -82,23 +82,23 @@ TEST_F(LeanCardAttackTest, CounterAttackIgnoresShieldsAndNeedsALiveUnfrozenDefen
     }
 }
 
-TEST_F(LeanCardAttackTest, CounterAttackComesBeforeLeechInOneChain) {
+TEST_F(CoreCardAttackTest, CounterAttackComesBeforeLeechInOneChain) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Leech, 3)}),
          MakeCard("def-1", CardTeam::Strays, 10, 1, 0, {Skill(Skills::Counterattack, 2)}));
     access->Damage(a, 4);  // 6 of 10
     ASSERT_EQ(access->FollowUpsOfAttack(a, d), 2);
-    ASSERT_TRUE(lean->NextFollowUp());
-    EXPECT_EQ(lean->NextFollowUp()->kind, Zeph::BattleCore::FollowUp::Kind::Counterattack);
+    ASSERT_TRUE(core->NextFollowUp());
+    EXPECT_EQ(core->NextFollowUp()->kind, Zeph::BattleCore::FollowUp::Kind::Counterattack);
     EXPECT_TRUE(access->PerformFollowUp());
     EXPECT_EQ(A().health, 4);
-    ASSERT_TRUE(lean->NextFollowUp());
-    EXPECT_EQ(lean->NextFollowUp()->kind, Zeph::BattleCore::FollowUp::Kind::Leech);
+    ASSERT_TRUE(core->NextFollowUp());
+    EXPECT_EQ(core->NextFollowUp()->kind, Zeph::BattleCore::FollowUp::Kind::Leech);
     EXPECT_TRUE(access->PerformFollowUp());
     EXPECT_EQ(A().health, 7);
     EXPECT_FALSE(access->PerformFollowUp());
 }
 
-TEST_F(LeanCardAttackTest, LeechHealsAfterTheHit) {
+TEST_F(CoreCardAttackTest, LeechHealsAfterTheHit) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 3, 0, {Skill(Skills::Leech, 3)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
     access->Damage(a, 5);
     access->RunCombat();
@@ -106,14 +106,14 @@ TEST_F(LeanCardAttackTest, LeechHealsAfterTheHit) {
     EXPECT_EQ(A().health, 8);
 }
 
-TEST_F(LeanCardAttackTest, DefendersSlimeLowersTheAttackersAttack) {
+TEST_F(CoreCardAttackTest, DefendersSlimeLowersTheAttackersAttack) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 5), MakeCard("def-1", CardTeam::Strays, 10, 1, 0, {Skill(Skills::Slime, 2)}));
     access->Attack(a, d);
     EXPECT_EQ(A().attack, 3);
     EXPECT_TRUE(access->HasEffect(a, Skills::Slime));
 }
 
-TEST_F(LeanCardAttackTest, PoisonLandsOnTheDefenderAndHurtsAtItsTurnsEnd) {
+TEST_F(CoreCardAttackTest, PoisonLandsOnTheDefenderAndHurtsAtItsTurnsEnd) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 1, 0, {Skill(Skills::Poison, 2)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
     access->Attack(a, d);
     EXPECT_EQ(D().health, 9);
@@ -122,7 +122,7 @@ TEST_F(LeanCardAttackTest, PoisonLandsOnTheDefenderAndHurtsAtItsTurnsEnd) {
     EXPECT_EQ(D().health, 7);
 }
 
-TEST_F(LeanCardAttackTest, StrongerPoisonReplacesWeakerOneNeverAddsUp) {
+TEST_F(CoreCardAttackTest, StrongerPoisonReplacesWeakerOneNeverAddsUp) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 1), MakeCard("def-1", CardTeam::Strays, 20, 1));
     access->Effect(d, Skills::Poison, 2, a);
     access->Effect(d, Skills::Poison, 3, a);
@@ -133,7 +133,7 @@ TEST_F(LeanCardAttackTest, StrongerPoisonReplacesWeakerOneNeverAddsUp) {
     EXPECT_EQ(D().health, 14);
 }
 
-TEST_F(LeanCardAttackTest, RageGrowsOnEveryDamagingHit) {
+TEST_F(CoreCardAttackTest, RageGrowsOnEveryDamagingHit) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 2, 0, {Skill(Skills::Rage, 2)}), MakeCard("def-1", CardTeam::Strays, 20, 1));
     access->Attack(a, d);
     EXPECT_EQ(A().attack, 4);
@@ -142,7 +142,7 @@ TEST_F(LeanCardAttackTest, RageGrowsOnEveryDamagingHit) {
     EXPECT_EQ(D().health, 20 - 2 - 4);
 }
 
-TEST_F(LeanCardAttackTest, InspireGrowsTheAttackOnDamage) {
+TEST_F(CoreCardAttackTest, InspireGrowsTheAttackOnDamage) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 2), MakeCard("def-1", CardTeam::Strays, 20, 1));
     access->Effect(a, Skills::Inspire, 1, d);  // any other card as the caster
     EXPECT_EQ(A().attack, 2);
@@ -150,7 +150,7 @@ TEST_F(LeanCardAttackTest, InspireGrowsTheAttackOnDamage) {
     EXPECT_EQ(A().attack, 3);
 }
 
-TEST_F(LeanCardAttackTest, DoubleAttackRecursEveryCooldownTurns) {
+TEST_F(CoreCardAttackTest, DoubleAttackRecursEveryCooldownTurns) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 1, 0, {Skill(Skills::DoubleAttack, 1, 2)}), MakeCard("def-1", CardTeam::Strays, 20, 1));
     EXPECT_EQ(access->CanCardAttack(a), 2);
     EXPECT_EQ(A().doubleAttackCooldown, 2);
@@ -161,15 +161,15 @@ TEST_F(LeanCardAttackTest, DoubleAttackRecursEveryCooldownTurns) {
     EXPECT_EQ(access->CanCardAttack(a), 0);
 }
 
-TEST_F(LeanCardAttackTest, DoubleAttackWhoseFirstHitKillsTurnsOnTheParagon) {
+TEST_F(CoreCardAttackTest, DoubleAttackWhoseFirstHitKillsTurnsOnTheParagon) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 5, 0, {Skill(Skills::DoubleAttack, 1, 2)}), MakeCard("def-1", CardTeam::Strays, 4, 1));
-    const int before = lean->paragonHealth(PlayerTeam::AwayTeam);
+    const int before = core->paragonHealth(PlayerTeam::AwayTeam);
     access->RunCombat();
     EXPECT_EQ(D().health, 0);
-    EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 5);
+    EXPECT_EQ(core->paragonHealth(PlayerTeam::AwayTeam), before - 5);
 }
 
-TEST_F(LeanCardAttackTest, SilencedAttackerIgnoresItsPierce) {
+TEST_F(CoreCardAttackTest, SilencedAttackerIgnoresItsPierce) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 5, 0, {Skill(Skills::Pierce, 4)}), MakeCard("def-1", CardTeam::Strays, 10, 1));
     access->Effect(d, Skills::Forcefield, 3);
     access->AddStrength(Kind::silence, a, 1);
@@ -177,7 +177,7 @@ TEST_F(LeanCardAttackTest, SilencedAttackerIgnoresItsPierce) {
     EXPECT_EQ(D().health, 8);
 }
 
-TEST_F(LeanCardAttackTest, ParagonLeadershipIsUsedUpByTheAttack) {
+TEST_F(CoreCardAttackTest, ParagonLeadershipIsUsedUpByTheAttack) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 2), MakeCard("def-1", CardTeam::Strays, 20, 1));
     access->Effect(a, Skills::Leadership, 2, Zeph::BattleCore::kParagonRef, Zeph::BattleCore::CastClass::Attack);
     ASSERT_TRUE(access->HasEffect(a, Skills::Leadership));
@@ -185,7 +185,7 @@ TEST_F(LeanCardAttackTest, ParagonLeadershipIsUsedUpByTheAttack) {
     EXPECT_FALSE(access->HasEffect(a, Skills::Leadership));
 }
 
-TEST_F(LeanCardAttackTest, LeadershipOfACardStaysThroughItsAttacks) {
+TEST_F(CoreCardAttackTest, LeadershipOfACardStaysThroughItsAttacks) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 2), MakeCard("def-1", CardTeam::Strays, 20, 1));
     access->Effect(a, Skills::Leadership, 2, d, Zeph::BattleCore::CastClass::Attack);
     access->Attack(a, d);
@@ -194,39 +194,39 @@ TEST_F(LeanCardAttackTest, LeadershipOfACardStaysThroughItsAttacks) {
     EXPECT_EQ(access->Card(a).effects.size(), 1u);
 }
 
-TEST_F(LeanCardAttackTest, EmptyLaneAttacksTheParagon) {
+TEST_F(CoreCardAttackTest, EmptyLaneAttacksTheParagon) {
     Duel(MakeCard("att-1", CardTeam::KIT, 10, 4), nullptr);
-    const int before = lean->paragonHealth(PlayerTeam::AwayTeam);
+    const int before = core->paragonHealth(PlayerTeam::AwayTeam);
     access->RunCombat();
-    EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 4);
+    EXPECT_EQ(core->paragonHealth(PlayerTeam::AwayTeam), before - 4);
 }
 
-TEST_F(LeanCardAttackTest, DeadAttackerIsCancelledAndDeadDefenderTurnsIntoAParagonAttack) {
+TEST_F(CoreCardAttackTest, DeadAttackerIsCancelledAndDeadDefenderTurnsIntoAParagonAttack) {
     // The attack is made, then a card dies before it is validated (as when a watched event
     // waits for its animations): a dead attacker does nothing, a dead defender's place is
     // taken by its paragon.
     for (const bool attackerDies : {true, false}) {
         Duel(MakeCard("att-1", CardTeam::KIT, 10, 3), MakeCard("def-1", CardTeam::Strays, 10, 1));
-        const int before = lean->paragonHealth(PlayerTeam::AwayTeam);
+        const int before = core->paragonHealth(PlayerTeam::AwayTeam);
         access->SetPhase(CombatPhase::Combat);
-        lean->BeginPhaseStream();
-        ASSERT_TRUE(lean->NextPhaseEvent());
-        ASSERT_EQ(lean->event().action, Zeph::BattleCore::Action::Attack);
+        core->BeginPhaseStream();
+        ASSERT_TRUE(core->NextPhaseEvent());
+        ASSERT_EQ(core->event().action, Zeph::BattleCore::Action::Attack);
         access->Damage(attackerDies ? a : d, 10);
-        lean->ValidateEvent();
-        lean->PerformEvent();
+        core->ValidateEvent();
+        core->PerformEvent();
         if (attackerDies) {
-            EXPECT_EQ(lean->event().action, Zeph::BattleCore::Action::None);
+            EXPECT_EQ(core->event().action, Zeph::BattleCore::Action::None);
             EXPECT_EQ(D().health, 10);
-            EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before);
+            EXPECT_EQ(core->paragonHealth(PlayerTeam::AwayTeam), before);
         } else {
-            EXPECT_EQ(lean->event().action, Zeph::BattleCore::Action::ParagonAttack);
-            EXPECT_EQ(lean->paragonHealth(PlayerTeam::AwayTeam), before - 3);
+            EXPECT_EQ(core->event().action, Zeph::BattleCore::Action::ParagonAttack);
+            EXPECT_EQ(core->paragonHealth(PlayerTeam::AwayTeam), before - 3);
         }
     }
 }
 
-TEST_F(LeanCardAttackTest, APhaseRunThroughResolvesItsAttacksAsOneSteppedEventAtATime) {
+TEST_F(CoreCardAttackTest, APhaseRunThroughResolvesItsAttacksAsOneSteppedEventAtATime) {
     // A phase running through runs each attack where the walk makes it; stepped, each attack is
     // validated and performed after it is made. Both must leave the same battle, whichever card
     // has fallen before its lane's turn.
@@ -254,20 +254,20 @@ TEST_F(LeanCardAttackTest, APhaseRunThroughResolvesItsAttacksAsOneSteppedEventAt
                  c.noDefender ? nullptr : MakeCard("def-1", CardTeam::Strays, 10, 2, 0, {Skill(Skills::Counterattack, 1)}));
             if (c.attackerDead) access->Damage(a, 10);
             if (c.defenderDead && !c.noDefender) access->Damage(d, 10);
-            const std::uint64_t events = lean->eventsRun(), attacks = lean->attacksRun();
-            const int paragonBefore = lean->paragonHealth(PlayerTeam::AwayTeam);
+            const std::uint64_t events = core->eventsRun(), attacks = core->attacksRun();
+            const int paragonBefore = core->paragonHealth(PlayerTeam::AwayTeam);
             if (stepped) {
                 access->SetPhase(CombatPhase::Combat);
-                lean->BeginPhaseStream();
-                while (lean->NextPhaseEvent()) lean->RunEvent();
-                lean->FinishPhaseStream();
+                core->BeginPhaseStream();
+                while (core->NextPhaseEvent()) core->RunEvent();
+                core->FinishPhaseStream();
             } else {
                 access->RunCombat();
             }
-            EXPECT_EQ(lean->phase(), CombatPhase::AfterCombat);
-            EXPECT_EQ(paragonBefore - lean->paragonHealth(PlayerTeam::AwayTeam), c.paragonLoss);
-            results[stepped ? 1 : 0] = {A().health, c.noDefender ? 0 : D().health, lean->paragonHealth(PlayerTeam::AwayTeam),
-                                        lean->eventsRun() - events, lean->attacksRun() - attacks};
+            EXPECT_EQ(core->phase(), CombatPhase::AfterCombat);
+            EXPECT_EQ(paragonBefore - core->paragonHealth(PlayerTeam::AwayTeam), c.paragonLoss);
+            results[stepped ? 1 : 0] = {A().health, c.noDefender ? 0 : D().health, core->paragonHealth(PlayerTeam::AwayTeam),
+                                        core->eventsRun() - events, core->attacksRun() - attacks};
         }
         EXPECT_EQ(results[0].attackerHealth, results[1].attackerHealth);
         EXPECT_EQ(results[0].defenderHealth, results[1].defenderHealth);

@@ -12,7 +12,7 @@
 #include "combat/CombatClock.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "combat/ParagonTeamSkills.h"
 #include "combat/battlecore/BattleTexts.h"
 #include "core/base/VuLogger.h"
@@ -33,7 +33,7 @@ std::vector<CardSkill> CardSkillsOf(const TeamSkillSet& skills) {
 
 }  // namespace
 
-void LeanShell::DressShownEvent(CombatEvent& event, const BattleCore::EventRecord& record) {
+void BattleShell::DressShownEvent(CombatEvent& event, const BattleCore::EventRecord& record) {
     switch (record.action) {
         case Action::Attack:
         case Action::ParagonAttack: {
@@ -85,7 +85,7 @@ void LeanShell::DressShownEvent(CombatEvent& event, const BattleCore::EventRecor
 // Validation happens when the event starts, on the core; the shown event follows it: a
 // cancelled attack loses its action, an attack whose defender fell turns on the paragon (with
 // the paragon attack's animation), and a skill's fallen targets are replaced or dropped.
-void LeanShell::ValidateShownEvent(CombatEvent& event) {
+void BattleShell::ValidateShownEvent(CombatEvent& event) {
     const Action before = m_core.event().action;
     m_core.ValidateEvent();
     const BattleCore::EventRecord& record = m_core.event();
@@ -106,7 +106,7 @@ void LeanShell::ValidateShownEvent(CombatEvent& event) {
     }
 }
 
-ActionInfoPtr LeanShell::PerformShownEvent() {
+ActionInfoPtr BattleShell::PerformShownEvent() {
     m_core.PerformEvent();
     const BattleCore::EventRecord& record = m_core.event();
     if (m_shown && record.action == Action::ParagonAttack) {
@@ -121,7 +121,7 @@ ActionInfoPtr LeanShell::PerformShownEvent() {
 
 // The attack's next follow-up as an action timed by its own animation: the counter-attack by
 // the defender's strike, the leech by its action animation.
-ActionInfoPtr LeanShell::NextFollowUpAction() {
+ActionInfoPtr BattleShell::NextFollowUpAction() {
     const BattleCore::FollowUp* followUp = m_core.NextFollowUp();
     if (!followUp) return nullptr;
     const bool counter = followUp->kind == BattleCore::FollowUp::Kind::Counterattack;
@@ -143,7 +143,7 @@ ActionInfoPtr LeanShell::NextFollowUpAction() {
                                   nullptr, counter ? "CounterAttackDamage" : "SkillLeech");
 }
 
-void LeanShell::AnnouncePerformed(const BattleCore::EventRecord& record) {
+void BattleShell::AnnouncePerformed(const BattleCore::EventRecord& record) {
     if (record.action == Action::SelfBuff) {
         static const CombatServices::EventName playOneShot("eventPlayOneShot");
         CombatServices::Dispatch(playOneShot, record.skill == Skills::Challenge ? "Challenge" : "Teamwork");
@@ -151,12 +151,12 @@ void LeanShell::AnnouncePerformed(const BattleCore::EventRecord& record) {
     if (record.action == Action::TeamSkill) AnnounceTeamSkill(record);
 }
 
-bool LeanShell::NoteTeamSkillUsed(const BattleCore::EventRecord& record) {
+bool BattleShell::NoteTeamSkillUsed(const BattleCore::EventRecord& record) {
     ParagonInstance* paragon = Paragon(TeamOf(record.caster));
     return !paragon || paragon->teamSkillTeamsUsed.insert(record.team).second;
 }
 
-void LeanShell::AnnounceTeamSkill(const BattleCore::EventRecord& record) {
+void BattleShell::AnnounceTeamSkill(const BattleCore::EventRecord& record) {
     const PlayerTeam side = TeamOf(record.caster);
     const bool isNewTeam = NoteTeamSkillUsed(record);
     using NV = CombatServices::NamedValue;
@@ -176,7 +176,7 @@ void LeanShell::AnnounceTeamSkill(const BattleCore::EventRecord& record) {
 // shown to the observers, validated and its animations started; the action waits for its
 // moment, the next event for the animations to end; once they have ended with the action run,
 // a fallen paragon ends the phase.
-void LeanShell::UpdateShownStream(float deltaTime) {
+void BattleShell::UpdateShownStream(float deltaTime) {
     float& secondsUntilAction = m_battle.mSecondsUntilAction;
     if (m_shownStep == ShownStep::PhaseDone && secondsUntilAction < 0) {
         m_shownStep = ShownStep::Next;
@@ -253,7 +253,7 @@ void LeanShell::UpdateShownStream(float deltaTime) {
     }
 }
 
-void LeanShell::RunShownAction() {
+void BattleShell::RunShownAction() {
     const CombatEventPtr running = m_shown;  // the event outlives its own action
     CombatEvent* event = running.get();
     if (!event && m_shownStep != ShownStep::PhaseDone) {
@@ -303,7 +303,7 @@ void LeanShell::RunShownAction() {
     if (m_shownStep == ShownStep::WaitForAction) m_shownStep = ShownStep::EventDone;
 }
 
-int LeanShell::subState() const {
+int BattleShell::subState() const {
     using Sub = CombatInstance::SubState;
     Sub sub = Sub::Invalid;
     if (m_core.phase() == CombatPhase::AfterCombat) {
@@ -322,7 +322,7 @@ int LeanShell::subState() const {
     return static_cast<int>(sub);
 }
 
-void LeanShell::PushTeamSkillPreviews(bool isPlayersTurn) {
+void BattleShell::PushTeamSkillPreviews(bool isPlayersTurn) {
     const int sideIndex = m_core.turn() == PlayerTeam::AwayTeam ? 1 : 0;
     const BattleCore::RefList& hand = m_core.side(sideIndex).hand;
     for (int i = 0; i < hand.count; ++i) {
@@ -338,7 +338,7 @@ void LeanShell::PushTeamSkillPreviews(bool isPlayersTurn) {
 }
 
 // The burning sound plays while a card on either field burns.
-void LeanShell::CheckForBurnLoop() {
+void BattleShell::CheckForBurnLoop() {
     static const CombatServices::EventName burnLoop("burnSkillLoop");
     static const CombatServices::EventName stopBurnLoop("stopBurnSkillLoop");
     if (m_quiet || (!burnLoop.Heard() && !stopBurnLoop.Heard())) return;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The fixture of the tests that run hand-made cards on the lean battle core: both sides'
+// The fixture of the tests that run hand-made cards on the battle core: both sides'
 // decks and paragons, the tables, the battle with its randomizer and sink, and test access to
 // it; and a sink that ignores everything, for a test's sink to override only what it watches.
 
@@ -12,16 +12,16 @@
 #include <gtest/gtest.h>
 
 #include "combat/battlecore/BattleTables.h"
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 #include "tests/combat/CombatTestSupport.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/BattleCoreTestAccess.h"
 
 namespace CombatTest {
 
 // Told everything a sink must hear, and ignores it.
 class QuietSink : public Zeph::BattleCore::IBattleSink {
 public:
-    using Battle = Zeph::BattleCore::LeanBattle;
+    using Battle = Zeph::BattleCore::Battle;
     void OnPhaseChanged(CombatPhase, const Battle&) override {}
     void OnTurnChanged(PlayerTeam, int, const Battle&) override {}
     void OnEvent(const Zeph::BattleCore::EventRecord&, const Battle&) override {}
@@ -33,8 +33,8 @@ public:
 // Whether the fixture's sink (made anew) is told from the start, or nobody until a test says.
 enum class SinkAtStart { Told, NotTold };
 
-// How a lean battle of the fixture starts.
-struct LeanStart {
+// How a battle of the fixture starts on the core.
+struct CoreStart {
     bool fixedOrder = true;             // the home deck's order (the away deck's is always fixed)
     std::optional<std::uint64_t> seed = std::nullopt;  // a fresh randomizer of the seed; none: the fixture's goes on
     std::optional<PlayerTeam> first = PlayerTeam::HomeTeam;
@@ -43,20 +43,20 @@ struct LeanStart {
 };
 
 template <typename Sink = QuietSink>
-class LeanCoreFixture : public CombatFixture {
+class BattleCoreFixture : public CombatFixture {
 protected:
     // A battle between decks of the cards, the first two paragons, the home deck's order kept
     // unless asked otherwise.
-    void StartLean(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
-                   const LeanStart& how = {}) {
+    void StartCore(const std::vector<std::shared_ptr<CardData>>& home, const std::vector<std::shared_ptr<CardData>>& away,
+                   const CoreStart& how = {}) {
         homeDeck = MakeDeck(PlayerTeam::HomeTeam, home, how.fixedOrder);
         awayDeck = MakeDeck(PlayerTeam::AwayTeam, away);
         homeParagon = MakeParagon(PlayerTeam::HomeTeam, 0);
         awayParagon = MakeParagon(PlayerTeam::AwayTeam, 1);
         // Tables per battle: the hand-made definitions live only as long as their case.
-        lean.reset();
+        core.reset();
         tables = std::make_unique<Zeph::BattleCore::BattleTables>(Catalogue());
-        lean = std::make_unique<Zeph::BattleCore::LeanBattle>(*tables);
+        core = std::make_unique<Zeph::BattleCore::Battle>(*tables);
         if (how.seed) randomizer = std::make_unique<Hexling::Core::Math::VuSystemRandomizer>(*how.seed);
         Zeph::BattleCore::SideSetup homeSide{homeParagon.get(), homeDeck.get()};
         Zeph::BattleCore::SideSetup awaySide{awayParagon.get(), awayDeck.get()};
@@ -66,8 +66,8 @@ protected:
             sink = Sink();
             told = &sink;
         }
-        lean->Start(homeSide, awaySide, *randomizer, how.first, told);
-        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*lean);
+        core->Start(homeSide, awaySide, *randomizer, how.first, told);
+        access = std::make_unique<Zeph::BattleCore::BattleTestAccess>(*core);
     }
 
     std::unique_ptr<Hexling::Core::Math::VuSystemRandomizer> randomizer =
@@ -75,8 +75,8 @@ protected:
     std::shared_ptr<DeckInstance> homeDeck, awayDeck;
     std::shared_ptr<ParagonInstance> homeParagon, awayParagon;
     std::unique_ptr<Zeph::BattleCore::BattleTables> tables;
-    std::unique_ptr<Zeph::BattleCore::LeanBattle> lean;
-    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
+    std::unique_ptr<Zeph::BattleCore::Battle> core;
+    std::unique_ptr<Zeph::BattleCore::BattleTestAccess> access;
     Sink sink;
 };
 

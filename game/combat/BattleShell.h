@@ -1,6 +1,6 @@
 #pragma once
 
-// Plays a `CombatInstance` on the battle core (`BattleCore::LeanBattle`, the battle's rules):
+// Plays a `CombatInstance` on the battle core (`BattleCore::Battle`, the battle's rules):
 // the battle's phase machine steps the core one phase step per frame, with the waits the
 // battle keeps (a card landing, a death at the turn's end, the cleanup lock, the hand-over),
 // and mirrors what callers read of the battle: the phase, turn, round, event and attack counts
@@ -14,7 +14,7 @@
 // Watched, each core event is made the battle's `CombatEvent` and shown to the observers, one
 // at a time: validated when it starts, its animations started in sequence order, its action
 // and then each follow-up performed at its animation's moment, as the battle's runner always
-// timed them (LeanShellShown.cpp). Made by `CombatInstance` while the battle is built, which
+// timed them (BattleShellShown.cpp). Made by `CombatInstance` while the battle is built, which
 // the core deals then (see Deal), and started at the battle's first frame. Main thread only.
 
 #include <array>
@@ -30,7 +30,7 @@
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
 #include "combat/battlecore/BattleTables.h"
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 #include "combat/state/BattleLookups.h"
 #include "combat/state/BattlePool.h"
 #include "combat/state/KeptCores.h"
@@ -41,25 +41,25 @@ class CombatAI;
 class CombatInstance;
 class ICombatObserver;
 
-class LeanShell final : public BattleCore::IBattleSink {
+class BattleShell final : public BattleCore::IBattleSink {
 public:
     // The core's deal of a battle being built: the decks' shuffles drawn from the battle's
     // randomizer where the battle's sides would draw them, the battle's own cards left unmade;
     // none when the core cannot play the battle (no catalogue, a side without a deck or with
     // more cards than the core holds).
-    static PooledUnique<LeanShell> Deal(CombatInstance& battle);
+    static PooledUnique<BattleShell> Deal(CombatInstance& battle);
     // The battle's deal, started with the sides' AIs (a side the core does not play chooses
     // through the shell); none when the battle's sides were changed before its first frame.
-    static PooledUnique<LeanShell> TryStart(CombatInstance& battle);
-    explicit LeanShell(CombatInstance& battle);
+    static PooledUnique<BattleShell> TryStart(CombatInstance& battle);
+    explicit BattleShell(CombatInstance& battle);
     // The order the core dealt a side's deck in, for the side's own draw pile.
     void DealtOrderOf(int side, PlayerInstance::DealtOrder& order) const;
     // The battle has built its sides: its cards stand for the core's from now on, brought up
     // to the core's state.
     void SidesBuilt();
-    ~LeanShell() override;
-    LeanShell(const LeanShell&) = delete;
-    LeanShell& operator=(const LeanShell&) = delete;
+    ~BattleShell() override;
+    BattleShell(const BattleShell&) = delete;
+    BattleShell& operator=(const BattleShell&) = delete;
 
     void Update(float deltaTime);  // one step of the phase machine, unless a wait is running
     // While nothing hears the battle (see Quiet), up to maxSteps steps in one call, each as an
@@ -80,8 +80,8 @@ public:
     // The first card of the player's draw pile with the card's base id goes to the top.
     void MoveCardToTopDeck(const std::string& cardId);
 
-    const BattleCore::LeanBattle& core() const { return m_core; }
-    BattleCore::LeanBattle& core() { return m_core; }  // for rule tests that set the core's cards up
+    const BattleCore::Battle& core() const { return m_core; }
+    BattleCore::Battle& core() { return m_core; }  // for rule tests that set the core's cards up
     int subState() const;  // where the runner stands, as the battle's `SubState`
 
     // The battle's event for a core record: its kind, the ids of its caster and targets (the
@@ -93,27 +93,27 @@ public:
     void setEventTap(std::function<void(CombatEvent&)> tap) { m_eventTap = std::move(tap); }
 
     // --- the core's notifications ---
-    void OnPhaseChanged(CombatPhase phase, const BattleCore::LeanBattle&) override;
-    void OnTurnChanged(PlayerTeam team, int round, const BattleCore::LeanBattle&) override;
-    void OnEvent(const BattleCore::EventRecord& record, const BattleCore::LeanBattle&) override;
-    void OnDrewCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) override;
-    void OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::LeanBattle&) override;
-    void OnFinished(const BattleCore::LeanBattle&) override;
-    void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle&) override;
-    void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle&) override;
+    void OnPhaseChanged(CombatPhase phase, const BattleCore::Battle&) override;
+    void OnTurnChanged(PlayerTeam team, int round, const BattleCore::Battle&) override;
+    void OnEvent(const BattleCore::EventRecord& record, const BattleCore::Battle&) override;
+    void OnDrewCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::Battle&) override;
+    void OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::Battle&) override;
+    void OnFinished(const BattleCore::Battle&) override;
+    void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::Battle&) override;
+    void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::Battle&) override;
     void OnCardHealthChanged(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change,
-                             const BattleCore::LeanBattle&) override;
-    void OnCardDied(BattleCore::Ref card, const BattleCore::LeanBattle&) override;
-    void OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::LeanBattle&) override;
-    void OnCastReceived(BattleCore::Ref card, const BattleCore::Cast& cast, const BattleCore::LeanBattle&) override;
-    void OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::LeanBattle&) override;
-    // Told to the battle card's observers as the rule makes the change (LeanShellCards.cpp).
-    void OnCardAttackChanged(BattleCore::Ref card, int previous, const BattleCore::LeanBattle&) override;
-    void OnCardSicknessChanged(BattleCore::Ref card, const BattleCore::LeanBattle&) override;
-    void OnCardSilenceChanged(BattleCore::Ref card, bool silenced, const BattleCore::LeanBattle&) override;
-    void OnCardStatusIcon(BattleCore::Ref card, Skills skill, int amount, const BattleCore::LeanBattle&) override;
-    void OnCardEffectRemoved(BattleCore::Ref card, Skills skill, AnimHint hint, const BattleCore::LeanBattle&) override;
-    void OnCardHasSkill(BattleCore::Ref card, Skills skill, bool has, const BattleCore::LeanBattle&) override;
+                             const BattleCore::Battle&) override;
+    void OnCardDied(BattleCore::Ref card, const BattleCore::Battle&) override;
+    void OnCastAnnounced(BattleCore::Ref caster, const BattleCore::SlotSkill& skill, const BattleCore::Battle&) override;
+    void OnCastReceived(BattleCore::Ref card, const BattleCore::Cast& cast, const BattleCore::Battle&) override;
+    void OnFollowUp(const BattleCore::FollowUp& followUp, const BattleCore::Battle&) override;
+    // Told to the battle card's observers as the rule makes the change (BattleShellCards.cpp).
+    void OnCardAttackChanged(BattleCore::Ref card, int previous, const BattleCore::Battle&) override;
+    void OnCardSicknessChanged(BattleCore::Ref card, const BattleCore::Battle&) override;
+    void OnCardSilenceChanged(BattleCore::Ref card, bool silenced, const BattleCore::Battle&) override;
+    void OnCardStatusIcon(BattleCore::Ref card, Skills skill, int amount, const BattleCore::Battle&) override;
+    void OnCardEffectRemoved(BattleCore::Ref card, Skills skill, AnimHint hint, const BattleCore::Battle&) override;
+    void OnCardHasSkill(BattleCore::Ref card, Skills skill, bool has, const BattleCore::Battle&) override;
 
 private:
     // What the shell keeps of the core's notifications while nothing hears the rest (see
@@ -126,7 +126,7 @@ private:
     template <Announcing kAnnouncing>
     class QuietSinkOf final : public BattleCore::IBattleSink {
     public:
-        explicit QuietSinkOf(LeanShell& shell) : m_shell(shell) {}
+        explicit QuietSinkOf(BattleShell& shell) : m_shell(shell) {}
         bool HearsCardChanges() const override { return false; }  // it keeps none of them
         // Only the events it announces; none when it does not.
         std::uint32_t HeardEvents() const override {
@@ -135,26 +135,26 @@ private:
                 return Sink::EventBit(BattleCore::Action::SelfBuff) | Sink::EventBit(BattleCore::Action::TeamSkill);
             return 0;
         }
-        void OnPhaseChanged(CombatPhase, const BattleCore::LeanBattle&) override {}
-        void OnTurnChanged(PlayerTeam, int, const BattleCore::LeanBattle&) override {}
+        void OnPhaseChanged(CombatPhase, const BattleCore::Battle&) override {}
+        void OnTurnChanged(PlayerTeam, int, const BattleCore::Battle&) override {}
         // A self buff's or team skill's event calls nothing outside the battle from its start to
         // its end (no follow-up, no sink call between), so what follows it outside is told here,
         // in the same order among the shell's bus events as after it.
-        void OnEvent(const BattleCore::EventRecord& event, const BattleCore::LeanBattle&) override {
+        void OnEvent(const BattleCore::EventRecord& event, const BattleCore::Battle&) override {
             if constexpr (kAnnouncing == Announcing::AsEventsStart) m_shell.EventPerformed(event);
         }
-        void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
-        void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::LeanBattle&) override {}
-        void OnFinished(const BattleCore::LeanBattle&) override {}
-        void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::LeanBattle& core) override {
+        void OnDrewCard(PlayerTeam, BattleCore::Ref, const BattleCore::Battle&) override {}
+        void OnPlayedCard(PlayerTeam, BattleCore::Ref, const BattleCore::Battle&) override {}
+        void OnFinished(const BattleCore::Battle&) override {}
+        void OnParagonHealthChanged(PlayerTeam team, int previous, const BattleCore::Battle& core) override {
             m_shell.OnParagonHealthChanged(team, previous, core);
         }
-        void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::LeanBattle& core) override {
+        void OnTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation, const BattleCore::Battle& core) override {
             m_shell.OnTeamReputation(team, cardTeam, reputation, core);
         }
 
     private:
-        LeanShell& m_shell;
+        BattleShell& m_shell;
     };
     // Whether nothing hears what the shell raises from the core's notifications: the battle's
     // sides are not built (so no card has observers), nobody watches or taps the battle, no
@@ -190,7 +190,7 @@ private:
     // The battle's observers, with the battle brought up to the core's state; empty unwatched.
     std::vector<ICombatObserver*> Observers();
     void MapCards();
-    // --- a watched phase, one event at a time in step with its animations (LeanShellShown.cpp) ---
+    // --- a watched phase, one event at a time in step with its animations (BattleShellShown.cpp) ---
     void UpdateShownStream(float deltaTime);
     void RunShownAction();
     // The watched event's action, its timing and its popup data; the announcement of a fired team skill.
@@ -228,7 +228,7 @@ private:
 
     CombatInstance& m_battle;
     KeptCore::Ptr m_kept;             // the core and its tables, kept between battles
-    BattleCore::LeanBattle& m_core;
+    BattleCore::Battle& m_core;
     BattleLookups m_lookups{*m_kept};  // the thread's battle-time lookups answer from m_kept while the shell lives
     std::array<BattleCore::RefList, 2> m_dealt{};  // the draw piles as dealt
     bool m_sidesMapped = false;       // the battle's cards stand for the core's (m_cards)

@@ -1,4 +1,4 @@
-// The lean battle's card rules: modifier entries and running strengths, health and attack
+// The battle core's card rules: modifier entries and running strengths, health and attack
 // changes, attacks on cards and paragons with everything that follows from them, status
 // effects arriving on a card, effects leaving a card, the start and end of
 // the owner's turn, damage over time and the stealth countdown.
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 
 namespace Zeph::BattleCore {
 
@@ -31,7 +31,7 @@ int ReapplySlot(Skills s) {
 
 // --- modifiers ----------------------------------------------------------------------------------
 
-void LeanBattle::RemoveCast(int cast) {
+void Battle::RemoveCast(int cast) {
     Cast& c = m_casts[static_cast<std::size_t>(cast)];
     for (int i = c.firstModifier; i >= 0; i = m_modifiers[static_cast<std::size_t>(i)].next) {
         const ModifierEntry& entry = m_modifiers[static_cast<std::size_t>(i)];
@@ -43,21 +43,21 @@ void LeanBattle::RemoveCast(int cast) {
 
 // --- health and attack ------------------------------------------------------------------------
 
-void LeanBattle::TellHealthChanged(Ref ref, int previous, const HealthChange& change) {
+void Battle::TellHealthChanged(Ref ref, int previous, const HealthChange& change) {
     m_cardSink->OnCardHealthChanged(ref, previous, change, *this);
     if (m_cards[ref].health <= 0) m_cardSink->OnCardDied(ref, *this);
 }
 
 // --- queries ----------------------------------------------------------------------------------------
 
-bool LeanBattle::HasEffectOnList(Ref ref, Skills skill) const {
+bool Battle::HasEffectOnList(Ref ref, Skills skill) const {
     for (int e : m_cards[ref].effects)
         if (m_casts[static_cast<std::size_t>(e)].skillId() == skill) return true;
     return false;
 }
 
 
-int LeanBattle::LastShield(Ref ref) const {
+int Battle::LastShield(Ref ref) const {
     const auto& effects = m_cards[ref].effects;
     for (auto it = effects.rbegin(); it != effects.rend(); ++it) {
         const Cast& c = m_casts[static_cast<std::size_t>(*it)];
@@ -68,7 +68,7 @@ int LeanBattle::LastShield(Ref ref) const {
 
 // --- attacks ------------------------------------------------------------------------------------------
 
-int LeanBattle::DoubleAttacks(Ref ref) {
+int Battle::DoubleAttacks(Ref ref) {
     CardState& card = m_cards[ref];
     int result = 1;
     for (const SlotSkill& skill : card.def->slots) {
@@ -87,7 +87,7 @@ int LeanBattle::DoubleAttacks(Ref ref) {
     return result;
 }
 
-void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
+void Battle::AddRage(Ref ref, const SlotSkill& skill) {
     const int cast = NewCast(skill, ref, CastClass::Attack);
     EventRecord scratch;  // the targets are looked up (with their draws) and not used
     TargetsOf(cast, false, scratch);
@@ -100,7 +100,7 @@ void LeanBattle::AddRage(Ref ref, const SlotSkill& skill) {
 // (see AttackCard: no pierce, nothing weakening the card, nobody told, room for the shield's
 // entry), with no call.
 template <bool kPlain, bool kLive>
-inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce, int shield) {
+inline bool Battle::ReceiveDamage(Ref ref, int damage, double pierce, int shield) {
     CardState& card = m_cards[ref];
     if (!kLive && card.health <= 0) return false;
     const double ff = Strength(Kind::forceField, ref);
@@ -122,7 +122,7 @@ inline bool LeanBattle::ReceiveDamage(Ref ref, int damage, double pierce, int sh
     return true;
 }
 
-void LeanBattle::WeakenedHit(Ref ref) {
+void Battle::WeakenedHit(Ref ref) {
     for (int e : m_cards[ref].effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
         const Skills id = c.skillId();
@@ -132,12 +132,12 @@ void LeanBattle::WeakenedHit(Ref ref) {
     }
 }
 
-void LeanBattle::AttackCard(Ref attackerRef, Ref targetRef) { AttackCardOf<false>(attackerRef, targetRef); }
-void LeanBattle::AttackLiveCard(Ref attackerRef, Ref targetRef) { AttackCardOf<true>(attackerRef, targetRef); }
+void Battle::AttackCard(Ref attackerRef, Ref targetRef) { AttackCardOf<false>(attackerRef, targetRef); }
+void Battle::AttackLiveCard(Ref attackerRef, Ref targetRef) { AttackCardOf<true>(attackerRef, targetRef); }
 
 // kLive: the caller has found both cards living and the attacker without sickness (the tests left out).
 template <bool kLive>
-inline void LeanBattle::AttackCardOf(Ref attackerRef, Ref targetRef) {
+inline void Battle::AttackCardOf(Ref attackerRef, Ref targetRef) {
     CardState& attacker = m_cards[attackerRef];
     if (!kLive && attacker.health < 1) return;
     attacker.dealtDamageThisRound = false;
@@ -161,14 +161,14 @@ inline void LeanBattle::AttackCardOf(Ref attackerRef, Ref targetRef) {
     if (ReceiveDamage<true, kLive>(targetRef, attacker.attack, 0.0, -1)) attacker.dealtDamageThisRound = true;  // else it stays false
 }
 
-void LeanBattle::PlainShieldedHit(Ref attackerRef, Ref targetRef) {
+void Battle::PlainShieldedHit(Ref attackerRef, Ref targetRef) {
     // No room for the shield's entry: the whole way (which grows the entries).
     if (m_modifierCount == m_modifierRoom) return AttackCardFully(attackerRef, targetRef);
     CardState& attacker = m_cards[attackerRef];
     if (ReceiveDamage<true, false>(targetRef, attacker.attack, 0.0, LastShield(targetRef))) attacker.dealtDamageThisRound = true;
 }
 
-void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
+void Battle::AttackCardFully(Ref attackerRef, Ref targetRef) {
     CardState& attacker = m_cards[attackerRef];
     const int damage = attacker.attack;
     // Leadership a paragon cast leaves the card when it attacks (its casts carry their own bit).
@@ -196,7 +196,7 @@ void LeanBattle::AttackCardFully(Ref attackerRef, Ref targetRef) {
     }
 }
 
-int LeanBattle::AnswerAttack(Ref attackerRef, Ref targetRef) {
+int Battle::AnswerAttack(Ref attackerRef, Ref targetRef) {
     const CardState& target = m_cards[targetRef];
     if (target.health < 1) return 0;
     const CardLevel& defence = *target.def;
@@ -216,7 +216,7 @@ int LeanBattle::AnswerAttack(Ref attackerRef, Ref targetRef) {
 
 // What an attacker's skills do when its hit lands (rage, a poison or slime cast on the target, a
 // leech follow-up), in slot order; out of the attack's own routine, which most cards pass by.
-void LeanBattle::HitWithSkills(Ref attackerRef, Ref targetRef) {
+void Battle::HitWithSkills(Ref attackerRef, Ref targetRef) {
     const CardState& attacker = m_cards[attackerRef];
     for (const SlotSkill& s : attacker.def->slots) {
         switch (s.id) {
@@ -239,7 +239,7 @@ void LeanBattle::HitWithSkills(Ref attackerRef, Ref targetRef) {
 }
 
 // The leadership effects a paragon cast on the card leave it (the card attacks).
-void LeanBattle::DropParagonLeadership(Ref ref) {
+void Battle::DropParagonLeadership(Ref ref) {
     m_scratch.clear();
     for (int e : m_cards[ref].effects) {
         const Cast& c = m_casts[static_cast<std::size_t>(e)];
@@ -248,7 +248,7 @@ void LeanBattle::DropParagonLeadership(Ref ref) {
     if (!m_scratch.empty()) RemoveEffects(ref, m_scratch.data(), static_cast<int>(m_scratch.size()), AnimHint::Attack);
 }
 
-void LeanBattle::GrowFromInspireEffects(Ref ref) {
+void Battle::GrowFromInspireEffects(Ref ref) {
     const auto& effects = m_cards[ref].effects;
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const int e = effects[i];
@@ -260,7 +260,7 @@ void LeanBattle::GrowFromInspireEffects(Ref ref) {
 
 // The paragon's share of a hit on it: its health lowered (not below 0), noted and the sink
 // told, when it still stands. In line in both attacks on a paragon below.
-inline void LeanBattle::HitParagon(int sideIndex, int damage) {
+inline void Battle::HitParagon(int sideIndex, int damage) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     ParagonState& paragon = side.paragon;
     if (paragon.health < 1) return;
@@ -271,7 +271,7 @@ inline void LeanBattle::HitParagon(int sideIndex, int damage) {
     if (m_sink) m_sink->OnParagonHealthChanged(side.team, previous, *this);
 }
 
-void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
+void Battle::AttackParagon(Ref attackerRef, int sideIndex) {
     const CardState& attacker = m_cards[attackerRef];
     if (Strength(Kind::icebeam, attackerRef) != 0 || attacker.sickness > 0) return;
     const int damage = attacker.attack;
@@ -282,7 +282,7 @@ void LeanBattle::AttackParagon(Ref attackerRef, int sideIndex) {
     HitParagon(sideIndex, damage);
 }
 
-void LeanBattle::AttackParagonFollowed(Ref attackerRef, int sideIndex) {
+void Battle::AttackParagonFollowed(Ref attackerRef, int sideIndex) {
     HitParagon(sideIndex, m_cards[attackerRef].attack);
     GrowFromInspire(attackerRef);
     const CardLevel& attack = *m_cards[attackerRef].def;
@@ -293,7 +293,7 @@ void LeanBattle::AttackParagonFollowed(Ref attackerRef, int sideIndex) {
 
 // --- status effects -----------------------------------------------------------------------------------
 
-void LeanBattle::Reapply(Ref ref, Skills skill) {
+void Battle::Reapply(Ref ref, Skills skill) {
     const int slot = ReapplySlot(skill);
     if (slot < 0) return;
     m_cards[ref].reapply[static_cast<std::size_t>(slot)] = 1;
@@ -302,7 +302,7 @@ void LeanBattle::Reapply(Ref ref, Skills skill) {
 
 // What a lasting cast of a skill with a rule of its own does before it joins the card's list:
 // re-application marks, status icons, effects of its kind taken off.
-void LeanBattle::LastingRule(Ref ref, int castIndex) {
+void Battle::LastingRule(Ref ref, int castIndex) {
     CardState& card = m_cards[ref];
     const Skills S = m_casts[static_cast<std::size_t>(castIndex)].skillId();
     // Only the rules that take effects off collect them.
@@ -374,7 +374,7 @@ void LeanBattle::LastingRule(Ref ref, int castIndex) {
 
 // The strips of an instant special cast (rare next to damage and heals: a routine of their own
 // keeps the landing's common path short).
-void LeanBattle::StripEffects(Ref ref, Skills S) {
+void Battle::StripEffects(Ref ref, Skills S) {
     CardState& card = m_cards[ref];
     const auto strip = [&](std::uint32_t carried, auto&& takes, AnimHint hint) {
         if (!Carries(ref, carried)) return;
@@ -406,7 +406,7 @@ void LeanBattle::StripEffects(Ref ref, Skills S) {
     }
 }
 
-void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {
+void Battle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hint) {
     CardState& card = m_cards[ref];
     auto& effects = card.effects;
     for (int i = count - 1; i >= 0; --i) {
@@ -427,7 +427,7 @@ void LeanBattle::RemoveEffects(Ref ref, const int* casts, int count, AnimHint hi
 }
 
 
-void LeanBattle::RemoveStartOfTurnEffects(Ref ref) {
+void Battle::RemoveStartOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
     std::vector<int>& collected = m_scratch;
     collected.clear();
@@ -460,7 +460,7 @@ bool GoesAtTurnEnd(const Cast& c, bool endOfTurn, int marks) {
 }  // namespace
 
 template <bool kMayTell>
-inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
+inline void Battle::TakeTurnEndSkills(Ref ref) {
     if (Carries(ref, EffectFlag::EndOfTurn | EffectFlag::RequireReapply)) {
         RemoveEndOfTurnEffects<kMayTell>(ref);
         return;
@@ -469,10 +469,10 @@ inline void LeanBattle::TakeTurnEndSkills(Ref ref) {
     RecomputeSilence<kMayTell>(ref);
 }
 
-void LeanBattle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills<true>(ref); }
+void Battle::RemoveEndOfTurnSkills(Ref ref) { TakeTurnEndSkills<true>(ref); }
 
 template <bool kMayTell>
-inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
+inline void Battle::RemoveEndOfTurnEffects(Ref ref) {
     CardState& card = m_cards[ref];
     const bool endOfTurn = Carries(ref, EffectFlag::EndOfTurn);
     int marks = 0;
@@ -522,7 +522,7 @@ inline void LeanBattle::RemoveEndOfTurnEffects(Ref ref) {
 }
 
 // What the turn's end takes off the card, as the sink is told it (into the scratch list).
-void LeanBattle::CollectTurnEndRemovals(Ref ref, bool endOfTurn, int marks) {
+void Battle::CollectTurnEndRemovals(Ref ref, bool endOfTurn, int marks) {
     const auto& effects = m_cards[ref].effects;
     std::vector<int>& told = m_scratch;
     told.clear();
@@ -533,13 +533,13 @@ void LeanBattle::CollectTurnEndRemovals(Ref ref, bool endOfTurn, int marks) {
             if (GoesAtTurnEnd(m_casts[static_cast<std::size_t>(e)], false, marks)) told.push_back(e);
 }
 
-void LeanBattle::TellTurnEndRemovals(Ref ref) {
+void Battle::TellTurnEndRemovals(Ref ref) {
     const std::vector<int>& told = m_scratch;
     for (auto it = told.rbegin(); it != told.rend(); ++it)
         m_cardSink->OnCardEffectRemoved(ref, m_casts[static_cast<std::size_t>(*it)].skillId(), AnimHint::EndOfTurn, *this);
 }
 
-bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
+bool Battle::TakeDamageOverTimeOf(Ref ref) {
     CardState& card = m_cards[ref];
     const int previous = card.health;
     for (std::size_t i = 0; i < card.effects.size(); ++i) {
@@ -556,11 +556,11 @@ bool LeanBattle::TakeDamageOverTimeOf(Ref ref) {
 // card. Here, next to the rules it runs, they join the walk inline: one frame per turn, not one
 // per card. Without a sink hearing card changes the walk has none of its tests, and until a card
 // with damage over time it calls nothing (see QuietTurnEndWalk).
-bool LeanBattle::DamageOverTime() { return m_cardSink ? TurnEndWalk<true>(0, false) : QuietTurnEndWalk(); }
+bool Battle::DamageOverTime() { return m_cardSink ? TurnEndWalk<true>(0, false) : QuietTurnEndWalk(); }
 
 // Each card's step of the walk past its damage over time (the card lives).
 template <bool kMayTell>
-inline void LeanBattle::TurnEndStep(CardState& state, Ref card) {
+inline void Battle::TurnEndStep(CardState& state, Ref card) {
     TakeTurnEndSkills<kMayTell>(card);
     // Every mark present becomes due (-1 stays absent): the smaller of the mark and 0. Only a
     // renewed mark (1) changes, and a card without one is passed by.
@@ -576,7 +576,7 @@ inline void LeanBattle::TurnEndStep(CardState& state, Ref card) {
 // With no sink hearing card changes: a walk that calls nothing (no frame, no saved registers)
 // while no card carries damage over time; from the first that does, the walk that calls it goes
 // on (no card has died of it before).
-bool LeanBattle::QuietTurnEndWalk() {
+bool Battle::QuietTurnEndWalk() {
     bool anyDead = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
     const int count = field.count;  // in a local: the walk's byte stores may alias it
@@ -607,7 +607,7 @@ bool LeanBattle::QuietTurnEndWalk() {
 
 // The walk from the card `first` on, `anyDead` what it found before.
 template <bool kMayTell>
-bool LeanBattle::TurnEndWalk(int first, bool anyDead) {
+bool Battle::TurnEndWalk(int first, bool anyDead) {
     bool anyDied = false;
     const RefList& field = m_sides[static_cast<std::size_t>(Current())].field;  // the dead leave it at the clean-up
     const int count = field.count;  // in a local: the walk's byte stores may alias it
@@ -624,7 +624,7 @@ bool LeanBattle::TurnEndWalk(int first, bool anyDead) {
     return anyDied;
 }
 
-void LeanBattle::ReduceStealth(Ref ref) {
+void Battle::ReduceStealth(Ref ref) {
     CardState& card = m_cards[ref];
     if (Strength(Kind::invisible, ref) > 0)
         for (int e : card.effects)

@@ -5,30 +5,30 @@
 // countdown after an offensive cast). Plain functions, so the phase stream's one coroutine
 // frame is all a cast takes.
 
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 
 namespace Zeph::BattleCore {
 
-void LeanBattle::ReduceOpposingStealth() {
+void Battle::ReduceOpposingStealth() {
     // A copy: the walk must not see the row change under it.
     const RefList row = m_sides[static_cast<std::size_t>(Opposing())].field;
     for (int i = 0; i < row.count; ++i) ReduceInvisibilityCounter(row[i]);
 }
 
-bool LeanBattle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
+bool Battle::PlainCast(const SlotSkill& skill, Ref caster, int slot) {
     if (m_cardSink || m_castCount == m_castRoom) return PlainCastCalling(skill, caster, slot);
     return PlainCastInRoom(skill, caster, slot);
 }
 
 // A sink to tell of the announcement, or the casts' room to grow: both made before the cast,
 // in a frame of their own.
-bool LeanBattle::PlainCastCalling(const SlotSkill& skill, Ref caster, int slot) {
+bool Battle::PlainCastCalling(const SlotSkill& skill, Ref caster, int slot) {
     Announce(caster, skill);
     if (m_castCount == m_castRoom) GrowCasts();
     return PlainCastInRoom(skill, caster, slot);
 }
 
-inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot) {
+inline bool Battle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int slot) {
     const PlainCastShape shape = PlainCastShapeAt(skill.id);
     const CastClass cls = shape.cls;
     const Kind kind = shape.kind;
@@ -42,7 +42,7 @@ inline bool LeanBattle::PlainCastInRoom(const SlotSkill& skill, Ref caster, int 
 // A slot whose route was not chosen where its card level was made: the route of its skill's id.
 // The most frequent skills of the branch have routines of their own (each with the frame it
 // needs), the rest share the big one.
-bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool Battle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     return CastByRoute(CastRouteOf(skill.id), skill, caster, slot, cursor);
 }
 
@@ -50,14 +50,14 @@ bool LeanBattle::CastBranch(const SlotSkill& skill, Ref caster, int slot, CastCu
 // neighbour is looked at once the first one's event has been resolved. The first step (the
 // announcement, the cast) has a routine of its own; the later ones make no call but the
 // targets' walk, their last step.
-bool LeanBattle::LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool Battle::LeadershipCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     const int step = cursor.step++;
     if (step == 0) return LeadershipFirstNeighbour(skill, caster, slot, cursor);
     if (step == 1) return LeadershipSecondNeighbour(skill, caster, slot, cursor);
     return false;
 }
 
-bool LeanBattle::LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool Battle::LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     Announce(caster, skill);
     cursor.lane = m_directCard;
     cursor.cast = NewCast(skill, caster, CastClass::Attack);
@@ -65,14 +65,14 @@ bool LeanBattle::LeadershipFirstNeighbour(const SlotSkill& skill, Ref caster, in
     return LeadershipSecondNeighbour(skill, caster, slot, cursor);
 }
 
-inline bool LeanBattle::LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+inline bool Battle::LeadershipSecondNeighbour(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     cursor.step = 2;
     if (!LeadershipFits(skill, cursor.lane + 1)) return false;
     return CastOnTargets(skill, slot, cursor.cast, Kind::damage, caster, false);
 }
 
 // The own card at the index exists, carries no leadership, and is of the skill's team if it has one.
-inline bool LeanBattle::LeadershipFits(const SlotSkill& skill, int index) const {
+inline bool Battle::LeadershipFits(const SlotSkill& skill, int index) const {
     const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
     if (index < 0 || index >= row.count) return false;
     const Ref card = row[index];
@@ -81,7 +81,7 @@ inline bool LeanBattle::LeadershipFits(const SlotSkill& skill, int index) const 
 }
 
 // One event on a damaged own card (the cast made only once one is found).
-bool LeanBattle::HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool Battle::HealCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     ++cursor.step;
     Announce(caster, skill);
     const Ref pick = PickPlayerCard({.requireDamaged = true}, skill.team, kNoRef);
@@ -92,7 +92,7 @@ bool LeanBattle::HealCast(const SlotSkill& skill, Ref caster, int slot, CastCurs
 }
 
 // One event on a debuffed own card once the slot's cooldown allows, which then starts.
-bool LeanBattle::CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool Battle::CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     ++cursor.step;
     CardState& self = m_cards[caster];
     const auto s = static_cast<std::size_t>(slot);
@@ -110,7 +110,7 @@ bool LeanBattle::CleanseCast(const SlotSkill& skill, Ref caster, int slot, CastC
 // A self buff up to the rival's attack when the card in the opposing lane is alive and stronger;
 // else the card has challenged once it has no sickness. The buff's event (its announcement and
 // cast, seldom made) in a routine of its own, so the test alone takes no frame.
-bool LeanBattle::ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool Battle::ChallengeCast(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     ++cursor.step;
     CardState& self = m_cards[caster];
     const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
@@ -122,7 +122,7 @@ bool LeanBattle::ChallengeCast(const SlotSkill& skill, Ref caster, int slot, Cas
     return false;
 }
 
-bool LeanBattle::ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref rival) {
+bool Battle::ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref rival) {
     Announce(caster, skill);
     const int cast = NewCast(skill, caster, CastClass::Attack);
     int attackToAdd = m_cards[rival].attack - m_cards[caster].baseAttack;
@@ -132,7 +132,7 @@ bool LeanBattle::ChallengeBuff(const SlotSkill& skill, Ref caster, int slot, Ref
     return true;
 }
 
-bool LeanBattle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
+bool Battle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastCursor& cursor) {
     CardState& self = m_cards[caster];
     const auto s = static_cast<std::size_t>(slot);
     const auto ready = [&] { return !self.hasCooldown[s] || self.cooldown[s] < 1; };
