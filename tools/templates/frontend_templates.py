@@ -74,7 +74,7 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
     # A running time event's badge hangs under the player widget; its icon comes from the event atlas.
     obj("EventBadge", rect((0,0),(0,0),(110,110),(80,-50)), [img(color="#ffffffff", extra={"preserveAspect":True}), button("TopBar/EventBadge")], active=False),
 ])
-nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","GoToQuests","ui_main_quests"),("Versus","OpenPVP","ui_main_versus")]
+nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","OpenQuests","ui_main_quests"),("Versus","OpenPVP","ui_main_versus")]
 nav_children=[]
 for i,(name,action,key) in enumerate(nav_buttons):
     x0=0.02+i*0.196; x1=x0+0.18

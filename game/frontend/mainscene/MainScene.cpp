@@ -26,6 +26,7 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ReferralService.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/manager/VuUILayer.h"
@@ -37,6 +38,7 @@ namespace Zeph {
 using Hexling::Core::EventParamsInfo;
 using Hexling::Core::VuEvents;
 using Hexling::Core::VuLogger;
+using Pemble::Core::RaiseStat;
 using Pemble::Core::VuStaticVariables;
 using Pemble::Unity::UI::UIResourceState;
 using Pemble::Unity::UI::VuUIHandlePtr;
@@ -53,8 +55,6 @@ bool TuningBool(const char* key) {
     auto table = VuStaticVariables::instance();
     return table && table->GetBool(key);
 }
-
-void IncrementStat(const std::string& stat) { VuEvents::DispatchEvent("INCREMENT_STAT", stat, 1.0); }
 
 void SpawnOkay(const std::string& titleKey, const std::string& descriptionKey) {
     EventParamsInfo arguments;
@@ -390,10 +390,10 @@ bool MainScene::GoPVE(bool isSilent) {
     if (entered) {
         auto profile = PlayerInfo::Get();
         const std::string paragon = profile ? profile->paragonInUse() : std::string();
-        IncrementStat("StartedPVE");
-        IncrementStat("StartedCombat");
-        IncrementStat("StartedPVEWithParagon_" + paragon);
-        IncrementStat("StartedCombatWithParagon_" + paragon);
+        RaiseStat("StartedPVE");
+        RaiseStat("StartedCombat");
+        RaiseStat("StartedPVEWithParagon_" + paragon);
+        RaiseStat("StartedCombatWithParagon_" + paragon);
     }
     return entered;
 }
@@ -403,12 +403,12 @@ bool MainScene::GoPVP() {
     if (entered) {
         auto profile = PlayerInfo::Get();
         const std::string paragon = profile ? profile->paragonInUse() : std::string();
-        IncrementStat("StartedPVP");
-        IncrementStat("StartedCombat");
-        IncrementStat("StartedPVPWithParagon_" + paragon);
-        IncrementStat("StartedCombatWithParagon_" + paragon);
+        RaiseStat("StartedPVP");
+        RaiseStat("StartedCombat");
+        RaiseStat("StartedPVPWithParagon_" + paragon);
+        RaiseStat("StartedCombatWithParagon_" + paragon);
         auto campaign = FrontendSeams::campaign().get();
-        if (campaign && campaign->combatInfo() && campaign->combatInfo()->isChallenge) IncrementStat("OpponentsChallenged");
+        if (campaign && campaign->combatInfo() && campaign->combatInfo()->isChallenge) RaiseStat("OpponentsChallenged");
     }
     return entered;
 }
