@@ -127,3 +127,23 @@ popup = obj("ui_gacha_result_popup", rect((0, 0), (1, 1)), [
                 [obj("Cost", rect((0, 0), (1, 0.4), (-20, 0), (0, 6)), ltxt("gacha_reroll_watch", "Watch an advert", 24, bold=True))]),
 ])
 write(popup)
+
+# ---- the campaign reward panel (one campaign of the campaign info popup) ----
+STARS = 3
+panel = obj("CampaignCardReward", rect((0.5, 0.5), (0.5, 0.5), (260, 340)), [
+    img("panel_dark" + W, typ=1),
+    {"type": "Zeph.CampaignCardReward", "fields": {
+        "lockObject": "Lock", "filledStars": ["Stars/Filled%d" % i for i in range(STARS)], "rewardContent": "Rewards",
+        "completedRoot": "Completed", "star": "Star"}}], [
+    obj("Star", rect((0.5, 1), (0.5, 1), (90, 90), (0, -55)), [img("star_bronze@Art/Campaign/CampaignStars", extra={"preserveAspect": True})]),
+    obj("Stars", rect((0.5, 1), (0.5, 1), (200, 56), (0, -130)), [],
+        [obj("Shadow%d" % i, rect((0.5, 0.5), (0.5, 0.5), (52, 52), (-62 + 62 * i, 0)), [img("star_bronze_shadow@Art/Campaign/CampaignStars")]) for i in range(STARS)] +
+        [obj("Filled%d" % i, rect((0.5, 0.5), (0.5, 0.5), (52, 52), (-62 + 62 * i, 0)), [img("star_gold@Art/Campaign/CampaignStars")], active=False) for i in range(STARS)]),
+    obj("Rewards", rect((0, 0), (1, 0), (-20, 150), (0, 90)), [
+        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 6.0, "childAlignment": 4, "childControlWidth": False,
+                                                                "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    obj("Lock", rect((0, 0), (1, 1)), [img(color="#000000aa")], [obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (90, 90)), [img("lock@Art/Campaign/CampaignUI")])]),
+    obj("Completed", rect((1, 1), (1, 1), (70, 70), (-30, -30)), [img("check@Art/Campaign/CampaignUI")], active=False),
+])
+write(panel)
+write(obj("CampaignRewardPosition", rect((0.5, 0.5), (0.5, 0.5), (270, 350))))

@@ -2,6 +2,7 @@
 
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/SpriteField.h"
+#include "rewards/ui/CampaignCardReward.h"
 #include "rewards/ui/GachaResultPopup.h"
 #include "rewards/ui/RewardBox.h"
 #include "rewards/ui/RewardWidget.h"
@@ -71,6 +72,13 @@ void RewardUiTemplates::Register() {
         .With(Reference("rerollButton", &GachaResultPopup::rerollButton))
         .With(Reference("fullScreenButton", &GachaResultPopup::fullScreenButton))
         .With(Member("pvpBoxPrefab", &GachaResultPopup::pvpBoxPrefab));
+    ComponentTypes::Register<CampaignCardReward>("Zeph.CampaignCardReward")
+        .With(Reference("lockObject", &CampaignCardReward::lockObject))
+        .With(UiFields::ReferenceList("filledStars", &CampaignCardReward::filledStars))
+        .With(Reference("rewardContent", &CampaignCardReward::rewardContent))
+        .With(Reference("completedRoot", &CampaignCardReward::completedRoot))
+        .With(Reference("star", &CampaignCardReward::star))
+        .With(Member("animatorController", &CampaignCardReward::animatorController));
     ComponentTypes::Register<RewardBox>("Zeph.RewardBox")
         .With(Member("skeletonPath", &RewardBox::skeletonPath))
         .With(Member("uiScale", &RewardBox::uiScale))
