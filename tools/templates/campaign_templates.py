@@ -251,8 +251,16 @@ def quest_row(name, sub):
 write('Quests', quest_row("QuestEntry", False))
 write('Quests', quest_row("QuestSubEntry", True))
 
-overlay_row = quest_row("Row", True)
-overlay_row["rectTransform"] = rect((0.5, 0.5), (0.5, 0.5), (ROW_W - 40, 150))
+# The banner's row shows the quest; a tap anywhere on the banner is the banner's own.
+def inert(node):
+    node["components"] = [c for c in node.get("components", []) if c["type"] != "Engine.UI.Button"]
+    for c in node["components"]:
+        if c["type"] == "Engine.UI.Image": c["fields"]["raycastTarget"] = False
+        if c["type"] == "Zeph.QuestEntry":
+            for key in ("entryButton", "goButton", "hintButton"): c["fields"].pop(key, None)
+    for child in node.get("children", []): inert(child)
+    return node
+overlay_row = inert(kit.nest(quest_row("Row", True), "Row", rect((0.5, 0.5), (0.5, 0.5), (ROW_W - 40, 150))))
 overlay = obj("ui_quest_completed_overlay", rect((0.5, 1), (0.5, 1), (980, 230), (0, -260)), [
     img("panel_dark" + W, typ=1, raycast=True), button("."), safe_offset(SAFE_TOP),
     {"type": "QuestCompletedPopup", "fields": {"questEntry": "Row", "openButton": "."}}], [

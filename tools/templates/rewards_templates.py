@@ -89,20 +89,8 @@ def button_root(name, pos, key, text, sprite, extra=()):
     return obj(name, rect((0.5, 0), (0.5, 0), (340, 120), pos), [], [
         obj("Button", rect((0, 0), (1, 1)), [img(sprite, typ=1, raycast=True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": name + "/Button"}}],
             [obj("Label", rect((0, 0.35), (1, 1), (-20, 0)), ltxt(key, text, 34, bold=True))] + list(extra))], active=False)
-# The quest row is the quest screens' subquest row, taken in whole; its references become paths
-# from the popup's root.
-def reroot(node, prefix, names):
-    for comp in node.get("components", []):
-        for key, value in comp.get("fields", {}).items():
-            if isinstance(value, str) and value.split("/")[0] in names:
-                comp["fields"][key] = prefix + value
-    for child in node.get("children", []):
-        reroot(child, prefix, names)
-quest_row = json.load(open(R + 'UI/Quests/QuestSubEntry.prefab.json'))
-reroot(quest_row, "QuestRow/", {c["name"] for c in quest_row.get("children", [])})
-quest_row["name"] = "QuestRow"
-quest_row["rectTransform"] = rect((0.5, 1), (0.5, 1), (900, 150), (0, -520))
-quest_row["active"] = False
+# The quest row is the quest screens' subquest row, taken in whole.
+quest_row = kit.nest(json.load(open(R + 'UI/Quests/QuestSubEntry.prefab.json')), "QuestRow", rect((0.5, 1), (0.5, 1), (900, 150), (0, -520)), active=False)
 popup = obj("ui_gacha_result_popup", rect((0, 0), (1, 1)), [
     img(color="#0a0814d8", raycast=True),
     {"type": "Zeph.GachaResultPopup", "fields": {
