@@ -1,12 +1,10 @@
 #pragma once
-// The campaign and quest screens' stage: the campaign tests' data and profile, plus the module
-// loader with the resource loader, the English texts, the UI manager with the shipped
-// prototypes of the campaign, quest and reward screens, a canvas covering the screen with the
-// layers Fullscreen/{Screens, Popups, Overlays}, the back-key listener, and a main scene that
-// records what the screens ask of it.
+// The campaign and quest screens' stage: the campaign tests' data and profile, the screens' stage
+// (tests/support) with the shipped prototypes of the campaign, quest and reward screens, and a
+// main scene that records what the screens ask of it.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -17,19 +15,10 @@
 
 #include "campaign/ui/CampaignUiSeams.h"
 #include "campaign/ui/CampaignUiTemplates.h"
-#include "core/loader/HexlingLoader.h"
-#include "engine/scene/RectTransform.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/Canvas.h"
-#include "fixtures/ShippedData.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "tests/campaign/CampaignTestSupport.h"
 #include "tests/support/LogRecorder.h"
-#include "tests/support/UiLayers.h"
-#include "ui/localization/VuLocalizationManager.h"
-#include "ui/manager/VuBackActionListener.h"
-#include "ui/manager/VuUIFrameworkTemplates.h"
-#include "ui/manager/VuUIManager.h"
+#include "tests/support/ScreenStage.h"
 
 namespace CampaignTests {
 
@@ -90,26 +79,12 @@ protected:
 
     void SetUp() override {
         CampaignTest::SetUp();
-        loader = TestSupport::StartResourceLoader();
-        ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
-        localization = Pemble::Unity::VuLocalizationManager::Create();
-        localization->Initialize();
-        Pemble::Unity::UI::VuUIFrameworkTemplates::Register();
         Zeph::RewardUiTemplates::Register();
         Zeph::CampaignUiTemplates::Register();
-        manager = VuUIManager::Create();
-        auto* canvas = Engine::SceneObject::Create("Canvas");
-        canvas->AddComponent<Engine::RectTransform>();
-        canvas->AddComponent<Engine::UI::Canvas>();
-        fullscreen = TestSupport::AddUiLayer("Fullscreen", canvas);
-        TestSupport::AddUiLayer("Screens", fullscreen->sceneObject());
-        TestSupport::AddUiLayer("Popups", fullscreen->sceneObject());
-        TestSupport::AddUiLayer("Overlays", fullscreen->sceneObject());
-        Engine::SceneObject::Create("BackActionListener")->AddComponent<Pemble::Unity::UI::VuBackActionListener>();
-        Step();
-        manager->InitializeLayers();
-        manager->InitializeWithSettings();
-        RegisterShippedPrototypes();
+        ASSERT_TRUE(stage.Start({"ui_campaign_screen", "ui_campaign_popup", "ui_enter_new_campaign", "ui_level_promotion_popup", "ui_quest_popup",
+                                 "ui_quest_completed_overlay", "ui_quest_hint_popup", "ui_gacha_result_popup"},
+                                [this](std::function<bool()> done) { return RunUntil(done); }, [this] { Step(); }));
+        manager = stage.manager;
         sceneToken = Zeph::CampaignUiSeams::mainScene().Install(scene);
         log = std::make_unique<TestSupport::LogRecorder>();
     }
@@ -118,43 +93,17 @@ protected:
         log.reset();
         sceneToken = {};
         manager.reset();
-        VuUIManager::Dump();
-        if (localization) localization->Dispose();
-        localization.reset();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuTextTools::localizer.reset();
+        stage.Stop();
         CampaignTest::TearDown();
-    }
-
-    // The shipped prototypes of the campaign, quest and reward screens.
-    void RegisterShippedPrototypes() {
-        std::ifstream file(Fixtures::ResourcesFolder() + "/StaticData/Prototypes.json");
-        static const std::set<std::string> mine{"ui_campaign_screen", "ui_campaign_popup", "ui_enter_new_campaign", "ui_level_promotion_popup",
-                                                "ui_quest_popup", "ui_quest_completed_overlay", "ui_quest_hint_popup", "ui_gacha_result_popup"};
-        for (const auto& entry : nlohmann::json::parse(file)) {
-            const std::string id = entry.at("id");
-            if (!mine.contains(id)) continue;
-            VuUIEntityData data;
-            data.id = id;
-            data.category = entry.value("category", "");
-            data.visibility = entry.value("visibility", "") == "Always" ? VuUIEntityData::Visibility::Always : VuUIEntityData::Visibility::FrontOfLayer;
-            data.prefabPath = entry.at("prefabPath");
-            data.layerURI = entry.at("layerURI");
-            data.contentBlockerURI = entry.value("contentBlockerURI", "");
-            manager->RegisterEntityData(data);
-        }
     }
 
     template <class T>
     T* Entity(const std::string& id) {
-        auto handle = manager->GetHandleForID(id);
-        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
+        return stage.Entity<T>(id);
     }
 
-    Hexling::Unity::HexlingLoader* loader = nullptr;
-    std::shared_ptr<Pemble::Unity::VuLocalizationManager> localization;
+    TestSupport::ScreenStage stage;
     std::shared_ptr<VuUIManager> manager;
-    Pemble::Unity::UI::VuUILayer* fullscreen = nullptr;
     RecordingMainScene scene;
     Engine::Subscription sceneToken;
     std::unique_ptr<TestSupport::LogRecorder> log;

@@ -192,8 +192,11 @@ Engine::Routine GachaResultPopup::RevealSequence(AnimationData record) {
     std::string bundle = record.boxAssetBundleID;
     const std::weak_ptr<bool> alive = m_alive;
     const Engine::Ref<GachaResultPopup> self(this);
-    auto deliver = [alive, self, recordNumber, started](std::string bundleID) {
-        return [alive, self, recordNumber, started, bundleID](std::shared_ptr<Engine::Prototype> found, bool fromBundle) {
+    auto unanswered = std::make_shared<int>(0);   // template loads of this record still running
+    auto deliver = [alive, self, recordNumber, started, unanswered](std::string bundleID) {
+        ++*unanswered;
+        return [alive, self, recordNumber, started, bundleID, unanswered](std::shared_ptr<Engine::Prototype> found, bool fromBundle) {
+            --*unanswered;
             auto* popup = alive.expired() ? nullptr : self.Get();
             if (popup == nullptr || popup->m_record != recordNumber || !found) return;
             popup->m_loadedTemplate = std::move(found);
@@ -229,10 +232,10 @@ Engine::Routine GachaResultPopup::RevealSequence(AnimationData record) {
     }
     RewardBundles::LoadTemplate(bundle, templateName, deliver(bundle));
 
-    // 3. Wait for the template, within a time-out of real time.
+    // 3. Wait for the template while a load may still bring it, within a time-out of real time.
     const float waitStarted = Engine::Time::realtimeSinceStartup();
-    auto arrived = Engine::WaitUntil([this, waitStarted] {
-        return m_loadedTemplate != nullptr || Engine::Time::realtimeSinceStartup() - waitStarted >= TEMPLATE_TIMEOUT_SECONDS;
+    auto arrived = Engine::WaitUntil([this, waitStarted, unanswered] {
+        return m_loadedTemplate != nullptr || *unanswered <= 0 || Engine::Time::realtimeSinceStartup() - waitStarted >= TEMPLATE_TIMEOUT_SECONDS;
     });
     if (!m_loadedTemplate) co_yield arrived;
 
