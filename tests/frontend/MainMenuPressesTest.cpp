@@ -58,7 +58,7 @@ const std::vector<Control>& Controls() {
         {std::string(kBase) + "/BottomBar/Shop", "ui_shop_screen"},
         {std::string(kBase) + "/BottomBar/Decks", "ui_deck_options_screen"},
         {std::string(kBase) + "/BottomBar/Battle", kBattle},
-        {std::string(kBase) + "/BottomBar/Quests", "ui_campaign_screen"},
+        {std::string(kBase) + "/BottomBar/Quests", "ui_quest_popup"},
         {std::string(kBase) + "/BottomBar/Versus", "ui_versus_screen"},
         {std::string(kBase) + "/TopBar/Settings", "ui_settings_popup"},
         {std::string(kBase) + "/TopBar/Mail", "ui_mail_and_inventory_screen"},
