@@ -7,15 +7,15 @@
 #include "cards/CharacterManager.h"
 #include "cards/DeckInstance.h"
 #include "cards/ParagonInstance.h"
-#include "core/events/EventParam.h"
 #include "core/events/VuEvents.h"
 #include "profile/PlayerInfo.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
 
-using Hexling::Core::EventParam;
 using Hexling::Core::VuEvents;
+using Pemble::Core::RaiseStat;
 
 namespace {
 
@@ -26,10 +26,6 @@ bool Holds(const std::vector<std::string>& list, const std::string& id) {
 int PositionOf(const std::vector<std::string>& list, const std::string& id) {
     const auto it = std::find(list.begin(), list.end(), id);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-void Count(const std::string& stat) {
-    VuEvents::DispatchEvent("INCREMENT_STAT", std::vector<EventParam>{EventParam(stat), EventParam(1.0)});
 }
 
 void DispatchWithId(const char* name, const std::string& id) {
@@ -175,11 +171,11 @@ std::vector<Hexling::Core::VuReward> CampaignBattle::FinishGame(const CampaignCo
 
     const std::string paragon = info.playerParagonInstance && info.playerParagonInstance->paragonData ? info.playerParagonInstance->paragonData->id
                                                                                                  : std::string();
-    Count(won ? "WonCombat" : "LostCombat");
-    Count((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
-    Count(won ? "WonPVE" : "LostPVE");
-    Count(won ? "WonStreakPVE" : "LostStreakPVE");
-    Count((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
+    RaiseStat(won ? "WonCombat" : "LostCombat");
+    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
+    RaiseStat(won ? "WonPVE" : "LostPVE");
+    RaiseStat(won ? "WonStreakPVE" : "LostStreakPVE");
+    RaiseStat((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
 
     VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), granted, std::string("wasSkipped"), false);
     for (const auto& reward : granted) {

@@ -164,6 +164,7 @@ void MainBaseScreen::BeginInitialize() {
         if (button == nullptr) continue;
         const std::string action = binding.action;
         m_buttonSubscriptions.push_back(button->onClick.Connect([this, action] {
+            const MainScene::PlayerPress press;
             if (!InvokeAction(action)) VuLogger::LogWarning("UI", "[MainBaseScreen] No button action named \"" + action + "\"");
         }));
     }
@@ -243,7 +244,7 @@ void MainBaseScreen::OpenSettings() { MainScene::SpawnScreen("ui_settings_popup"
 void MainBaseScreen::OpenQuests() {
     if (MainScene::IsOpen("ui_quest_popup")) return;
     if (!MainScene::IsScreenAvailable("ui_quest_popup")) {
-        VuLogger::Log("UI", "[MainScene] The screen \"ui_quest_popup\" is not available in this build; nothing changes");
+        MainScene::ReportMissingScreen("ui_quest_popup");
         return;
     }
     MainScene::CloseCategory("DismissablePopup");
