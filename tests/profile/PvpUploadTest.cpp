@@ -134,7 +134,7 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        logged->Clear();
         profile->decks[1].second = Deck("Defence", c.paragon, c.size);
         ASSERT_TRUE(Run(profile->UploadPVPDeck()));
         EXPECT_TRUE(Logged(c.warning));
@@ -143,20 +143,20 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
     profile->decks[1].second = Deck("Defence", "par_seabiscuit", 22);
     Engine::Object::Destroy(loaderObject);
     Step();
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadPVPDeck()));
-    EXPECT_TRUE(logged.empty()) << "before the module loader exists: no upload and no log";
+    EXPECT_TRUE(logged->lines().empty()) << "before the module loader exists: no upload and no log";
     EXPECT_EQ(Uploads(), 0);
     loaderObject = Engine::SceneObject::Create("HexlingLoader");
     loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
     client->setDisplayName("");
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadPVPDeck()));
     EXPECT_TRUE(Logged("because they do not have a display name"));
     client->Logout();
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
-    EXPECT_TRUE(logged.empty()) << "logged out: no upload and no log";
+    EXPECT_TRUE(logged->lines().empty()) << "logged out: no upload and no log";
     EXPECT_EQ(Uploads(), 0);
 }
 
@@ -375,7 +375,7 @@ TEST_F(PvpUploadTest, AMigrationRecordsAndAnnouncesTheOldIdOnlyAfterTheBackendAc
             EXPECT_TRUE(announcedOldIDs.empty()) << "a refused transfer changes nothing";
             EXPECT_EQ(recordedOldID(), "");
         }
-        for (const auto& line : logged) {   // the in-process backend logs its own lines; the client's name no account
+        for (const auto& line : logged->texts()) {   // the in-process backend logs its own lines; the client's name no account
             if (line.rfind("[PlayFabMigrator]", 0) == 0) {
                 EXPECT_EQ(line.find(c.oldID), std::string::npos) << line;
             }
