@@ -70,6 +70,7 @@ CampaignCombatInfo CampaignBattle::FromPVE(const MapData* map, const StoryData& 
                                                                          std::max(1, mission.paragonLevel), 0);
     }
     if (profile) profile->SetLastMissionPlayed(mission.id);
+    info.ConstructModifiers();
     return info;
 }
 
@@ -91,7 +92,8 @@ std::vector<Hexling::Core::VuReward> CampaignBattle::FinishGame(const CampaignCo
             DispatchWithId("missionCompletedOrReplayed", mission->id);
         } else {
             profile->missionsCompleted.push_back(mission->id);
-            granted = mission->rewards;
+            for (const auto& reward : mission->rewards) granted.push_back(reward.Clone());
+            info.ModifyRewards(granted);   // the battle-reward bonuses captured at set-up; not the campaign's rewards
             DispatchWithId("missionCompleted", mission->id);
             DispatchWithId("missionCompletedOrReplayed", mission->id);
             if (info.campaign) {

@@ -33,8 +33,8 @@ public:
     // A paragon caster's cast is made as the paragon makes it.
     int Effect(Ref target, Skills skill, int intensity, Ref caster = kNoRef, CastClass cls = CastClass::Special) {
         const SlotSkill slot{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity};
-        const int cast = IsParagonRef(caster) ? b.NewParagonCast(slot, caster, cls) : b.NewCast(slot, caster, cls);
-        b.AddSkillsCastedOnMe(target, cast);
+        const int cast = b.MakeCast(slot, caster, cls);
+        b.CastArrivesOn(target, cast);
         return cast;
     }
     void AddStrength(Kind kind, Ref card, double value) { b.m_sums[card][static_cast<std::size_t>(kind)] += value; }
@@ -56,15 +56,15 @@ public:
     }
     void Damage(Ref card, int amount) {
         b.m_cleanSide = -1;
-        b.ApplyDamage(card, amount, DamageType::Physical);
+        b.ApplyDamageTo(card, amount, DamageType::Physical, Skills::none);
     }
-    bool TakeDamageOverTime(Ref card) { return b.TakeDamageOverTime(card); }
-    int CanCardAttack(Ref card) { return b.CanCardAttack(card); }
+    bool TakeDamageOverTime(Ref card) { return b.DamageOverTimeOf(card); }
+    int CanCardAttack(Ref card) { return b.AttacksNow(card); }
     CardState& Card(Ref card) {
         b.m_cleanSide = -1;  // a health written here is looked for at the next clean-up
         return b.m_cards[card];
     }
-    bool HasEffect(Ref card, Skills skill) const { return b.HasEffect(card, skill); }
+    bool HasEffect(Ref card, Skills skill) const { return b.CardHasEffect(card, skill); }
     void RunBeforeCombat(IEventRunListener* listener = nullptr) {
         b.m_phase = CombatPhase::BeforeCombat;
         b.RunPhaseStream(listener);
@@ -86,18 +86,20 @@ public:
     // A paragon's cast of one skill (the side to move), of a team's cards or any: the event it makes, if any.
     bool ParagonCast(Skills skill, int intensity, int slot = 0, CardTeam team = CardTeam::None) {
         const SlotSkill cast{.id = skill, .team = team, .hasTeam = team != CardTeam::None, .intensity = intensity};
-        return b.ParagonSkillBranch(cast, b.Current(), slot);
+        return b.ParagonSkillBranch(cast, b.m_turn == PlayerTeam::AwayTeam ? 1 : 0, slot);
     }
     EventRecord& Event() { return b.m_event; }
     // A skill event of a card's cast aimed at the targets, as the cast frame makes it.
     void SkillEventOn(Skills skill, int intensity, CastClass cls, Kind kind, Ref caster, Ref target) {
         const SlotSkill slot{.id = skill, .team = CardTeam::None, .hasTeam = false, .intensity = intensity};
-        const int cast = b.NewCast(slot, caster, cls);
-        b.SkillEvent(slot, 0, cast, kind, caster);
-        b.m_event.AddTarget(target);
+        const int cast = b.MakeCast(slot, caster, cls);
+        EventRecord event;
+        b.BuildSkillEvent(slot, 0, cast, kind, caster, event);
+        event.AddTarget(target);
+        b.m_event = event;
     }
     void Validate() { b.ValidateEvent(); }
-    void PerformSkill() { b.PerformSkillAction(); }  // the skill event's landing on its targets
+    void PerformSkill() { b.PerformEvent(); }  // the skill event's landing on its targets
     // The side's top card into its hand (reset); none from an empty deck.
     Ref Draw(int side) {
         const int before = b.m_sides[static_cast<std::size_t>(side)].hand.count;
@@ -119,12 +121,12 @@ public:
     void SetAI(int side, AIType ai) { b.m_sides[static_cast<std::size_t>(side)].ai = ai; }
     void SetParagonHealth(int side, int health) { b.m_sides[static_cast<std::size_t>(side)].paragon.health = health; }
     void SetPhase(CombatPhase phase) { b.SetPhase(phase); }
-    void SetAttack(Ref card, int value) { b.SetAttack(card, value); }
+    void SetAttack(Ref card, int value) { b.WriteAttack(card, value); }
     void ResetCard(Ref card) { b.ResetCard(card); }
     void Reapply(Ref card, Skills skill) { b.Reapply(card, skill); }
     void EndOfOwnersTurn(Ref card) { b.RemoveEndOfTurnSkills(card); }  // what the turn's end takes off the card
     Skills CastSkill(int cast) const { return b.m_casts[static_cast<std::size_t>(cast)].skillId(); }
-    void ReduceSummoningSickness(Ref card) { b.ReduceSummoningSickness(card); }
+    void ReduceSummoningSickness(Ref card) { b.CountDownSickness(card); }
     void SetSink(IBattleSink* sink) { b.SetSink(sink); }
     // Whether every card's running strength of every kind equals the sum of the live entries
     // of every cast, added cast by cast.

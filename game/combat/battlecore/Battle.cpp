@@ -3,7 +3,7 @@
 // phase streams are in PhaseStreams.cpp, casts and targets in CastsAndTargets.cpp, the card rules
 // in CardRules.cpp.
 
-#include "combat/battlecore/Battle.h"
+#include "combat/battlecore/BattleInline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,6 +81,33 @@ Battle::Battle(BattleTables& tables) : m_tables(tables) {
 }
 
 Battle::~Battle() = default;
+
+// --- what a shell calls between steps ----------------------------------------------------------
+
+void Battle::SetSink(IBattleSink* sink) { AttachSink(sink); }
+
+void Battle::SetAI(int sideIndex, AIType ai, bool hasAI) {
+    m_sides[static_cast<std::size_t>(sideIndex)].ai = ai;
+    m_sides[static_cast<std::size_t>(sideIndex)].hasAI = hasAI;
+}
+
+bool Battle::MoveCardToTop(int sideIndex, Ref card) {
+    RefList& deck = m_sides[static_cast<std::size_t>(sideIndex)].deck;
+    const int at = deck.IndexOf(card);
+    if (at < 0) return false;
+    std::swap(deck.items[static_cast<std::size_t>(at)], deck.items[static_cast<std::size_t>(deck.count - 1)]);
+    return true;
+}
+
+bool Battle::CheckOutcome() { return DecideAtTurnEnd(); }
+
+void Battle::EndTurn() { HandTurnOver(); }
+
+const FollowUp* Battle::NextFollowUp() const {
+    return m_followUpNext < m_followUpCount ? &m_followUps[static_cast<std::size_t>(m_followUpNext)] : nullptr;
+}
+
+bool Battle::CardHasEffect(Ref card, Skills skill) const { return HasEffect(card, skill); }
 
 int Battle::paragonHealth(PlayerTeam team) const {
     const ParagonState& paragon = m_sides[static_cast<std::size_t>(SideOf(team))].paragon;
@@ -526,18 +553,26 @@ private:
 
 }  // namespace
 
+// Nobody can read a strength between the run's steps: only the kinds a rule reads get entries.
 CombatPhase Battle::RunToOutcome() {
     NoFrames frames;
-    return RunFrames(frames);
+    const std::uint32_t entryKinds = m_entryKinds;
+    m_entryKinds = kReadKinds;
+    const CombatPhase phase = RunFrames(frames);
+    m_entryKinds = entryKinds;
+    return phase;
 }
 
 CombatPhase Battle::RunToOutcome(FrameTally& tally) {
     TalliedFrames frames(tally);
-    SetSink(nullptr);
+    AttachSink(nullptr);
     m_notes.paragonHit = {};
     m_notes.teamsFired = {};
     m_notes.reputationTeams = {};
+    const std::uint32_t entryKinds = m_entryKinds;
+    m_entryKinds = kReadKinds;
     const CombatPhase phase = RunFrames(frames);
+    m_entryKinds = entryKinds;
     frames.Leave();
     return phase;
 }
@@ -581,11 +616,11 @@ CombatPhase Battle::RunFrames(Frames& frames) {
                     if (!frames.Resume()) return m_phase;
                 } else {
                     frames.TurnEnds();
-                    if (CheckOutcome()) return m_phase;
+                    if (DecideAtTurnEnd()) return m_phase;
                     if (DamageOverTime() && !frames.DeathWait()) return m_phase;
                 }
                 frames.HandOver();
-                EndTurn();
+                HandTurnOver();
                 if (!frames.Begin(false)) break;
                 StepRoundCleanup();
                 if (!frames.Begin(false)) break;
@@ -791,6 +826,14 @@ bool Battle::PlayCard(int sideIndex, Ref ref) {
 }
 
 inline void Battle::PlayCardAt(int sideIndex, int inHand, Ref ref) {
+    PlaceOnFieldAt(sideIndex, inHand, ref);
+    if (m_sink) m_sink->OnPlayedCard(m_sides[static_cast<std::size_t>(sideIndex)].team, ref, *this);
+    SetPhase(CombatPhase::WaitingForCardToLand);
+}
+
+// The play's lists and tallies: the card from its hand place to the end of the field, among the
+// side's plays, and counted once for its base and team when it is the first of its base.
+inline void Battle::PlaceOnFieldAt(int sideIndex, int inHand, Ref ref) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
     CardState& card = m_cards[ref];
     // What the play asks of the card's level, read before the lists' byte stores (which may alias it).
@@ -821,8 +864,6 @@ inline void Battle::PlayCardAt(int sideIndex, int inHand, Ref ref) {
             side.uniqueTeamCount = teams + 1;
         }
     }
-    if (m_sink) m_sink->OnPlayedCard(side.team, ref, *this);
-    SetPhase(CombatPhase::WaitingForCardToLand);
 }
 
 // --- running a phase ----------------------------------------------------------------------
@@ -912,6 +953,37 @@ void Battle::StepRoundCleanup() {
     if (clean != 1) RemoveDeadCards(1);
     SetPhase(CombatPhase::PlayerDraw);
     if (m_sink) m_sink->OnTurnChanged(m_turn, m_round, *this);
+}
+
+// --- between steps: drawing and playing ---------------------------------------------------------
+
+Ref Battle::DrawFor(int sideIndex, bool toldAsDraw) {
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (side.deck.empty()) return kNoRef;
+    const Ref card = side.deck.back();
+    IBattleSink* const sink = m_sink;
+    if (!toldAsDraw) m_sink = nullptr;  // the draw's own notification left out; the card's changes still told
+    DrawCardOf<true>(sideIndex);
+    m_sink = sink;
+    return card;
+}
+
+bool Battle::PlaceOnField(int sideIndex, Ref card) {
+    const int inHand = m_sides[static_cast<std::size_t>(sideIndex)].hand.IndexOf(card);
+    if (inHand < 0) return false;
+    PlaceOnFieldAt(sideIndex, inHand, card);
+    return true;
+}
+
+void Battle::RemoveDeadCardsOf(int sideIndex) {
+    if (m_cleanSide == sideIndex) m_cleanSide = -1;  // the turn end's finding no longer holds
+    RemoveDeadCards(sideIndex);
+}
+
+void Battle::SetPhaseBetweenSteps(CombatPhase phase) { SetPhase(phase); }
+
+void Battle::ResetCardState(Ref card) {
+    if (card < kMaxCards) ResetCard(card);
 }
 
 }  // namespace Zeph::BattleCore

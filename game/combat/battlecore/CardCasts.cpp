@@ -5,7 +5,7 @@
 // countdown after an offensive cast). Plain functions, so the phase stream's one coroutine
 // frame is all a cast takes.
 
-#include "combat/battlecore/Battle.h"
+#include "combat/battlecore/BattleInline.h"
 
 namespace Zeph::BattleCore {
 
@@ -164,7 +164,7 @@ bool Battle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastC
             if (!ready()) return false;
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false);
+            const Ref pick = RandomOpponentCard({.sickness = 99}, CardTeam::None);
             if (pick == kNoRef) return false;
             start();
             return one(cast, pick, Kind::icebeam);
@@ -192,7 +192,7 @@ bool Battle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastC
             if (!ready()) return false;
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomOpponentCard(true, false, 1, 0, skill.team, false);
+            const Ref pick = RandomOpponentCard({.requiresBuff = true, .sickness = 1}, skill.team);
             if (pick == kNoRef) return false;
             start();
             return one(cast, pick, Kind::disenchant);
@@ -247,7 +247,7 @@ bool Battle::OtherCastBranch(const SlotSkill& skill, Ref caster, int slot, CastC
         case Skills::Declaw: {
             Announce(caster, skill);
             const int cast = NewCast(skill, caster, CastClass::Attack);
-            const Ref pick = RandomOpponentCard(false, true, 1, 1, skill.team, false);
+            const Ref pick = RandomOpponentCard({.canTargetFrozen = true, .sickness = 1, .attackRequired = 1}, skill.team);
             if (pick == kNoRef) return false;
             m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
             return one(cast, pick, Kind::damage);

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "combat/battlecore/Battle.h"
+#include "combat/battlecore/BattleInline.h"
 
 namespace Zeph::BattleCore {
 
@@ -640,6 +640,14 @@ void Battle::ReduceStealth(Ref ref) {
         }
         if (!collected.empty()) RemoveEffects(ref, collected.data(), static_cast<int>(collected.size()), AnimHint::Invisibility);
     }
+}
+
+// --- between steps: a hit taken ---------------------------------------------------------------------
+
+bool Battle::ReceiveHit(Ref card, int damage, double pierce) {
+    if (card >= kMaxCards) return false;
+    m_cleanSide = -1;
+    return ReceiveDamage<false, false>(card, damage, pierce, ShieldEffect(card));
 }
 
 }  // namespace Zeph::BattleCore

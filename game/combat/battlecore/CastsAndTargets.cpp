@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "combat/battlecore/Battle.h"
+#include "combat/battlecore/BattleInline.h"
 #include "core/math/IRandomizer.h"
 
 namespace Zeph::BattleCore {
@@ -137,8 +137,9 @@ void Battle::PerformSkillActionOf() {
 template void Battle::PerformSkillActionOf<false>();
 template void Battle::PerformSkillActionOf<true>();
 
-// A shield's entry is made where it lands; an entry of a kind no rule reads is not made.
-bool Battle::MakesEntry(const Cast& c, Kind kind) { return !(c.lasting & LastingBit::Shield) && IsReadKind(kind); }
+// A shield's entry is made where it lands; an entry of a kind no rule reads is made only
+// outside RunToOutcome (where nobody can read it: see SetEntriesOfEveryKind).
+bool Battle::MakesEntry(const Cast& c, Kind kind) const { return !(c.lasting & LastingBit::Shield) && EntersKind(kind); }
 
 // A lasting cast without a rule that changes it: what lands is the same for every target
 // (nothing on the way changes the cast or the event), so it is read once.
@@ -155,7 +156,7 @@ inline void Battle::LandLasting(bool shield) {
     if (m_modifierRoom - m_modifierCount < m_event.targetCount) return LandLastingGrown();
     const bool one = kMadeOnField && m_event.targetCount == 1;
     if (shield) return one ? LandLastingOf<false, kShieldEntry, true, true>(0) : LandLastingOf<false, kShieldEntry, kMadeOnField>(0);
-    if (IsReadKind(m_event.modifierKind))
+    if (EntersKind(m_event.modifierKind))
         return one ? LandLastingOf<false, kReadKindEntry, true, true>(0) : LandLastingOf<false, kReadKindEntry, kMadeOnField>(0);
     return LandLastingOf<false, kNoEntry, kMadeOnField>(0);
 }
@@ -329,8 +330,7 @@ Ref Battle::RandomFieldCard(int sideIndex, CardTeam team) {
     return kNoRef;
 }
 
-Ref Battle::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sickness, int attackRequired, CardTeam team,
-                                   bool requireCastable) {
+Ref Battle::RandomOpponentCard(OpponentPickFilter filter, CardTeam team) {
     const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
     const int n = row.count;
     if (n == 0) return kNoRef;
@@ -339,20 +339,19 @@ Ref Battle::RandomOpponentCard(bool requiresBuff, bool canTargetFrozen, int sick
         const Ref ref = row[(start + step) % n];
         const CardState& c = m_cards[ref];
         if (c.invisibility >= 1) continue;
-        if (c.health < 1 || c.sickness > sickness) continue;
-        if (!canTargetFrozen && Strength(Kind::icebeam, ref) > 0) continue;
+        if (c.health < 1 || c.sickness > filter.sickness) continue;
+        if (!filter.canTargetFrozen && Strength(Kind::icebeam, ref) > 0) continue;
         if (team != CardTeam::None && c.def->team != team) continue;
-        if (requiresBuff && !HasBuffs(ref)) continue;
-        if (c.attack < attackRequired) continue;
-        if (requireCastable && (c.def->skillCount == 0 || Strength(Kind::silence, ref) > 0)) continue;
+        if (filter.requiresBuff && !HasBuffs(ref)) continue;
+        if (c.attack < filter.attackRequired) continue;
+        if (filter.requireCastable && (c.def->skillCount == 0 || Strength(Kind::silence, ref) > 0)) continue;
         return ref;
     }
     return kNoRef;
 }
 
-Ref Battle::RandomPlayerCard(bool noInspireOnMe, bool noRageSkill, bool requireDamaged, bool requireDebuff, int sickness,
-                                 CardTeam team, Ref self) {
-    return PickPlayerCard({noInspireOnMe, noRageSkill, requireDamaged, requireDebuff, sickness}, team, self);
+Ref Battle::RandomPlayerCard(PlayerPickFilter filter, CardTeam team, Ref self) {
+    return PickPlayerCard(filter, team, self);
 }
 
 }  // namespace Zeph::BattleCore

@@ -6,7 +6,7 @@
 
 #include <bit>
 
-#include "combat/battlecore/Battle.h"
+#include "combat/battlecore/BattleInline.h"
 #include "core/math/IRandomizer.h"
 
 namespace Zeph::BattleCore {
@@ -133,7 +133,13 @@ void Battle::PerformSelfBuff() {
 
 bool Battle::PerformFollowUp() {
     if (m_followUpNext >= m_followUpCount) return false;
-    const FollowUp& f = m_followUps[static_cast<std::size_t>(m_followUpNext++)];
+    RunFollowUp(m_followUps[static_cast<std::size_t>(m_followUpNext++)]);
+    return true;
+}
+
+// A follow-up's effect: the counter-attack's damage to a living attacker, a leech's heal (a leech
+// of 0 does nothing and is not told).
+inline void Battle::RunFollowUp(const FollowUp& f) {
     if (f.kind == FollowUp::Kind::Counterattack) {
         if (m_cards[f.attacker].health >= 1 && Skill(Skills::Counterattack).defined)
             ApplyDamage(f.attacker, f.amount, Skill(Skills::Counterattack).damageType, Skills::Counterattack);
@@ -142,7 +148,6 @@ bool Battle::PerformFollowUp() {
         if (Skill(Skills::Leech).defined) ApplyDamage(f.attacker, -f.amount, Skill(Skills::Leech).damageType, Skills::Leech);
         if (m_cardSink) m_cardSink->OnFollowUp(f, *this);
     }
-    return true;
 }
 
 // --- the phase streams ----------------------------------------------------------------------
@@ -712,7 +717,7 @@ bool Battle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot) {
         case Skills::HealAll: return byKind(CastClass::Defense, Kind::health);
         case Skills::Boost: {
             const int cast = NewCast(skill, caster, CastClass::Attack);
-            const Ref pick = RandomPlayerCard(false, false, false, false, 0, skill.team, kNoRef);
+            const Ref pick = RandomPlayerCard({.sickness = 0}, skill.team, kNoRef);
             if (pick != kNoRef && m_cards[pick].sickness < 1 && m_cards[pick].health > 0) return one(cast, pick, Kind::damage);
             return false;
         }
@@ -721,11 +726,11 @@ bool Battle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot) {
             return CastOnTargets(skill, slot, NewParagonCast(skill, caster, CastClass::Attack), Kind::damage, caster, true);
         case Skills::Freeze: {
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomOpponentCard(false, false, 99, 0, CardTeam::None, false);
+            const Ref pick = RandomOpponentCard({.sickness = 99}, CardTeam::None);
             return pick != kNoRef && one(cast, pick, Kind::icebeam);
         }
         case Skills::Heal: {
-            const Ref pick = RandomPlayerCard(false, false, true, false, 99, skill.team, kNoRef);
+            const Ref pick = RandomPlayerCard({.requireDamaged = true, .sickness = 99}, skill.team, kNoRef);
             if (pick == kNoRef) return false;
             return one(NewCast(skill, caster, CastClass::Defense), pick, Kind::health);
         }
@@ -769,17 +774,17 @@ bool Battle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot) {
         }
         case Skills::Disenchant: {
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomOpponentCard(true, false, 1, 0, skill.team, false);
+            const Ref pick = RandomOpponentCard({.requiresBuff = true, .sickness = 1}, skill.team);
             return pick != kNoRef && one(cast, pick, Kind::disenchant);
         }
         case Skills::Inspire: {
             const int cast = NewCast(skill, caster, CastClass::Special);
-            const Ref pick = RandomPlayerCard(true, true, false, false, 99, skill.team, kNoRef);
+            const Ref pick = RandomPlayerCard({.noInspireOnMe = true, .noRageSkill = true, .sickness = 99}, skill.team, kNoRef);
             return pick != kNoRef && one(cast, pick, Kind::inspire);
         }
         case Skills::Declaw: {
             const int cast = NewCast(skill, caster, CastClass::Attack);
-            const Ref pick = RandomOpponentCard(false, true, 1, 1, skill.team, true);
+            const Ref pick = RandomOpponentCard({.canTargetFrozen = true, .requireCastable = true, .sickness = 1, .attackRequired = 1}, skill.team);
             if (pick == kNoRef) return false;
             m_casts[static_cast<std::size_t>(cast)].intensity = -m_casts[static_cast<std::size_t>(cast)].intensity;
             return one(cast, pick, Kind::damage);
@@ -794,6 +799,94 @@ bool Battle::ParagonOtherCast(const SlotSkill& skill, int sideIndex, int slot) {
         }
         default: return false;
     }
+}
+
+// --- between steps: follow-ups, casts' events and the team-skill stream ---------------------------
+
+void Battle::PerformFollowUpRecord(const FollowUp& followUp) { RunFollowUp(followUp); }
+
+bool Battle::NextCardCastEvent(CardCastSteps& steps, EventRecord& event) {
+    using Stage = CardCastSteps::Stage;
+    const SlotSkill& skill = steps.skill;
+    const Ref caster = steps.caster;
+    if (steps.stage == Stage::Done || caster >= kMaxCards) return false;
+    const EventRecord walked = m_event;  // the walk's own event stays as it was
+    bool made = false;
+    if (steps.stage == Stage::Begin) {
+        // A silenced or frozen caster, or no skill: no event, and no countdown after it.
+        if (Muted(caster) || skill.id == Skills::none) {
+            steps.stage = Stage::Done;
+            return false;
+        }
+        CastPrologue(skill, caster, steps.slot);
+        const int lane = m_sides[static_cast<std::size_t>(Current())].field.IndexOf(caster);
+        if (lane >= 0) m_directCard = lane;
+        steps.cursor = CastCursor{};
+        made = CastStep(skill, caster, steps.slot, steps.cursor);
+    } else if (steps.stage == Stage::AfterEvent) {
+        // The event has been resolved: the branch's next step, or its end.
+        if (steps.cursor.step > 0 && skill.id != Skills::Leadership) {
+            ++steps.cursor.step;
+            CastAfterEvent(skill, caster, steps.slot);
+        } else {
+            made = CastStep(skill, caster, steps.slot, steps.cursor);
+        }
+    }
+    if (made) {
+        event = m_event;
+        m_event = walked;
+        steps.stage = Stage::AfterEvent;
+        return true;
+    }
+    m_event = walked;
+    CastEpilogue(skill);
+    steps.stage = Stage::Done;
+    return false;
+}
+
+bool Battle::ParagonCastEvent(const SlotSkill& skill, int sideIndex, int slot, EventRecord& event) {
+    if (!m_sides[static_cast<std::size_t>(sideIndex)].paragon.present) return false;
+    const EventRecord walked = m_event;
+    const bool made = ParagonSkillBranch(skill, sideIndex, slot);
+    if (made) event = m_event;
+    m_event = walked;
+    return made;
+}
+
+void Battle::BeginTeamSteps(TeamSteps& steps, int sideIndex) const {
+    steps.side = sideIndex;
+    steps.cursor = PhaseCursor{};
+    steps.cursor.own = &m_sides[static_cast<std::size_t>(sideIndex)].field;
+    steps.cursor.other = &m_sides[static_cast<std::size_t>(1 - sideIndex)].field;
+    steps.cursor.teamStream = !steps.cursor.own->empty() && m_sides[static_cast<std::size_t>(sideIndex)].paragon.present;
+}
+
+// The stream's steps with the battle's turn and cursor the stream's for their length: the team
+// skills of the side as if it were to move (its casts aimed from its side), the phase walk's own
+// cursor, event and turn as they were afterwards.
+bool Battle::NextTeamStepsEvent(TeamSteps& steps, EventRecord& event) {
+    if (!steps.cursor.teamStream) return false;
+    const EventRecord walked = m_event;
+    const PlayerTeam turn = m_turn;
+    m_turn = steps.side == 1 ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
+    std::swap(m_cursor, steps.cursor);
+    const bool made = NextTeamEvent<Walk::Step>();
+    std::swap(m_cursor, steps.cursor);
+    m_turn = turn;
+    if (made) event = m_event;
+    else steps.cursor.teamStream = false;
+    m_event = walked;
+    return made;
+}
+
+int Battle::TotalUniqueIfPlayedOf(int sideIndex, Ref card, int adaptValue) const {
+    return card < kMaxCards ? TotalUniqueIfPlayed(sideIndex, card, adaptValue) : 0;
+}
+
+CardTeam Battle::LastTeamAttackTeamOf(int sideIndex, CardTeam team) const { return LastTeamAttackTeam(sideIndex, team); }
+
+void Battle::NoteTeamAttack(int sideIndex, CardTeam team) {
+    m_sides[static_cast<std::size_t>(sideIndex)].lastTeamAttackUsed.push_back(team);
 }
 
 }  // namespace Zeph::BattleCore

@@ -192,6 +192,9 @@ void MainScene::PumpDelayedPopups() {
     }
     auto* overlays = overlayLayer();
     if ((overlays != nullptr && !overlays->entities().empty()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
+    // A tutorial step that holds or awaits the foreground goes first: the popup waits for it.
+    auto sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
+    if (sequences && sequences->isControllerInOrReadyForForeground()) return;   // paused
     if (delayedPopupFramesRemaining-- > 0) return;
 
     auto record = profile->delayedPopupQueue.Dequeue();
@@ -241,11 +244,17 @@ void MainScene::CloseCategory(const std::string& category) {
     if (auto manager = VuUIManager::Get()) manager->DespawnCategory(category);
 }
 
+void MainScene::ReportMissingScreen(const std::string& id) {
+    const std::string message = "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes";
+    if (PlayerPress::active()) VuLogger::LogWarning("UI", message);
+    else VuLogger::Log("UI", message);
+}
+
 VuUIHandlePtr MainScene::SpawnScreen(const std::string& id, const EventParamsInfo& arguments) {
     auto manager = VuUIManager::Get();
     if (!manager) return nullptr;
     if (!IsScreenAvailable(id)) {
-        VuLogger::Log("UI", "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes");
+        ReportMissingScreen(id);
         return nullptr;
     }
     auto handle = manager->Spawn(id, arguments);
@@ -262,7 +271,7 @@ namespace {
 // closes when the screen is spawned. A screen this build does not have changes nothing.
 void OpenFullScreen(const std::string& id, const EventParamsInfo& arguments = {}, bool closeMainMenu = true) {
     if (!MainScene::IsScreenAvailable(id)) {
-        VuLogger::Log("UI", "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes");
+        MainScene::ReportMissingScreen(id);
         return;
     }
     MainScene::CloseCategory("DismissablePopup");
