@@ -137,7 +137,7 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
     const auto sink = Hexling::Core::VuLogger::onLogWarning().Add([&](const Hexling::Core::LogEntry& e) { warnings.push_back(e.message.value_or("")); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        logged->Clear();
         warnings.clear();
         profile->decks[1].second = Deck("Defence", c.paragon, c.size);
         ASSERT_TRUE(Run(profile->UploadPVPDeck()));
@@ -149,9 +149,9 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
     profile->decks[1].second = Deck("Defence", "par_seabiscuit", 22);
     Engine::Object::Destroy(loaderObject);
     Step();
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadPVPDeck()));
-    EXPECT_TRUE(logged.empty()) << "before the module loader exists: no upload and no log";
+    EXPECT_TRUE(logged->lines().empty()) << "before the module loader exists: no upload and no log";
     EXPECT_EQ(Uploads(), 0);
     loaderObject = Engine::SceneObject::Create("HexlingLoader");
     loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
@@ -159,13 +159,13 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
     client->setDisplayName("");
     profile->lastKnownPlayerName.reset();
     backend.server().SetFault("UpdateUserTitleDisplayName", {.errorCode = 1000});
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadPVPDeck()));
     EXPECT_TRUE(Logged("because they do not have a display name"));
     client->Logout();
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
-    EXPECT_TRUE(logged.empty()) << "logged out: no upload and no log";
+    EXPECT_TRUE(logged->lines().empty()) << "logged out: no upload and no log";
     EXPECT_EQ(Uploads(), 0);
 }
 
@@ -416,7 +416,7 @@ TEST_F(PvpUploadTest, AMigrationRecordsTheOldIdAndAnnouncesTheChangeUnlessTheBac
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         announced.clear();
-        logged.clear();
+        logged->Clear();
         Engine::PlayerPrefs::SetString(Manager::PREF_LAST_PLAYFAB_ID, c.storedID);
         if (!c.withClient) client.reset();   // the last case: the game runs without a backend client
         ASSERT_EQ(Hexling::Unity::VuPlayFabClient::last() != nullptr, c.withClient);
@@ -435,7 +435,7 @@ TEST_F(PvpUploadTest, AMigrationRecordsTheOldIdAndAnnouncesTheChangeUnlessTheBac
             EXPECT_TRUE(announced.empty()) << "a refused transfer announces no change of account";
         }
         EXPECT_EQ(recordedOldID(), c.recorded);
-        for (const auto& line : logged) {   // the in-process backend logs its own lines; the client's name no account
+        for (const auto& line : logged->texts()) {   // the in-process backend logs its own lines; the client's name no account
             if (line.rfind("[PlayFabMigrator]", 0) == 0 && !oldID.empty()) {
                 EXPECT_EQ(line.find(oldID), std::string::npos) << line;
             }
