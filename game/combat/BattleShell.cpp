@@ -97,14 +97,23 @@ PooledUnique<BattleShell> BattleShell::Deal(CombatInstance& battle) {
 
 PooledUnique<BattleShell> BattleShell::TryStart(CombatInstance& battle) {
     if (!battle.m_deal) return nullptr;
-    // The core dealt from the battle's decks as they were built: a battle whose sides were
-    // changed before its first frame cannot be taken over.
-    const CombatInfo& info = battle.m_combatInfo;
-    const std::pair<PlayerInstance*, const DeckInstance*> sides[] = {{battle.m_homeTeam.get(), info.playerDeck.get()},
-                                                                     {battle.m_awayTeam.get(), info.opponentDeck.get()}};
-    for (const auto& [side, deck] : sides) {
+    // The core dealt from the battle's decks as they were built: a battle whose sides' lists were
+    // changed past the core before its first frame cannot be taken over (the sides' own
+    // operations change the core's lists, which the sides' then follow).
+    BattleShell& dealt = *battle.m_deal;
+    for (int s = 0; s < 2; ++s) {
+        const PlayerInstance* side = s == 0 ? battle.m_homeTeam.get() : battle.m_awayTeam.get();
         if (!side) continue;  // not built: nothing changed it
-        if (side->deckCards().size() != DealtCount(deck) || !side->handCards().empty() || !side->fieldCards().empty()) return nullptr;
+        const BattleCore::SideState& state = dealt.m_core.side(s);
+        const auto follows = [&dealt](const std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
+            if (list.size() != static_cast<std::size_t>(refs.count)) return false;
+            for (int i = 0; i < refs.count; ++i)
+                if (list[static_cast<std::size_t>(i)] != dealt.CardAt(refs[i])) return false;
+            return true;
+        };
+        if (!follows(side->m_deckCards, state.deck) || !follows(side->m_handCards, state.hand) ||
+            !follows(side->m_fieldCards, state.field))
+            return nullptr;
     }
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its

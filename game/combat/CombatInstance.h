@@ -218,13 +218,13 @@ public:
     };
     CombatCardPtr RandomOpponentCard(const OpponentPick& pick);
     struct PlayerPick {
-        std::vector<Skills> skillsOnMeCannotStack;             // no effect of these on the card
-        std::vector<Skills> unstackablePassiveSkills;          // none of these in its slots
+        std::vector<Skills> skillsOnMeCannotStack{};           // no effect of these on the card
+        std::vector<Skills> unstackablePassiveSkills{};        // none of these in its slots
         bool requireDamaged = false;
         bool requireDebuff = false;
         int summoningSickness = 0;
         CardTeam team = CardTeam::None;
-        std::optional<Hexling::Core::HashedString> selfGUID;  // never this card
+        std::optional<Hexling::Core::HashedString> selfGUID{};  // never this card
     };
     CombatCardPtr RandomPlayerCard(const PlayerPick& pick);
     // The targeting queries of the fields.
