@@ -623,6 +623,13 @@ void BattleShell::MirrorCards() {
         card->hasChallenged = state.hasChallenged;
         card->hasCounterAttacked = state.hasCounterAttacked;
         card->directCardNumber = state.directCardNumber;
+        // The running cooldowns under their keys: a slot's cast's (the skill's name and slot), the double attack's.
+        for (std::size_t slot = 0; slot < state.hasCooldown.size(); ++slot) {
+            if (!state.hasCooldown[slot]) continue;
+            const std::string key = std::string(CombatServices::SkillName(card->GetCardSkill(static_cast<int>(slot)).skillID)) + std::to_string(slot);
+            card->skillCooldown[key] = state.cooldown[slot];
+        }
+        if (state.hasDoubleAttackCooldown) card->skillCooldown["DoubleAttack"] = state.doubleAttackCooldown;
     }
     if (m_battle.m_homeTeam) MirrorLists(*m_battle.m_homeTeam, m_core.side(0));
     if (m_battle.m_awayTeam) MirrorLists(*m_battle.m_awayTeam, m_core.side(1));
