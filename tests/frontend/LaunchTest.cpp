@@ -234,6 +234,23 @@ TEST_F(LaunchTest, ATooltipShownDuringATutorialStepDrawsAboveItsDimmer) {
     EXPECT_GT(order(tooltipPath), order("ShowcaseCanvas"));
     EXPECT_GT(order(kMenu), -1000);
     EXPECT_LT(order(kMenu), order(kTutorial)) << "screens stay under the tutorial";
+    // Its text is the player's language, and it stands above the button it points at.
+    const auto rectOf = [&](const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    RunFrames(40);   // the pop-in is over and the box laid out
+    EXPECT_EQ(ReadText(tooltipPath), "Tap Play to start a battle against the next cat of the campaign.");
+    const auto box = rectOf(tooltipPath);
+    const auto label = rectOf(std::string(kMenu) + "/PlayButton/Label");
+    ASSERT_GT(box.height, 0.0f);
+    EXPECT_GE(box.y, label.y + label.height) << "the tooltip covers the play button's label";
+    EXPECT_EQ(VuDebugger::Press("Change Language", "de"), VuDebugger::Pressed::done);
+    RunFrames(5);
+    EXPECT_EQ(VuDebugger::Press("Show Tooltip"), VuDebugger::Pressed::done);
+    RunFrames(40);
+    EXPECT_EQ(ReadText(tooltipPath), "Tippe auf Spielen, um gegen die nächste Katze der Kampagne anzutreten.");
     VuDebugger::Clear();
 }
 
