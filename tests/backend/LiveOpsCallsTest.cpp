@@ -27,7 +27,7 @@ TEST_F(LiveOpsCalls, TheLoginReportIsKeptAndAFailedOneKeepsTheEarlierStatement) 
     std::shared_ptr<VuPlayFabClient::LiveOpsStatement> afterFailure;
     ASSERT_TRUE(Run(client->GetLiveOpsStatementAsync([&](const auto& statement) { afterFailure = statement; })));
     EXPECT_EQ(afterFailure, seen);
-    EXPECT_TRUE(Logged(1, "[VuPlayFabClient] Could not get login report. Error ServiceUnavailable: Injected error")) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Error, "[VuPlayFabClient] Could not get login report. Error ServiceUnavailable: Injected error")) << AllLines();
 }
 
 // The login report carries the title's extra game data (the PvP leaderboards' names, the retry

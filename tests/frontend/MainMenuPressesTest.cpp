@@ -68,10 +68,6 @@ const std::vector<Control>& Controls() {
     return controls;
 }
 
-bool AnyHolds(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
-}
-
 class MainMenuPresses : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
@@ -149,7 +145,7 @@ protected:
     }
 
     int ClipsCompleted() const { return recorder->Count("simpleSequenceClipCompleted"); }
-    const LogRecorder& recorded() const { return *journal; }
+    const LogRecorder& log() const { return *journal; }
 
     std::unique_ptr<EventRecorder> recorder;
     std::unique_ptr<LogRecorder> journal;
@@ -188,24 +184,27 @@ TEST_F(MainMenuPresses, AfterTheIntroEachControlAnswersAndTheBackKeyClosesWhatIt
             continue;
         }
         const auto before = Spawned();
-        const auto warningsBefore = recorded().warnings().size();
+        const auto warningsBefore = log().warnings().size();
         ASSERT_EQ(Press(control.path), TapResult::Tapped) << "the press did not reach the control";
         RunFrames(3);
         std::set<std::string> opened;
         for (const auto& id : Spawned())
             if (before.count(id) == 0) opened.insert(id);
-        const auto all = recorded().warnings();
-        const std::vector<std::string> warnings(all.begin() + static_cast<std::ptrdiff_t>(warningsBefore), all.end());
+        const auto allWarnings = log().warnings();
+        const std::vector<std::string> warnings(allWarnings.begin() + static_cast<std::ptrdiff_t>(warningsBefore), allWarnings.end());
+        const auto saidSo = [&warnings](const std::string& text) {
+            return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
         if (control.leadsTo == kBattle) {
             // A battle that starts shows its loading screen; one that cannot start says why.
             EXPECT_TRUE(opened.count("ui_duel_loading_screen") || opened.count("ui_simple_okay_popup") ||
-                        AnyHolds(warnings, "[MainScene] No battle is set up"))
+                        saidSo("[MainScene] No battle is set up"))
                 << "the press started no battle and said nothing";
             if (opened.count("ui_duel_loading_screen")) continue;   // the battle scene takes over
         } else if (Registered(control.leadsTo)) {
             EXPECT_EQ(opened.count(control.leadsTo), 1u) << "its screen did not open";
         } else {
-            EXPECT_TRUE(AnyHolds(warnings, "[MainScene] The screen \"" + control.leadsTo + "\" is not available in this build"))
+            EXPECT_TRUE(saidSo("[MainScene] The screen \"" + control.leadsTo + "\" is not available in this build"))
                 << "a control whose screen is not there yet must warn";
             EXPECT_TRUE(opened.empty()) << *opened.begin();
         }
@@ -244,7 +243,7 @@ TEST_F(MainMenuPresses, DuringTheIntroEachPressIsTakenByTheStepThatIsUp) {
         } else {
             EXPECT_EQ(Step(), UIResourceState::Visible) << "the play step let another control through";
             EXPECT_EQ(Spawned(), before) << "a tap beside the play button opened something";
-            EXPECT_FALSE(recorded().HasWarning("[MainScene] No battle is set up")) << "a tap beside the play button pressed it";
+            EXPECT_FALSE(log().HasWarning("[MainScene] No battle is set up")) << "a tap beside the play button pressed it";
             ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
             ASSERT_TRUE(RunUntil([&] { return ClipsCompleted() == 2; }, 30));
         }
