@@ -273,6 +273,10 @@ public:
     bool IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOpponent& record) const;  // size and record
     Engine::Routine UploadPVPDeck();                                           // the defending deck
     Engine::Routine UploadMatchMakingDeck();                                   // the strongest deck
+    // A signed-in player without any display name (a new account) gets a default one the
+    // backend accepts, "Cat" and the start of the player's id, so the uploads can name it.
+    Engine::Routine GiveDefaultDisplayName();
+    static std::string DefaultDisplayName(const std::string& playFabID, int attempt);   // attempt 0, 1, 2: longer parts of the id
     void BeginPvpUploads();                                                    // both uploads, as tasks of the profile
     // The player's ranking object, made from the stored record on first read; never none
     // (without the PvP area: a stand-in that keeps the record and logs what it cannot send).
@@ -429,6 +433,7 @@ private:
     };
     std::map<std::string, PvpUploadSlot> m_pvpUploads;
     std::vector<Engine::RoutineHandle> m_pvpUploadTasks;
+    bool m_givingDefaultName = false;   // a default display name is on its way to the backend
     std::vector<Engine::RoutineHandle> m_restoreTasks;
     bool m_saveClearedLetterDue = false;   // sent when the clearing pass completes
     Engine::Subscription m_displayNameToken;

@@ -45,7 +45,7 @@ TEST_F(AccountMigrationTest, OnlyTheTwoSuccessCodesCountAsAMigration) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);
-        logged.clear();
+        logged->Clear();
         EXPECT_EQ(PlayFabMigrator::OnMigratedPlayFabData(&c.answer, c.callFailed), c.succeeded);
         EXPECT_TRUE(Logged(c.logged));
     }

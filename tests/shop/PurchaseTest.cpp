@@ -46,7 +46,7 @@ TEST_F(Purchases, AReplacedManagerThatIsStillAliveAnswersNothing) {
     manager->setPurchaseRestoreSource(inventory);
     RunToEnd([&](auto& c) { return manager->LoadModule(c); });
     auto saves = [&] {
-        return std::count_if(logged.begin(), logged.end(), [](const std::string& line) { return line.find("Purchase completed. Saving") != std::string::npos; });
+        return logged->Count("Purchase completed. Saving");
     };
     EXPECT_EQ(Buy("gacha_basic_1"), 0);
     EXPECT_EQ(saves(), 1) << "one save per purchase, not one per manager";
