@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "core/text/VuTextTools.h"
 #include "persistence/security/VuCryptography.h"
@@ -105,11 +106,43 @@ TEST_F(DiskSaveDestinationTest, DamagedFilesFailToLoadAndAreKeptAside) {
     }
     EXPECT_EQ(CountLogs(LogType::Error, "[VuDiskSaveDestination] Unable to deserialize save"), 4);
     EXPECT_GE(KeptAsideCount("unreadable"), 1);
+}
 
-    WriteRaw(path, "");
-    EXPECT_FALSE(destination.Load().has_value());
+// Saves are written whole, so an empty file or one that cannot be read is a damaged save, not
+// a missing one: it fails to load and is kept aside before the next save replaces it.
+TEST_F(DiskSaveDestinationTest, EmptyAndUnreadableFilesAreKeptAsideLikeOtherDamagedSaves) {
+    destination.validateSave = false;
+    const std::filesystem::path path = VuDiskSaveDestination::GetSavePath();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        int noSaveWarnings;
+    } cases[] = {
+        {"an empty file", [&] { WriteRaw(path, ""); }, 1},
+        {"a byte-order mark alone", [&] { WriteRaw(path, "\xEF\xBB\xBF"); }, 1},
+        {"a folder in the file's place", [&] { std::filesystem::create_directories(path / "inside"); }, 0},
+    };
+    int kept = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        c.make();
+        const int warnings = CountLogs(LogType::Warning, "[VuDiskSaveDestination] No save to load");
+        const auto errors = Events("criticalErrorOccured").size();
+        EXPECT_FALSE(destination.Load().has_value());
+        EXPECT_TRUE(destination.lastLoadFailed());
+        EXPECT_EQ(CountLogs(LogType::Warning, "[VuDiskSaveDestination] No save to load") - warnings, c.noSaveWarnings);
+        ASSERT_EQ(Events("criticalErrorOccured").size(), errors + 1);
+        EXPECT_EQ(NamedText(Events("criticalErrorOccured").back(), "errorKind"), "ERROR_SAVE_FAILED_TO_LOAD");
+        EXPECT_EQ(KeptAsideCount("unreadable"), ++kept);
+    }
+    // The folder was moved aside (it could not be copied), so the next save is written in its place.
+    EXPECT_FALSE(std::filesystem::exists(path));
+    destination.Save(Container({{"v", "new"}}));
+    const auto loaded = destination.Load();
+    ASSERT_TRUE(loaded && loaded->database);
+    EXPECT_EQ(loaded->database->Find("v")->get<std::string>(), "new");
     EXPECT_FALSE(destination.lastLoadFailed());
-    EXPECT_EQ(CountLogs(LogType::Warning, "[VuDiskSaveDestination] No save to load"), 1);
 }
 
 // A release that adds the key must still read the saves written before it, and only those.

@@ -48,7 +48,8 @@ class IFailedSaveKeeper {
 public:
     virtual ~IFailedSaveKeeper() = default;
     // Copies the stored save beside it under a name holding `reason` and the
-    // time; returns the copy's path, or none when there was nothing to keep.
+    // time (moves it there when it cannot even be read); returns the copy's
+    // path, or none when there was nothing to keep.
     virtual std::optional<std::filesystem::path> KeepFailedSaveAside(std::string_view reason) = 0;
     // Whether the last Load() found a stored save it could not read.
     virtual bool lastLoadFailed() const = 0;

@@ -246,11 +246,13 @@ std::optional<VuSaveContainer> VuDiskSaveDestination::Load() {
     if (!std::filesystem::exists(path, error)) return std::nullopt;
     try {
         const auto content = Hexling::Core::Serialization::VuFileOperations::ReadAll(path, kMaximumFileBytes);
-        if (!content) return std::nullopt;
+        if (!content) return std::nullopt;   // gone since it was found
         const std::string text = StripByteOrderMark(*content);
         if (text.empty()) {
+            // Saves are written whole, so an empty file is a damaged one (a write cut short
+            // by a crash or a full disk): kept aside like any other.
             Log::Warning("[VuDiskSaveDestination] No save to load");
-            return std::nullopt;
+            throw std::runtime_error("The save file is empty");
         }
         SaveFileForm form = SaveFileForm::Plain;
         auto database = DecodeSave(text, &form);
@@ -290,7 +292,11 @@ std::optional<std::filesystem::path> VuDiskSaveDestination::KeepFailedSaveAside(
     const std::string stem = source.string() + "." + std::string(reason) + "-" + UtcStamp();
     std::filesystem::path target = stem;
     for (int n = 2; std::filesystem::exists(target, error); ++n) target = stem + "-" + std::to_string(n);
-    std::filesystem::copy_file(source, target, std::filesystem::copy_options::none);  // throws on failure
+    std::error_code copyError;
+    if (!std::filesystem::copy_file(source, target, std::filesystem::copy_options::none, copyError)) {
+        // A file that cannot even be read is moved aside instead: the next save would replace it.
+        std::filesystem::rename(source, target);  // throws on failure
+    }
     return target;
 }
 
