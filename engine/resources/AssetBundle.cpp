@@ -7,6 +7,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
+#include "engine/resources/Json.h"
 
 namespace Engine {
 
@@ -39,6 +40,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromMemory(std::string_view bytes,
     if (manifestLength > kMaxManifestBytes || manifestLength > bytes.size() - kHeaderSize)
         return Fail(error, "The bundle's manifest runs past its end");
     auto bundle = std::shared_ptr<AssetBundle>(new AssetBundle());
+    if (JsonNestingExceeds(bytes.substr(kHeaderSize, manifestLength), static_cast<std::size_t>(JsonLimits{}.maxDepth)))
+        return Fail(error, "The bundle's manifest nests too deep");
     try {
         const auto manifest = nlohmann::json::parse(bytes.substr(kHeaderSize, manifestLength));
         if (!manifest.is_object()) return Fail(error, "The bundle's manifest is not an object");
@@ -121,6 +124,10 @@ std::optional<AssetBundleManifest> AssetBundleManifest::FromBundle(const AssetBu
     auto asset = bundle.LoadAsset(ASSET_NAME);
     if (!asset) {
         if (error) *error = "The bundle holds no \"assetbundlemanifest\"";
+        return std::nullopt;
+    }
+    if (JsonNestingExceeds(asset->bytes, static_cast<std::size_t>(JsonLimits{}.maxDepth))) {
+        if (error) *error = "The main manifest nests too deep";
         return std::nullopt;
     }
     try {

@@ -4,7 +4,9 @@
 
 #include "engine/frame/Runtime.h"
 #include "engine/net/HttpClient.h"
+#include "engine/resources/Json.h"
 #include "services/backend/PlayFabSettings.h"
+#include "services/backend/WireRecord.h"
 
 namespace PlayFab {
 
@@ -49,19 +51,25 @@ template <class T> T ReadOr(const nlohmann::json& j, const char* key, T fallback
     auto it = j.find(key);
     if (it == j.end()) return fallback;
     try {
+        Wire::CheckFits<T>(*it);   // a code past an int's range must not wrap into 200
         return it->get<T>();
     } catch (const nlohmann::json::exception&) {
         return fallback;
     }
 }
 
-void Answer(const Engine::HttpResponse& response, const PlayFabHttp::SuccessCallback& onSuccess, const ErrorCallback& onError) {
+} // namespace
+
+void PlayFabHttp::Deliver(const Engine::HttpResponse& response, const SuccessCallback& onSuccess, const ErrorCallback& onError) {
     using Engine::HttpResult;
     if (response.result != HttpResult::Success && response.result != HttpResult::HttpError) {
         if (onError) onError(FromTransport(response));
         return;
     }
-    const auto envelope = nlohmann::json::parse(response.body, nullptr, false);
+    // Bounded before it is parsed: the readers of the data copy and walk it recursively.
+    const auto envelope = Engine::JsonNestingExceeds(response.body, static_cast<std::size_t>(Engine::JsonLimits{}.maxDepth))
+                              ? nlohmann::json(nlohmann::json::value_t::discarded)
+                              : nlohmann::json::parse(response.body, nullptr, false);
     if (envelope.is_discarded() || !envelope.is_object()) {
         if (onError) onError(PlayFabError::Make(PlayFabErrorCode::JsonParseError, "The backend's answer is not JSON", static_cast<int>(response.responseCode)));
         return;
@@ -84,8 +92,6 @@ void Answer(const Engine::HttpResponse& response, const PlayFabHttp::SuccessCall
     if (onError) onError(error);
 }
 
-} // namespace
-
 void PlayFabHttp::MakeApiCall(std::string_view path, const nlohmann::json& request, AuthKind auth, const std::string& secretKey,
                               SuccessCallback onSuccess, ErrorCallback onError) {
     auto refuse = [&](PlayFabErrorCode code, std::string message) {
@@ -105,7 +111,7 @@ void PlayFabHttp::MakeApiCall(std::string_view path, const nlohmann::json& reque
     if (auth == AuthKind::SessionTicket) http.headers.emplace_back("X-Authorization", PlayFabSettings::ClientSessionTicket);
     if (auth == AuthKind::SecretKey) http.headers.emplace_back("X-SecretKey", secretKey);
     client->Send(std::move(http), [onSuccess = std::move(onSuccess), onError = std::move(onError)](const Engine::HttpResponse& response) {
-        Answer(response, onSuccess, onError);
+        Deliver(response, onSuccess, onError);
     });
 }
 

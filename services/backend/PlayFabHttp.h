@@ -8,6 +8,10 @@
 
 #include "services/backend/PlayFabError.h"
 
+namespace Engine {
+struct HttpResponse;
+}
+
 namespace PlayFab {
 
 enum class AuthKind {
@@ -54,6 +58,9 @@ public:
             },
             std::move(onError));
     }
+    // How one answer of the transport becomes exactly one of the two callbacks: the envelope's
+    // "data", the backend's error, or the transport's failure (also what the readers' tests feed).
+    static void Deliver(const Engine::HttpResponse& response, const SuccessCallback& onSuccess, const ErrorCallback& onError);
     static int inFlightCount();
     // Blocks until every call in flight has its answer queued for the next frame, at most the
     // calls' time-out and a second; false when that passed. Headless batch runs call it before

@@ -1,5 +1,8 @@
 #include "tests/backend/BackendFixture.h"
 
+#include "engine/net/HttpRequest.h"
+#include "services/backend/PlayFabHttp.h"
+
 namespace {
 
 using BackendTesting::BackendTest;
@@ -125,6 +128,41 @@ TEST_F(CallFrame, EveryInjectedFaultEndsInOneErrorAnswer) {
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->Error, c.expected) << seen->GenerateErrorReport();
         EXPECT_EQ(client->titleData, (VuPlayFabClient::StringTable{{"kept", "yes"}}));
+    }
+}
+
+TEST_F(CallFrame, AnAnswerNestedTooDeepOrWithNumbersPastTheirRangeIsNeverTakenForAnother) {
+    const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
+    const struct {
+        const char* what;
+        Engine::HttpResult result;
+        long status;
+        std::string body;
+        bool succeeds;
+        PlayFabErrorCode error;
+    } cases[] = {
+        {"data nested past the limit", Engine::HttpResult::Success, 200, R"({"code":200,"status":"OK","data":)" + deep + "}", false,
+         PlayFabErrorCode::JsonParseError},
+        {"an error code that wraps to AccountBanned", Engine::HttpResult::HttpError, 400,
+         R"({"code":400,"status":"BadRequest","error":"X","errorCode":4294968298,"errorMessage":"m"})", false, PlayFabErrorCode::Unknown},
+        {"an envelope code that wraps to 200 on an error status", Engine::HttpResult::HttpError, 503,
+         R"({"code":4294967496,"status":"ServiceUnavailable","errorCode":1123})", false, PlayFabErrorCode::ServiceUnavailable},
+        {"a plain answer", Engine::HttpResult::Success, 200, R"({"code":200,"status":"OK","data":{"Time":"t"}})", true, PlayFabErrorCode::Success},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::HttpResponse response;
+        response.result = c.result;
+        response.responseCode = c.status;
+        response.body = c.body;
+        int successes = 0;
+        std::vector<PlayFab::PlayFabError> errors;
+        PlayFab::PlayFabHttp::Deliver(response, [&](const nlohmann::json&) { ++successes; }, [&](const PlayFab::PlayFabError& e) { errors.push_back(e); });
+        EXPECT_EQ(successes + static_cast<int>(errors.size()), 1);
+        EXPECT_EQ(successes == 1, c.succeeds);
+        if (!errors.empty()) {
+            EXPECT_EQ(errors[0].Error, c.error) << errors[0].GenerateErrorReport();
+        }
     }
 }
 

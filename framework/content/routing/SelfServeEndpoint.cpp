@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/base/VuLogger.h"
+#include "engine/resources/Json.h"
 
 namespace Pemble::Unity::Sideloading {
 
@@ -47,6 +48,9 @@ void SelfServeEndpoint::AddRestriction(const SelfServeEndpointRestriction& restr
 
 SelfServeEndpointCollection SelfServeEndpointCollection::Parse(std::string_view text) {
     if (text.size() > kMaxBytes) throw std::runtime_error("The endpoint routing file is too large");
+    // The restrictions are copied and walked recursively: the nesting is bounded first.
+    if (Engine::JsonNestingExceeds(text, static_cast<std::size_t>(Engine::JsonLimits{}.maxDepth)))
+        throw std::runtime_error("The endpoint routing file nests too deep");
     const nlohmann::json json = nlohmann::json::parse(text);
     if (!json.is_object()) throw std::runtime_error("The endpoint routing file is not a JSON object");
     SelfServeEndpointCollection collection;
