@@ -20,7 +20,7 @@ std::int64_t SecondsToTicks(double seconds) {
 bool IsPermanentRefusal(const Engine::HttpResponse& response) {
     if (response.result != Engine::HttpResult::HttpError) return false;
     const long code = response.responseCode;
-    return code >= 400 && code < 500 && code != 408 && code != 429;
+    return code >= 400 && code < 500 && code != 401 && code != 408 && code != 429;
 }
 } // namespace
 
@@ -64,6 +64,10 @@ bool CollectorClient::Enqueue(nlohmann::json event) {
     return true;
 }
 
+bool CollectorClient::CanSend() const {
+    return !m_options.baseUrl.empty() && (!m_options.sessionTicket || !m_options.sessionTicket().empty());
+}
+
 void CollectorClient::SetBaseUrl(std::string baseUrl) { m_options.baseUrl = std::move(baseUrl); }
 
 double CollectorClient::currentBackoffSeconds() const {
@@ -74,7 +78,7 @@ double CollectorClient::currentBackoffSeconds() const {
 
 void CollectorClient::Pump() {
     const auto now = NowTicks();
-    if (!m_inFlight && !m_queue.empty() && !m_options.baseUrl.empty() && now >= m_nextAttemptTicks) {
+    if (!m_inFlight && !m_queue.empty() && CanSend() && now >= m_nextAttemptTicks) {
         const bool fullBatch = m_queue.size() >= m_options.batchSize;
         const bool waitedLongEnough = now - m_oldestWaitingTicks >= SecondsToTicks(m_options.flushIntervalSeconds);
         if (fullBatch || waitedLongEnough || m_failures > 0) Send();
@@ -83,7 +87,7 @@ void CollectorClient::Pump() {
 }
 
 void CollectorClient::Flush() {
-    if (m_inFlight || m_queue.empty() || m_options.baseUrl.empty()) return;
+    if (m_inFlight || m_queue.empty() || !CanSend()) return;
     if (NowTicks() < m_nextAttemptTicks) return;
     Send();
 }
@@ -97,6 +101,7 @@ void CollectorClient::Send() {
     auto request = Engine::HttpRequest::Post(m_options.baseUrl + "/collect/" + m_options.collector, body.dump());
     request.timeoutSeconds = m_options.timeoutSeconds;
     request.maxResponseBytes = 64u * 1024u;
+    if (m_options.sessionTicket) request.headers.emplace_back("X-Authorization", m_options.sessionTicket());
     if (!m_http) m_http = std::make_unique<Engine::HttpClient>();
     std::weak_ptr<bool> alive = m_alive;
     m_inFlight = m_http->Send(std::move(request), [this, alive, count](const Engine::HttpResponse& response) {

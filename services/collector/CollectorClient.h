@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,14 +30,18 @@ struct CollectorOptions {
     double maxRetrySeconds = 120.0;             // the longest wait between attempts
     double timeoutSeconds = 10.0;               // every request
     double saveIntervalSeconds = 1.0;           // how often a changed queue is written to queueFile
+    // The player's session ticket, sent with every batch (the collectors take nothing without a
+    // credential); while it answers empty, nothing is sent and events wait. Unset: no credential.
+    std::function<std::string()> sessionTicket{};
 };
 
 // CollectorClient delivers JSON events to one collector of the backend:
 // events are queued, sent in batches of `batchSize` as {"events":[...]} on
 // the engine's HTTP client, and removed only when the collector accepts them.
 // A failed batch is retried after a back-off that doubles per failure (up to
-// `maxRetrySeconds`); a batch the collector refuses as malformed (4xx other
-// than 408 and 429) is dropped with an error. The queue is written atomically
+// `maxRetrySeconds`); so is one refused for its credential (401: the session
+// may be renewed) or the day's volume (429). A batch the collector refuses as
+// malformed or too large (another 4xx, other than 408) is dropped with an error. The queue is written atomically
 // to `queueFile` (bounded, oldest dropped first) and read back at
 // construction, so events survive a restart while the collector is down.
 // Owned by the destination that uses it; Pump() once per frame on the main
@@ -63,6 +68,7 @@ public:
     const CollectorOptions& options() const { return m_options; }
 
 private:
+    bool CanSend() const;   // an address, and the credential when one is asked for
     void Send();
     void OnAnswer(const Engine::HttpResponse& response, std::size_t batchCount);
     void Load();

@@ -15,7 +15,8 @@ namespace AnalyticsTesting {
 inline constexpr const char* kSecret = "ANALYTICSSECRET0123456789ANALYTICSSECRET0123456789";
 
 // A local backend on a free port with a temporary database, its seed folder
-// holding engagement data, and the backend library pointed at it.
+// holding engagement data, the backend library pointed at it, and a signed-in
+// player whose session ticket the collectors take (ticket()).
 class CollectorTest : public TestSupport::EngineTest {
 protected:
     void SetUp() override {
@@ -37,7 +38,12 @@ protected:
         options.titleSecret = kSecret;
         options.timeoutSeconds = 15.0;
         ASSERT_TRUE(m_backend.Start(env().root(), options));
+        // The same player at every start (the database is kept), with a fresh ticket.
+        const auto login = m_backend.ClientCall("LoginWithCustomID", {{"TitleId", "ZEPH"}, {"CustomId", "collector-player"}, {"CreateAccount", true}}, "");
+        ASSERT_EQ(login["code"], 200) << login.dump();
+        m_ticket = login["data"]["SessionTicket"];
     }
+    const std::string& ticket() const { return m_ticket; }
     void StopServer() { m_backend.Stop(); }
     Zeph::Server::LocalBackendServer& server() { return m_backend.server(); }
 
@@ -53,6 +59,7 @@ protected:
     }
 
     TestSupport::LocalBackend m_backend;
+    std::string m_ticket;
 };
 
 } // namespace AnalyticsTesting

@@ -23,6 +23,7 @@ protected:
         options.firstRetrySeconds = 2.0;
         options.maxRetrySeconds = 16.0;
         options.timeoutSeconds = 2.0;
+        options.sessionTicket = [this] { return ticket(); };
         return options;
     }
     bool PumpUntil(CollectorClient& client, const std::function<bool()>& done) {

@@ -31,6 +31,7 @@ class HeadlessSessionTest : public AnalyticsTesting::CollectorTest {
 protected:
     void SetUp() override {
         CollectorTest::SetUp();
+        PlayFab::PlayFabSettings::ClientSessionTicket = ticket();   // as the game's login leaves it
         Hexling::Core::HexlingConstants::isProductionBuild = false;
     }
     void TearDown() override {

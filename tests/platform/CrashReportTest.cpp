@@ -74,6 +74,9 @@ TEST_F(CrashReportTest, ACrashIsReportedOnTheNextStartRedactedAndWithoutTheSave)
 
     TestSupport::LocalBackend backend;
     ASSERT_TRUE(backend.Start(env().root()));
+    const auto login = backend.LogIn("crashed-player", [this](const auto& done) { return WaitFor(done); });
+    ASSERT_TRUE(login.has_value());
+    PlayFab::PlayFabSettings::ClientSessionTicket = login->SessionTicket;   // reports go once the game is signed in
 
     auto crashes = VuAppCenterCrashes::Create();
     crashes->unhandledExceptions = false;

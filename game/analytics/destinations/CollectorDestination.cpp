@@ -35,6 +35,7 @@ Collector::CollectorOptions CollectorDestination::DefaultOptions(const std::stri
     options.collector = collectorName;
     options.baseUrl = PlayFab::PlayFabSettings::ServerUrl;
     options.queueFile = Engine::Application::persistentDataPath() / "analytics" / (collectorName + ".queue.json");
+    options.sessionTicket = [] { return PlayFab::PlayFabSettings::ClientSessionTicket; };   // events wait for the login
     return options;
 }
 

@@ -88,6 +88,7 @@ int VuAppCenterCrashes::SendPendingReports() {
         options.maxEventBytes = 2u * kMaxReportBytes;
         options.batchSize = 1;
         options.flushIntervalSeconds = 0;
+        options.sessionTicket = [] { return PlayFab::PlayFabSettings::ClientSessionTicket; };   // reports wait for the login
         m_collector = std::make_unique<Collector::CollectorClient>(options);
     }
     int sent = 0;
