@@ -148,7 +148,7 @@ nlohmann::json GetFriendsList(CallContext& c) {
     s.Bind(1, c.playerId);
     nlohmann::json friends = nlohmann::json::array();
     while (s.Step()) {
-        auto tags = nlohmann::json::parse(s.Text(2), nullptr, false);
+        auto tags = ParseBounded(s.Text(2));
         friends.push_back({{"FriendPlayFabId", s.Text(0)}, {"TitleDisplayName", s.Text(1)}, {"Tags", tags.is_array() ? tags : nlohmann::json::array()}});
     }
     return {{"Friends", friends}};
@@ -214,11 +214,15 @@ int CurrentVersion(Database& db, const std::string& name) {
 nlohmann::json UpdatePlayerStatistics(CallContext& c) {
     auto it = c.request.find("Statistics");
     if (it == c.request.end() || !it->is_array() || it->empty() || it->size() > 50) throw ApiError::InvalidParams("Statistics must hold 1 to 50 updates");
+    const auto maximum = MaximumStatistic(c.db);
     Database::Transaction transaction(c.db);
     for (const auto& update : *it) {
         const auto name = TextOf(update, "StatisticName");
         const auto value = IntOf(update, "Value");
         if (name.empty() || name.size() > 64 || !value) throw ApiError::InvalidParams("Each update needs StatisticName and Value");
+        // The standings the server keeps from results it checked itself are never the client's to set.
+        if (IsServerOwnedStatistic(c.db, name)) throw ApiError::NotAuthorized("The statistic " + name + " is kept by the server");
+        if (*value > maximum) throw ApiError::InvalidParams("Value is above the statistic maximum of " + std::to_string(maximum));
         const int current = CurrentVersion(c.db, name);
         if (auto version = IntOf(update, "Version"); version && *version != current)
             throw ApiError(400, 1306, "StatisticVersionClosedForWrites", "Only the current version of a statistic can be written");
@@ -316,7 +320,7 @@ nlohmann::json GetCatalogItems(CallContext& c) {
     auto s = c.db.Prepare("SELECT item FROM catalog_items WHERE catalog = ? ORDER BY position");
     s.Bind(1, TextOf(c.request, "CatalogVersion", "Main"));
     nlohmann::json catalog = nlohmann::json::array();
-    while (s.Step()) catalog.push_back(nlohmann::json::parse(s.Text(0), nullptr, false));
+    while (s.Step()) catalog.push_back(ParseBounded(s.Text(0)));
     return {{"Catalog", catalog}};
 }
 

@@ -20,7 +20,7 @@ constexpr const char* kCrossPromotions = "CrossPromotions";
 nlohmann::json StoredList(CallContext& c, DataKind kind, const char* key) {
     const auto text = ReadUserValue(c.db, c.playerId, kind, key);
     if (!text || text->empty()) return nlohmann::json::array();
-    auto list = nlohmann::json::parse(*text, nullptr, false);
+    auto list = ParseBounded(*text);
     if (list.is_discarded() || !list.is_array()) throw CloudScriptError(std::string("The stored ") + key + " is not a list");
     return list;
 }
@@ -30,7 +30,7 @@ nlohmann::json StoredList(CallContext& c, DataKind kind, const char* key) {
 nlohmann::json ExtraGameData(CallContext& c) {
     auto s = c.db.Prepare("SELECT value FROM title_data WHERE internal = 1 AND key = 'LiveOpsExtraGameData'");
     if (!s.Step()) return nlohmann::json::object();
-    auto data = nlohmann::json::parse(s.Text(0), nullptr, false);
+    auto data = ParseBounded(s.Text(0));
     return data.is_object() ? data : nlohmann::json::object();
 }
 
@@ -57,7 +57,7 @@ nlohmann::json GetLoginReport(CallContext& c, const nlohmann::json&) {
     for (const auto& promotion : stored)
         if (promotion.is_object() && promotion.contains("target") && promotion["target"].is_string() &&
             Lower(promotion["target"].get<std::string>()) == Lower(c.options.titleId) &&
-            !(promotion.contains("guid") && promotion["guid"].is_number_unsigned() &&
+            !(promotion.contains("guid") && WholeNumber<std::uint32_t>(promotion["guid"]) &&
               LiveOps::IsCrossPromotionGranted(c.db, c.playerId, promotion["guid"].get<std::uint32_t>())))
             promotions.push_back(promotion);   // a promotion already granted is never offered again
     nlohmann::json groups = nlohmann::json::array();
@@ -92,14 +92,14 @@ nlohmann::json GetCompensations(CallContext& c, const nlohmann::json&) {
 
 nlohmann::json ClaimCompensation(CallContext& c, const nlohmann::json& parameter) {
     auto guid = parameter.find("guid");
-    if (guid == parameter.end() || !guid->is_number_unsigned()) throw CloudScriptError("guid must be an unsigned number");
-    const auto wanted = guid->get<std::uint32_t>();
+    const auto number = guid == parameter.end() ? std::nullopt : WholeNumber<std::uint32_t>(*guid);
+    if (!number) throw CloudScriptError("guid must be an unsigned 32-bit number");
+    const auto wanted = *number;
     auto list = StoredList(c, DataKind::ReadOnly, kDashboardCompensations);
     const auto before = list.size();
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const nlohmann::json& entry) {
-                                  return entry.is_object() && entry.contains("guid") && entry["guid"].is_number_unsigned() &&
-                                         entry["guid"].get<std::uint32_t>() == wanted;
+                                  return WholeNumberAt<std::int64_t>(entry, "guid", -1) == static_cast<std::int64_t>(wanted);
                               }),
                list.end());
     if (list.size() == before) return {{"successful", false}, {"message", "No compensation with that guid"}};

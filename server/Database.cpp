@@ -67,6 +67,12 @@ void Database::Execute(std::string_view sql) {
 
 std::int64_t Database::changes() const { return sqlite3_changes64(m_db); }
 
+void Database::SetDurable(bool durable) {
+    if (durable == m_durable) return;
+    Execute(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    m_durable = durable;
+}
+
 Database::Transaction::Transaction(Database& db) : m_db(db) { m_db.Execute("BEGIN IMMEDIATE"); }
 Database::Transaction::~Transaction() {
     if (!m_done) {

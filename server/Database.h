@@ -49,6 +49,13 @@ public:
     std::int64_t changes() const;
     std::mutex& lock() { return m_mutex; }
 
+    // Durable: each commit waits until the write-ahead log is on the disk (synchronous=FULL), so
+    // what it acknowledged survives a power loss; otherwise (NORMAL, the default) the log is
+    // synced at checkpoints, and a power loss may drop the last commits (a crashed process
+    // loses none). A commit costs about 3 ms durable against 40 us (bench/server).
+    void SetDurable(bool durable);
+    bool durable() const { return m_durable; }
+
     // BEGIN IMMEDIATE now; ROLLBACK on destruction unless Commit ran.
     class Transaction {
     public:
@@ -63,6 +70,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::mutex m_mutex;
+    bool m_durable = false;
 };
 
 } // namespace Zeph::Server

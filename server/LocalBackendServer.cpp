@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 #include <openssl/crypto.h>
+#include <sys/socket.h>
 
 #include <atomic>
 #include <chrono>
@@ -56,6 +57,7 @@ CREATE TABLE IF NOT EXISTS player_events(id INTEGER PRIMARY KEY AUTOINCREMENT, p
 CREATE TABLE IF NOT EXISTS push_registrations(player_id TEXT PRIMARY KEY, token_hash TEXT NOT NULL, updated INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS claimed_compensations(player_id TEXT NOT NULL, guid INTEGER NOT NULL, claimed INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS collected(id INTEGER PRIMARY KEY AUTOINCREMENT, collector TEXT NOT NULL, body TEXT NOT NULL, received INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS collected_volume(player_id TEXT NOT NULL, day INTEGER NOT NULL, bytes INTEGER NOT NULL, PRIMARY KEY(player_id, day));
 CREATE TABLE IF NOT EXISTS storage(bucket TEXT NOT NULL, path TEXT NOT NULL, bytes BLOB NOT NULL, updated INTEGER NOT NULL, PRIMARY KEY(bucket, path));
 )sql";
 
@@ -72,9 +74,9 @@ std::optional<nlohmann::json> ReadSeed(const std::filesystem::path& folder, cons
         Engine::Log::Error("[LocalBackend] Cannot read the seed file " + path.string());
         return std::nullopt;
     }
-    auto document = nlohmann::json::parse(*text, nullptr, false);
+    auto document = ParseBounded(*text);
     if (document.is_discarded()) {
-        Engine::Log::Error("[LocalBackend] The seed file " + path.string() + " is not JSON; skipped");
+        Engine::Log::Error("[LocalBackend] The seed file " + path.string() + " is not JSON (or nests too deep); skipped");
         return std::nullopt;
     }
     return document;
@@ -134,6 +136,11 @@ void ReplyError(httplib::Response& res, int http, int code, const std::string& n
                     "application/json");
 }
 
+// The client calls whose commits acknowledge a save, a purchase, a grant or a spend: answered
+// only once those are on the disk. Purchases, rewards and claims run as cloud functions.
+const std::set<std::string> kDurableClientCalls = {"UpdateUserData", "UpdateUserPublisherData", "ExecuteCloudScript", "ConsumeItem",
+                                                   "ReferralTrackPurchase"};
+
 bool SameSecret(const std::string& given, const std::string& expected) {
     if (expected.empty() || given.size() != expected.size()) return false;
     return CRYPTO_memcmp(given.data(), expected.data(), given.size()) == 0;
@@ -185,6 +192,8 @@ struct LocalBackendServer::Impl {
     std::map<std::string, Fault> faults;
     std::map<std::string, int> counts;
     std::map<std::string, std::string> lastRequests;
+    std::int64_t refusalDay = -1;                 // the day refusalsLogged is of
+    std::set<std::string> refusalsLogged;         // who has had a collector refusal logged that day
 
     std::optional<Fault> FaultFor(const std::string& call) {
         std::lock_guard lock(faultMutex);
@@ -215,7 +224,15 @@ struct LocalBackendServer::Impl {
         }
         if (ApplyFault(fault, res)) return;
         try {
+            // Bounded before anything walks it: the JSON library copies, compares and writes
+            // documents recursively, so one nested a hundred thousand deep would take the
+            // server's stack down.
+            if (Engine::JsonNestingExceeds(req.body, kMaxJsonDepth))
+                throw ApiError::InvalidParams("The body nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+            const auto request = req.body.empty() ? nlohmann::json::object() : ParseBounded(req.body);
+            if (request.is_discarded() || !request.is_object()) throw ApiError::InvalidParams("The body is not a JSON object");
             std::lock_guard lock(db->lock());
+            db->SetDurable(options.durableEveryCommit || serverCall || kDurableClientCalls.count(name) > 0);
             const auto now = NowMs();
             std::string playerId;
             if (serverCall) {
@@ -224,8 +241,6 @@ struct LocalBackendServer::Impl {
             } else if (name != "LoginWithCustomID" && !openCalls.count(name)) {
                 playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
             }
-            const auto request = nlohmann::json::parse(req.body.empty() ? std::string("{}") : req.body, nullptr, false);
-            if (request.is_discarded() || !request.is_object()) throw ApiError::InvalidParams("The body is not a JSON object");
             const std::string sessionHash = playerId.empty() ? std::string() : Sha256Hex(req.get_header_value("X-Authorization"));
             CallContext context{*db, options, request, playerId, now, fault && fault->scriptError, sessionHash};
             if (name == "ExecuteCloudScript") {
@@ -240,6 +255,70 @@ struct LocalBackendServer::Impl {
         } catch (const std::exception& e) {
             Engine::Log::Error("[LocalBackend] " + kind + "/" + name + " failed: " + e.what());
             ReplyError(res, 500, 1, "InternalServerError", "The call failed on the server");
+        }
+    }
+
+    // Once per player and day (and once a day for posts without a credential): a refused
+    // collector post is logged, the ones after it on that day are not.
+    void LogCollectorRefusal(const std::string& who, std::int64_t day, const std::string& why) {
+        {
+            std::lock_guard lock(faultMutex);
+            if (refusalDay != day) {
+                refusalDay = day;
+                refusalsLogged.clear();
+            }
+            if (!refusalsLogged.insert(who).second) return;
+        }
+        Engine::Log::Warning("[LocalBackend] Collector posts of " + who + " refused: " + why + " (further refusals today are not logged)");
+    }
+
+    // A post to a collector: with the title secret (an operator's tool), or with a player's
+    // session ticket, each post at most maxCollectBodyBytes and each player's posts at most
+    // maxCollectedBytesPerDay a day.
+    void Collect(const std::string& collector, const httplib::Request& req, httplib::Response& res) {
+        const auto now = NowMs();
+        const std::int64_t day = now / 86'400'000;
+        const auto size = static_cast<std::int64_t>(req.body.size());
+        std::lock_guard lock(db->lock());
+        db->SetDurable(options.durableEveryCommit);
+        try {
+            const bool operatorTool = SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret);
+            std::string playerId;
+            if (!operatorTool) {
+                try {
+                    playerId = PlayerOfTicket(req.get_header_value("X-Authorization"), now);
+                } catch (const ApiError& e) {
+                    LogCollectorRefusal("senders without a valid session ticket", day, e.what());
+                    throw;
+                }
+            }
+            const std::string who = operatorTool ? std::string("the operator's tools") : "player " + playerId;
+            if (req.body.size() > options.maxCollectBodyBytes) {
+                LogCollectorRefusal(who, day, "a post of " + std::to_string(size) + " bytes is over the limit");
+                throw ApiError(413, 1208, "DataLengthExceeded", "A collector post holds at most " + std::to_string(options.maxCollectBodyBytes) + " bytes");
+            }
+            Database::Transaction transaction(*db);
+            if (!operatorTool) {
+                auto used = db->Prepare("SELECT bytes FROM collected_volume WHERE player_id = ? AND day = ?");
+                used.Bind(1, playerId).Bind(2, day);
+                const std::int64_t sent = used.Step() ? used.Int(0) : 0;
+                if (sent + size > static_cast<std::int64_t>(options.maxCollectedBytesPerDay)) {
+                    LogCollectorRefusal(who, day, "the day's volume of " + std::to_string(options.maxCollectedBytesPerDay) + " bytes is used up");
+                    throw ApiError(429, 1199, "APIRequestLimitExceeded", "The day's volume for collectors is used up");
+                }
+                auto count = db->Prepare(
+                    "INSERT INTO collected_volume(player_id, day, bytes) VALUES(?, ?, ?) ON CONFLICT(player_id, day) DO UPDATE SET bytes = bytes + excluded.bytes");
+                count.Bind(1, playerId).Bind(2, day).Bind(3, size).Run();
+            }
+            auto s = db->Prepare("INSERT INTO collected(collector, body, received) VALUES(?, ?, ?)");
+            s.Bind(1, collector).Bind(2, req.body).Bind(3, now).Run();
+            transaction.Commit();
+            Reply(res, nlohmann::json::object());
+        } catch (const ApiError& e) {
+            ReplyError(res, e.httpCode, e.errorCode, e.errorName, e.what());
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("[LocalBackend] collect/") + collector + " failed: " + e.what());
+            ReplyError(res, 500, 1, "InternalServerError", "The post failed on the server");
         }
     }
 
@@ -266,16 +345,14 @@ struct LocalBackendServer::Impl {
                 return ReplyError(res, 401, 1300, "InvalidSecretKey", "Uploads need the title secret");
             if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
             std::lock_guard lock(db->lock());
+            db->SetDurable(true);   // an operator's upload, acknowledged like a server call
             auto s = db->Prepare("INSERT OR REPLACE INTO storage(bucket, path, bytes, updated) VALUES(?, ?, ?, ?)");
             s.Bind(1, bucket).Bind(2, path).Bind(3, req.body).Bind(4, NowMs()).Run();
             Reply(res, nlohmann::json::object());
         });
         http.Post(R"(/collect/([a-z0-9_-]{1,32}))", [this](const httplib::Request& req, httplib::Response& res) {
             if (ApplyFault(FaultFor("collect"), res)) return;
-            std::lock_guard lock(db->lock());
-            auto s = db->Prepare("INSERT INTO collected(collector, body, received) VALUES(?, ?, ?)");
-            s.Bind(1, std::string(req.matches[1])).Bind(2, req.body).Bind(3, NowMs()).Run();
-            Reply(res, nlohmann::json::object());
+            Collect(req.matches[1], req, res);
         });
     }
 };
@@ -284,8 +361,22 @@ struct LocalBackendServer::Impl {
 
 LocalBackendServer::LocalBackendServer(ServerOptions options) : m_impl(std::make_unique<Impl>()) {
     m_impl->options = std::move(options);
+    m_impl->faults = m_impl->options.faults;
     AddClientCalls(m_impl->clientCalls);
     AddServerCalls(m_impl->serverCalls);
+    // {"Faults": {call: fault}}: these faults and no others, from now on.
+    m_impl->serverCalls["SetFaults"] = [impl = m_impl.get()](CallContext& c) {
+        const auto it = c.request.find("Faults");
+        std::string error;
+        auto faults = it == c.request.end() ? std::nullopt : FaultsOf(*it, &error);
+        if (!faults) throw ApiError::InvalidParams(it == c.request.end() ? std::string("Faults is required") : "Faults: " + error);
+        nlohmann::json names = nlohmann::json::array();
+        for (const auto& [call, fault] : *faults) names.push_back(call);
+        Engine::Log::Warning("[LocalBackend] Faults set from outside: " + (names.empty() ? std::string("none") : names.dump()));
+        std::lock_guard lock(impl->faultMutex);
+        impl->faults = std::move(*faults);
+        return nlohmann::json{{"Faults", names}};
+    };
     for (const auto& extension : Extensions()) {
         if (extension.addClientCalls) extension.addClientCalls(m_impl->clientCalls);
         if (extension.addServerCalls) extension.addServerCalls(m_impl->serverCalls);
@@ -312,11 +403,20 @@ bool LocalBackendServer::Start(std::string* error) {
     }
     m_impl->Routes();
     const auto& o = m_impl->options;
+    int listening = -1;
+    m_impl->http.set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     m_impl->port = o.port > 0 ? (m_impl->http.bind_to_port(o.host, o.port) ? o.port : -1) : m_impl->http.bind_to_any_port(o.host);
     if (m_impl->port <= 0) {
         if (error) *error = "Cannot listen on " + o.host + ":" + std::to_string(o.port);
         return false;
     }
+    // The HTTP library listens with a queue of 5 connections: when more players than that connect
+    // at once, the kernel drops the rest half-open and their requests fail unanswered. The queue
+    // is made as long as the system allows.
+    if (listening >= 0) ::listen(listening, SOMAXCONN);
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->http.listen_after_bind(); });
     // Stop() only reaches a server that is already in its accept loop.
     for (int i = 0; i < 2000 && !m_impl->http.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -334,9 +434,33 @@ int LocalBackendServer::port() const { return m_impl->port; }
 std::string LocalBackendServer::url() const { return "http://" + m_impl->options.host + ":" + std::to_string(m_impl->port); }
 const ServerOptions& LocalBackendServer::options() const { return m_impl->options; }
 
+LocalBackendServer::Answer LocalBackendServer::HandleCall(const std::string& kind, const std::string& name, const std::string& body,
+                                                          const std::vector<std::pair<std::string, std::string>>& headers) {
+    if (kind != "Client" && kind != "Server") return {404, ""};
+    httplib::Request req;
+    req.method = "POST";
+    req.path = "/" + kind + "/" + name;
+    req.body = body;
+    for (const auto& [header, value] : headers) req.headers.emplace(header, value);
+    httplib::Response res;
+    m_impl->Serve(kind, name, req, res);
+    return {res.status, res.body};
+}
+
+std::vector<std::string> LocalBackendServer::CallNames(const std::string& kind) const {
+    std::vector<std::string> names;
+    for (const auto& [name, handler] : kind == "Server" ? m_impl->serverCalls : m_impl->clientCalls) names.push_back(name);
+    return names;
+}
+
 void LocalBackendServer::SetFault(const std::string& call, Fault fault) {
     std::lock_guard lock(m_impl->faultMutex);
     m_impl->faults[call] = fault;
+}
+
+void LocalBackendServer::ReplaceFaults(std::map<std::string, Fault> faults) {
+    std::lock_guard lock(m_impl->faultMutex);
+    m_impl->faults = std::move(faults);
 }
 
 void LocalBackendServer::ClearFaults() {

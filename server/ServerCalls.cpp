@@ -108,10 +108,10 @@ nlohmann::json GrantItemsToUser(CallContext& c) {
         auto find = c.db.Prepare("SELECT item FROM catalog_items WHERE catalog = ? AND item_id = ?");
         find.Bind(1, catalog).Bind(2, itemId);
         if (!find.Step()) throw ApiError::ItemNotFound();
-        const auto item = nlohmann::json::parse(find.Text(0), nullptr, false);
+        const auto item = ParseBounded(find.Text(0));
         std::optional<int> uses;
         if (item.is_object() && item.contains("Consumable") && item["Consumable"].is_object() && item["Consumable"].contains("UsageCount"))
-            uses = item["Consumable"]["UsageCount"].get<int>();
+            uses = WholeNumber<int>(item["Consumable"]["UsageCount"]);
         const auto instance = RandomHex(8);
         auto insert = c.db.Prepare("INSERT INTO inventory(instance_id, player_id, item_id, catalog, item_class, purchase_date, remaining_uses) VALUES(?, ?, ?, ?, ?, ?, ?)");
         insert.Bind(1, instance).Bind(2, id).Bind(3, itemId).Bind(4, catalog).Bind(5, item.is_object() ? item.value("ItemClass", "") : "").Bind(6, c.nowMs);
@@ -129,12 +129,17 @@ nlohmann::json AddUserVirtualCurrency(CallContext& c) {
     const auto code = TextOf(c.request, "VirtualCurrency");
     const auto amount = IntOf(c.request, "Amount").value_or(0);
     if (code.size() != 2 || amount < 0) throw ApiError::InvalidParams("A two-letter VirtualCurrency and a non-negative Amount");
-    auto s = c.db.Prepare("INSERT INTO currencies(player_id, code, amount) VALUES(?, ?, ?) ON CONFLICT(player_id, code) DO UPDATE SET amount = amount + excluded.amount");
-    s.Bind(1, id).Bind(2, code).Bind(3, amount).Run();
+    Database::Transaction transaction(c.db);
     auto read = c.db.Prepare("SELECT amount FROM currencies WHERE player_id = ? AND code = ?");
     read.Bind(1, id).Bind(2, code);
-    read.Step();
-    return {{"PlayFabId", id}, {"VirtualCurrency", code}, {"BalanceChange", amount}, {"Balance", read.Int(0)}};
+    const std::int64_t before = read.Step() ? read.Int(0) : 0;
+    const auto maximum = MaximumBalance(c.db);
+    if (before + amount > maximum)
+        throw ApiError::InvalidParams("The grant would take the balance of " + code + " past its maximum of " + std::to_string(maximum));
+    auto s = c.db.Prepare("INSERT INTO currencies(player_id, code, amount) VALUES(?, ?, ?) ON CONFLICT(player_id, code) DO UPDATE SET amount = amount + excluded.amount");
+    s.Bind(1, id).Bind(2, code).Bind(3, amount).Run();
+    transaction.Commit();
+    return {{"PlayFabId", id}, {"VirtualCurrency", code}, {"BalanceChange", amount}, {"Balance", before + amount}};
 }
 
 nlohmann::json IncrementPlayerStatisticVersion(CallContext& c) {

@@ -118,11 +118,25 @@ std::string TextOf(const nlohmann::json& request, const char* key, const std::st
     return it->get<std::string>();
 }
 
-std::optional<int> IntOf(const nlohmann::json& request, const char* key) {
+namespace {
+template <class T> std::optional<T> CheckedWholeNumber(const nlohmann::json& request, const char* key) {
     auto it = request.find(key);
     if (it == request.end() || it->is_null()) return std::nullopt;
     if (!it->is_number_integer()) throw ApiError::InvalidParams(std::string(key) + " must be a whole number");
-    return it->get<int>();
+    auto number = WholeNumber<T>(*it);
+    if (!number)
+        throw ApiError::InvalidParams(std::string(key) + " must be between " + std::to_string(std::numeric_limits<T>::min()) + " and " +
+                                      std::to_string(std::numeric_limits<T>::max()));
+    return number;
+}
+} // namespace
+
+std::optional<int> IntOf(const nlohmann::json& request, const char* key) { return CheckedWholeNumber<int>(request, key); }
+std::optional<std::int64_t> Int64Of(const nlohmann::json& request, const char* key) { return CheckedWholeNumber<std::int64_t>(request, key); }
+
+nlohmann::json ParseBounded(std::string_view text) {
+    if (Engine::JsonNestingExceeds(text, kMaxJsonDepth)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    return nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
 }
 
 bool BoolOf(const nlohmann::json& request, const char* key, bool fallback) {

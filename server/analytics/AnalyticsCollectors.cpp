@@ -28,7 +28,7 @@ nlohmann::json GetEngagement(CallContext& context) {
     const auto path = context.options.seedFolder / "Engagements.json";
     if (!std::filesystem::exists(path)) return answer;
     const auto text = Engine::FileUtil::ReadFile(path, kMaxEngagementFileBytes);
-    const auto document = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    const auto document = text ? ParseBounded(*text) : nlohmann::json();
     if (!document.is_object()) {
         Engine::Log::Error("[LocalBackend] Engagements.json is not a JSON object; no engagements are answered");
         return answer;
@@ -45,7 +45,7 @@ nlohmann::json GetCollectedEvents(CallContext& context) {
     statement.Bind(1, collector);
     nlohmann::json events = nlohmann::json::array();
     while (statement.Step() && static_cast<int>(events.size()) < limit) {
-        const auto batch = nlohmann::json::parse(statement.Text(0), nullptr, false);
+        const auto batch = ParseBounded(statement.Text(0));
         if (!batch.is_object() || !batch.contains("events") || !batch["events"].is_array()) continue;
         for (const auto& event : batch["events"]) {
             if (static_cast<int>(events.size()) >= limit) break;

@@ -40,7 +40,7 @@ std::string Lower(std::string text) {
 std::optional<nlohmann::json> StoredList(Database& db, const std::string& playerId, DataKind kind, const char* key) {
     const auto text = ReadUserValue(db, playerId, kind, key);
     if (!text || text->empty()) return nlohmann::json::array();
-    auto list = nlohmann::json::parse(*text, nullptr, false);
+    auto list = ParseBounded(*text);
     if (list.is_discarded() || !list.is_array()) return std::nullopt;
     return list;
 }
@@ -50,7 +50,7 @@ std::uint32_t FreshNumber(const nlohmann::json& list) {
         const auto number = static_cast<std::uint32_t>(std::stoul(RandomHex(4), nullptr, 16) & 0x7FFFFFFFu);
         if (number == 0) continue;
         const bool taken = std::any_of(list.begin(), list.end(), [&](const nlohmann::json& entry) {
-            return entry.is_object() && entry.value("guid", std::uint32_t{0}) == number;
+            return WholeNumberAt<std::uint32_t>(entry, "guid", 0) == number;
         });
         if (!taken) return number;
     }
@@ -60,7 +60,7 @@ std::optional<nlohmann::json> Template(Database& db, const std::string& name) {
     auto s = db.Prepare("SELECT body FROM liveops_templates WHERE name = ?");
     s.Bind(1, name);
     if (!s.Step()) return std::nullopt;
-    auto body = nlohmann::json::parse(s.Text(0), nullptr, false);
+    auto body = ParseBounded(s.Text(0));
     if (body.is_discarded() || !body.is_object()) return std::nullopt;
     return body;
 }
@@ -168,7 +168,7 @@ nlohmann::json AddTitleNews(CallContext& c) {
     std::string body;
     if (c.request.contains("Body") && c.request["Body"].is_object()) body = c.request["Body"].dump();
     else body = TextOf(c.request, "Body");
-    auto parsed = nlohmann::json::parse(body, nullptr, false);
+    auto parsed = ParseBounded(body);
     if (parsed.is_discarded() || !parsed.is_object()) throw ApiError::InvalidParams("Body must be a JSON object of mail options");
     if (parsed.contains("rewards")) throw ApiError::InvalidParams("News cannot carry rewards; send a compensation");
     std::string id = TextOf(c.request, "NewsId");
@@ -193,14 +193,15 @@ void AddLiveOpsServerCalls(CallTable& calls) {
 // first is ever granted. Answers the rewards the stored promotion holds.
 nlohmann::json ClaimCrossPromotion(CallContext& c, const nlohmann::json& parameter) {
     auto guid = parameter.find("guid");
-    if (guid == parameter.end() || !guid->is_number_unsigned()) throw CloudScriptError("guid must be an unsigned number");
-    const auto wanted = guid->get<std::uint32_t>();
+    const auto number = guid == parameter.end() ? std::nullopt : WholeNumber<std::uint32_t>(*guid);
+    if (!number) throw CloudScriptError("guid must be an unsigned 32-bit number");
+    const auto wanted = *number;
     auto list = StoredList(c.db, c.playerId, DataKind::Publisher, kCrossPromotionsKey);
     if (!list) return {{"successful", false}, {"message", "The stored cross-promotions cannot be read"}};
     const auto title = Lower(c.options.titleId);
     auto forTitle = [&](const nlohmann::json& p) {
         return p.is_object() && p.contains("target") && p["target"].is_string() && Lower(p["target"].get<std::string>()) == title &&
-               p.contains("guid") && p["guid"].is_number_unsigned();
+               p.contains("guid") && WholeNumber<std::uint32_t>(p["guid"]).has_value();
     };
     auto it = std::find_if(list->begin(), list->end(), [&](const nlohmann::json& p) { return forTitle(p) && p["guid"].get<std::uint32_t>() == wanted; });
     if (it == list->end() || IsCrossPromotionGranted(c.db, c.playerId, wanted)) return {{"successful", false}, {"message", "No such promotion to grant"}};
@@ -228,7 +229,7 @@ void SeedTemplates(Database& db, const ServerOptions& options, std::int64_t) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (entry.path().extension() != ".json") continue;
         auto text = Engine::FileUtil::ReadFile(entry.path(), 1024u * 1024u);
-        auto body = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        auto body = text ? ParseBounded(*text) : nlohmann::json();
         if (body.is_discarded() || !body.is_object()) {
             Engine::Log::Error("[LocalBackend] The letter template " + entry.path().string() + " is not a JSON object; skipped");
             continue;

@@ -39,7 +39,7 @@ std::optional<nlohmann::json> Definition(Database& db, const std::string& id) {
     auto s = db.Prepare("SELECT body FROM login_calendar_defs WHERE id = ?");
     s.Bind(1, id);
     if (!s.Step()) return std::nullopt;
-    auto body = nlohmann::json::parse(s.Text(0), nullptr, false);
+    auto body = ParseBounded(s.Text(0));
     if (body.is_discarded()) return std::nullopt;
     return body;
 }
@@ -55,7 +55,7 @@ nlohmann::json Setting(Database& db, const std::string& key) {
     auto s = db.Prepare("SELECT value FROM login_calendar_settings WHERE key = ?");
     s.Bind(1, key);
     if (!s.Step()) return nlohmann::json();
-    return nlohmann::json::parse(s.Text(0), nullptr, false);
+    return ParseBounded(s.Text(0));
 }
 
 struct State {
@@ -152,7 +152,7 @@ const nlohmann::json& DayEntry(const Standing& s) {
 bool IsDeveloper(CallContext& c) {
     auto text = ReadUserValue(c.db, c.playerId, DataKind::ReadOnly, "UserGroups");
     if (!text) return false;
-    auto groups = nlohmann::json::parse(*text, nullptr, false);
+    auto groups = ParseBounded(*text);
     return groups.is_array() && std::find(groups.begin(), groups.end(), nlohmann::json("Developer")) != groups.end();
 }
 
@@ -327,7 +327,7 @@ void SeedCalendars(Database& db, const ServerOptions& options, std::int64_t) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     auto text = Engine::FileUtil::ReadFile(path, 4u * 1024u * 1024u);
-    auto document = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto document = text ? ParseBounded(*text) : nlohmann::json();
     if (document.is_discarded() || !document.is_object() || !document.contains("calendars") || !document["calendars"].is_array()) {
         Engine::Log::Error("[LocalBackend] The seed file " + path.string() + " holds no calendar list; skipped");
         return;

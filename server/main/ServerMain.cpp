@@ -1,8 +1,10 @@
 // zephyra-server: the local backend on its own.
 //
 //   zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]
-//                  [--title ID] [--secret-file PATH] [--seed-bots N] [--simulated-store]
+//                  [--title ID] [--secret-file PATH] [--seed-bots N] [--simulated-store] [--faults FILE]
 //   --simulated-store signs the game's store stand-in receipts; only for a local, private server.
+//   --faults FILE makes chosen calls misbehave from the start (see ParseFaults for the file's
+//   form); the server call "SetFaults" changes them while the server runs.
 //
 // On its first start the server fills its bucket "content" from the content folder (by
 // default the "Resources" folder beside the seed folder: data/Server and data/Resources)
@@ -67,6 +69,18 @@ int main(int argc, char** argv) {
         else if (arg == "--content-version") options.contentVersion = value();
         else if (arg == "--title") options.titleId = value();
         else if (arg == "--simulated-store") options.simulatedStore = Zeph::Server::SimulatedStore::Enabled;
+        else if (arg == "--faults") {
+            const std::string file = value();
+            std::string error;
+            auto text = Engine::FileUtil::ReadFile(file, 1024 * 1024, &error);
+            auto faults = text ? Zeph::Server::ParseFaults(*text, &error) : std::nullopt;
+            if (!faults) {
+                std::cerr << "zephyra-server: the faults file " << file << " cannot be used: " << error << '\n';
+                return 2;
+            }
+            options.faults = std::move(*faults);
+            for (const auto& [call, fault] : options.faults) std::cerr << "zephyra-server: fault on " << call << '\n';
+        }
         else if (arg == "--secret-file") {
             auto secret = Engine::FileUtil::ReadFile(value(), 4096);
             if (!secret) {
@@ -76,7 +90,7 @@ int main(int argc, char** argv) {
             options.titleSecret = Trimmed(*secret);
         } else {
             std::cerr << "usage: zephyra-server [--db PATH] [--host HOST] [--port N] [--seed DIR] [--content DIR] [--content-version X.Y.Z]\n"
-                         "                      [--title ID] [--secret-file PATH] [--seed-bots N] [--simulated-store]\n";
+                         "                      [--title ID] [--secret-file PATH] [--seed-bots N] [--simulated-store] [--faults FILE]\n";
             return arg == "--help" ? 0 : 2;
         }
     }

@@ -15,6 +15,7 @@
 #include "core/json/JsonCodec.h"
 #include "engine/platform/Log.h"
 #include "rules/tuning/VuStaticVariables.h"
+#include "server/ServerContext.h"
 
 namespace Zeph::Server {
 
@@ -53,8 +54,8 @@ std::optional<HeadlessBattleSide> SideOf(const nlohmann::json& record) {
     HeadlessBattleSide side;
     try {
         side.paragonID = record.value("paragonID", std::string());
-        side.paragonLevel = record.value("paragonLevel", 0);
-        side.paragonSkinID = record.value("paragonSkinID", 0);
+        side.paragonLevel = WholeNumberAt<int>(record, "paragonLevel", 0);
+        side.paragonSkinID = WholeNumberAt<int>(record, "paragonSkinID", 0);
         const auto deck = record.find("deck");
         if (deck == record.end() || !deck->is_object()) return std::nullopt;
         const auto cards = deck->find("cards");

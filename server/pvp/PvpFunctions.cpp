@@ -261,8 +261,8 @@ nlohmann::json RecordResult(CallContext& c, const nlohmann::json& parameter) {
 nlohmann::json UpdateDeckPower(CallContext& c, const nlohmann::json&) {
     auto self = LoadPlayer(c.db, c.playerId, c.nowMs);
     if (auto record = PublicRecord(c.db, c.playerId, "MatchMaking-Deck")) {
-        const auto power = record->find("powerLevel");
-        if (power != record->end() && power->is_number_integer()) self.deckPower = std::clamp(power->get<int>(), 0, 1000000);
+        if (const auto power = record->find("powerLevel"); power != record->end())
+            if (const auto number = WholeNumber<std::int64_t>(*power)) self.deckPower = static_cast<int>(std::clamp<std::int64_t>(*number, 0, 1000000));
     }
     SavePlayer(c.db, self, c.nowMs);
     return nlohmann::json::object();
@@ -388,7 +388,7 @@ std::set<std::string> KnownOwnedParagons(CallContext& c) {
             if (paragon != record->end() && paragon->is_string()) owned.insert(paragon->get<std::string>());
         }
     if (const auto stored = ReadUserValue(c.db, c.playerId, DataKind::ReadOnly, "ownedParagons")) {
-        const auto list = nlohmann::json::parse(*stored, nullptr, false);
+        const auto list = ParseBounded(*stored);
         if (list.is_array())
             for (const auto& id : list)
                 if (id.is_string()) owned.insert(id.get<std::string>());

@@ -142,8 +142,8 @@ std::optional<Match> LoadMatch(Database& db, const std::string& playerId) {
     match.seed = static_cast<std::uint32_t>(s.Int(1));
     match.isChallenge = s.Int(2) != 0;
     match.playing = s.Int(3) != 0;
-    match.home = nlohmann::json::parse(s.Text(4), nullptr, false);
-    match.away = nlohmann::json::parse(s.Text(5), nullptr, false);
+    match.home = ParseBounded(s.Text(4));
+    match.away = ParseBounded(s.Text(5));
     return match;
 }
 
@@ -192,7 +192,7 @@ std::optional<std::string> TitleData(Database& db, const std::string& key) {
 std::optional<nlohmann::json> PublicRecord(Database& db, const std::string& playerId, const std::string& key) {
     const auto text = ReadUserValue(db, playerId, DataKind::User, key);
     if (!text || text->empty() || text->size() > kMaxRecordBytes) return std::nullopt;
-    auto record = nlohmann::json::parse(*text, nullptr, false);
+    auto record = ParseBounded(*text);
     if (record.is_discarded() || !record.is_object()) return std::nullopt;
     return record;
 }

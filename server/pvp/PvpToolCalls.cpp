@@ -103,16 +103,20 @@ nlohmann::json ServerUpdatePlayerStatistics(CallContext& c) {
     const auto id = TargetPlayer(c);
     const auto it = c.request.find("Statistics");
     if (it == c.request.end() || !it->is_array() || it->empty() || it->size() > 50) throw ApiError::InvalidParams("Statistics must hold 1 to 50 updates");
+    const auto maximum = MaximumStatistic(c.db);
+    Database::Transaction transaction(c.db);
     for (const auto& update : *it) {
         const auto name = TextOf(update, "StatisticName");
         const auto value = IntOf(update, "Value");
         if (name.empty() || name.size() > 64 || !value) throw ApiError::InvalidParams("Each update needs StatisticName and Value");
+        if (*value > maximum) throw ApiError::InvalidParams("Value is above the statistic maximum of " + std::to_string(maximum));
         auto version = c.db.Prepare("SELECT version FROM statistic_versions WHERE name = ?");
         version.Bind(1, name);
         const std::int64_t current = version.Step() ? version.Int(0) : 0;
         auto s = c.db.Prepare("INSERT OR REPLACE INTO statistics(player_id, name, version, value, updated) VALUES(?, ?, ?, ?, ?)");
         s.Bind(1, id).Bind(2, name).Bind(3, current).Bind(4, *value).Bind(5, c.nowMs).Run();
     }
+    transaction.Commit();
     return nlohmann::json::object();
 }
 

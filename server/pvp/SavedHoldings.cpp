@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <limits>
 
 #include "core/text/VuTextTools.h"
 
@@ -21,12 +22,16 @@ nlohmann::json ValueOf(const nlohmann::json& database, const char* key) {
     const auto it = database.find(key);
     if (it == database.end() || it->is_null()) return nullptr;
     if (!it->is_string()) return *it;
-    return nlohmann::json::parse(it->get_ref<const std::string&>(), nullptr, false);
+    return ParseBounded(it->get_ref<const std::string&>());
 }
 
 int NumberOf(const nlohmann::json& value, int fallback) {
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_number()) return static_cast<int>(value.get<double>());
+    if (value.is_number_integer()) return WholeNumber<int>(value).value_or(fallback);
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())) return fallback;
+        return static_cast<int>(number);
+    }
     return fallback;
 }
 
@@ -68,7 +73,7 @@ std::optional<SavedHoldings> ReadSavedHoldings(Database& db, const std::string& 
     if (!stored || stored->empty()) return std::nullopt;
     try {
         const auto text = Hexling::Core::VuTextTools::Unzip(*stored, kMaxSaveBytes);
-        return HoldingsOfSave(nlohmann::json::parse(text, nullptr, false));
+        return HoldingsOfSave(ParseBounded(text));
     } catch (const std::exception&) {
         return std::nullopt;
     }

@@ -247,7 +247,7 @@ nlohmann::json ReferralAnswer(Database& db, const std::string& inviteId, bool is
               {"ReferrerChannelId", s.Text(2)},
               {"IsReinstall", isReinstall},
               {"IsGuaranteedMatch", true},
-              {"LinkParams", nlohmann::json::parse(s.Text(1), nullptr, false)}}}};
+              {"LinkParams", ParseBounded(s.Text(1))}}}};
 }
 
 // {Identity, Link?} -> {ReferralData: {...} or null}. The first accepted invite stays the

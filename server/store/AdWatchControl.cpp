@@ -49,7 +49,7 @@ Tuning ReadTuning(Database& db) {
     Tuning t;
     const auto text = TitleValue(db, 0, "AdWatchControlSettings");
     if (!text) return t;
-    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    const auto j = ParseBounded(*text);
     if (!j.is_object()) return t;
     auto read = [&](const char* key, auto& field) {
         if (j.contains(key) && j[key].is_number()) field = j[key].get<std::decay_t<decltype(field)>>();
@@ -190,7 +190,7 @@ nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
             if (!find.Step()) continue;
             const auto id = find.Int(0);
             s.energy += static_cast<int>(find.Int(1));
-            const auto granted = nlohmann::json::parse(find.Text(2), nullptr, false);
+            const auto granted = ParseBounded(find.Text(2));
             if (granted.is_array())
                 for (const auto& reward : granted) rewards.push_back(reward);
             auto remove = c.db.Prepare("DELETE FROM ad_watch_claims WHERE id = ?");

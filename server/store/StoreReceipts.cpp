@@ -70,7 +70,7 @@ std::string BoundedText(const nlohmann::json& parameter, const char* key) {
 nlohmann::json SignSimulatedStoreReceipt(CallContext& c, const nlohmann::json& parameter) {
     if (c.options.simulatedStore != SimulatedStore::Enabled) throw CloudScriptError("SimulatedStoreDisabled");
     const auto data = BoundedText(parameter, "ReceiptJson");
-    const auto receipt = nlohmann::json::parse(data, nullptr, false);
+    const auto receipt = ParseBounded(data);
     if (!receipt.is_object() || !receipt.contains("orderId") || !receipt["orderId"].is_string() || !receipt.contains("productId") ||
         !receipt["productId"].is_string())
         throw CloudScriptError("The receipt data needs an orderId and a productId");
@@ -92,7 +92,7 @@ nlohmann::json ValidateStoreReceipt(CallContext& c, const nlohmann::json& parame
     const auto itemId = TextOf(parameter, "CatalogItemId");
     const auto catalog = TextOf(parameter, "CatalogVersion", "Main");
     if (!SameText(Sign(SigningKey(c.db), data), signature)) throw CloudScriptError("ReceiptSignatureInvalid");
-    const auto receipt = nlohmann::json::parse(data, nullptr, false);
+    const auto receipt = ParseBounded(data);
     if (!receipt.is_object() || !receipt.contains("orderId") || !receipt["orderId"].is_string() || !receipt.contains("productId") ||
         !receipt["productId"].is_string())
         throw CloudScriptError("ReceiptMalformed");
@@ -102,7 +102,7 @@ nlohmann::json ValidateStoreReceipt(CallContext& c, const nlohmann::json& parame
     auto find = c.db.Prepare("SELECT item FROM catalog_items WHERE catalog = ? AND item_id = ?");
     find.Bind(1, catalog).Bind(2, itemId);
     if (itemId.empty() || !find.Step()) throw CloudScriptError("ReceiptProductUnknown");
-    const auto item = nlohmann::json::parse(find.Text(0), nullptr, false);
+    const auto item = ParseBounded(find.Text(0));
     if (!SoldUnder(item, itemId, productId)) throw CloudScriptError("ReceiptProductMismatch");
 
     auto used = c.db.Prepare("SELECT player_id, item_id, instance_id FROM store_receipts WHERE order_id = ?");
@@ -113,9 +113,8 @@ nlohmann::json ValidateStoreReceipt(CallContext& c, const nlohmann::json& parame
     }
 
     std::optional<int> uses;
-    if (item.is_object() && item.contains("Consumable") && item["Consumable"].is_object() && item["Consumable"].contains("UsageCount") &&
-        item["Consumable"]["UsageCount"].is_number_integer())
-        uses = item["Consumable"]["UsageCount"].get<int>();
+    if (item.is_object() && item.contains("Consumable") && item["Consumable"].is_object() && item["Consumable"].contains("UsageCount"))
+        uses = WholeNumber<int>(item["Consumable"]["UsageCount"]);
     const auto instance = RandomHex(8);
     auto insert = c.db.Prepare(
         "INSERT INTO inventory(instance_id, player_id, item_id, catalog, item_class, purchase_date, remaining_uses) VALUES(?, ?, ?, ?, ?, ?, ?)");

@@ -2,6 +2,8 @@
 
 #include "backend/VuPlayFabExtensions.h"
 
+#include <limits>
+
 namespace {
 
 using BackendTesting::BackendTest;
@@ -22,27 +24,27 @@ TEST_F(Leaderboards, HighestScoreFirstEarlierWritesWinTiesAndOldVersionsStayRead
     for (const auto& [name, score] : scores) {
         auto p = LoggedInClient(name);
         ASSERT_TRUE(Run(p->SetDisplayNameAsync(name)));
-        ASSERT_TRUE(Run(p->SubmitScoreAsync("Ranking", score)));
+        ASSERT_TRUE(Run(p->SubmitScoreAsync("Score", score)));
         AdvanceWallClock(1);
         players.push_back(p);
     }
     auto& me = players[0];
     EXPECT_FALSE(me->leaderboard().has_value());
-    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Ranking", 0, 10, std::nullopt)));
+    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Score", 0, 10, std::nullopt)));
     ASSERT_TRUE(me->leaderboard().has_value());
     EXPECT_EQ(Names(*me->leaderboard()), (std::vector<std::string>{"Kit:50@0", "Tom:30@1", "Ash:30@2"}));
     EXPECT_FALSE(LastRequest("GetLeaderboard").contains("Version"));
 
-    ASSERT_EQ(ServerCall("IncrementPlayerStatisticVersion", {{"StatisticName", "Ranking"}})["code"], 200);
-    ASSERT_TRUE(Run(players[2]->SubmitScoreAsync("Ranking", 5)));
-    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Ranking", 0, 10, std::nullopt)));
+    ASSERT_EQ(ServerCall("IncrementPlayerStatisticVersion", {{"StatisticName", "Score"}})["code"], 200);
+    ASSERT_TRUE(Run(players[2]->SubmitScoreAsync("Score", 5)));
+    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Score", 0, 10, std::nullopt)));
     EXPECT_EQ(Names(*me->leaderboard()), (std::vector<std::string>{"Ash:5@0"}));
-    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Ranking", 1, 1, 0)));
+    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Score", 1, 1, 0)));
     EXPECT_EQ(Names(*me->leaderboard()), (std::vector<std::string>{"Tom:30@1"}));
     EXPECT_EQ(LastRequest("GetLeaderboard")["Version"], 0);
 
     server().SetFault("GetLeaderboard", {.errorCode = 1123});
-    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Ranking", 0, 10, std::nullopt)));
+    ASSERT_TRUE(Run(me->GetLeaderboardAsync("Score", 0, 10, std::nullopt)));
     EXPECT_EQ(Names(*me->leaderboard()), (std::vector<std::string>{"Tom:30@1"}));
 }
 
@@ -50,13 +52,13 @@ TEST_F(Leaderboards, AroundThePlayerAndAmongFriendsUseTheirOwnCaches) {
     std::vector<std::shared_ptr<VuPlayFabClient>> players;
     for (int i = 0; i < 5; ++i) {
         auto p = LoggedInClient("p" + std::to_string(i));
-        ASSERT_TRUE(Run(p->SubmitScoreAsync("League", 100 - i * 10)));
+        ASSERT_TRUE(Run(p->SubmitScoreAsync("Wins", 100 - i * 10)));
         players.push_back(p);
     }
     auto& me = players[4];
     ASSERT_TRUE(Run(me->AddFriendAsync(*players[0]->playFabID())));
-    ASSERT_TRUE(Run(me->GetLeaderboardAroundPlayerAsync("League", 3, std::nullopt)));
-    ASSERT_TRUE(Run(me->GetFriendLeaderboardAsync("League", 0, 10, std::nullopt, false, false)));
+    ASSERT_TRUE(Run(me->GetLeaderboardAroundPlayerAsync("Wins", 3, std::nullopt)));
+    ASSERT_TRUE(Run(me->GetFriendLeaderboardAsync("Wins", 0, 10, std::nullopt, false, false)));
     ASSERT_EQ(me->leaderboardAroundUser()->size(), 2u);
     EXPECT_EQ(me->leaderboardAroundUser()->back().PlayFabId, *me->playFabID());
     ASSERT_EQ(me->friendLeaderboard()->size(), 2u);
@@ -89,6 +91,27 @@ TEST_F(Inventory, ConsumingPassesTheRemainingUsesAndAFailureGivesNone) {
     ASSERT_TRUE(Run(client->ConsumeInventoryItemAsync((*items)[0].ItemInstanceId, 2, record)));
     ASSERT_TRUE(Run(client->ConsumeInventoryItemAsync((*items)[0].ItemInstanceId, 2, record)));
     EXPECT_EQ(left, (std::vector<std::optional<int>>{1, std::nullopt}));
+}
+
+TEST_F(Inventory, ABalanceReadsAsStoredAndOneNoWalletHoldsFailsTheAnswerInsteadOfWrapping) {
+    auto client = LoggedInClient("cat-1");
+    const int largest = std::numeric_limits<int>::max();
+    ASSERT_EQ(ServerCall("AddUserVirtualCurrency", {{"PlayFabId", *client->playFabID()}, {"VirtualCurrency", "GO"}, {"Amount", largest}})["code"], 200);
+    EXPECT_EQ(ServerCall("AddUserVirtualCurrency", {{"PlayFabId", *client->playFabID()}, {"VirtualCurrency", "GO"}, {"Amount", 1}})["code"], 400);
+    std::optional<std::map<std::string, int>> currencies;
+    ASSERT_TRUE(Run(client->GetInventoryCurrenciesAsync([&](const auto& c, const auto&) { currencies = c; })));
+    ASSERT_TRUE(currencies.has_value());
+    EXPECT_EQ(currencies->at("GO"), largest);
+
+    // What another backend might send: numbers an int cannot hold are refused by the reader.
+    for (const char* answer : {R"({"VirtualCurrency":{"GO":2147483648}})", R"({"VirtualCurrency":{"GO":-2147483649}})",
+                               R"({"VirtualCurrency":{"GO":4294967301}})", R"({"VirtualCurrency":{"GO":1e20}})",
+                               R"({"Inventory":[{"ItemId":"a","ItemInstanceId":"i","RemainingUses":4294967296}]})"}) {
+        SCOPED_TRACE(answer);
+        EXPECT_THROW((void)nlohmann::json::parse(answer).get<PlayFab::ClientModels::GetUserInventoryResult>(), nlohmann::json::exception);
+    }
+    EXPECT_EQ(nlohmann::json::parse(R"({"VirtualCurrency":{"GO":2147483647}})").get<PlayFab::ClientModels::GetUserInventoryResult>().VirtualCurrency.at("GO"),
+              largest);
 }
 
 TEST_F(Inventory, CataloguesKeepTheirFirstPlaceAndAreSearchedInThatOrder) {

@@ -89,7 +89,8 @@ TEST_F(LocalBackend, TheBucketServesWhatTheSecretUploadedAndCollectorsKeepWhatTh
     EXPECT_EQ(http.Get("/storage/content/GAME/missing.json")->status, 404);
     EXPECT_EQ(http.Get("/storage/content/..%2F..%2Fetc/passwd")->status, 400);
 
-    ASSERT_EQ(http.Post("/collect/deltadna", "{\"eventName\":\"gameStarted\"}", "application/json")->status, 200);
+    auto [alice, ticket] = SignIn("alice");
+    ASSERT_EQ(http.Post("/collect/deltadna", httplib::Headers{{"X-Authorization", ticket}}, "{\"eventName\":\"gameStarted\"}", "application/json")->status, 200);
     EXPECT_EQ(server().CollectedEvents("deltadna"), (std::vector<std::string>{"{\"eventName\":\"gameStarted\"}"}));
 }
 
