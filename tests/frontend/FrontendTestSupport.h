@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/ui/CampaignUiTemplates.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
@@ -92,6 +93,7 @@ protected:
         VuUIFrameworkTemplates::Register();
         Zeph::FrontendTemplates::Register();
         Zeph::ProfileUiTemplates::Register();   // the base screen's content locks, as the game composes them
+        Zeph::CampaignUiTemplates::Register();  // the campaign map the main scene opens, as the game composes it
         manager = VuUIManager::Create();
 
         auto* canvas = Engine::SceneObject::Create("Canvas");
@@ -117,6 +119,7 @@ protected:
         profile = Zeph::PlayerInfo::Create();
         Hexling::Core::Serialization::VuLoadingContext context(std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>(nlohmann::json::object()));
         profile->Load(context);
+        profile->UnlockContent("Frontend");   // the main menu first, as the shipped initial items leave a new player
         campaignToken = Zeph::FrontendSeams::campaign().Install(campaign);
     }
 
