@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "campaign/ui/CampaignUiTemplates.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
@@ -27,6 +26,8 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ui/ProfileUiTemplates.h"
+#include "campaign/ui/CampaignUiTemplates.h"
+#include "rewards/ui/RewardUiTemplates.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
@@ -93,7 +94,8 @@ protected:
         VuUIFrameworkTemplates::Register();
         Zeph::FrontendTemplates::Register();
         Zeph::ProfileUiTemplates::Register();   // the base screen's content locks, as the game composes them
-        Zeph::CampaignUiTemplates::Register();  // the campaign map the main scene opens, as the game composes it
+        Zeph::RewardUiTemplates::Register();    // the campaign and quest screens the menu opens
+        Zeph::CampaignUiTemplates::Register();
         manager = VuUIManager::Create();
 
         auto* canvas = Engine::SceneObject::Create("Canvas");
