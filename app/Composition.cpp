@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "analytics/ui/DeltaImageMessagePopup.h"
+#include "app/CardKitComposition.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
 #include "content/net/EngineContentHttp.h"
@@ -68,6 +69,7 @@ void ComposeServices(const CompositionOptions& composition) {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    InstallCardKit();                                        // the card, paragon and skill widgets and the catalogue's art
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
@@ -86,6 +88,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    ReleaseCardKit();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();

@@ -3,6 +3,10 @@
 
 #include "engine/ui/UIComponentTypes.h"
 
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonGraphic.h"
+
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -211,6 +215,37 @@ void RegisterUiComponentTypes() {
         .With(Property<Text, int>("resizeTextMinSize", &Text::resizeTextMinSize, &Text::setResizeTextMinSize))
         .With(Property<Text, int>("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::setResizeTextMaxSize))
         .With(Member("supportRichText", &Text::supportRichText));
+    // Skeletons: their data by resources path; the state starts in the setup pose.
+    auto skeletonData = [](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        FieldDescriptor f;
+        f.name = "skeletonData";
+        f.read = [](Component& c, const nlohmann::json& j, TemplateContext&, std::string& error) {
+            if (j.is_null()) return true;
+            if (!j.is_string()) {
+                error = "the field \"skeletonData\" is not a path";
+                return false;
+            }
+            auto& owner = static_cast<T&>(c);
+            owner.skeletonDataPath = j.get<std::string>();
+            if (auto data = Resources::Load<SkeletonData>(owner.skeletonDataPath)) owner.Initialize(std::move(data));
+            return true;
+        };
+        f.write = [](const Component& c, const TemplateContext&) -> nlohmann::json {
+            const auto& path = static_cast<const T&>(c).skeletonDataPath;
+            return path.empty() ? nlohmann::json() : nlohmann::json(path);
+        };
+        return f;
+    };
+    auto& skeletonGraphic = ComponentTypes::Register<SkeletonGraphic>("Engine.SkeletonGraphic");
+    GraphicFields<SkeletonGraphic>(skeletonGraphic);
+    skeletonGraphic.With(skeletonData(static_cast<SkeletonGraphic*>(nullptr)))
+        .With(Member("scale", &SkeletonGraphic::scale))
+        .With(Member("timeScale", &SkeletonGraphic::timeScale));
+    ComponentTypes::Register<SkeletonAnimation>("Engine.SkeletonAnimation")
+        .With(skeletonData(static_cast<SkeletonAnimation*>(nullptr)))
+        .With(Member("scale", &SkeletonAnimation::scale))
+        .With(Member("timeScale", &SkeletonAnimation::timeScale));
     ComponentTypes::Register<Mask>("Engine.UI.Mask").With(Member("showMaskGraphic", &Mask::showMaskGraphic));
     ComponentTypes::Register<RectMask2D>("Engine.UI.RectMask2D");
 

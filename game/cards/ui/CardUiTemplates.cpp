@@ -1,0 +1,157 @@
+#include "cards/ui/CardUiTemplates.h"
+
+#include <nlohmann/json.hpp>
+
+#include "cards/ui/CardUI.h"
+#include "cards/ui/SkillWidget.h"
+#include "cards/ui/StatusIcon.h"
+#include "engine/resources/ComponentTypes.h"
+#include "engine/resources/SpriteField.h"
+#include "engine/resources/TemplateFields.h"
+
+namespace Zeph {
+
+namespace {
+
+using Engine::ComponentTypes;
+using Engine::FieldDescriptor;
+using Engine::Member;
+using Engine::Reference;
+using Engine::ReferenceList;
+using Engine::SpriteField;
+
+// CardUI's taggable objects: [{"obj": path, "formatString": "{team}Card{cardID}"}, ...].
+FieldDescriptor TaggableObjects() {
+    FieldDescriptor f;
+    f.name = "taggableObjects";
+    f.read = [](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext& ctx, std::string& error) {
+        if (j.is_null()) return true;
+        if (!j.is_array()) {
+            error = "the field \"taggableObjects\" is not a list";
+            return false;
+        }
+        struct Entry {
+            std::string path, format;
+        };
+        std::vector<Entry> entries;
+        for (const auto& item : j) {
+            if (!item.is_object() || !item.value("obj", nlohmann::json()).is_string()) {
+                error = "an entry of \"taggableObjects\" has no \"obj\" path";
+                return false;
+            }
+            entries.push_back({item["obj"].get<std::string>(), item.value("formatString", std::string())});
+        }
+        const Engine::Ref<Engine::Component> self(&c);
+        ctx.Defer([self, entries, &ctx](std::string& err) {
+            auto* card = static_cast<CardUI*>(self.GetIncludingDestroyed());
+            if (!card) return true;
+            card->taggableObjects.clear();
+            for (const auto& entry : entries) {
+                auto* object = ctx.Resolve(entry.path);
+                if (!object) {
+                    err = "the taggable object \"" + entry.path + "\" is not in the template";
+                    return false;
+                }
+                card->taggableObjects.push_back({object, entry.format});
+            }
+            return true;
+        });
+        return true;
+    };
+    f.write = [](const Engine::Component& c, const Engine::TemplateContext& ctx) -> nlohmann::json {
+        auto list = nlohmann::json::array();
+        for (const auto& entry : static_cast<const CardUI&>(c).taggableObjects)
+            if (auto* object = entry.obj.Get()) list.push_back({{"obj", ctx.PathOf(object)}, {"formatString", entry.formatString}});
+        return list;
+    };
+    return f;
+}
+
+template <class Pool>
+void RegisterPool(const char* name) {
+    ComponentTypes::Register<Pool>(name)
+        .With(Engine::PrototypeField("prefab", &Pool::prefab))
+        .With(Reference("container", &Pool::container))
+        .With(Member("preloadPoolCount", &Pool::preloadPoolCount));
+}
+
+}  // namespace
+
+void CardUiTemplates::Register() {
+    ComponentTypes::Register<UpgradeLevels>("Zeph.UpgradeLevels")
+        .With(ReferenceList("upgradePoints", &UpgradeLevels::upgradePoints))
+        .With(SpriteField("upgradeEmpty", &UpgradeLevels::upgradeEmpty))
+        .With(SpriteField("upgradeFilled", &UpgradeLevels::upgradeFilled))
+        .With(ReferenceList("fusePoints", &UpgradeLevels::fusePoints))
+        .With(Reference("fuseBase", &UpgradeLevels::fuseBase))
+        .With(Reference("teamIcon", &UpgradeLevels::teamIcon));
+    ComponentTypes::Register<SkillWidget>("SkillWidget")
+        .With(Reference("skillIcon", &SkillWidget::skillIcon))
+        .With(Reference("hexagonImage", &SkillWidget::hexagonImage))
+        .With(Reference("cooldownBorderObj", &SkillWidget::cooldownBorderObj))
+        .With(Reference("regularBorderObj", &SkillWidget::regularBorderObj))
+        .With(Reference("cooldownFillImage", &SkillWidget::cooldownFillImage))
+        .With(SpriteField("allBorderImage", &SkillWidget::allBorderImage))
+        .With(SpriteField("teamBorder", &SkillWidget::teamBorder))
+        .With(SpriteField("selfBorder", &SkillWidget::selfBorder))
+        .With(SpriteField("originalBorder", &SkillWidget::originalBorder))
+        .With(Reference("titleLabel", &SkillWidget::titleLabel))
+        .With(Reference("descriptionLabel", &SkillWidget::descriptionLabel))
+        .With(Reference("longDescriptionLabel", &SkillWidget::longDescriptionLabel))
+        .With(Reference("intensityOrCooldownLabel", &SkillWidget::intensityOrCooldownLabel))
+        .With(Reference("cooldownLabel", &SkillWidget::cooldownLabel))
+        .With(Reference("inCombatCooldownLabel", &SkillWidget::inCombatCooldownLabel))
+        .With(Reference("silencedObj", &SkillWidget::silencedObj));
+    ComponentTypes::Register<TeamSkillWidget>("TeamSkillWidget")
+        .With(Reference("skillIcon", &TeamSkillWidget::skillIcon))
+        .With(Reference("hexagonImage", &TeamSkillWidget::hexagonImage))
+        .With(SpriteField("allHexSprite", &TeamSkillWidget::allHexSprite))
+        .With(SpriteField("originalHex", &TeamSkillWidget::originalHex))
+        .With(Reference("skillFullNameLabel", &TeamSkillWidget::skillFullNameLabel));
+    ComponentTypes::Register<TeamSkillLayoutElement>("TeamSkillLayoutElement")
+        .With(Member("aspectRatio", &TeamSkillLayoutElement::aspectRatio))
+        .With(Member("normalizedSpacing", &TeamSkillLayoutElement::normalizedSpacing));
+    ComponentTypes::Register<Zeph::StatusIcon>("Zeph.StatusIcon")
+        .With(Reference("skillIcon", &Zeph::StatusIcon::skillIcon))
+        .With(Reference("mAmountText", &Zeph::StatusIcon::mAmountText));
+    ComponentTypes::Register<CardUI>("Zeph.CardUI")
+        .With(Reference("draggableContent", &CardUI::m_draggableContent))
+        .With(Reference("cardImage", &CardUI::cardImage))
+        .With(Reference("cardBorder", &CardUI::cardBorder))
+        .With(Reference("catName", &CardUI::catName))
+        .With(Reference("cardBack", &CardUI::cardBack))
+        .With(Reference("attackReadout", &CardUI::attackReadout))
+        .With(Reference("healthReadout", &CardUI::healthReadout))
+        .With(Reference("durationReadout", &CardUI::durationReadout))
+        .With(Reference("smallDelayObject", &CardUI::smallDelayObject))
+        .With(Reference("inPlayDelayObject", &CardUI::inPlayDelayObject))
+        .With(Reference("inPlayDelayText", &CardUI::inPlayDelayText))
+        .With(Reference("inspireObject", &CardUI::inspireObject))
+        .With(ReferenceList("cardSkillWidgets", &CardUI::cardSkillWidgets))
+        .With(ReferenceList("teamSkillWidgets", &CardUI::teamSkillWidgets))
+        .With(Reference("commonRarity", &CardUI::commonRarity))
+        .With(Reference("rareRarity", &CardUI::rareRarity))
+        .With(Reference("epicRarity", &CardUI::epicRarity))
+        .With(Reference("legendaryRarity", &CardUI::legendaryRarity))
+        .With(Reference("hologramContainer", &CardUI::hologramContainer))
+        .With(Reference("hologramColorRamp", &CardUI::hologramColorRamp))
+        .With(Member("epicMaskColor", &CardUI::epicMaskColor))
+        .With(Member("legendaryMaskColor", &CardUI::legendaryMaskColor))
+        .With(Engine::PrototypeField("legendaryParticlePrefab", &CardUI::legendaryParticlePrefab))
+        .With(Reference("particleContainer", &CardUI::particleContainer))
+        .With(Member("increaseColor", &CardUI::increaseColor))
+        .With(Member("decreaseColor", &CardUI::decreaseColor))
+        .With(Member("attackModifierColor", &CardUI::attackModifierColor))
+        .With(Member("healthModifierColor", &CardUI::healthModifierColor))
+        .With(Reference("shieldRoot", &CardUI::shieldRoot))
+        .With(Reference("statusRack", &CardUI::statusRack))
+        .With(TaggableObjects())
+        .With(SpriteField("whiteSprite", &CardUI::whiteSprite));
+    RegisterPool<CardPool>("CardPool");
+    RegisterPool<StatusIconPool>("StatusIconPool");
+    // The number widgets the readouts float; the framework's own, registered here when nobody has.
+    if (!ComponentTypes::Find("Zeph.NumberUI")) ComponentTypes::Register<NumberUI>("Zeph.NumberUI").With(Reference("numberText", &NumberUI::numberText));
+    if (!ComponentTypes::Find("NumberPool")) RegisterPool<NumberPool>("NumberPool");
+}
+
+}  // namespace Zeph
