@@ -3,6 +3,8 @@
 
 #include "engine/ui/UIComponentTypes.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonData.h"
 #include "engine/anim/SkeletonGraphic.h"
@@ -246,6 +248,25 @@ void RegisterUiComponentTypes() {
         .With(skeletonData(static_cast<SkeletonAnimation*>(nullptr)))
         .With(Member("scale", &SkeletonAnimation::scale))
         .With(Member("timeScale", &SkeletonAnimation::timeScale));
+    // An animator and its state machine, by resources path.
+    FieldDescriptor controller;
+    controller.name = "controller";
+    controller.read = [](Component& c, const nlohmann::json& j, TemplateContext&, std::string& error) {
+        if (j.is_null()) return true;
+        if (!j.is_string()) {
+            error = "the field \"controller\" is not a path";
+            return false;
+        }
+        auto& animator = static_cast<Animator&>(c);
+        animator.controllerPath = j.get<std::string>();
+        if (auto loaded = Resources::Load<AnimatorController>(animator.controllerPath)) animator.SetController(std::move(loaded));
+        return true;
+    };
+    controller.write = [](const Component& c, const TemplateContext&) -> nlohmann::json {
+        const auto& path = static_cast<const Animator&>(c).controllerPath;
+        return path.empty() ? nlohmann::json() : nlohmann::json(path);
+    };
+    ComponentTypes::Register<Animator>("Engine.Animator").With(std::move(controller)).With(Member("speed", &Animator::speed));
     ComponentTypes::Register<Mask>("Engine.UI.Mask").With(Member("showMaskGraphic", &Mask::showMaskGraphic));
     ComponentTypes::Register<RectMask2D>("Engine.UI.RectMask2D");
 

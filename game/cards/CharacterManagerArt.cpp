@@ -185,14 +185,17 @@ std::shared_ptr<Engine::Sprite> CharacterManager::DecodeSprite(VuManagedAssetBun
     ++m_artDecodes;
     auto whole = Engine::Sprite::Create(texture);
     whole->name = assetID;
-    if (subAssetID.empty()) return whole;
-    // A sheet's pictures are named in its sidecar, carried beside it in the bundle.
+    // A sheet's pictures are named in its sidecar, carried beside it in the bundle; its main
+    // picture is the one named like the asset (the whole picture when none is).
     const auto sidecar = bundle.LoadAsset(assetID + std::string(Engine::SpriteAtlas::kSidecarExtension));
     if (!sidecar) return whole;
     const auto document = nlohmann::json::parse(sidecar->bytes, nullptr, false);
     const auto atlas = Engine::SpriteAtlas::FromSidecar(assetID, texture, document);
+    auto main = atlas ? atlas->GetSprite(assetID) : nullptr;
+    if (!main) main = whole;
+    if (subAssetID.empty()) return main;
     auto named = atlas ? atlas->GetSprite(subAssetID) : nullptr;
-    return named ? named : whole;
+    return named ? named : main;
 }
 
 void CharacterManager::FinishArt(const std::shared_ptr<PendingArt>& pending, const std::shared_ptr<Engine::Sprite>& sprite) {

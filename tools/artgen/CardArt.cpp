@@ -629,10 +629,14 @@ bool DrawCardKit(const fs::path& data, Output& out, Output* bundles) {
     // Card art by team bundle, and the portrait atlas of every card.
     const auto pictures = CardPictures(data);
     Sheet portraits(96, 96, static_cast<int>(pictures.size()), 8);
+    std::set<std::string> paragonPictures;   // a paragon's card form shows the paragon's own picture
+    for (const auto& skin : skins) paragonPictures.insert(skin.bundle + "/" + skin.fullImage);
     for (const auto& picture : pictures) {
-        Texture art(192, 192);
-        DrawCardArt(art, picture);
-        set[picture.bundle].push_back(Picture(picture.image, art));
+        if (!paragonPictures.contains(picture.bundle + "/" + picture.image)) {
+            Texture art(192, 192);
+            DrawCardArt(art, picture);
+            set[picture.bundle].push_back(Picture(picture.image, art));
+        }
         auto cell = portraits.Cell();
         DrawCardArt(cell, picture);
         portraits.Add(picture.cardIDs.front(), cell);

@@ -98,7 +98,7 @@ def card_widget():
         "epicRarity": "MovableCard/Card/EpicPanel", "legendaryRarity": "MovableCard/Card/LegendaryPanel",
         "hologramContainer": "MovableCard/Card/ArtWindow/Hologram", "hologramColorRamp": "MovableCard/Card/ArtWindow/Hologram",
         "legendaryParticlePrefab": "UI/Cards/ui_card_legendary_sparkle", "particleContainer": "MovableCard/Card/Particles",
-        "shieldRoot": "MovableCard/Card/Shield", "statusRack": "MovableCard/Card/StatusRack",
+        "shieldRoot": "MovableCard/Card/Shield", "teamSkillAnimator": "MovableCard/Card/TeamSkills", "statusRack": "MovableCard/Card/StatusRack",
         "taggableObjects": [{"obj": ".", "formatString": "{team}Card{cardID}"}],
         "whiteSprite": "white" + A, "epicMaskColor": "#b873ff29", "legendaryMaskColor": "#ffd15933"}}
     status = [obj("Status%d" % i, at(0, 0, 56, 56), [{"type": "Zeph.StatusIcon", "fields": paths(C + "StatusRack/Status%d/" % i, {
@@ -120,7 +120,7 @@ def card_widget():
         rarity_panel("CommonPanel", True, C), rarity_panel("RarePanel", False, C), rarity_panel("EpicPanel", False, C),
         rarity_panel("LegendaryPanel", False, C),
         obj("Skills", fill(), [], [skill_slot("Skill%d" % i, 116 + 64.3 * i, 106, prefix=C + "Skills/Skill%d/" % i) for i in range(3)]),
-        obj("TeamSkills", fill(), [], [team_skill_badge("TeamSkill%d" % i, 72 + 108 * i, 198, C + "TeamSkills/TeamSkill%d/" % i) for i in range(3)]),
+        obj("TeamSkills", fill(), [{"type": "Engine.Animator", "fields": {"controller": "Art/Animations/TeamSkillPulse"}}], [team_skill_badge("TeamSkill%d" % i, 72 + 108 * i, 198, C + "TeamSkills/TeamSkill%d/" % i) for i in range(3)]),
         obj("Attack", at(52, 52, 92, 92), [img("badge_attack" + A)], [obj("Text", scaled(rect((0.5, 0.5), (0.5, 0.5), (200, 140)), 0.4), [txt("0", 100)])]),
         obj("Health", at(309, 52, 92, 92), [img("badge_health" + A)], [obj("Text", scaled(rect((0.5, 0.5), (0.5, 0.5), (200, 140)), 0.4), [txt("0", 100)])]),
         obj("Delay", at(46, 414, 64, 64), [img("badge_delay" + A)], [obj("Text", rect((0, 0), (1, 1), (0, 0), (0, -4)), [txt("0", 30)])]),
@@ -161,6 +161,48 @@ def number():
     return obj("ui_card_number", rect((0.5, 0.5), (0.5, 0.5), (200, 120)), [{"type": "Zeph.NumberUI", "fields": {"numberText": "Text"}}], [
         obj("Text", fill(), [txt("0", 80, "#fff3c4ff")])])
 
+# ---- the paragon widget ----
+
+def paragon_widget():
+    p = {"type": "Zeph.ParagonWidget", "fields": {
+        "avatar": "Portrait/Picture", "paragonIcon": "Icon", "background": "Background", "nameLabel": "NameBanner/Name",
+        "shortenNameLabel": "ShortName", "factionIcon": "Faction", "playerIconObj": "PlayerBadge", "playerIcon": "PlayerBadge/Avatar",
+        "isPlayer": False, "animateInParagonImage": True, "paragonInAnimSeconds": 1.0, "healthReadout": "Health/Text",
+        "healthAnimator": "Health"}}
+    return obj("ui_paragon_widget", rect((0.5, 0.5), (0.5, 0.5), (300, 380)), [
+        kit.img(None, "#00000000", None, True), {"type": "Engine.UI.Button", "fields": {"transition": 0}}, p], [
+        obj("Background", rect((0, 0), (1, 1), (-12, -12)), [img("par_whiskerton_bg@Art/Paragons/Backgrounds")]),
+        obj("Frame", fill(), [img("card_orange" + A, typ=1)]),
+        obj("Portrait", rect((0.5, 1), (0.5, 1), (250, 250), (0, -150)), [img("card_placeholder" + A)], [
+            obj("Picture", fill(), [img("card_placeholder" + A, extra={"preserveAspect": True})])]),
+        obj("Icon", rect((0, 1), (0, 1), (74, 74), (44, -44)), [img("team_ring" + A)]),
+        obj("Faction", rect((1, 1), (1, 1), (64, 64), (-40, -40)), [img("team_ring" + A)]),
+        obj("PlayerBadge", rect((1, 1), (1, 1), (76, 76), (-42, -42)), [img("team_ring" + A)], [
+            obj("Avatar", rect((0.5, 0.5), (0.5, 0.5), (64, 64)), [img("team_ring" + A)])], active=False),
+        obj("NameBanner", rect((0, 0), (1, 0), (-20, 52), (0, 92)), [img("name_banner" + A, typ=1)], [
+            obj("Name", rect((0, 0), (1, 1), (-28, -8)), [txt("Paragon", 28, best=(14, 28))])]),
+        obj("ShortName", rect((0, 0), (1, 0), (-40, 30), (0, 60)), [txt("", 20)], active=False),
+        obj("Health", rect((0.5, 0), (0.5, 0), (84, 84), (0, 24)), [
+            img("badge_health" + A),
+            {"type": "Engine.Animator", "fields": {"controller": "Art/Animations/NumberCounter"}},
+            {"type": "Zeph.NumberAnimator", "fields": {"regularNumberLabel": "Health/Text", "deltaNumberLabel": "Health/Delta",
+                                                      "numberAnimator": "Health"}}], [
+            obj("Text", fill(), [txt("0", 38)]),
+            obj("Delta", rect((1, 0.5), (1, 0.5), (80, 40), (40, 0)), [txt("", 26, "#ff6a5aff")])]),
+    ])
+
+COUNTER = {"defaultState": "Idle", "states": [
+    {"name": "Idle", "duration": 1.0, "loop": True},
+    {"name": "DecrementToLeft", "duration": 0.6, "events": [{"time": 0.25, "function": "OnAppliedDeltaToNumber"}, {"time": 0.6, "function": "OnAnimationFinished"}]},
+    {"name": "IncrementToRight", "duration": 0.6, "events": [{"time": 0.25, "function": "OnAppliedDeltaToNumber"}, {"time": 0.6, "function": "OnAnimationFinished"}]}],
+    "transitions": [{"from": "DecrementToLeft", "to": "Idle"}, {"from": "IncrementToRight", "to": "Idle"}]}
+PULSE = {"defaultState": "Idle", "states": [{"name": "Idle", "duration": 1.0, "loop": True}, {"name": "TeamSkillPulse", "duration": 1.0, "loop": True}],
+    "transitions": [{"from": "TeamSkillPulse", "to": "Idle", "trigger": "Idle"}]}
+
+def write_data(path, data):
+    os.makedirs(os.path.dirname(R + path), exist_ok=True)
+    json.dump(data, open(R + path, 'w'), indent=1)
+
 def write(name, tree, folder=OUT):
     os.makedirs(folder, exist_ok=True)
     json.dump(tree, open(folder + name + '.prefab.json', 'w'), indent=1)
@@ -169,3 +211,6 @@ write('CardSpines', card_spines(), R + 'Prefabs/')
 write('ui_card_widget', card_widget())
 write('ui_card_legendary_sparkle', sparkle())
 write('ui_card_number', number())
+write('ui_paragon_widget', paragon_widget())
+write_data('Art/Animations/NumberCounter.controller.json', COUNTER)
+write_data('Art/Animations/TeamSkillPulse.controller.json', PULSE)

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/ui/CardUI.h"
+#include "cards/ui/ParagonWidget.h"
 #include "cards/ui/SkillWidget.h"
 #include "cards/ui/StatusIcon.h"
 #include "engine/resources/ComponentTypes.h"
@@ -129,6 +130,7 @@ void CardUiTemplates::Register() {
         .With(Reference("inspireObject", &CardUI::inspireObject))
         .With(ReferenceList("cardSkillWidgets", &CardUI::cardSkillWidgets))
         .With(ReferenceList("teamSkillWidgets", &CardUI::teamSkillWidgets))
+        .With(Reference("teamSkillAnimator", &CardUI::teamSkillAnimator))
         .With(Reference("commonRarity", &CardUI::commonRarity))
         .With(Reference("rareRarity", &CardUI::rareRarity))
         .With(Reference("epicRarity", &CardUI::epicRarity))
@@ -147,11 +149,30 @@ void CardUiTemplates::Register() {
         .With(Reference("statusRack", &CardUI::statusRack))
         .With(TaggableObjects())
         .With(SpriteField("whiteSprite", &CardUI::whiteSprite));
+    ComponentTypes::Register<ParagonWidget>("Zeph.ParagonWidget")
+        .With(Reference("avatar", &ParagonWidget::avatar))
+        .With(Reference("paragonIcon", &ParagonWidget::paragonIcon))
+        .With(Reference("background", &ParagonWidget::background))
+        .With(Reference("nameLabel", &ParagonWidget::nameLabel))
+        .With(Reference("shortenNameLabel", &ParagonWidget::shortenNameLabel))
+        .With(Reference("factionIcon", &ParagonWidget::factionIcon))
+        .With(Reference("playerIconObj", &ParagonWidget::playerIconObj))
+        .With(Reference("playerIcon", &ParagonWidget::playerIcon))
+        .With(Member("isPlayer", &ParagonWidget::isPlayer))
+        .With(Member("animateInParagonImage", &ParagonWidget::animateInParagonImage))
+        .With(Member("paragonInAnimSeconds", &ParagonWidget::paragonInAnimSeconds))
+        .With(Reference("healthReadout", &ParagonWidget::healthReadout))
+        .With(Reference("healthAnimator", &ParagonWidget::healthAnimator));
     RegisterPool<CardPool>("CardPool");
     RegisterPool<StatusIconPool>("StatusIconPool");
     // The number widgets the readouts float; the framework's own, registered here when nobody has.
     if (!ComponentTypes::Find("Zeph.NumberUI")) ComponentTypes::Register<NumberUI>("Zeph.NumberUI").With(Reference("numberText", &NumberUI::numberText));
     if (!ComponentTypes::Find("NumberPool")) RegisterPool<NumberPool>("NumberPool");
+    if (!ComponentTypes::Find("Zeph.NumberAnimator"))
+        ComponentTypes::Register<NumberAnimator>("Zeph.NumberAnimator")
+            .With(Reference("regularNumberLabel", &NumberAnimator::regularNumberLabel))
+            .With(Reference("deltaNumberLabel", &NumberAnimator::deltaNumberLabel))
+            .With(Reference("numberAnimator", &NumberAnimator::numberAnimator));
 }
 
 }  // namespace Zeph
