@@ -238,6 +238,11 @@ public:
     void GetOrLoadManagedSprite(const std::string& bundleID, const std::string& assetID, const std::string& subAssetID,
                                 const std::optional<Hexling::Core::HashedString>& lookupID, SpriteCache* cache,
                                 SpriteCallback callback, bool skipSideloaderCache);
+    // Where the picture loads open bundles: the bundle manager, unless another opener stands in
+    // (tests, tools). The routine calls back once with the bundle, or none.
+    using BundleOpener = std::function<Engine::Routine(std::string bundleID, bool allowDownloadedCopy,
+                                                       std::function<void(std::shared_ptr<Pemble::Unity::VuManagedAssetBundle>)> done)>;
+    BundleOpener bundleOpener;
     int artLoadsStarted() const { return m_artLoadsStarted; }                       // bundle loads begun this run
     int artDecodes() const { return m_artDecodes; }                                 // pictures decoded this run
 

@@ -140,12 +140,18 @@ Engine::Routine CharacterManager::LoadManagedSprite(std::string bundleID, std::s
     std::shared_ptr<VuManagedAssetBundle> managed;
     bool allowCache = !skipSideloaderCache;
     for (int attempt = 0; attempt < 2 && !managed && !timedOut(); ++attempt) {
-        auto bundles = VuAssetBundleManager::Get();
-        if (!bundles) break;
         auto answer = std::make_shared<std::optional<std::shared_ptr<VuManagedAssetBundle>>>();
-        auto request = RunArtRoutine(bundles->GetManagedAssetBundleAsync(bundleID, [answer](std::shared_ptr<VuManagedAssetBundle> loaded) {
-            *answer = std::move(loaded);
-        }, allowCache, true));
+        auto deliver = [answer](std::shared_ptr<VuManagedAssetBundle> loaded) {
+            if (!answer->has_value()) *answer = std::move(loaded);
+        };
+        Engine::RoutineHandle request;
+        if (bundleOpener) {
+            request = RunArtRoutine(bundleOpener(bundleID, allowCache, deliver));
+        } else if (auto bundles = VuAssetBundleManager::Get()) {
+            request = RunArtRoutine(bundles->GetManagedAssetBundleAsync(bundleID, deliver, allowCache, true));
+        } else {
+            break;
+        }
         if (!request && !answer->has_value()) break;
         Engine::WaitUntil arrived([answer, timedOut] { return answer->has_value() || timedOut(); });
         if (!answer->has_value()) co_yield arrived;
