@@ -103,14 +103,16 @@ protected:
         ASSERT_TRUE(context.isSuccessful);
     }
 
-    // Frames with a short real pause each, for work on worker threads (bundle files).
-    bool RunRealtime(const std::function<bool()>& done, int frames = 3000) {
-        return RunUntil(
-            [&] {
-                std::this_thread::sleep_for(std::chrono::microseconds(300));
-                return done();
-            },
-            frames);
+    // Short frames with a real pause each, for work on worker threads (bundle files): the
+    // simulated clock moves a millisecond a frame, so a loaded machine does not run the art
+    // loads into their time-out.
+    bool RunRealtime(const std::function<bool()>& done, int frames = 6000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            Step(0.001f);
+        }
+        return done();
     }
 
     static std::string SpriteName(const Engine::UI::Image* image) { return image && image->sprite() ? image->sprite()->name : std::string(); }

@@ -107,7 +107,7 @@ def card_widget():
         obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (40, 40)), [img("icon_skill_poison@Art/Icons/Skills")]),
         obj("Amount", rect((1, 0), (1, 0), (28, 28), (-4, 4)), [txt("", 20)])], active=False) for i in range(3)]
     card = obj("Card", fill(), [], [
-        obj("Backing", fill(), [img("card_backing" + A, typ=1)]),
+        obj("Backing", fill(), [kit.img("card_backing" + A, None, 1, True)]),   # takes the card's touches
         obj("ArtWindow", at(180.6, 300, 321, 304), [], [
             obj("Art", fill(), [img("card_placeholder" + A)]),
             obj("Hologram", fill(), [{"type": "Engine.UI.RawImage", "fields": {"texture": "Art/Cards/HoloRamp", "color": "#b873ff29",

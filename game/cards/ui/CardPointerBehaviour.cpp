@@ -11,6 +11,7 @@
 
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "engine/frame/Runtime.h"
 #include "engine/frame/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
@@ -147,7 +148,11 @@ ClickAndDragPointerBehaviour* ClickAndDragPointerBehaviour::currentDraggingBehav
 
 Engine::Transform* ClickAndDragPointerBehaviour::draggingCardRoot() {
     if (!draggingRoot()) {
-        if (auto* found = Engine::SceneObject::Find(DRAGGING_CARD_ROOT)) draggingRoot() = found->transform();
+        // Found by name wherever the scene placed it (above every card container).
+        if (auto* runtime = Engine::Runtime::Current())
+            runtime->ForEachSceneObject(Engine::FindInactive::Exclude, [](Engine::SceneObject& object) {
+                if (!draggingRoot() && object.name() == DRAGGING_CARD_ROOT) draggingRoot() = object.transform();
+            });
     }
     return draggingRoot().Get();
 }
