@@ -191,6 +191,91 @@ def paragon_widget():
             obj("Delta", rect((1, 0.5), (1, 0.5), (80, 40), (40, 0)), [txt("", 26, "#ff6a5aff")])]),
     ])
 
+# ---- the emblem of a card's rarity ----
+
+def emblem_widget():
+    def emblem(name, frame):
+        return obj(name, fill(), [], [
+            obj("Badge", rect((0.5, 1), (0.5, 1), (150, 150), (0, -80)), [img(frame + A, typ=1)]),
+            obj("Pips", rect((0.5, 0), (0.5, 0), (160, 32), (0, 30)), [], [
+                obj("Pip%d" % i, rect((0, 0.5), (0, 0.5), (28, 28), (16 + 32 * i, 0)), [img("pip_empty" + A)]) for i in range(5)])],
+            active=False)
+    def context(name):
+        return {"root": name, "emptyPipImage": "pip_empty" + A, "filledPipImage": "pip_filled" + A,
+                "pips": [name + "/Pips/Pip%d" % i for i in range(5)]}
+    names = [("Common", "card_green"), ("Rare", "card_blue"), ("Epic", "card_purple"), ("Legendary", "card_orange")]
+    return obj("ui_emblem_widget", rect((0.5, 0.5), (0.5, 0.5), (200, 240)), [{"type": "EmblemWidget", "fields": {
+        "factionIcon": "Faction", "commonEmblem": context("Common"), "rareEmblem": context("Rare"), "epicEmblem": context("Epic"),
+        "legendaryEmblem": context("Legendary"), "fusionRoots": ["Fusions/Fusion%d" % i for i in range(2)]}}],
+        [emblem(n, f) for n, f in names] + [
+        obj("Faction", rect((0.5, 1), (0.5, 1), (96, 96), (0, -80)), [img("team_ring" + A)]),
+        obj("Fusions", rect((0.5, 0), (0.5, 0), (80, 30), (0, 66)), [], [
+            obj("Fusion%d" % i, rect((0, 0.5), (0, 0.5), (26, 26), (20 + 40 * i, 0)), [img("fuse_mark" + A)], active=False) for i in range(2)]),
+    ])
+
+# ---- the skill widget of the details popups and the glossary ----
+
+def skill_widget():
+    slot = skill_slot("Skill", 60, 60, 110)
+    comp = slot["components"][0]
+    comp["fields"].update({"titleLabel": "Title", "descriptionLabel": "Description", "longDescriptionLabel": "LongDescription"})
+    # As a template of its own the widget is the root: its children sit beside the texts.
+    root = obj("ui_skill_widget", rect((0.5, 0.5), (0.5, 0.5), (720, 150)), [comp, kit.img("panel_dark@Art/UI/Widgets", None, 1, False),
+                                                                            {"type": "Engine.UI.Button", "fields": {"transition": 0}}], [
+        obj("Hex", rect((0, 0.5), (0, 0.5), (120, 120), (75, 0)), [], slot["children"]),
+        obj("Title", rect((0, 1), (1, 1), (-170, 44), (80, -30)), [txt("", 30, "#ffffffff", 3, best=(18, 30))]),
+        obj("Description", rect((0, 0), (1, 1), (-170, -60), (80, -20)), [txt("", 22, "#ffffffff", 0, best=(12, 22))]),
+        obj("LongDescription", rect((0, 0), (1, 1), (-170, -60), (80, -20)), [txt("", 20)], active=False),
+    ])
+    # The slot's paths move under "Hex".
+    for k, v in list(comp["fields"].items()):
+        if isinstance(v, str) and '@' not in v and k not in ("titleLabel", "descriptionLabel", "longDescriptionLabel"):
+            comp["fields"][k] = "Hex/" + v
+    return root
+
+def team_skill_widget():
+    badge = team_skill_badge("ui_team_skill_widget", 0, 0)
+    badge["rectTransform"] = rect((0.5, 0.5), (0.5, 0.5), (220, 140))
+    badge.pop("active", None)
+    return badge
+
+# ---- a status icon, the fan holder and the rolodex ----
+
+def status_icon():
+    return obj("ui_status_icon", rect((0.5, 0.5), (0.5, 0.5), (56, 56)), [
+        {"type": "Zeph.StatusIcon", "fields": {"skillIcon": "Icon", "mAmountText": "Amount"}}, img("status_frame" + A)], [
+        obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (40, 40)), [img("icon_skill_poison@Art/Icons/Skills")]),
+        obj("Amount", rect((1, 0), (1, 0), (28, 28), (-4, 4)), [txt("", 20)])])
+
+def fannable_card():
+    return obj("ui_fannable_card", rect((0.5, 0), (0.5, 0), (361.2517, 500)), [
+        {"type": "Zeph.FannableCard", "fields": {"fanAngle": 130.0, "displacementX": 380.0, "displacementY": 160.0}}])
+
+def rolodex():
+    return obj("ui_rolodex", rect((0, 0.5), (1, 0.5), (0, 560)), [
+        {"type": "RolodexUI", "fields": {"viewport": "Viewport", "scrollableContent": "Viewport/Content", "entangledContent": "Holders",
+                                         "scrollablePrefab": "UI/Cards/ui_rolodex_placeholder", "entangledPrefab": "UI/Cards/ui_rolodex_holder"}},
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": "Viewport/Content", "viewport": "Viewport", "horizontal": True, "vertical": False,
+                                                    "movementType": 1, "inertia": True}}], [
+        obj("Viewport", fill(), [kit.img(None, "#00000001", None, True), {"type": "Engine.UI.RectMask2D"}], [
+            obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
+                {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 0, "padding": [390, 390, 0, 0], "childAlignment": 4,
+                                                                      "childControlWidth": False, "childControlHeight": False,
+                                                                      "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}])]),
+        obj("Holders", rect((0.5, 0.5), (0.5, 0.5), (0, 0))),
+    ])
+
+def rolodex_placeholder():
+    return obj("ui_rolodex_placeholder", rect((0.5, 0.5), (0.5, 0.5), (300, 500)), [
+        {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 300, "preferredHeight": 500}}])
+
+def rolodex_holder():
+    return obj("ui_rolodex_holder", rect((0.5, 0.5), (0.5, 0.5), (361.2517, 500)), [
+        {"type": "Zeph.EntangledObject", "fields": {"ribbonRoot": "Ribbon", "ribbonLabel": "Ribbon/Text"}}], [
+        obj("Ribbon", rect((0.5, 0), (0.5, 0), (240, 40), (0, -10)), [img("name_banner" + A, typ=1)], [obj("Text", fill(), [txt("", 22)])],
+            active=False)])
+
 COUNTER = {"defaultState": "Idle", "states": [
     {"name": "Idle", "duration": 1.0, "loop": True},
     {"name": "DecrementToLeft", "duration": 0.6, "events": [{"time": 0.25, "function": "OnAppliedDeltaToNumber"}, {"time": 0.6, "function": "OnAnimationFinished"}]},
@@ -212,5 +297,13 @@ write('ui_card_widget', card_widget())
 write('ui_card_legendary_sparkle', sparkle())
 write('ui_card_number', number())
 write('ui_paragon_widget', paragon_widget())
+write('ui_emblem_widget', emblem_widget())
+write('ui_skill_widget', skill_widget())
+write('ui_team_skill_widget', team_skill_widget())
+write('ui_status_icon', status_icon())
+write('ui_fannable_card', fannable_card())
+write('ui_rolodex', rolodex())
+write('ui_rolodex_placeholder', rolodex_placeholder())
+write('ui_rolodex_holder', rolodex_holder())
 write_data('Art/Animations/NumberCounter.controller.json', COUNTER)
 write_data('Art/Animations/TeamSkillPulse.controller.json', PULSE)

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "cards/ui/CardUI.h"
+#include "cards/ui/FannableCard.h"
 #include "cards/ui/ParagonWidget.h"
+#include "cards/ui/RolodexUI.h"
 #include "cards/ui/SkillWidget.h"
 #include "cards/ui/StatusIcon.h"
 #include "engine/resources/ComponentTypes.h"
@@ -65,6 +67,47 @@ FieldDescriptor TaggableObjects() {
             if (auto* object = entry.obj.Get()) list.push_back({{"obj", ctx.PathOf(object)}, {"formatString", entry.formatString}});
         return list;
     };
+    return f;
+}
+
+// An emblem of one rarity: {"root": path, "emptyPipImage": sprite, "filledPipImage": sprite, "pips": [paths]}.
+FieldDescriptor RarityContext(const char* name, EmblemWidget::RarityContext EmblemWidget::*member) {
+    FieldDescriptor f;
+    f.name = name;
+    f.read = [member, name = std::string(name)](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext& ctx, std::string& error) {
+        if (j.is_null()) return true;
+        if (!j.is_object()) {
+            error = "the emblem \"" + name + "\" is not an object";
+            return false;
+        }
+        auto& context = static_cast<EmblemWidget&>(c).*member;
+        if (j.contains("emptyPipImage") && j["emptyPipImage"].is_string()) context.emptyPipImage = Engine::Resources::Load<Engine::Sprite>(j["emptyPipImage"].get<std::string>());
+        if (j.contains("filledPipImage") && j["filledPipImage"].is_string()) context.filledPipImage = Engine::Resources::Load<Engine::Sprite>(j["filledPipImage"].get<std::string>());
+        const std::string root = j.value("root", std::string());
+        std::vector<std::string> pips;
+        for (const auto& pip : j.value("pips", nlohmann::json::array()))
+            if (pip.is_string()) pips.push_back(pip.get<std::string>());
+        const Engine::Ref<Engine::Component> self(&c);
+        ctx.Defer([self, member, root, pips, name, &ctx](std::string& err) {
+            auto* emblem = static_cast<EmblemWidget*>(self.GetIncludingDestroyed());
+            if (!emblem) return true;
+            auto& context = (*emblem).*member;
+            context.root = root.empty() ? nullptr : ctx.Resolve(root);
+            context.pips.clear();
+            for (const auto& path : pips) {
+                auto* object = ctx.Resolve(path);
+                auto* image = object ? object->GetComponent<Engine::UI::Image>() : nullptr;
+                if (!image) {
+                    err = "the emblem \"" + name + "\" names the pip \"" + path + "\", which is no image of the template";
+                    return false;
+                }
+                context.pips.emplace_back(image);
+            }
+            return true;
+        });
+        return true;
+    };
+    f.write = [](const Engine::Component&, const Engine::TemplateContext&) -> nlohmann::json { return nullptr; };
     return f;
 }
 
@@ -163,6 +206,38 @@ void CardUiTemplates::Register() {
         .With(Member("paragonInAnimSeconds", &ParagonWidget::paragonInAnimSeconds))
         .With(Reference("healthReadout", &ParagonWidget::healthReadout))
         .With(Reference("healthAnimator", &ParagonWidget::healthAnimator));
+    ComponentTypes::Register<EmblemWidget>("EmblemWidget")
+        .With(Reference("factionIcon", &EmblemWidget::factionIcon))
+        .With(RarityContext("commonEmblem", &EmblemWidget::commonEmblem))
+        .With(RarityContext("rareEmblem", &EmblemWidget::rareEmblem))
+        .With(RarityContext("epicEmblem", &EmblemWidget::epicEmblem))
+        .With(RarityContext("legendaryEmblem", &EmblemWidget::legendaryEmblem))
+        .With(ReferenceList("fusionRoots", &EmblemWidget::fusionRoots));
+    ComponentTypes::Register<ReputationBarSegment>("Zeph.ReputationBarSegment")
+        .With(Reference("border", &ReputationBarSegment::border))
+        .With(Reference("greenFill", &ReputationBarSegment::greenFill))
+        .With(Member("endSegmentColor", &ReputationBarSegment::endSegmentColor))
+        .With(Member("regularSegmentColor", &ReputationBarSegment::regularSegmentColor));
+    ComponentTypes::Register<FannableCard>("Zeph.FannableCard")
+        .With(Member("fanAngle", &FannableCard::fanAngle))
+        .With(Member("clockwise", &FannableCard::clockwise))
+        .With(Member("itemsInFan", &FannableCard::itemsInFan))
+        .With(Member("displacementX", &FannableCard::displacementX))
+        .With(Member("displacementY", &FannableCard::displacementY));
+    ComponentTypes::Register<EntangledObject>("Zeph.EntangledObject")
+        .With(Reference("ribbonRoot", &EntangledObject::ribbonRoot))
+        .With(Reference("ribbonLabel", &EntangledObject::ribbonLabel));
+    ComponentTypes::Register<RolodexUI>("RolodexUI")
+        .With(Reference("viewport", &RolodexUI::viewport))
+        .With(Reference("scrollableContent", &RolodexUI::scrollableContent))
+        .With(Reference("entangledContent", &RolodexUI::entangledContent))
+        .With(Reference("staticLayoutGroup", &RolodexUI::staticLayoutGroup))
+        .With(Engine::PrototypeField("scrollablePrefab", &RolodexUI::scrollablePrefab))
+        .With(Engine::PrototypeField("entangledPrefab", &RolodexUI::entangledPrefab))
+        .With(Member("separationExponent", &RolodexUI::separationExponent))
+        .With(Member("separationFactor", &RolodexUI::separationFactor))
+        .With(Member("compressionExponent", &RolodexUI::compressionExponent))
+        .With(Member("scaleFactor", &RolodexUI::scaleFactor));
     RegisterPool<CardPool>("CardPool");
     RegisterPool<StatusIconPool>("StatusIconPool");
     // The number widgets the readouts float; the framework's own, registered here when nobody has.
