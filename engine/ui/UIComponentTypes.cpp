@@ -3,6 +3,8 @@
 
 #include "engine/ui/UIComponentTypes.h"
 
+#include <functional>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -140,11 +142,11 @@ FieldDescriptor ToggleGroupField() {
     return f;
 }
 
-// Art by resources path ("Art/UI/Widgets", "coin@Art/Icons/Currencies"). Missing art is
-// no fault of the template: the image stays empty, with a warning, as screens
-// expect of a missing picture.
-template <class T, class Asset>
-FieldDescriptor ArtField(const char* name, std::string T::*path, void (T::*set)(std::shared_ptr<Asset>)) {
+// Art by resources path ("Art/UI/Widgets", "coin@Art/Icons/Currencies"), handed to `set`
+// (a member function or a callable). Missing art is no fault of the template: the image
+// stays empty, with a warning, as screens expect of a missing picture.
+template <class T, class Asset, class Set>
+FieldDescriptor ArtField(const char* name, std::string T::*path, Set set) {
     FieldDescriptor f;
     f.name = name;
     f.read = [name, path, set](Component& c, const nlohmann::json& j, TemplateContext& ctx, std::string& error) {
@@ -157,7 +159,7 @@ FieldDescriptor ArtField(const char* name, std::string T::*path, void (T::*set)(
         target.*path = j.get<std::string>();
         auto asset = Resources::Load<Asset>(target.*path);
         if (!asset) Log::Warning("[Prototypes] The art \"" + target.*path + "\" is missing (at \"" + ctx.currentPath + "\")");
-        (target.*set)(std::move(asset));
+        std::invoke(set, target, std::move(asset));
         return true;
     };
     f.write = [path](const Component& c, const TemplateContext&) -> nlohmann::json {
@@ -217,56 +219,25 @@ void RegisterUiComponentTypes() {
         .With(Property<Text, int>("resizeTextMinSize", &Text::resizeTextMinSize, &Text::setResizeTextMinSize))
         .With(Property<Text, int>("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::setResizeTextMaxSize))
         .With(Member("supportRichText", &Text::supportRichText));
-    // Skeletons: their data by resources path; the state starts in the setup pose.
-    auto skeletonData = [](auto* type) {
-        using T = std::remove_pointer_t<decltype(type)>;
-        FieldDescriptor f;
-        f.name = "skeletonData";
-        f.read = [](Component& c, const nlohmann::json& j, TemplateContext&, std::string& error) {
-            if (j.is_null()) return true;
-            if (!j.is_string()) {
-                error = "the field \"skeletonData\" is not a path";
-                return false;
-            }
-            auto& owner = static_cast<T&>(c);
-            owner.skeletonDataPath = j.get<std::string>();
-            if (auto data = Resources::Load<SkeletonData>(owner.skeletonDataPath)) owner.Initialize(std::move(data));
-            return true;
-        };
-        f.write = [](const Component& c, const TemplateContext&) -> nlohmann::json {
-            const auto& path = static_cast<const T&>(c).skeletonDataPath;
-            return path.empty() ? nlohmann::json() : nlohmann::json(path);
-        };
-        return f;
-    };
+    // Skeletons and animators: their data by resources path (a skeleton starts in its setup pose).
     auto& skeletonGraphic = ComponentTypes::Register<SkeletonGraphic>("Engine.SkeletonGraphic");
     GraphicFields<SkeletonGraphic>(skeletonGraphic);
-    skeletonGraphic.With(skeletonData(static_cast<SkeletonGraphic*>(nullptr)))
+    skeletonGraphic.With(ArtField<SkeletonGraphic, SkeletonData>("skeletonData", &SkeletonGraphic::skeletonDataPath, [](SkeletonGraphic& g, auto data) {
+        if (data) g.Initialize(std::move(data));
+    }))
         .With(Member("scale", &SkeletonGraphic::scale))
         .With(Member("timeScale", &SkeletonGraphic::timeScale));
     ComponentTypes::Register<SkeletonAnimation>("Engine.SkeletonAnimation")
-        .With(skeletonData(static_cast<SkeletonAnimation*>(nullptr)))
+        .With(ArtField<SkeletonAnimation, SkeletonData>("skeletonData", &SkeletonAnimation::skeletonDataPath, [](SkeletonAnimation& a, auto data) {
+            if (data) a.Initialize(std::move(data));
+        }))
         .With(Member("scale", &SkeletonAnimation::scale))
         .With(Member("timeScale", &SkeletonAnimation::timeScale));
-    // An animator and its state machine, by resources path.
-    FieldDescriptor controller;
-    controller.name = "controller";
-    controller.read = [](Component& c, const nlohmann::json& j, TemplateContext&, std::string& error) {
-        if (j.is_null()) return true;
-        if (!j.is_string()) {
-            error = "the field \"controller\" is not a path";
-            return false;
-        }
-        auto& animator = static_cast<Animator&>(c);
-        animator.controllerPath = j.get<std::string>();
-        if (auto loaded = Resources::Load<AnimatorController>(animator.controllerPath)) animator.SetController(std::move(loaded));
-        return true;
-    };
-    controller.write = [](const Component& c, const TemplateContext&) -> nlohmann::json {
-        const auto& path = static_cast<const Animator&>(c).controllerPath;
-        return path.empty() ? nlohmann::json() : nlohmann::json(path);
-    };
-    ComponentTypes::Register<Animator>("Engine.Animator").With(std::move(controller)).With(Member("speed", &Animator::speed));
+    ComponentTypes::Register<Animator>("Engine.Animator")
+        .With(ArtField<Animator, AnimatorController>("controller", &Animator::controllerPath, [](Animator& a, auto controller) {
+            if (controller) a.SetController(std::move(controller));
+        }))
+        .With(Member("speed", &Animator::speed));
     ComponentTypes::Register<Mask>("Engine.UI.Mask").With(Member("showMaskGraphic", &Mask::showMaskGraphic));
     ComponentTypes::Register<RectMask2D>("Engine.UI.RectMask2D");
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "cards/ui/CardPointerBehaviour.h"
+#include "cards/ui/ParagonWidget.h"
+#include "cards/ui/RolodexUI.h"
+#include "cards/ui/SkillWidget.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/cards/CardKitTestSupport.h"
@@ -68,14 +71,41 @@ TEST_F(CardKitPictureTest, TheKitDrawsCardsOfEveryTeamAndRarityInEachMode) {
     Engine::SceneObject::Create("Numbers")->AddComponent<NumberPool>();
     auto* background = TestSupport::MakeRect(canvas, "Background", {0, 0}, {1, 1}, {0, 0});
     background->sceneObject()->AddComponent<Engine::UI::Image>()->setColor(Engine::Color{0.16f, 0.12f, 0.22f, 1});
-    const auto preview = CardRow(CardMode::PreviewCard, 640);
-    const auto combat = CardRow(CardMode::Combat, 400);
-    const auto inactive = CardRow(CardMode::Inactive, 160);
+    const std::vector<CardUI*> preview = CardRow(CardMode::PreviewCard, 780);
+    const std::vector<CardUI*> combat = CardRow(CardMode::Combat, 540);
+    const std::vector<CardUI*> inactive = CardRow(CardMode::Inactive, 300);
+    // A paragon, a skill with its texts, a team skill and an emblem between the rows and the rolodex.
+    auto place = [](Engine::Component* widget, Engine::Vector2 at, float scale) {
+        auto* rect = dynamic_cast<Engine::RectTransform*>(widget->transform());
+        rect->anchoredPosition = at;
+        rect->localScale = {scale, scale, 1};
+    };
+    auto* paragon = Make<Zeph::ParagonWidget>(Zeph::ParagonWidget::TEMPLATE_PATH);
+    place(paragon, {-340, -70}, 0.85f);
+    paragon->Initialize(catalogue->GetParagonData("par_emberly"));
+    auto* skill = Make<SkillWidget>("UI/Cards/ui_skill_widget");
+    place(skill, {180, 40}, 0.8f);
+    skill->Initialize({Zeph::Skills::Forcefield, std::nullopt, 4, 0}, false);
+    auto* teamSkill = Make<TeamSkillWidget>("UI/Cards/ui_team_skill_widget");
+    place(teamSkill, {40, -130}, 1.0f);
+    teamSkill->Initialize({Zeph::Skills::HealAll, Zeph::CardTeam::Dragon, 3, 0}, Zeph::Rarity::epic);
+    auto* emblem = Make<EmblemWidget>("UI/Cards/ui_emblem_widget");
+    place(emblem, {330, -150}, 0.8f);
+    emblem->Initialize(*Card(CardOf("Dragon", Rarity::legendary), 2));
+    auto* rolodex = Make<RolodexUI>("UI/Cards/ui_rolodex");
+    dynamic_cast<Engine::RectTransform*>(rolodex->transform())->anchoredPosition = {0, -650};
+    std::vector<CardUI*> strip;
+    for (const char* id : {"kit05", "pir07", "med09", "fan06", "chr03", "drg07"}) {
+        auto* card = Make();
+        card->Initialize<ClickPointerBehaviour>(Card(id, 1), AnimationMode::NoSpineAnims, CardMode::PreviewCard, {}, false, false);
+        rolodex->AddObjectToRolodex(*card->sceneObject(), nullptr);
+        strip.push_back(card);
+    }
     ASSERT_TRUE(RunRealtime([&] {
-        for (const auto* row : {&preview, &combat, &inactive})
+        for (const auto* row : std::initializer_list<const std::vector<CardUI*>*>{&preview, &combat, &inactive, &strip})
             for (auto* card : *row)
                 if (!card->isCardImageLoaded()) return false;
-        return true;
+        return SpriteName(paragon->avatar.Get()) == "par_emberly_full" && paragon->avatar->color().a >= 1.0f;
     }));
     RunFrames(3);
     auto picture = renderer->ReadPixels();
@@ -97,6 +127,16 @@ TEST_F(CardKitPictureTest, TheKitDrawsCardsOfEveryTeamAndRarityInEachMode) {
     EXPECT_GT(frame.r, 180);
     EXPECT_GT(frame.g, 120);
     EXPECT_LT(frame.b, 120) << "a legendary card has its orange frame";
+
+    // The paragon's health badge is green; the rolodex's front card stands in the middle.
+    const auto health = paragon->healthReadout->sceneObject()->parent();
+    const auto badge = dynamic_cast<Engine::RectTransform*>(health->transform())->worldRect();
+    const auto green = At(*picture, {badge.x + badge.width * 0.5f, badge.y + badge.height * 0.85f});
+    EXPECT_GT(green.g, green.r + 40);
+    ASSERT_FALSE(rolodex->rolodexEntries.empty());
+    const auto front = rolodex->rolodexEntries.back().entangledObject->worldRect();
+    EXPECT_NEAR(front.x + front.width * 0.5f, kWidth / 2.0f, 40.0f);
+    EXPECT_GT(front.width, 300.0f) << "the front card is drawn at full size";
 
     if (const char* write = std::getenv("ZEPH_WRITE_SCREENS"); write && std::string(write) == "1") {
         const auto target = std::filesystem::path(ZEPH_SOURCE_DIR) / "docs/screens/ui_card_widget.png";

@@ -145,5 +145,18 @@ TEST_F(ParagonWidgetTest, ThePortraitFadesInOverItsSeconds) {
     EXPECT_EQ(widget->avatar->color().a, 1.0f);
 }
 
+TEST_F(ParagonWidgetTest, AMissingPictureKeepsTheCurrentOne) {
+    // No bundles at all: the paragon's pictures never arrive; the widget keeps what it shows.
+    auto* widget = Make<ParagonWidget>(ParagonWidget::TEMPLATE_PATH);
+    const auto portrait = widget->avatar->sprite();
+    const auto icon = widget->paragonIcon->sprite();
+    ASSERT_TRUE(portrait && icon);
+    widget->Initialize(catalogue->GetParagonData("par_mystiqat"));
+    RunFor(1.0f);
+    EXPECT_EQ(widget->avatar->sprite(), portrait);
+    EXPECT_EQ(widget->paragonIcon->sprite(), icon);
+    EXPECT_EQ(SpriteName(widget->background.Get()), "par_mystiqat_bg") << "the background is a built-in sheet";
+}
+
 }  // namespace
 }  // namespace CardKitTests

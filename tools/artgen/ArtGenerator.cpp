@@ -24,6 +24,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteAtlas.h"
 #include "tools/artgen/ArtKit.h"
+#include "tools/artgen/CampaignRewardArt.h"
 #include "tools/artgen/CardArt.h"
 #include "tools/artgen/Painter.h"
 
@@ -316,6 +317,8 @@ int Generate(const fs::path& data, Output& out, Output* bundles) {
         }
     logo = medallion;
     ok = out.Picture("Art/Logo", logo) && ok;
+
+    ok = ArtGen::DrawCampaignAndRewardArt(data, [&out](const std::string& path, const std::string& bytes) { return out.Write(path, bytes); }) && ok;
 
     // Sounds: short tones and a loop, 22.05 kHz mono.
     constexpr int rate = 22050;

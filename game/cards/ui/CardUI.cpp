@@ -484,19 +484,20 @@ void CardUI::DisableCardUI() {
     if (auto* behaviour = m_pointerBehaviour.Get()) behaviour->Enable(false);
 }
 
-void CardUI::SetupCardSkillTags(PlayerTeam side) {
+namespace {
+// Tags every widget of the list that exists and is itself active.
+template <class W>
+void TagActive(const std::vector<Engine::Ref<W>>& widgets, const std::string& tag) {
     auto* tags = CardUiSeams::lookupTags().get();
     if (!tags) return;
-    for (const auto& ref : cardSkillWidgets)
-        if (auto* widget = ref.Get(); widget && widget->sceneObject()->activeSelf()) tags->AddTag(*widget->sceneObject(), EnumText(side) + "CardSkill");
+    for (const auto& ref : widgets)
+        if (auto* widget = ref.Get(); widget && widget->sceneObject()->activeSelf()) tags->AddTag(*widget->sceneObject(), tag);
 }
+}  // namespace
 
-void CardUI::SetupTeamSkillTags(PlayerTeam side) {
-    auto* tags = CardUiSeams::lookupTags().get();
-    if (!tags) return;
-    for (const auto& ref : teamSkillWidgets)
-        if (auto* widget = ref.Get(); widget && widget->sceneObject()->activeSelf()) tags->AddTag(*widget->sceneObject(), EnumText(side) + "TeamSkill");
-}
+void CardUI::SetupCardSkillTags(PlayerTeam side) { TagActive(cardSkillWidgets, EnumText(side) + "CardSkill"); }
+
+void CardUI::SetupTeamSkillTags(PlayerTeam side) { TagActive(teamSkillWidgets, EnumText(side) + "TeamSkill"); }
 
 void CardUI::UseBigDelayObject() {
     SetActive(inPlayDelayObject.Get(), summoningSickness() > 0);

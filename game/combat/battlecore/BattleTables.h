@@ -1,6 +1,6 @@
 #pragma once
 
-// The tables a lean battle reads, made from one catalogue and one tuning table and reused by
+// The tables a battle core reads, made from one catalogue and one tuning table and reused by
 // every battle: each skill's definition numbers by skill number, each card definition's
 // numbers at a level (attack, health, sickness, slot skills), the team skills a team reaches
 // at a reputation, each paragon's team levels, and the tuning values a battle reads. Entries
@@ -237,6 +237,7 @@ public:
         return HeldCard(definition, level, memo);
     }
     const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
+    SlotSkill SlotOf(const CardSkill& skill) const;                    // a card skill as a card level's slot holds it
     const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use; a small memo answers repeats
     // The paragons' entries are read again at their next use, in place (team levels follow
     // the player's experience, which changes between battles).
