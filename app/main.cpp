@@ -13,6 +13,7 @@
 #include "app/Display.h"
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
+#include "engine/render/GameWindow.h"
 #include "frontend/debug/DebugTools.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
@@ -68,7 +69,7 @@ std::unique_ptr<PlayFab::IEmbeddedBackend> ConnectBackend(const Zeph::CommandLin
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = Zeph::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = Zeph::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::cerr << "zephyra: " << error << '\n' << Zeph::CommandLine::Usage();
         return 2;
@@ -76,6 +77,16 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << Zeph::CommandLine::Usage();
         return 0;
+    }
+    // Neither --window nor --headless: a person started the game, so it opens its window, or
+    // says in one line how to run it where there is no display.
+    if (!options->window && !options->headless) {
+        if (!Engine::GameWindow::DisplayAvailable()) {
+            std::cerr << "zephyra: there is no display to open the game's window on; to run it without one: "
+                         "zephyra --headless --frames N --screenshot FILE.png\n";
+            return Zeph::CommandLine::kNoDisplayStatus;
+        }
+        options->window = true;
     }
     if (!options->logFile.empty() && !Engine::Log::SetFile(options->logFile)) {
         std::cerr << "zephyra: cannot open the log file " << options->logFile << '\n';
@@ -111,7 +122,7 @@ int main(int argc, char** argv) {
             if (std::string displayError; !display.Start(*options, displayError)) {
                 Engine::Log::Error("[Zephyra] " + displayError);
                 std::cerr << "zephyra: " << displayError << '\n';
-                return 3;
+                return Zeph::CommandLine::kNoDisplayStatus;
             }
             auto backend = ConnectBackend(*options);
             // Content comes from the bucket named on the command line, else from the backend's
@@ -126,11 +137,20 @@ int main(int argc, char** argv) {
             if (!options->debugOptions.empty()) Zeph::DebugTools::RequestPresses(options->debugOptions);
             Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
             const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
+            // Headless frames run far faster than a backend answers: before each one, the calls in
+            // flight are answered (bounded by their time-out), so frame N is the same point of
+            // the game on the embedded backend as offline.
+            const bool waitForBackend = !options->offline;
+            const auto headlessStop = [&stop, waitForBackend] {
+                if (waitForBackend && !PlayFab::PlayFabHttp::WaitForAnswers())
+                    Engine::Log::Warning("[Zephyra] A backend call got no answer within its time-out; the frame goes on");
+                return stop();
+            };
             if (options->frames) {
-                exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
+                exitCode = options->headless ? runtime.RunHeadless(*options->frames, headlessStop)
                                              : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
             } else if (options->headless) {
-                exitCode = runtime.RunHeadless(INT32_MAX, stop);
+                exitCode = runtime.RunHeadless(INT32_MAX, headlessStop);
             } else {
                 exitCode = runtime.RunRealTime(stop);
             }

@@ -7,15 +7,15 @@
 #include "cards/CharacterManager.h"
 #include "cards/DeckInstance.h"
 #include "cards/ParagonInstance.h"
-#include "core/events/EventParam.h"
 #include "core/events/VuEvents.h"
 #include "profile/PlayerInfo.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
 
-using Hexling::Core::EventParam;
 using Hexling::Core::VuEvents;
+using Pemble::Core::RaiseStat;
 
 namespace {
 
@@ -28,12 +28,25 @@ int PositionOf(const std::vector<std::string>& list, const std::string& id) {
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
-void Count(const std::string& stat) {
-    VuEvents::DispatchEvent("INCREMENT_STAT", std::vector<EventParam>{EventParam(stat), EventParam(1.0)});
-}
-
 void DispatchWithId(const char* name, const std::string& id) {
     VuEvents::DispatchEventWithNamedParameters(name, std::string("id"), id);
+}
+
+// The player's side of a campaign battle: the mission's predefined deck when it has one (set
+// already), else the deck in use (an empty deck without one), and the paragon in use.
+void CompletePlayerSide(CampaignCombatInfo& info) {
+    const auto profile = PlayerInfo::Get();
+    const auto catalogue = CharacterManager::GetAsIs();
+    if (!info.playerDeck && profile) {
+        if (const auto* deck = profile->GetCurrentDeck()) info.playerDeck = std::make_shared<DeckInstance>(*deck);
+    }
+    if (!info.playerDeck) info.playerDeck = std::make_shared<DeckInstance>();
+    if (catalogue && profile) {
+        const std::string paragon = profile->paragonInUse();
+        info.playerParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, catalogue->GetParagonData(paragon),
+                                                                       std::max(1, profile->GetParagonLevel(paragon)),
+                                                                       profile->GetParagonEquippedSkinID(paragon));
+    }
 }
 
 }  // namespace
@@ -59,21 +72,46 @@ CampaignCombatInfo CampaignBattle::FromPVE(const MapData* map, const StoryData& 
         if (const auto* deck = manager->GetStoryDeckData(mission.opponentDeckID)) info.opponentAIType = deck->aiType;
         info.playerDeck = manager->ConstructPredefinedPlayerDeckInstance(mission.playerDeckID, PlayerTeam::HomeTeam);
     }
-    if (!info.playerDeck && profile) {
-        if (const auto* deck = profile->GetCurrentDeck()) info.playerDeck = std::make_shared<DeckInstance>(*deck);
-    }
-    if (!info.playerDeck) info.playerDeck = std::make_shared<DeckInstance>();
-    if (catalogue && profile) {
-        const std::string paragon = profile->paragonInUse();
-        info.playerParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, catalogue->GetParagonData(paragon),
-                                                                       std::max(1, profile->GetParagonLevel(paragon)),
-                                                                       profile->GetParagonEquippedSkinID(paragon));
-    }
+    CompletePlayerSide(info);
     if (catalogue) {
         info.opponentParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, catalogue->GetParagonData(story.paragonID),
                                                                          std::max(1, mission.paragonLevel), 0);
     }
     if (profile) profile->SetLastMissionPlayed(mission.id);
+    info.ConstructModifiers();
+    return info;
+}
+
+CampaignCombatInfo CampaignBattle::FromPVE(const MissionData& mission, const StoryData* story, std::shared_ptr<const ParagonData> opponentParagon,
+                                           AIType aiType) {
+    CampaignCombatInfo info;
+    info.story = story;
+    info.mission = &mission;
+    info.combatType = CombatType::PVE;
+    info.opponentAIType = aiType;
+    info.startingTeam = mission.startingTeam;
+    info.isReplay = mission.isComplete();
+    const auto manager = CampaignManager::Get();
+    int missionIndex = 0;
+    if (manager && story) {
+        for (const auto& campaignID : story->campaignID) {
+            const auto* campaign = manager->GetCampaignData(campaignID);
+            if (campaign && Holds(campaign->missionID, mission.id)) {
+                info.campaign = campaign;
+                missionIndex = PositionOf(campaign->missionID, mission.id);
+                break;
+            }
+        }
+    }
+    if (manager) {
+        info.opponentDeck = std::make_shared<DeckInstance>(manager->ConstructStoryDeckInstance(
+            mission.opponentDeckID, PlayerTeam::AwayTeam, static_cast<int>(mission.difficulty), missionIndex));
+        info.playerDeck = manager->ConstructPredefinedPlayerDeckInstance(mission.playerDeckID, PlayerTeam::HomeTeam);
+    }
+    CompletePlayerSide(info);
+    info.opponentParagonInstance =
+        std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, std::move(opponentParagon), std::max(1, mission.paragonLevel), 0);
+    info.ConstructModifiers();
     return info;
 }
 
@@ -95,7 +133,8 @@ std::vector<Hexling::Core::VuReward> CampaignBattle::FinishGame(const CampaignCo
             DispatchWithId("missionCompletedOrReplayed", mission->id);
         } else {
             profile->missionsCompleted.push_back(mission->id);
-            granted = mission->rewards;
+            for (const auto& reward : mission->rewards) granted.push_back(reward.Clone());
+            info.ModifyRewards(granted);   // the battle-reward bonuses captured at set-up; not the campaign's rewards
             DispatchWithId("missionCompleted", mission->id);
             DispatchWithId("missionCompletedOrReplayed", mission->id);
             if (info.campaign) {
@@ -132,11 +171,11 @@ std::vector<Hexling::Core::VuReward> CampaignBattle::FinishGame(const CampaignCo
 
     const std::string paragon = info.playerParagonInstance && info.playerParagonInstance->paragonData ? info.playerParagonInstance->paragonData->id
                                                                                                  : std::string();
-    Count(won ? "WonCombat" : "LostCombat");
-    Count((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
-    Count(won ? "WonPVE" : "LostPVE");
-    Count(won ? "WonStreakPVE" : "LostStreakPVE");
-    Count((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
+    RaiseStat(won ? "WonCombat" : "LostCombat");
+    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
+    RaiseStat(won ? "WonPVE" : "LostPVE");
+    RaiseStat(won ? "WonStreakPVE" : "LostStreakPVE");
+    RaiseStat((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
 
     VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), granted, std::string("wasSkipped"), false);
     for (const auto& reward : granted) {

@@ -63,7 +63,7 @@ std::optional<std::vector<VuReward>> ReferralService::GetReferredReward(const Re
         return std::nullopt;
     }
     const auto tuning = Tuning();
-    const auto defaults = tuning ? tuning->GetList<VuReward>("referreedDefaultRewards") : std::nullopt;
+    const auto defaults = tuning ? tuning->GetList<VuReward>(TUNING_REFERRED_DEFAULT_REWARDS) : std::nullopt;
     if (!defaults || defaults->size() != decoded.size()) return std::nullopt;
     for (std::size_t i = 0; i < decoded.size(); ++i) {
         const auto& a = decoded[i];
@@ -181,7 +181,7 @@ void ReferralService::OnReceivedReferrals(const std::optional<std::vector<Referr
 void ReferralService::OnGetSocialError(const ReferralError& error) {
     // Playing offline, or before the login, the service cannot answer yet: an expected state the
     // next start (or the next check) recovers from, not a fault.
-    if (error.code == ReferralError::kNotInitialised || error.code == ReferralError::kPlayerNotKnown)
+    if (error.code == kReferralNotInitialised || error.code == kReferralPlayerNotKnown)
         VuLogger::LogWarningFormat(kCategory, "GetSocial Error: ({0}) {1}", error.code, error.message);
     else
         VuLogger::LogErrorFormat(kCategory, "GetSocial Error: ({0}) {1}", error.code, error.message);
