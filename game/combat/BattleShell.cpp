@@ -534,12 +534,7 @@ int BattleShell::Steps(float seconds, int maxSteps) {
                     m_core.SetSink(nullptr);
                     if (!(m_core.phase() == CombatPhase::AfterCombat && !heardSince() && nextQuietFrame())) break;
                 } else {
-                    m_core.BeginPhaseStream();
-                    while (m_core.NextPhaseEvent()) {
-                        m_core.RunEvent();
-                        EventPerformed(m_core.event());
-                    }
-                    m_core.FinishPhaseStream();
+                    RunPhaseAtOnce();
                     break;
                 }
                 [[fallthrough]];
@@ -590,6 +585,17 @@ int BattleShell::Steps(float seconds, int maxSteps) {
         if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
         if (calledOut && heardSince()) return steps;
     }
+}
+
+// The running phase's events, each run where the stream makes it and its part outside the
+// battle told after it (a phase nobody is shown).
+void BattleShell::RunPhaseAtOnce() {
+    m_core.BeginPhaseStream();
+    while (m_core.NextPhaseEvent()) {
+        m_core.RunEvent();
+        EventPerformed(m_core.event());
+    }
+    m_core.FinishPhaseStream();
 }
 
 void BattleShell::Mirror() {

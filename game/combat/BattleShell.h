@@ -235,6 +235,7 @@ private:
     // the largest of 0 and the two timers, the first of equals, as std::max of the three.
     float QuietStep(float seconds) const;
     void Mirror();
+    void RunPhaseAtOnce();
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
     bool PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position);

@@ -356,12 +356,7 @@ void BattleShell::UpdateCombat(float deltaTime) {
     if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
         UpdateShownStream(deltaTime);
     } else {
-        m_core.BeginPhaseStream();
-        while (m_core.NextPhaseEvent()) {
-            m_core.RunEvent();
-            EventPerformed(m_core.event());
-        }
-        m_core.FinishPhaseStream();
+        RunPhaseAtOnce();
     }
     Mirror();
 }
