@@ -318,16 +318,9 @@ void Battle::GrowModifiers() {
 // --- random picks ---------------------------------------------------------------------------------
 
 Ref Battle::RandomFieldCard(int sideIndex, CardTeam team) {
-    const RefList& row = m_sides[static_cast<std::size_t>(sideIndex)].field;
-    const int n = row.count;
-    if (n == 0) return kNoRef;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const Ref ref = row[(start + step) % n];
-        const CardState& card = m_cards[ref];
-        if (card.health >= 1 && card.invisibility <= 0 && (team == CardTeam::None || card.def->team == team)) return ref;
-    }
-    return kNoRef;
+    return PickInRow(sideIndex, [team](Ref, const CardState& card) {
+        return card.health >= 1 && card.invisibility <= 0 && (team == CardTeam::None || card.def->team == team);
+    });
 }
 
 Ref Battle::RandomOpponentCard(OpponentPickFilter filter, CardTeam team) {
