@@ -64,7 +64,7 @@ std::optional<SavedHoldings> HoldingsOfSave(const nlohmann::json& database) {
         for (const auto& [id, list] : skins.items())
             if (list.is_array())
                 for (const auto& skin : list)
-                    if (skin.is_number_integer()) holdings.paragonSkins[id].insert(skin.get<int>());
+                    if (const auto number = WholeNumber<int>(skin)) holdings.paragonSkins[id].insert(*number);
     return holdings;
 }
 

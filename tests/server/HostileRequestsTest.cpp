@@ -3,6 +3,8 @@
 // maximum, and posts to the collectors without a credential or beyond their bounds.
 #include "tests/backend/BackendFixture.h"
 
+#include "server/pvp/SavedHoldings.h"
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -116,6 +118,17 @@ TEST_F(HostileRequests, WholeNumbersOutsideTheirFieldsAreRefusedNeverWrapped) {
     EXPECT_EQ(left, R"([{"guid":5}])");
 }
 
+TEST(SavedHoldingsNumbers, NumbersPastAnIntInTheCloudSaveAreNotReadAsOthers) {
+    const nlohmann::json save{{"ownedParagons", R"({"par_a": 4294967298, "par_b": 3})"},
+                              {"paragonOwnedSkins", R"({"par_a": [4294967301, 7, 1e30]})"}};
+    const auto holdings = Zeph::Server::Pvp::HoldingsOfSave(save);
+    ASSERT_TRUE(holdings.has_value());
+    EXPECT_EQ(holdings->paragonSkins.at("par_a"), (std::set<int>{7}));
+    EXPECT_EQ(holdings->paragonLevels.at("par_a"), 0);
+    EXPECT_EQ(holdings->paragonLevels.at("par_b"), 3);
+    EXPECT_EQ(holdings->OwnedParagons(), (std::set<std::string>{"par_b"}));
+}
+
 TEST_F(HostileRequests, StatisticsTheServerKeepsAreRefusedFromClientCalls) {
     auto [alice, ticket] = SignIn("alice");
     ASSERT_EQ(ServerCall("SetTitleInternalData", {{"Key", "LiveOpsExtraGameData"}, {"Value", R"({"RankingLeaderboardName":"SeasonRank"})"}})["code"], 200);
@@ -205,7 +218,7 @@ TEST_F(HostileRequests, CollectorsTakeOnlyATicketOrTheSecretWithinTheirBounds) {
     const std::string megabyte(1024 * 1024, 'x');
     const httplib::Headers asAlice{{"X-Authorization", ticket}};
     int accepted = 0;
-    while (Post("/collect/deltadna", asAlice, megabyte).status == 200) ++accepted;
+    while (accepted < 40 && Post("/collect/deltadna", asAlice, megabyte).status == 200) ++accepted;   // bounded: a server that never refuses ends the loop too
     EXPECT_EQ(accepted, 15);   // the first small batch counted too
     EXPECT_EQ(Post("/collect/deltadna", asAlice, megabyte).status, 429);
     EXPECT_EQ(Post("/collect/deltadna", asAlice, std::string(megabyte.size() / 2, 'x')).status, 200);   // what is left of the day still takes a smaller post
