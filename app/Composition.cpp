@@ -3,6 +3,7 @@
 #include "analytics/ui/DeltaImageMessagePopup.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
+#include "battle/BattleComposition.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "engine/platform/DesktopLinks.h"
@@ -72,6 +73,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
+    InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
@@ -86,6 +88,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    ReleaseBattleServices();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();

@@ -4,6 +4,7 @@
 #include "analytics/VuFrameRateTracker.h"
 #include "analytics/destinations/VuDeltaDnaAPI.h"
 #include "app/Composition.h"
+#include "battle/BattleComposition.h"
 #include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
 #include "core/loader/HexlingLoader.h"
@@ -77,6 +78,7 @@ void RegisterLaunchScene() {
         FrontendScenes::BuildLaunchFrontEnd();
     });
     FrontendScenes::RegisterMainScene();
+    RegisterDuelScene();
 }
 
 } // namespace Zeph
