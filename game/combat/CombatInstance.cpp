@@ -196,7 +196,7 @@ void CombatInstance::Update(float deltaTime) {
     // Every battle runs on the battle core from its first frame.
     if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed) m_lean = LeanShell::TryStart(*this);
     if (m_lean) {
-        if (m_phase != CombatPhase::Disposed) m_lean->Update(deltaTime);
+        if (m_phase != CombatPhase::Disposed && !IsOutcome(m_phase)) m_lean->Update(deltaTime);   // a written outcome ends it
         return;
     }
     EnsureSides();
