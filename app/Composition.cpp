@@ -1,6 +1,9 @@
 #include "app/Composition.h"
 
 #include "analytics/ui/DeltaImageMessagePopup.h"
+#include "campaign/ui/CampaignUiTemplates.h"
+#include "rewards/ui/RewardUiTemplates.h"
+#include "app/CampaignScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
 #include "battle/BattleComposition.h"
@@ -69,11 +72,14 @@ void ComposeServices(const CompositionOptions& composition) {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
+    CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
     InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
+    InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
@@ -89,6 +95,7 @@ void ReleaseServices() {
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
     ReleaseBattleServices();
+    ReleaseCampaignScreensHost();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();

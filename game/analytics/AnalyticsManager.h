@@ -124,7 +124,6 @@ public:
     void OnUIEntityDespawned(const std::string& identifier);
 
     static void Send(const std::string& eventName, Params parameters);      // through the fan-out
-    static void IncrementStat(const std::string& name, double amount);      // "INCREMENT_STAT"
     static void SetStatIfGreater(const std::string& name, double value);
     static void AttributionEvent(const std::string& eventName);            // straight to the attribution service
 

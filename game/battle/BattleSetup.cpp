@@ -1,13 +1,12 @@
 #include "battle/BattleSetup.h"
 
-#include <algorithm>
-
 #include "campaign/CampaignData.h"
 #include "cards/CharacterManager.h"
 #include "cards/DeckInstance.h"
 #include "cards/ParagonInstance.h"
 #include "core/base/VuLogger.h"
 #include "profile/PlayerInfo.h"
+#include "pvp/PvpBattleEnd.h"
 
 namespace Zeph {
 
@@ -36,22 +35,13 @@ std::optional<CampaignCombatInfo> BattleSetup::FromPVP(const Server::PVPOpponent
     info.opponentParagonInstance = std::make_shared<ParagonInstance>(
         PlayerTeam::AwayTeam, catalogue ? catalogue->GetParagonData(record.paragonID) : nullptr, record.paragonLevel, record.paragonSkinID);
     info.opponent = std::move(record);
+    info.ConstructModifiers();
     return info;
 }
 
 std::vector<Hexling::Core::VuReward> BattleSetup::GetRewards(const CampaignCombatInfo& info) {
-    std::vector<Hexling::Core::VuReward> rewards;
-    if (info.combatType == CombatType::PVE) {
-        if (info.mission) rewards = info.mission->rewards;
-        const auto profile = PlayerInfo::Get();
-        if (info.campaign && profile) {
-            const auto& done = profile->missionsCompleted;
-            const auto& missions = info.campaign->missionID;
-            if (std::all_of(missions.begin(), missions.end(), [&](const std::string& m) { return std::find(done.begin(), done.end(), m) != done.end(); }))
-                rewards.insert(rewards.end(), info.campaign->rewards.begin(), info.campaign->rewards.end());
-        }
-    }
-    return rewards;
+    if (info.combatType == CombatType::PVP) return PvpBattleEnd::GetRewards(info);
+    return info.GetRewards();
 }
 
 }  // namespace Zeph

@@ -1,8 +1,8 @@
 #pragma once
 // BattleSetup: the builders of a battle's setup (`CampaignCombatInfo`, the record the campaign
-// manager keeps as the current battle) and the reward arithmetic of a won battle. The campaign
-// builders are the campaign's own (`CampaignBattle`); the PvP builder and the rewards, which
-// reach the PvP ranking, are here. Every builder stamps the time the setup was built and leaves
+// manager keeps as the current battle) and the rewards of a won battle. The campaign builders
+// are the campaign's own (`CampaignBattle`), the reward arithmetic the setup's and the PvP
+// ranking's (`PvpBattleEnd`); the PvP builder and the choice between them are here. Every builder stamps the time the setup was built and leaves
 // it out of combat. Main thread only.
 #include <optional>
 #include <vector>

@@ -20,8 +20,10 @@
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "pvp/PvpBattleEnd.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "rewards/RewardManager.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "shop/energy/EnergyManager.h"
@@ -36,7 +38,7 @@ using Pemble::Unity::UI::VuUIManager;
 
 namespace {
 
-void Count(const std::string& stat) { VuEvents::DispatchEvent("INCREMENT_STAT", std::vector<EventParam>{EventParam(stat), EventParam(1.0)}); }
+void Count(const std::string& stat) { Pemble::Core::RaiseStat(stat); }
 
 int TuningInt(const char* key) {
     const auto table = Pemble::Core::VuStaticVariables::instance();
@@ -81,6 +83,7 @@ void MainCombatBehaviour::FinishGame(CombatPhase finalPhase) {
         const auto record = CampaignBattle::RecordMissionWin(setup);
         if (!record.wasReplay && setup.mission) {
             missionShown = record.missionRewards;
+            setup.ModifyRewards(missionShown);
             campaignShown = record.campaignRewards;
             granted = BattleSetup::GetRewards(setup);
         }
@@ -90,11 +93,7 @@ void MainCombatBehaviour::FinishGame(CombatPhase finalPhase) {
     } else if (isPvp && m_combatInstance) {
         const auto* away = m_combatInstance->awayTeam();
         const int destroyed = away ? static_cast<int>(away->allCardsPlayed().size()) - static_cast<int>(away->fieldCards().size()) : 0;
-        if (destroyed >= 1) {
-            VuReward gold("Currency", "Soft", "");
-            gold.SetQuantity(static_cast<double>(destroyed) * TuningInt("defeatVersusGold"));
-            pity.push_back(std::move(gold));
-        }
+        pity = PvpBattleEnd::GetPityRewards(setup, destroyed);
     }
 
     // Paragon proficiency grows with every card played, whatever the outcome.
@@ -159,12 +158,13 @@ void MainCombatBehaviour::CountStatistics(CombatPhase finalPhase, bool won) {
     if (isPvp) {
         const auto& setup = manager->combatInfo;
         auto& ranking = PlayerRanking::Get();
+        const int streakBefore = ranking.GetWinStreak();
         if (countsForStreaks) ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge);
         else Hexling::Core::VuLogger::LogWarning("Combat", "[MainCombatBehaviour] The skipped PvP battle was cut short; no result is reported");
         Count(won ? "WonPVP" : "LostPVP");
         if (countsForStreaks) {
             if (won) {
-                if (const auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue("WonStreakPVP", ranking.GetWinStreak() + 1);
+                if (const auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue("WonStreakPVP", streakBefore + 1);
             } else {
                 Count("LostStreakPVP");
             }

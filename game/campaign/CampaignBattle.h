@@ -19,8 +19,9 @@ namespace Zeph {
 
 class CampaignBattle {
 public:
-    // The setup of a campaign battle for the mission; the mission must belong to the campaign.
-    // The opponent plays its story deck of the mission's place, with that deck's AI.
+    // The setup of a campaign battle for the mission, with the battle-reward bonuses running
+    // now captured; the mission must belong to the campaign. The opponent plays its story deck
+    // of the mission's place, with that deck's AI.
     static CampaignCombatInfo FromPVE(const MapData* map, const StoryData& story, const CampaignData& campaign,
                                       const MissionData& mission);
     // The same with a ready opponent deck and AI.
@@ -56,7 +57,8 @@ public:
     static WinRecord RecordMissionWin(const CampaignCombatInfo& info);
 
     // Everything a finished campaign battle changes; returns the rewards granted (empty unless
-    // the battle was the first win of its mission).
+    // the battle was the first win of its mission): the mission's scaled by the setup's
+    // captured battle-reward bonuses, a completed campaign's as they are.
     static std::vector<Hexling::Core::VuReward> FinishGame(const CampaignCombatInfo& info, CombatPhase finalPhase);
 };
 

@@ -94,7 +94,7 @@ TEST_F(BattleControllerTest, AForfeitAsksFirstAndEndsTheBattleOnlyOnYes) {
         EXPECT_EQ(controller->isGameRunning, !yes);
     }
     ASSERT_EQ(events.Count("combatFinished"), 1);
-    const auto& finished = events.params[static_cast<std::size_t>(events.IndexOf("combatFinished"))];
+    const auto& finished = events.events()[static_cast<std::size_t>(events.IndexOf("combatFinished"))].second;
     EXPECT_EQ(finished.GetParameter<std::string>("reason", ""), "forfeit");
     EXPECT_FALSE(finished.GetParameter<bool>("wasSkipped", true));
 }

@@ -22,7 +22,9 @@
 #include "rules/tuning/VuStaticVariables.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
-#include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace BattleTests {
@@ -43,16 +45,9 @@ protected:
                       "simpleSequenceClipCompleted"});
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 900));
-        // The intro's two steps, each tapped once it shows; the menu is free afterwards.
-        for (const char* title : {"Meow there!", "Ready?"}) {
-            ASSERT_TRUE(RunUntil([&] { return ReadText(std::string(kTutorial) + "/Window/Title") == title; }, 240)) << title;
-            RunFrames(10);
-            const int completed = events.Count("simpleSequenceClipCompleted");
-            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
-            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == completed + 1; }, 120));
-        }
-        // The tutorial's next steps wait for the first battle; these tests choose their battles.
+        // The tutorial waits for the first battle; these tests choose their battles.
         if (auto* sequences = Pemble::Unity::Experimental::VuSequenceManager::Get()) sequences->isSequencingEnabled = false;
+        RunFrames(30);
         Pemble::Unity::UI::VuUIManager::Get()->DespawnAllIDs("ui_tutorial_dialogue_popup");
         ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) == nullptr; }, 240));
         profile = Zeph::PlayerInfo::Get();
@@ -72,6 +67,11 @@ protected:
         EngineTest::TearDown();
     }
 
+    static bool TutorialStepShown() {
+        auto ui = Pemble::Unity::UI::VuUIManager::Get();
+        auto handle = ui ? ui->GetHandleForID("ui_tutorial_dialogue_popup") : nullptr;
+        return handle && handle->state() == Pemble::Unity::UI::UIResourceState::Visible;
+    }
     Zeph::MainCombatBehaviour* Controller() {
         auto* duel = ui().Find("Duel");
         return duel ? duel->GetComponent<Zeph::MainCombatBehaviour>() : nullptr;
@@ -92,8 +92,8 @@ protected:
         return RunUntil([&] { auto* c = Controller(); return c == nullptr || !c->isGameRunning; }, maxFrames);
     }
 
-    FrontendTests::EventRecorder events;
-    FrontendTests::LogRecorder logs;
+    TestSupport::EventRecorder events;
+    TestSupport::LogRecorder logs;
     std::shared_ptr<Zeph::PlayerInfo> profile;
     std::shared_ptr<Zeph::CampaignManager> campaign;
 };

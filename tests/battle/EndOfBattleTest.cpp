@@ -23,7 +23,7 @@ protected:
         const auto stats = Pemble::Core::VuStatManager::instance();
         return stats ? stats->GetStat("game", name, 0.0) : 0.0;
     }
-    const Hexling::Core::EventParamsInfo& Finished() { return events.params[static_cast<std::size_t>(events.IndexOf("combatFinished"))]; }
+    const Hexling::Core::EventParamsInfo& Finished() { return events.events()[static_cast<std::size_t>(events.IndexOf("combatFinished"))].second; }
     // The save on disk, as the next start would read it.
     nlohmann::json SavedEntries() {
         std::ifstream file(Hexling::Unity::Serialization::VuDiskSaveDestination::GetSavePath(), std::ios::binary);
