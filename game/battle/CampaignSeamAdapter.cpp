@@ -151,11 +151,7 @@ std::optional<FrontendBattleSetup> CampaignSeamAdapter::FromPVE(const FrontendMi
     const auto* missionData = manager ? manager->GetMissionData(mission.id) : nullptr;
     const auto* storyData = manager && story ? manager->GetStoryData(story->id) : nullptr;
     if (!missionData || !catalogue) return std::nullopt;
-    // A mission outside the campaign's stories is fought as a story of its own.
-    static const StoryData kNoStory;
-    m_built = CampaignBattle::FromPVE(*missionData, storyData ? *storyData : kNoStory, catalogue->GetParagonData(opponentParagon),
-                                      AIType::Iterative);
-    if (!storyData) m_built->story = nullptr;
+    m_built = CampaignBattle::FromPVE(*missionData, storyData, catalogue->GetParagonData(opponentParagon), AIType::Iterative);
     return ViewOf(*m_built);
 }
 

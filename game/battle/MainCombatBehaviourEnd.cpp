@@ -266,15 +266,10 @@ Engine::Routine MainCombatBehaviour::PresentEndOfBattleFlow(bool playerWon, Rewa
             if (deck != nullptr && i < m_ordersFixed.size()) deck->isOrderFixed = m_ordersFixed[i++];
         if (MainScene::GoPVE(true)) co_return;
     } else if (const auto profile = PlayerInfo::Get(); profile && manager) {
-        if (const auto bypass = profile->GetMainMenuBypassMissionAndStory()) {
-            const auto* mission = manager->GetMissionData(bypass->first);
-            const auto* story = manager->GetStoryData(bypass->second);
-            const auto catalogue = CharacterManager::GetAsIs();
-            if (mission && story && catalogue) {
-                const std::string opponent = !story->paragonID.empty() ? story->paragonID : profile->paragonInUse();
-                manager->combatInfo = CampaignBattle::FromPVE(*mission, *story, catalogue->GetParagonData(opponent), AIType::Iterative);
-                if (MainScene::GoPVE(true)) co_return;
-            }
+        // The campaign builds every bypass battle as a campaign battle.
+        if (const auto bypass = std::static_pointer_cast<CampaignCombatInfo>(profile->GetMainMenuBypassCombatInfo())) {
+            manager->combatInfo = *bypass;
+            if (MainScene::GoPVE(true)) co_return;
         }
     }
 

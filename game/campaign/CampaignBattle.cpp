@@ -105,11 +105,11 @@ CampaignCombatInfo CampaignBattle::FromPVE(const MapData* map, const StoryData& 
     return info;
 }
 
-CampaignCombatInfo CampaignBattle::FromPVE(const MissionData& mission, const StoryData& story, ParagonDataPtr opponentParagon,
+CampaignCombatInfo CampaignBattle::FromPVE(const MissionData& mission, const StoryData* story, std::shared_ptr<const ParagonData> opponentParagon,
                                            AIType aiType) {
     CampaignCombatInfo info;
-    info.story = &story;
-    info.campaign = GetCampaignForMissionFromStory(&story, &mission);
+    info.story = story;
+    info.campaign = GetCampaignForMissionFromStory(story, &mission);
     info.mission = &mission;
     info.combatType = CombatType::PVE;
     info.opponentAIType = aiType;
@@ -121,7 +121,7 @@ CampaignCombatInfo CampaignBattle::FromPVE(const MissionData& mission, const Sto
     info.opponentDeck = std::make_shared<DeckInstance>();
     if (const auto manager = CampaignManager::Get())
         *info.opponentDeck = manager->ConstructStoryDeckInstance(mission.opponentDeckID, PlayerTeam::AwayTeam, static_cast<int>(mission.difficulty),
-                                                                 GetMissionIndexFromStory(&story, &mission));
+                                                                 GetMissionIndexFromStory(story, &mission));
     info.opponentParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, std::move(opponentParagon), std::max(1, mission.paragonLevel), 0);
     info.ConstructModifiers();
     return info;

@@ -17,6 +17,7 @@
 
 namespace Zeph {
 
+
 class CampaignBattle {
 public:
     // The setup of a campaign battle for the mission, with the battle-reward bonuses running
@@ -27,10 +28,6 @@ public:
     // The same with a ready opponent deck and AI.
     static CampaignCombatInfo FromPVE(const MapData* map, const StoryData& story, const CampaignData& campaign,
                                       const MissionData& mission, std::shared_ptr<DeckInstance> opponentDeck, AIType aiType);
-    // A mission outside any map (the start-up and main-menu bypass missions): its campaign is
-    // the story's campaign that lists it, the opponent the given paragon at the mission's level.
-    static CampaignCombatInfo FromPVE(const MissionData& mission, const StoryData& story, ParagonDataPtr opponentParagon,
-                                      AIType aiType);
 
     // The home side's paragon of the paragon in use, at the player's level and equipped skin.
     static std::shared_ptr<ParagonInstance> PlayerParagon();
@@ -56,6 +53,12 @@ public:
     // campaign, story and map it finishes, each with its event.
     static WinRecord RecordMissionWin(const CampaignCombatInfo& info);
 
+    // The setup of a battle entered from outside the campaign screens (the start-up's bypass
+    // mission): no map, the campaign of the story that lists the mission, the opponent's story
+    // deck picked by the mission's difficulty and place, and the given opponent paragon at the
+    // mission's level. The story may be none.
+    static CampaignCombatInfo FromPVE(const MissionData& mission, const StoryData* story, std::shared_ptr<const ParagonData> opponentParagon,
+                                      AIType aiType);
     // Everything a finished campaign battle changes; returns the rewards granted (empty unless
     // the battle was the first win of its mission): the mission's scaled by the setup's
     // captured battle-reward bonuses, a completed campaign's as they are.

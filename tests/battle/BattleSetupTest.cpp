@@ -108,7 +108,7 @@ TEST_F(BattleSetupTest, AMissionOutsideAnyMapFindsItsCampaignInItsStory) {
     EXPECT_EQ(Zeph::CampaignBattle::GetMissionIndexFromStory(nullptr, mission), 0);
 
     const auto catalogue = Zeph::CharacterManager::Get();
-    const auto setup = Zeph::CampaignBattle::FromPVE(*mission, *story, catalogue->GetParagonData(story->paragonID), Zeph::AIType::Iterative);
+    const auto setup = Zeph::CampaignBattle::FromPVE(*mission, story, catalogue->GetParagonData(story->paragonID), Zeph::AIType::Iterative);
     EXPECT_EQ(setup.map, nullptr) << "a bypass mission has no map";
     EXPECT_EQ(setup.campaign, campaign->GetCampaignData("story_alley_s"));
     EXPECT_EQ(setup.opponentAIType, Zeph::AIType::Iterative);

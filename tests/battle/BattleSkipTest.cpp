@@ -126,8 +126,7 @@ TEST_F(BattleSkipTest, TheWatchdogRunsOnlyWhenAllowedAndLooksAtOneStep) {
         // Back to the main scene for the next case.
         ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 600));
         const int loads = events.Count("mainSceneLoaded");
-        Tap(std::string(kWinLose) + "/Window/ContinueButton");
-        ASSERT_TRUE(RunUntil([&] { return events.Count("mainSceneLoaded") == loads + 1 && Controller() == nullptr; }, 1200));
+        ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1 && Controller() == nullptr; }));
     }
 }
 

@@ -4,6 +4,7 @@
 // the way the debug panel does, to find the battle scene's controller and to run a battle.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/Composition.h"
@@ -33,6 +34,7 @@ constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_po
 constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
 constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
 constexpr const char* kHud = "Duel/HUD";
+constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
 
 class BattleStage : public TestSupport::EngineTest {
 protected:
@@ -87,6 +89,19 @@ protected:
         auto table = Pemble::Core::VuStaticVariables::GetOrConstruct();
         for (const auto& [key, value] : values) table->AddPair(key, value);
         CombatReplay::ReplayWorld::LoadShippedTuning();
+    }
+    // Continue on the win/lose screen, claim every reward the reveal lands, and run until `back`
+    // holds; the number of claims is kept in `claims`.
+    bool LeaveTheBattle(const std::function<bool()>& back, int maxFrames = 1200, int* claims = nullptr) {
+        if (Tap(std::string(kWinLose) + "/Window/ContinueButton") != Engine::UI::TapResult::Tapped) return false;
+        int claimed = 0;
+        const bool done = RunUntil([&] {
+            auto* claim = ui().Find(std::string(kReveal) + "/Claim");
+            if (claim && claim->activeInHierarchy() && Tap(std::string(kReveal) + "/Claim/Button") == Engine::UI::TapResult::Tapped) ++claimed;
+            return back();
+        }, maxFrames);
+        if (claims) *claims = claimed;
+        return done;
     }
     bool RunToOutcome(int maxFrames = 60000) {
         return RunUntil([&] { auto* c = Controller(); return c == nullptr || !c->isGameRunning; }, maxFrames);

@@ -75,8 +75,9 @@ TEST_F(EndOfBattleTest, AFirstWinCompletesTheMissionReportsItPaysAndSavesASecond
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/LoseBanner"), nullptr);
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/RewardLabel"), nullptr) << "a campaign win reveals its rewards afterwards";
     const int loads = events.Count("mainSceneLoaded");
-    ASSERT_EQ(Tap(std::string(kWinLose) + "/Window/ContinueButton"), Engine::UI::TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200));
+    int claims = 0;
+    ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200, &claims));
+    EXPECT_GE(claims, 1) << "the mission's rewards are revealed and claimed on the way back";
     EXPECT_EQ(Controller(), nullptr);
     EXPECT_TRUE(Zeph::MainScene::fromCombatScreen == false) << "the main scene took the way back";
 }

@@ -67,8 +67,7 @@ TEST_F(WatchedBattleTest, AWatchedBattleEndsAsItsHeadlessReplay) {
 
             ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 600));
             const int loads = events.Count("mainSceneLoaded");
-            Tap(std::string(kWinLose) + "/Window/ContinueButton");
-            ASSERT_TRUE(RunUntil([&] { return events.Count("mainSceneLoaded") == loads + 1 && watched.Get() == nullptr; }, 1200));
+            ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1 && watched.Get() == nullptr; }));
         }
     }
     EXPECT_EQ(battles, 16);
