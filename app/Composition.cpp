@@ -7,6 +7,7 @@
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
 #include "battle/BattleComposition.h"
+#include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "engine/platform/DesktopLinks.h"
@@ -71,6 +72,7 @@ void RegisterComponentTypes() {
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
+    BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
 }
 
 void ComposeServices(const CompositionOptions& composition) {

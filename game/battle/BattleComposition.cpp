@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "battle/BattleSetup.h"
-#include "battle/BattleTemplates.h"
 #include "battle/CampaignSeamAdapter.h"
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/screens/DeckLoadingScreen.h"
@@ -46,7 +45,6 @@ void StartPvpBattle(const Server::PVPOpponent& opponent) {
 }  // namespace
 
 void InstallBattleServices() {
-    BattleTemplates::Register();
     if (!installed()) installed() = std::make_unique<Installed>();
     PvpOpponentBackend::startBattle = StartPvpBattle;
 }
