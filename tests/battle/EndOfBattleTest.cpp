@@ -1,5 +1,5 @@
 // The end of a battle: progress and its events, the rewards and their grant, the statistics,
-// the delayed save, the win/lose screen's pity gold and replay, and the way back.
+// the delayed save, the win/lose screen's reward entries, pity gold and replay, and the way back.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +9,7 @@
 #include "cards/CharacterManager.h"
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/save/VuDiskSaveDestination.h"
+#include "rewards/ui/RewardWidget.h"
 #include "rules/stats/VuStatManager.h"
 #include "tests/battle/BattleStage.h"
 
@@ -30,6 +31,20 @@ protected:
         std::stringstream text;
         text << file.rdbuf();
         return Hexling::Unity::Serialization::VuDiskSaveDestination::DecodeSave(text.str())->Entries();
+    }
+    // A PvP battle against a generated rival with another paragon than the player's.
+    void EnterPvpBattle() {
+        auto record = profile->CreatePVPProfile(nullptr);
+        const auto start = Pemble::Core::VuStaticVariables::instance()->GetString("startParagon").value_or("");
+        for (const auto& paragon : Zeph::CharacterManager::Get()->GetAllPlayerParagonData())
+            if (paragon && paragon->id != start && paragon->isPlayerUsable && !paragon->skins().empty()) record.paragonID = paragon->id;
+        record.paragonLevel = 1;
+        record.playFabID = "RIVAL";
+        auto setup = Zeph::BattleSetup::FromPVP(record, false);
+        ASSERT_TRUE(setup);
+        campaign->combatInfo = std::move(*setup);
+        ASSERT_TRUE(Zeph::MainScene::GoPVP());
+        ASSERT_TRUE(RunUntil([&] { return Controller() != nullptr && Controller()->isGameRunning; }, 600));
     }
     double Soft() { return profile->SoftCurrency(); }
     static double SoftOf(const std::vector<Hexling::Core::VuReward>& rewards) {
@@ -113,18 +128,32 @@ TEST_F(EndOfBattleTest, AForfeitCountsAsALossEndingTheWinStreaks) {
     EXPECT_EQ(Stat("LostPVE"), 1.0);
 }
 
+TEST_F(EndOfBattleTest, AWonPvpBattleListsItsRewardsOnTheScreenInOrderAndRevealsNothingAfter) {
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
+    ASSERT_EQ(VuDebugger::Press("Force Win"), VuDebugger::Pressed::done);
+    Step();
+    const auto rewards = Finished().GetParameter<std::vector<Hexling::Core::VuReward>>("rewards", {});
+    ASSERT_FALSE(rewards.empty()) << "a PvP win pays";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
+    auto* content = ui().Find(std::string(kWinLose) + "/Window/Rewards");
+    ASSERT_NE(content, nullptr);
+    const auto& entries = content->children();
+    ASSERT_EQ(entries.size(), rewards.size());
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        auto* widget = entries[i]->GetComponent<Zeph::RewardWidget>();
+        ASSERT_NE(widget, nullptr) << i;
+        EXPECT_EQ(widget->reward().Category, rewards[i].Category) << i;
+        EXPECT_EQ(widget->reward().Item, rewards[i].Item) << i;
+        EXPECT_DOUBLE_EQ(widget->reward().Quantity(), rewards[i].Quantity()) << i;
+    }
+    const int loads = events.Count("mainSceneLoaded");
+    int claims = -1;
+    ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200, &claims));
+    EXPECT_EQ(claims, 0) << "the screen showed the PvP rewards; the reveal has nothing left";
+}
+
 TEST_F(EndOfBattleTest, ALostPvpBattlePaysGoldForEveryOpponentCardThatLeftTheField) {
-    auto record = profile->CreatePVPProfile(nullptr);
-    const auto start = Pemble::Core::VuStaticVariables::instance()->GetString("startParagon").value_or("");
-    for (const auto& paragon : Zeph::CharacterManager::Get()->GetAllPlayerParagonData())
-        if (paragon && paragon->id != start && paragon->isPlayerUsable && !paragon->skins().empty()) record.paragonID = paragon->id;
-    record.paragonLevel = 1;
-    record.playFabID = "RIVAL";
-    auto setup = Zeph::BattleSetup::FromPVP(record, false);
-    ASSERT_TRUE(setup);
-    campaign->combatInfo = std::move(*setup);
-    ASSERT_TRUE(Zeph::MainScene::GoPVP());
-    ASSERT_TRUE(RunUntil([&] { return Controller() != nullptr && Controller()->isGameRunning; }, 600));
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
     Controller()->ToggleAutoPlay();
     auto* battle = Controller()->combatInstance();
     const auto destroyed = [&] { return static_cast<int>(battle->awayTeam()->allCardsPlayed().size() - battle->awayTeam()->fieldCards().size()); };

@@ -136,6 +136,17 @@ save(obj("ui_duel_loading_screen", rect((0, 0), (1, 1)), [img("Art/Backgrounds/b
     obj("Label", rect((0, 0), (1, 0), (0, 100), (0, 220)), ltxt("combat_loading", "Loading battle...", 54, bold=True)),
 ]), 'UI/Battle/ui_duel_loading_screen')
 
+# ---- one reward of a won battle (the win/lose screen places one per reward) ----
+R_UI = '@Art/Rewards/RewardUI'
+save(obj("ui_win_reward_entry", rect((0.5, 0.5), (0.5, 0.5), (140, 160)), [group(1.0, False),
+    {"type": "RewardWidget", "fields": {"rewardImage": "Icon", "rewardLabel": "Name", "quantityLabel": "Quantity",
+        "boxPlaceholder": "box_placeholder" + R_UI, "shardPlaceholder": "shard_placeholder" + R_UI, "fragmentPlaceholder": "fragment_placeholder" + R_UI}},
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 140, "preferredHeight": 160}}], [
+    obj("Icon", rect((0.5, 1), (0.5, 1), (110, 110), (0, -58)), [img("box_placeholder" + R_UI, raycast=False, extra={"preserveAspect": True})]),
+    obj("Name", rect((0, 0), (1, 0), (0, 30), (0, 34)), [txt("", 22, "#4a3426ff")], active=False),
+    obj("Quantity", rect((0, 0), (1, 0), (0, 36), (0, 14)), [txt("", 30, "#4a3426ff", bold=True)], active=False),
+]), 'UI/Battle/ui_win_reward_entry')
+
 # ---- the win/lose screen ----
 save(obj("ui_win_lose_screen", rect((0, 0), (1, 1)), [img(color="#000000a8"),
     {"type": "Zeph.WinLoseScreen", "fields": {

@@ -12,6 +12,8 @@
 #include "frontend/FrontendText.h"
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
+#include "rewards/ui/RewardWidget.h"
+#include "rewards/ui/UiTools.h"
 
 
 namespace Zeph {
@@ -76,9 +78,13 @@ void WinLoseScreen::SetupForWinState(bool won) {
 }
 
 void WinLoseScreen::SetupRewards(const Rewards* rewards) {
-    // FIXME: an entry shows its reward through the reward screens' RewardWidget, which is not
-    // built yet; until it is, the entries are left out (the rewards are granted all the same).
-    (void)rewards;
+    auto* content = rewardContent.Get();
+    if (!rewards || !content) return;
+    for (const auto& reward : *rewards) {
+        auto* entry = UiTools::Instantiate(winRewardEntry, content->sceneObject(), "WinLoseScreen");
+        if (!entry) return;
+        if (auto* widget = entry->GetComponent<RewardWidget>()) widget->Initialize(reward);
+    }
 }
 
 void WinLoseScreen::SetupPityRewards(const Rewards* rewards) {
