@@ -8,6 +8,8 @@
 #include "battle/hud/CombatUI.h"
 #include "battle/hud/TeamSkillLevelContainer.h"
 #include "battle/screens/DeckLoadingScreen.h"
+#include "battle/screens/SkillTipPopup.h"
+#include "battle/screens/SkillTipSpawner.h"
 #include "battle/screens/WinLoseScreen.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/scene/SceneObject.h"
@@ -162,6 +164,14 @@ void BattleTemplates::Register() {
         .With(Reference("rewardContent", &WinLoseScreen::rewardContent))
         .With(Member("winRewardEntry", &WinLoseScreen::winRewardEntry))
         .With(Member("rewardEntry", &WinLoseScreen::rewardEntry));
+    EntityFields<SkillTipPopup>(ComponentTypes::Register<SkillTipPopup>("Zeph.SkillTipPopup"))
+        .With(Reference("skillDescriptionLabel", &SkillTipPopup::skillDescriptionLabel));
+    SkillTipSpawner::RegisterType();
+
+    // The scene's showcase layer: copies of objects lifted above the popups (a skill tip's icon).
+    ComponentTypes::Register<Pemble::Unity::UI::VuGhostContainer>("Pemble.Unity.UI.VuGhostContainer")
+        .With(Reference("uninteractableContainer", &Pemble::Unity::UI::VuGhostContainer::uninteractableContainer))
+        .With(Reference("interactableContainer", &Pemble::Unity::UI::VuGhostContainer::interactableContainer));
 }
 
 }  // namespace Zeph

@@ -106,6 +106,8 @@ public:
     void OnResumeGame(const Hexling::Core::EventParamsInfo& parameters);
     void CompleteGame();                                  // skip: the rest of the battle within this frame
     bool WasBattleSkipped() const { return wasBattleSkipped; }
+    // The observers the importer made for this battle (the skill tips' spawner among them).
+    const std::vector<std::shared_ptr<ICombatObserver>>& createdObservers() const { return m_createdObservers; }
     void FinishGame(CombatPhase finalPhase);              // once per battle, in the frame of the outcome
     Engine::Routine AnimateOutProfilesContainer();
     Engine::Routine PresentEndOfBattleFlow(bool playerWon, Rewards missionRewards, Rewards campaignRewards, Rewards pityRewards);

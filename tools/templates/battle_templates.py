@@ -116,6 +116,11 @@ duel = obj("Duel", rect((0, 0), (1, 1)), [
         "completeGameButton": "HUD/Buttons/SkipButton"}}], [
     obj("Background", rect((0, 0), (1, 1)), [img("Art/Backgrounds/bg_battle", raycast=False)]),
     field, hud, profiles, intro,
+    obj("Showcase", rect((0, 0), (1, 1)), [{"type": "Engine.UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 20}},
+        {"type": "Pemble.Unity.UI.VuGhostContainer", "fields": {"uninteractableContainer": "Showcase/Uninteractable", "interactableContainer": "Showcase/Interactable"}}], [
+        obj("Uninteractable", rect((0, 0), (1, 1)), [group(1.0, False)]),
+        obj("Interactable", rect((0, 0), (1, 1)), []),
+    ]),
 ])
 save(duel, 'Scenes/Duel')
 
@@ -135,6 +140,17 @@ save(obj("ui_duel_loading_screen", rect((0, 0), (1, 1)), [img("Art/Backgrounds/b
     obj("HomeFan", rect((0.5, 0), (0.5, 0), (900, 400), (0, 520)), []),
     obj("Label", rect((0, 0), (1, 0), (0, 100), (0, 220)), ltxt("combat_loading", "Loading battle...", 54, bold=True)),
 ]), 'UI/Battle/ui_duel_loading_screen')
+
+# ---- the skill tip: a tap anywhere (or the back key) turns the page ----
+save(obj("ui_skill_tip_popup", rect((0, 0), (1, 1)), [group(0.0, True),
+    {"type": "Zeph.SkillTipPopup", "fields": {"registerBackAction": True, "backActionButton": "TapArea", "skillDescriptionLabel": "Window/Label"}}], [
+    obj("TapArea", rect((0, 0), (1, 1)), [img(color="#00000000"), button()]),
+    obj("Window", rect((0.5, 0), (0.5, 0), (940, 360), (0, 420)), [img("panel" + W, typ=1, raycast=False)], [
+        obj("Title", rect((0, 1), (1, 1), (-60, 60), (0, -50)), ltxt("skill_tip_title", "New skill!", 44, "#4a3426ff", bold=True)),
+        obj("Label", rect((0, 0), (1, 1), (-80, -150), (0, 0)), [txt("", 34, "#4a3426ff")]),
+        obj("Hint", rect((0, 0), (1, 0), (-60, 44), (0, 40)), ltxt("skill_tip_continue", "Tap to continue", 28, "#7a6456ff")),
+    ]),
+]), 'UI/Battle/ui_skill_tip_popup')
 
 # ---- one reward of a won battle (the win/lose screen places one per reward) ----
 R_UI = '@Art/Rewards/RewardUI'
