@@ -96,11 +96,12 @@ hud = obj("HUD", rect((0, 0), (1, 1)), [
     obj("Foreground", rect((0, 0), (1, 1)), []),
 ])
 
+# Each profile frame holds the side's paragon widget in its slot.
 profiles = obj("Profiles", rect((0, 0), (1, 1), (0, 0), (-1080, 0)), [], [
     obj("EnemyProfile", rect((0, 1), (0, 1), (360, 190), (200, -100)), [img("profile_frame" + B, typ=1, raycast=False)], [
-        obj("Portrait", rect((0, 0.5), (0, 0.5), (160, 160), (95, 0)), [img(raycast=False, extra={"preserveAspect": True})])]),
+        obj("ParagonSlot", rect((0, 0.5), (0, 0.5), (160, 160), (95, 0)), [])]),
     obj("PlayerProfile", rect((0, 0), (0, 0), (360, 190), (200, 100)), [img("profile_frame" + B, typ=1, raycast=False)], [
-        obj("Portrait", rect((0, 0.5), (0, 0.5), (160, 160), (95, 0)), [img(raycast=False, extra={"preserveAspect": True})])]),
+        obj("ParagonSlot", rect((0, 0.5), (0, 0.5), (160, 160), (95, 0)), [])]),
 ])
 
 intro = obj("Intro", rect((0.5, 0.5), (0.5, 0.5), (700, 200), (0, 20)), [img("panel_dark" + W, typ=1, raycast=False), group(1.0, False)], [
