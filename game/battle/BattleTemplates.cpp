@@ -5,6 +5,7 @@
 
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/BattlefieldTouchArea.h"
+#include "battle/field/CardFieldUI.h"
 #include "battle/hud/CombatUI.h"
 #include "battle/hud/TeamSkillLevelContainer.h"
 #include "battle/screens/DeckLoadingScreen.h"
@@ -76,7 +77,8 @@ void SideFields(ComponentType& type, const std::string& prefix, CombatUI::Player
         .With(PartReference(prefix + "TurnOffIndicator", side, &HUD::turnOffIndicator))
         .With(PartReference(prefix + "HandCardContainer", side, &HUD::handCardContainer))
         .With(PartReference(prefix + "HandCanvasGroup", side, &HUD::handCanvasGroup))
-        .With(PartReference(prefix + "TeamSkillLevelContainer", side, &HUD::teamSkillLevelContainer));
+        .With(PartReference(prefix + "TeamSkillLevelContainer", side, &HUD::teamSkillLevelContainer))
+        .With(PartReference(prefix + "Paragon", side, &HUD::paragon));
 }
 
 }  // namespace
@@ -124,6 +126,9 @@ void BattleTemplates::Register() {
     SideFields(hud, "home", &CombatUI::homeTeam);
     SideFields(hud, "away", &CombatUI::awayTeam);
 
+    ComponentTypes::Register<CardFieldUI>("CardFieldUI")
+        .With(Reference("fieldCardContainer", &CardFieldUI::fieldCardContainer))
+        .With(Reference("fieldScrollRect", &CardFieldUI::fieldScrollRect));
     ComponentTypes::Register<BattlefieldTouchArea>("Zeph.BattlefieldTouchArea").With(Reference("combatUI", &BattlefieldTouchArea::combatUI));
     ComponentTypes::Register<TeamSkillLevelContainer>("TeamSkillLevelContainer")
         .With(Member("teamSkillLevelPrefab", &TeamSkillLevelContainer::teamSkillLevelPrefab))

@@ -131,7 +131,7 @@ void MainCombatBehaviour::SetUpBattle() {
     }
     m_combatInstance->SetAI(PlayerTeam::AwayTeam, CombatAI::Create(aiType));
 
-    if (auto* hud = combatUI.Get()) hud->SetupParagons(m_combatInstance->paragon(PlayerTeam::HomeTeam), m_combatInstance->paragon(PlayerTeam::AwayTeam));
+    if (auto* hud = combatUI.Get()) hud->SetupParagons(m_combatInstance->homeTeam()->paragonPtr(), m_combatInstance->awayTeam()->paragonPtr());
 
     auto& importer = Hexling::Core::VuInstanceImporter::defaultActivator();
     for (auto& observer : importer.ImportAll<ICombatObserver>(kCallingType)) {

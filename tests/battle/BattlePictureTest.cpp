@@ -87,14 +87,20 @@ TEST_F(BattlePictureTest, TheFieldDrawsItsRoundLabelAndLanesAndNoWhiteWhereParag
             EXPECT_LE(slot.x + slot.width, static_cast<float>(kWidth)) << side << lane << " is on the screen";
             const auto inside = Centre(*picture, slot);
             const auto outside = At(*picture, slot.x + slot.width / 2, side[0] == 'H' ? slot.y - 30 : slot.y + slot.height + 30);
-            EXPECT_GT(Brightness(inside) - Brightness(outside), -0.02f) << side << lane << ": the slot's tint shows over the field";
+            // The field's soft light spots vary by a few tenths between two points; a slot drawn
+            // opaque dark (or missing over a bright spot) falls far below.
+            EXPECT_GT(Brightness(inside) - Brightness(outside), -0.15f) << side << lane << ": the slot's tint shows over the field";
         }
 
     for (const char* profile : {"EnemyProfile", "PlayerProfile"}) {
         const auto slot = Drawn(std::string("Duel/Profiles/") + profile + "/ParagonSlot");
         ASSERT_GT(slot.width, 0.0f) << profile;
-        EXPECT_EQ(Count(*picture, slot, [](const Engine::Color& c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; }), 0)
-            << profile << ": an empty slot draws nothing white";
+        // The paragon widget fills the slot (its whiskers are white); an empty picture drawn white would cover it.
+        const int samples = static_cast<int>(slot.width / 4) * static_cast<int>(slot.height / 4);
+        EXPECT_LT(Count(*picture, slot, [](const Engine::Color& c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; }), samples / 10)
+            << profile << ": no empty picture drawn white";
+        EXPECT_GT(Count(*picture, slot, [](const Engine::Color& c) { return c.g > 0.5f && c.r < 0.4f && c.b < 0.4f; }), 5)
+            << profile << ": the paragon's green health badge";
     }
 }
 

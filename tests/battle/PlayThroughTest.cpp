@@ -25,9 +25,9 @@ TEST_F(PlayThroughTest, PlayLeadsThroughDeckLoadingAndABattleWithEveryControlBac
     campaign->combatInfo = {};   // the battle set up at launch was the tutorial's
     profile->combatTimeScaleIndex = 0;
 
-    // The game opens on the campaign screen; the back key leads to the main menu.
-    ASSERT_TRUE(RunUntil([&] { return ui().Find(kCampaignBattle) != nullptr; }, 1200));
-    ui().PressKey(Engine::KeyCode::Escape);
+    // The game opens on the main menu (a campaign screen in its way goes with the back key).
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kPlay) != nullptr || ui().Find(kCampaignBattle) != nullptr; }, 1200));
+    if (ui().Find(kPlay) == nullptr) ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kPlay) != nullptr; }, 600));
     RunFor(1.0f);
     Pemble::Unity::UI::VuUIManager::Get()->DespawnAllIDs("ui_tutorial_dialogue_popup");   // the menu's tutorial step

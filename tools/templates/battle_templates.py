@@ -34,7 +34,8 @@ def side_panel(side):
         obj(side + "TurnOff", rect((0, 0), (1, 1)), [], active=True),
     ])
 
-field = obj("Field", rect((0, 0.5), (1, 0.5), (0, 900), (0, 20)), [], [
+field = obj("Field", rect((0, 0.5), (1, 0.5), (0, 900), (0, 20)), [
+    {"type": "CardFieldUI", "fields": {"fieldCardContainer": "Field/FieldScroll/FieldCards", "fieldScrollRect": "Field/FieldScroll"}}], [
     obj("NoMansLand", rect((0, 0.5), (1, 0.5), (0, 120)), [img("no_mans_land" + B, typ=1, raycast=False)]),
     obj("Lanes", rect((0, 0), (1, 1)), [], [
         obj("AwayLane%d" % i, rect((0, 0.5), (0, 0.5), (230, 300), (150 + 260 * i, 240)), [img("lane_slot" + B, typ=1, color="#ffffff66", raycast=False)])
@@ -42,6 +43,10 @@ field = obj("Field", rect((0, 0.5), (1, 0.5), (0, 900), (0, 20)), [], [
         obj("HomeLane%d" % i, rect((0, 0.5), (0, 0.5), (230, 300), (150 + 260 * i, -240)), [img("lane_slot" + B, typ=1, color="#ffffff66", raycast=False)])
         for i in range(4)]),
     obj("TouchArea", rect((0, 0), (1, 1)), [img(color="#00000000"), {"type": "Zeph.BattlefieldTouchArea", "fields": {"combatUI": "HUD"}}]),
+    # The field's cards: the container's left middle is lane 0's lower-left x and the centre
+    # line; it widens (and scrolls inside the viewport) past four lanes.
+    obj("FieldScroll", rect((0, 0), (1, 1)), [], [
+        obj("FieldCards", rect((0, 0.5), (1, 0.5), (0, 900), (41.5, 0), pivot=(0, 0.5)), [])]),
 ])
 
 buttons = obj("Buttons", rect((1, 0.5), (1, 0.5), (170, 760), (-95, 40)), [], [
@@ -81,12 +86,14 @@ hud = obj("HUD", rect((0, 0), (1, 1)), [
         "eventHexIcon": "HUD/EventHex", "eventLowerIconImage": "HUD/EventLowerIcon", "eventRibbonLabel": "HUD/EventRibbon/Label",
         "homeTurnOnIndicator": "HUD/HomePanel/HomeTurnOn", "homeTurnOffIndicator": "HUD/HomePanel/HomeTurnOff", "homeHandCardContainer": "HUD/HomeHand",
         "homeHandCanvasGroup": "HUD/HomeHand", "homeTeamSkillLevelContainer": "HUD/TeamCount",
+        "homeParagon": "Profiles/PlayerProfile/ParagonSlot/Paragon", "awayParagon": "Profiles/EnemyProfile/ParagonSlot/Paragon",
         "awayTurnOnIndicator": "HUD/AwayPanel/AwayTurnOn", "awayTurnOffIndicator": "HUD/AwayPanel/AwayTurnOff"}}], [
     side_panel("Away"), side_panel("Home"),
     obj("Round", rect((0.5, 0.5), (0.5, 0.5), (300, 70), (0, 20)), [img("panel_dark" + W, typ=1, raycast=False)], [
         obj("Label", rect((0, 0), (1, 1)), [txt("Round 1", 36, GOLD, bold=True)])]),
     buttons, team_count,
-    obj("HomeHand", rect((0.5, 0), (0.5, 0), (1000, 280), (0, 340)), [group(1.0, False), {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 10, "childAlignment": 4}}]),
+    # The fan of the player's hand: the kit's holders place the cards on its arc.
+    obj("HomeHand", dict(rect((0.5, 0), (0.5, 0), (1000, 280), (120, 140)), localScale=[0.5, 0.5, 1]), [group(1.0, False)]),
     obj("ShowcaseContainer", rect((0.5, 0.5), (0.5, 0.5), (300, 420), (0, 0)), []),
     obj("EventRibbon", rect((0.5, 1), (0.5, 1), (520, 70), (0, -240)), [img("panel" + W, typ=1, raycast=False)], [
         obj("Icon", rect((0, 0.5), (0, 0.5), (56, 56), (40, 0)), [img(raycast=False, extra={"preserveAspect": True})]),
@@ -96,12 +103,29 @@ hud = obj("HUD", rect((0, 0), (1, 1)), [
     obj("Foreground", rect((0, 0), (1, 1)), []),
 ])
 
+# The card kit's paragon widget taken into a slot: its references (paths from its own root)
+# become paths from the scene's root through the slot.
+def paragon_in(slot_path):
+    widget = json.load(open(R + 'UI/Cards/ui_paragon_widget.prefab.json'))
+    names = {c["name"] for c in widget.get("children", [])}
+    def walk(node):
+        for comp in node.get("components", []):
+            for key, value in comp.get("fields", {}).items():
+                if isinstance(value, str) and value.split("/")[0] in names:
+                    comp["fields"][key] = slot_path + "/Paragon/" + value
+        for child in node.get("children", []):
+            walk(child)
+    walk(widget)
+    widget["name"] = "Paragon"
+    widget["rectTransform"] = dict(rect((0.5, 0.5), (0.5, 0.5), (300, 380)), localScale=[0.6, 0.6, 1])
+    return widget
+
 # Each profile frame holds the side's paragon widget in its slot.
 profiles = obj("Profiles", rect((0, 0), (1, 1), (0, 0), (-1080, 0)), [], [
-    obj("EnemyProfile", rect((0, 1), (0, 1), (360, 190), (200, -100)), [img("profile_frame" + B, typ=1, raycast=False)], [
-        obj("ParagonSlot", rect((0, 0.5), (0, 0.5), (160, 160), (95, 0)), [])]),
-    obj("PlayerProfile", rect((0, 0), (0, 0), (360, 190), (200, 100)), [img("profile_frame" + B, typ=1, raycast=False)], [
-        obj("ParagonSlot", rect((0, 0.5), (0, 0.5), (160, 160), (95, 0)), [])]),
+    obj("EnemyProfile", rect((0, 1), (0, 1), (400, 250), (220, -135)), [img("profile_frame" + B, typ=1, raycast=False)], [
+        obj("ParagonSlot", rect((0, 0.5), (0, 0.5), (180, 228), (105, 0)), [], [paragon_in("Profiles/EnemyProfile/ParagonSlot")])]),
+    obj("PlayerProfile", rect((0, 0), (0, 0), (400, 250), (220, 135)), [img("profile_frame" + B, typ=1, raycast=False)], [
+        obj("ParagonSlot", rect((0, 0.5), (0, 0.5), (180, 228), (105, 0)), [], [paragon_in("Profiles/PlayerProfile/ParagonSlot")])]),
 ])
 
 intro = obj("Intro", rect((0.5, 0.5), (0.5, 0.5), (700, 200), (0, 20)), [img("panel_dark" + W, typ=1, raycast=False), group(1.0, False)], [
@@ -117,6 +141,11 @@ duel = obj("Duel", rect((0, 0), (1, 1)), [
         "completeGameButton": "HUD/Buttons/SkipButton"}}], [
     obj("Background", rect((0, 0), (1, 1)), [img("Art/Backgrounds/bg_battle", raycast=False)]),
     field, hud, profiles, intro,
+    # The card kit's pools: the field's and the hand's card widgets, the floating numbers of cards
+    # in battle; a dragged hand card is drawn above everything else.
+    obj("CardPool", rect((0, 0), (0, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}], active=True),
+    obj("NumberPool", rect((0, 0), (0, 0)), [{"type": "NumberPool", "fields": {"prefab": "UI/Cards/ui_card_number"}}]),
+    obj("DraggingCardRoot", rect((0, 0), (1, 1)), []),
     obj("Showcase", rect((0, 0), (1, 1)), [{"type": "Engine.UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 20}},
         {"type": "Pemble.Unity.UI.VuGhostContainer", "fields": {"uninteractableContainer": "Showcase/Uninteractable", "interactableContainer": "Showcase/Interactable"}}], [
         obj("Uninteractable", rect((0, 0), (1, 1)), [group(1.0, False)]),

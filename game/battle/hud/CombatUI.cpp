@@ -2,6 +2,7 @@
 //   Start          buttons by content lock, the sound toggle, the listeners, the event title
 //   Hand           raising and lowering by phase, touch and auto-play
 //   Observer       phases, turns, draws, plays, team counts
+//   Hand cards     the drawn card's widget, its drag onto the field, the showcase
 //   Shake          the panels' wobble when a card lands
 //   Controls       the battlefield tap, the forfeit prompt, the sound toggle
 #include "battle/hud/CombatUI.h"
@@ -10,10 +11,13 @@
 #include <cmath>
 
 #include "battle/BattleArt.h"
+#include "battle/field/FieldCards.h"
 #include "battle/hud/TeamSkillLevelContainer.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignManager.h"
 #include "cards/ParagonInstance.h"
+#include "cards/ui/CardPointerBehaviour.h"
+#include "cards/ui/FannableCard.h"
 #include "combat/CombatCardInstance.h"
 #include "combat/CombatInstance.h"
 #include "content/bundles/VuAssetBundleManager.h"
@@ -22,6 +26,8 @@
 #include "core/reflection/TypeRegistry.h"
 #include "core/unity/VuUnityImporter.h"
 #include "engine/frame/Time.h"
+#include "engine/resources/Prototype.h"
+#include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/FrontendText.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
@@ -31,6 +37,7 @@
 #include "ui/manager/VuUIManager.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 #include "ui/tween/GOTweaker.h"
+#include "ui/widgets/VuRectTransformTools.h"
 
 ZEPH_REGISTER_COMPONENT(Zeph::CombatUI, "CombatUI", Hexling::Core::Bases<Zeph::ICombatObserver, Zeph::IPlayerObserver>{},
                         Hexling::Core::ImportPermissionsAttribute(Hexling::Core::ImportFlags::FindInstances, {"Zeph.MainCombatBehaviour"}));
@@ -100,7 +107,14 @@ void CombatUI::Start() {
         SetActive(muteOffRoot, !on);
     }
     VuEvents::RegisterEventListener(EVENT_SHOWCASE_NEXT_PLAYED_CARD, *this, [this] { shouldShowcaseOnPlayToField = true; });
-    VuEvents::RegisterEventListener(EVENT_PLAY_SHOWCASED_CARD, *this, [this] { shouldShowcaseOnPlayToField = false; });
+    VuEvents::RegisterEventListener(EVENT_PLAY_SHOWCASED_CARD, *this, [this] {
+        auto* card = showcasedCardUI.Get();
+        if (card == nullptr) return;
+        shouldShowcaseOnPlayToField = false;
+        auto* content = card->draggableContent();
+        PlayCardToField(PlayerTeam::HomeTeam, *card, content ? content->position() : card->transform()->position());
+        showcasedCardUI = {};
+    });
     VuEvents::RegisterEventListener(SHAKE_CAMERA, *this, [this](const EventParamsInfo& p) { OnShakeCamera(p); });
     SetUpEventTitle();
 }
@@ -150,13 +164,20 @@ void CombatUI::SetUpEventTitle() {
     }, true, true), "CombatUI.EventTitle");
 }
 
-void CombatUI::SetupParagons(ParagonInstance* home, ParagonInstance* away) {
+void CombatUI::SetupParagons(std::shared_ptr<ParagonInstance> home, std::shared_ptr<ParagonInstance> away) {
+    if (auto* widget = homeTeam.paragon.Get(); widget && home) widget->Initialize(home);
+    if (auto* widget = awayTeam.paragon.Get(); widget && away) widget->Initialize(away);
     if (away != nullptr) {
         if (auto* image = background.Get()) {
             if (auto sprite = BattleArt::ParagonBackground(away->GetCurrentParagonView())) image->setSprite(std::move(sprite));
         }
     }
-    (void)home;
+    const auto manager = CampaignManager::Get();
+    if (!manager || manager->combatInfo.combatType != CombatType::PVP) return;
+    // Names players chose: the widget writes them as plain text.
+    if (auto* widget = homeTeam.paragon.Get())
+        if (const auto profile = PlayerInfo::Get()) widget->SetPlayerName(profile->playerName());
+    if (auto* widget = awayTeam.paragon.Get(); widget && manager->combatInfo.opponent) widget->SetPlayerName(manager->combatInfo.opponent->opponentName);
 }
 
 void CombatUI::ShowMuteButton(bool show) { SetActive(muteObject, show && MainScene::IsScreenAvailable("ui_settings_popup_battle")); }
@@ -182,6 +203,8 @@ Engine::Routine CombatUI::TempDisableToggle(Engine::Ref<Engine::UI::Toggle> togg
 }
 
 void CombatUI::DespawnPlayObjects() {
+    DestroyHand();
+    showcasedCardUI = {};
     homeTeamCardsPlayedForTeam.clear();
     m_controller = nullptr;
     SetActive(autoPlayButton, false);
@@ -314,7 +337,112 @@ void CombatUI::OnCombatFinished() {
 
 void CombatUI::OnCombatDisposed() { DespawnPlayObjects(); }
 
-void CombatUI::OnPlayerDrewCard(PlayerTeam, CombatCardInstance&) {}
+void CombatUI::OnPlayerDrewCard(PlayerTeam team, CombatCardInstance& card) {
+    if (team != PlayerTeam::HomeTeam) return;
+    auto* container = homeTeam.handCardContainer.Get();
+    const auto shared = ShareCard(m_controller, team, card);
+    auto* pool = CardPool::Get();
+    CardUI* widget = container && shared && pool ? pool->Pop() : nullptr;
+    if (widget == nullptr) {
+        if (container && shared) Hexling::Core::VuLogger::LogError("Combat", "[CombatUI] No card widget for a drawn card: the scene has no card pool");
+        return;
+    }
+    widget->Initialize<ClickAndDragPointerBehaviour>(shared, AnimationMode::SpineAnims, CardMode::Combat, {}, false, false);
+    Pemble::Unity::GameObjectExtensions::AddTag(widget->sceneObject(), "handCardUI");
+    widget->RemoveAllPressEvents();
+    const Engine::Ref<CardUI> ref(widget);
+    widget->onShortClick() += [this, ref] {
+        if (auto* tapped = ref.Get()) ShowCardDetailsIfCan(*tapped);
+    };
+    widget->onDragEnd() += [this, ref, team](Engine::Vector2 delta) {
+        if (auto* dragged = ref.Get()) OnCardDragEnd(delta, team, *dragged);
+    };
+    if (auto* drag = dynamic_cast<ClickAndDragPointerBehaviour*>(widget->pointerBehaviour())) {
+        drag->snapBackOnEndDrag = false;
+        drag->snapBackInDeadzone = false;
+        drag->minimumDragDistance = Tuning("minimumCombatCardDragDistance");
+    }
+    // Each hand card sits in a holder of the fan; without the holder's template it goes straight in.
+    auto* holderObject = Engine::Prototypes::Instantiate("UI/Cards/ui_fannable_card", container->sceneObject());
+    auto* holder = holderObject ? holderObject->GetComponent<FannableCard>() : nullptr;
+    if (holder != nullptr) holder->Initialize(*widget);
+    else widget->sceneObject()->SetParent(container->sceneObject(), false);
+    widget->sceneObject()->SetActive(true);
+    m_handCards.push_back(ref);
+    RefreshHandFan();
+    for (const auto& held : m_handCards)
+        if (auto* c = held.Get()) c->EnableTeamSkillAnimator(true);
+}
+
+void CombatUI::RefreshHandFan() {
+    for (const auto& held : m_handCards) {
+        auto* card = held.Get();
+        auto* parent = card ? card->sceneObject()->parent() : nullptr;
+        if (auto* holder = parent ? parent->GetComponent<FannableCard>() : nullptr) holder->RefreshAngle();
+    }
+}
+
+// The card's holder goes with it; the holder is taken out of the fan first so that the others
+// count their places without it.
+void CombatUI::RemoveHandCard(CardUI& card) {
+    auto* object = card.sceneObject();
+    auto* parent = object->parent();
+    if (parent && parent->GetComponent<FannableCard>()) object = parent;
+    object->SetParent(static_cast<Engine::SceneObject*>(nullptr), false);
+    Engine::Object::Destroy(object);
+}
+
+void CombatUI::DestroyHand() {
+    for (const auto& held : m_handCards)
+        if (auto* card = held.Get()) RemoveHandCard(*card);
+    m_handCards.clear();
+}
+
+void CombatUI::ShowCardDetailsIfCan(CardUI& cardUI) {
+    if (CanShowCardDetails(m_controller, currentTurn)) cardUI.OpenCardDetails();
+}
+
+void CombatUI::OnCardDragEnd(Engine::Vector2, PlayerTeam team, CardUI& card) {
+    auto* content = card.draggableContent();
+    if (team == PlayerTeam::HomeTeam && shouldShowcaseOnPlayToField) {
+        if (auto* pointer = card.pointerBehaviour()) pointer->Enable(false);
+        if (content != nullptr) content->pivot = {0.5f, 0.5f};
+        showcasedCardUI = Engine::Ref<CardUI>(&card);
+        StartCoroutine(MoveToShowcase(showcasedCardUI), "CombatUI.Showcase");
+        return;
+    }
+    PlayCardToField(team, card, content ? content->position() : card.transform()->position());
+}
+
+void CombatUI::PlayCardToField(PlayerTeam team, CardUI& card, Engine::Vector3 worldPos) {
+    const auto battleCard = std::dynamic_pointer_cast<CombatCardInstance>(card.instance());
+    if (m_controller && battleCard) m_controller->PlayCardToField(team, battleCard, {worldPos.x, worldPos.y, worldPos.z});
+    VuEvents::DispatchEvent(ClickAndDragPointerBehaviour::RESET_DRAGGABLE_CARDS);
+}
+
+Engine::Routine CombatUI::MoveToShowcase(Engine::Ref<CardUI> card) {
+    auto* widget = card.Get();
+    auto* content = widget ? widget->draggableContent() : nullptr;
+    auto* target = cardShowcaseContainer.Get();
+    if (content != nullptr && target != nullptr) {
+        const auto from = content->position();
+        const auto to = target->position();
+        const float duration = Tuning("cardTutorialShowcaseAnimationTime");
+        float elapsed = 0.0f;
+        while (elapsed < duration) {
+            if (card.Get() == nullptr) co_return;
+            content->SetPosition(from + (to - from) * std::clamp(elapsed / duration, 0.0f, 1.0f));
+            auto frame = Engine::WaitForNextFrame{};
+            co_yield frame;
+            elapsed += Engine::Time::deltaTime();
+        }
+        if (card.Get() == nullptr) co_return;
+        content->SetPosition(to);
+    }
+    shouldShowcaseOnPlayToField = false;
+    if (widget != nullptr && content != nullptr) content->sceneObject()->SetParent(widget->sceneObject(), true);
+    VuEvents::DispatchEvent(EVENT_CARD_ENTERED_SHOWCASE);
+}
 
 std::pair<float, float> CombatUI::ShakeOf(Rarity rarity) {
     switch (rarity) {
@@ -327,8 +455,24 @@ std::pair<float, float> CombatUI::ShakeOf(Rarity rarity) {
     }
 }
 
-float CombatUI::OnPlayerPlayedCard(PlayerTeam, CombatCardInstance& card, const WorldPosition&) {
-    const auto [intensity, amount] = ShakeOf(card.data() ? card.data()->rarity : Rarity::none);
+float CombatUI::OnPlayerPlayedCard(PlayerTeam team, CombatCardInstance& card, const WorldPosition&) {
+    std::pair<float, float> shake = ShakeOf(card.data() ? card.data()->rarity : Rarity::none);
+    if (team == PlayerTeam::HomeTeam) {
+        const auto held = std::find_if(m_handCards.begin(), m_handCards.end(), [&](const Engine::Ref<CardUI>& ref) {
+            auto* widget = ref.Get();
+            return widget && widget->instance().get() == &card;
+        });
+        if (held == m_handCards.end()) {
+            shake = {5.0f, 1.0f};
+        } else {
+            auto* widget = held->Get();
+            shake = ShakeOf(widget->instance() && widget->instance()->data() ? widget->instance()->data()->rarity : Rarity::none);
+            m_handCards.erase(held);
+            RemoveHandCard(*widget);
+            RefreshHandFan();
+        }
+    }
+    const auto [intensity, amount] = shake;
     VuEvents::DispatchEventWithNamedParameters(SHAKE_CAMERA, std::string("delay"), 0.3f, std::string("duration"), 0.08f, std::string("amount"),
                                                amount, std::string("intensity"), intensity);
     return 0.0f;

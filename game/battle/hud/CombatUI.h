@@ -1,6 +1,7 @@
 #pragma once
-// CombatUI: the battle's heads-up display: the player's hand (only the home side's is shown),
-// both paragon portraits with their names, the turn indicators and the round label, the home
+// CombatUI: the battle's heads-up display: the player's hand (only the home side's is shown,
+// fanned, each card a card widget the player drags up onto the field), both paragon widgets
+// with their names and health, the turn indicators and the round label, the home
 // side's team-count panel, the battle buttons (forfeit, auto-play, speed, skip, pause and the
 // sound toggle that opens the battle settings), the title ribbon of an active bonus event, a
 // wobble of the HUD panels when a card is played, and the tutorial's card showcase.
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "battle/hud/TeamSkillLevelContainer.h"
+#include "cards/ui/CardUI.h"
+#include "cards/ui/ParagonWidget.h"
 #include "cards/CardEnums.h"
 #include "combat/ICombatObserver.h"
 #include "combat/IPlayerObserver.h"
@@ -55,6 +58,7 @@ public:
         Engine::Ref<Engine::UI::CanvasGroup> handCanvasGroup;
         Engine::Vector2 handUpPosition{}, handDownPosition{};
         Engine::Ref<TeamSkillLevelContainer> teamSkillLevelContainer;
+        Engine::Ref<ParagonWidget> paragon;
     };
 
     // ---- scene references ----
@@ -80,6 +84,7 @@ public:
     bool shouldShowcaseOnPlayToField = false;
     bool isHandRaised = false;
     bool isHandAnimating = false;
+    Engine::Ref<CardUI> showcasedCardUI;
     std::vector<std::pair<CardTeam, int>> homeTeamCardsPlayedForTeam;   // largest count first
     bool isMouseDown = false;
     bool didPlayCard = false;
@@ -91,10 +96,11 @@ public:
     bool shaketrue = false;
 
     // ---- called by the scene controller ----
-    void SetupParagons(ParagonInstance* home, ParagonInstance* away);
+    void SetupParagons(std::shared_ptr<ParagonInstance> home, std::shared_ptr<ParagonInstance> away);
     void ShowMuteButton(bool show);
     void DespawnPlayObjects();
     PlayerHUD& GetPlayerHUD(PlayerTeam side);      // an empty record for a side other than home and away
+    const std::vector<Engine::Ref<CardUI>>& handCards() const { return m_handCards; }   // the home hand, in drawing order
     Engine::Routine WaitForTutorialToEnd();
     Engine::Routine TempDisableToggle(Engine::Ref<Engine::UI::Toggle> toggle);
 
@@ -104,6 +110,11 @@ public:
     void OnClickBattleField();
     void OnClickForfeitButton();
     void SetMuteEnabled(bool enabled);             // any change of the sound toggle opens the battle settings
+
+    // ---- the hand ----
+    void OnCardDragEnd(Engine::Vector2 delta, PlayerTeam team, CardUI& card);   // plays it, or sends it to the showcase
+    void PlayCardToField(PlayerTeam team, CardUI& card, Engine::Vector3 worldPos);
+    void ShowCardDetailsIfCan(CardUI& cardUI);
 
     // ---- observer seam ----
     ICombatController* controller() const override { return m_controller; }
@@ -137,9 +148,14 @@ private:
     Engine::Routine LowerHand();
     void SetBattleButtonsInteractable(bool interactable);
     void RefreshTeamCount();
+    void RemoveHandCard(CardUI& card);
+    void RefreshHandFan();
+    void DestroyHand();
+    Engine::Routine MoveToShowcase(Engine::Ref<CardUI> card);
 
     ICombatController* m_controller = nullptr;
     bool m_shakePending = false;
+    std::vector<Engine::Ref<CardUI>> m_handCards;
     std::vector<Engine::Subscription> m_subscriptions;
 };
 
