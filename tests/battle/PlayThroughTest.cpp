@@ -30,11 +30,22 @@ TEST_F(PlayThroughTest, PlayLeadsThroughDeckLoadingAndABattleWithEveryControlBac
     if (ui().Find(kPlay) == nullptr) ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kPlay) != nullptr; }, 600));
     RunFor(1.0f);
-    Pemble::Unity::UI::VuUIManager::Get()->DespawnAllIDs("ui_tutorial_dialogue_popup");   // the menu's tutorial step
-    ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) == nullptr; }, 240));
+    // The menu's tutorial steps, tapped through: the last gives the lifted play button back.
+    for (int step = 0; step < 6 && ui().Find(kTutorial) != nullptr; ++step) {
+        Tap(std::string(kTutorial) + "/TouchTarget");
+        RunFor(1.0f);
+    }
+    Pemble::Unity::UI::VuUIManager::Get()->DespawnAllIDs("ui_tutorial_dialogue_popup");
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) == nullptr && ui().Find(kPlay) != nullptr; }, 240));
 
     const int loads = events.Count("mainSceneLoaded");
-    ASSERT_EQ(Tap(kPlay), Engine::UI::TapResult::Tapped);
+    ASSERT_EQ(Tap(kPlay), Engine::UI::TapResult::Tapped) << [&] {
+        std::string open;
+        for (const char* layer : {"UIRoot/Fullscreen/Screens", "UIRoot/Fullscreen/Popups", "UIRoot/Fullscreen/Overlays"})
+            if (auto* o = ui().Find(layer))
+                for (int i = 0; i < o->childCount(); ++i) open += o->GetChild(i)->name() + " ";
+        return open;
+    }();
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kLoading) != nullptr; }, 30)) << "the deck loading screen comes first";
     EXPECT_EQ(Controller(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Controller() != nullptr && Controller()->isGameRunning; }, 600));

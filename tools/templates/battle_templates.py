@@ -45,7 +45,7 @@ field = obj("Field", rect((0, 0.5), (1, 0.5), (0, 900), (0, 20)), [
     obj("TouchArea", rect((0, 0), (1, 1)), [img(color="#00000000"), {"type": "Zeph.BattlefieldTouchArea", "fields": {"combatUI": "HUD"}}]),
     # The field's cards: the container's left middle is lane 0's lower-left x and the centre
     # line; it widens (and scrolls inside the viewport) past four lanes.
-    obj("FieldScroll", rect((0, 0), (1, 1)), [], [
+    obj("FieldScroll", rect((0, 0), (1, 1), pivot=(0, 0.5)), [], [
         obj("FieldCards", rect((0, 0.5), (1, 0.5), (0, 900), (41.5, 0), pivot=(0, 0.5)), [])]),
 ])
 
