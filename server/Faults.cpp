@@ -15,7 +15,9 @@ std::optional<Fault> FaultOf(const std::string& call, const nlohmann::json& fiel
         return std::nullopt;
     }
     Fault fault;
-    for (const auto& [key, value] : fields.items()) {
+    for (auto item = fields.begin(); item != fields.end(); ++item) {
+        const std::string& key = item.key();
+        const nlohmann::json& value = item.value();
         const std::string where = call + "." + key;
         auto whole = [&](int lowest, int highest) -> std::optional<int> {
             const auto number = WholeNumber<int>(value);

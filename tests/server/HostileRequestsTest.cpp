@@ -154,17 +154,18 @@ TEST_F(HostileRequests, StatisticsTheServerKeepsAreRefusedFromClientCalls) {
 }
 
 TEST_F(HostileRequests, BalancesAndStatisticsStopAtTheTitlesMaximum) {
-    auto [alice, ticket] = SignIn("alice");
+    const auto [alice, ticket] = SignIn("alice");
+    const std::string player = alice, session = ticket;   // for the lambdas below
     ASSERT_EQ(ServerCall("SetTitleInternalData", {{"Key", "VirtualCurrencyMaximum"}, {"Value", "100"}})["code"], 200);
     ASSERT_EQ(ServerCall("SetTitleInternalData", {{"Key", "StatisticMaximum"}, {"Value", "1000"}})["code"], 200);
-    auto grant = [&](int amount) { return ServerCall("AddUserVirtualCurrency", {{"PlayFabId", alice}, {"VirtualCurrency", "GO"}, {"Amount", amount}}); };
+    auto grant = [&](int amount) { return ServerCall("AddUserVirtualCurrency", {{"PlayFabId", player}, {"VirtualCurrency", "GO"}, {"Amount", amount}}); };
     EXPECT_EQ(grant(60)["data"]["Balance"], 60);
     const auto past = grant(41);
     EXPECT_EQ(past["code"], 400);
     EXPECT_NE(past["errorMessage"].get<std::string>().find("maximum of 100"), std::string::npos) << past.dump();
     EXPECT_EQ(Balance(alice, "GO"), 60);
     EXPECT_EQ(grant(40)["data"]["Balance"], 100);
-    auto write = [&](int value) { return ClientCall("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "Score"}, {"Value", value}}}}}, ticket); };
+    auto write = [&](int value) { return ClientCall("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "Score"}, {"Value", value}}}}}, session); };
     EXPECT_EQ(write(1000)["code"], 200);
     EXPECT_EQ(write(1001)["code"], 400);
     EXPECT_EQ(ServerCall("UpdatePlayerStatistics", {{"PlayFabId", alice}, {"Statistics", {{{"StatisticName", "Score"}, {"Value", 1001}}}}})["code"], 400);
@@ -172,10 +173,12 @@ TEST_F(HostileRequests, BalancesAndStatisticsStopAtTheTitlesMaximum) {
 
     // A maximum above what the game's whole numbers hold, or one that is not a number, is taken as that.
     const std::pair<const char*, const char*> maxima[] = {{"99999999999", "G1"}, {"lots", "G2"}};
-    for (const auto& [maximum, code] : maxima) {
+    for (const auto& entry : maxima) {
+        const char* maximum = entry.first;
+        const char* code = entry.second;
         SCOPED_TRACE(maximum);
         ASSERT_EQ(ServerCall("SetTitleInternalData", {{"Key", "VirtualCurrencyMaximum"}, {"Value", maximum}})["code"], 200);
-        auto grantOf = [&](int amount) { return ServerCall("AddUserVirtualCurrency", {{"PlayFabId", alice}, {"VirtualCurrency", code}, {"Amount", amount}}); };
+        auto grantOf = [&](int amount) { return ServerCall("AddUserVirtualCurrency", {{"PlayFabId", player}, {"VirtualCurrency", code}, {"Amount", amount}}); };
         EXPECT_EQ(grantOf(std::numeric_limits<std::int32_t>::max())["code"], 200);
         EXPECT_EQ(grantOf(1)["code"], 400);
         EXPECT_EQ(Balance(alice, code), std::numeric_limits<std::int32_t>::max());
