@@ -52,7 +52,7 @@ public:
     // Durable: each commit waits until the write-ahead log is on the disk (synchronous=FULL), so
     // what it acknowledged survives a power loss; otherwise (NORMAL, the default) the log is
     // synced at checkpoints, and a power loss may drop the last commits (a crashed process
-    // loses none). A commit costs about 3 ms durable against 40 us (bench/server).
+    // loses none). A commit costs milliseconds durable against tens of microseconds (bench/README.md).
     void SetDurable(bool durable);
     bool durable() const { return m_durable; }
 

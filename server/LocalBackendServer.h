@@ -55,7 +55,7 @@ struct ServerOptions {
     SimulatedStore simulatedStore = SimulatedStore::Disabled;
     // Commits that acknowledge a purchase, a grant or a save (every server call; the client calls
     // that save, spend or run a cloud function) always wait for the disk; true makes every other
-    // commit wait too (sign-ins, events, statistics, collectors), at about 3 ms a commit.
+    // commit wait too (sign-ins, events, statistics, collectors), at milliseconds a commit (bench/README.md).
     bool durableEveryCommit = false;
     std::map<std::string, Fault> faults{};              // in force from the start (zephyra-server --faults FILE)
 };
