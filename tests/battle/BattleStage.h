@@ -55,6 +55,8 @@ protected:
         profile = Zeph::PlayerInfo::Get();
         ASSERT_TRUE(profile);
         profile->UnlockContent("*");
+        // Watched battles are not held by skill tips (they wait for a tap); the tip tests turn them on.
+        profile->settingsController.localSettings->SetBool(Hexling::Core::HashedString("skillTipsEnabled"), false);
         campaign = Zeph::CampaignManager::Get();
         ASSERT_TRUE(campaign);
     }
