@@ -11,6 +11,7 @@
 #include "cards/CharacterManager.h"
 #include "cards/ui/CardUI.h"
 #include "combat/CombatInstance.h"
+#include "core/events/VuEvents.h"
 #include "engine/scene/RectTransform.h"
 #include "tests/battle/BattleStage.h"
 
@@ -47,6 +48,8 @@ protected:
             if (auto* found = dynamic_cast<SkillTipSpawner*>(observer.get())) spawner = found;
         ASSERT_NE(spawner, nullptr) << "the battle made its tip spawner";
         profile->skillTipsSeen.clear();
+        // The tests hand the spawner their cards; the battle's own landings raise no tips here.
+        Hexling::Core::VuEvents::RemoveListener(*spawner);
     }
 
     // Catalogue cards at level 0 whose skills pass `wanted`, distinct by their first base skill.
@@ -186,6 +189,7 @@ TEST_F(SkillTipTest, TheBattlesTypeChoosesTheTuningValueOfItsCap) {
 // A card landing on the field of a watched battle raises its tip, pointing at its skill's icon on
 // the card's widget in its lane; the icon of a slot past the widget's icons is none.
 TEST_F(SkillTipTest, ACardLandingOnTheFieldRaisesItsTipAtItsSkillIcon) {
+    spawner->hasRegisteredEvents = false;   // it listens again from the next phase on
     Controller()->ToggleAutoPlay();
     ASSERT_TRUE(RunUntil([&] { return Tip() != nullptr || !Controller()->isGameRunning; }, 20000));
     ASSERT_NE(Tip(), nullptr) << "some card of the battle has a skill the profile was not taught";
