@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "persistence/economy/VuReward.h"
+#include "rewards/ui/RewardCardFactory.h"
 
 namespace Zeph {
 
@@ -42,6 +43,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void PlaceCard(AbstractRewardCardUI& widget);
+
+    std::unique_ptr<RewardCardFactory> m_factory;   // the cards being built; gone with the panel
     bool m_isLocked = false;
     int m_animatedStar = -1;
 };
