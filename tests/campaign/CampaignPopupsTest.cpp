@@ -9,6 +9,7 @@
 #include "campaign/ui/EnterCampaignFirstPopup.h"
 #include "campaign/ui/LevelPromotionPopup.h"
 #include "campaign/ui/StoryEntry.h"
+#include "cards/ui/AbstractRewardCardUI.h"
 #include "rewards/ui/CampaignCardReward.h"
 
 namespace CampaignTests {
@@ -198,6 +199,40 @@ TEST_F(CampaignPopupsTest, ACampaignPanelIsLockedUntilTheCampaignIsReached) {
     const auto* campaignData = campaign->GetCampaignData("story_alley_b");
     bronze->InitializeCampaignData(campaignData, campaign->GetMissionData("story_alley_b_m2"));
     EXPECT_EQ(bronze->animatedStar(), 1);
+}
+
+TEST_F(CampaignPopupsTest, APanelShowsItsCampaignsRewardCardsGreyWhileLockedAndGivesThemBackWithThePanel) {
+    Complete({"story_tutorial_b"});
+    auto* popup = OpenInfo("story_alley");
+    ASSERT_NE(popup, nullptr);
+    RunFrames(5);
+    ASSERT_EQ(popup->rewardPanels.size(), 2u);
+    auto* bronze = popup->rewardPanels[0].Get();
+    auto* silver = popup->rewardPanels[1].Get();
+    std::vector<Zeph::AbstractRewardCardUI*> cards;
+    for (auto* panel : {bronze, silver}) {
+        ASSERT_FALSE(panel->rewardCards.empty());
+        for (const auto& card : panel->rewardCards) {
+            auto* object = card.Get();
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(object->parent(), panel->rewardContent.Get()->sceneObject());
+            EXPECT_EQ(object->transform()->localScale.x, 1.0f);
+            auto* widget = object->GetComponent<Zeph::AbstractRewardCardUI>();
+            ASSERT_NE(widget, nullptr);
+            auto* face = object->GetComponentInChildren<Engine::UI::Image>();
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->material != nullptr, panel->isLocked()) << "only the locked campaign's cards are grey";
+            cards.push_back(widget);
+        }
+    }
+    manager->DespawnID(CampaignInfoPopup::PROTOTYPE_ID);
+    RunFrames(5);
+    for (auto* card : cards) {
+        EXPECT_FALSE(card->destroyed()) << "the cards outlive the panels, in their pools";
+        EXPECT_FALSE(card->sceneObject()->activeSelf());
+        auto* face = card->sceneObject()->GetComponentInChildren<Engine::UI::Image>(Engine::FindInactive::Include);
+        EXPECT_EQ(face->material, nullptr) << "and in colour again";
+    }
 }
 
 TEST_F(CampaignPopupsTest, TheNewMapIntroductionCountsTheTeamsCardsOnceEachAndNeedsAMap) {

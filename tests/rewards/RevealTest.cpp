@@ -368,13 +368,7 @@ protected:
 };
 
 TEST_F(RewardWidgetTest, EachCategoryShowsItsNameAndAmountInTheLabelsTheWidgetHas) {
-    Zeph::BonusData bonus;
-    bonus.id = "soft_half";
-    bonus.modifierID = "Currency_Soft";
-    bonus.modifier = Pemble::Core::VuModifier::FromPercentIncremental(0.5);
-    bonus.battlesToPlay = 2;
-    bonuses->SetBonusData({bonus});
-    manager->Award(Reward("Bonus", "soft_half", "1"));
+    GiveHalfSoftBonus();
     profile->SecureWallet->Set(Zeph::CurrencyType::MaxEnergy, 30);
     struct Case {
         VuReward reward;

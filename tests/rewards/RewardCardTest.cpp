@@ -158,13 +158,7 @@ TEST_F(RewardCardTest, TheCapKeepsTheSurplusInOrderAndCardsComeOnePerFrame) {
 }
 
 TEST_F(RewardCardTest, EachCategoryGetsItsWidgetAndShowsItsTexts) {
-    Zeph::BonusData bonus;
-    bonus.id = "soft_half";
-    bonus.modifierID = "Currency_Soft";
-    bonus.modifier = Pemble::Core::VuModifier::FromPercentIncremental(0.5);
-    bonus.battlesToPlay = 2;
-    bonuses->SetBonusData({bonus});
-    manager->Award(Reward("Bonus", "soft_half", "1"));
+    GiveHalfSoftBonus();
     profile->SecureWallet->Set(Zeph::CurrencyType::MaxEnergy, 30);
     struct Case {
         VuReward reward;

@@ -91,15 +91,26 @@ void CampaignCardReward::InitializeCampaignData(const CampaignData* campaignData
 
 void CampaignCardReward::LockOff() { UT::SetActive(lockObject, false); }
 
+void CampaignCardReward::OnDestroying() {
+    ReturnCards();
+    VuBaseMonoBehaviour::OnDestroying();
+}
+
 void CampaignCardReward::OnDestroy() {
+    ReturnCards();
+    VuBaseMonoBehaviour::OnDestroy();
+}
+
+void CampaignCardReward::ReturnCards() {
     m_factory.reset();
     for (const auto& card : rewardCards) {
         auto* object = card.Get();
         if (object == nullptr || object->destroyed()) continue;
-        RewardCardFactory::ReturnRewardCardToPool(object->GetComponent<AbstractRewardCardUI>());
+        auto* widget = object->GetComponent<AbstractRewardCardUI>();
+        if (widget && m_isLocked) widget->SetSaturation(true);   // the next screen gets it in colour
+        RewardCardFactory::ReturnRewardCardToPool(widget);
     }
     rewardCards.clear();
-    VuBaseMonoBehaviour::OnDestroy();
 }
 
 }  // namespace Zeph

@@ -196,12 +196,11 @@ AbstractRewardCardUI* RewardCardFactory::ConstructRewardCard(const VuReward& rew
 
 void RewardCardFactory::ReturnRewardCardToPool(AbstractRewardCardUI* widget) {
     if (widget == nullptr || widget->destroyed() || !widget->sceneObject()) return;
-    if (IPrefabPool* pool = RewardCardPools::Find(widget->rewardInitializedWith().Category)) {
+    if (IPrefabPool* pool = RewardCardPools::Find(widget->rewardInitializedWith().Category, false)) {
         pool->PushObject(widget->sceneObject());
         return;
     }
-    VuLogger::LogWarning(kLog, "[RewardCardFactory] A reward card of the category \"" + widget->rewardInitializedWith().Category +
-                                   "\" has no pool to go back to; it is destroyed");
+    // Its pool has gone with its scene (or it never had one): the card goes too.
     Engine::Object::Destroy(widget->sceneObject());
 }
 

@@ -21,13 +21,14 @@ void MakeScenePools() {
 }
 
 template <class Pool>
-IPrefabPool* PoolOf() {
-    if (!Pool::Get()) MakeScenePools();
+IPrefabPool* PoolOf(bool make) {
+    if (!Pool::Get() && make) MakeScenePools();
     return Pool::Get();
 }
 
-IPrefabPool* CardWidgets() {
+IPrefabPool* CardWidgets(bool make) {
     if (auto* pool = CardPool::Get()) return pool;
+    if (!make) return nullptr;
     auto* pool = CardPool::GetOrConstruct();
     if (pool && !pool->prefab) pool->prefab = Engine::Resources::Load<Engine::Prototype>(RewardCardPools::CARD_WIDGET_TEMPLATE);
     return pool;
@@ -35,16 +36,16 @@ IPrefabPool* CardWidgets() {
 
 }  // namespace
 
-IPrefabPool* RewardCardPools::Find(const std::string& category) {
+IPrefabPool* RewardCardPools::Find(const std::string& category, bool make) {
     using M = RewardManager;
-    if (category == M::CATEGORY_CARD) return CardWidgets();
+    if (category == M::CATEGORY_CARD) return CardWidgets(make);
     if (category == M::CATEGORY_CURRENCY || category == M::CATEGORY_ENERGY_REFILL || category == M::CATEGORY_PVP_ENERGY_REFILL)
-        return PoolOf<CurrencyCardPool>();
-    if (category == M::CATEGORY_INVENTORY_ITEM || category == M::CATEGORY_OFFLINE_PVP_REFILL) return PoolOf<InventoryCardPool>();
-    if (category == M::CATEGORY_GACHAPON_FRAGMENT) return PoolOf<GachaponFragmentCardPool>();
-    if (category == M::CATEGORY_PARAGON_SHARD) return PoolOf<ParagonCardShardPool>();
-    if (category == M::CATEGORY_PARAGON || category == M::CATEGORY_PARAGON_SKIN) return PoolOf<ParagonCardPool>();
-    if (category == M::CATEGORY_DECK_SLOT) return PoolOf<DeckSlotCardPool>();
+        return PoolOf<CurrencyCardPool>(make);
+    if (category == M::CATEGORY_INVENTORY_ITEM || category == M::CATEGORY_OFFLINE_PVP_REFILL) return PoolOf<InventoryCardPool>(make);
+    if (category == M::CATEGORY_GACHAPON_FRAGMENT) return PoolOf<GachaponFragmentCardPool>(make);
+    if (category == M::CATEGORY_PARAGON_SHARD) return PoolOf<ParagonCardShardPool>(make);
+    if (category == M::CATEGORY_PARAGON || category == M::CATEGORY_PARAGON_SKIN) return PoolOf<ParagonCardPool>(make);
+    if (category == M::CATEGORY_DECK_SLOT) return PoolOf<DeckSlotCardPool>(make);
     return nullptr;
 }
 

@@ -24,7 +24,9 @@ public:
     static constexpr const char* POOLS_TEMPLATE = "UI/Rewards/RewardCardPools";
     static constexpr const char* CARD_WIDGET_TEMPLATE = "UI/Cards/ui_card_widget";
 
-    static IPrefabPool* Find(const std::string& category);   // none for a category without a widget kind
+    // The pool of a category (none for a category without a widget kind), made in the running
+    // scene when it lacks one unless `make` is false.
+    static IPrefabPool* Find(const std::string& category, bool make = true);
 };
 
 }  // namespace Zeph

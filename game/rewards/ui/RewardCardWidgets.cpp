@@ -55,6 +55,28 @@ double WithBonus(CurrencyType type, double amount) {
     return Finite((bonus * Pemble::Core::VuModifier::FromFlat(amount)).result());
 }
 
+// The answer to a widget's picture load: only the latest initialisation's answer counts; the
+// picture (none keeps the current one) goes into the image, then the widget is ready.
+template <class W>
+std::function<void(std::shared_ptr<Engine::Sprite>)> WhenPictureArrives(W& widget, int request, Engine::Ref<Engine::UI::Image> W::*image,
+                                                                         RewardCardCallback callback,
+                                                                         std::shared_ptr<Engine::Sprite> W::*fallback = nullptr) {
+    const Engine::Ref<W> self(&widget);
+    return [self, request, image, callback, fallback](std::shared_ptr<Engine::Sprite> sprite) {
+        auto* target = self.Get();
+        if (target == nullptr || target->currentRequest() != request) return;
+        if (!sprite && fallback) sprite = target->*fallback;
+        UT::SetSprite(target->*image, sprite);
+        if (callback) callback(*target);
+    };
+}
+
+// The paragon a shard or paragon reward names, or none.
+ParagonDataPtr ParagonNamed(const std::string& id) {
+    auto catalogue = CharacterManager::Get();
+    return catalogue ? catalogue->GetParagonData(id) : nullptr;
+}
+
 }  // namespace
 
 void RewardCardInitFinished::Run() {
@@ -155,14 +177,8 @@ void GachaponFragmentCardUI::InitializeWithReward(const VuReward& reward, Reward
     if (const auto name = GachaponExtensions::GetNameLocalizationKey(*pool)) UT::SetText(cardBody, UT::Translate(*name, {}, quantity));
     UT::SetText(quantityLabel, UT::Translate("inventory_card_quantity", {}, quantity));
     ApplyRewardCardTheme(themes, GachaponExtensions::GetFragmentThemeID(*pool).value_or(std::string()), cardFrameImage, cardBackgroundImage);
-    const Engine::Ref<GachaponFragmentCardUI> self(this);
     RewardBundles::LoadSprite(Tuning("gachaponFragmentsAssetBundle"), GachaponExtensions::GetFragmentSpriteID(*pool).value_or(std::string()),
-                              [self, request, callback](std::shared_ptr<Engine::Sprite> sprite) {
-                                  auto* widget = self.Get();
-                                  if (widget == nullptr || widget->m_request != request) return;
-                                  UT::SetSprite(widget->cardImage, sprite);
-                                  if (callback) callback(*widget);
-                              });
+                              WhenPictureArrives(*this, request, &GachaponFragmentCardUI::cardImage, callback));
 }
 
 // ---- paragon shard ----
@@ -171,8 +187,7 @@ void ParagonShardCardUI::InitializeWithReward(const VuReward& reward, RewardCard
     m_rewardInitializedWith = reward;
     SetPointerBehaviour<ClickPointerBehaviour>();
     const int request = ++m_request;
-    auto catalogue = CharacterManager::Get();
-    auto paragon = catalogue ? catalogue->GetParagonData(reward.Item) : nullptr;
+    auto paragon = ParagonNamed(reward.Item);
     if (!paragon) {
         if (callback) callback(*this);
         return;
@@ -185,13 +200,8 @@ void ParagonShardCardUI::InitializeWithReward(const VuReward& reward, RewardCard
         if (callback) callback(*this);
         return;
     }
-    const Engine::Ref<ParagonShardCardUI> self(this);
-    catalogue->LoadParagonShardImage(paragon->defaultParagonView(), [self, request, callback](std::shared_ptr<Engine::Sprite> sprite) {
-        auto* widget = self.Get();
-        if (widget == nullptr || widget->m_request != request) return;
-        UT::SetSprite(widget->shardImage, sprite);
-        if (callback) callback(*widget);
-    });
+    CharacterManager::Get()->LoadParagonShardImage(paragon->defaultParagonView(),
+                                                   WhenPictureArrives(*this, request, &ParagonShardCardUI::shardImage, callback));
 }
 
 // ---- paragon ----
@@ -200,8 +210,7 @@ void ParagonCardUI::InitializeWithReward(const VuReward& reward, RewardCardCallb
     m_rewardInitializedWith = reward;
     SetPointerBehaviour<ClickPointerBehaviour>();
     const int request = ++m_request;
-    auto catalogue = CharacterManager::Get();
-    auto paragon = catalogue ? catalogue->GetParagonData(reward.Item) : nullptr;
+    auto paragon = ParagonNamed(reward.Item);
     if (!paragon) {
         if (callback) callback(*this);
         return;
@@ -213,14 +222,14 @@ void ParagonCardUI::InitializeWithReward(const VuReward& reward, RewardCardCallb
         if (callback) callback(*this);
         return;
     }
+    // The image is switched on once its picture is there.
     const Engine::Ref<ParagonCardUI> self(this);
-    catalogue->LoadParagonImage(ParagonView(paragon, skin), [self, request, callback](std::shared_ptr<Engine::Sprite> sprite) {
-        auto* widget = self.Get();
-        if (widget == nullptr || widget->m_request != request) return;
-        UT::SetSprite(widget->fullParagonImage, sprite ? sprite : widget->paragonPlaceholderSprite);
-        if (auto* image = widget->fullParagonImage.Get()) image->SetEnabled(true);
-        if (callback) callback(*widget);
-    });
+    auto shown = [self, callback](IRewardCardUI& ready) {
+        if (auto* widget = self.Get(); widget && widget->fullParagonImage.Get()) widget->fullParagonImage.Get()->SetEnabled(true);
+        if (callback) callback(ready);
+    };
+    CharacterManager::Get()->LoadParagonImage(
+        ParagonView(paragon, skin), WhenPictureArrives(*this, request, &ParagonCardUI::fullParagonImage, shown, &ParagonCardUI::paragonPlaceholderSprite));
 }
 
 // ---- deck slot ----

@@ -79,6 +79,7 @@ public:
     std::vector<RewardCardTheme> themes;
 
     void InitializeWithReward(const Hexling::Core::VuReward& reward, RewardCardCallback callback) override;
+    int currentRequest() const { return m_request; }
 
 private:
     int m_request = 0;   // a newer initialisation ignores an older load's answer
@@ -91,6 +92,7 @@ public:
     Engine::Ref<Engine::UI::Text> amountLabel;
 
     void InitializeWithReward(const Hexling::Core::VuReward& reward, RewardCardCallback callback) override;
+    int currentRequest() const { return m_request; }
 
 private:
     int m_request = 0;
@@ -104,6 +106,7 @@ public:
     std::shared_ptr<Engine::Sprite> paragonPlaceholderSprite;
 
     void InitializeWithReward(const Hexling::Core::VuReward& reward, RewardCardCallback callback) override;
+    int currentRequest() const { return m_request; }
 
 private:
     int m_request = 0;
