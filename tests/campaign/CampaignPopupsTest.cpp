@@ -235,6 +235,31 @@ TEST_F(CampaignPopupsTest, APanelShowsItsCampaignsRewardCardsGreyWhileLockedAndG
     }
 }
 
+// The reward panels as drawn: the reached campaign's card in its cream face, the locked
+// campaign's card grey under its lock.
+TEST_F(CampaignPopupsTest, ThePictureOfThePanelsShowsTheReachedCampaignsCardInColourAndTheLockedOneGrey) {
+    Complete({"story_tutorial_b"});
+    auto* popup = OpenInfo("story_alley");
+    ASSERT_NE(popup, nullptr);
+    const auto picture = stage.Picture(CampaignInfoPopup::PROTOTYPE_ID, [&] { RunFor(1.0f); });
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(popup->rewardPanels.size(), 2u);
+    const auto rectOf = [](Engine::SceneObject* object) {
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    const auto cream = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.6f && c.r - c.b > 0.08f; };
+    for (auto* panel : {popup->rewardPanels[0].Get(), popup->rewardPanels[1].Get()}) {
+        SCOPED_TRACE(panel->isLocked() ? "the locked panel" : "the reached panel");
+        ASSERT_FALSE(panel->rewardCards.empty());
+        const auto card = rectOf(panel->rewardCards.front().Get());
+        EXPECT_GT(card.width, 40.0f) << "the card is drawn at the row's size";
+        const float share = TestSupport::ScreenStage::Share(*picture, card, cream);
+        if (panel->isLocked()) EXPECT_LT(share, 0.05f) << "no colour under the lock";
+        else EXPECT_GT(share, 0.3f) << "the card's face";
+    }
+}
+
 TEST_F(CampaignPopupsTest, TheNewMapIntroductionCountsTheTeamsCardsOnceEachAndNeedsAMap) {
     struct Case {
         const char* what;
