@@ -7,6 +7,7 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "campaign/CampaignBattle.h"
 #include "campaign/CampaignManager.h"
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
@@ -16,7 +17,10 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
 #include "frontend/debug/VuDebugger.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/RewardManager.h"
+#include "rewards/ui/GachaResultPopup.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
@@ -29,6 +33,7 @@ constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
 constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen";
 constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
 constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
+constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
 constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 
 class CampaignFlowTest : public TestSupport::EngineTest {
@@ -46,9 +51,10 @@ protected:
     void Launch() {
         Zeph::ComposeServices({});
         Zeph::RegisterLaunchScene();
+        const int launches = events.Count("bootstrapCompleted");
         events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted"});
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 900));
+        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 900));
     }
     void Close() {
         Pemble::Unity::VuDebugger::Clear();
@@ -123,6 +129,64 @@ TEST_F(CampaignFlowTest, TheMenusCampaignOpensTheMapWhoseStoriesSetUpTheirMissio
     ASSERT_EQ(Tap(std::string(kInfo) + "/Battle"), Engine::UI::TapResult::Tapped);
     ASSERT_NE(campaign->currentMission(), nullptr);
     EXPECT_EQ(campaign->currentMission()->id, "story_alley_b_m1");
+}
+
+// The first alley mission won, handed over as the battle's end hands it: its rewards granted by
+// the campaign and revealed as cards; after the claim and a restart the mission stays won, the wallet holds the
+// rewards and the story's info popup offers the next mission.
+TEST_F(CampaignFlowTest, AWonMissionIsRevealedAsCardsAndItsRewardsAndTheNextMissionOutlastARestart) {
+    PassIntro();
+    auto campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Campaign"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return screen->slowLoadFinished; }, 600));
+    ASSERT_GE(screen->storyObj.size(), 2u);
+    ASSERT_TRUE(TapOn(screen->storyObj[1].Get()->battleButton.Get()->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kInfo) != nullptr; }, 120));
+    auto* info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+    ASSERT_TRUE(info && RunUntil([&] { return info->curMission != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kInfo) + "/Battle"), Engine::UI::TapResult::Tapped);
+    ASSERT_NE(campaign->currentMission(), nullptr);
+    ASSERT_EQ(campaign->currentMission()->id, "story_alley_b_m1");
+
+    auto profile = Zeph::PlayerInfo::Get();
+    const double soft = profile->SoftCurrency();
+    auto granted = Zeph::CampaignBattle::FinishGame(campaign->combatInfo, Zeph::CombatPhase::HomeTeamWon);
+    ASSERT_FALSE(granted.empty());
+    auto handle = Zeph::RewardManager::PresentRewards(&granted, false, true, std::string("Victory!"));
+    ASSERT_TRUE(handle);
+    auto* reveal = Entity<Zeph::GachaResultPopup>(Zeph::GachaResultPopup::PROTOTYPE_ID);
+    ASSERT_NE(reveal, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return reveal->isReadyForNext(); }, 900)) << "the reveal lands";
+    ASSERT_EQ(reveal->cards().size(), granted.size()) << "one card per reward";
+    for (const auto& card : reveal->cards()) EXPECT_TRUE(card.object.Get() && card.object.Get()->activeInHierarchy());
+    ASSERT_EQ(Tap(std::string(kReveal) + "/Claim/Button"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kReveal) == nullptr; }, 120));
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 50);
+    Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
+
+    Close();
+    RestartRuntime();
+    Launch();
+    profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 50) << "the wallet after the restart";
+    const auto& won = profile->missionsCompleted;
+    EXPECT_NE(std::find(won.begin(), won.end(), "story_alley_b_m1"), won.end());
+    Hexling::Core::EventParamsInfo arguments;
+    campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    arguments.Set(Zeph::CampaignInfoPopup::ARG_MAP_DATA, campaign->mapDatas.at(campaign->GetMapWithStoryId("story_alley")->id));
+    arguments.Set(Zeph::CampaignInfoPopup::ARG_INSTANCE, std::string("story_alley"));
+    Pemble::Unity::UI::VuUIManager::Get()->Spawn(Zeph::CampaignInfoPopup::PROTOTYPE_ID, arguments);
+    info = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+        return info && info->curMission;
+    }, 120));
+    EXPECT_EQ(info->curMission->id, "story_alley_b_m2") << "the next mission waits";
 }
 
 TEST_F(CampaignFlowTest, TheMenusQuestsOpenTheQuestScreenAndItsCloseBringsTheMenuBack) {
