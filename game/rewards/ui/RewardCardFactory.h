@@ -24,7 +24,7 @@
 class IPrefabPool;
 
 namespace Pemble::Unity::Gachapon {
-class VuGachaponPool;
+struct VuGachaponPool;
 }
 
 namespace Zeph {
