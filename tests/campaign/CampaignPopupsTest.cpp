@@ -156,6 +156,8 @@ TEST_F(CampaignPopupsTest, TheInfoPopupPresentsTheFirstUnwonMissionAndItsBattleS
     EXPECT_EQ(popup->paragonHealthText.Get()->text(), "36") << "the paragon's health at the mission's level 2";
     RunFrames(5);
     ASSERT_EQ(popup->rewardPanels.size(), 2u) << "one panel per campaign, the completed one too";
+    ASSERT_NE(popup->rewardsRolodex.Get(), nullptr);
+    EXPECT_EQ(popup->rewardsRolodex.Get()->objectsInRolodex().size(), 2u) << "each panel rides the carousel";
     EXPECT_FALSE(popup->rewardPanels[0].Get()->isLocked());
     EXPECT_FALSE(popup->rewardPanels[1].Get()->isLocked());
     EXPECT_EQ(popup->rewardPanels[1].Get()->animatedStar(), 0) << "the silver campaign's first star pulses";
