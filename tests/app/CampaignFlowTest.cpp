@@ -80,6 +80,13 @@ protected:
         auto handle = ui ? ui->GetHandleForID(id) : nullptr;
         return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
     }
+    // The menu's Campaign control pressed: the map once it has filled its rows, or none.
+    Zeph::CampaignScreen* OpenMap() {
+        if (Tap(std::string(kMenu) + "/Campaign") != Engine::UI::TapResult::Tapped) return nullptr;
+        auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+        if (screen == nullptr || !RunUntil([&] { return screen->slowLoadFinished; }, 600)) return nullptr;
+        return screen;
+    }
     // A tap at the centre of an object, for rows whose objects share their names; true when the
     // tap reached the object or one of its children.
     bool TapOn(Engine::SceneObject* object) {
@@ -101,10 +108,8 @@ TEST_F(CampaignFlowTest, TheMenusCampaignOpensTheMapWhoseStoriesSetUpTheirMissio
     PassIntro();
     auto campaign = Zeph::CampaignManager::Get();
     ASSERT_TRUE(campaign);
-    ASSERT_EQ(Tap(std::string(kMenu) + "/Campaign"), Engine::UI::TapResult::Tapped);
-    auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+    auto* screen = OpenMap();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return screen->slowLoadFinished; }, 600));
     EXPECT_EQ(ui().Find(kMenu), nullptr) << "the map takes the menu's place";
     EXPECT_EQ(ReadText(std::string(kCampaign) + "/Header/MapName"), "Whisker Alley");
     ASSERT_GE(screen->storyObj.size(), 2u);
@@ -132,16 +137,14 @@ TEST_F(CampaignFlowTest, TheMenusCampaignOpensTheMapWhoseStoriesSetUpTheirMissio
 }
 
 // The first alley mission won, handed over as the battle's end hands it: its rewards granted by
-// the campaign and revealed as cards; after the claim and a restart the mission stays won, the wallet holds the
-// rewards and the story's info popup offers the next mission.
+// the campaign and revealed as cards; after the claim and a restart the mission stays won, the
+// wallet holds the rewards and the story's info popup offers the next mission.
 TEST_F(CampaignFlowTest, AWonMissionIsRevealedAsCardsAndItsRewardsAndTheNextMissionOutlastARestart) {
     PassIntro();
     auto campaign = Zeph::CampaignManager::Get();
     ASSERT_TRUE(campaign);
-    ASSERT_EQ(Tap(std::string(kMenu) + "/Campaign"), Engine::UI::TapResult::Tapped);
-    auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+    auto* screen = OpenMap();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return screen->slowLoadFinished; }, 600));
     ASSERT_GE(screen->storyObj.size(), 2u);
     ASSERT_TRUE(TapOn(screen->storyObj[1].Get()->battleButton.Get()->sceneObject()));
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kInfo) != nullptr; }, 120));
