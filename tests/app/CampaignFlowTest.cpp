@@ -7,7 +7,7 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
-#include "campaign/CampaignBattle.h"
+#include "battle/MainCombatBehaviour.h"
 #include "campaign/CampaignManager.h"
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
@@ -20,7 +20,6 @@
 #include "frontend/debug/VuDebugger.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
-#include "rewards/RewardManager.h"
 #include "rewards/ui/GachaResultPopup.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
@@ -35,6 +34,7 @@ constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen"
 constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
 constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
 constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
+constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
 constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 constexpr const char* kLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
 
@@ -81,13 +81,6 @@ protected:
         auto ui = Pemble::Unity::UI::VuUIManager::Get();
         auto handle = ui ? ui->GetHandleForID(id) : nullptr;
         return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
-    }
-    // The menu's Campaign control pressed: the map once it has filled its rows, or none.
-    Zeph::CampaignScreen* OpenMap() {
-        if (Tap(std::string(kMenu) + "/Campaign") != Engine::UI::TapResult::Tapped) return nullptr;
-        auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
-        if (screen == nullptr || !RunUntil([&] { return screen->slowLoadFinished; }, 600)) return nullptr;
-        return screen;
     }
     // A tap at the centre of an object, for rows whose objects share their names; true when the
     // tap reached the object or one of its children.
@@ -161,9 +154,10 @@ TEST_F(CampaignFlowTest, AStoryOfSeveralCampaignsSetsUpItsMissionThroughTheInfoP
     EXPECT_TRUE(RunUntil([&] { return ui().Find(kLoading) != nullptr; }, 120)) << "and its battle is on its way";
 }
 
-// The first alley mission won, handed over as the battle's end hands it: its rewards granted by
-// the campaign and revealed as cards; after the claim and a restart the mission stays won, the
-// wallet holds the rewards and the story's info popup offers the next mission.
+// The first alley mission from the menu's map and the info popup, won in its battle: the
+// win/lose screen leads to the reveal, which throws out one card per reward; after the claim and
+// a restart the mission stays won, the wallet holds the rewards and the story's info popup offers
+// the next mission.
 TEST_F(CampaignFlowTest, AWonMissionIsRevealedAsCardsAndItsRewardsAndTheNextMissionOutlastARestart) {
     PassIntro();
     auto campaign = Zeph::CampaignManager::Get();
@@ -177,21 +171,34 @@ TEST_F(CampaignFlowTest, AWonMissionIsRevealedAsCardsAndItsRewardsAndTheNextMiss
     ASSERT_TRUE(info && RunUntil([&] { return info->curMission != nullptr; }, 120));
     ASSERT_EQ(Tap(std::string(kInfo) + "/Battle"), Engine::UI::TapResult::Tapped);
     ASSERT_NE(campaign->currentMission(), nullptr);
-    ASSERT_EQ(campaign->currentMission()->id, "story_alley_b_m1");
+    const auto* mission = campaign->currentMission();
+    ASSERT_EQ(mission->id, "story_alley_b_m1");
+    const std::size_t rewardCount = mission->rewards.size();
 
     auto profile = Zeph::PlayerInfo::Get();
     const double soft = profile->SoftCurrency();
-    auto granted = Zeph::CampaignBattle::FinishGame(campaign->combatInfo, Zeph::CombatPhase::HomeTeamWon);
-    ASSERT_FALSE(granted.empty());
-    auto handle = Zeph::RewardManager::PresentRewards(&granted, false, true, std::string("Victory!"));
-    ASSERT_TRUE(handle);
-    auto* reveal = Entity<Zeph::GachaResultPopup>(Zeph::GachaResultPopup::PROTOTYPE_ID);
-    ASSERT_NE(reveal, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return reveal->isReadyForNext(); }, 900)) << "the reveal lands";
-    ASSERT_EQ(reveal->cards().size(), granted.size()) << "one card per reward";
+    ASSERT_TRUE(RunUntil([&] {
+        auto* duel = ui().Find("Duel");
+        auto* battle = duel ? duel->GetComponent<Zeph::MainCombatBehaviour>() : nullptr;
+        return battle && battle->isGameRunning;
+    }, 1200)) << "the battle runs";
+    ASSERT_EQ(Pemble::Unity::VuDebugger::Press("Force Win"), Pemble::Unity::VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 600)) << "the win/lose screen";
+    ASSERT_TRUE(RunUntil([&] { return Tap(std::string(kWinLose) + "/Window/ContinueButton") == Engine::UI::TapResult::Tapped; }, 600))
+        << "the win/lose screen's continue";
+    Zeph::GachaResultPopup* reveal = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        reveal = Entity<Zeph::GachaResultPopup>(Zeph::GachaResultPopup::PROTOTYPE_ID);
+        return reveal && reveal->isReadyForNext();
+    }, 1200)) << "the reveal lands";
+    ASSERT_EQ(reveal->cards().size(), rewardCount) << "one card per reward";
     for (const auto& card : reveal->cards()) EXPECT_TRUE(card.object.Get() && card.object.Get()->activeInHierarchy());
-    ASSERT_EQ(Tap(std::string(kReveal) + "/Claim/Button"), Engine::UI::TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return ui().Find(kReveal) == nullptr; }, 120));
+    ASSERT_TRUE(RunUntil([&] {
+        auto* claim = ui().Find(std::string(kReveal) + "/Claim");
+        if (claim && claim->activeInHierarchy()) Tap(std::string(kReveal) + "/Claim/Button");
+        return ui().Find(kReveal) == nullptr && ui().Find("Duel") == nullptr &&
+               (ui().Find(kCampaign) != nullptr || ui().Find(kMenu) != nullptr);
+    }, 1200)) << "claimed, and out of the battle";
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 50);
     Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
 
