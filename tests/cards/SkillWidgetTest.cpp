@@ -21,7 +21,8 @@ protected:
         if (!team.empty()) replacements["team"] = team;
         return localizer->Translate(key, replacements, {{"intensity", intensity}, {"cooldown", cooldown}});
     }
-    static bool Shown(Engine::UI::Text* text) { return text && text->sceneObject()->activeSelf(); }
+    // Shown on the screen: the label and every object above it are active.
+    static bool Shown(Engine::UI::Text* text) { return text && text->sceneObject()->activeInHierarchy(); }
     static constexpr Engine::Color kGreen = SkillWidget::PREVIEW_GREEN;
 };
 
