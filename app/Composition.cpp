@@ -12,6 +12,7 @@
 #include "frontend/debug/VuDebugger.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
+#include "liveops/ui/LiveOpsUiTemplates.h"
 #include "profile/ui/ProfileUiTemplates.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "persistence/startup/PersistenceStartup.h"
@@ -70,6 +71,7 @@ void RegisterComponentTypes() {
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
+    LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
 }
 
 void ComposeServices(const CompositionOptions& composition) {
