@@ -19,6 +19,7 @@
 #include "platform/ui/NotificationReminderPopup.h"
 #include "platform/device/Haptics.h"
 #include "platform/ui/NotificationSettingPopup.h"
+#include "platform/ui/PlatformUiTemplates.h"
 #include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
 #include "shop/offers/VuOfferDebugButtons.h"
@@ -69,6 +70,7 @@ void RegisterComponentTypes() {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    PlatformUiTemplates::Register();                         // the settings popup and its panels, name, portrait, rate us, support
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
