@@ -5,6 +5,7 @@
 #include "campaign/ui/CampaignUiTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
+#include "app/InboxScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
 #include "content/net/EngineContentHttp.h"
@@ -88,6 +89,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
+    InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
@@ -104,6 +106,7 @@ void ReleaseServices() {
     ReleasePvpBattleEntry();
     ReleaseCardKit();
     ReleaseCampaignScreensHost();
+    ReleaseInboxScreensHost();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();

@@ -176,8 +176,8 @@ bool DrawInboxAndSettingsArt(Output& out) {
     {
         auto cell = settings.Cell();
         Painter p(cell);
-        p.RoundedRect(0, 28, kCell, 72, 36, Shade(kInk, 1.4f));
-        p.RoundedRect(6, 34, kCell - 12, 60, 30, Color{0.32f, 0.26f, 0.36f, 1});
+        p.RoundedRect(0, 0, kCell, kCell, 40, Shade(kInk, 1.4f));
+        p.RoundedRect(6, 6, kCell - 12, kCell - 12, 34, Color{0.88f, 0.83f, 0.74f, 1});
         settings.Add("switch_back", cell, sliced);
     }
     {

@@ -241,7 +241,7 @@ screen = obj("ui_mail_and_inventory_screen", rect((0, 0), (1, 1)), [
     obj("Close", rect((1, 1), (1, 1), (110, 110), (-90, -255)), [img("button_secondary" + W, typ=1, raycast=True), button("Close"), safe_offset(SAFE_TOP)],
         [obj("Label", rect((0, 0), (1, 1)), [txt("X", 44, bold=True)])]),
     obj("Tabs", rect((0, 1), (1, 1), (-60, 110), (0, -375)), [safe_offset(SAFE_TOP)], tabs),
-    obj("Panel", rect((0, 0), (1, 1), (-60, -680), (0, -110)), [img("panel_dark" + W, typ=1)], [mail_tab, inventory_tab, daily_tab]),
+    obj("Panel", rect((0, 0), (1, 1), (-60, -800), (0, -40)), [img("panel_dark" + W, typ=1), safe_offset(SAFE_TOP)], [mail_tab, inventory_tab, daily_tab]),
 ])
 write(screen)
 
