@@ -165,8 +165,13 @@ void MailAndInventoryScreen::SetupMail() {
         mailbox->RemoveExpiredLetters(nullptr);
         for (const auto& letter : mailbox->allVisibleMail()) CreateMailEntry(letter, -1);
     }
-    UT::SetText(mailViewPlaceholderLabel, UT::Translate(mailListItems.empty() ? "mail_body_no_mail" : "mail_body_placeholder"));
+    UpdateMailPlaceholder();
     UpdateMailSubTitle();
+}
+
+// The view's words while no letter is shown: none to read, or one to choose.
+void MailAndInventoryScreen::UpdateMailPlaceholder() {
+    UT::SetText(mailViewPlaceholderLabel, UT::Translate(mailListItems.empty() ? "mail_body_no_mail" : "mail_body_placeholder"));
 }
 
 MailItemEntry* MailAndInventoryScreen::CreateMailEntry(std::shared_ptr<IMailLetter> letter, int index) {
@@ -261,6 +266,7 @@ void MailAndInventoryScreen::UpdateMail() {
         const bool listed = std::any_of(mailListItems.begin(), mailListItems.end(), [&](const auto& e) { return SameLetter(e, letter); });
         if (!listed) CreateMailEntry(letter, 0);
     }
+    UpdateMailPlaceholder();
     UpdateMailSubTitle();
     RefreshNotifications();
 }

@@ -105,6 +105,7 @@ public:
     MailItemEntry* CreateMailEntry(std::shared_ptr<Hexling::Unity::LiveOps::IMailLetter> letter, int index);
     void SelectMailEntry(MailItemEntry* entry);
     void UpdateMailSubTitle();
+    void UpdateMailPlaceholder();
     void UpdateMail();
     void OnMailLetterDeleted(const Hexling::Core::EventParamsInfo& parameters);
     // The inventory list.
