@@ -16,12 +16,7 @@ using Engine::ComponentTypes;
 using Engine::Member;
 using Engine::Reference;
 
-template <class T>
-ComponentType& EntityFields(ComponentType& type) {
-    return type.With(Member("registerBackAction", &T::registerBackAction))
-        .With(Member("backAction", &T::backAction))
-        .With(Reference("backActionButton", &T::backActionButton));
-}
+using UiFields::EntityFields;
 
 template <class T>
 ComponentType& EntryFields(ComponentType& type) {

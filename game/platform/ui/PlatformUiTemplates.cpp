@@ -19,12 +19,7 @@ using Engine::ComponentTypes;
 using Engine::Member;
 using Engine::Reference;
 
-template <class T>
-ComponentType& EntityFields(ComponentType& type) {
-    return type.With(Member("registerBackAction", &T::registerBackAction))
-        .With(Member("backAction", &T::backAction))
-        .With(Reference("backActionButton", &T::backActionButton));
-}
+using UiFields::EntityFields;
 
 // The fields of the settings panel's own type, for a row that derives from it.
 ComponentType& WithPanelFields(ComponentType& type) {

@@ -12,6 +12,7 @@
 #include "core/events/VuEvents.h"
 #include "engine/platform/Utf8.h"
 #include "persistence/save/VuSaveSystem.h"
+#include "platform/ui/SupportPopups.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ui/PlayerAvatarArt.h"
 #include "rewards/ui/UiTools.h"
@@ -24,19 +25,6 @@ namespace Zeph {
 namespace UT = UiTools;
 using Hexling::Core::EventParamsInfo;
 using Pemble::Unity::UI::VuUIManager;
-
-namespace {
-
-void ShowOkay(const std::string& title, const std::string& description) {
-    auto manager = VuUIManager::Get();
-    if (!manager) return;
-    EventParamsInfo arguments;
-    arguments.Set("title", title);
-    arguments.Set("description", description);
-    manager->Spawn("ui_simple_okay_popup", arguments);
-}
-
-}  // namespace
 
 // ---- name ----
 
@@ -70,7 +58,7 @@ char32_t ChangeNamePopup::OnValidateDisplayNameCharacter(const std::string&, int
     return allowed.find(character) != std::u32string::npos ? character : U'\0';
 }
 
-void ChangeNamePopup::ShowError(const char* descriptionKey) { ShowOkay(UT::Translate("name_change_error_title"), UT::Translate(descriptionKey)); }
+void ChangeNamePopup::ShowError(const char* descriptionKey) { ShowOkayPopup(UT::Translate("name_change_error_title"), UT::Translate(descriptionKey)); }
 
 void ChangeNamePopup::ChangeName() {
     if (m_waiting) return;
@@ -223,7 +211,7 @@ void PortraitPopup::OfferPurchase(PortraitEntry* entry) {
         if (!profile || !profile->SecureWallet || !table) return;
         // Paid first: the wallet refuses what the player cannot afford.
         if (profile->SecureWallet->Get(CurrencyType::Soft) < cost || !profile->SecureWallet->ImposeAddNegativeCurrency(CurrencyType::Soft, -cost)) {
-            ShowOkay(UT::Translate("portrait_buy_title"), UT::Translate("portrait_buy_not_enough"));
+            ShowOkayPopup(UT::Translate("portrait_buy_title"), UT::Translate("portrait_buy_not_enough"));
             return;
         }
         table->SetBool(Hexling::Core::HashedString(PURCHASED_AVATAR_KEY_PREFIX + picked->avatar.id), true);

@@ -44,14 +44,6 @@ public:
     void PromptRateUs() override { RateUsPopup::PromptRateUs(); }
 };
 
-void Okay(const std::string& title, const std::string& description) {
-    auto manager = VuUIManager::Get();
-    if (!manager) return;
-    EventParamsInfo arguments;
-    arguments.Set("title", title);
-    arguments.Set("description", description);
-    manager->Spawn("ui_simple_okay_popup", arguments);
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -161,6 +153,15 @@ void CreateSupportEmail::CreateMail() {
     if (auto manager = VuUIManager::Get()) manager->Spawn(SendSupportTicket::PROTOTYPE_ID);
 }
 
+void ShowOkayPopup(const std::string& title, const std::string& description) {
+    auto manager = VuUIManager::Get();
+    if (!manager) return;
+    EventParamsInfo arguments;
+    arguments.Set("title", title);
+    arguments.Set("description", description);
+    manager->Spawn("ui_simple_okay_popup", arguments);
+}
+
 // ---- tickets ----
 
 ZendeskManager* ZendeskManager::instance() {
@@ -259,7 +260,7 @@ void SendSupportTicket::SubmitTicket() {
     if (m_sending) return;
     const std::string email = emailInputField.Get() ? emailInputField->text() : std::string();
     if (email.empty() || email.find('@') == std::string::npos) {
-        Okay(UT::Translate("submit_ticket_error_title"), UT::Translate("submit_ticket_error_email"));
+        ShowOkayPopup(UT::Translate("submit_ticket_error_title"), UT::Translate("submit_ticket_error_email"));
         return;
     }
     const int index = ticketTypeDropdown.Get() ? ticketTypeDropdown->value() - static_cast<int>(m_typeOptionsStart) : -1;
@@ -282,11 +283,11 @@ void SendSupportTicket::SubmitTicket() {
                                      if (!live || !*live) return;
                                      m_sending = false;
                                      if (stored) {
-                                         Okay(UT::Translate("submit_ticket_sent_title"), UT::Translate("submit_ticket_sent_desc"));
+                                         ShowOkayPopup(UT::Translate("submit_ticket_sent_title"), UT::Translate("submit_ticket_sent_desc"));
                                          Despawn();
                                      } else {
                                          // A ticket that did not arrive says so; the form keeps what was typed.
-                                         Okay(UT::Translate("submit_ticket_error_title"), UT::Translate("submit_ticket_error_not_sent"));
+                                         ShowOkayPopup(UT::Translate("submit_ticket_error_title"), UT::Translate("submit_ticket_error_not_sent"));
                                      }
                                  });
 }

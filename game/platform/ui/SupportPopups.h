@@ -29,6 +29,9 @@
 
 namespace Zeph {
 
+// A notice with one okay button ("ui_simple_okay_popup"); nothing without a UI manager.
+void ShowOkayPopup(const std::string& title, const std::string& description);
+
 class RateUsPopup : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
     static constexpr const char* PROTOTYPE_ID = "ui_rate_us_popup";
