@@ -210,6 +210,13 @@ TEST_F(InboxAndSettingsFlow, TheOptionsRowsOpenTheirPopupsAndTheLanguageChoiceRe
     ASSERT_TRUE(Closes(kSettings)) << "back closes the settings";
 
 
+    // The player widget of the top bar opens the portrait choice.
+    RunFor(1.0f);
+    ASSERT_EQ(Tap(std::string(kBase) + "/TopBar/PlayerWidget"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(Opens("UIRoot/Fullscreen/Popups/ui_portrait_popup"));
+    Back();
+    ASSERT_TRUE(Closes("UIRoot/Fullscreen/Popups/ui_portrait_popup"));
+
     // The language: the open popup and the menu behind it read their texts again.
     RunFor(1.0f);
     ASSERT_EQ(Tap(std::string(kBase) + "/TopBar/Settings"), Engine::UI::TapResult::Tapped);
