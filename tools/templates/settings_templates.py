@@ -163,7 +163,7 @@ battle = popup_frame("ui_settings_popup_battle", (900, 1100), [{"type": "Zeph.Se
                      "settings_paused_title", "Paused")
 write(battle)
 cloud_rows = account_rows() + [
-    sign_in_row("Guest", "settings_guest", "Play as a guest (unlink all)", sources=["GoogleAuthenticationSource", "GooglePlayAuthenticationSource",
+    sign_in_row("Guest", "settings_guest", "Guest (unlink all)", sources=["GoogleAuthenticationSource", "GooglePlayAuthenticationSource",
                                                                                  "GameCenterAuthenticationSource", "FacebookAuthenticationSource"])]
 cloud = popup_frame("ui_settings_popup_cloud", (900, 1000), [{"type": "Zeph.SettingsPopup", "fields": entity({"topLevelPanels": ["Body/Viewport/Content"]})}],
                     [close_button(),
