@@ -8,6 +8,8 @@
 #include "app/InboxScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
+#include "battle/BattleComposition.h"
+#include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "engine/platform/DesktopLinks.h"
@@ -77,6 +79,7 @@ void RegisterComponentTypes() {
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
+    BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
 }
 
 void ComposeServices(const CompositionOptions& composition) {
@@ -88,6 +91,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
+    InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
     InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
@@ -104,6 +108,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    ReleaseBattleServices();
     ReleaseCardKit();
     ReleaseCampaignScreensHost();
     ReleaseInboxScreensHost();
