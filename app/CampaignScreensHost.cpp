@@ -9,7 +9,7 @@
 #include "campaign/ui/CampaignUiSeams.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
 #include "ui/manager/VuUIManager.h"

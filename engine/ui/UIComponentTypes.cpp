@@ -3,6 +3,7 @@
 
 #include "engine/ui/UIComponentTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -169,6 +170,8 @@ void RegisterUiComponentTypes() {
     if (done) return;
     done = true;
 
+    // Animators hold the open and closed flags of overlays as well as their states.
+    ComponentTypes::Register<Animator>("Engine.Animator").With(Member("speed", &Animator::speed));
     ComponentTypes::Register<Canvas>("Engine.UI.Canvas")
         .With(Member("renderMode", &Canvas::renderMode))
         .With(Member("overrideSorting", &Canvas::overrideSorting))
