@@ -83,7 +83,7 @@ std::shared_ptr<Pemble::Unity::UI::VuUIHandleBase> SpawnWaitPopup() {
 // Runs a cloud function through the newest backend client with a wait popup that goes
 // whatever the answer; `after` runs once it has answered.
 void RunCloudFunction(const std::string& name, std::function<void()> after) {
-    auto client = Hexling::Unity::PlayFab::VuPlayFabClient::last();
+    auto client = Hexling::Unity::VuPlayFabClient::last();
     if (!client) {
         VuLogger::LogWarning("Debug", "[DebugTools] No backend client for \"" + name + "\"");
         if (after) after();
@@ -126,7 +126,7 @@ void GrantFusion0Cards(bool onlySkilled) {
     if (!characters) return;
     for (const auto& card : characters->DebugGetAllCardData()) {
         if (!card || card->id.find('-') != std::string::npos) continue;
-        if (onlySkilled && std::none_of(card->skills1.begin(), card->skills1.end(), [](const CardSkill& s) { return s.skillID != 0; })) continue;
+        if (onlySkilled && std::none_of(card->skills1.begin(), card->skills1.end(), [](const CardSkill& s) { return s.skillID != Skills::none; })) continue;
         Award(VuReward("Card", card->id, "0"));
     }
 }
@@ -137,7 +137,8 @@ std::vector<std::string> CardEntries() {
     if (!characters) return entries;
     for (const auto& card : characters->DebugGetAllCardData()) {
         if (!card) continue;
-        const std::string name = Pemble::Unity::UI::VuLocalizationManager::Translate(card->nameLocalizationKey);
+        const auto localizer = Pemble::Unity::VuLocalizationManager::localizer();
+        const std::string name = localizer ? localizer->Translate(card->nameLocalizationKey) : card->nameLocalizationKey;
         const auto team = Hexling::Core::Json::EnumName(card->team);
         entries.push_back(card->id + "\n<b><color=black>" + name + "</color></b>\n" + std::string(team ? *team : std::string_view()));
     }
@@ -185,12 +186,12 @@ void AddShopOptions() {
         }, true);
     }
     VuDebugger::AddGeneralButton(kShop, "Show hidden shop items", VuDebugButtonActionReplaceText([]() -> std::optional<std::string> {
-                                     auto& shown = Hexling::Unity::Store::PurchaseManager::shouldShowHiddenItemsInShop;
+                                     auto& shown = ::PurchaseManager::shouldShowHiddenItemsInShop;
                                      shown = !shown;
                                      return std::string(shown ? "Hide hidden shop items" : "Show hidden shop items");
                                  }));
     std::vector<std::string> pools;
-    if (auto gachapon = Pemble::Core::VuGachaponSystem::Get())
+    if (auto gachapon = Pemble::Unity::Gachapon::VuGachaponSystem::Get())
         for (const auto& pool : gachapon->GetAllGachaponPools())
             if (pool) pools.push_back(pool->id);
     VuDebugger::AddMultiSelectButton(kShop, "Add 20 fragments", pools, [](const std::string& pool) {
@@ -290,13 +291,13 @@ void AddUncategorisedOptions() {
                                      if (auto* facebook = Hexling::Unity::VuFacebookAPI::Get()) facebook->Login(Hexling::Unity::VuFacebookAPI::LoginCallback());
                                  }));
     VuDebugger::AddGeneralButton("Show Ad", VuDebugButtonAction([] {
-                                     auto ads = Hexling::Unity::VuIronSourceAPI::Get();
+                                     auto ads = ::VuIronSourceAPI::Get();
                                      auto table = Pemble::Core::VuStaticVariables::instance();
                                      if (!ads) return;
                                      ads->ShowRewardedVideo(nullptr, table ? table->GetString("ironsourcePlacement").value_or("") : std::string(), "Debug Menu");
                                  }));
     VuDebugger::AddGeneralButton("Drop PlayFab Auth", VuDebugButtonAction([] {
-                                     if (auto client = Hexling::Unity::PlayFab::VuPlayFabClient::last()) client->DropAuthentication();
+                                     if (auto client = Hexling::Unity::VuPlayFabClient::last()) client->DropAuthentication();
                                  }));
     VuDebugger::AddGeneralButton("Is user distracted?", VuDebugButtonAction([] {
                                      VuLogger::Log(std::string("Is the user distracted: ") + (MainScene::isMainSceneOpenWithoutDistractions() ? "False" : "True"));
@@ -311,7 +312,7 @@ void AddUncategorisedOptions() {
                                      art->UnloadManagedSprites(flags, {}, {});
                                  }));
     VuDebugger::AddGeneralButton("Show Offerwall", VuDebugButtonAction([] {
-                                     if (auto offerwall = Hexling::Unity::VuTapjoyAPI::Get()) offerwall->ShowPlacement("tapjoy_offerwall_shop");
+                                     if (auto offerwall = ::VuTapjoyAPI::Get()) offerwall->ShowPlacement("tapjoy_offerwall_shop");
                                  }));
     VuDebugger::AddGeneralButton("Show DeckPower", VuDebugButtonAction([] {
                                      if (auto profile = PlayerInfo::Get()) profile->showDeckPower = !profile->showDeckPower;

@@ -4,6 +4,10 @@
 #include "devtools/DebugTools.h"
 #include "devtools/DevtoolsTemplates.h"
 #include "engine/object/Signal.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "frontend/launch/FrontendScenes.h"
 #include "frontend/FrontendSeams.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/UiTools.h"
@@ -54,14 +58,23 @@ Installed& TheInstalled() {
     return installed;
 }
 
-void AddOverlay(const char* path) {
-    auto* object = UiTools::Instantiate(path, nullptr, "DevtoolsComposition");
-    if (object == nullptr) return;
-    // Kept across scene loads; a restart of the game destroys it and the launch scene makes it anew.
-    if (!object->destroyed()) {
-        object->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
-        object->AddComponent<Pemble::Unity::DestroyOnRivida>();
-    }
+// Each overlay gets a canvas of its own above every other layer of the game, kept across scene
+// loads; a restart of the game destroys it and the launch scene makes it anew. An overlay that
+// destroyed itself as it woke (a production build) takes its canvas with it.
+void AddOverlay(const char* name, const char* path, int sortingOrder) {
+    auto* canvasObject = Engine::SceneObject::Create(name);
+    canvasObject->AddComponent<Engine::RectTransform>();
+    auto* scaler = canvasObject->AddComponent<Engine::UI::CanvasScaler>();
+    scaler->uiScaleMode = Engine::UI::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = Engine::Vector2{FrontendScenes::kReferenceWidth, FrontendScenes::kReferenceHeight};
+    scaler->matchWidthOrHeight = 0.5f;
+    auto* canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    canvas->UpdateScreenPlacement();
+    canvasObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+    canvasObject->AddComponent<Pemble::Unity::DestroyOnRivida>();
+    auto* overlay = UiTools::Instantiate(path, canvasObject, "DevtoolsComposition");
+    if (overlay == nullptr || overlay->destroyed()) Engine::Object::Destroy(canvasObject);
 }
 
 }  // namespace
@@ -86,8 +99,8 @@ void DevtoolsComposition::Release() {
 }
 
 void DevtoolsComposition::AddDebugTools() {
-    AddOverlay(PANEL_TEMPLATE);
-    AddOverlay(CONSOLE_TEMPLATE);
+    AddOverlay("DebugPanelCanvas", PANEL_TEMPLATE, kPanelSortingOrder);
+    AddOverlay("DebugConsoleCanvas", CONSOLE_TEMPLATE, kConsoleSortingOrder);
 }
 
 }  // namespace Zeph

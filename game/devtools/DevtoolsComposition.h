@@ -10,6 +10,8 @@ class DevtoolsComposition {
 public:
     static constexpr const char* PANEL_TEMPLATE = "UI/Debug/DebugPanel";
     static constexpr const char* CONSOLE_TEMPLATE = "UI/Debug/DebugConsole";
+    static constexpr int kPanelSortingOrder = 70;     // above the splash and the blocker
+    static constexpr int kConsoleSortingOrder = 71;
 
     static void Install();            // at composition: types and adapters; idempotent
     static void Release();            // the adapters go

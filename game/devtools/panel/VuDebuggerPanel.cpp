@@ -23,12 +23,13 @@
 #include "engine/ui/events/EventSystem.h"
 #include "persistence/save/VuDiskSaveDestination.h"
 #include "rewards/ui/UiTools.h"
+#include "ui/debug/VuDebug.h"
 
 namespace Pemble::Unity {
 
 namespace UT = Zeph::UiTools;
 using Hexling::Core::HashedString;
-using Hexling::Core::StringExtensions;
+using Hexling::Unity::StringExtensions;
 using Hexling::Core::VuLogger;
 
 namespace {
