@@ -21,6 +21,12 @@ def txt(text, size, align=4, bold=False, color=TEXT):
     t["fields"]["supportRichText"] = True
     return t
 
+# Beside a portrait panel the info column has no width: its text runs off the screen's edge
+# instead of wrapping a letter a line.
+def overflowing(t):
+    t["fields"]["horizontalOverflow"] = 1
+    return t
+
 def stretch(pad=0):
     return rect((0, 0), (1, 1), (-2 * pad, -2 * pad))
 
@@ -41,12 +47,12 @@ def height(h, flexible_width=None):
     return {"type": "Engine.UI.LayoutElement", "fields": f}
 
 def button(name, r, text, color=ROW, size=26, extra=None):
-    comps = [img(color, True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": name if extra is None else "."}}]
+    comps = [img(color, True), {"type": "Engine.UI.Button", "fields": {}}]
     if extra: comps += extra
     return obj(name, r, comps, [obj("Label", stretch(6), [txt(text, size, bold=True)])])
 
 def field(name, r, placeholder, size=26, extra=None):
-    comps = [img(FIELD, True), {"type": "Engine.UI.InputField", "fields": {"textComponent": name + "/Text", "placeholder": name + "/Placeholder"}}]
+    comps = [img(FIELD, True), {"type": "Engine.UI.InputField", "fields": {"textComponent": "~/Text", "placeholder": "~/Placeholder"}}]
     if extra: comps += extra
     return obj(name, r, comps, [
         obj("Placeholder", stretch(10), [txt(placeholder, size, 3, color="#8a93a3ff")]),
@@ -65,20 +71,32 @@ def binding(control, action, argument=""):
     if argument: b["argument"] = argument
     return b
 
+# References written "~/Child" (or "~") are relative to the object holding them; they become
+# paths from the template's root here.
+def resolve(node, path):
+    for comp in node.get("components", []):
+        for key, value in comp.get("fields", {}).items():
+            if isinstance(value, str) and (value == "~" or value.startswith("~/")):
+                rest = value[2:]
+                comp["fields"][key] = "/".join(p for p in (path, rest) if p) or "."
+    for child in node.get("children", []):
+        resolve(child, (path + "/" if path else "") + child["name"])
+
 def write(name, template):
+    resolve(template, "")
     os.makedirs(R + D, exist_ok=True)
     json.dump(template, open(R + D + name + '.prefab.json', 'w'), indent=1)
 
 # ---- the panel's rows ----
 write('DebugButton', obj('DebugButton', rect((0, 1), (0, 1), (260, 72)), [
-    img(ROW, True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": "."}}, height(72),
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(72),
     {"type": "Pemble.Unity.VuDebugButton", "fields": {"label": "Label", "button": "."}}],
     [obj("Label", stretch(6), [txt("", 22, bold=True)])]))
 write('DebugCategoryEntry', obj('DebugCategoryEntry', rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
     vlist(6, 4), fit_v(), {"type": "Pemble.Unity.VuDebugCategoryEntry", "fields": {"titleLabel": "Title", "container": "Buttons"}}], [
     obj("Title", rect((0, 1), (1, 1), (0, 40)), [txt("", 28, 3, True, "#9fc1ffff"), height(40)]),
     obj("Buttons", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
-        {"type": "Engine.UI.GridLayoutGroup", "fields": {"cellSize": [268, 72], "spacing": [8, 8], "constraint": 1, "constraintCount": 2}}, fit_v()]),
+        {"type": "Engine.UI.GridLayoutGroup", "fields": {"cellSize": [258, 72], "spacing": [8, 8], "constraint": 0}}, fit_v()]),
 ]))
 write('DebugInfoLabel', obj('DebugInfoLabel', rect((0, 1), (1, 1), (0, 56)), [
     hlist(6), height(56), {"type": "Pemble.Unity.VuDebugLabel", "fields": {"label": "Title", "inputField": "Value"}}], [
@@ -89,7 +107,7 @@ write('DebugConsoleEntry', obj('DebugConsoleEntry', rect((0, 1), (1, 1), (0, 120
     img(ROW), height(120), {"type": "Pemble.Unity.VuDebugLabel", "fields": {"label": "Text"}}],
     [obj("Text", stretch(8), [txt("", 18, 0)])]))
 write('DebugGridButton', obj('DebugGridButton', rect((0, 1), (0, 1), (130, 72)), [
-    img(ROW, True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": "."}}, height(72, 1)],
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(72, 1)],
     [obj("Label", stretch(4), [txt("", 20, bold=True)])]))
 write('DebugButtonGrid', obj('DebugButtonGrid', rect((0, 1), (1, 1), (0, 72)), [
     hlist(6), height(72), {"type": "Pemble.Unity.VuDebugButtonGrid", "fields": {"buttonPrefab": D + "DebugGridButton"}}]))
@@ -97,7 +115,7 @@ write('DebugSlider', obj('DebugSlider', rect((0, 1), (1, 1), (0, 80)), [
     hlist(8), height(80), {"type": "Pemble.Unity.VuDebugSlider", "fields": {"label": "Label", "slider": "Slider", "button": "Give"}}], [
     obj("Label", rect((0, 0), (1, 1)), [txt("", 20, bold=True)]),
     obj("Slider", rect((0, 0), (1, 1)), [img(FIELD, True), {"type": "Engine.UI.Slider", "fields": {
-        "fillRect": "Slider/Fill", "handleRect": "Slider/Handle", "targetGraphic": "Slider/Handle"}}], [
+        "fillRect": "~/Fill", "handleRect": "~/Handle", "targetGraphic": "~/Handle"}}], [
         obj("Fill", rect((0, 0), (1, 1)), [img(ACCENT)]),
         obj("Handle", rect((0, 0), (0, 1), (24, 0)), [img(TEXT, True)]),
     ]),
@@ -166,7 +184,7 @@ panel = obj('DebugPanel', stretch(), [
         obj("Pages", rect((0, 0), (1, 1), (-16, -176), (0, -80)), [], pages),
     ], active=False),
     obj("Info", rect((1, 0), (1, 1), (0, 0), (0, 0), (1, 0.5)), [img("#000000b0")], [
-        obj("Summary", rect((0, 0.45), (1, 1), (-24, -24)), [txt("", 22, 0)]),
+        obj("Summary", rect((0, 0.45), (1, 1), (-24, -24)), [overflowing(txt("", 22, 0))]),
         obj("Labels", rect((0, 0), (1, 0.45), (-24, -24)), [vlist(4, 0)]),
     ], active=False),
 ])
@@ -175,10 +193,10 @@ write('DebugPanel', panel)
 # ---- the console's rows and panels ----
 def view_toggle(name, at):
     return obj(name, rect((1, 0.5), (1, 0.5), (56, 56), (-36, 0)), [img(BAR, True), {"type": "Engine.UI.Toggle", "fields": {
-        "targetGraphic": at + name, "graphic": at + name + "/Star"}}],
+        "targetGraphic": "~", "graphic": "~/Star"}}],
         [obj("Star", stretch(10), [img("#f2c14eff")])])
 write('DebugPanelHeader', obj('DebugPanelHeader', rect((0, 1), (1, 1), (0, 72)), [
-    img(ROW, True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": "."}}, height(72),
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(72),
     {"type": "Hexling.Unity.Debugging.VuDebugPanelDropdownItem", "fields": {"label": "Label", "button": ".", "favouriteToggle": "Favourite"}}], [
     obj("Label", rect((0, 0), (1, 1), (-100, 0), (-40, 0)), [txt("", 26, 3, True)]),
     view_toggle("Favourite", ""),
@@ -189,13 +207,13 @@ write('DebugCategoryView', obj('DebugCategoryView', rect((0, 1), (1, 1), (0, 0),
     obj("Rows", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [vlist(6, 0), fit_v()]),
 ]))
 write('DebugActionView', obj('DebugActionView', rect((0, 1), (1, 1), (0, 68)), [
-    img(ROW, True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": "."}}, height(68),
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(68),
     {"type": "Hexling.Unity.Debugging.DebugActionView", "fields": {"titleText": "Label", "button": ".", "isFavouritedToggle": "Favourite"}}], [
     obj("Label", rect((0, 0), (1, 1), (-100, 0), (-40, 0)), [txt("", 24, 3, True)]),
     view_toggle("Favourite", ""),
 ]))
 write('DebugCurrencyView', obj('DebugCurrencyView', rect((0, 1), (1, 1), (0, 68)), [
-    img(ROW, True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": "."}}, height(68),
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(68),
     {"type": "Hexling.Unity.Debugging.DebugCurrencyView", "fields": {"titleLabel": "Title", "valueLabel": "Value", "isFavouritedToggle": "Favourite",
         "bindings": [binding(".", "Click")]}}], [
     obj("Title", rect((0, 0), (0.5, 1), (-16, 0), (8, 0)), [txt("", 24, 3, True)]),
@@ -269,7 +287,7 @@ write('DebugConsole', obj('DebugConsole', stretch(), [
         "usableDebugTransform": "Usable", "widestAspectRatio": 0.75, "headerDropdownPrefab": D + "DebugPanelHeader",
         "headerDropdownContainer": "Usable/Dropdown", "activePanelLabel": "Usable/Bar/Title", "dropdownAnimator": ".",
         "panelParent": "Usable/Panels", "builtinPanels": [D + "DebugSplashPanel", D + "DebugActionPanel", D + "DebugWalletPanel"],
-        "useFourFingerTap": True, "keyboardCode": 283,
+        "useFourFingerTap": True, "keyboardCode": 9,
         "bindings": [binding("Usable/Bar/Panels", "ToggleDropdownVisibility"), binding("Usable/Bar/Close", "Close")]}}], [
     obj("Usable", rect((0.5, 0), (0.5, 1), (810, 0)), [img(BACK, True)], [
         obj("Bar", rect((0, 1), (1, 1), (0, 80), (0, -40)), [img(BAR)], [

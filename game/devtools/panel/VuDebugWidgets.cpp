@@ -54,7 +54,7 @@ void VuDebugButtonGrid::Initialize(const std::string& name, const std::vector<Bu
         auto* object = UT::Instantiate(buttonPrefab, parent, "VuDebugButtonGrid");
         if (object == nullptr) continue;
         object->SetActive(true);
-        if (auto* text = object->GetComponentInChildren<Engine::UI::Text>()) text->setText(record.buttonLabel.value_or(gridName));
+        if (auto* text = object->GetComponentInChildren<Engine::UI::Text>(Engine::FindInactive::Include)) text->setText(record.buttonLabel.value_or(gridName));
         auto* button = object->GetComponent<Engine::UI::Button>();
         if (button == nullptr || !record.buttonAction) continue;
         button->onClick.AddListener(record.buttonAction);

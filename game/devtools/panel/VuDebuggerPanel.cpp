@@ -241,6 +241,8 @@ void VuDebuggerPanel::FitInfoRoot() {
                        : nullptr;
     if (parent == nullptr || root == nullptr) return;
     info->sizeDelta = Engine::Vector2{std::max(0.0f, parent->size().x - root->size().x), 0.0f};
+    // Beside a panel as wide as the screen the info column has no room: it stays hidden.
+    if (info->sceneObject()->activeSelf() && info->sizeDelta.x <= 0) info->sceneObject()->SetActive(false);
 }
 
 // ---- 3. Info labels and the info text ----
