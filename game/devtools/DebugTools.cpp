@@ -370,6 +370,10 @@ std::vector<std::string> DebugTools::PveDeckPowerEntries() {
                 const auto* mission = manager->GetMissionData(missions[position]);
                 if (mission == nullptr || mission->opponentDeckID.empty() || story->id == tutorialStory || mission->opponentDeckID == "tutorial_deck")
                     continue;
+                // A slot whose story deck holds no cards for it has no opponent deck either (and
+                // building one would report the gap at every start of the main scene).
+                const auto* storyDeck = manager->GetStoryDeckData(mission->opponentDeckID);
+                if (storyDeck == nullptr || !storyDeck->GetCardsForMission(static_cast<int>(c), static_cast<int>(slot))) continue;
                 const auto deck = manager->ConstructStoryDeckInstance(mission->opponentDeckID, PlayerTeam::AwayTeam, static_cast<int>(c), static_cast<int>(slot));
                 ParagonInstance paragon(PlayerTeam::AwayTeam, characters->GetParagonData(story->paragonID), mission->paragonLevel, 0);
                 entries.push_back(mission->id + "\nDP: " + std::to_string(characters->GetDeckPowerLevel(&paragon, deck.cards)));
