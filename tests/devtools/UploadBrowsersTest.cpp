@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "content/routing/SelfServeEndpointRestriction.h"
+#include "core/json/VuUnityJsonSerializer.h"
+#include "core/text/VuTextTools.h"
 #include "devtools/operator/UploadBrowsers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/controls/Dropdown.h"
@@ -20,7 +22,13 @@ namespace {
 using namespace Pemble::Unity::DataUploader;
 using Pemble::Unity::Sideloading::SelfServeEndpoint;
 
-class UploadBrowsersTest : public TestSupport::EngineTest {};
+class UploadBrowsersTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
+    }
+};
 
 // Opening the entry and saving it without a change writes what the file held.
 TEST_F(UploadBrowsersTest, TheRoutingEntryReadsBackWhatItWrote) {
