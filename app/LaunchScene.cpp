@@ -4,6 +4,7 @@
 #include "analytics/VuFrameRateTracker.h"
 #include "analytics/destinations/VuDeltaDnaAPI.h"
 #include "app/Composition.h"
+#include "battle/BattleComposition.h"
 #include "content/bundles/VuAssetBundlePreloader.h"
 #include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
@@ -88,6 +89,7 @@ void RegisterLaunchScene() {
         DevtoolsComposition::AddDebugTools();
     });
     FrontendScenes::RegisterMainScene();
+    RegisterDuelScene();
 }
 
 } // namespace Zeph

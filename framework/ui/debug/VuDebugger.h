@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/base/HashedString.h"
@@ -55,6 +57,12 @@ public:
     static void AddGeneralButton(const std::string& label, VuDebugButtonAction action);                    // category "Other"
     static void AddGeneralButton(const std::string& category, const std::string& label, VuDebugButtonActionReplaceText action);
     static void AddGeneralButton(const std::string& label, VuDebugButtonActionReplaceText action);         // no category
+    // A callable that returns the new label (or none) is the replace-text form, without naming it.
+    template <class F>
+        requires(!std::is_void_v<std::invoke_result_t<F&>> && std::is_convertible_v<std::invoke_result_t<F&>, std::optional<std::string>>)
+    static void AddGeneralButton(const std::string& category, const std::string& label, F action) {
+        AddGeneralButton(category, label, VuDebugButtonActionReplaceText(std::move(action)));
+    }
     static void AddMultiSelectButton(const std::string& category, const std::string& label, std::vector<std::string> options,
                                      VuDebugMultiSelectButtonCallback callback, bool closeOnSelection);
     static void AddMultiSelectButton(const std::string& label, std::vector<std::string> options, VuDebugMultiSelectButtonCallback callback,
