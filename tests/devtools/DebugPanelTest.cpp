@@ -45,6 +45,7 @@ using Pemble::Unity::VuDebuggerPanel;
 constexpr const char* kPanel = "DebugPanelCanvas/DebugPanel";
 constexpr const char* kPages = "DebugPanelCanvas/DebugPanel/Root/Pages";
 constexpr const char* kConsole = "DebugConsoleCanvas/DebugConsole";
+constexpr const char* kDuelLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
 
 class DebugPanelTest : public TestSupport::EngineTest {
 protected:
@@ -135,8 +136,8 @@ TEST_F(DebugPanelTest, TheSpaceKeyOpensThePanelWhoseCurrencyGridButtonsChangeThe
     EXPECT_EQ(ui().Find(std::string(kPanel) + "/Root"), nullptr);
 }
 
-// The pick sets up the chosen mission's campaign battle and asks the main scene to enter it.
-TEST_F(DebugPanelTest, PlayPveSetsUpTheChosenMissionsBattleAndEntersIt) {
+// The pick sets up the chosen mission's campaign battle, which then loads.
+TEST_F(DebugPanelTest, PlayPveOpensTheChosenMissionsBattle) {
     OpenPanel();
     ASSERT_TRUE(ui().Type(std::string(kPages) + "/Buttons/Filter", "play pve"));
     Step();
@@ -152,7 +153,7 @@ TEST_F(DebugPanelTest, PlayPveSetsUpTheChosenMissionsBattleAndEntersIt) {
     EXPECT_EQ(Panel()->Category(), static_cast<int>(Pemble::Unity::VuDebugCategory::Buttons)) << "the pick closes the list";
     EXPECT_EQ(Panel()->FindButton("Play PVE")->shownText(), "Play PVE\nstory_alley_b_m1");
     EXPECT_EQ(campaign->combatType(), Zeph::CombatType::PVE);
-    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Warning, "[MainScene] No battle is set up") || events.Count("combatStarted") >= 1) << "the main scene was asked";
+    EXPECT_TRUE(RunUntil([&] { return ui().Find(kDuelLoading) != nullptr || events.Count("combatStarted") >= 1; }, 300)) << "the battle is on its way";
 }
 
 // The console keeps the newest lines only; a snapshot name cannot leave the snapshot folder.
