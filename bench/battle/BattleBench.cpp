@@ -32,7 +32,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Driver.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/GachaResultPopup.h"
