@@ -5,6 +5,7 @@
 #include "campaign/ui/CampaignUiTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
+#include "app/InboxScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
 #include "battle/BattleComposition.h"
@@ -15,12 +16,14 @@
 #include "frontend/debug/VuDebugger.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
+#include "liveops/ui/LiveOpsUiTemplates.h"
 #include "profile/ui/ProfileUiTemplates.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "platform/ui/NotificationReminderPopup.h"
 #include "platform/device/Haptics.h"
 #include "platform/ui/NotificationSettingPopup.h"
+#include "platform/ui/PlatformUiTemplates.h"
 #include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
 #include "shop/offers/VuOfferDebugButtons.h"
@@ -71,9 +74,11 @@ void RegisterComponentTypes() {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    PlatformUiTemplates::Register();                         // the settings popup and its panels, name, portrait, rate us, support
     InstallCardKit();                                        // the card, paragon and skill widgets and the catalogue's art
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
+    LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
     BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
 }
 
@@ -88,6 +93,7 @@ void ComposeServices(const CompositionOptions& composition) {
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
     InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
+    InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
@@ -105,6 +111,7 @@ void ReleaseServices() {
     ReleaseBattleServices();
     ReleaseCardKit();
     ReleaseCampaignScreensHost();
+    ReleaseInboxScreensHost();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();
