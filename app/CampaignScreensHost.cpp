@@ -10,7 +10,7 @@
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "frontend/FrontendSeams.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
 #include "ui/manager/VuUIManager.h"
@@ -81,7 +81,7 @@ private:
         if (!has("Show Reveal")) {
             // A reveal of a few rewards, granting nothing: how the reward popup looks.
             VuDebugger::AddGeneralButton("Show Reveal", [] {
-                std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}};
+                std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}, {"Card", "kit04", "1"}};
                 RewardManager::PresentRewards(&rewards, false, true, std::string("Rewards!"));
             });
         }

@@ -78,6 +78,11 @@ void WriteUserData(Database& db, const std::string& playerId, DataKind kind, con
                    const nlohmann::json& keysToRemove, std::int64_t nowMs);
 std::uint32_t DataVersion(Database& db, const std::string& playerId, DataKind kind);
 nlohmann::json InventoryOf(Database& db, const std::string& playerId);   // {PlayFabId, Inventory, VirtualCurrency}
+// Whether the server's own data marks the player as a developer: the read-only user group
+// "Developer" (in "UserGroups"), which only the title secret can write.
+bool IsDeveloperAccount(Database& db, const std::string& playerId);
+// The debug functions' guard: refuses (a script error, logged) a caller who is not a developer.
+void RequireDeveloper(CallContext& c, const char* function);
 
 // What the title's internal data bounds. "VirtualCurrencyMaximum" and "StatisticMaximum" are
 // decimal texts, never taken above what a 32-bit whole number holds (the game reads balances and
