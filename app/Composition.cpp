@@ -3,6 +3,7 @@
 #include "analytics/ui/DeltaImageMessagePopup.h"
 #include "app/CardKitComposition.h"
 #include "campaign/ui/CampaignUiTemplates.h"
+#include "collection/CollectionTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
 #include "app/LaunchScene.h"
@@ -72,6 +73,7 @@ void RegisterComponentTypes() {
     InstallCardKit();                                        // the card, paragon and skill widgets and the catalogue's art
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
+    CollectionTemplates::Register();                         // the collection hub, the deck builder and its carousels
 }
 
 void ComposeServices(const CompositionOptions& composition) {

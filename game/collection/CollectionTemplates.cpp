@@ -1,0 +1,101 @@
+#include "collection/CollectionTemplates.h"
+
+#include "collection/CardCarousel.h"
+#include "collection/DeckBuilderScreen.h"
+#include "collection/DeckOptionsScreen.h"
+#include "engine/resources/ComponentTypes.h"
+#include "engine/resources/TemplateFields.h"
+#include "rewards/ui/UiFields.h"
+
+// Lists of widths, as the carousel entries author them.
+template <>
+struct Engine::FieldValue<std::vector<float>> {
+    static bool Read(const nlohmann::json& j, std::vector<float>& v) {
+        if (!j.is_array() || j.size() > 64) return false;
+        v.clear();
+        for (const auto& item : j) {
+            float f = 0.0f;
+            if (!FieldValue<float>::Read(item, f)) return false;
+            v.push_back(f);
+        }
+        return true;
+    }
+    static nlohmann::json Write(const std::vector<float>& v) { return v; }
+};
+
+namespace Zeph {
+
+namespace {
+
+using Engine::ComponentType;
+using Engine::ComponentTypes;
+using Engine::Member;
+using Engine::Reference;
+
+template <class T>
+ComponentType& EntityFields(ComponentType& type) {
+    return type.With(Member("registerBackAction", &T::registerBackAction))
+        .With(Member("backAction", &T::backAction))
+        .With(Reference("backActionButton", &T::backActionButton));
+}
+
+template <class T>
+ComponentType& EntryFields(ComponentType& type) {
+    return type.With(Reference("primaryCardContainer", &T::primaryCardContainer))
+        .With(UiFields::ReferenceList("secondaryCardContainers", &T::secondaryCardContainers))
+        .With(Reference("layoutElement", &T::layoutElement))
+        .With(Member("elementWidths", &T::elementWidths));
+}
+
+}  // namespace
+
+void CollectionTemplates::Register() {
+    EntityFields<DeckOptionsScreen>(ComponentTypes::Register<DeckOptionsScreen>("Zeph.DeckOptionsScreen"))
+        .With(Reference("deckBuilderButton", &DeckOptionsScreen::deckBuilderButton))
+        .With(Reference("deckSlotsButton", &DeckOptionsScreen::deckSlotsButton))
+        .With(Reference("upgradeButton", &DeckOptionsScreen::upgradeButton))
+        .With(Reference("retireButton", &DeckOptionsScreen::retireButton))
+        .With(Reference("paragonButton", &DeckOptionsScreen::paragonButton))
+        .With(Reference("skillInfoButton", &DeckOptionsScreen::skillInfoButton))
+        .With(Reference("teamInfoButton", &DeckOptionsScreen::teamInfoButton));
+    EntryFields<CardCarouselEntry>(ComponentTypes::Register<CardCarouselEntry>("CardCarouselEntry"));
+    EntryFields<DraggableCarouselEntry>(ComponentTypes::Register<DraggableCarouselEntry>("DraggableCarouselEntry"))
+        .With(Reference("draggableContent", &DraggableCarouselEntry::m_draggableContent));
+    ComponentTypes::Register<CardCarousel>("Zeph.CardCarousel")
+        .With(Reference("cardContainer", &CardCarousel::cardContainer))
+        .With(Reference("m_staticLayoutGroup", &CardCarousel::m_staticLayoutGroup))
+        .With(Engine::PrototypeField("carouselEntryPrefab", &CardCarousel::carouselEntryPrefab))
+        .With(Member("sortCards", &CardCarousel::sortCards))
+        .With(Member("stackFusableCards", &CardCarousel::stackFusableCards))
+        .With(Member("draggableCards", &CardCarousel::draggableCards))
+        .With(Member("cardMode", &CardCarousel::cardMode));
+    ComponentTypes::Register<DeckBuilderTeamRepEntry>("DeckBuilderTeamRepEntry")
+        .With(Reference("teamIcon", &DeckBuilderTeamRepEntry::teamIcon))
+        .With(Reference("amountText", &DeckBuilderTeamRepEntry::amountText))
+        .With(Reference("anim", &DeckBuilderTeamRepEntry::anim));
+    EntityFields<DeckBuilderScreen>(ComponentTypes::Register<DeckBuilderScreen>("Zeph.DeckBuilderScreen"))
+        .With(Reference("closeButton", &DeckBuilderScreen::closeButton))
+        .With(Reference("deckSlotsButton", &DeckBuilderScreen::deckSlotsButton))
+        .With(Reference("paragonButton", &DeckBuilderScreen::paragonButton))
+        .With(Reference("fusionButton", &DeckBuilderScreen::fusionButton))
+        .With(Reference("retireButton", &DeckBuilderScreen::retireButton))
+        .With(Reference("filterButton", &DeckBuilderScreen::filterButton))
+        .With(Reference("shortenNameplate", &DeckBuilderScreen::shortenNameplate))
+        .With(Reference("normalNameplate", &DeckBuilderScreen::normalNameplate))
+        .With(Reference("cardSelectionContent", &DeckBuilderScreen::cardSelectionContent))
+        .With(Reference("deckContent", &DeckBuilderScreen::deckContent))
+        .With(Reference("amountOfCardsInDeck", &DeckBuilderScreen::amountOfCardsInDeck))
+        .With(Reference("amountOfCardsInInventory", &DeckBuilderScreen::amountOfCardsInInventory))
+        .With(Reference("deckPowerLabel", &DeckBuilderScreen::deckPowerLabel))
+        .With(Reference("deckPowerObj", &DeckBuilderScreen::deckPowerObj))
+        .With(Reference("paragonWidget", &DeckBuilderScreen::paragonWidget))
+        .With(Reference("deckCarousel", &DeckBuilderScreen::deckCarousel))
+        .With(Reference("inventoryCarousel", &DeckBuilderScreen::inventoryCarousel))
+        .With(UiFields::ReferenceList("staticLayoutGroups", &DeckBuilderScreen::staticLayoutGroups))
+        .With(Reference("deckSwitcher", &DeckBuilderScreen::deckSwitcher))
+        .With(UiFields::ReferenceList("fusableCardIndicators", &DeckBuilderScreen::fusableCardIndicators))
+        .With(Reference("availableFusionsLabel", &DeckBuilderScreen::availableFusionsLabel))
+        .With(UiFields::ReferenceList("teamRepEntries", &DeckBuilderScreen::teamRepEntries));
+}
+
+}  // namespace Zeph

@@ -1,0 +1,51 @@
+#include "collection/CollectionTools.h"
+
+#include "persistence/save/VuSaveSystem.h"
+#include "profile/PlayerInfo.h"
+#include "rules/tuning/VuStaticVariables.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace Zeph::CollectionTools {
+
+using Pemble::Core::VuStaticVariables;
+using Pemble::Unity::UI::VuUIManager;
+
+bool Unlocked(const std::string& content) {
+    auto profile = PlayerInfo::Get();
+    return profile && profile->IsContentUnlocked(content, true);
+}
+
+int TuningInt(const char* key) {
+    auto tuning = VuStaticVariables::instance();
+    return tuning ? tuning->GetInt(key) : VuStaticVariables::DEFAULT_INT;
+}
+
+bool TuningBool(const char* key) {
+    auto tuning = VuStaticVariables::instance();
+    return tuning && tuning->GetBool(key);
+}
+
+std::string TuningString(const char* key) {
+    auto tuning = VuStaticVariables::instance();
+    return tuning ? tuning->GetString(key).value_or(std::string()) : std::string();
+}
+
+void SaveGame() {
+    if (auto save = Hexling::Core::Serialization::VuSaveSystem::instance()) save->Save();
+}
+
+bool IsSpawned(const std::string& id) {
+    auto manager = VuUIManager::Get();
+    return manager && manager->IsIDSpawned(id);
+}
+
+Pemble::Unity::UI::VuUIHandlePtr Spawn(const std::string& id, const Hexling::Core::EventParamsInfo& arguments) {
+    auto manager = VuUIManager::Get();
+    return manager ? manager->Spawn(id, arguments) : nullptr;
+}
+
+void Despawn(const std::string& id) {
+    if (auto manager = VuUIManager::Get()) manager->DespawnID(id);
+}
+
+}  // namespace Zeph::CollectionTools

@@ -1,0 +1,21 @@
+#pragma once
+// Small helpers the collection screens share: content locks, tuning values, the save of the
+// game and spawning through the UI manager. Each does nothing (and says so in its result)
+// while its service is absent. Main thread only.
+#include <string>
+
+#include "core/events/EventParamsInfo.h"
+#include "ui/manager/VuUIHandle.h"
+
+namespace Zeph::CollectionTools {
+
+bool Unlocked(const std::string& content);                         // the profile's lock, "*" allowed
+int TuningInt(const char* key);                                    // the table's sentinel when missing
+bool TuningBool(const char* key);
+std::string TuningString(const char* key);                         // empty when missing
+void SaveGame();                                                   // one save of the game now
+bool IsSpawned(const std::string& id);
+Pemble::Unity::UI::VuUIHandlePtr Spawn(const std::string& id, const Hexling::Core::EventParamsInfo& arguments = {});
+void Despawn(const std::string& id);                               // the oldest live one of the id
+
+}  // namespace Zeph::CollectionTools

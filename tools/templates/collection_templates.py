@@ -1,0 +1,166 @@
+# Writes the collection screen templates (the hub, the deck builder, the carousel entry and the
+# team reputation entry) under data/Resources/UI/Collection.
+# Run from the repository root: python3 tools/templates/collection_templates.py
+import json, os
+import template_kit as kit
+from template_kit import R, W, rect, obj, ltxt
+
+AREA = 'Collection'
+CARD = (361.2517, 500)
+CARD_SCALE = 0.56
+ENTRY = (216, 292)
+
+def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
+    return kit.img(sprite, color, typ, raycast, extra)
+def txt(text, size, color="#ffffffff", align=4, bold=False):
+    return kit.txt(text, size, color, align, bold)
+def button(target):
+    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
+def safe_offset(edge):
+    return {"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": edge}}
+SAFE_TOP = 1; SAFE_BOTTOM = 2
+def fill(inset=(0, 0)):
+    return rect((0, 0), (1, 1), (-inset[0], -inset[1]))
+def label_button(name, r, key, text, path, sprite="button_primary" + W, size=34):
+    return obj(name, r, [img(sprite, typ=1, raycast=True), button(path)],
+               [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
+def write(root):
+    os.makedirs(R + 'UI/' + AREA, exist_ok=True)
+    json.dump(root, open(R + 'UI/' + AREA + '/' + root["name"] + '.prefab.json', 'w'), indent=1)
+def load(path):
+    return json.load(open(R + path + '.prefab.json'))
+
+# ---- the hub ----
+HUB_BUTTONS = [("DeckBuilder", "deckBuilderButton", "deck_options_deck_builder", "Edit deck"),
+               ("DeckSlots", "deckSlotsButton", "deck_options_deck_slots", "Deck slots"),
+               ("Paragons", "paragonButton", "deck_options_paragons", "Paragons"),
+               ("Upgrade", "upgradeButton", "deck_options_fusion", "Fuse cards"),
+               ("Retire", "retireButton", "deck_options_retire", "Retire cards"),
+               ("Teams", "teamInfoButton", "deck_options_teams", "Teams"),
+               ("Skills", "skillInfoButton", "deck_options_skills", "Skills")]
+hub_fields = {"registerBackAction": True, "backAction": 1}
+hub_children = []
+for name, field, key, text in HUB_BUTTONS:
+    hub_fields[field] = "Buttons/" + name
+    hub_children.append(label_button(name, rect((0.5, 1), (0.5, 1), (760, 130)), key, text, "Buttons/" + name,
+                                     "button_primary" + W if name == "DeckBuilder" else "button_secondary" + W, 40))
+hub = obj("ui_deck_options_screen", fill(), [{"type": "Zeph.DeckOptionsScreen", "fields": hub_fields}], [
+    obj("Panel", rect((0.5, 0.5), (0.5, 0.5), (900, 1380), (0, -10)), [img("panel" + W, typ=1, raycast=True)], [
+        obj("Header", rect((0, 1), (1, 1), (-36, 110), (0, -70)), [img("panel_dark" + W, typ=1)],
+            [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt("deck_options_title", "Collection", 52, "#ffd95aff", bold=True))]),
+    ]),
+    obj("Buttons", rect((0.5, 0.5), (0.5, 0.5), (760, 1160), (0, -70)), [
+        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 26.0, "childAlignment": 1, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}],
+        hub_children),
+])
+write(hub)
+
+# ---- the carousel entry: one card, or a stack of two ----
+def card_slot(name, offset):
+    return obj(name, rect((0.5, 0.5), (0.5, 0.5), CARD, offset), [])
+entry = obj("CardCarouselEntry", rect((0, 0.5), (0, 0.5), ENTRY, (0, 0), (0, 0.5)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": ENTRY[0], "preferredHeight": ENTRY[1]}},
+    {"type": "CardCarouselEntry", "fields": {"primaryCardContainer": "Cards/Primary", "secondaryCardContainers": ["Cards/Secondary"],
+                                             "layoutElement": "", "elementWidths": [ENTRY[0], ENTRY[0] + 30]}}], [
+    obj("Cards", rect((0.5, 0.5), (0.5, 0.5), (ENTRY[0], ENTRY[1])), [], [
+        card_slot("Secondary", (18, -8)), card_slot("Primary", (0, 0))]),
+])
+entry["children"][0]["rectTransform"]["localScale"] = [CARD_SCALE, CARD_SCALE, 1]
+del entry["components"][1]["fields"]["layoutElement"]
+entry["components"][1]["fields"]["layoutElement"] = "."
+write(entry)
+
+# ---- one team skill the deck earns ----
+rep = obj("DeckBuilderTeamRepEntry", rect((0, 0.5), (0, 0.5), (120, 120)), [
+    {"type": "Engine.UI.CanvasGroup", "fields": {}},
+    {"type": "DeckBuilderTeamRepEntry", "fields": {"teamIcon": "Icon", "amountText": "Amount"}}], [
+    obj("Back", fill(), [img("panel_dark" + W, typ=1)]),
+    obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (84, 84), (0, 8)), [img(extra={"preserveAspect": True})]),
+    obj("Amount", rect((0, 0), (1, 0), (0, 40), (0, 22)), [txt("", 30, "#ffd95aff", bold=True)]),
+])
+
+# ---- the deck builder ----
+def strip(name, y, height, drag):
+    content = name + "/Viewport/Content"
+    return obj(name, rect((0, 1), (1, 1), (-40, height), (0, y)), [
+        img("panel_dark" + W, typ=1, color="#ffffffcc", raycast=True),
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": "Viewport/Content", "viewport": "Viewport", "horizontal": True, "vertical": False,
+                                                    "movementType": 2, "inertia": True}}], [
+        obj("Viewport", fill((24, 16)), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+            obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
+                {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 10, "padding": [10, 10, 0, 0], "childAlignment": 3,
+                                                                      "childControlWidth": True, "childControlHeight": False,
+                                                                      "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}},
+                {"type": "Zeph.CardCarousel", "fields": {"carouselEntryPrefab": "UI/Collection/CardCarouselEntry", "sortCards": True,
+                                                         "stackFusableCards": False, "draggableCards": drag, "cardMode": 0}}])]),
+    ]), content
+
+paragon = kit.nest(load("UI/Cards/ui_paragon_widget"), "Paragon", rect((0, 1), (0, 1), (300, 380), (170, -200)))
+paragon["rectTransform"]["localScale"] = [0.62, 0.62, 1]
+deck_strip, deck_content = strip("DeckStrip", -620, 330, True)
+inv_strip, inv_content = strip("InventoryStrip", -1150, 330, True)
+REPS = 3
+reps = []
+for i in range(REPS):
+    r = json.loads(json.dumps(rep))
+    r["name"] = "Rep%d" % i
+    r["rectTransform"] = rect((0, 0.5), (0, 0.5), (110, 110), (80 + i * 124, 0))
+    for c in r["components"]:
+        if c["type"] == "DeckBuilderTeamRepEntry":
+            c["fields"] = {"teamIcon": "TeamRep/Rep%d/Icon" % i, "amountText": "TeamRep/Rep%d/Amount" % i}
+    r["active"] = False
+    reps.append(r)
+
+builder = obj("ui_deck_builder_screen", fill(), [
+    {"type": "Zeph.DeckBuilderScreen", "fields": {
+        "registerBackAction": True, "backAction": 100,
+        "closeButton": "Buttons/Save", "deckSlotsButton": "Buttons/DeckSlots", "paragonButton": "Header/ParagonButton",
+        "fusionButton": "Buttons/Fusion", "retireButton": "Buttons/Retire", "filterButton": "InventoryHeader/Filter",
+        "shortenNameplate": "TeamRep/ShortPlate", "normalNameplate": "TeamRep/NormalPlate",
+        "cardSelectionContent": inv_content, "deckContent": deck_content,
+        "amountOfCardsInDeck": "DeckHeader/Count", "amountOfCardsInInventory": "InventoryHeader/Count",
+        "deckPowerLabel": "Header/Power/Text", "deckPowerObj": "Header/Power", "paragonWidget": "Header/Paragon",
+        "deckCarousel": deck_content, "inventoryCarousel": inv_content,
+        "deckSwitcher": "Buttons/DeckSlots", "fusableCardIndicators": ["Buttons/Fusion/Indicator"],
+        "availableFusionsLabel": "Buttons/Fusion/Count",
+        "teamRepEntries": ["TeamRep/Rep%d" % i for i in range(REPS)]}},
+    ], [
+    obj("Backdrop", fill(), [img(color="#1b1430f0", raycast=True)]),
+    obj("CardPool", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (-4000, 0)), [
+        {"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}]),
+    obj("Header", rect((0, 1), (1, 1), (-40, 250), (0, -330)), [img("panel" + W, typ=1)], [
+        paragon,
+        obj("ParagonButton", rect((0, 1), (0, 1), (200, 240), (130, -125)), [img(color="#00000001", raycast=True), button("Header/ParagonButton")]),
+        obj("Title", rect((0, 1), (1, 1), (-300, 80), (120, -60)), ltxt("deck_builder_title", "Deck builder", 48, "#4a3426ff", bold=True)),
+        obj("Power", rect((0, 0), (1, 0), (-300, 70), (120, 60)), [], [
+            obj("Caption", rect((0, 0), (0.5, 1)), ltxt("deck_builder_deck_power", "Deck power", 32, "#4a3426ff", 5)),
+            obj("Text", rect((0.5, 0), (1, 1), (-20, 0), (10, 0)), [txt("0", 40, "#4a3426ff", 3, True)])]),
+    ]),
+    obj("DeckHeader", rect((0, 1), (1, 1), (-40, 60), (0, -485)), [], [
+        obj("Caption", rect((0, 0), (0.5, 1), (-20, 0), (10, 0)), ltxt("deck_builder_deck", "Deck", 36, align=3, bold=True)),
+        obj("Count", rect((0.5, 0), (1, 1), (-20, 0), (-10, 0)), [txt("", 32, "#ffd95aff", 5, True)])]),
+    deck_strip,
+    obj("TeamRep", rect((0, 1), (1, 1), (-40, 130), (0, -870)), [], [
+        obj("NormalPlate", rect((0, 0.5), (0, 0.5), (0, 0)), []),
+        obj("ShortPlate", rect((0, 0.5), (0, 0.5), (0, 0)), [], active=False),
+        obj("Caption", rect((1, 0.5), (1, 0.5), (560, 110), (-290, 0)), ltxt("deck_builder_team_skills", "Team skills of the deck", 30, "#d8d0e8ff", 5)),
+    ] + reps),
+    obj("InventoryHeader", rect((0, 1), (1, 1), (-40, 90), (0, -995)), [], [
+        obj("Caption", rect((0, 0), (0.35, 1), (-20, 0), (10, 0)), ltxt("deck_builder_collection", "Collection", 36, align=3, bold=True)),
+        obj("Count", rect((0.35, 0), (0.72, 1), (-10, 0)), [txt("", 30, "#ffd95aff", 4, True)]),
+        label_button("Filter", rect((0.74, 0.08), (1, 0.92)), "deck_builder_filter", "Filter", "InventoryHeader/Filter", "button_secondary" + W, 30)]),
+    inv_strip,
+    obj("Buttons", rect((0, 0), (1, 0), (-40, 130), (0, 330)), [safe_offset(SAFE_BOTTOM)], [
+        label_button("DeckSlots", rect((0, 0), (0.24, 1), (-12, 0)), "deck_builder_deck_slots", "Decks", "Buttons/DeckSlots", "button_secondary" + W, 30),
+        obj("Fusion", rect((0.25, 0), (0.49, 1), (-12, 0)), [img("button_secondary" + W, typ=1, raycast=True), button("Buttons/Fusion")], [
+            obj("Indicator", rect((0, 0.5), (0, 0.5), (44, 44), (40, 0)), [img("button_primary" + W, typ=1)]),
+            obj("Label", rect((0, 0.45), (1, 1), (-70, 0), (24, 0)), ltxt("deck_builder_fuse", "Fuse", 30, bold=True)),
+            obj("Count", rect((0, 0), (1, 0.5), (-70, 0), (24, 4)), [txt("", 24, "#ffd95aff")])]),
+        label_button("Retire", rect((0.5, 0), (0.74, 1), (-12, 0)), "deck_builder_retire", "Retire", "Buttons/Retire", "button_secondary" + W, 30),
+        label_button("Save", rect((0.75, 0), (1, 1), (-12, 0)), "deck_builder_save", "Save", "Buttons/Save", "button_primary" + W, 34),
+    ]),
+    obj("DraggingCardRoot", fill(), []),
+])
+write(builder)
