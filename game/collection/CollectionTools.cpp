@@ -3,6 +3,7 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
+#include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace Zeph::CollectionTools {
@@ -46,6 +47,16 @@ Pemble::Unity::UI::VuUIHandlePtr Spawn(const std::string& id, const Hexling::Cor
 
 void Despawn(const std::string& id) {
     if (auto manager = VuUIManager::Get()) manager->DespawnID(id);
+}
+
+void ShowMainMenu() {
+    auto manager = VuUIManager::Get();
+    if (!manager || !manager->IsIDSpawned("ui_main_base_screen")) return;
+    for (const auto& handle : manager->uiHandles()) {
+        auto* entity = handle && handle->isAlive() ? handle->entity() : nullptr;
+        if (entity && entity->entityData.category == "MainMenuScreen") return;
+    }
+    manager->Spawn("ui_main_menu_screen");
 }
 
 }  // namespace Zeph::CollectionTools

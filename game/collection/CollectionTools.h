@@ -17,5 +17,6 @@ void SaveGame();                                                   // one save o
 bool IsSpawned(const std::string& id);
 Pemble::Unity::UI::VuUIHandlePtr Spawn(const std::string& id, const Hexling::Core::EventParamsInfo& arguments = {});
 void Despawn(const std::string& id);                               // the oldest live one of the id
+void ShowMainMenu();                                               // the menu again, unless another of its screens is open
 
 }  // namespace Zeph::CollectionTools

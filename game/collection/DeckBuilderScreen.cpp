@@ -342,6 +342,7 @@ void DeckBuilderScreen::LateTerminate() {
     waitHandle.reset();
     if (auto catalogue = CharacterManager::Get()) catalogue->ReleaseCardImages();
     VuEvents::DispatchEvent(EVENT_CLOSED);
+    CT::ShowMainMenu();
 }
 
 CardUI* DeckBuilderScreen::FirstWidget(const CardCarousel* carousel, const std::string& id) const {

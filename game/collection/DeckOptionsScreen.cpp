@@ -39,6 +39,7 @@ void DeckOptionsScreen::LateTerminate() {
     m_subscriptions.clear();
     VuEvents::RemoveListener(*this);
     VuEvents::DispatchEvent(EVENT_CLOSED);
+    CT::ShowMainMenu();
 }
 
 void DeckOptionsScreen::Bind(const Engine::Ref<Engine::UI::Button>& button, void (DeckOptionsScreen::*operation)()) {

@@ -85,7 +85,7 @@ def strip(name, y, height, drag):
     content = name + "/Viewport/Content"
     return obj(name, rect((0, 1), (1, 1), (-40, height), (0, y)), [
         img("panel_dark" + W, typ=1, color="#ffffffcc", raycast=True),
-        {"type": "Engine.UI.ScrollRect", "fields": {"content": "Viewport/Content", "viewport": "Viewport", "horizontal": True, "vertical": False,
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": content, "viewport": name + "/Viewport", "horizontal": True, "vertical": False,
                                                     "movementType": 2, "inertia": True}}], [
         obj("Viewport", fill((24, 16)), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
             obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
@@ -97,7 +97,7 @@ def strip(name, y, height, drag):
                                                          "stackFusableCards": False, "draggableCards": drag, "cardMode": 0}}])]),
     ]), content
 
-paragon = kit.nest(load("UI/Cards/ui_paragon_widget"), "Paragon", rect((0, 1), (0, 1), (300, 380), (170, -200)))
+paragon = kit.nest(load("UI/Cards/ui_paragon_widget"), "Paragon", rect((0, 1), (0, 1), (300, 380), (130, -455)))
 paragon["rectTransform"]["localScale"] = [0.62, 0.62, 1]
 deck_strip, deck_content = strip("DeckStrip", -620, 330, True)
 inv_strip, inv_content = strip("InventoryStrip", -1150, 330, True)
@@ -115,13 +115,13 @@ for i in range(REPS):
 
 builder = obj("ui_deck_builder_screen", fill(), [
     {"type": "Zeph.DeckBuilderScreen", "fields": {
-        "registerBackAction": True, "backAction": 100,
-        "closeButton": "Buttons/Save", "deckSlotsButton": "Buttons/DeckSlots", "paragonButton": "Header/ParagonButton",
+        "registerBackAction": True, "backAction": 0,
+        "closeButton": "Buttons/Save", "deckSlotsButton": "Buttons/DeckSlots", "paragonButton": "ParagonButton",
         "fusionButton": "Buttons/Fusion", "retireButton": "Buttons/Retire", "filterButton": "InventoryHeader/Filter",
         "shortenNameplate": "TeamRep/ShortPlate", "normalNameplate": "TeamRep/NormalPlate",
         "cardSelectionContent": inv_content, "deckContent": deck_content,
         "amountOfCardsInDeck": "DeckHeader/Count", "amountOfCardsInInventory": "InventoryHeader/Count",
-        "deckPowerLabel": "Header/Power/Text", "deckPowerObj": "Header/Power", "paragonWidget": "Header/Paragon",
+        "deckPowerLabel": "Header/Power/Text", "deckPowerObj": "Header/Power", "paragonWidget": "Paragon",
         "deckCarousel": deck_content, "inventoryCarousel": inv_content,
         "deckSwitcher": "Buttons/DeckSlots", "fusableCardIndicators": ["Buttons/Fusion/Indicator"],
         "availableFusionsLabel": "Buttons/Fusion/Count",
@@ -131,13 +131,13 @@ builder = obj("ui_deck_builder_screen", fill(), [
     obj("CardPool", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (-4000, 0)), [
         {"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}]),
     obj("Header", rect((0, 1), (1, 1), (-40, 250), (0, -330)), [img("panel" + W, typ=1)], [
-        paragon,
-        obj("ParagonButton", rect((0, 1), (0, 1), (200, 240), (130, -125)), [img(color="#00000001", raycast=True), button("Header/ParagonButton")]),
         obj("Title", rect((0, 1), (1, 1), (-300, 80), (120, -60)), ltxt("deck_builder_title", "Deck builder", 48, "#4a3426ff", bold=True)),
         obj("Power", rect((0, 0), (1, 0), (-300, 70), (120, 60)), [], [
             obj("Caption", rect((0, 0), (0.5, 1)), ltxt("deck_builder_deck_power", "Deck power", 32, "#4a3426ff", 5)),
             obj("Text", rect((0.5, 0), (1, 1), (-20, 0), (10, 0)), [txt("0", 40, "#4a3426ff", 3, True)])]),
     ]),
+    paragon,
+    obj("ParagonButton", rect((0, 1), (0, 1), (200, 240), (130, -455)), [img(color="#00000001", raycast=True), button("ParagonButton")]),
     obj("DeckHeader", rect((0, 1), (1, 1), (-40, 60), (0, -485)), [], [
         obj("Caption", rect((0, 0), (0.5, 1), (-20, 0), (10, 0)), ltxt("deck_builder_deck", "Deck", 36, align=3, bold=True)),
         obj("Count", rect((0.5, 0), (1, 1), (-20, 0), (-10, 0)), [txt("", 32, "#ffd95aff", 5, True)])]),

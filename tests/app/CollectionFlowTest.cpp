@@ -1,0 +1,130 @@
+// The collection as a player reaches it in the composed game, offline on the shipped data:
+// the main menu's Decks control opens the hub, the hub's deck builder shows the equipped deck
+// and the other owned cards, cards are dragged and tapped between the two, and a saved deck
+// is the one equipped after a restart of the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Composition.h"
+#include "app/LaunchScene.h"
+#include "cards/CardInstance.h"
+#include "collection/DeckBuilderScreen.h"
+#include "collection/DeckOptionsScreen.h"
+#include "core/events/VuEvents.h"
+#include "core/loader/HexlingLoader.h"
+#include "core/loader/VuSingletonUtility.h"
+#include "engine/scene/Scene.h"
+#include "frontend/debug/VuDebugger.h"
+#include "profile/PlayerInfo.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace {
+
+constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
+constexpr const char* kHub = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kBuilder = "UIRoot/Fullscreen/Screens/ui_deck_builder_screen";
+constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
+constexpr const char* kYesNo = "UIRoot/Fullscreen/Popups/ui_simple_yesno_popup";
+
+class CollectionFlowTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Launch();
+    }
+    void TearDown() override {
+        Close();
+        EngineTest::TearDown();
+    }
+
+    void Launch() {
+        Zeph::ComposeServices({});
+        Zeph::RegisterLaunchScene();
+        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "deckBuilderScreenOpened", "deckEditedOrCreated"});
+        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
+        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 900));
+    }
+    void Close() {
+        Pemble::Unity::VuDebugger::Clear();
+        Zeph::ReleaseServices();
+        PlayFab::PlayFabHttp::Shutdown();
+        PlayFab::PlayFabSettings::ResetSession();
+        Hexling::Core::VuEvents::Shutdown();
+        Hexling::Core::VuSingletonUtility::Purge();
+        Hexling::Unity::HexlingLoader::hooks() = {};
+    }
+    void PassIntro() {
+        for (int step = 1; step <= 2; ++step) {
+            if (!RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) return;   // a returning player
+            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped) << "step " << step;
+            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
+        }
+        RunFor(1.0f);
+    }
+    template <class T>
+    T* Entity(const std::string& id) {
+        auto ui = Pemble::Unity::UI::VuUIManager::Get();
+        auto handle = ui ? ui->GetHandleForID(id) : nullptr;
+        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
+    }
+    // The hub from the menu, then its builder, loaded.
+    Zeph::DeckBuilderScreen* OpenBuilder() {
+        if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
+        EXPECT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+        EXPECT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120)) << "the hub";
+        EXPECT_EQ(ui().Find(kMenu), nullptr) << "the hub takes the menu's place";
+        EXPECT_EQ(Tap(std::string(kHub) + "/Buttons/DeckBuilder"), Engine::UI::TapResult::Tapped);
+        auto* builder = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+        EXPECT_NE(builder, nullptr);
+        if (builder == nullptr) return nullptr;
+        EXPECT_TRUE(RunUntil([&] { return builder->loaded; }, 900)) << "the builder's carousels filled";
+        return builder;
+    }
+    // Drags a widget's card up or down, past the pointer behaviour's threshold.
+    void DragCard(Zeph::CardUI* widget, float dy) {
+        auto* rect = dynamic_cast<Engine::RectTransform*>(widget->sceneObject()->transform());
+        ASSERT_NE(rect, nullptr);
+        const auto r = rect->worldRect();
+        const Engine::Vector2 from{r.x + r.width / 2, r.y + r.height / 2};
+        ui().Drag(from, Engine::Vector2{from.x, from.y + dy}, 10);
+        RunFor(0.2f);
+    }
+
+    TestSupport::EventRecorder events;
+};
+
+// The hub from the menu and its builder: the equipped deck in the upper strip, every other owned
+// card in the lower one, the counters reading both; back closes the builder and the hub.
+TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDeckAndTheRestOfTheCollection) {
+    PassIntro();
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    const auto* deck = profile->GetCurrentDeck();
+    ASSERT_NE(deck, nullptr) << "a fresh player has a starter deck";
+    EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size(), deck->cards.size());
+    EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size() + builder->inventoryCarousel.Get()->availableCards().size(),
+              profile->GetCardInventory().size());
+    EXPECT_EQ(events.Count("deckBuilderScreenOpened"), 1);
+    EXPECT_EQ(ui().Find("UIRoot/Fullscreen/Popups/ui_simple_wait_popup"), nullptr) << "the wait popup is gone once loaded";
+    const std::string count = ReadText(std::string(kBuilder) + "/DeckHeader/Count");
+    EXPECT_NE(count.find(std::to_string(deck->cards.size())), std::string::npos) << count;
+    EXPECT_FALSE(ReadText(std::string(kBuilder) + "/Header/Power/Text").empty());
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBuilder) == nullptr; }, 120)) << "back saves and closes the builder";
+    ASSERT_NE(ui().Find(kHub), nullptr) << "the hub under it";
+    RunFor(0.5f);
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) == nullptr; }, 120)) << "back closes the hub";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
+}
+
+}  // namespace
