@@ -4,6 +4,7 @@
 // is the one equipped after a restart of the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -84,6 +85,7 @@ protected:
         EXPECT_NE(builder, nullptr);
         if (builder == nullptr) return nullptr;
         EXPECT_TRUE(RunUntil([&] { return builder->loaded; }, 900)) << "the builder's carousels filled";
+        RunFor(0.5f);   // the wait popup's shade has faded
         return builder;
     }
     // Drags a widget's card up or down, past the pointer behaviour's threshold.
@@ -125,6 +127,105 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) == nullptr; }, 120)) << "back closes the hub";
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
+}
+
+// Dragging a collection card up puts it into the deck and dragging a deck card down gives it
+// back; a legal deck is saved on leaving and is the equipped deck after a restart.
+TEST_F(CollectionFlowTest, DraggedCardsMoveBetweenTheStripsAndTheSavedDeckIsEquippedAfterARestart) {
+    PassIntro();
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    auto* deck = builder->deckCarousel.Get();
+    auto* inventory = builder->inventoryCarousel.Get();
+    const std::size_t deckBefore = deck->cardUIs().size();
+    const std::size_t inventoryBefore = inventory->cardUIs().size();
+    ASSERT_GE(inventoryBefore, 2u) << "the fresh collection holds cards beyond the deck";
+    ASSERT_LT(deckBefore, static_cast<std::size_t>(Zeph::DeckBuilderScreen::deckCardMax()));
+
+    // A card whose reference the deck lacks, so the deck's stacks change.
+    Zeph::CardUI* moving = nullptr;
+    for (auto* widget : inventory->cardUIs()) {
+        const auto reference = widget->instance()->Simplify();
+        const auto cards = deck->availableCards();
+        if (std::none_of(cards.begin(), cards.end(), [&](const auto& c) { return c->Simplify() == reference; })) {
+            moving = widget;
+            break;
+        }
+    }
+    ASSERT_NE(moving, nullptr);
+    inventory->SetCardIndex(moving, 0);   // in view at the strip's start
+    RunFor(0.2f);
+    const auto card = moving->instance();
+    DragCard(moving, 400.0f);
+    ASSERT_TRUE(RunUntil([&] { return deck->GetCardUI(card) != nullptr; }, 60)) << "the dragged card joined the deck";
+    EXPECT_EQ(inventory->GetCardUI(card), nullptr);
+    EXPECT_EQ(deck->cardUIs().size(), deckBefore + 1);
+    EXPECT_EQ(inventory->cardUIs().size(), inventoryBefore - 1);
+    EXPECT_NE(ReadText(std::string(kBuilder) + "/DeckHeader/Count").find(std::to_string(deckBefore + 1)), std::string::npos);
+
+    auto* back = deck->GetCardUI(card);
+    deck->SetCardIndex(back, 0);
+    RunFor(0.2f);
+    DragCard(back, -400.0f);
+    ASSERT_TRUE(RunUntil([&] { return inventory->GetCardUI(card) != nullptr; }, 60)) << "dragged down, it went back";
+    EXPECT_EQ(deck->cardUIs().size(), deckBefore);
+    inventory->SetCardIndex(inventory->GetCardUI(card), 0);
+    RunFor(0.2f);
+    DragCard(inventory->GetCardUI(card), 400.0f);
+    ASSERT_TRUE(RunUntil([&] { return deck->GetCardUI(card) != nullptr; }, 60));
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBuilder) == nullptr; }, 120));
+    EXPECT_EQ(events.Count("deckEditedOrCreated"), 1);
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_NE(profile->GetCurrentDeck(), nullptr);
+    const std::string deckName = profile->GetCurrentDeck()->id;
+    EXPECT_EQ(profile->GetCurrentDeck()->cards.size(), deckBefore + 1);
+
+    Close();
+    RestartRuntime();
+    Launch();
+    RunFor(1.0f);
+    profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    const auto* kept = profile->GetCurrentDeck();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->id, deckName);
+    ASSERT_EQ(kept->cards.size(), deckBefore + 1) << "the saved deck came back equipped";
+    const auto reference = card->Simplify();
+    EXPECT_TRUE(std::any_of(kept->cards.begin(), kept->cards.end(), [&](const auto& c) { return c && c->Simplify() == reference; }));
+}
+
+// Below the minimum the deck is not saved: leaving asks, "no" keeps the builder (and asks again
+// next time), "yes" leaves with the deck as it was stored.
+TEST_F(CollectionFlowTest, LeavingWithTooFewCardsAsksAndLeavingAnywayKeepsTheStoredDeck) {
+    PassIntro();
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    auto* deck = builder->deckCarousel.Get();
+    auto profile = Zeph::PlayerInfo::Get();
+    const std::size_t stored = profile->GetCurrentDeck()->cards.size();
+    while (static_cast<int>(deck->cardUIs().size()) >= Zeph::DeckBuilderScreen::deckCardMin()) builder->MoveCardToInventory(deck->cardUIs().front());
+    RunFor(0.2f);
+    EXPECT_EQ(builder->CalculateDeckStatus(), Zeph::DeckBuilderScreen::DeckStatus::notEnoughCards);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ui().PressKey(Engine::KeyCode::Escape);
+        ASSERT_TRUE(RunUntil([&] { return ui().Find(kYesNo) != nullptr; }, 60)) << "attempt " << attempt;
+        EXPECT_EQ(ReadText(std::string(kYesNo) + "/Header/Title"), "Deck not saved");
+        EXPECT_NE(ReadText(std::string(kYesNo) + "/Description").find("too few"), std::string::npos);
+        if (attempt == 0) {
+            ASSERT_EQ(Tap(std::string(kYesNo) + "/No"), Engine::UI::TapResult::Tapped);
+            RunFor(0.5f);
+            EXPECT_NE(ui().Find(kBuilder), nullptr) << "no keeps the builder open";
+            EXPECT_FALSE(builder->isWaitingForClose);
+        } else {
+            ASSERT_EQ(Tap(std::string(kYesNo) + "/Yes"), Engine::UI::TapResult::Tapped);
+            ASSERT_TRUE(RunUntil([&] { return ui().Find(kBuilder) == nullptr; }, 120)) << "yes leaves";
+        }
+    }
+    ASSERT_NE(profile->GetCurrentDeck(), nullptr);
+    EXPECT_EQ(profile->GetCurrentDeck()->cards.size(), stored) << "the illegal deck was never written";
+    EXPECT_EQ(events.Count("deckEditedOrCreated"), 0);
 }
 
 }  // namespace
