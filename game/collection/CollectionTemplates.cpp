@@ -3,6 +3,8 @@
 #include "collection/CardCarousel.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
+#include "collection/DeckSelectionPopup.h"
+#include "collection/EditDeckNamePopup.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
 #include "rewards/ui/UiFields.h"
@@ -96,6 +98,37 @@ void CollectionTemplates::Register() {
         .With(UiFields::ReferenceList("fusableCardIndicators", &DeckBuilderScreen::fusableCardIndicators))
         .With(Reference("availableFusionsLabel", &DeckBuilderScreen::availableFusionsLabel))
         .With(UiFields::ReferenceList("teamRepEntries", &DeckBuilderScreen::teamRepEntries));
+    EntityFields<DeckSelectionPopup>(ComponentTypes::Register<DeckSelectionPopup>("Zeph.DeckSelectionPopup"))
+        .With(Reference("deckContent", &DeckSelectionPopup::deckContent))
+        .With(Engine::PrototypeField("deckSelectionObj", &DeckSelectionPopup::deckSelectionObj))
+        .With(Reference("defendDeckToggle", &DeckSelectionPopup::defendDeckToggle));
+    ComponentTypes::Register<DeckSelectionEntry>("Zeph.DeckSelectionEntry")
+        .With(Reference("selectedObj", &DeckSelectionEntry::selectedObj))
+        .With(Reference("equipObj", &DeckSelectionEntry::equipObj))
+        .With(Reference("equippedObj", &DeckSelectionEntry::equippedObj))
+        .With(Reference("createObj", &DeckSelectionEntry::createObj))
+        .With(Reference("editObj", &DeckSelectionEntry::editObj))
+        .With(Reference("lockObj", &DeckSelectionEntry::lockObj))
+        .With(Reference("deckPowerObj", &DeckSelectionEntry::deckPowerObj))
+        .With(Reference("purchaseObj", &DeckSelectionEntry::purchaseObj))
+        .With(Reference("cardObj", &DeckSelectionEntry::cardObj))
+        .With(Reference("purchaseLabel", &DeckSelectionEntry::purchaseLabel))
+        .With(Reference("deckID", &DeckSelectionEntry::deckID))
+        .With(Reference("deckPowerLabel", &DeckSelectionEntry::deckPowerLabel))
+        .With(Reference("availableDeckLabel", &DeckSelectionEntry::availableDeckLabel))
+        .With(Reference("amountOfCardsInDeck", &DeckSelectionEntry::amountOfCardsInDeck))
+        .With(Reference("cost", &DeckSelectionEntry::cost))
+        .With(Reference("defendToggle", &DeckSelectionEntry::defendToggle))
+        .With(Reference("equipButton", &DeckSelectionEntry::equipButton))
+        .With(Reference("createButton", &DeckSelectionEntry::createButton))
+        .With(Reference("editButton", &DeckSelectionEntry::editButton))
+        .With(Reference("purchaseButton", &DeckSelectionEntry::purchaseButton));
+    ComponentTypes::Register<DeckUI>("Zeph.DeckUI")
+        .With(Reference("deckName", &DeckUI::deckName))
+        .With(Reference("cardBack", &DeckUI::cardBack));
+    EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
+        .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
+        .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));
 }
 
 }  // namespace Zeph

@@ -1,5 +1,7 @@
 #include "collection/CollectionTools.h"
 
+#include <algorithm>
+
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -38,6 +40,13 @@ void SaveGame() {
 bool IsSpawned(const std::string& id) {
     auto manager = VuUIManager::Get();
     return manager && manager->IsIDSpawned(id);
+}
+
+bool IsAvailable(const std::string& id) {
+    auto manager = VuUIManager::Get();
+    if (!manager) return false;
+    const auto entities = manager->registeredEntities();
+    return std::any_of(entities.begin(), entities.end(), [&](const auto& data) { return data.id == id; });
 }
 
 Pemble::Unity::UI::VuUIHandlePtr Spawn(const std::string& id, const Hexling::Core::EventParamsInfo& arguments) {

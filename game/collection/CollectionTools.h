@@ -15,6 +15,7 @@ bool TuningBool(const char* key);
 std::string TuningString(const char* key);                         // empty when missing
 void SaveGame();                                                   // one save of the game now
 bool IsSpawned(const std::string& id);
+bool IsAvailable(const std::string& id);                           // registered with the UI manager
 Pemble::Unity::UI::VuUIHandlePtr Spawn(const std::string& id, const Hexling::Core::EventParamsInfo& arguments = {});
 void Despawn(const std::string& id);                               // the oldest live one of the id
 void ShowMainMenu();                                               // the menu again, unless another of its screens is open

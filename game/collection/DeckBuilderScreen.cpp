@@ -323,14 +323,8 @@ void DeckBuilderScreen::BeginInitialize() {
     const std::pair<const Engine::Ref<Engine::UI::Button>*, const char*> destinations[] = {
         {&deckSlotsButton, "ui_deck_selection_popup"}, {&paragonButton, "ui_paragon_screen"}, {&fusionButton, "ui_fusion_popup"},
         {&retireButton, "ui_disenchant_screen"},     {&filterButton, "ui_filter_popup"}};
-    auto manager = Pemble::Unity::UI::VuUIManager::Get();
-    const auto registered = manager ? manager->registeredEntities() : std::vector<Pemble::Unity::UI::VuUIEntityData>{};
-    for (const auto& [button, id] : destinations) {
-        auto* b = button->Get();
-        if (b == nullptr || b->sceneObject() == nullptr) continue;
-        const bool available = std::any_of(registered.begin(), registered.end(), [id = std::string(id)](const auto& data) { return data.id == id; });
-        b->sceneObject()->SetActive(available);
-    }
+    for (const auto& [button, id] : destinations)
+        if (auto* b = button->Get(); b && b->sceneObject()) b->sceneObject()->SetActive(CT::IsAvailable(id));
 }
 
 void DeckBuilderScreen::LateTerminate() {
@@ -485,7 +479,7 @@ Engine::Routine DeckBuilderScreen::SlowLoad() {
     RefreshDeckPower();
     RefreshTeamRepEntries();
     profile = PlayerInfo::Get();
-    if (deckSwitcher.Get()) deckSwitcher.Get()->SetActive(profile && profile->amountOfDeckSlots > 0);
+    if (deckSwitcher.Get()) deckSwitcher.Get()->SetActive(profile && profile->amountOfDeckSlots > 0 && CT::IsAvailable("ui_deck_selection_popup"));
     loaded = true;
 }
 

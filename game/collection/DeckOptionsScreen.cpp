@@ -27,7 +27,7 @@ void DeckOptionsScreen::BeginInitialize() {
         {&paragonButton, "ui_paragon_screen"},         {&skillInfoButton, "ui_skill_info_screen"},
         {&teamInfoButton, "ui_team_info_screen"}};
     for (const auto& [button, id] : destinations)
-        if (auto* b = button->Get(); b && b->sceneObject()) b->sceneObject()->SetActive(MainScene::IsScreenAvailable(id));
+        if (auto* b = button->Get(); b && b->sceneObject()) b->sceneObject()->SetActive(CT::IsAvailable(id));
     VuEvents::RegisterEventListener("deckOptionsOpenCardCollection", *this, [this] { OpenCardCollection(); });
     VuEvents::RegisterEventListener("deckOptionsUpgradeScreen", *this, [this] { UpgradeScreen(); });
     VuEvents::RegisterEventListener("deckOptionsDisenchantScreen", *this, [this] { DisenchantScreen(); });

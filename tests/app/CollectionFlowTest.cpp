@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,6 +25,7 @@
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
+#include "tests/support/ScreenStage.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace {
@@ -226,6 +229,56 @@ TEST_F(CollectionFlowTest, LeavingWithTooFewCardsAsksAndLeavingAnywayKeepsTheSto
     ASSERT_NE(profile->GetCurrentDeck(), nullptr);
     EXPECT_EQ(profile->GetCurrentDeck()->cards.size(), stored) << "the illegal deck was never written";
     EXPECT_EQ(events.Count("deckEditedOrCreated"), 0);
+}
+
+// The hub and the builder drawn off-screen: the hub's title in its band and its buttons; the
+// builder's strips with cards in them, its header and its buttons, nothing above the top bar.
+TEST_F(CollectionFlowTest, TheHubAndTheBuilderAreDrawnWithTheirTitlesStripsAndCards) {
+    PassIntro();
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto installed = renderer->Install();
+    const auto picture = [&](const std::string& name) {
+        RunFor(0.6f);
+        auto pixels = renderer->ReadPixels();
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); pixels && folder && *folder)
+            pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
+        return pixels;
+    };
+    const auto rectOf = [&](const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    const auto bright = [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; };
+    const auto notBackdrop = [](const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; };
+
+    if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120));
+    auto hub = picture("ui_deck_options_screen");
+    ASSERT_TRUE(hub);
+    EXPECT_GT(TestSupport::ScreenStage::Share(*hub, rectOf(std::string(kHub) + "/Panel/Header/Title"), bright), 0.02f) << "the title's letters";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*hub, rectOf(std::string(kHub) + "/Buttons/DeckBuilder"), notBackdrop), 0.8f) << "the builder button";
+
+    ASSERT_EQ(Tap(std::string(kHub) + "/Buttons/DeckBuilder"), Engine::UI::TapResult::Tapped);
+    auto* builder = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return builder->loaded; }, 900));
+    auto shot = picture("ui_deck_builder_screen");
+    ASSERT_TRUE(shot);
+    for (auto* carousel : {builder->deckCarousel.Get(), builder->inventoryCarousel.Get()}) {
+        ASSERT_FALSE(carousel->cardUIs().empty());
+        auto* first = carousel->cardUIs().front();
+        const auto r = dynamic_cast<Engine::RectTransform*>(first->sceneObject()->transform())->worldRect();
+        EXPECT_GT(TestSupport::ScreenStage::Share(*shot, r, notBackdrop), 0.9f) << "a card in its strip";
+    }
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, rectOf(std::string(kBuilder) + "/Header/Title"), [](const Engine::Color& c) { return c.r < 0.45f; }), 0.02f)
+        << "the title's letters on its panel";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, rectOf(std::string(kBuilder) + "/Buttons/Save"), notBackdrop), 0.8f) << "the save button";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, rectOf(std::string(kBuilder) + "/DeckHeader/Count"), bright), 0.01f) << "the deck's count";
 }
 
 }  // namespace

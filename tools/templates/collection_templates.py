@@ -97,10 +97,10 @@ def strip(name, y, height, drag):
                                                          "stackFusableCards": False, "draggableCards": drag, "cardMode": 0}}])]),
     ]), content
 
-paragon = kit.nest(load("UI/Cards/ui_paragon_widget"), "Paragon", rect((0, 1), (0, 1), (300, 380), (130, -455)))
+paragon = kit.nest(load("UI/Cards/ui_paragon_widget"), "Paragon", rect((0, 1), (0, 1), (300, 380), (140, -300)))
 paragon["rectTransform"]["localScale"] = [0.62, 0.62, 1]
-deck_strip, deck_content = strip("DeckStrip", -620, 330, True)
-inv_strip, inv_content = strip("InventoryStrip", -1150, 330, True)
+deck_strip, deck_content = strip("DeckStrip", -690, 330, True)
+inv_strip, inv_content = strip("InventoryStrip", -1300, 330, True)
 REPS = 3
 reps = []
 for i in range(REPS):
@@ -127,32 +127,32 @@ builder = obj("ui_deck_builder_screen", fill(), [
         "availableFusionsLabel": "Buttons/Fusion/Count",
         "teamRepEntries": ["TeamRep/Rep%d" % i for i in range(REPS)]}},
     ], [
-    obj("Backdrop", fill(), [img(color="#1b1430f0", raycast=True)]),
+    obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
     obj("CardPool", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (-4000, 0)), [
         {"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}]),
-    obj("Header", rect((0, 1), (1, 1), (-40, 250), (0, -330)), [img("panel" + W, typ=1)], [
+    obj("Header", rect((0, 1), (1, 1), (-40, 240), (0, -300)), [img("panel" + W, typ=1)], [
         obj("Title", rect((0, 1), (1, 1), (-300, 80), (120, -60)), ltxt("deck_builder_title", "Deck builder", 48, "#4a3426ff", bold=True)),
         obj("Power", rect((0, 0), (1, 0), (-300, 70), (120, 60)), [], [
             obj("Caption", rect((0, 0), (0.5, 1)), ltxt("deck_builder_deck_power", "Deck power", 32, "#4a3426ff", 5)),
             obj("Text", rect((0.5, 0), (1, 1), (-20, 0), (10, 0)), [txt("0", 40, "#4a3426ff", 3, True)])]),
     ]),
     paragon,
-    obj("ParagonButton", rect((0, 1), (0, 1), (200, 240), (130, -455)), [img(color="#00000001", raycast=True), button("ParagonButton")]),
+    obj("ParagonButton", rect((0, 1), (0, 1), (200, 240), (140, -300)), [img(color="#00000001", raycast=True), button("ParagonButton")]),
     obj("DeckHeader", rect((0, 1), (1, 1), (-40, 60), (0, -485)), [], [
         obj("Caption", rect((0, 0), (0.5, 1), (-20, 0), (10, 0)), ltxt("deck_builder_deck", "Deck", 36, align=3, bold=True)),
         obj("Count", rect((0.5, 0), (1, 1), (-20, 0), (-10, 0)), [txt("", 32, "#ffd95aff", 5, True)])]),
     deck_strip,
-    obj("TeamRep", rect((0, 1), (1, 1), (-40, 130), (0, -870)), [], [
+    obj("TeamRep", rect((0, 1), (1, 1), (-40, 130), (0, -935)), [], [
         obj("NormalPlate", rect((0, 0.5), (0, 0.5), (0, 0)), []),
         obj("ShortPlate", rect((0, 0.5), (0, 0.5), (0, 0)), [], active=False),
         obj("Caption", rect((1, 0.5), (1, 0.5), (560, 110), (-290, 0)), ltxt("deck_builder_team_skills", "Team skills of the deck", 30, "#d8d0e8ff", 5)),
     ] + reps),
-    obj("InventoryHeader", rect((0, 1), (1, 1), (-40, 90), (0, -995)), [], [
+    obj("InventoryHeader", rect((0, 1), (1, 1), (-40, 90), (0, -1065)), [], [
         obj("Caption", rect((0, 0), (0.35, 1), (-20, 0), (10, 0)), ltxt("deck_builder_collection", "Collection", 36, align=3, bold=True)),
         obj("Count", rect((0.35, 0), (0.72, 1), (-10, 0)), [txt("", 30, "#ffd95aff", 4, True)]),
         label_button("Filter", rect((0.74, 0.08), (1, 0.92)), "deck_builder_filter", "Filter", "InventoryHeader/Filter", "button_secondary" + W, 30)]),
     inv_strip,
-    obj("Buttons", rect((0, 0), (1, 0), (-40, 130), (0, 330)), [safe_offset(SAFE_BOTTOM)], [
+    obj("Buttons", rect((0, 0), (1, 0), (-40, 130), (0, 300)), [safe_offset(SAFE_BOTTOM)], [
         label_button("DeckSlots", rect((0, 0), (0.24, 1), (-12, 0)), "deck_builder_deck_slots", "Decks", "Buttons/DeckSlots", "button_secondary" + W, 30),
         obj("Fusion", rect((0.25, 0), (0.49, 1), (-12, 0)), [img("button_secondary" + W, typ=1, raycast=True), button("Buttons/Fusion")], [
             obj("Indicator", rect((0, 0.5), (0, 0.5), (44, 44), (40, 0)), [img("button_primary" + W, typ=1)]),
@@ -164,3 +164,70 @@ builder = obj("ui_deck_builder_screen", fill(), [
     obj("DraggingCardRoot", fill(), []),
 ])
 write(builder)
+
+# ---- the deck slots and one slot ----
+def popup_frame(name, size, comps, children, title_key, title):
+    return obj(name, rect((0.5, 0.5), (0.5, 0.5), size), [img("panel" + W, typ=1, raycast=True)] + comps, [
+        obj("Header", rect((0, 1), (1, 1), (-36, 100), (0, -66)), [img("panel_dark" + W, typ=1)],
+            [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt(title_key, title, 44, "#ffd95aff", bold=True))])] + children)
+
+slots = popup_frame("ui_deck_selection_popup", (960, 1500), [
+    {"type": "Engine.UI.ToggleGroup", "fields": {"allowSwitchOff": True}},
+    {"type": "Zeph.DeckSelectionPopup", "fields": {"deckContent": "Slots", "deckSelectionObj": "UI/Collection/DeckSelectionEntry",
+                                                   "defendDeckToggle": ".", "registerBackAction": True, "backAction": 1,
+                                                   "backActionButton": "Close"}}], [
+    obj("Slots", rect((0.5, 1), (0.5, 1), (900, 1200), (0, -730)), [
+        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 16.0, "childAlignment": 1, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 70)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
+], "deck_selection_title", "Decks")
+write(slots)
+
+def small_button(name, r, key, text, sprite="button_secondary" + W):
+    return label_button(name, r, key, text, name, sprite, 28)
+slot = obj("DeckSelectionEntry", rect((0.5, 1), (0.5, 1), (880, 200)), [
+    img("panel_dark" + W, typ=1),
+    {"type": "Zeph.DeckSelectionEntry", "fields": {
+        "selectedObj": "Selected", "equipObj": "Equip", "equippedObj": "Equipped", "createObj": "Create", "editObj": "Edit",
+        "lockObj": "Lock", "deckPowerObj": "Power", "purchaseObj": "Purchase", "cardObj": "CardBack", "purchaseLabel": "PurchaseLabel",
+        "deckID": "Name", "deckPowerLabel": "Power/Text", "availableDeckLabel": "Available", "amountOfCardsInDeck": "Count",
+        "cost": "Purchase/Cost", "defendToggle": "Defend", "equipButton": "Equip", "createButton": "Create", "editButton": "Edit",
+        "purchaseButton": "Purchase"}}], [
+    obj("Selected", rect((0, 0), (0, 1), (12, 0), (6, 0)), [img(color="#ffd95aff")], active=False),
+    obj("CardBack", rect((0, 0.5), (0, 0.5), (110, 160), (80, 0)), [img("button_primary" + W, typ=1)]),
+    obj("Name", rect((0, 1), (0, 1), (400, 60), (360, -45)), [txt("", 34, "#ffffffff", 3, True)]),
+    obj("Count", rect((0, 1), (0, 1), (400, 50), (360, -100)), [txt("", 26, "#d8d0e8ff", 3)]),
+    obj("Power", rect((0, 0), (0, 0), (400, 50), (360, 40)), [], [
+        obj("Caption", rect((0, 0), (0.5, 1)), ltxt("deck_builder_deck_power", "Deck power", 26, "#d8d0e8ff", 3)),
+        obj("Text", rect((0.5, 0), (1, 1)), [txt("0", 30, "#ffd95aff", 3, True)])]),
+    obj("Available", rect((0, 0.5), (0, 0.5), (440, 80), (380, 0)), [txt("", 32, "#d8d0e8ff", 3, True)], active=False),
+    small_button("Equip", rect((1, 1), (1, 1), (200, 80), (-120, -55)), "deck_selection_equip", "Equip", "button_primary" + W),
+    obj("Equipped", rect((1, 1), (1, 1), (200, 80), (-120, -55)), ltxt("deck_selection_equipped", "Equipped", 28, "#ffd95aff", bold=True), active=False),
+    small_button("Edit", rect((1, 0), (1, 0), (200, 70), (-120, 50)), "deck_selection_rename", "Rename"),
+    small_button("Create", rect((1, 0.5), (1, 0.5), (240, 100), (-140, 0)), "deck_selection_create", "Create", "button_primary" + W),
+    obj("Defend", rect((1, 0), (1, 0), (210, 70), (-350, 50)), [img(color="#00000001", raycast=True),
+        {"type": "Engine.UI.Toggle", "fields": {"targetGraphic": "Defend", "graphic": "Defend/Box/Check", "isOn": False}}], [
+        obj("Box", rect((0, 0.5), (0, 0.5), (50, 50), (30, 0)), [img("bar_back" + W, typ=1)], [
+            obj("Check", rect((0.5, 0.5), (0.5, 0.5), (34, 34)), [img("bar_fill" + W, typ=1)])]),
+        obj("Label", rect((0, 0), (1, 1), (-70, 0), (35, 0)), ltxt("deck_selection_defend", "Defends", 26, align=3))]),
+    obj("Lock", fill(), [img(color="#00000099")], [
+        obj("Text", rect((0, 0.5), (0.6, 0.5), (0, 80)), ltxt("deck_selection_locked", "Locked slot", 32, "#d8d0e8ff", bold=True))], active=False),
+    obj("PurchaseLabel", rect((0.6, 0.5), (0.6, 0.5), (0, 0)), [], active=False),
+    obj("Purchase", rect((1, 0.5), (1, 0.5), (260, 100), (-150, 0)), [img("button_primary" + W, typ=1, raycast=True), button("Purchase")], [
+        obj("Label", rect((0, 0.5), (1, 1), (-20, 0)), ltxt("deck_selection_buy_slot", "Buy slot", 28, bold=True)),
+        obj("Cost", rect((0, 0), (1, 0.5), (-20, 0)), [txt("", 24, "#ffffffff")])], active=False),
+])
+write(slot)
+
+# ---- the deck name ----
+name_popup = popup_frame("ui_deck_name_edit_popup", (820, 560), [
+    {"type": "EditDeckNamePopup", "fields": {"nameInputField": "Field", "confirmButton": "Confirm", "registerBackAction": True,
+                                             "backAction": 1, "backActionButton": "Cancel"}}], [
+    obj("Field", rect((0.5, 0.5), (0.5, 0.5), (680, 110), (0, 40)), [img("bar_back" + W, typ=1, raycast=True),
+        {"type": "Engine.UI.InputField", "fields": {"textComponent": "Field/Text", "placeholder": "Field/Placeholder", "characterLimit": 16}}], [
+        obj("Placeholder", rect((0, 0), (1, 1), (-40, -10)), ltxt("deck_name_placeholder", "Deck name", 38, "#8a8098ff", 3)),
+        obj("Text", rect((0, 0), (1, 1), (-40, -10)), [txt("", 40, "#ffffffff", 3, True)])]),
+    label_button("Cancel", rect((0.5, 0), (0.5, 0), (300, 100), (-170, 80)), "ui_cancel", "Cancel", "Cancel", "button_secondary" + W, 32),
+    label_button("Confirm", rect((0.5, 0), (0.5, 0), (300, 100), (170, 80)), "deck_name_confirm", "Confirm", "Confirm", "button_primary" + W, 32),
+], "deck_name_title", "Name your deck")
+write(name_popup)
