@@ -14,6 +14,7 @@
 #include "collection/DeckBuilderScreen.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/loader/HexlingLoader.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
 #include "rewards/ui/UiTools.h"
@@ -121,24 +122,32 @@ void DeckSelectionPopup::RefreshEntries() {
 void DeckSelectionPopup::EquipNewDeck(const DeckInstance*, int index) {
     for (const auto& ref : entries)
         if (auto* entry = ref.Get()) entry->IsSelected(entry->GetIndex() == index);
-    StartCoroutine(RefreshDeckBuilder());
+    if (auto* loader = Hexling::Unity::HexlingLoader::Get()) loader->StartCoroutine(RefreshDeckBuilder());
+    else StartCoroutine(RefreshDeckBuilder());
 }
 
-Engine::Routine DeckSelectionPopup::RefreshDeckBuilder() {
+namespace {
+
+// Runs on the module loader, so it outlives the slots popup that a new deck's naming closes.
+Engine::Routine ReopenBuilder(std::optional<DeckInstance> deck, Engine::Ref<DeckSelectionPopup> popup) {
     if (!CT::IsSpawned(DeckBuilderScreen::PROTOTYPE_ID)) co_return;
     CT::Despawn(DeckBuilderScreen::PROTOTYPE_ID);
     auto frame = Engine::WaitForNextFrame{};
     co_yield frame;
     if (!CT::Unlocked("DeckOptionsEdit")) co_return;
     EventParamsInfo arguments;
-    if (firstDeck) arguments.Set("deck", std::make_shared<DeckInstance>(*firstDeck));
+    if (deck) arguments.Set("deck", std::make_shared<DeckInstance>(*deck));
     auto handle = CT::Spawn(DeckBuilderScreen::PROTOTYPE_ID, arguments);
     auto* builder = handle ? dynamic_cast<DeckBuilderScreen*>(handle->entity()) : nullptr;
-    screen = Engine::Ref<DeckBuilderScreen>(builder);
-    // The slots stay in front: the back key closes them, not the reopened builder.
-    if (builder)
+    if (auto* owner = popup.Get()) owner->screen = Engine::Ref<DeckBuilderScreen>(builder);
+    // While the slots stay in front the back key closes them, not the reopened builder.
+    if (builder && popup.Get())
         if (auto* listener = Pemble::Unity::UI::VuBackActionListener::Get()) listener->Dequeue(builder->backActionGUID);
 }
+
+}  // namespace
+
+Engine::Routine DeckSelectionPopup::RefreshDeckBuilder() { return ReopenBuilder(firstDeck, Engine::Ref<DeckSelectionPopup>(this)); }
 
 void DeckSelectionPopup::Despawn() { CT::Despawn(PROTOTYPE_ID); }
 

@@ -15,6 +15,8 @@
 #include "cards/CardInstance.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
+#include "collection/DeckSelectionPopup.h"
+#include "collection/EditDeckNamePopup.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -90,6 +92,17 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return builder->loaded; }, 900)) << "the builder's carousels filled";
         RunFor(0.5f);   // the wait popup's shade has faded
         return builder;
+    }
+    // A tap at the centre of an object whose name other rows share; true when it reached it.
+    bool TapOnObject(Engine::SceneObject* object) {
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        if (rect == nullptr) return false;
+        const auto r = rect->worldRect();
+        auto* hit = ui().TapPoint(Engine::Vector2{r.x + r.width / 2, r.y + r.height / 2});
+        RunFor(0.1f);
+        for (auto* o = hit; o != nullptr; o = o->parent())
+            if (o == object) return true;
+        return false;
     }
     // Drags a widget's card up or down, past the pointer behaviour's threshold.
     void DragCard(Zeph::CardUI* widget, float dy) {
@@ -279,6 +292,118 @@ TEST_F(CollectionFlowTest, TheHubAndTheBuilderAreDrawnWithTheirTitlesStripsAndCa
         << "the title's letters on its panel";
     EXPECT_GT(TestSupport::ScreenStage::Share(*shot, rectOf(std::string(kBuilder) + "/Buttons/Save"), notBackdrop), 0.8f) << "the save button";
     EXPECT_GT(TestSupport::ScreenStage::Share(*shot, rectOf(std::string(kBuilder) + "/DeckHeader/Count"), bright), 0.01f) << "the deck's count";
+}
+
+// The builder's deck slots: a free slot creates a deck named through the name popup, which
+// becomes the equipped deck (the builder reopens on it); a name popup closed unnamed leaves no
+// empty deck behind; an unnamed blank or taken name is refused with its dialog.
+TEST_F(CollectionFlowTest, TheSlotsCreateANamedDeckAndAnUnnamedOneLeavesNothingBehind) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    profile->amountOfDeckSlots = std::max(profile->amountOfDeckSlots, 1);
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    const std::string starter = profile->GetCurrentDeck()->id;
+    const std::size_t decksBefore = profile->decks.size();
+    const std::string kSlots = "UIRoot/Fullscreen/Popups/ui_deck_selection_popup";
+    const std::string kName = "UIRoot/Fullscreen/Popups/ui_deck_name_edit_popup";
+    const std::string kOkay = "UIRoot/Fullscreen/Popups/ui_simple_okay_popup";
+
+    const auto openSlots = [&] {
+        ASSERT_EQ(Tap(std::string(kBuilder) + "/Buttons/DeckSlots"), Engine::UI::TapResult::Tapped);
+        ASSERT_TRUE(RunUntil([&] { return ui().Find(kSlots) != nullptr; }, 120)) << "the slots";
+    };
+    const auto freeEntry = [&]() -> Zeph::DeckSelectionEntry* {
+        auto* slots = Entity<Zeph::DeckSelectionPopup>(Zeph::DeckSelectionPopup::PROTOTYPE_ID);
+        if (slots == nullptr) return nullptr;
+        for (const auto& ref : slots->entries)
+            if (auto* entry = ref.Get(); entry && entry->deck() == nullptr && !entry->isLocked()) return entry;
+        return nullptr;
+    };
+    openSlots();
+    auto* free = freeEntry();
+    ASSERT_NE(free, nullptr) << "opened from the builder, the slots list a free slot";
+    ASSERT_TRUE(TapOnObject(free->createButton.Get()->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kName) != nullptr; }, 60)) << "the name popup";
+    EXPECT_EQ(profile->decks.size(), decksBefore + 1) << "the new deck exists while it is named";
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kName) == nullptr; }, 60));
+    RunFor(0.2f);
+    EXPECT_EQ(profile->decks.size(), decksBefore) << "closed unnamed, the empty deck is gone";
+    ASSERT_TRUE(profile->currentDeckInUse.has_value());
+    EXPECT_EQ(*profile->currentDeckInUse, starter) << "and the equipped deck is as it was";
+
+    free = freeEntry();
+    ASSERT_NE(free, nullptr);
+    ASSERT_TRUE(TapOnObject(free->createButton.Get()->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kName) != nullptr; }, 60));
+    ASSERT_TRUE(ui().Type(kName + "/Field", "   "));
+    ASSERT_EQ(Tap(kName + "/Confirm"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kOkay) != nullptr; }, 60)) << "a blank name is refused";
+    EXPECT_EQ(ReadText(kOkay + "/Description"), "Please enter a name.");
+    ASSERT_EQ(Tap(kOkay + "/Okay"), Engine::UI::TapResult::Tapped);
+    RunFor(0.3f);
+    ASSERT_TRUE(ui().Type(kName + "/Field", starter));
+    ASSERT_EQ(Tap(kName + "/Confirm"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kOkay) != nullptr; }, 60)) << "a taken name is refused";
+    EXPECT_NE(ReadText(kOkay + "/Description").find("already has this name"), std::string::npos);
+    ASSERT_EQ(Tap(kOkay + "/Okay"), Engine::UI::TapResult::Tapped);
+    RunFor(0.3f);
+    auto* namePopup = Entity<Zeph::EditDeckNamePopup>(Zeph::EditDeckNamePopup::PROTOTYPE_ID);
+    ASSERT_NE(namePopup, nullptr);
+    namePopup->nameInputField.Get()->SetText("");   // the refused name stays in the field for another try
+    ASSERT_TRUE(ui().Type(kName + "/Field", "  tower_2! "));
+    ASSERT_EQ(Tap(kName + "/Confirm"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kName) == nullptr && ui().Find(kSlots) == nullptr; }, 120)) << "named, both close";
+    ASSERT_TRUE(profile->currentDeckInUse.has_value());
+    EXPECT_EQ(*profile->currentDeckInUse, "TOWER_2") << "trimmed, upper-cased, the character the filter refuses left out";
+    ASSERT_NE(profile->GetDeck("TOWER_2"), nullptr);
+    EXPECT_TRUE(profile->GetDeck("TOWER_2")->cards.empty());
+    EXPECT_EQ(profile->decks.size(), decksBefore + 1);
+    ASSERT_TRUE(RunUntil([&] {
+        auto* reopened = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+        return reopened && reopened->loaded;
+    }, 900)) << "the builder reopened on the new deck";
+    auto* reopened = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+    EXPECT_EQ(reopened->deckID, "TOWER_2");
+    EXPECT_TRUE(reopened->deckCarousel.Get()->cardUIs().empty());
+}
+
+// From the hub the slots list only decks; equipping another deck saves at once, and a deck of
+// exactly the minimum becomes the defend deck with its toggle.
+TEST_F(CollectionFlowTest, TheHubsSlotsEquipAndChooseTheDefendDeck) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile && profile->GetCurrentDeck());
+    Zeph::DeckInstance second = *profile->GetCurrentDeck();
+    second.id = "SECOND";
+    second.deckIndex = 1;
+    profile->decks.emplace_back(second.id, second);
+    profile->amountOfDeckSlots = std::max(profile->amountOfDeckSlots, 1);
+    profile->currentDefendDeckInUse.reset();
+    if (auto profileUnlock = Zeph::PlayerInfo::Get()) profileUnlock->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kHub) + "/Buttons/DeckSlots"), Engine::UI::TapResult::Tapped);
+    auto* slots = Entity<Zeph::DeckSelectionPopup>(Zeph::DeckSelectionPopup::PROTOTYPE_ID);
+    ASSERT_NE(slots, nullptr);
+    RunFor(0.5f);
+    ASSERT_EQ(slots->entries.size(), 2u) << "only the slots that hold a deck";
+    auto* entry = slots->entries[1].Get();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->id, "SECOND");
+    EXPECT_TRUE(profile->currentDefendDeckInUse.has_value()) << "without a defend deck the listing chooses one";
+    events.Watch({"gameSavedSuccessfully"});
+    ASSERT_TRUE(TapOnObject(entry->equipButton.Get()->sceneObject()));
+    ASSERT_TRUE(profile->currentDeckInUse.has_value());
+    EXPECT_EQ(*profile->currentDeckInUse, "SECOND");
+    EXPECT_GE(events.Count("gameSavedSuccessfully"), 1) << "equipping saves";
+    EXPECT_TRUE(entry->equippedObj.Get()->activeSelf());
+    EXPECT_FALSE(slots->entries[0].Get()->equippedObj.Get()->activeSelf());
+    ASSERT_TRUE(TapOnObject(entry->defendToggle.Get()->sceneObject()));
+    ASSERT_TRUE(profile->currentDefendDeckInUse.has_value());
+    EXPECT_EQ(*profile->currentDefendDeckInUse, "SECOND");
 }
 
 }  // namespace
