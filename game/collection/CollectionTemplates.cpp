@@ -1,6 +1,7 @@
 #include "collection/CollectionTemplates.h"
 
 #include "collection/CardCarousel.h"
+#include "collection/CardDetailsPopup.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
@@ -126,6 +127,30 @@ void CollectionTemplates::Register() {
     ComponentTypes::Register<DeckUI>("Zeph.DeckUI")
         .With(Reference("deckName", &DeckUI::deckName))
         .With(Reference("cardBack", &DeckUI::cardBack));
+    EntityFields<CardDetailsPopup>(ComponentTypes::Register<CardDetailsPopup>("CardDetailsPopup"))
+        .With(Reference("cardNameLabel", &CardDetailsPopup::cardNameLabel))
+        .With(Reference("rarityLabel", &CardDetailsPopup::rarityLabel))
+        .With(Reference("teamLabel", &CardDetailsPopup::teamLabel))
+        .With(Reference("attackLabel", &CardDetailsPopup::attackLabel))
+        .With(Reference("healthLabel", &CardDetailsPopup::healthLabel))
+        .With(Reference("delayLabel", &CardDetailsPopup::delayLabel))
+        .With(Reference("upgradeAndFusionLabel", &CardDetailsPopup::upgradeAndFusionLabel))
+        .With(Reference("cardFusionAndUpgradeLabel", &CardDetailsPopup::cardFusionAndUpgradeLabel))
+        .With(Reference("fusionAvailableLabel", &CardDetailsPopup::fusionAvailableLabel))
+        .With(Reference("upgradeCostLabel", &CardDetailsPopup::upgradeCostLabel))
+        .With(Reference("cardImage", &CardDetailsPopup::cardImage))
+        .With(Reference("cornerIcon", &CardDetailsPopup::cornerIcon))
+        .With(Reference("cardUIContainer", &CardDetailsPopup::cardUIContainer))
+        .With(Reference("upgradeParticles", &CardDetailsPopup::upgradeParticles))
+        .With(Reference("nextArrow", &CardDetailsPopup::nextArrow))
+        .With(Reference("previousArrow", &CardDetailsPopup::previousArrow))
+        .With(Reference("fusionLabelObj", &CardDetailsPopup::fusionLabelObj))
+        .With(Reference("tunaWallet", &CardDetailsPopup::tunaWallet))
+        .With(Reference("rightUpgradeObject", &CardDetailsPopup::rightUpgradeObject))
+        .With(Reference("nextCardButton", &CardDetailsPopup::nextCardButton))
+        .With(Reference("previousCardButton", &CardDetailsPopup::previousCardButton))
+        .With(Reference("upgradeButton", &CardDetailsPopup::upgradeButton))
+        .With(Reference("fusionButton", &CardDetailsPopup::fusionButton));
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));

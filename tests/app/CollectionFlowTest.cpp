@@ -13,6 +13,7 @@
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
 #include "cards/CardInstance.h"
+#include "collection/CardDetailsPopup.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
@@ -292,6 +293,19 @@ TEST_F(CollectionFlowTest, TheHubAndTheBuilderAreDrawnWithTheirTitlesStripsAndCa
         << "the title's letters on its panel";
     EXPECT_GT(TestSupport::ScreenStage::Share(*shot, rectOf(std::string(kBuilder) + "/Buttons/Save"), notBackdrop), 0.8f) << "the save button";
     EXPECT_GT(TestSupport::ScreenStage::Share(*shot, rectOf(std::string(kBuilder) + "/DeckHeader/Count"), bright), 0.01f) << "the deck's count";
+
+    if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent("CardDetails");
+    auto* widget = builder->deckCarousel.Get()->cardUIs().front();
+    ASSERT_TRUE(TapOnObject(widget->sceneObject()));
+    const std::string kDetails = "UIRoot/Fullscreen/Popups/ui_card_details_popup";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) != nullptr; }, 60));
+    ASSERT_EQ(Tap(kDetails + "/Next"), Engine::UI::TapResult::Tapped);
+    auto details = picture("ui_card_details_popup");
+    ASSERT_TRUE(details);
+    EXPECT_GT(TestSupport::ScreenStage::Share(*details, rectOf(kDetails + "/Card"), notBackdrop), 0.9f) << "the card in its place";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*details, rectOf(kDetails + "/Header/Title"), bright), 0.02f) << "the card's name";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*details, rectOf(kDetails + "/Stats/Health/Value"), [](const Engine::Color& c) { return c.g > 0.8f; }), 0.01f)
+        << "the next level's health";
 }
 
 // The builder's deck slots: a free slot creates a deck named through the name popup, which
@@ -404,6 +418,70 @@ TEST_F(CollectionFlowTest, TheHubsSlotsEquipAndChooseTheDefendDeck) {
     ASSERT_TRUE(TapOnObject(entry->defendToggle.Get()->sceneObject()));
     ASSERT_TRUE(profile->currentDefendDeckInUse.has_value());
     EXPECT_EQ(*profile->currentDefendDeckInUse, "SECOND");
+}
+
+// A tap on a collection card opens its details; the next level shows its cost, and the upgrade
+// spends exactly that with enough currency and nothing without it.
+TEST_F(CollectionFlowTest, CardDetailsFromTheBuilderUpgradeACardForItsCostAndRefuseWithoutTheCurrency) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    for (const char* lock : {"CardDetails", "CardUpgrading"}) profile->UnlockContent(lock);
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    const std::string kDetails = "UIRoot/Fullscreen/Popups/ui_card_details_popup";
+    events.Watch({"cardUpgraded"});
+
+    Zeph::CardUI* widget = nullptr;
+    for (auto* w : builder->inventoryCarousel.Get()->cardUIs())
+        if (w->instance()->canBeUpgraded()) {
+            widget = w;
+            break;
+        }
+    ASSERT_NE(widget, nullptr);
+    const auto card = widget->instance();
+    builder->inventoryCarousel.Get()->SetCardIndex(widget, 0);
+    RunFor(0.2f);
+    ASSERT_TRUE(TapOnObject(widget->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) != nullptr; }, 60)) << "a tap opens the card's details";
+    auto* details = Entity<Zeph::CardDetailsPopup>(Zeph::CardDetailsPopup::PROTOTYPE_ID);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->currentCardInstance, card);
+    EXPECT_TRUE(details->isUpgradable);
+    EXPECT_FALSE(details->upgradeButton.Get()->sceneObject()->activeSelf()) << "nothing to spend on the card's own level";
+    EXPECT_EQ(ReadText(kDetails + "/Stats/Attack/Value"), std::to_string(card->baseAttack()));
+
+    ASSERT_EQ(Tap(kDetails + "/Next"), Engine::UI::TapResult::Tapped);
+    ASSERT_NE(details->currentCardInstance, card) << "a preview of the next level";
+    EXPECT_EQ(details->currentCardInstance->upgradeLevel, card->upgradeLevel + 1);
+    const double cost = details->upgradeCost();
+    ASSERT_GT(cost, 0.0);
+    ASSERT_TRUE(details->upgradeButton.Get()->sceneObject()->activeSelf());
+
+    profile->SetUpgradeCurrency(cost - 1.0);
+    ASSERT_EQ(Tap(kDetails + "/Next"), Engine::UI::TapResult::Tapped);
+    ASSERT_EQ(Tap(kDetails + "/Previous"), Engine::UI::TapResult::Tapped);
+    EXPECT_FALSE(details->upgradeButton.Get()->interactable()) << "too little currency";
+    Tap(kDetails + "/Upgrade/Upgrade");
+    details->UpgradeCard();
+    EXPECT_EQ(card->upgradeLevel, details->currentCardInstance->upgradeLevel - 1) << "nothing was spent";
+    EXPECT_DOUBLE_EQ(profile->UpgradeCurrency(), cost - 1.0);
+    EXPECT_EQ(events.Count("cardUpgraded"), 0);
+
+    const int before = card->upgradeLevel;
+    profile->SetUpgradeCurrency(cost + 5.0);
+    ASSERT_EQ(Tap(kDetails + "/Previous"), Engine::UI::TapResult::Tapped);
+    EXPECT_EQ(details->currentCardInstance, card) << "stepping back shows the owned card itself";
+    ASSERT_EQ(Tap(kDetails + "/Next"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(details->upgradeButton.Get()->interactable());
+    ASSERT_EQ(Tap(kDetails + "/Upgrade/Upgrade"), Engine::UI::TapResult::Tapped);
+    EXPECT_EQ(card->upgradeLevel, before + 1);
+    EXPECT_DOUBLE_EQ(profile->UpgradeCurrency(), 5.0);
+    ASSERT_EQ(events.Count("cardUpgraded"), 1);
+    EXPECT_EQ(details->currentCardInstance, card);
+    EXPECT_NE(builder->inventoryCarousel.Get()->GetCardUI(card), nullptr) << "the carousel still shows the upgraded card";
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) == nullptr; }, 60));
 }
 
 }  // namespace

@@ -167,9 +167,10 @@ write(builder)
 
 # ---- the deck slots and one slot ----
 def popup_frame(name, size, comps, children, title_key, title):
+    title_comps = ltxt(title_key, title, 44, "#ffd95aff", bold=True) if title_key else [txt(title, 44, "#ffd95aff", bold=True)]
     return obj(name, rect((0.5, 0.5), (0.5, 0.5), size), [img("panel" + W, typ=1, raycast=True)] + comps, [
         obj("Header", rect((0, 1), (1, 1), (-36, 100), (0, -66)), [img("panel_dark" + W, typ=1)],
-            [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt(title_key, title, 44, "#ffd95aff", bold=True))])] + children)
+            [obj("Title", rect((0, 0), (1, 1), (-32, -8)), title_comps)])] + children)
 
 slots = popup_frame("ui_deck_selection_popup", (960, 1500), [
     {"type": "Engine.UI.ToggleGroup", "fields": {"allowSwitchOff": True}},
@@ -231,3 +232,45 @@ name_popup = popup_frame("ui_deck_name_edit_popup", (820, 560), [
     label_button("Confirm", rect((0.5, 0), (0.5, 0), (300, 100), (170, 80)), "deck_name_confirm", "Confirm", "Confirm", "button_primary" + W, 32),
 ], "deck_name_title", "Name your deck")
 write(name_popup)
+
+# ---- card details ----
+def stat(name, x, key, text, colour):
+    return obj(name, rect((0.5, 0), (0.5, 0), (200, 120), (x, 0)), [img("panel_dark" + W, typ=1)], [
+        obj("Caption", rect((0, 0.55), (1, 1)), ltxt(key, text, 24, "#d8d0e8ff")),
+        obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 44, colour, bold=True)])])
+details = popup_frame("ui_card_details_popup", (980, 1640), [
+    {"type": "CardDetailsPopup", "fields": {
+        "cardNameLabel": "Header/Title", "rarityLabel": "Info/Rarity", "teamLabel": "Info/Team", "cardFusionAndUpgradeLabel": "Info/Level",
+        "attackLabel": "Stats/Attack/Value", "healthLabel": "Stats/Health/Value", "delayLabel": "Stats/Delay/Value",
+        "upgradeAndFusionLabel": "Upgrade/Upgrade/Label", "upgradeCostLabel": "Upgrade/Upgrade/Cost", "fusionAvailableLabel": "FusionHint/Text",
+        "cornerIcon": "Info/TeamIcon", "cardUIContainer": "Card", "upgradeParticles": "Card/Effect",
+        "nextArrow": "Next", "previousArrow": "Previous", "nextCardButton": "Next", "previousCardButton": "Previous",
+        "fusionLabelObj": "FusionHint", "tunaWallet": "Upgrade/Wallet", "rightUpgradeObject": "Upgrade",
+        "upgradeButton": "Upgrade/Upgrade", "fusionButton": "Upgrade/Fuse",
+        "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
+    obj("Card", rect((0.5, 1), (0.5, 1), (361.2517, 500), (0, -460)), [], [
+        obj("Effect", rect((0.5, 0.5), (0.5, 0.5), (420, 560)), [img(color="#ffd95a40")], active=False)]),
+    obj("Previous", rect((0, 1), (0, 1), (110, 160), (110, -460)), [img("button_secondary" + W, typ=1, raycast=True), button("Previous")],
+        [obj("Label", fill(), [txt("<", 64, bold=True)])]),
+    obj("Next", rect((1, 1), (1, 1), (110, 160), (-110, -460)), [img("button_secondary" + W, typ=1, raycast=True), button("Next")],
+        [obj("Label", fill(), [txt(">", 64, bold=True)])]),
+    obj("Info", rect((0, 1), (1, 1), (-80, 150), (0, -820)), [], [
+        obj("TeamIcon", rect((0, 0.5), (0, 0.5), (110, 110), (60, 0)), [img(extra={"preserveAspect": True})]),
+        obj("Team", rect((0, 1), (1, 1), (-140, 50), (70, -25)), [txt("", 32, "#4a3426ff", 3, True)]),
+        obj("Rarity", rect((0, 0.5), (1, 0.5), (-140, 50), (70, 0)), [txt("", 30, "#4a3426ff", 3)]),
+        obj("Level", rect((0, 0), (1, 0), (-140, 50), (70, 25)), [txt("", 30, "#4a3426ff", 3)])]),
+    obj("Stats", rect((0.5, 1), (0.5, 1), (900, 120), (0, -990)), [], [
+        stat("Attack", -230, "card_detail_attack", "Attack", "#ffffffff"),
+        stat("Health", 0, "card_detail_health", "Health", "#ffffffff"),
+        stat("Delay", 230, "card_detail_delay", "Delay", "#ffffffff")]),
+    obj("FusionHint", rect((0, 1), (1, 1), (-80, 90), (0, -1120)), [], [obj("Text", fill(), [txt("", 28, "#4a3426ff")])], active=False),
+    obj("Upgrade", rect((0, 0), (1, 0), (-80, 240), (0, 330)), [], [
+        obj("Wallet", rect((0, 1), (1, 1), (0, 60), (0, -30)), [], [
+            obj("Text", fill(), ltxt("card_detail_wallet", "Upgrade with your tuna", 28, "#4a3426ff"))]),
+        obj("Upgrade", rect((0.5, 0), (0.5, 0), (480, 150), (0, 80)), [img("button_primary" + W, typ=1, raycast=True), button("Upgrade/Upgrade")], [
+            obj("Label", rect((0, 0.45), (1, 1), (-20, 0)), [txt("", 36, bold=True)]),
+            obj("Cost", rect((0, 0), (1, 0.5), (-20, 0)), [txt("", 30, "#ffffffff")])]),
+        label_button("Fuse", rect((0.5, 0), (0.5, 0), (480, 150), (0, 80)), "card_detail_fuse", "Fuse", "Upgrade/Fuse", "button_primary" + W, 36)]),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 90)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
+], None, "")
+write(details)
