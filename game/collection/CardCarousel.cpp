@@ -43,6 +43,24 @@ bool Live(const CardUI* widget) { return widget != nullptr && !widget->destroyed
 
 }  // namespace
 
+bool PassesRestrictions(const CardInstance& card, const CardRestrictions& restrictions, CardFilterMode mode) {
+    if (restrictions.empty()) return true;
+    bool any = false, all = true;
+    for (const auto& restriction : restrictions) {
+        const bool accepted = restriction && restriction->CanUseItem(card);
+        any = any || accepted;
+        all = all && accepted;
+    }
+    return mode == CardFilterMode::AND ? all : any;
+}
+
+CardList FilterCardList(const CardList& cards, const CardRestrictions& restrictions, CardFilterMode mode) {
+    CardList kept;
+    for (const auto& card : cards)
+        if (card && PassesRestrictions(*card, restrictions, mode)) kept.push_back(card);
+    return kept;
+}
+
 // ---- entries ----
 
 Engine::RectTransform* CardCarouselEntry::rectTransform() {
@@ -357,14 +375,7 @@ bool CardCarousel::CanShowCarouselEntry(const CardCarouselEntry* entry) const {
     if (entry == nullptr || entry->destroyed()) return false;
     const auto widgets = entry->cardUIs();
     if (widgets.empty() || !widgets[0]->instance()) return false;
-    const auto& card = *widgets[0]->instance();
-    bool any = false, all = true;
-    for (const auto& restriction : *m_restrictions) {
-        const bool accepted = restriction && restriction->CanUseItem(card);
-        any = any || accepted;
-        all = all && accepted;
-    }
-    return m_cardFilterMode == CardFilterMode::AND ? all : any;
+    return PassesRestrictions(*widgets[0]->instance(), *m_restrictions, m_cardFilterMode);
 }
 
 // ---- staying up to date with the collection ----

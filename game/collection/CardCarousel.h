@@ -37,6 +37,11 @@ using CardRestriction = Hexling::Core::IRestriction<CardInstance>;
 using CardRestrictions = std::vector<std::shared_ptr<const CardRestriction>>;
 using CardList = std::vector<std::shared_ptr<CardInstance>>;
 
+// Whether a card passes the restrictions: every one in AND mode, at least one in OR mode; no
+// restrictions pass every card. Every restriction is asked, in order.
+bool PassesRestrictions(const CardInstance& card, const CardRestrictions& restrictions, CardFilterMode mode);
+CardList FilterCardList(const CardList& cards, const CardRestrictions& restrictions, CardFilterMode mode);   // in order
+
 // A screen's filterable set of cards, read and narrowed by the filter popup.
 class IFilterableCardSource {
 public:

@@ -6,6 +6,7 @@
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
 #include "collection/EditDeckNamePopup.h"
+#include "collection/FilterPopup.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
 #include "rewards/ui/UiFields.h"
@@ -151,6 +152,22 @@ void CollectionTemplates::Register() {
         .With(Reference("previousCardButton", &CardDetailsPopup::previousCardButton))
         .With(Reference("upgradeButton", &CardDetailsPopup::upgradeButton))
         .With(Reference("fusionButton", &CardDetailsPopup::fusionButton));
+    ComponentTypes::Register<FilterToggle>("Zeph.FilterToggle")
+        .With(Member("team", &FilterToggle::team))
+        .With(Member("rarity", &FilterToggle::rarity))
+        .With(Member("fuseLevel", &FilterToggle::fuseLevel))
+        .With(Member("delay", &FilterToggle::delay))
+        .With(Reference("icon", &FilterToggle::icon))
+        .With(Reference("toggle", &FilterToggle::toggle));
+    EntityFields<FilterPopup>(ComponentTypes::Register<FilterPopup>("Zeph.FilterPopup"))
+        .With(Engine::PrototypeField("teamFilterPrefab", &FilterPopup::teamFilterPrefab))
+        .With(Engine::PrototypeField("skillFilterPrefab", &FilterPopup::skillFilterPrefab))
+        .With(Reference("teamContent", &FilterPopup::teamContent))
+        .With(Reference("skillContent", &FilterPopup::skillContent))
+        .With(Reference("modeToggle", &FilterPopup::modeToggle))
+        .With(Reference("modeOnRoot", &FilterPopup::modeOnRoot))
+        .With(Reference("modeOffRoot", &FilterPopup::modeOffRoot))
+        .With(Reference("acceptButton", &FilterPopup::acceptButton));
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));

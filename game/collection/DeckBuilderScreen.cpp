@@ -228,7 +228,7 @@ void DeckBuilderScreen::GoRetireScreen() {
 
 void DeckBuilderScreen::SpawnFilterPopup() {
     EventParamsInfo arguments;
-    arguments.Set("source", Engine::Ref<DeckBuilderScreen>(this));
+    arguments.Set("source", Engine::Ref<Engine::Component>(this));
     CT::Spawn("ui_filter_popup", arguments);
 }
 

@@ -8,16 +8,21 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
 #include "cards/CardInstance.h"
+#include "cards/CharacterManager.h"
 #include "collection/CardDetailsPopup.h"
+#include "collection/CardRestrictions.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
 #include "collection/EditDeckNamePopup.h"
+#include "collection/FilterPopup.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -54,8 +59,9 @@ protected:
         Zeph::ComposeServices({});
         Zeph::RegisterLaunchScene();
         events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "deckBuilderScreenOpened", "deckEditedOrCreated"});
+        const int started = events.Count("bootstrapCompleted");   // a restart counts on from the first start
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 900));
+        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == started + 1; }, 900));
     }
     void Close() {
         Pemble::Unity::VuDebugger::Clear();
@@ -482,6 +488,134 @@ TEST_F(CollectionFlowTest, CardDetailsFromTheBuilderUpgradeACardForItsCostAndRef
     EXPECT_NE(builder->inventoryCarousel.Get()->GetCardUI(card), nullptr) << "the carousel still shows the upgraded card";
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) == nullptr; }, 60));
+}
+
+// The card predicates over the shipped catalogue, as a table: each against an owned card and a
+// definition, with the cases where the two columns count differently.
+TEST_F(CollectionFlowTest, TheCardPredicatesAcceptWhatTheyNameForOwnedCardsAndDefinitions) {
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(catalogue);
+    Zeph::CardDataPtr base, dual;
+    for (const auto& id : catalogue->cardIDs()) {
+        auto data = catalogue->GetCardData(id);
+        if (!data || data->fusionLevel != 1) continue;
+        if (auto next = catalogue->GetNextCardData(data)) {
+            base = data;
+            dual = next;
+            break;
+        }
+    }
+    ASSERT_TRUE(base && dual) << "the catalogue holds a card with a fusion level above it";
+    const Zeph::CardInstance owned(base, Zeph::PlayerTeam::HomeTeam, 0);
+    const Zeph::CardInstance ownedDual(dual, Zeph::PlayerTeam::HomeTeam, 0);
+    const Zeph::Skills skill = owned.GetCardSkill(0).skillID;
+    const Zeph::CardTeam otherTeam = base->team == Zeph::CardTeam::KIT ? Zeph::CardTeam::BPaw : Zeph::CardTeam::KIT;
+    const int delay = owned.baseSummoningSickness();
+    struct Case {
+        const char* what;
+        std::shared_ptr<Zeph::CardRestriction> owned;
+        bool onBase, onDual;
+        std::function<bool(const Zeph::CardData&)> definition;
+        bool onBaseDefinition;
+    };
+    const auto def = [](auto restriction) { return [restriction](const Zeph::CardData& d) { return restriction->CanUseItem(d); }; };
+    auto team = std::make_shared<Zeph::TeamRestriction>(base->team);
+    auto other = std::make_shared<Zeph::TeamRestriction>(otherTeam);
+    auto rarity = std::make_shared<Zeph::RarityRestriction>(base->rarity);
+    auto fusion1 = std::make_shared<Zeph::FusionLevelRestriction>(1);
+    auto fusion0 = std::make_shared<Zeph::FusionLevelRestriction>(0);
+    auto fusion9 = std::make_shared<Zeph::FusionLevelRestriction>(9);
+    auto delayed = std::make_shared<Zeph::CardDelayRestriction>(delay);
+    auto later = std::make_shared<Zeph::CardDelayRestriction>(delay + 7);
+    const std::vector<Case> cases = {
+        {"its team", team, true, dual->team == base->team, def(team), true},
+        {"another team", other, false, dual->team == otherTeam, def(other), false},
+        {"its rarity", rarity, true, dual->rarity == base->rarity, def(rarity), true},
+        {"fusion 1 counts one fusion for owned cards, level 1 for definitions", fusion1, false, true, def(fusion1), true},
+        {"fusion 0 takes every card", fusion0, true, true, def(fusion0), true},
+        {"an unknown fusion value takes none", fusion9, false, false, def(fusion9), false},
+        {"its delay", delayed, true, ownedDual.baseSummoningSickness() == delay, def(delayed), true},
+        {"another delay", later, false, ownedDual.baseSummoningSickness() == delay + 7, def(later), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.owned->CanUseItem(owned), c.onBase) << c.what;
+        EXPECT_EQ(c.owned->CanUseItem(ownedDual), c.onDual) << c.what;
+        EXPECT_EQ(c.definition(*base), c.onBaseDefinition) << c.what;
+    }
+    if (skill != Zeph::Skills::none) {
+        const Zeph::SkillRestriction bySkill(skill);
+        EXPECT_TRUE(bySkill.CanUseItem(owned));
+        EXPECT_TRUE(bySkill.CanUseItem(*base));
+    }
+    // A counterpart matches an owned card through its base skill, but a definition only by itself.
+    const Zeph::SkillRestriction scratchAll(Zeph::Skills::ScratchAll);
+    for (const auto& id : catalogue->cardIDs()) {
+        auto data = catalogue->GetCardData(id);
+        if (!data || data->skills1.empty() || data->skills1.front().skillID != Zeph::Skills::Scratch) continue;
+        const Zeph::CardInstance scratcher(data, Zeph::PlayerTeam::HomeTeam, 0);
+        EXPECT_TRUE(scratchAll.CanUseItem(scratcher)) << id;
+        EXPECT_FALSE(scratchAll.CanUseItem(*data)) << id;
+        break;
+    }
+}
+
+// The builder's filter: a team chosen and shown narrows the collection strip to that team, the
+// popup reopens with the same choice, and a mode switch left by back restores the strip.
+TEST_F(CollectionFlowTest, TheFilterNarrowsTheCollectionAndBackLeavesTheSourceAsItWas) {
+    PassIntro();
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    const std::string kFilter = "UIRoot/Fullscreen/Popups/ui_filter_popup";
+    auto* inventory = builder->inventoryCarousel.Get();
+    const auto shownTeams = [&] {
+        std::set<Zeph::CardTeam> teams;
+        int shown = 0;
+        for (const auto& ref : inventory->entries())
+            if (auto* entry = ref.Get(); entry && entry->sceneObject()->activeSelf()) {
+                ++shown;
+                teams.insert(entry->cardUIs().front()->instance()->data()->team);
+            }
+        return std::make_pair(shown, teams);
+    };
+    const auto [allShown, allTeams] = shownTeams();
+    ASSERT_GE(allTeams.size(), 2u) << "the fresh collection has cards of several teams";
+
+    ASSERT_EQ(Tap(std::string(kBuilder) + "/InventoryHeader/Filter"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kFilter) != nullptr; }, 60));
+    auto* popup = Entity<Zeph::FilterPopup>(Zeph::FilterPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    Zeph::FilterToggle* chosen = nullptr;
+    for (const auto& ref : popup->toggles)
+        if (auto* t = ref.Get(); t && t->team == *allTeams.begin()) chosen = t;
+    ASSERT_NE(chosen, nullptr) << "a toggle for every shown team";
+    ASSERT_TRUE(TapOnObject(chosen->sceneObject()));
+    EXPECT_EQ(popup->restrictions.size(), 1u);
+    ASSERT_EQ(Tap(kFilter + "/Accept"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kFilter) == nullptr; }, 60));
+    const auto [narrowShown, narrowTeams] = shownTeams();
+    EXPECT_EQ(narrowTeams, std::set<Zeph::CardTeam>{*allTeams.begin()});
+    EXPECT_LT(narrowShown, allShown);
+    ASSERT_TRUE(builder->restrictions().has_value());
+    EXPECT_EQ(builder->restrictions()->size(), 1u);
+
+    RunFor(0.5f);   // the popup's shade has faded
+    ASSERT_EQ(Tap(std::string(kBuilder) + "/InventoryHeader/Filter"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kFilter) != nullptr; }, 60));
+    popup = Entity<Zeph::FilterPopup>(Zeph::FilterPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    bool restored = false;
+    for (const auto& ref : popup->toggles)
+        if (auto* t = ref.Get(); t && t->team == *allTeams.begin()) restored = t->toggle.Get()->isOn();
+    EXPECT_TRUE(restored) << "the popup reopens with the confirmed choice";
+    ASSERT_EQ(Tap(kFilter + "/Mode"), Engine::UI::TapResult::Tapped);
+    EXPECT_EQ(builder->cardFilterMode(), Zeph::CardFilterMode::AND) << "the mode switch reaches the source at once";
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kFilter) == nullptr; }, 60));
+    RunFor(0.2f);
+    EXPECT_EQ(builder->cardFilterMode(), Zeph::CardFilterMode::OR) << "back puts the mode back";
+    ASSERT_TRUE(builder->restrictions().has_value());
+    EXPECT_EQ(builder->restrictions()->size(), 1u) << "and the confirmed choice";
+    EXPECT_EQ(shownTeams().second, std::set<Zeph::CardTeam>{*allTeams.begin()}) << "and the narrowed strip";
 }
 
 }  // namespace

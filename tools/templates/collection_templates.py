@@ -274,3 +274,33 @@ details = popup_frame("ui_card_details_popup", (980, 1640), [
     label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 90)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
 ], None, "")
 write(details)
+
+# ---- the filter popup and its toggles ----
+def filter_toggle(name):
+    return obj(name, rect((0, 1), (0, 1), (120, 120)), [img("panel_dark" + W, typ=1, raycast=True),
+        {"type": "Engine.UI.Toggle", "fields": {"targetGraphic": ".", "graphic": "On", "isOn": False}},
+        {"type": "Zeph.FilterToggle", "fields": {"icon": "Icon", "toggle": "."}}], [
+        obj("On", fill(), [img("bar_fill" + W, typ=1, color="#ffd95a99")]),
+        obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (88, 88)), [img(extra={"preserveAspect": True})])])
+write(filter_toggle("TeamFilterToggle"))
+write(filter_toggle("SkillFilterToggle"))
+def grid(name, y, height):
+    return obj(name, rect((0.5, 1), (0.5, 1), (880, height), (0, y)), [
+        {"type": "Engine.UI.GridLayoutGroup", "fields": {"cellSize": [120, 120], "spacing": [14, 14], "constraint": 1, "constraintCount": 6}}])
+filters = popup_frame("ui_filter_popup", (980, 1640), [
+    {"type": "Zeph.FilterPopup", "fields": {
+        "teamFilterPrefab": "UI/Collection/TeamFilterToggle", "skillFilterPrefab": "UI/Collection/SkillFilterToggle",
+        "teamContent": "Teams", "skillContent": "Skills", "modeToggle": "Mode", "modeOnRoot": "Mode/Any", "modeOffRoot": "Mode/All",
+        "acceptButton": "Accept", "registerBackAction": True, "backAction": 1, "backActionButton": "Cancel"}}], [
+    obj("TeamsCaption", rect((0, 1), (1, 1), (-80, 60), (0, -160)), ltxt("filter_teams", "Teams", 34, "#4a3426ff", 3, True)),
+    grid("Teams", -330, 270),
+    obj("SkillsCaption", rect((0, 1), (1, 1), (-80, 60), (0, -510)), ltxt("filter_skills", "Skills", 34, "#4a3426ff", 3, True)),
+    grid("Skills", -900, 700),
+    obj("Mode", rect((0.5, 0), (0.5, 0), (600, 90), (0, 240)), [img("button_secondary" + W, typ=1, raycast=True),
+        {"type": "Engine.UI.Toggle", "fields": {"targetGraphic": "Mode", "isOn": True}}], [
+        obj("Any", fill(), ltxt("filter_mode_any", "Cards with any choice", 30, bold=True)),
+        obj("All", fill(), ltxt("filter_mode_all", "Cards with every choice", 30, bold=True), active=False)]),
+    label_button("Cancel", rect((0.5, 0), (0.5, 0), (300, 100), (-170, 90)), "ui_cancel", "Cancel", "Cancel", "button_secondary" + W, 32),
+    label_button("Accept", rect((0.5, 0), (0.5, 0), (300, 100), (170, 90)), "filter_accept", "Show", "Accept", "button_primary" + W, 32),
+], "filter_title", "Filter cards")
+write(filters)
