@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,9 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
 #include "frontend/debug/VuDebugger.h"
+#include "profile/CurrencyType.h"
 #include "profile/PlayerInfo.h"
+#include "rules/tuning/VuStaticVariables.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
@@ -616,6 +619,106 @@ TEST_F(CollectionFlowTest, TheFilterNarrowsTheCollectionAndBackLeavesTheSourceAs
     ASSERT_TRUE(builder->restrictions().has_value());
     EXPECT_EQ(builder->restrictions()->size(), 1u) << "and the confirmed choice";
     EXPECT_EQ(shownTeams().second, std::set<Zeph::CardTeam>{*allTeams.begin()}) << "and the narrowed strip";
+}
+
+// The deck size rules at their edges: the maximum grows by the whole part of the deck-size
+// currency up to the hard maximum; a deck of exactly the minimum or the maximum is legal, one
+// card outside either is not, and a full deck takes no more cards.
+TEST_F(CollectionFlowTest, TheDeckSizeRulesHoldAtTheirEdges) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto tuning = Pemble::Core::VuStaticVariables::instance();
+    ASSERT_TRUE(profile && tuning);
+    const int soft = tuning->GetInt("softMaximumCardsInDeck"), hard = tuning->GetInt("hardMaximumCardsInDeck");
+    ASSERT_LT(soft, hard);
+    const struct {
+        double balance;
+        int maximum;
+    } sizes[] = {{0.0, soft}, {3.9, std::min(soft + 3, hard)}, {-2.0, soft}, {1.0e9, hard}};
+    for (const auto& size : sizes) {
+        profile->SecureWallet->Set(Zeph::CurrencyType::DeckSizeMaximum, size.balance);
+        EXPECT_EQ(Zeph::DeckBuilderScreen::deckCardMax(), size.maximum) << "balance " << size.balance;
+    }
+    profile->SecureWallet->Set(Zeph::CurrencyType::DeckSizeMaximum, 0.0);
+    EXPECT_EQ(Zeph::DeckBuilderScreen::deckCardMin(), tuning->GetInt("minimumCardsInDeck"));
+
+    // Enough owned cards to overfill a deck.
+    auto catalogue = Zeph::CharacterManager::Get();
+    const auto filler = profile->GetCardInventory().front()->data();
+    while (static_cast<int>(profile->GetCardInventory().size()) < soft + 6)
+        profile->cardInventory.push_back(std::make_shared<Zeph::CardInstance>(filler, Zeph::PlayerTeam::HomeTeam, 0));
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    auto* deck = builder->deckCarousel.Get();
+    auto* inventory = builder->inventoryCarousel.Get();
+    using Status = Zeph::DeckBuilderScreen::DeckStatus;
+    const int minimum = Zeph::DeckBuilderScreen::deckCardMin();
+    while (static_cast<int>(deck->cardUIs().size()) > minimum) builder->MoveCardToInventory(deck->cardUIs().front());
+    EXPECT_EQ(builder->CalculateDeckStatus(), Status::valid) << "exactly the minimum";
+    builder->MoveCardToInventory(deck->cardUIs().front());
+    EXPECT_EQ(builder->CalculateDeckStatus(), Status::notEnoughCards) << "one below the minimum";
+    EXPECT_FALSE(builder->TrySave());
+    while (static_cast<int>(deck->cardUIs().size()) < soft) builder->MoveCardToDeck(inventory->cardUIs().front());
+    EXPECT_EQ(builder->CalculateDeckStatus(), Status::valid) << "exactly the maximum";
+    const auto before = deck->cardUIs().size();
+    builder->MoveCardToDeck(inventory->cardUIs().front());
+    EXPECT_EQ(deck->cardUIs().size(), before) << "a full deck takes no more";
+    EXPECT_TRUE(builder->TrySave());
+    EXPECT_EQ(profile->GetCurrentDeck()->cards.size(), static_cast<std::size_t>(soft));
+    (void)catalogue;
+}
+
+// The carousel's order and stacks: an equal card goes in front of its equal, a stacking
+// carousel pairs two equal fusable cards and opens a new entry for a third, moving a widget that
+// is not there is refused with its log line, and showing an empty list hides every entry.
+TEST_F(CollectionFlowTest, TheCarouselSortsStacksAndRefusesWhatItDoesNotHold) {
+    PassIntro();
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    auto* inventory = builder->inventoryCarousel.Get();
+    auto* deck = builder->deckCarousel.Get();
+    auto catalogue = Zeph::CharacterManager::Get();
+
+    const auto first = inventory->availableCards().front();
+    auto twin = std::make_shared<Zeph::CardInstance>(first->data(), Zeph::PlayerTeam::HomeTeam, first->upgradeLevel);
+    auto* widget = inventory->AddCard(twin);
+    ASSERT_NE(widget, nullptr);
+    auto* entry = inventory->GetCarouselEntry(widget);
+    const auto& entries = inventory->entries();
+    const auto at = std::find(entries.begin(), entries.end(), Engine::Ref<Zeph::CardCarouselEntry>(entry));
+    ASSERT_NE(at, entries.end());
+    ASSERT_NE(at + 1, entries.end());
+    EXPECT_EQ((at + 1)->Get()->cardUIs().front()->instance()->Simplify(), twin->Simplify()) << "an equal card goes in front of its equal";
+
+    Zeph::CardDataPtr fusable;
+    for (const auto& id : catalogue->cardIDs())
+        if (auto data = catalogue->GetCardData(id); data && data->fusionLevel == 1 && catalogue->GetNextCardData(data)) {
+            fusable = data;
+            break;
+        }
+    ASSERT_TRUE(fusable);
+    inventory->stackFusableCards = true;
+    std::vector<Zeph::CardUI*> maxed;
+    for (int i = 0; i < 3; ++i)
+        maxed.push_back(inventory->AddCard(std::make_shared<Zeph::CardInstance>(fusable, Zeph::PlayerTeam::HomeTeam, fusable->maxUpgradeLevel())));
+    EXPECT_EQ(inventory->GetCarouselEntry(maxed[0]), inventory->GetCarouselEntry(maxed[1])) << "two equal fusable cards share an entry";
+    EXPECT_EQ(inventory->GetCarouselEntry(maxed[0])->cardUIs().size(), 2u);
+    EXPECT_NE(inventory->GetCarouselEntry(maxed[2]), inventory->GetCarouselEntry(maxed[0])) << "a stack holds two";
+    auto* lower = inventory->AddCard(std::make_shared<Zeph::CardInstance>(fusable, Zeph::PlayerTeam::HomeTeam, 0));
+    EXPECT_EQ(inventory->GetCarouselEntry(lower)->cardUIs().size(), 1u) << "a card below its last level is never stacked";
+    inventory->stackFusableCards = false;
+
+    auto* stranger = deck->cardUIs().front();
+    const auto order = inventory->availableCards();
+    inventory->SetCardIndex(stranger, 0);
+    EXPECT_TRUE(logs().Contains("[CardCarousel] Unable to set the index of the provided card because it's not in the carousel"));
+    EXPECT_EQ(inventory->availableCards(), order) << "the order is unchanged";
+    EXPECT_FALSE(inventory->RemoveCard(stranger));
+
+    inventory->FilterCards({});
+    for (const auto& ref : inventory->entries()) EXPECT_FALSE(ref.Get()->sceneObject()->activeSelf());
+    inventory->FilterCards(inventory->availableCards());
+    for (const auto& ref : inventory->entries()) EXPECT_TRUE(ref.Get()->sceneObject()->activeSelf());
 }
 
 }  // namespace
