@@ -5,6 +5,7 @@
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
+#include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
 #include "engine/resources/ComponentTypes.h"
@@ -168,6 +169,24 @@ void CollectionTemplates::Register() {
         .With(Reference("modeOnRoot", &FilterPopup::modeOnRoot))
         .With(Reference("modeOffRoot", &FilterPopup::modeOffRoot))
         .With(Reference("acceptButton", &FilterPopup::acceptButton));
+    EntityFields<DisenchantScreen>(ComponentTypes::Register<DisenchantScreen>("Zeph.DisenchantScreen"))
+        .With(Reference("inventoryCarousel", &DisenchantScreen::inventoryCarousel))
+        .With(Reference("retireCarousel", &DisenchantScreen::retireCarousel))
+        .With(Reference("retireButton", &DisenchantScreen::retireButton))
+        .With(Reference("addAllButton", &DisenchantScreen::addAllButton))
+        .With(Reference("clearButton", &DisenchantScreen::clearButton))
+        .With(Reference("filterButton", &DisenchantScreen::filterButton))
+        .With(Reference("currentUpgradeCurrencyLabel", &DisenchantScreen::currentUpgradeCurrencyLabel))
+        .With(Reference("upgradeCurrencyAfterLabel", &DisenchantScreen::upgradeCurrencyAfterLabel))
+        .With(Reference("upgradeCurrencyDeltaLabel", &DisenchantScreen::upgradeCurrencyDeltaLabel))
+        .With(Reference("cardsSelectedForRetirementLabel", &DisenchantScreen::cardsSelectedForRetirementLabel))
+        .With(Reference("filterHeaderLabel", &DisenchantScreen::filterHeaderLabel))
+        .With(Reference("retireInstructionsLabel", &DisenchantScreen::retireInstructionsLabel))
+        .With(UiFields::ReferenceList("tabHexagons", &DisenchantScreen::tabHexagons))
+        .With(UiFields::ReferenceList("tabBars", &DisenchantScreen::tabBars))
+        .With(UiFields::ReferenceList("tabLabels", &DisenchantScreen::tabLabels))
+        .With(UiFields::ReferenceList("tabButtons", &DisenchantScreen::tabButtons))
+        .With(Member("defaultTabFilter", &DisenchantScreen::defaultTabFilter));
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));

@@ -21,6 +21,7 @@
 #include "collection/CollectionTools.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "core/loader/HexlingLoader.h"
 #include "engine/frame/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/ScrollRect.h"
@@ -210,20 +211,27 @@ void DeckBuilderScreen::GoFusionScreen() {
     StartCoroutine(SaveAndClose(true));
 }
 
-// The retire control saves the deck, closes the builder and opens the retire screen, since the
-// navigation refuses to leave while the builder is open.
+// The retire control saves the deck, closes the builder and then asks the navigation for the
+// retire screen (the navigation refuses while the builder is open). The wait runs on the module
+// loader, which outlives the builder; it gives up when the player stays in the builder.
 void DeckBuilderScreen::GoRetireScreen() {
-    if (!CT::IsSpawned("ui_disenchant_screen") && Pemble::Unity::UI::VuUIManager::Get()) {
-        const std::weak_ptr<bool> alive = m_alive;
-        StartCoroutine([](DeckBuilderScreen* screen, std::weak_ptr<bool> alive) -> Engine::Routine {
-            auto flow = screen->LeaveFlow(Leave::SaveAndClose, false);
-            co_yield std::move(flow);
-            (void)alive;
-            VuEvents::DispatchEvent("navigateOpenCardRetiring");
-        }(this, alive));
+    auto* loader = Hexling::Unity::HexlingLoader::Get();
+    if (loader == nullptr) {
+        VuEvents::DispatchEvent("navigateOpenCardRetiring");
         return;
     }
-    VuEvents::DispatchEvent("navigateOpenCardRetiring");
+    StartCoroutine(SaveAndClose(false));
+    const Engine::Ref<DeckBuilderScreen> self(this);
+    loader->StartCoroutine([](Engine::Ref<DeckBuilderScreen> builder) -> Engine::Routine {
+        const float started = Engine::Time::realtimeSinceStartup();
+        auto closed = Engine::WaitUntil([builder, started] {
+            auto* screen = builder.Get();
+            return !CT::IsSpawned(PROTOTYPE_ID) || (screen && !screen->isWaitingForClose) ||
+                   Engine::Time::realtimeSinceStartup() - started > 10.0f;
+        });
+        co_yield closed;
+        if (!CT::IsSpawned(PROTOTYPE_ID)) VuEvents::DispatchEvent("navigateOpenCardRetiring");
+    }(self));
 }
 
 void DeckBuilderScreen::SpawnFilterPopup() {

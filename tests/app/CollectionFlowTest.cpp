@@ -22,6 +22,7 @@
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
+#include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
 #include "core/events/VuEvents.h"
@@ -315,6 +316,21 @@ TEST_F(CollectionFlowTest, TheHubAndTheBuilderAreDrawnWithTheirTitlesStripsAndCa
     EXPECT_GT(TestSupport::ScreenStage::Share(*details, rectOf(kDetails + "/Header/Title"), bright), 0.02f) << "the card's name";
     EXPECT_GT(TestSupport::ScreenStage::Share(*details, rectOf(kDetails + "/Stats/Health/Value"), [](const Engine::Color& c) { return c.g > 0.8f; }), 0.01f)
         << "the next level's health";
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) == nullptr; }, 60));
+    RunFor(0.6f);
+    ASSERT_EQ(Tap(std::string(kBuilder) + "/Buttons/Retire"), Engine::UI::TapResult::Tapped);
+    const std::string kRetire = "UIRoot/Fullscreen/Screens/ui_disenchant_screen";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kRetire) != nullptr; }, 300));
+    auto* retire = Entity<Zeph::DisenchantScreen>(Zeph::DisenchantScreen::PROTOTYPE_ID);
+    ASSERT_NE(retire, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return retire->loaded; }, 900));
+    auto retirePicture = picture("ui_disenchant_screen");
+    ASSERT_TRUE(retirePicture);
+    EXPECT_GT(TestSupport::ScreenStage::Share(*retirePicture, rectOf(kRetire + "/PileStrip/Hint"), [](const Engine::Color& c) { return c.r > 0.75f && c.b > 0.8f; }), 0.01f)
+        << "the empty pile's hint";
+    ASSERT_FALSE(retire->inventoryCarousel.Get()->cardUIs().empty());
 }
 
 // The builder's deck slots: a free slot creates a deck named through the name popup, which
@@ -719,6 +735,70 @@ TEST_F(CollectionFlowTest, TheCarouselSortsStacksAndRefusesWhatItDoesNotHold) {
     for (const auto& ref : inventory->entries()) EXPECT_FALSE(ref.Get()->sceneObject()->activeSelf());
     inventory->FilterCards(inventory->availableCards());
     for (const auto& ref : inventory->entries()) EXPECT_TRUE(ref.Get()->sceneObject()->activeSelf());
+}
+
+// Retiring from the hub: the spare tab shows only cards in no deck, a tapped card joins the
+// pile, confirming turns it into its value in tuna and takes it from the collection; a pile
+// that would leave too few cards is refused. The builder's retire control leads here too.
+TEST_F(CollectionFlowTest, TheRetireScreenTurnsSpareCardsIntoTheirValueAndRefusesTooMany) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_EQ(Tap(std::string(kBuilder) + "/Buttons/Retire"), Engine::UI::TapResult::Tapped);
+    const std::string kRetire = "UIRoot/Fullscreen/Screens/ui_disenchant_screen";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kRetire) != nullptr; }, 300)) << "the builder's retire control opens the retire screen";
+    EXPECT_EQ(ui().Find(kBuilder), nullptr) << "after saving and closing the builder";
+    auto* retire = Entity<Zeph::DisenchantScreen>(Zeph::DisenchantScreen::PROTOTYPE_ID);
+    ASSERT_NE(retire, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return retire->loaded; }, 900));
+    RunFor(0.5f);
+    auto* inventory = retire->inventoryCarousel.Get();
+    int shown = 0;
+    for (const auto& ref : inventory->entries())
+        if (auto* entry = ref.Get(); entry->sceneObject()->activeSelf()) {
+            ++shown;
+            EXPECT_FALSE(profile->IsCardInDeck(entry->cardUIs().front()->instance())) << "the spare tab hides deck cards";
+        }
+    ASSERT_GT(shown, 0);
+    EXPECT_FALSE(retire->retireButton.Get()->interactable()) << "nothing to retire yet";
+
+    Zeph::CardUI* spare = nullptr;
+    for (const auto& ref : inventory->entries())
+        if (auto* entry = ref.Get(); entry->sceneObject()->activeSelf()) spare = entry->cardUIs().front();
+    const auto card = spare->instance();
+    inventory->SetCardIndex(spare, 0);
+    RunFor(0.2f);
+    ASSERT_TRUE(TapOnObject(spare->sceneObject()));
+    ASSERT_NE(retire->retireCarousel.Get()->GetCardUI(card), nullptr) << "a tap puts the card on the pile";
+    const double value = retire->disenchantCurrencyToGain();
+    ASSERT_GT(value, 0.0);
+    const double before = profile->UpgradeCurrency();
+    const std::size_t owned = profile->GetCardInventory().size();
+    events.Watch({"disenchantedCards"});
+    ASSERT_EQ(Tap(kRetire + "/Buttons/Retire"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kYesNo) != nullptr; }, 60));
+    EXPECT_EQ(ReadText(std::string(kYesNo) + "/Description"), "This card will leave your collection for tuna.");
+    ASSERT_EQ(Tap(std::string(kYesNo) + "/Yes"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return events.Count("disenchantedCards") == 1; }, 60));
+    EXPECT_DOUBLE_EQ(profile->UpgradeCurrency(), before + value);
+    EXPECT_EQ(profile->GetCardInventory().size(), owned - 1);
+    EXPECT_EQ(std::find(profile->GetCardInventory().begin(), profile->GetCardInventory().end(), card), profile->GetCardInventory().end());
+    EXPECT_TRUE(retire->retireCarousel.Get()->cardUIs().empty());
+
+    // A pile that would leave fewer cards than a deck needs.
+    const auto piled = [&] { return retire->retireCarousel.Get()->cardUIs().size(); };
+    const std::size_t minimum = static_cast<std::size_t>(Zeph::DeckBuilderScreen::deckCardMin());
+    while (!inventory->cardUIs().empty() && profile->GetCardInventory().size() - piled() >= minimum)
+        retire->AddInventoryCardToRetireCarousel(inventory->cardUIs().front());
+    ASSERT_LT(profile->GetCardInventory().size() - piled(), minimum);
+    RunFor(1.0f);   // the dialog's shade has faded
+    ASSERT_EQ(Tap(kRetire + "/Buttons/Retire"), Engine::UI::TapResult::Tapped);
+    const std::string kOkay = "UIRoot/Fullscreen/Popups/ui_simple_okay_popup";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kOkay) != nullptr; }, 60)) << "refused";
+    EXPECT_EQ(ReadText(kOkay + "/Header/Title"), "Too many cards");
+    EXPECT_EQ(profile->GetCardInventory().size(), owned - 1) << "nothing left the collection";
 }
 
 }  // namespace

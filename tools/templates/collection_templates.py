@@ -304,3 +304,52 @@ filters = popup_frame("ui_filter_popup", (980, 1640), [
     label_button("Accept", rect((0.5, 0), (0.5, 0), (300, 100), (170, 90)), "filter_accept", "Show", "Accept", "button_primary" + W, 32),
 ], "filter_title", "Filter cards")
 write(filters)
+
+# ---- the retire screen ----
+TABS = [("All", "retire_tab_all", "All"), ("Inventory", "retire_tab_inventory", "Spare"), ("Deck", "retire_tab_deck", "In decks")]
+retire_inv, retire_inv_content = strip("InventoryStrip", -745, 330, True)
+retire_pile, retire_pile_content = strip("PileStrip", -1240, 330, True)
+tab_objs = []
+for i, (name, key, text) in enumerate(TABS):
+    tab_objs.append(obj(name, rect((i / 3.0, 0), ((i + 1) / 3.0, 1), (-12, 0)), [img("button_secondary" + W, typ=1, raycast=True), button("Tabs/" + name)], [
+        obj("Bar", rect((0, 0), (1, 0), (-20, 8), (0, 6)), [img("bar_fill" + W, typ=1)]),
+        obj("Caption", rect((0, 0.4), (1, 1), (-10, 0)), ltxt(key, text, 28, bold=True)),
+        obj("Count", rect((0, 0), (1, 0.45), (-10, 0)), [txt("0", 26, "#ffd95aff")])]))
+retire = obj("ui_disenchant_screen", fill(), [
+    {"type": "Zeph.DisenchantScreen", "fields": {
+        "registerBackAction": True, "backAction": 1, "backActionButton": "Buttons/Close",
+        "inventoryCarousel": retire_inv_content, "retireCarousel": retire_pile_content,
+        "retireButton": "Buttons/Retire", "addAllButton": "InventoryHeader/AddAll", "clearButton": "PileHeader/Clear",
+        "filterButton": "InventoryHeader/Filter",
+        "currentUpgradeCurrencyLabel": "Header/Before", "upgradeCurrencyAfterLabel": "Header/After", "upgradeCurrencyDeltaLabel": "Header/Delta",
+        "cardsSelectedForRetirementLabel": "PileHeader/Count", "filterHeaderLabel": "InventoryHeader/Count",
+        "retireInstructionsLabel": "PileStrip/Hint",
+        "tabHexagons": ["Tabs/%s" % t[0] for t in TABS], "tabBars": ["Tabs/%s/Bar" % t[0] for t in TABS],
+        "tabLabels": ["Tabs/%s/Count" % t[0] for t in TABS], "tabButtons": ["Tabs/%s" % t[0] for t in TABS],
+        "defaultTabFilter": 1}}], [
+    obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
+    obj("CardPool", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (-4000, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}]),
+    obj("Header", rect((0, 1), (1, 1), (-40, 200), (0, -280)), [img("panel" + W, typ=1)], [
+        obj("Title", rect((0, 1), (1, 1), (-40, 70), (0, -45)), ltxt("retire_title", "Retire cards", 44, "#4a3426ff", bold=True)),
+        obj("Before", rect((0, 0), (0.33, 0.6), (-10, 0)), [txt("", 28, "#4a3426ff")]),
+        obj("Delta", rect((0.33, 0), (0.66, 0.6), (-10, 0)), [txt("", 28, "#3a8a2aff", bold=True)]),
+        obj("After", rect((0.66, 0), (1, 0.6), (-10, 0)), [txt("", 28, "#4a3426ff")])]),
+    obj("Tabs", rect((0, 1), (1, 1), (-40, 100), (0, -430)), [], tab_objs),
+    obj("InventoryHeader", rect((0, 1), (1, 1), (-40, 80), (0, -530)), [], [
+        obj("Count", rect((0, 0), (0.5, 1), (-20, 0), (10, 0)), [txt("", 28, "#ffd95aff", 3, True)]),
+        label_button("AddAll", rect((0.52, 0.05), (0.75, 0.95)), "retire_add_all", "Add all", "InventoryHeader/AddAll", "button_secondary" + W, 26),
+        label_button("Filter", rect((0.77, 0.05), (1, 0.95)), "deck_builder_filter", "Filter", "InventoryHeader/Filter", "button_secondary" + W, 26)]),
+    retire_inv,
+    obj("PileHeader", rect((0, 1), (1, 1), (-40, 80), (0, -1025)), [], [
+        obj("Caption", rect((0, 0), (0.4, 1), (-20, 0), (10, 0)), ltxt("retire_pile", "To retire", 34, align=3, bold=True)),
+        obj("Count", rect((0.4, 0), (0.72, 1), (-10, 0)), [txt("", 28, "#ffd95aff", 4, True)]),
+        label_button("Clear", rect((0.75, 0.05), (1, 0.95)), "retire_clear", "Clear", "PileHeader/Clear", "button_secondary" + W, 26)]),
+    retire_pile,
+    obj("Buttons", rect((0, 0), (1, 0), (-40, 130), (0, 300)), [safe_offset(SAFE_BOTTOM)], [
+        label_button("Close", rect((0, 0), (0.3, 1), (-12, 0)), "ui_close", "Close", "Buttons/Close", "button_secondary" + W, 30),
+        label_button("Retire", rect((0.6, 0), (1, 1), (-12, 0)), "retire_confirm", "Retire", "Buttons/Retire", "button_primary" + W, 34)]),
+    obj("DraggingCardRoot", fill(), []),
+])
+hint = obj("Hint", fill((60, 40)), ltxt("retire_instructions", "Drag cards here, or tap them, to retire them for tuna.", 30, "#d8d0e8ff"))
+retire["children"][7]["children"].append(hint)
+write(retire)
