@@ -68,7 +68,7 @@ void CardDetailsPopup::BeginInitialize() {
     bind(fusionButton, &CardDetailsPopup::FusionPopup);
     if (!originalCardInstance || !originalCardInstance->data()) {
         VuLogger::LogError("[CardDetailsPopup] Opened without a card; closing");
-        Despawn();
+        m_closeWhenShown = true;
         return;
     }
     SetupWithCardInstance(originalCardInstance);
@@ -458,6 +458,11 @@ void CardDetailsPopup::FusionPopup() {
     arguments.Set(ARG_IS_FUSEABLE, HasCardsToFuseWith());
     arguments.Set(ARG_CARD_DETAILS_POPUP, Engine::Ref<CardDetailsPopup>(this));
     CT::Spawn("ui_fusion_popup", arguments);
+}
+
+void CardDetailsPopup::LateInitialize() {
+    VuUIEntityInstance::LateInitialize();
+    if (m_closeWhenShown) Despawn();
 }
 
 }  // namespace Zeph

@@ -49,6 +49,7 @@ public:
     Engine::Ref<CardUI> cardUI;
 
     void BeginInitialize() override;
+    void LateInitialize() override;                   // closes a popup opened without what it shows
     void LateTerminate() override;
 
     // Derived values.
@@ -70,6 +71,7 @@ public:
     void FindCardsToFuseWith();
 
 private:
+    bool m_closeWhenShown = false;
     bool CheckCanSpend();                              // the refusals shared by both ways of spending
     void Upgrade();
     void FuseAndUpgrade(int position);

@@ -8,6 +8,7 @@
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/ParagonPopups.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
 #include "rewards/ui/UiFields.h"
@@ -187,6 +188,28 @@ void CollectionTemplates::Register() {
         .With(UiFields::ReferenceList("tabLabels", &DisenchantScreen::tabLabels))
         .With(UiFields::ReferenceList("tabButtons", &DisenchantScreen::tabButtons))
         .With(Member("defaultTabFilter", &DisenchantScreen::defaultTabFilter));
+    EntityFields<ParagonBattlePopup>(ComponentTypes::Register<ParagonBattlePopup>("Zeph.ParagonBattlePopup"))
+        .With(Engine::PrototypeField("proficiencyPrefab", &ParagonBattlePopup::proficiencyPrefab))
+        .With(Reference("profContent", &ParagonBattlePopup::profContent))
+        .With(Reference("catName", &ParagonBattlePopup::catName))
+        .With(Reference("shardAmountText", &ParagonBattlePopup::shardAmountText))
+        .With(Reference("healthText", &ParagonBattlePopup::healthText))
+        .With(Reference("levelText", &ParagonBattlePopup::levelText))
+        .With(Reference("paragonTokenSlider", &ParagonBattlePopup::paragonTokenSlider))
+        .With(Reference("paragonShard", &ParagonBattlePopup::paragonShard))
+        .With(Reference("paragonImage", &ParagonBattlePopup::paragonImage))
+        .With(Reference("topArea", &ParagonBattlePopup::topArea))
+        .With(Reference("selectedHex", &ParagonBattlePopup::selectedHex))
+        .With(Member("teamLerpDuration", &ParagonBattlePopup::teamLerpDuration));
+    EntityFields<ParagonLevelUpUnlockPopup>(ComponentTypes::Register<ParagonLevelUpUnlockPopup>("Zeph.ParagonLevelUpUnlockPopup"))
+        .With(Reference("titleText", &ParagonLevelUpUnlockPopup::titleText))
+        .With(Reference("levelText", &ParagonLevelUpUnlockPopup::levelText))
+        .With(Reference("paragonName", &ParagonLevelUpUnlockPopup::paragonName))
+        .With(Reference("unlockOrHeroLabel", &ParagonLevelUpUnlockPopup::unlockOrHeroLabel))
+        .With(Reference("paragonImage", &ParagonLevelUpUnlockPopup::paragonImage))
+        .With(Reference("sparkles", &ParagonLevelUpUnlockPopup::sparkles))
+        .With(Reference("paragonWidget", &ParagonLevelUpUnlockPopup::paragonWidget))
+        .With(Reference("battlePopupButton", &ParagonLevelUpUnlockPopup::battlePopupButton));
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));

@@ -157,7 +157,7 @@ void FilterPopup::BeginInitialize() {
         }
     if (filterSource == nullptr) {
         VuLogger::LogError("[FilterPopup] Opened without a card source; closing");
-        Despawn();
+        m_closeWhenShown = true;
         return;
     }
     m_openedWith = filterSource->restrictions();
@@ -315,6 +315,11 @@ void FilterPopup::AcceptRestrictions() {
     filterSource->setRestrictions(CardRestrictions(restrictions));
     m_accepted = true;
     InvokeBackAction();
+}
+
+void FilterPopup::LateInitialize() {
+    VuUIEntityInstance::LateInitialize();
+    if (m_closeWhenShown) Despawn();
 }
 
 }  // namespace Zeph

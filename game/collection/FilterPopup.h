@@ -53,6 +53,7 @@ public:
     void SwitchOn(bool on);                           // without running the value-changed handler twice
 
 private:
+    bool m_closeWhenShown = false;
     Engine::Ref<Pemble::Unity::UI::VuUIEntityInstance> m_popup;
     std::vector<Engine::Subscription> m_subscriptions;
 };
@@ -88,6 +89,7 @@ public:
     int skillRestrictionCount = 0;
 
     void BeginInitialize() override;
+    void LateInitialize() override;                   // closes a popup opened without what it shows
     void LateTerminate() override;
 
     void AddRestrictions(const std::shared_ptr<const CardRestriction>& restriction, FilterToggle& toggle, bool isBase);
@@ -100,6 +102,7 @@ public:
     CardFilterMode mode() const { return m_mode; }
 
 private:
+    bool m_closeWhenShown = false;
     void SetSkillTogglesInteractable(bool interactable);
     CardFilterMode m_mode = CardFilterMode::OR;
     bool m_accepted = false;

@@ -25,6 +25,7 @@
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/ParagonPopups.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -799,6 +800,59 @@ TEST_F(CollectionFlowTest, TheRetireScreenTurnsSpareCardsIntoTheirValueAndRefuse
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kOkay) != nullptr; }, 60)) << "refused";
     EXPECT_EQ(ReadText(kOkay + "/Header/Title"), "Too many cards");
     EXPECT_EQ(profile->GetCardInventory().size(), owned - 1) << "nothing left the collection";
+}
+
+// The paragon popups: the battle popup shows the paragon's name and its health at its level (green
+// after a level-up); without a battle paragon it closes itself with its log line. The level-up
+// popup names the rise and leads on to the battle popup once.
+TEST_F(CollectionFlowTest, TheParagonPopupsShowTheParagonAndLeadOnToTheBattlePopup) {
+    PassIntro();
+    auto catalogue = Zeph::CharacterManager::Get();
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    ASSERT_TRUE(catalogue && manager);
+    const auto paragons = catalogue->GetAllPlayerParagonData();
+    ASSERT_FALSE(paragons.empty());
+    const auto data = paragons.front();
+    const std::string kBattle = "UIRoot/Fullscreen/Popups/ui_paragon_battle_popup";
+    const std::string kLevelUp = "UIRoot/Fullscreen/Popups/ui_paragon_level_unlock_popup";
+
+    manager->Spawn(Zeph::ParagonBattlePopup::PROTOTYPE_ID);
+    RunFor(0.3f);
+    EXPECT_EQ(ui().Find(kBattle), nullptr) << "no battle paragon: closed again";
+    EXPECT_TRUE(logs().Contains("[ParagonBattlePopup] Opened without a battle paragon; closing"));
+
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("Instance", std::make_shared<Zeph::ParagonInstance>(Zeph::PlayerTeam::HomeTeam, data, 2, 0));
+    arguments.Set("IsUnlockedOrLevelUp", true);
+    manager->Spawn(Zeph::ParagonBattlePopup::PROTOTYPE_ID, arguments);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattle) != nullptr; }, 60));
+    auto* battle = Entity<Zeph::ParagonBattlePopup>(Zeph::ParagonBattlePopup::PROTOTYPE_ID);
+    ASSERT_NE(battle, nullptr);
+    EXPECT_FALSE(ReadText(kBattle + "/Header/Title").empty());
+    const auto health = Zeph::NullableAt(data->health, 1);
+    EXPECT_EQ(ReadText(kBattle + "/Health/Value"), std::to_string(health.HasValue() ? static_cast<int>(health) : 0));
+    EXPECT_GT(battle->healthText.Get()->color().g, 0.9f);
+    EXPECT_LT(battle->healthText.Get()->color().r, 0.6f) << "green after a level-up";
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattle) == nullptr; }, 60));
+    RunFor(0.5f);
+
+    Hexling::Core::EventParamsInfo rise;
+    rise.Set("isUnlock", false);
+    rise.Set("paragonData", data);
+    manager->Spawn(Zeph::ParagonLevelUpUnlockPopup::PROTOTYPE_ID, rise);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kLevelUp) != nullptr; }, 60));
+    EXPECT_EQ(ReadText(kLevelUp + "/Header/Title"), "Level up!");
+    auto* levelUp = Entity<Zeph::ParagonLevelUpUnlockPopup>(Zeph::ParagonLevelUpUnlockPopup::PROTOTYPE_ID);
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_TRUE(levelUp->sparkles.Get()->activeSelf()) << "a level rise sparkles";
+    ASSERT_EQ(Tap(kLevelUp + "/Details"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattle) != nullptr; }, 60)) << "the details open the battle popup";
+    levelUp->SpawnParagonBattlePopup();
+    int open = 0;
+    for (const auto& handle : manager->uiHandles())
+        if (handle && handle->isAlive() && handle->entity() && handle->entity()->id() == Zeph::ParagonBattlePopup::PROTOTYPE_ID) ++open;
+    EXPECT_EQ(open, 1) << "a second press while it is open does nothing";
 }
 
 }  // namespace

@@ -353,3 +353,47 @@ retire = obj("ui_disenchant_screen", fill(), [
 hint = obj("Hint", fill((60, 40)), ltxt("retire_instructions", "Drag cards here, or tap them, to retire them for tuna.", 30, "#d8d0e8ff"))
 retire["children"][7]["children"].append(hint)
 write(retire)
+
+# ---- the paragon popups ----
+battle = popup_frame("ui_paragon_battle_popup", (900, 1300), [
+    {"type": "Zeph.ParagonBattlePopup", "fields": {
+        "profContent": "Teams", "catName": "Header/Title", "shardAmountText": "Top/Shards/Text", "healthText": "Health/Value",
+        "levelText": "Top/Level/Value", "paragonTokenSlider": "Top/Shards", "paragonShard": "Top/ShardIcon", "paragonImage": "Art",
+        "topArea": "Top", "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
+    obj("Art", rect((0.5, 1), (0.5, 1), (520, 520), (0, -420)), [img(extra={"preserveAspect": True})]),
+    obj("Top", rect((0, 1), (1, 1), (-80, 110), (0, -760)), [], [
+        obj("Level", rect((0, 0), (0.3, 1)), [img("panel_dark" + W, typ=1)], [
+            obj("Caption", rect((0, 0.55), (1, 1)), ltxt("paragon_level", "Level", 24, "#d8d0e8ff")),
+            obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 40, "#ffd95aff", bold=True)])]),
+        obj("ShardIcon", rect((0.32, 0.5), (0.32, 0.5), (80, 80), (40, 0)), [img(extra={"preserveAspect": True})]),
+        obj("Shards", rect((0.45, 0.2), (1, 0.8)), [img("bar_back" + W, typ=1),
+            {"type": "Engine.UI.Slider", "fields": {"fillRect": "Top/Shards/Fill", "minValue": 0, "maxValue": 1, "interactable": False}}], [
+            obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)]),
+            obj("Text", fill(), [txt("", 26, "#ffffffff", bold=True)])])]),
+    obj("Health", rect((0.5, 1), (0.5, 1), (300, 120), (0, -900)), [img("panel_dark" + W, typ=1)], [
+        obj("Caption", rect((0, 0.55), (1, 1)), ltxt("card_detail_health", "Health", 24, "#d8d0e8ff")),
+        obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 44, "#ffffffff", bold=True)])]),
+    obj("Teams", rect((0.5, 0), (0.5, 0), (800, 120), (0, 260)), [
+        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 90)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
+], None, "")
+write(battle)
+
+levelup_widget = kit.nest(load("UI/Cards/ui_paragon_widget"), "Widget", rect((0.5, 1), (0.5, 1), (300, 380), (0, -420)))
+levelup = popup_frame("ui_paragon_level_unlock_popup", (820, 1100), [
+    {"type": "Zeph.ParagonLevelUpUnlockPopup", "fields": {
+        "levelText": "Level/Value", "paragonName": "Name", "unlockOrHeroLabel": "Header/Title", "paragonImage": "Art",
+        "sparkles": "Sparkles", "paragonWidget": "Widget", "battlePopupButton": "Details",
+        "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
+    obj("Sparkles", rect((0.5, 1), (0.5, 1), (600, 500), (0, -420)), [img(color="#ffd95a55")], active=False),
+    obj("Art", rect((0.5, 1), (0.5, 1), (420, 420), (0, -420)), [img(extra={"preserveAspect": True})], active=False),
+    levelup_widget,
+    obj("Name", rect((0, 1), (1, 1), (-80, 70), (0, -680)), [txt("", 40, "#4a3426ff", bold=True)]),
+    obj("Level", rect((0.5, 1), (0.5, 1), (260, 110), (0, -790)), [img("panel_dark" + W, typ=1)], [
+        obj("Caption", rect((0, 0.55), (1, 1)), ltxt("paragon_level", "Level", 24, "#d8d0e8ff")),
+        obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 40, "#ffd95aff", bold=True)])]),
+    label_button("Details", rect((0.5, 0), (0.5, 0), (300, 100), (-165, 80)), "paragon_details", "Details", "Details", "button_primary" + W, 32),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (300, 100), (165, 80)), "ui_close", "Close", "Close", "button_secondary" + W, 32),
+], None, "")
+write(levelup)
