@@ -9,6 +9,7 @@
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
 #include "collection/ParagonPopups.h"
+#include "collection/SkillInfoScreens.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
 #include "rewards/ui/UiFields.h"
@@ -210,6 +211,12 @@ void CollectionTemplates::Register() {
         .With(Reference("sparkles", &ParagonLevelUpUnlockPopup::sparkles))
         .With(Reference("paragonWidget", &ParagonLevelUpUnlockPopup::paragonWidget))
         .With(Reference("battlePopupButton", &ParagonLevelUpUnlockPopup::battlePopupButton));
+    EntityFields<SkillInfoScreen>(ComponentTypes::Register<SkillInfoScreen>("Zeph.SkillInfoScreen"))
+        .With(Engine::PrototypeField("skillObj", &SkillInfoScreen::skillObj))
+        .With(Reference("content", &SkillInfoScreen::content));
+    EntityFields<SkillInfoPopup>(ComponentTypes::Register<SkillInfoPopup>("Zeph.SkillInfoPopup"))
+        .With(Engine::PrototypeField("skillObj", &SkillInfoPopup::skillObj))
+        .With(Reference("content", &SkillInfoPopup::content));
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));

@@ -26,9 +26,14 @@
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
 #include "collection/ParagonPopups.h"
+#include "collection/SkillInfoScreens.h"
+#include "cards/ui/SkillWidget.h"
+#include "rewards/ui/UiTools.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
+#include "engine/resources/Prototype.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "frontend/debug/VuDebugger.h"
 #include "profile/CurrencyType.h"
@@ -853,6 +858,57 @@ TEST_F(CollectionFlowTest, TheParagonPopupsShowTheParagonAndLeadOnToTheBattlePop
     for (const auto& handle : manager->uiHandles())
         if (handle && handle->isAlive() && handle->entity() && handle->entity()->id() == Zeph::ParagonBattlePopup::PROTOTYPE_ID) ++open;
     EXPECT_EQ(open, 1) << "a second press while it is open does nothing";
+}
+
+// The hub's skills: every skill of the card data but the two random ones, each with its text,
+// in the order of their names; closing brings the hub back.
+TEST_F(CollectionFlowTest, TheSkillGlossaryListsEverySkillWithItsTextAndReturnsToTheHub) {
+    PassIntro();
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kHub) + "/Buttons/Skills"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::SkillInfoScreen>(Zeph::SkillInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return screen->filled; }, 120));
+    auto catalogue = Zeph::CharacterManager::Get();
+    std::size_t expected = 0;
+    for (const auto& data : catalogue->GetSkillDatas())
+        if (data && data->id != Zeph::Skills::RandomPoison && data->id != Zeph::Skills::RandomBurn) ++expected;
+    const auto widgets = screen->content.Get()->sceneObject()->GetComponentsInChildren<SkillWidget>();
+    ASSERT_EQ(widgets.size(), expected);
+    std::string previous;
+    for (auto* widget : widgets) {
+        EXPECT_NE(widget->CardSkill().skillID, Zeph::Skills::RandomPoison);
+        EXPECT_NE(widget->CardSkill().skillID, Zeph::Skills::RandomBurn);
+        const auto data = catalogue->GetSkillData(widget->CardSkill().skillID);
+        ASSERT_TRUE(data);
+        const std::string name = Zeph::UiTools::Translate(data->nameLocalizationKey);
+        EXPECT_LE(previous, name) << "ordered by name";
+        previous = name;
+        ASSERT_TRUE(widget->descriptionLabel.Get());
+        EXPECT_FALSE(widget->descriptionLabel.Get()->text().empty()) << name << " has its text";
+    }
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Screens/ui_skill_info_screen") == nullptr; }, 120));
+    EXPECT_NE(ui().Find(kHub), nullptr) << "the hub again";
+}
+
+// Every collection template loads with the game's component types, so no control leads to a
+// screen that cannot be built.
+TEST_F(CollectionFlowTest, EveryCollectionTemplateLoads) {
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    ASSERT_TRUE(manager);
+    int checked = 0;
+    for (const auto& entry : manager->registeredEntities()) {
+        const std::string path = entry.prefabPath;
+        if (path.rfind("UI/Collection/", 0) != 0) continue;
+        EXPECT_TRUE(Engine::Resources::Load<Engine::Prototype>(path)) << path;
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+    for (const char* piece : {"UI/Collection/CardCarouselEntry", "UI/Collection/DeckSelectionEntry", "UI/Collection/TeamFilterToggle",
+                              "UI/Collection/SkillFilterToggle"})
+        EXPECT_TRUE(Engine::Resources::Load<Engine::Prototype>(piece)) << piece;
 }
 
 }  // namespace

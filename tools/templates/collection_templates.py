@@ -397,3 +397,32 @@ levelup = popup_frame("ui_paragon_level_unlock_popup", (820, 1100), [
     label_button("Close", rect((0.5, 0), (0.5, 0), (300, 100), (165, 80)), "ui_close", "Close", "Close", "button_secondary" + W, 32),
 ], None, "")
 write(levelup)
+
+# ---- the skill glossary ----
+def glossary_list(name, prefix=""):
+    return obj(name, rect((0, 0), (1, 1), (-60, -330), (0, -40)), [img(color="#00000001", raycast=True),
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": prefix + name + "/Viewport/Content", "viewport": prefix + name + "/Viewport", "horizontal": False,
+                                                    "vertical": True, "movementType": 2, "inertia": True}}], [
+        obj("Viewport", fill(), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+            obj("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+                {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 12.0, "childAlignment": 1, "childControlWidth": False,
+                                                                      "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}}])])])
+skill_screen = obj("ui_skill_info_screen", fill(), [
+    {"type": "Zeph.SkillInfoScreen", "fields": {"skillObj": "UI/Cards/ui_skill_widget", "content": "Panel/List/Viewport/Content",
+                                                "registerBackAction": True, "backAction": 1, "backActionButton": "Panel/Close"}}], [
+    obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
+    obj("Panel", rect((0, 0), (1, 1), (-40, -560), (0, 0)), [img("panel" + W, typ=1, raycast=True)], [
+        obj("Header", rect((0, 1), (1, 1), (-36, 100), (0, -66)), [img("panel_dark" + W, typ=1)],
+            [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt("skill_info_title", "Skills", 44, "#ffd95aff", bold=True))]),
+        glossary_list("List", "Panel/"),
+        label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 80)), "ui_close", "Close", "Panel/Close", "button_secondary" + W, 34)]),
+])
+write(skill_screen)
+skill_popup = popup_frame("ui_skill_info_popup", (980, 1500), [
+    {"type": "Zeph.SkillInfoPopup", "fields": {"skillObj": "UI/Cards/ui_skill_widget", "content": "List/Viewport/Content",
+                                               "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
+    glossary_list("List"),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 80)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
+], "skill_info_title", "Skills")
+write(skill_popup)
