@@ -452,4 +452,33 @@ void CardCarousel::LateUpdate() {
     if (own->anchoredPosition.x >= SCROLL_CLAMP) own->anchoredPosition.x = SCROLL_CLAMP;
 }
 
+// ---- a screen's carousel as its filterable source ----
+
+namespace {
+const std::optional<CardRestrictions> kNoRestrictions;
+}
+
+CardFilterMode CarouselFilterSource::cardFilterMode() const {
+    const auto* carousel = filterCarousel();
+    return carousel ? carousel->cardFilterMode() : CardFilterMode::OR;
+}
+
+void CarouselFilterSource::setCardFilterMode(CardFilterMode mode) {
+    if (auto* carousel = filterCarousel()) carousel->setCardFilterMode(mode);
+}
+
+CardList CarouselFilterSource::availableCards() const {
+    const auto* carousel = filterCarousel();
+    return carousel ? carousel->availableCards() : CardList{};
+}
+
+const std::optional<CardRestrictions>& CarouselFilterSource::restrictions() const {
+    const auto* carousel = filterCarousel();
+    return carousel ? carousel->restrictions() : kNoRestrictions;
+}
+
+void CarouselFilterSource::setRestrictions(std::optional<CardRestrictions> restrictions) {
+    if (auto* carousel = filterCarousel()) carousel->setRestrictions(std::move(restrictions));
+}
+
 }  // namespace Zeph

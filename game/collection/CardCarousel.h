@@ -163,4 +163,17 @@ private:
     int m_bulkAdds = 0;
 };
 
+// A screen whose filterable cards are one carousel's: everything but FilterCards forwards there.
+class CarouselFilterSource : public IFilterableCardSource {
+public:
+    CardFilterMode cardFilterMode() const override;
+    void setCardFilterMode(CardFilterMode mode) override;
+    CardList availableCards() const override;
+    const std::optional<CardRestrictions>& restrictions() const override;
+    void setRestrictions(std::optional<CardRestrictions> restrictions) override;
+
+protected:
+    virtual CardCarousel* filterCarousel() const = 0;   // none while the screen has no carousel
+};
+
 }  // namespace Zeph

@@ -316,10 +316,7 @@ bool CardDetailsPopup::CheckCanSpend() {
         return false;
     }
     if (fusing && !FuseKeepsDecksLegal()) {
-        EventParamsInfo arguments;
-        arguments.Set("title", UT::Translate("fuse_deck_too_small_title"));
-        arguments.Set("description", UT::Translate("fuse_deck_too_small_description"));
-        CT::Spawn("ui_simple_okay_popup", arguments);
+        CT::ShowOkay("fuse_deck_too_small_title", "fuse_deck_too_small_description");
         return false;
     }
     return true;
@@ -347,14 +344,9 @@ void CardDetailsPopup::UpgradeCard() {
         Upgrade();
         return;
     }
+    const int position = OwnedPosition();
+    if (position < 0) return;
     auto profile = PlayerInfo::Get();
-    const auto& inventory = profile->GetCardInventory();
-    const auto found = std::find(inventory.begin(), inventory.end(), originalCardInstance);
-    if (found == inventory.end()) {
-        VuLogger::LogError("[CardDetailsPopup] The card to fuse is not in the inventory; nothing was fused");
-        return;
-    }
-    const int position = static_cast<int>(found - inventory.begin());
     const SimplifiedCardInfo maxed{originalCardInstance->data()->id, static_cast<int>(originalCardInstance->data()->health.size()) - 1};
     std::string decks;
     for (const auto& [id, deck] : profile->decks) {
@@ -380,20 +372,24 @@ void CardDetailsPopup::UpgradeCard() {
     });
 }
 
+int CardDetailsPopup::OwnedPosition() const {
+    auto profile = PlayerInfo::Get();
+    if (profile) {
+        const auto& inventory = profile->GetCardInventory();
+        const auto found = std::find(inventory.begin(), inventory.end(), originalCardInstance);
+        if (found != inventory.end()) return static_cast<int>(found - inventory.begin());
+    }
+    VuLogger::LogError("[CardDetailsPopup] The card to fuse is not in the inventory; nothing was fused");
+    return -1;
+}
+
 void CardDetailsPopup::FuseFromPopup() {
     if (!CheckCanSpend()) return;
     if (currentCardInstance->data()->fusionLevel == originalCardInstance->data()->fusionLevel) {
         Upgrade();
         return;
     }
-    auto profile = PlayerInfo::Get();
-    const auto& inventory = profile->GetCardInventory();
-    const auto found = std::find(inventory.begin(), inventory.end(), originalCardInstance);
-    if (found == inventory.end()) {
-        VuLogger::LogError("[CardDetailsPopup] The card to fuse is not in the inventory; nothing was fused");
-        return;
-    }
-    FuseAndUpgrade(static_cast<int>(found - inventory.begin()));
+    if (const int position = OwnedPosition(); position >= 0) FuseAndUpgrade(position);
 }
 
 void CardDetailsPopup::RestartUpgradeEffect() {

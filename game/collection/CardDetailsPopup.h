@@ -76,6 +76,7 @@ private:
     void Upgrade();
     void FuseAndUpgrade(int position);
     bool FuseKeepsDecksLegal() const;
+    int OwnedPosition() const;                         // the owned card's place in the inventory; -1 (logged) when absent
     void ShowOrHideUpgradeButton();
     void RestartUpgradeEffect();
     std::vector<Engine::Subscription> m_subscriptions;

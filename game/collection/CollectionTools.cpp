@@ -5,8 +5,10 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
+#include "rewards/ui/UiTools.h"
 #include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUIManager.h"
+#include "ui/manager/VuUISimpleDialogs.h"
 
 namespace Zeph::CollectionTools {
 
@@ -66,6 +68,26 @@ void ShowMainMenu() {
         if (entity && entity->entityData.category == "MainMenuScreen") return;
     }
     manager->Spawn("ui_main_menu_screen");
+}
+
+void ShowOkay(const char* titleKey, const char* descriptionKey, const Numbers& numbers) {
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("title", UiTools::Translate(titleKey, {}, numbers));
+    arguments.Set("description", UiTools::Translate(descriptionKey, {}, numbers));
+    Spawn("ui_simple_okay_popup", arguments);
+}
+
+Question Ask(const std::string& title, const std::string& description) {
+    Question question;
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("title", title);
+    arguments.Set("description", description);
+    question.dialog = Spawn("ui_simple_yesno_popup", arguments);
+    if (question.dialog)
+        question.dialog->AddOnDespawned([answer = question.answer](Pemble::Unity::UI::VuUIHandleBase& dead) {
+            if (auto* yesNo = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity())) *answer = yesNo->result;
+        });
+    return question;
 }
 
 }  // namespace Zeph::CollectionTools

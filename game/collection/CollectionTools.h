@@ -2,7 +2,10 @@
 // Small helpers the collection screens share: content locks, tuning values, the save of the
 // game and spawning through the UI manager. Each does nothing (and says so in its result)
 // while its service is absent. Main thread only.
+#include <memory>
 #include <string>
+
+#include "core/localization/ILocalizer.h"
 
 #include "core/events/EventParamsInfo.h"
 #include "ui/manager/VuUIHandle.h"
@@ -18,6 +21,16 @@ bool IsSpawned(const std::string& id);
 bool IsAvailable(const std::string& id);                           // registered with the UI manager
 Pemble::Unity::UI::VuUIHandlePtr Spawn(const std::string& id, const Hexling::Core::EventParamsInfo& arguments = {});
 void Despawn(const std::string& id);                               // the oldest live one of the id
-void ShowMainMenu();                                               // the menu again, unless another of its screens is open
+void ShowMainMenu();
+using Numbers = Hexling::Core::Localization::ILocalizer::Numbers;
+void ShowOkay(const char* titleKey, const char* descriptionKey, const Numbers& numbers = {});   // one-button dialog
+
+// A yes/no question: `open()` while the dialog stands, then `answer` (false for no or a closed dialog).
+struct Question {
+    Pemble::Unity::UI::VuUIHandlePtr dialog;
+    std::shared_ptr<bool> answer = std::make_shared<bool>(false);
+    bool open() const { return dialog && dialog->isAlive(); }
+};
+Question Ask(const std::string& title, const std::string& description);   // texts already translated                                               // the menu again, unless another of its screens is open
 
 }  // namespace Zeph::CollectionTools

@@ -41,8 +41,6 @@ using Hexling::Core::VuLogger;
 namespace CT = CollectionTools;
 namespace UT = UiTools;
 
-const std::optional<CardRestrictions> DeckBuilderScreen::s_noRestrictions;
-
 namespace {
 
 constexpr const char* kSaveFailedTitle = "deck_builder_save_failed_title";
@@ -148,21 +146,13 @@ Engine::Routine DeckBuilderScreen::LeaveFlow(Leave leave, bool openFusionScreen)
         const char* description = status == DeckStatus::tooManyCards
                                       ? (toSlots ? "deck_selection_save_error_too_many_desc" : "deck_builder_save_failed_description_too_many_cards")
                                       : (toSlots ? "deck_selection_save_error_too_few_desc" : "deck_builder_save_failed_description_not_enough_cards");
-        EventParamsInfo arguments;
-        arguments.Set("title", UT::Translate(kSaveFailedTitle));
-        arguments.Set("description", UT::Translate(description));
-        auto dialog = CT::Spawn("ui_simple_yesno_popup", arguments);
-        auto answer = std::make_shared<bool>(false);
-        if (dialog)
-            dialog->AddOnDespawned([answer](Pemble::Unity::UI::VuUIHandleBase& dead) {
-                if (auto* yesNo = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity())) *answer = yesNo->result;
-            });
-        auto closed = Engine::WaitWhile([dialog] { return dialog && dialog->isAlive(); });
+        const auto question = CT::Ask(UT::Translate(kSaveFailedTitle), UT::Translate(description));
+        auto closed = Engine::WaitWhile([question] { return question.open(); });
         co_yield closed;
         auto settle = Engine::WaitForSeconds(0.1f);
         co_yield settle;
         if (alive.expired() || self.Get() == nullptr) co_return;
-        leaveAnyway = *answer;
+        leaveAnyway = *question.answer;
         if (!leaveAnyway) {
             isWaitingForClose = false;
             co_return;
@@ -238,29 +228,6 @@ void DeckBuilderScreen::SpawnFilterPopup() {
     EventParamsInfo arguments;
     arguments.Set("source", Engine::Ref<Engine::Component>(this));
     CT::Spawn("ui_filter_popup", arguments);
-}
-
-CardFilterMode DeckBuilderScreen::cardFilterMode() const {
-    const auto* carousel = inventoryCarousel.Get();
-    return carousel ? carousel->cardFilterMode() : CardFilterMode::OR;
-}
-
-void DeckBuilderScreen::setCardFilterMode(CardFilterMode mode) {
-    if (auto* carousel = inventoryCarousel.Get()) carousel->setCardFilterMode(mode);
-}
-
-CardList DeckBuilderScreen::availableCards() const {
-    const auto* carousel = inventoryCarousel.Get();
-    return carousel ? carousel->availableCards() : CardList{};
-}
-
-const std::optional<CardRestrictions>& DeckBuilderScreen::restrictions() const {
-    const auto* carousel = inventoryCarousel.Get();
-    return carousel ? carousel->restrictions() : s_noRestrictions;
-}
-
-void DeckBuilderScreen::setRestrictions(std::optional<CardRestrictions> restrictions) {
-    if (auto* carousel = inventoryCarousel.Get()) carousel->setRestrictions(std::move(restrictions));
 }
 
 void DeckBuilderScreen::FilterCards(const CardList& cards) {

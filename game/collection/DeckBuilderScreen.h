@@ -50,7 +50,7 @@ public:
 
 class DeckBuilderScreen final : public Pemble::Unity::UI::VuUIEntityInstance,
                                 public Hexling::Core::IEventListener,
-                                public IFilterableCardSource {
+                                public CarouselFilterSource {
 public:
     static constexpr const char* PROTOTYPE_ID = "ui_deck_builder_screen";
     enum class DeckStatus : int { valid = 0, tooManyCards = 1, notEnoughCards = 2 };
@@ -117,11 +117,6 @@ public:
     void ChangeDeckID(const std::string& id) { deckID = id; }
 
     // IFilterableCardSource, forwarded to the inventory carousel.
-    CardFilterMode cardFilterMode() const override;
-    void setCardFilterMode(CardFilterMode mode) override;
-    CardList availableCards() const override;
-    const std::optional<CardRestrictions>& restrictions() const override;
-    void setRestrictions(std::optional<CardRestrictions> restrictions) override;
     void FilterCards(const CardList& cards) override;
 
     // The carousels and the team reputation.
@@ -135,6 +130,9 @@ public:
     void RefreshDeckPower();
     void RefreshTeamRepEntries();
     std::vector<std::pair<CardTeam, int>> GetTeamRep() const;   // distinct base cards per team, first-seen order
+
+protected:
+    CardCarousel* filterCarousel() const override { return inventoryCarousel.Get(); }
 
 private:
     enum class Leave { SaveAndClose, ToDeckSlots, ToParagon };
@@ -150,7 +148,6 @@ private:
 
     std::vector<Engine::Subscription> m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    static const std::optional<CardRestrictions> s_noRestrictions;
 };
 
 }  // namespace Zeph

@@ -409,18 +409,10 @@ void DeckUI::DeleteDeck() { StartCoroutine(DeckDeleteConfirmation()); }
 Engine::Routine DeckUI::DeckDeleteConfirmation() {
     auto frame = Engine::WaitForNextFrame{};
     co_yield frame;
-    EventParamsInfo arguments;
-    arguments.Set("title", UT::Translate("deck_delete_title"));
-    arguments.Set("description", UT::Translate("deck_delete_description"));
-    auto dialog = CT::Spawn("ui_simple_yesno_popup", arguments);
-    auto answer = std::make_shared<bool>(false);
-    if (dialog)
-        dialog->AddOnDespawned([answer](Pemble::Unity::UI::VuUIHandleBase& dead) {
-            if (auto* yesNo = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity())) *answer = yesNo->result;
-        });
-    auto closed = Engine::WaitWhile([dialog] { return dialog && dialog->isAlive(); });
+    const auto question = CT::Ask(UT::Translate("deck_delete_title"), UT::Translate("deck_delete_description"));
+    auto closed = Engine::WaitWhile([question] { return question.open(); });
     co_yield closed;
-    if (!*answer) co_return;
+    if (!*question.answer) co_return;
     if (auto profile = PlayerInfo::Get()) profile->RemoveDeck(id);
     if (sceneObject()) Engine::Object::Destroy(sceneObject());
     CT::SaveGame();

@@ -26,8 +26,6 @@ using Hexling::Core::VuEvents;
 namespace CT = CollectionTools;
 namespace UT = UiTools;
 
-const std::optional<CardRestrictions> DisenchantScreen::s_noRestrictions;
-
 // ---- opening and loading ----
 
 void DisenchantScreen::BeginInitialize() {
@@ -189,29 +187,6 @@ void DisenchantScreen::FilterCards(const CardList& cards) {
     RefreshText();
 }
 
-CardFilterMode DisenchantScreen::cardFilterMode() const {
-    const auto* carousel = inventoryCarousel.Get();
-    return carousel ? carousel->cardFilterMode() : CardFilterMode::OR;
-}
-
-void DisenchantScreen::setCardFilterMode(CardFilterMode mode) {
-    if (auto* carousel = inventoryCarousel.Get()) carousel->setCardFilterMode(mode);
-}
-
-CardList DisenchantScreen::availableCards() const {
-    const auto* carousel = inventoryCarousel.Get();
-    return carousel ? carousel->availableCards() : CardList{};
-}
-
-const std::optional<CardRestrictions>& DisenchantScreen::restrictions() const {
-    const auto* carousel = inventoryCarousel.Get();
-    return carousel ? carousel->restrictions() : s_noRestrictions;
-}
-
-void DisenchantScreen::setRestrictions(std::optional<CardRestrictions> restrictions) {
-    if (auto* carousel = inventoryCarousel.Get()) carousel->setRestrictions(std::move(restrictions));
-}
-
 void DisenchantScreen::SpawnFilterPopup() {
     EventParamsInfo arguments;
     arguments.Set("source", Engine::Ref<Engine::Component>(this));
@@ -289,34 +264,21 @@ Engine::Routine DisenchantScreen::Retire() {
         if (widget->instance()) cards.push_back(widget->instance());
     const UT::Numbers numbers{{"retireCount", static_cast<double>(n)}};
     if (static_cast<int>(profile->GetCardInventory().size()) - n < DeckBuilderScreen::deckCardMin()) {
-        EventParamsInfo arguments;
-        arguments.Set("title", UT::Translate("retire_too_much_title", {}, numbers));
-        arguments.Set("description", UT::Translate("retire_too_much_description", {}, numbers));
-        CT::Spawn("ui_simple_okay_popup", arguments);
+        CT::ShowOkay("retire_too_much_title", "retire_too_much_description", numbers);
         co_return;
     }
     if (!RetireKeepsDecksLegal(cards)) {
-        EventParamsInfo arguments;
-        arguments.Set("title", UT::Translate("retire_deck_too_small_title", {}, numbers));
-        arguments.Set("description", UT::Translate("retire_deck_too_small_description", {}, numbers));
-        CT::Spawn("ui_simple_okay_popup", arguments);
+        CT::ShowOkay("retire_deck_too_small_title", "retire_deck_too_small_description", numbers);
         co_return;
     }
     const int value = static_cast<int>(disenchantCurrencyToGain());
     if (value <= 0) co_return;
-    EventParamsInfo arguments;
-    arguments.Set("title", UT::Translate("confirm_retire_title", {}, numbers));
-    arguments.Set("description", UT::Translate(n > 1 ? "confirm_retire_desc_multiple" : "confirm_retire_desc_single", {}, numbers));
-    auto dialog = CT::Spawn("ui_simple_yesno_popup", arguments);
-    auto answer = std::make_shared<bool>(false);
-    if (dialog)
-        dialog->AddOnDespawned([answer](Pemble::Unity::UI::VuUIHandleBase& dead) {
-            if (auto* yesNo = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(dead.entity())) *answer = yesNo->result;
-        });
-    auto closed = Engine::WaitWhile([dialog] { return dialog && dialog->isAlive(); });
+    const auto question = CT::Ask(UT::Translate("confirm_retire_title", {}, numbers),
+                                  UT::Translate(n > 1 ? "confirm_retire_desc_multiple" : "confirm_retire_desc_single", {}, numbers));
+    auto closed = Engine::WaitWhile([question] { return question.open(); });
     co_yield closed;
     const std::weak_ptr<bool> alive = m_alive;
-    if (alive.expired() || !*answer) co_return;
+    if (alive.expired() || !*question.answer) co_return;
     profile = PlayerInfo::Get();
     pile = retireCarousel.Get();
     if (!profile || pile == nullptr) co_return;

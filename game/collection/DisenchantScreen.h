@@ -22,7 +22,7 @@ namespace Zeph {
 
 class DisenchantScreen final : public Pemble::Unity::UI::VuUIEntityInstance,
                                public Hexling::Core::IEventListener,
-                               public IFilterableCardSource {
+                               public CarouselFilterSource {
 public:
     static constexpr const char* PROTOTYPE_ID = "ui_disenchant_screen";
     static constexpr const char* EVENT_DISENCHANTED_CARDS = "disenchantedCards";
@@ -70,12 +70,10 @@ public:
     void RemoveFusedCard(const Hexling::Core::EventParamsInfo& eventParams);
 
     // IFilterableCardSource.
-    CardFilterMode cardFilterMode() const override;
-    void setCardFilterMode(CardFilterMode mode) override;
-    CardList availableCards() const override;
-    const std::optional<CardRestrictions>& restrictions() const override;
-    void setRestrictions(std::optional<CardRestrictions> restrictions) override;
     void FilterCards(const CardList& cards) override;
+
+protected:
+    CardCarousel* filterCarousel() const override { return inventoryCarousel.Get(); }
 
 private:
     Engine::Routine SlowLoad();
@@ -84,7 +82,6 @@ private:
     bool RetireKeepsDecksLegal(const CardList& cards) const;
     std::vector<Engine::Subscription> m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    static const std::optional<CardRestrictions> s_noRestrictions;
 };
 
 }  // namespace Zeph

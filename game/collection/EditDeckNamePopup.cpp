@@ -24,12 +24,7 @@ std::string Trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-void Refuse(const char* title, const char* description) {
-    EventParamsInfo arguments;
-    arguments.Set("title", UT::Translate(title));
-    arguments.Set("description", UT::Translate(description));
-    CT::Spawn("ui_simple_okay_popup", arguments);
-}
+void Refuse(const char* title, const char* description) { CT::ShowOkay(title, description); }
 
 }  // namespace
 
