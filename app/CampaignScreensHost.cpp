@@ -81,7 +81,7 @@ private:
         if (!has("Show Reveal")) {
             // A reveal of a few rewards, granting nothing: how the reward popup looks.
             VuDebugger::AddGeneralButton("Show Reveal", [] {
-                std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}};
+                std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}, {"Card", "kit04", "1"}};
                 RewardManager::PresentRewards(&rewards, false, true, std::string("Rewards!"));
             });
         }

@@ -7,6 +7,7 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "battle/MainCombatBehaviour.h"
 #include "campaign/CampaignManager.h"
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
@@ -17,7 +18,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/events/EventSystem.h"
 #include "frontend/debug/VuDebugger.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/ui/GachaResultPopup.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
@@ -30,6 +33,8 @@ constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
 constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen";
 constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
 constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
+constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
+constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
 constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 constexpr const char* kLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
 
@@ -48,9 +53,10 @@ protected:
     void Launch() {
         Zeph::ComposeServices({});
         Zeph::RegisterLaunchScene();
+        const int launches = events.Count("bootstrapCompleted");
         events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted"});
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 900));
+        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 900));
     }
     void Close() {
         Pemble::Unity::VuDebugger::Clear();
@@ -146,6 +152,76 @@ TEST_F(CampaignFlowTest, AStoryOfSeveralCampaignsSetsUpItsMissionThroughTheInfoP
     ASSERT_NE(campaign->currentMission(), nullptr);
     EXPECT_EQ(campaign->currentMission()->id, "story_alley_b_m1");
     EXPECT_TRUE(RunUntil([&] { return ui().Find(kLoading) != nullptr; }, 120)) << "and its battle is on its way";
+}
+
+// The first alley mission from the menu's map and the info popup, won in its battle: the
+// win/lose screen leads to the reveal, which throws out one card per reward; after the claim and
+// a restart the mission stays won, the wallet holds the rewards and the story's info popup offers
+// the next mission.
+TEST_F(CampaignFlowTest, AWonMissionIsRevealedAsCardsAndItsRewardsAndTheNextMissionOutlastARestart) {
+    PassIntro();
+    auto campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    auto* screen = OpenMap();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->storyObj.size(), 2u);
+    ASSERT_TRUE(TapOn(screen->storyObj[1].Get()->battleButton.Get()->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kInfo) != nullptr; }, 120));
+    auto* info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+    ASSERT_TRUE(info && RunUntil([&] { return info->curMission != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kInfo) + "/Battle"), Engine::UI::TapResult::Tapped);
+    ASSERT_NE(campaign->currentMission(), nullptr);
+    const auto* mission = campaign->currentMission();
+    ASSERT_EQ(mission->id, "story_alley_b_m1");
+    const std::size_t rewardCount = mission->rewards.size();
+
+    auto profile = Zeph::PlayerInfo::Get();
+    const double soft = profile->SoftCurrency();
+    ASSERT_TRUE(RunUntil([&] {
+        auto* duel = ui().Find("Duel");
+        auto* battle = duel ? duel->GetComponent<Zeph::MainCombatBehaviour>() : nullptr;
+        return battle && battle->isGameRunning;
+    }, 1200)) << "the battle runs";
+    ASSERT_EQ(Pemble::Unity::VuDebugger::Press("Force Win"), Pemble::Unity::VuDebugger::Pressed::done);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 600)) << "the win/lose screen";
+    ASSERT_TRUE(RunUntil([&] { return Tap(std::string(kWinLose) + "/Window/ContinueButton") == Engine::UI::TapResult::Tapped; }, 600))
+        << "the win/lose screen's continue";
+    Zeph::GachaResultPopup* reveal = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        reveal = Entity<Zeph::GachaResultPopup>(Zeph::GachaResultPopup::PROTOTYPE_ID);
+        return reveal && reveal->isReadyForNext();
+    }, 1200)) << "the reveal lands";
+    ASSERT_EQ(reveal->cards().size(), rewardCount) << "one card per reward";
+    for (const auto& card : reveal->cards()) EXPECT_TRUE(card.object.Get() && card.object.Get()->activeInHierarchy());
+    ASSERT_TRUE(RunUntil([&] {
+        auto* claim = ui().Find(std::string(kReveal) + "/Claim");
+        if (claim && claim->activeInHierarchy()) Tap(std::string(kReveal) + "/Claim/Button");
+        return ui().Find(kReveal) == nullptr && ui().Find("Duel") == nullptr &&
+               (ui().Find(kCampaign) != nullptr || ui().Find(kMenu) != nullptr);
+    }, 1200)) << "claimed, and out of the battle";
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 50);
+    Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
+
+    Close();
+    RestartRuntime();
+    Launch();
+    profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 50) << "the wallet after the restart";
+    const auto& won = profile->missionsCompleted;
+    EXPECT_NE(std::find(won.begin(), won.end(), "story_alley_b_m1"), won.end());
+    Hexling::Core::EventParamsInfo arguments;
+    campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    arguments.Set(Zeph::CampaignInfoPopup::ARG_MAP_DATA, campaign->mapDatas.at(campaign->GetMapWithStoryId("story_alley")->id));
+    arguments.Set(Zeph::CampaignInfoPopup::ARG_INSTANCE, std::string("story_alley"));
+    Pemble::Unity::UI::VuUIManager::Get()->Spawn(Zeph::CampaignInfoPopup::PROTOTYPE_ID, arguments);
+    info = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+        return info && info->curMission;
+    }, 120));
+    EXPECT_EQ(info->curMission->id, "story_alley_b_m2") << "the next mission waits";
 }
 
 TEST_F(CampaignFlowTest, TheMenusQuestsOpenTheQuestScreenAndItsCloseBringsTheMenuBack) {

@@ -9,6 +9,7 @@
 #include "campaign/ui/EnterCampaignFirstPopup.h"
 #include "campaign/ui/LevelPromotionPopup.h"
 #include "campaign/ui/StoryEntry.h"
+#include "cards/ui/AbstractRewardCardUI.h"
 #include "rewards/ui/CampaignCardReward.h"
 
 namespace CampaignTests {
@@ -155,6 +156,8 @@ TEST_F(CampaignPopupsTest, TheInfoPopupPresentsTheFirstUnwonMissionAndItsBattleS
     EXPECT_EQ(popup->paragonHealthText.Get()->text(), "36") << "the paragon's health at the mission's level 2";
     RunFrames(5);
     ASSERT_EQ(popup->rewardPanels.size(), 2u) << "one panel per campaign, the completed one too";
+    ASSERT_NE(popup->rewardsRolodex.Get(), nullptr);
+    EXPECT_EQ(popup->rewardsRolodex.Get()->objectsInRolodex().size(), 2u) << "each panel rides the carousel";
     EXPECT_FALSE(popup->rewardPanels[0].Get()->isLocked());
     EXPECT_FALSE(popup->rewardPanels[1].Get()->isLocked());
     EXPECT_EQ(popup->rewardPanels[1].Get()->animatedStar(), 0) << "the silver campaign's first star pulses";
@@ -198,6 +201,65 @@ TEST_F(CampaignPopupsTest, ACampaignPanelIsLockedUntilTheCampaignIsReached) {
     const auto* campaignData = campaign->GetCampaignData("story_alley_b");
     bronze->InitializeCampaignData(campaignData, campaign->GetMissionData("story_alley_b_m2"));
     EXPECT_EQ(bronze->animatedStar(), 1);
+}
+
+TEST_F(CampaignPopupsTest, APanelShowsItsCampaignsRewardCardsGreyWhileLockedAndGivesThemBackWithThePanel) {
+    Complete({"story_tutorial_b"});
+    auto* popup = OpenInfo("story_alley");
+    ASSERT_NE(popup, nullptr);
+    RunFrames(5);
+    ASSERT_EQ(popup->rewardPanels.size(), 2u);
+    auto* bronze = popup->rewardPanels[0].Get();
+    auto* silver = popup->rewardPanels[1].Get();
+    std::vector<Zeph::AbstractRewardCardUI*> cards;
+    for (auto* panel : {bronze, silver}) {
+        ASSERT_FALSE(panel->rewardCards.empty());
+        for (const auto& card : panel->rewardCards) {
+            auto* object = card.Get();
+            ASSERT_NE(object, nullptr);
+            EXPECT_EQ(object->parent(), panel->rewardContent.Get()->sceneObject());
+            EXPECT_EQ(object->transform()->localScale.x, 1.0f);
+            auto* widget = object->GetComponent<Zeph::AbstractRewardCardUI>();
+            ASSERT_NE(widget, nullptr);
+            auto* face = object->GetComponentInChildren<Engine::UI::Image>();
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->material != nullptr, panel->isLocked()) << "only the locked campaign's cards are grey";
+            cards.push_back(widget);
+        }
+    }
+    manager->DespawnID(CampaignInfoPopup::PROTOTYPE_ID);
+    RunFrames(5);
+    for (auto* card : cards) {
+        EXPECT_FALSE(card->destroyed()) << "the cards outlive the panels, in their pools";
+        EXPECT_FALSE(card->sceneObject()->activeSelf());
+        auto* face = card->sceneObject()->GetComponentInChildren<Engine::UI::Image>(Engine::FindInactive::Include);
+        EXPECT_EQ(face->material, nullptr) << "and in colour again";
+    }
+}
+
+// The reward panels as drawn: the reached campaign's card in its cream face, the locked
+// campaign's card grey under its lock.
+TEST_F(CampaignPopupsTest, ThePictureOfThePanelsShowsTheReachedCampaignsCardInColourAndTheLockedOneGrey) {
+    Complete({"story_tutorial_b"});
+    auto* popup = OpenInfo("story_alley");
+    ASSERT_NE(popup, nullptr);
+    const auto picture = stage.Picture(CampaignInfoPopup::PROTOTYPE_ID, [&] { RunFor(1.0f); });
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(popup->rewardPanels.size(), 2u);
+    const auto rectOf = [](Engine::SceneObject* object) {
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    const auto cream = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.6f && c.r - c.b > 0.08f; };
+    for (auto* panel : {popup->rewardPanels[0].Get(), popup->rewardPanels[1].Get()}) {
+        SCOPED_TRACE(panel->isLocked() ? "the locked panel" : "the reached panel");
+        ASSERT_FALSE(panel->rewardCards.empty());
+        const auto card = rectOf(panel->rewardCards.front().Get());
+        EXPECT_GT(card.width, 40.0f) << "the card is drawn at the row's size";
+        const float share = TestSupport::ScreenStage::Share(*picture, card, cream);
+        if (panel->isLocked()) EXPECT_LT(share, 0.05f) << "no colour under the lock";
+        else EXPECT_GT(share, 0.3f) << "the card's face";
+    }
 }
 
 TEST_F(CampaignPopupsTest, TheNewMapIntroductionCountsTheTeamsCardsOnceEachAndNeedsAMap) {

@@ -15,6 +15,7 @@
 
 #include "campaign/ui/CampaignUiSeams.h"
 #include "campaign/ui/CampaignUiTemplates.h"
+#include "cards/ui/CardUiTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "tests/campaign/CampaignTestSupport.h"
 #include "tests/support/LogRecorder.h"
@@ -79,6 +80,7 @@ protected:
 
     void SetUp() override {
         CampaignTest::SetUp();
+        Zeph::CardUiTemplates::Register();
         Zeph::RewardUiTemplates::Register();
         Zeph::CampaignUiTemplates::Register();
         ASSERT_TRUE(stage.Start({"ui_campaign_screen", "ui_campaign_popup", "ui_enter_new_campaign", "ui_level_promotion_popup", "ui_quest_popup",

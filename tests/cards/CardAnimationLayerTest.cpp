@@ -156,10 +156,14 @@ TEST_F(CardAnimationLayerTest, PendingDelayedActionsRunShortestFirstWhenPooled) 
         order.push_back(0.1f);
         widget->PerformActionInSeconds(0.01f, [&] { order.push_back(0.01f); });
     });
-    RunFor(0.12f);
+    // One frame as long as the delay: it runs at once (0 left counts as due); the new one
+    // has not lost that frame's time and waits for the next.
+    Step(0.1f);
     EXPECT_EQ(order, std::vector<float>{0.1f});
-    RunFrames(2);
+    Step();
     EXPECT_EQ(order, (std::vector<float>{0.1f, 0.01f}));
+    RunFrames(2);
+    EXPECT_EQ(order, (std::vector<float>{0.1f, 0.01f})) << "each runs once";
     EXPECT_TRUE(widget->delayedActions().empty());
 }
 

@@ -41,6 +41,8 @@ protected:
         assets = Hexling::Unity::VuUnityResourceAssetLoader::Create();
         Hexling::Core::LoadModuleContext assetContext;
         RunUntilDone(runtime().StartRoutine(assets->LoadModule(assetContext)));
+        // The shipped tuning replaces whatever table a test of the card model left behind.
+        Pemble::Core::VuStaticVariables::Dump();
         auto table = Pemble::Core::VuStaticVariables::Create();
         std::ifstream file(Engine::Resources::folder() / "StaticData/StaticVariables.json");
         for (const auto& pair : nlohmann::json::parse(file)) table->AddPair(pair.at("key"), pair.at("value"));

@@ -2,6 +2,10 @@
 // team, the numbers and borders shown, the preview colours, the battle markers, the team-skill
 // badge and the layout element of team-skill slots.
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "cards/ui/CardKitText.h"
 #include "cards/ui/SkillWidget.h"
 #include "tests/cards/CardKitTestSupport.h"
@@ -21,7 +25,8 @@ protected:
         if (!team.empty()) replacements["team"] = team;
         return localizer->Translate(key, replacements, {{"intensity", intensity}, {"cooldown", cooldown}});
     }
-    static bool Shown(Engine::UI::Text* text) { return text && text->sceneObject()->activeSelf(); }
+    // Shown on the screen: the label and every object above it are active.
+    static bool Shown(Engine::UI::Text* text) { return text && text->sceneObject()->activeInHierarchy(); }
     static constexpr Engine::Color kGreen = SkillWidget::PREVIEW_GREEN;
 };
 
@@ -77,6 +82,32 @@ TEST_F(SkillWidgetTest, TitlesNumbersAndBordersFollowTheSkill) {
     EXPECT_EQ(widget->titleLabel->text(), teamName);
     EXPECT_EQ(widget->descriptionLabel->text(), teamName);
     EXPECT_EQ(widget->longDescriptionLabel->text(), teamName);
+}
+
+TEST_F(SkillWidgetTest, EveryShippedSkillDescriptionShowsItsIntensityInEnglishAndGerman) {
+    auto* widget = Widget();
+    for (const char* language : {"en", "de"}) {
+        std::ifstream file(Engine::Resources::folder() / ("StaticData/Localization/" + std::string(language) + ".json"));
+        auto words = std::make_shared<Pemble::Core::Localization::VuLocalizer::StringTable>();
+        const auto document = nlohmann::json::parse(file);
+        for (const auto& [key, text] : document[language]["lookup"].items())
+            if (text.is_string()) (*words)[key] = text.get<std::string>();
+        localizer->SetStringTable(words);
+        for (const auto& definition : catalogue->GetSkillDatas()) {
+            SCOPED_TRACE(std::string(language) + " " + definition->descriptionLocalizationKey);
+            widget->Initialize({definition->id, std::nullopt, 7, 0}, false);
+            for (auto* label : {widget->descriptionLabel.Get(), widget->longDescriptionLabel.Get()}) {
+                const std::string& shown = label->text();
+                EXPECT_EQ(shown.find_first_of("{}<>"), std::string::npos) << shown << ": a placeholder or tag left unfilled";
+            }
+            for (const auto* key : {&definition->descriptionLocalizationKey, &definition->longDescriptionLocalizationKey})
+                EXPECT_TRUE(words->count(*key)) << *key;
+            const auto raw = words->find(definition->descriptionLocalizationKey);
+            if (raw != words->end() && raw->second.find("intensity") != std::string::npos) {
+                EXPECT_NE(widget->descriptionLabel->text().find('7'), std::string::npos) << widget->descriptionLabel->text();
+            }
+        }
+    }
 }
 
 TEST_F(SkillWidgetTest, PreviewColoursMarkWhatImproves) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string_view>
 
 #include "bench/combat/replay/BareCoreReplay.h"
 #include "cards/CombatAnimInfo.h"
@@ -21,6 +22,10 @@ namespace CombatTest {
 namespace {
 
 using namespace CombatReplay;
+
+// A status icon by its sprite's name: the recorded values name icons without the sheet their
+// sprite path adds after the '@'.
+std::string_view IconSprite(std::string_view icon) { return icon.substr(0, icon.find('@')); }
 
 // Hashes card notifications of cards numbered in draw order.
 class CardChangeHash {
@@ -70,10 +75,10 @@ public:
     void OnSummoningSicknessChanged(Zeph::CardInstance& card) override { hash.Add(&card, "sickness", {card.summoningSickness()}); }
     void OnDied(Zeph::CardInstance& card) override { hash.Add(&card, "died", {}); }
     void StopFX(const std::string& fx, Zeph::AnimActionID action, bool, Zeph::AnimHint hint, const std::string& icon) override {
-        hash.AddPlain(nullptr, "stopfx", {fx, icon}, {static_cast<int>(action), static_cast<int>(hint)});
+        hash.AddPlain(nullptr, "stopfx", {fx, IconSprite(icon)}, {static_cast<int>(action), static_cast<int>(hint)});
     }
     void StatusIcon(const std::string& icon, int amount, bool enable) override {
-        hash.AddPlain(nullptr, "icon", {icon}, {amount, enable});
+        hash.AddPlain(nullptr, "icon", {IconSprite(icon)}, {amount, enable});
     }
     void HasSkill(Zeph::Skills skill, bool has) override { hash.AddPlain(nullptr, "has", {}, {static_cast<int>(skill), has}); }
     void OnSilencedStatusChanged(Zeph::CardInstance& card, bool silenced) override { hash.Add(&card, "silence", {silenced}); }
@@ -112,11 +117,11 @@ public:
     // The presentation's texts, as a battle on the core would make them from the catalogue.
     void OnCardStatusIcon(Ref card, Zeph::Skills skill, int amount, const Battle& battle) override {
         if (const auto icon = Zeph::BattleCore::StatusIconName(*catalogue, skill))
-            hash.AddPlain(&battle.card(card), "icon", {*icon}, {amount, true});
+            hash.AddPlain(&battle.card(card), "icon", {IconSprite(*icon)}, {amount, true});
     }
     void OnCardEffectRemoved(Ref card, Zeph::Skills skill, Zeph::AnimHint hint, const Battle& battle) override {
         if (const auto text = Zeph::BattleCore::StopEffect(*catalogue, skill))
-            hash.AddPlain(&battle.card(card), "stopfx", {text->fx, text->statusIcon},
+            hash.AddPlain(&battle.card(card), "stopfx", {text->fx, IconSprite(text->statusIcon)},
                           {static_cast<int>(text->action), static_cast<int>(hint)});
     }
     void OnCardHasSkill(Ref card, Zeph::Skills skill, bool has, const Battle& battle) override {

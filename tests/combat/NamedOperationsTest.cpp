@@ -649,7 +649,8 @@ const Row kCard[] = {
          SpecialSkill scratch;  // a skill without a status icon shows none
          scratch.Initialize(Skill(Skills::Scratch, 2), &t.Home(0));
          t.Home(0).AddStatusIcon(scratch);
-         EXPECT_THAT(obs.calls, ElementsAre("icon icon_skill_freeze 2 on"));
+         // The icon is named by the definition's sprite path.
+         EXPECT_THAT(obs.calls, ElementsAre("icon icon_skill_freeze@Art/Icons/Skills 2 on"));
      }},
     {"CombatCardInstance::RemoveStatusIcon", [](T& t) {
          t.Field({T::Plain("h0-1")}, {});
@@ -658,7 +659,7 @@ const Row kCard[] = {
          RecordingCardObserver obs;
          t.Home(0).RegisterCardObserver(&obs);
          t.Home(0).RemoveStatusIcon(freeze);
-         EXPECT_THAT(obs.calls, ElementsAre("icon icon_skill_freeze -1 off"));
+         EXPECT_THAT(obs.calls, ElementsAre("icon icon_skill_freeze@Art/Icons/Skills -1 off"));
      }},
     {"CombatCardInstance::RemoveStartOfTurnSkills", [](T& t) {
          t.Field({T::Plain("h0-1")}, {T::Plain("a0-1")});

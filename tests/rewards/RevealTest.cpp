@@ -6,6 +6,9 @@
 
 #include "campaign/quests/QuestsManager.h"
 #include "campaign/ui/CampaignUiTemplates.h"
+#include "cards/ui/CardUI.h"
+#include "cards/ui/CardUiTemplates.h"
+#include "rewards/ui/RewardCardPools.h"
 #include "engine/resources/Prototype.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "rewards/presentation/RewardPresentationRequest.h"
@@ -38,6 +41,7 @@ class RevealTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
+        Zeph::CardUiTemplates::Register();
         Zeph::RewardUiTemplates::Register();
         Zeph::CampaignUiTemplates::Register();
         ASSERT_TRUE(stage.Start({"ui_gacha_result_popup", "ui_simple_wait_popup"}, [this](std::function<bool()> done) { return RunUntil(done); },
@@ -97,7 +101,8 @@ TEST_F(RevealTest, ARecordLandsOnceThenItsClaimShowsTheNextAndTheLastClaimCloses
     EXPECT_TRUE(Shown(std::string(kPopup) + "/Claim"));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(completed, 1);
-    EXPECT_TRUE(log->HasError("Illegal number of rewards: 0. Defaulting to 0")) << "no card was built for the box";
+    ASSERT_EQ(Popup()->cards().size(), 1u) << "the record's one reward is one card on the box";
+    EXPECT_TRUE(Popup()->cards()[0].object.Get()->activeSelf()) << "the card has come out";
     ASSERT_EQ(Tap(std::string(kPopup) + "/Claim/Button"), Engine::UI::TapResult::Tapped);
     EXPECT_EQ(Popup()->recordsShown(), 2);
     EXPECT_FALSE(Shown(std::string(kPopup) + "/Claim"));
@@ -254,6 +259,81 @@ TEST_F(RevealTest, ThePictureOfALandedBoxShowsTheTitleTheBoxAndTheClaim) {
     stage.manager->DespawnHandle(handle);
 }
 
+// ---- the cards on the box ----
+
+TEST_F(RevealTest, EachKindOfRewardComesOutAsItsOwnCardAndGoesBackToItsPoolAtTheClaim) {
+    struct Case {
+        VuReward reward;
+        std::function<IPrefabPool*()> pool;
+    };
+    const Case cases[] = {
+        {Reward("Card", "kit04", "1"), [] { return static_cast<IPrefabPool*>(::CardPool::Get()); }},
+        {Reward("Currency", "Soft", "10"), [] { return static_cast<IPrefabPool*>(Zeph::CurrencyCardPool::Get()); }},
+        {Reward("EnergyRefill", "", "1"), [] { return static_cast<IPrefabPool*>(Zeph::CurrencyCardPool::Get()); }},
+        {Reward("InventoryItem", "inventory_pvp_energy_refill", "2"), [] { return static_cast<IPrefabPool*>(Zeph::InventoryCardPool::Get()); }},
+        {Reward("GachaponFragment", "cards", "3"), [] { return static_cast<IPrefabPool*>(Zeph::GachaponFragmentCardPool::Get()); }},
+        {Reward("ParagonShard", "par_whiskerton", "5"), [] { return static_cast<IPrefabPool*>(Zeph::ParagonCardShardPool::Get()); }},
+        {Reward("Paragon", "par_whiskerton", "0"), [] { return static_cast<IPrefabPool*>(Zeph::ParagonCardPool::Get()); }},
+        {Reward("DeckSlot", "", "1"), [] { return static_cast<IPrefabPool*>(Zeph::DeckSlotCardPool::Get()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reward.Category);
+        auto handle = Spawn({BoxRecord({c.reward})});
+        ASSERT_TRUE(Landed());
+        ASSERT_EQ(Popup()->cards().size(), 1u);
+        auto* card = Popup()->cards()[0].widget.Get();
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(Popup()->cards()[0].reward.Category, c.reward.Category);
+        EXPECT_TRUE(card->sceneObject()->activeInHierarchy());
+        EXPECT_EQ(card->sceneObject()->parent(), Popup()->contentContainer.Get()->sceneObject());
+        Popup()->OnClaimButtonClick();
+        RunFrames(3);
+        EXPECT_FALSE(handle->isAlive());
+        ASSERT_NE(c.pool(), nullptr);
+        EXPECT_FALSE(card->destroyed()) << "the card is kept for the next reveal";
+        EXPECT_FALSE(card->sceneObject()->activeSelf());
+    }
+}
+
+TEST_F(RevealTest, RewardsBeyondTheLayoutsComeInASecondBoxThatLandsWithoutOpening) {
+    std::vector<VuReward> rewards;
+    for (const char* card : {"kit01", "kit04", "kit06", "kit08", "kit09", "chr01", "chr02"}) rewards.push_back(Reward("Card", card, "0"));
+    Spawn({BoxRecord(rewards)});
+    ASSERT_TRUE(Landed());
+    ASSERT_EQ(Popup()->cards().size(), 5u) << "the template has five layouts";
+    EXPECT_EQ(Popup()->cards()[0].reward.Item, "kit01");
+    EXPECT_EQ(Popup()->queuedRecords(), 1u);
+    EXPECT_FALSE(log->HasError("Too many rewards sent to GachaResultPopup"));
+    Popup()->OnClaimButtonClick();
+    ASSERT_TRUE(Landed());
+    ASSERT_EQ(Popup()->cards().size(), 2u);
+    EXPECT_EQ(Popup()->cards()[0].reward.Item, "chr01");
+    EXPECT_EQ(Popup()->cards()[1].reward.Item, "chr02");
+    EXPECT_EQ(Popup()->queuedRecords(), 0u);
+}
+
+TEST_F(RevealTest, ARecordWithoutCardsStillLandsAndOffersItsClaim) {
+    Spawn({BoxRecord({Reward("Bonus", "x", "1")})});
+    ASSERT_TRUE(Landed());
+    EXPECT_TRUE(Popup()->cards().empty());
+    EXPECT_TRUE(log->HasError("Illegal number of rewards: 0. Defaulting to 0"));
+    EXPECT_TRUE(Shown(std::string(kPopup) + "/Claim"));
+}
+
+TEST_F(RevealTest, TappingACardBringsItToTheFrontAndSelectsIt) {
+    Spawn({BoxRecord({Reward("Card", "kit01", "0"), Reward("Card", "kit04", "1"), Reward("Card", "kit06", "2")})});
+    ASSERT_TRUE(Landed());
+    ASSERT_EQ(Popup()->cards().size(), 3u);
+    auto* first = Popup()->cards()[0].widget.Get();
+    auto* parent = first->sceneObject()->parent();
+    EXPECT_NE(first->sceneObject()->GetSiblingIndex(), parent->childCount() - 1);
+    first->onShortClick()();
+    EXPECT_EQ(first->sceneObject()->GetSiblingIndex(), parent->childCount() - 1) << "the tapped card comes to the front";
+    EXPECT_EQ(Popup()->selectedCardIndex(), 0);
+    first->onShortClick()();
+    EXPECT_EQ(first->sceneObject()->GetSiblingIndex(), parent->childCount() - 3) << "a second tap sends it behind the others";
+}
+
 TEST_F(RevealTest, TheWalletShowsTheTrueBalanceOnceAHeldBackRevealCloses) {
     manager->Award(Reward("Currency", "Soft", "120"));
     const std::vector<VuReward> rewards{Reward("Currency", "Soft", "120")};
@@ -288,13 +368,7 @@ protected:
 };
 
 TEST_F(RewardWidgetTest, EachCategoryShowsItsNameAndAmountInTheLabelsTheWidgetHas) {
-    Zeph::BonusData bonus;
-    bonus.id = "soft_half";
-    bonus.modifierID = "Currency_Soft";
-    bonus.modifier = Pemble::Core::VuModifier::FromPercentIncremental(0.5);
-    bonus.battlesToPlay = 2;
-    bonuses->SetBonusData({bonus});
-    manager->Award(Reward("Bonus", "soft_half", "1"));
+    GiveHalfSoftBonus();
     profile->SecureWallet->Set(Zeph::CurrencyType::MaxEnergy, 30);
     struct Case {
         VuReward reward;

@@ -158,6 +158,17 @@ protected:
         };
     }
 
+    // A running bonus of half again on every Soft grant, for two battles.
+    void GiveHalfSoftBonus() {
+        Zeph::BonusData bonus;
+        bonus.id = "soft_half";
+        bonus.modifierID = "Currency_Soft";
+        bonus.modifier = Pemble::Core::VuModifier::FromPercentIncremental(0.5);
+        bonus.battlesToPlay = 2;
+        bonuses->SetBonusData({bonus});
+        manager->Award(Reward("Bonus", "soft_half", "1"));
+    }
+
     double Balance(const std::string& currency) const { return profile->SecureWallet->Get(HashedString(currency)); }
     int CountEvents(const std::string& name) const { return events->Count(name); }
     bool Logged(const std::string& text) const { return logged->Has(text); }

@@ -288,6 +288,28 @@ void DrawRewardMark(Texture& t, const std::string& name) {
     }
 }
 
+// The reward cards: a face and the frames laid over it, one per card theme; a frame's inside
+// is transparent so the face's colour shows through.
+void DrawRewardCard(Texture& t, const std::string& name) {
+    Painter p(t);
+    const float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
+    const float r = w * 0.09f;
+    if (name == "card_face") {
+        p.RoundedRect(0, 0, w, h, r, Color{0.30f, 0.22f, 0.16f, 1});
+        p.RoundedRect(w * 0.03f, h * 0.022f, w * 0.94f, h * 0.956f, r * 0.8f, Color{0.98f, 0.93f, 0.82f, 1});
+        p.VerticalGradient(w * 0.08f, h * 0.2f, w * 0.84f, h * 0.5f, Color{1, 1, 1, 0.55f}, Color{0.92f, 0.84f, 0.70f, 0.0f});
+        return;
+    }
+    const Color border = name == "card_frame_item" ? Hsv(190, 0.65f, 0.75f) : name == "card_frame_fragment" ? Hsv(270, 0.5f, 0.8f) : Hsv(44, 0.75f, 0.95f);
+    p.RoundedRect(0, 0, w, h, r, Shade(border, 0.6f));
+    p.RoundedRect(w * 0.02f, h * 0.015f, w * 0.96f, h * 0.97f, r * 0.9f, border);
+    Texture inside(t.width(), t.height());
+    Painter(inside).RoundedRect(w * 0.07f, h * 0.05f, w * 0.86f, h * 0.9f, r * 0.6f, Color{1, 1, 1, 1});
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            if (inside.GetPixel32(x, y).a > 127) t.SetPixel32(x, y, Engine::Color32{0, 0, 0, 0});
+}
+
 }  // namespace
 
 bool DrawCampaignAndRewardArt(const fs::path& data, const Writer& write) {
@@ -349,6 +371,15 @@ bool DrawCampaignAndRewardArt(const fs::path& data, const Writer& write) {
         rewardSheet.Add(name, cell);
     }
     ok = rewardSheet.Save(write, "Art/Rewards/RewardUI") && ok;
+
+    // The reward cards' faces and frames.
+    CellSheet cards(180, 250, 4, 4);
+    for (const char* name : {"card_face", "card_frame", "card_frame_item", "card_frame_fragment"}) {
+        auto cell = cards.Cell();
+        DrawRewardCard(cell, name);
+        cards.Add(name, cell);
+    }
+    ok = cards.Save(write, "Art/Rewards/RewardCards") && ok;
 
     // The reward boxes' skeleton parts: a body and a lid per box kind.
     CellSheet parts(256, 160, 6, 2);

@@ -281,7 +281,7 @@ info = popup_frame("ui_campaign_popup", (1000, 1460), [
     {"type": "Zeph.CampaignInfoPopup", "fields": {
         "missionTitle": "MissionTitle", "rewardText": "RewardText", "paragonImage": "Paragon/Art", "paragonHealthText": "Paragon/Health/Text",
         "rewardCardPrefab": "UI/Rewards/CampaignCardReward", "rewardPositionPrefab": "UI/Rewards/CampaignRewardPosition",
-        "rewardPositionContainer": "Rewards", "backgroundImage": "Backdrop",
+        "rewardPositionContainer": "Rewards", "rewardsRolodex": "Carousel", "backgroundImage": "Backdrop",
         "battleButton": "Battle", "paragonButton": "Paragon", "mediaButton": "Media",
         "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
     obj("Backdrop", rect((0, 0.5), (1, 1), (-40, -40)), [img(color="#ffffffff")]),
@@ -293,9 +293,9 @@ info = popup_frame("ui_campaign_popup", (1000, 1460), [
              obj("Text", rect((0, 0), (1, 1), (-60, 0), (25, 0)), [txt("", 32, bold=True)])])]),
     obj("MissionTitle", rect((0, 1), (1, 1), (-80, 90), (0, -520)), [txt("", 40, "#ffffffff", 4, True)]),
     obj("RewardText", rect((0, 0.5), (1, 0.5), (-100, 110), (0, -40)), [txt("", 32, "#4a3426ff", 4, True)]),
-    obj("Rewards", rect((0.5, 0), (0.5, 0), (900, 360), (0, 430)), [
-        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 20.0, "childAlignment": 4, "childControlWidth": False,
-                                                                "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    # The campaigns' panels are made under "Rewards" and ride the card kit's carousel.
+    obj("Rewards", rect((0.5, 0), (0.5, 0), (0, 0), (0, 430))),
+    kit.nest(json.load(open(R + 'UI/Cards/ui_rolodex.prefab.json')), "Carousel", rect((0, 0), (1, 0), (80, 420), (0, 430))),   # as wide as the screen, so the front panel sits in the middle
     obj("Close", rect((1, 1), (1, 1), (90, 90), (-60, -60)), [img("button_secondary" + W, typ=1, raycast=True), button("Close")],
         [obj("Label", rect((0, 0), (1, 1)), [txt("X", 40, bold=True)])]),
     obj("Media", rect((0, 0), (0, 0), (200, 110), (140, 110)), [img("button_secondary" + W, typ=1, raycast=True), button("Media")],

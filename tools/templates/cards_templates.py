@@ -40,18 +40,19 @@ def skill_slot(name, cx, cy, size=70, prefix=""):
     comps = [{"type": "SkillWidget", "fields": paths(prefix, {
         "skillIcon": "Icon", "hexagonImage": "Regular/Hex", "cooldownBorderObj": "Cooldown", "regularBorderObj": "Regular",
         "cooldownFillImage": "Fill", "allBorderImage": "hex_all" + A, "teamBorder": "hex_team" + A, "selfBorder": "hex_self" + A,
-        "originalBorder": "hex_original" + A, "intensityOrCooldownLabel": "Intensity/Text", "cooldownLabel": "CooldownNumber/Text",
-        "inCombatCooldownLabel": "CombatCooldown/Text", "silencedObj": "Silenced"})}]
+        "originalBorder": "hex_original" + A, "intensityOrCooldownLabel": "Intensity", "cooldownLabel": "CooldownNumber",
+        "inCombatCooldownLabel": "CombatCooldown", "silencedObj": "Silenced"})}]
     n = size
     return obj(name, at(cx, cy, n, n), comps, [
         obj("Regular", fill(), [], [obj("Hex", fill(), [img("hex_original" + A)])]),
         obj("Cooldown", fill(), [img("hex_cooldown" + A)], active=False),
         obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (n * 0.62, n * 0.62)), [img("icon_skill_scratch@Art/Icons/Skills")]),
         obj("Fill", fill(), [img("hex_shade" + A, "#ffffff55", 3, {"fillMethod": 4, "fillAmount": 0.0, "fillOrigin": 2})]),
-        obj("Intensity", rect((1, 0), (1, 0), (34, 34), (-4, 4)), [img("number_badge" + A)], [obj("Text", fill(), [txt("0", 22)])]),
-        obj("CooldownNumber", rect((1, 0), (1, 0), (34, 34), (-4, 4)), [img("number_badge_cooldown" + A)], [obj("Text", fill(), [txt("0", 22)])],
-            active=False),
-        obj("CombatCooldown", rect((0.5, 0.5), (0.5, 0.5), (n, n)), [], [obj("Text", fill(), [txt("", 34)])], active=False),
+        # Each number is drawn on its badge by one object, so showing the number shows its badge;
+        # both start hidden, for a skill with neither number.
+        obj("Intensity", rect((1, 0), (1, 0), (34, 34), (-4, 4)), [img("number_badge" + A), txt("0", 22)], active=False),
+        obj("CooldownNumber", rect((1, 0), (1, 0), (34, 34), (-4, 4)), [img("number_badge_cooldown" + A), txt("0", 22)], active=False),
+        obj("CombatCooldown", rect((0.5, 0.5), (0.5, 0.5), (n, n)), [txt("", 34)], active=False),
         obj("Silenced", fill(), [img("silenced" + A)], active=False),
     ])
 

@@ -127,11 +127,74 @@ panel = obj("CampaignCardReward", rect((0.5, 0.5), (0.5, 0.5), (260, 340)), [
     obj("Stars", rect((0.5, 1), (0.5, 1), (200, 56), (0, -130)), [],
         [obj("Shadow%d" % i, rect((0.5, 0.5), (0.5, 0.5), (52, 52), (-62 + 62 * i, 0)), [img("star_bronze_shadow@Art/Campaign/CampaignStars")]) for i in range(STARS)] +
         [obj("Filled%d" % i, rect((0.5, 0.5), (0.5, 0.5), (52, 52), (-62 + 62 * i, 0)), [img("star_gold@Art/Campaign/CampaignStars")], active=False) for i in range(STARS)]),
-    obj("Rewards", rect((0, 0), (1, 0), (-20, 150), (0, 90)), [
-        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 6.0, "childAlignment": 4, "childControlWidth": False,
+    # The reward cards keep their own size; the row shows them at a quarter of it.
+    obj("Rewards", dict(rect((0.5, 0), (0.5, 0), (860, 520), (0, 90)), localScale=[0.27, 0.27, 1]), [
+        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 24.0, "childAlignment": 4, "childControlWidth": False,
                                                                 "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
     obj("Lock", rect((0, 0), (1, 1)), [img(color="#000000aa")], [obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (90, 90)), [img("lock@Art/Campaign/CampaignUI")])]),
     obj("Completed", rect((1, 1), (1, 1), (70, 70), (-30, -30)), [img("check@Art/Campaign/CampaignUI")], active=False),
 ])
 write(panel)
 write(obj("CampaignRewardPosition", rect((0.5, 0.5), (0.5, 0.5), (270, 350))))
+
+# ---- the reward cards: one card-shaped widget per kind of reward that is not a card ----
+# Each is the size of the card kit's card widget, with its content under "MovableCard" (the
+# part the reveal scales and the pointer moves): a face, the reward's picture, its texts and a
+# frame laid over them.
+RC = '@Art/Rewards/RewardCards'
+CARD = (361.2517, 500)
+M = "MovableCard/"
+def fill():
+    return rect((0, 0), (1, 1))
+def reward_card(name, widget_type, fields, parts, frame="card_frame"):
+    content = [obj("Face", fill(), [img("card_face" + RC, raycast=True)])] + parts + [obj("Frame", fill(), [img(frame + RC)])]
+    fields = dict(fields, draggableContent="MovableCard")
+    return obj(name, rect((0.5, 0.5), (0.5, 0.5), CARD), [{"type": widget_type, "fields": fields}], [obj("MovableCard", fill(), [], content)])
+def title(key, text):
+    return obj("Title", rect((0, 1), (1, 1), (-50, 70), (0, -62)), ltxt(key, text, 34, "#4a3426ff", bold=True))
+def picture(name="Image", sprite=None, size=(230, 230), pos=(0, 20)):
+    return obj(name, rect((0.5, 0.5), (0.5, 0.5), size, pos), [img(sprite, extra={"preserveAspect": True})])
+def body(name="Body", pos=(0, 105)):
+    return obj(name, rect((0, 0), (1, 0), (-50, 60), pos), [txt("", 34, "#4a3426ff", 4, True)])
+
+CURRENCIES = [("Soft", "coin@Art/Icons/Currencies"), ("Hard", "gem@Art/Icons/Currencies"), ("Upgrade", "shard@Art/Icons/Currencies"),
+              ("Energy", "energy@Art/Icons/Currencies"), ("MaxEnergy", "energy@Art/Icons/Currencies"),
+              ("Experience", "power@Art/Campaign/CampaignUI"), ("PVPEnergy", "ticket@Art/Icons/Currencies"),
+              ("MaxPVPEnergy", "ticket@Art/Icons/Currencies"), ("PVP", "ticket@Art/Icons/Currencies")]
+write(reward_card("CurrencyCard", "Zeph.CurrencyCardUI", {
+    "currencyEntries": [{"currency": c, "root": M + "Entries/" + c} for c, _ in CURRENCIES],
+    "cardTitle": M + "Title", "cardBody": M + "Body"}, [
+    obj("Entries", fill(), [], [obj(c, fill(), [], [picture("Icon", s)], active=False) for c, s in CURRENCIES]),
+    obj("Title", rect((0, 1), (1, 1), (-50, 70), (0, -62)), [txt("", 34, "#4a3426ff", 4, True)]),
+    body()]))
+
+THEMES = [{"id": "item", "frameSprite": "card_frame_item" + RC, "backgroundColor": "#cfeef5ff"},
+          {"id": "fragment", "frameSprite": "card_frame_fragment" + RC, "backgroundColor": "#e6dcf5ff"}]
+def themed(name, widget_type, fields, with_title):
+    parts = [obj("Background", rect((0, 0), (1, 1), (-40, -40)), [img(color="#ffffffff")]),
+             picture(sprite="box_placeholder" + RU if widget_type.endswith("FragmentCardUI") else None)]
+    if with_title:
+        parts.append(title("inventory_card_title", "Item"))
+    parts += [body(), obj("Quantity", rect((1, 1), (1, 1), (120, 56), (-80, -62)), [txt("", 32, "#4a3426ff", 5, True)])]
+    fields = dict(fields, cardBody=M + "Body", quantityLabel=M + "Quantity", cardImage=M + "Image",
+                  cardFrameImage=M + "Frame", cardBackgroundImage=M + "Background", themes=THEMES)
+    return reward_card(name, widget_type, fields, parts)
+write(themed("InventoryCard", "Zeph.InventoryCardUI", {"cardTitle": M + "Title"}, True))
+write(themed("GachaponFragmentCard", "Zeph.GachaponFragmentCardUI", {}, False))
+
+write(reward_card("ParagonShardCard", "Zeph.ParagonShardCardUI", {
+    "shardImage": M + "Image", "descriptionLabel": M + "Body", "amountLabel": M + "Amount"}, [
+    picture(sprite="shard_placeholder" + RU), body(), obj("Amount", rect((0, 1), (1, 1), (-50, 70), (0, -62)), [txt("", 38, "#4a3426ff", 4, True)])]))
+
+write(reward_card("ParagonCard", "Zeph.ParagonCardUI", {
+    "fullParagonImage": M + "Image", "titleLabel": M + "Title", "descriptionLabel": M + "Body",
+    "paragonPlaceholderSprite": "shard_placeholder" + RU}, [
+    picture(size=(290, 330), pos=(0, 10)), obj("Title", rect((0, 1), (1, 1), (-50, 70), (0, -62)), [txt("", 34, "#4a3426ff", 4, True)]), body()]))
+
+write(reward_card("DeckSlotCard", "Zeph.DeckSlotCardUI", {"amountLabel": M + "Amount"}, [
+    title("currency_deckslot", "Deck slot"), picture(sprite="deck_slot" + RU), body("Amount")]))
+
+# The pools of the reward cards, made in a scene the first time it needs a reward card.
+POOLS = [("CurrencyCardPool", "CurrencyCard"), ("InventoryCardPool", "InventoryCard"), ("GachaponFragmentCardPool", "GachaponFragmentCard"),
+         ("ParagonCardShardPool", "ParagonShardCard"), ("ParagonCardPool", "ParagonCard"), ("DeckSlotCardPool", "DeckSlotCard")]
+write(obj("RewardCardPools", fill(), [{"type": p, "fields": {"prefab": "UI/Rewards/" + t, "preloadPoolCount": 0}} for p, t in POOLS]))

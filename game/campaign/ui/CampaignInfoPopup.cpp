@@ -167,6 +167,7 @@ Engine::Routine CampaignInfoPopup::LoadRewardsRolodex() {
             panel->Initialize(campaign->rewards, campaign, curMission);
             rewardPanels.emplace_back(panel);
         }
+        if (auto* rolodex = rewardsRolodex.Get(); rolodex && position) rolodex->AddObjectToRolodex(*position, {});
         auto frame = Engine::WaitForNextFrame{};
         co_yield frame;
     }

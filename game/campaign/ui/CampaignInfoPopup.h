@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/ui/RolodexUI.h"
 #include "engine/object/Ref.h"
 #include "rewards/ui/CampaignCardReward.h"
 #include "engine/ui/Image.h"
@@ -42,7 +43,7 @@ public:
     std::string rewardCardPrefab;                         // a campaign reward panel
     std::string rewardPositionPrefab;                     // the holder of one panel
     Engine::Ref<Engine::Transform> rewardPositionContainer;
-    Engine::Ref<Engine::SceneObject> rewardsRolodex;      // the card kit's carousel, when the template has one
+    Engine::Ref<RolodexUI> rewardsRolodex;                // the carousel the panels ride
     Engine::Ref<Engine::UI::Image> backgroundImage;
     Engine::Ref<Engine::UI::Button> battleButton;
     Engine::Ref<Engine::UI::Button> paragonButton;

@@ -87,7 +87,8 @@ void RolodexUI::Place(const RolodexEntry& entry) {
     if (auto* group = entry.entangledObjectCanvasGroup.Get()) group->alpha = s > minimumCardScale ? 1.0f : 0.0f;
     const float e = 1.0f - d * separationExponent;
     const float sign = offset < 0 ? -1.0f : 1.0f;
-    holder->anchoredPosition = {-(sign * std::pow(d * separationFactor, e * e)), 0.0f};
+    // The spacing grows with the distance, its factor shrinking as the distance grows.
+    holder->anchoredPosition = {-(sign * d * std::pow(separationFactor, e * e)), 0.0f};
 }
 
 void RolodexUI::UpdateLayout() {

@@ -4,6 +4,7 @@
 
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignManager.h"
+#include "cards/ui/CardUI.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/resources/Resources.h"
@@ -18,7 +19,31 @@ namespace UT = UiTools;
 void CampaignCardReward::Initialize(const std::vector<Hexling::Core::VuReward>& rewards, const CampaignData* campaignData,
                                     const MissionData* activeMission) {
     InitializeCampaignData(campaignData, activeMission);
-    (void)rewards;
+    // A card that is ready after the panel has gone goes straight back to its pool (the factory
+    // goes with the panel and returns whatever reports to it later).
+    m_factory = std::make_unique<RewardCardFactory>();
+    const Engine::Ref<CampaignCardReward> self(this);
+    m_factory->ConstructMultipleRewardCards(rewards, [self](AbstractRewardCardUI& widget) {
+        auto* panel = self.Get();
+        if (panel == nullptr || panel->destroyed() || !panel->rewardContent.Get()) {
+            RewardCardFactory::ReturnRewardCardToPool(&widget);
+            return;
+        }
+        panel->PlaceCard(widget);
+    });
+}
+
+void CampaignCardReward::PlaceCard(AbstractRewardCardUI& widget) {
+    auto* object = widget.sceneObject();
+    if (object == nullptr) return;
+    if (m_isLocked) widget.SetSaturation(false);
+    object->SetParent(rewardContent->sceneObject(), false);
+    object->SetSiblingIndex(0);
+    object->transform()->localScale = Engine::Vector3::one();
+    if (dynamic_cast<CardUI*>(&widget) != nullptr) {
+        if (auto* movable = widget.draggableContent()) movable->anchoredPosition = {0, 0};
+    }
+    rewardCards.emplace_back(object);
 }
 
 void CampaignCardReward::InitializeCampaignData(const CampaignData* campaignData, const MissionData* activeMission) {
@@ -66,9 +91,26 @@ void CampaignCardReward::InitializeCampaignData(const CampaignData* campaignData
 
 void CampaignCardReward::LockOff() { UT::SetActive(lockObject, false); }
 
+void CampaignCardReward::OnDestroying() {
+    ReturnCards();
+    VuBaseMonoBehaviour::OnDestroying();
+}
+
 void CampaignCardReward::OnDestroy() {
-    rewardCards.clear();
+    ReturnCards();
     VuBaseMonoBehaviour::OnDestroy();
+}
+
+void CampaignCardReward::ReturnCards() {
+    m_factory.reset();
+    for (const auto& card : rewardCards) {
+        auto* object = card.Get();
+        if (object == nullptr || object->destroyed()) continue;
+        auto* widget = object->GetComponent<AbstractRewardCardUI>();
+        if (widget && m_isLocked) widget->SetSaturation(true);   // the next screen gets it in colour
+        RewardCardFactory::ReturnRewardCardToPool(widget);
+    }
+    rewardCards.clear();
 }
 
 }  // namespace Zeph

@@ -14,6 +14,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "persistence/economy/VuReward.h"
+#include "rewards/ui/RewardCardFactory.h"
 
 namespace Zeph {
 
@@ -39,9 +40,14 @@ public:
     void LockOff();
     bool isLocked() const { return m_isLocked; }
     int animatedStar() const { return m_animatedStar; }        // -1 when none
+    void OnDestroying() override;                                // the cards go back before they would go with the panel
     void OnDestroy() override;
 
 private:
+    void PlaceCard(AbstractRewardCardUI& widget);
+    void ReturnCards();
+
+    std::unique_ptr<RewardCardFactory> m_factory;   // the cards being built; gone with the panel
     bool m_isLocked = false;
     int m_animatedStar = -1;
 };

@@ -26,6 +26,7 @@
 #include "pvp/ranking/PlayerRanking.h"
 #include "rewards/ui/RevealQuestRow.h"
 #include "rewards/ui/RewardBundles.h"
+#include "rewards/ui/RewardCardFactory.h"
 #include "rewards/ui/UiTools.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "shop/ads/AdEntry.h"
@@ -260,9 +261,33 @@ Engine::Routine GachaResultPopup::RevealSequence(AnimationData record) {
         co_return;
     }
 
-    // 6. The cards of this record's rewards.
+    // 6. The cards of this record's rewards, at most one per layout; the factory keeps the rest
+    //    aside. A card whose art is slow joins while the others wait, within a time-out.
     m_cards.clear();
     m_overflow.clear();
+    {
+        auto factory = std::make_unique<RewardCardFactory>();
+        factory->maximumCardsCanSpawn = static_cast<std::int32_t>(std::min<std::size_t>(boxSpineAnimationData.size(), 0x7fffffff));
+        auto accepting = std::make_shared<bool>(true);
+        factory->ConstructMultipleRewardCards(record.rewards, [alive, self, recordNumber, accepting](AbstractRewardCardUI& widget) {
+            auto* popup = alive.expired() ? nullptr : self.Get();
+            if (popup == nullptr || !*accepting || popup->m_record != recordNumber) {
+                RewardCardFactory::ReturnRewardCardToPool(&widget);
+                return;
+            }
+            popup->AddCard(widget);
+        });
+        const float cardsStarted = Engine::Time::realtimeSinceStartup();
+        const RewardCardFactory* building = factory.get();
+        auto built = Engine::WaitUntil([building, cardsStarted] {
+            return building->rewardsInitializing <= 0 || Engine::Time::realtimeSinceStartup() - cardsStarted >= CARDS_TIMEOUT_SECONDS;
+        });
+        if (factory->rewardsInitializing > 0) co_yield built;
+        if (factory->rewardsInitializing > 0)
+            VuLogger::LogWarningFormat(kLog, "{0} reward cards were not ready in time and are left out", factory->rewardsInitializing);
+        *accepting = false;   // a card that is ready later goes back to its pool
+        if (factory->overflowRewards) m_overflow = *factory->overflowRewards;
+    }
 
     // 7. The layout for the cards that are there; the box shows at its scale.
     const BoxSpineAnimationData* layout = LayoutFor(static_cast<int>(m_cards.size()));
@@ -292,7 +317,7 @@ Engine::Routine GachaResultPopup::RevealSequence(AnimationData record) {
             placed.push_back(card);
         } else {
             VuLogger::LogError(kLog, "Too many rewards sent to GachaResultPopup");
-            if (auto* object = card.object.Get()) Engine::Object::Destroy(object);
+            ReturnCard(card);
             m_overflow.push_back(card.reward);
         }
     }
@@ -378,6 +403,34 @@ void GachaResultPopup::Landed() {
 }
 
 // ---- cards ----
+
+void GachaResultPopup::AddCard(AbstractRewardCardUI& widget) {
+    auto* object = widget.sceneObject();
+    if (object == nullptr) return;
+    widget.RemoveAllPressEvents();
+    const int position = static_cast<int>(m_cards.size());
+    const Engine::Ref<GachaResultPopup> self(this);
+    widget.onShortClick() = [self, position] {
+        if (auto* popup = self.Get()) popup->FanSort(position);
+    };
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(object->transform())) {
+        rect->anchorMin = {0.5f, 0.5f};
+        rect->anchorMax = {0.5f, 0.5f};
+        rect->sizeDelta = {CARD_WIDTH, CARD_HEIGHT};
+        rect->pivot = {0.5f, 0.5f};
+    }
+    if (auto* content = contentContainer.Get()) object->SetParent(content->sceneObject(), false);
+    object->SetActive(false);
+    m_cards.push_back(RevealCard{object, widget.rewardInitializedWith(), Engine::Ref<AbstractRewardCardUI>(&widget)});
+}
+
+void GachaResultPopup::ReturnCard(const RevealCard& card) {
+    if (auto* widget = card.widget.Get()) {
+        RewardCardFactory::ReturnRewardCardToPool(widget);
+    } else if (auto* object = card.object.Get()) {
+        Engine::Object::Destroy(object);
+    }
+}
 
 void GachaResultPopup::AttachCards() {
     for (const auto& card : m_cards) UT::SetActive(card.object, true);
@@ -540,7 +593,7 @@ void GachaResultPopup::CleanUp() {
         auto* object = card.object.Get();
         if (object == nullptr) continue;
         GOTweaker::ClearAllTweaks(object, true);
-        Engine::Object::Destroy(object);
+        ReturnCard(card);
     }
     m_cards.clear();
     for (auto* graphic : Raw(m_uiSkeletons)) SpineTools::StopAnimation(graphic);

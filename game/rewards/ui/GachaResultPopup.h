@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cards/ui/AbstractRewardCardUI.h"
 #include "core/base/ListenerList.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGraphic.h"
@@ -63,6 +64,7 @@ public:
     struct RevealCard {
         Engine::Ref<Engine::SceneObject> object;
         Hexling::Core::VuReward reward;
+        Engine::Ref<AbstractRewardCardUI> widget;   // goes back to its pool at clean-up
     };
 
     static constexpr const char* PROTOTYPE_ID = "ui_gacha_result_popup";
@@ -79,6 +81,9 @@ public:
     static constexpr float DELAYED_HEADER_SECONDS = 2.5f;
     static constexpr float LANDED_SECONDS = 2.0f;             // the landing's tail and the pause before the loop
     static constexpr float TEMPLATE_TIMEOUT_SECONDS = 10.0f;  // real time a record waits for its box template
+    static constexpr float CARDS_TIMEOUT_SECONDS = 10.0f;     // real time a record waits for its cards' art
+    static constexpr float CARD_WIDTH = 361.0f;
+    static constexpr float CARD_HEIGHT = 500.0f;
     static constexpr float WORLD_TO_POPUP = 110.0f;           // popup pixels per world unit of the box's skeleton
 
     // Authored with the template.
@@ -139,6 +144,8 @@ private:
     void CleanUp();
     const BoxSpineAnimationData* LayoutFor(int cards);
     void FanSort(int index);
+    void AddCard(AbstractRewardCardUI& widget);
+    void ReturnCard(const RevealCard& card);
     void AttachCards();
     void Landed();
 

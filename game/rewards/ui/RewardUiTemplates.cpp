@@ -1,10 +1,14 @@
 #include "rewards/ui/RewardUiTemplates.h"
 
 #include "engine/resources/ComponentTypes.h"
+#include "engine/resources/Resources.h"
 #include "engine/resources/SpriteField.h"
+#include "engine/resources/TemplateFields.h"
 #include "rewards/ui/CampaignCardReward.h"
 #include "rewards/ui/GachaResultPopup.h"
 #include "rewards/ui/RewardBox.h"
+#include "rewards/ui/RewardCardPools.h"
+#include "rewards/ui/RewardCardWidgets.h"
 #include "rewards/ui/RewardWidget.h"
 #include "rewards/ui/UiFields.h"
 
@@ -43,6 +47,66 @@ Engine::FieldDescriptor BoxLayoutsField() {
             }
             return true;
         });
+}
+
+
+// A card's themes: [{"id": "item", "frameSprite": "card_frame_item@...", "backgroundColor": "#rrggbbaa"}, ...].
+template <class W>
+Engine::FieldDescriptor ThemesField() {
+    return UiFields::RecordList<W, RewardCardTheme>(
+        "themes", &W::themes,
+        [](const Engine::Ref<Engine::Component>& self, std::size_t i, const nlohmann::json& entry, Engine::TemplateContext&, std::string& error) {
+            auto* theme = UiFields::EntryOf(self, &W::themes, i);
+            if (theme == nullptr) return false;
+            theme->id = entry.value("id", std::string());
+            const std::string frame = entry.value("frameSprite", std::string());
+            if (!frame.empty()) theme->frameSprite = Engine::Resources::Load<Engine::Sprite>(frame);
+            if (entry.contains("backgroundColor") && !Engine::FieldValue<Engine::Color>::Read(entry["backgroundColor"], theme->backgroundColor)) {
+                error = "the background colour of theme " + std::to_string(i) + " is not a colour";
+                return false;
+            }
+            return true;
+        });
+}
+
+// The currency card's entries: [{"currency": "Soft", "root": "MovableCard/Entries/Soft"}, ...].
+Engine::FieldDescriptor CurrencyEntriesField() {
+    return UiFields::RecordList<CurrencyCardUI, std::pair<CurrencyType, Engine::Ref<Engine::SceneObject>>>(
+        "currencyEntries", &CurrencyCardUI::currencyEntries,
+        [](const Engine::Ref<Engine::Component>& self, std::size_t i, const nlohmann::json& entry, Engine::TemplateContext& ctx, std::string& error) {
+            auto* pair = UiFields::EntryOf(self, &CurrencyCardUI::currencyEntries, i);
+            if (pair == nullptr) return false;
+            const std::string name = entry.value("currency", std::string());
+            bool known = false;
+            for (const auto& [type, text] : ZephJsonEnumNames(static_cast<const CurrencyType*>(nullptr)))
+                if (text == name) {
+                    pair->first = type;
+                    known = true;
+                }
+            if (!known) {
+                error = "entry " + std::to_string(i) + " of \"currencyEntries\" names no currency \"" + name + "\"";
+                return false;
+            }
+            const std::string path = entry.value("root", std::string());
+            ctx.Defer([self, i, path, &ctx](std::string& err) {
+                auto* root = ctx.Resolve(path);
+                if (root == nullptr) {
+                    err = "entry " + std::to_string(i) + " of \"currencyEntries\" names \"" + path + "\", which is not in the template";
+                    return false;
+                }
+                if (auto* pair = UiFields::EntryOf(self, &CurrencyCardUI::currencyEntries, i)) pair->second = root;
+                return true;
+            });
+            return true;
+        });
+}
+
+template <class Pool>
+void RegisterPool(const char* name) {
+    Engine::ComponentTypes::Register<Pool>(name)
+        .With(Engine::PrototypeField("prefab", &Pool::prefab))
+        .With(Engine::Reference("container", &Pool::container))
+        .With(Engine::Member("preloadPoolCount", &Pool::preloadPoolCount));
 }
 
 }  // namespace
@@ -91,6 +155,48 @@ void RewardUiTemplates::Register() {
         .With(SpriteField("boxPlaceholder", &RewardWidget::boxPlaceholder))
         .With(SpriteField("shardPlaceholder", &RewardWidget::shardPlaceholder))
         .With(SpriteField("fragmentPlaceholder", &RewardWidget::fragmentPlaceholder));
+    ComponentTypes::Register<CurrencyCardUI>("Zeph.CurrencyCardUI")
+        .With(Reference("draggableContent", &CurrencyCardUI::m_draggableContent))
+        .With(CurrencyEntriesField())
+        .With(Reference("cardTitle", &CurrencyCardUI::cardTitle))
+        .With(Reference("cardBody", &CurrencyCardUI::cardBody));
+    ComponentTypes::Register<InventoryCardUI>("Zeph.InventoryCardUI")
+        .With(Reference("draggableContent", &InventoryCardUI::m_draggableContent))
+        .With(Reference("cardTitle", &InventoryCardUI::cardTitle))
+        .With(Reference("cardBody", &InventoryCardUI::cardBody))
+        .With(Reference("quantityLabel", &InventoryCardUI::quantityLabel))
+        .With(Reference("cardImage", &InventoryCardUI::cardImage))
+        .With(Reference("cardFrameImage", &InventoryCardUI::cardFrameImage))
+        .With(Reference("cardBackgroundImage", &InventoryCardUI::cardBackgroundImage))
+        .With(ThemesField<InventoryCardUI>());
+    ComponentTypes::Register<GachaponFragmentCardUI>("Zeph.GachaponFragmentCardUI")
+        .With(Reference("draggableContent", &GachaponFragmentCardUI::m_draggableContent))
+        .With(Reference("cardBody", &GachaponFragmentCardUI::cardBody))
+        .With(Reference("quantityLabel", &GachaponFragmentCardUI::quantityLabel))
+        .With(Reference("cardImage", &GachaponFragmentCardUI::cardImage))
+        .With(Reference("cardFrameImage", &GachaponFragmentCardUI::cardFrameImage))
+        .With(Reference("cardBackgroundImage", &GachaponFragmentCardUI::cardBackgroundImage))
+        .With(ThemesField<GachaponFragmentCardUI>());
+    ComponentTypes::Register<ParagonShardCardUI>("Zeph.ParagonShardCardUI")
+        .With(Reference("draggableContent", &ParagonShardCardUI::m_draggableContent))
+        .With(Reference("shardImage", &ParagonShardCardUI::shardImage))
+        .With(Reference("descriptionLabel", &ParagonShardCardUI::descriptionLabel))
+        .With(Reference("amountLabel", &ParagonShardCardUI::amountLabel));
+    ComponentTypes::Register<ParagonCardUI>("Zeph.ParagonCardUI")
+        .With(Reference("draggableContent", &ParagonCardUI::m_draggableContent))
+        .With(Reference("fullParagonImage", &ParagonCardUI::fullParagonImage))
+        .With(Reference("titleLabel", &ParagonCardUI::titleLabel))
+        .With(Reference("descriptionLabel", &ParagonCardUI::descriptionLabel))
+        .With(SpriteField("paragonPlaceholderSprite", &ParagonCardUI::paragonPlaceholderSprite));
+    ComponentTypes::Register<DeckSlotCardUI>("Zeph.DeckSlotCardUI")
+        .With(Reference("draggableContent", &DeckSlotCardUI::m_draggableContent))
+        .With(Reference("amountLabel", &DeckSlotCardUI::amountLabel));
+    RegisterPool<CurrencyCardPool>("CurrencyCardPool");
+    RegisterPool<InventoryCardPool>("InventoryCardPool");
+    RegisterPool<GachaponFragmentCardPool>("GachaponFragmentCardPool");
+    RegisterPool<ParagonCardShardPool>("ParagonCardShardPool");
+    RegisterPool<ParagonCardPool>("ParagonCardPool");
+    RegisterPool<DeckSlotCardPool>("DeckSlotCardPool");
 }
 
 }  // namespace Zeph

@@ -46,12 +46,6 @@ std::shared_ptr<const Pemble::Unity::Gachapon::VuGachaponPool> Pool(const std::s
     return system && !id.empty() ? system->GetGachaponPool(Hexling::Core::HashedString(id)) : nullptr;
 }
 
-double MaxEnergy(bool pvp) {
-    if (const auto* energy = RewardSeams::energy().get()) return pvp ? energy->maxPVPEnergy() : energy->maxEnergy();
-    auto profile = PlayerInfo::Get();
-    return profile && profile->SecureWallet ? profile->SecureWallet->Get(pvp ? CurrencyType::MaxPVPEnergy : CurrencyType::MaxEnergy) : 0.0;
-}
-
 }  // namespace
 
 bool RewardWidget::CanDisplayReward(const VuReward& reward) {
@@ -94,9 +88,9 @@ void RewardWidget::Initialize(const VuReward& reward) {
         }
         ShowCurrency(reward.Item, amount);
     } else if (category == "EnergyRefill") {
-        ShowCurrency("Energy", MaxEnergy(false));
+        ShowCurrency("Energy", UT::MaxEnergy(false));
     } else if (category == "PVPEnergyRefill") {
-        ShowCurrency("PVPEnergy", MaxEnergy(true));
+        ShowCurrency("PVPEnergy", UT::MaxEnergy(true));
     } else if (category == "Card") {
         ShowGachaponPull(Tuning("questCardInstanceBoxReward"), 1);
     } else if (category == "GachaponPull") {

@@ -6,6 +6,8 @@
 #include "core/base/TextFormat.h"
 #include "core/base/VuLogger.h"
 #include "engine/resources/Resources.h"
+#include "profile/PlayerInfo.h"
+#include "rewards/RewardSeams.h"
 #include "ui/localization/VuLocalizationManager.h"
 #include "ui/localization/VuLocalizer.h"
 
@@ -19,6 +21,12 @@ void WarnMissingOnce(const std::string& path) {
 }
 
 }  // namespace
+
+double MaxEnergy(bool pvp) {
+    if (const auto* energy = RewardSeams::energy().get()) return pvp ? energy->maxPVPEnergy() : energy->maxEnergy();
+    auto profile = PlayerInfo::Get();
+    return profile && profile->SecureWallet ? profile->SecureWallet->Get(pvp ? CurrencyType::MaxPVPEnergy : CurrencyType::MaxEnergy) : 0.0;
+}
 
 std::string Translate(std::string_view key) {
     auto localizer = Pemble::Unity::VuLocalizationManager::localizer();

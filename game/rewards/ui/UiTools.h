@@ -25,6 +25,9 @@ using Macros = Hexling::Core::Localization::ILocalizer::Macros;
 std::string Translate(std::string_view key);
 std::string Translate(std::string_view key, const Replacements& replacements, const Numbers& numbers = {},
                       const Macros& macros = {});
+// The player's maximum energy (or PvP energy): the energy manager's, else the wallet's.
+double MaxEnergy(bool pvp);
+
 std::string FormatN0(double value);                        // grouped whole number ("1,250")
 bool HasKey(std::string_view key);                         // false without a localizer
 
