@@ -55,17 +55,10 @@ void CardDetailsPopup::BeginInitialize() {
     cardsToFuseWith.reserve(32);
     UT::SetActive(tunaWallet, isUpgradable);
     UT::SetActive(rightUpgradeObject, isUpgradable);
-    const Engine::Ref<CardDetailsPopup> self(this);
-    const auto bind = [&](const Engine::Ref<Engine::UI::Button>& button, void (CardDetailsPopup::*operation)()) {
-        if (auto* b = button.Get())
-            m_subscriptions.push_back(b->onClick.Connect([self, operation] {
-                if (auto* popup = self.Get()) (popup->*operation)();
-            }));
-    };
-    bind(nextCardButton, &CardDetailsPopup::ShowNextCard);
-    bind(previousCardButton, &CardDetailsPopup::ShowPreviousCard);
-    bind(upgradeButton, &CardDetailsPopup::UpgradeCard);
-    bind(fusionButton, &CardDetailsPopup::FusionPopup);
+    CT::Bind(m_subscriptions, nextCardButton, *this, &CardDetailsPopup::ShowNextCard);
+    CT::Bind(m_subscriptions, previousCardButton, *this, &CardDetailsPopup::ShowPreviousCard);
+    CT::Bind(m_subscriptions, upgradeButton, *this, &CardDetailsPopup::UpgradeCard);
+    CT::Bind(m_subscriptions, fusionButton, *this, &CardDetailsPopup::FusionPopup);
     if (!originalCardInstance || !originalCardInstance->data()) {
         VuLogger::LogError("[CardDetailsPopup] Opened without a card; closing");
         m_closeWhenShown = true;

@@ -4,8 +4,12 @@
 // while its service is absent. Main thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/localization/ILocalizer.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Signal.h"
+#include "engine/ui/controls/Button.h"
 
 #include "core/events/EventParamsInfo.h"
 #include "ui/manager/VuUIHandle.h"
@@ -31,6 +35,18 @@ struct Question {
     std::shared_ptr<bool> answer = std::make_shared<bool>(false);
     bool open() const { return dialog && dialog->isAlive(); }
 };
-Question Ask(const std::string& title, const std::string& description);   // texts already translated                                               // the menu again, unless another of its screens is open
+Question Ask(const std::string& title, const std::string& description);   // texts already translated
+
+// Binds a button's click to an operation of its screen for as long as the subscription lives;
+// a click after the screen has gone does nothing. No button: nothing is bound.
+template <class T>
+void Bind(std::vector<Engine::Subscription>& subscriptions, const Engine::Ref<Engine::UI::Button>& button, T& owner, void (T::*operation)()) {
+    auto* b = button.Get();
+    if (b == nullptr) return;
+    const Engine::Ref<T> self(&owner);
+    subscriptions.push_back(b->onClick.Connect([self, operation] {
+        if (auto* target = self.Get()) (target->*operation)();
+    }));
+}                                               // the menu again, unless another of its screens is open
 
 }  // namespace Zeph::CollectionTools

@@ -281,19 +281,12 @@ void DeckBuilderScreen::BeginInitialize() {
     }
     if (deckPowerObj.Get()) deckPowerObj.Get()->SetActive(profile && profile->showDeckPower);
 
-    const Engine::Ref<DeckBuilderScreen> self(this);
-    const auto bind = [&](const Engine::Ref<Engine::UI::Button>& button, void (DeckBuilderScreen::*operation)()) {
-        if (auto* b = button.Get())
-            m_subscriptions.push_back(b->onClick.Connect([self, operation] {
-                if (auto* screen = self.Get()) (screen->*operation)();
-            }));
-    };
-    bind(closeButton, &DeckBuilderScreen::Close);
-    bind(deckSlotsButton, &DeckBuilderScreen::DeckSelectionPopup);
-    bind(paragonButton, &DeckBuilderScreen::GoToCurrentParagonDetails);
-    bind(fusionButton, &DeckBuilderScreen::GoFusionScreen);
-    bind(retireButton, &DeckBuilderScreen::GoRetireScreen);
-    bind(filterButton, &DeckBuilderScreen::SpawnFilterPopup);
+    CT::Bind(m_subscriptions, closeButton, *this, &DeckBuilderScreen::Close);
+    CT::Bind(m_subscriptions, deckSlotsButton, *this, &DeckBuilderScreen::DeckSelectionPopup);
+    CT::Bind(m_subscriptions, paragonButton, *this, &DeckBuilderScreen::GoToCurrentParagonDetails);
+    CT::Bind(m_subscriptions, fusionButton, *this, &DeckBuilderScreen::GoFusionScreen);
+    CT::Bind(m_subscriptions, retireButton, *this, &DeckBuilderScreen::GoRetireScreen);
+    CT::Bind(m_subscriptions, filterButton, *this, &DeckBuilderScreen::SpawnFilterPopup);
     // Controls whose screen this build lacks are hidden rather than left dead.
     const std::pair<const Engine::Ref<Engine::UI::Button>*, const char*> destinations[] = {
         {&deckSlotsButton, "ui_deck_selection_popup"}, {&paragonButton, "ui_paragon_screen"}, {&fusionButton, "ui_fusion_popup"},

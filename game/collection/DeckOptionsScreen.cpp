@@ -13,13 +13,13 @@ namespace CT = CollectionTools;
 
 void DeckOptionsScreen::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
-    Bind(deckBuilderButton, &DeckOptionsScreen::OpenCardCollection);
-    Bind(deckSlotsButton, &DeckOptionsScreen::DeckSelection);
-    Bind(upgradeButton, &DeckOptionsScreen::UpgradeScreen);
-    Bind(retireButton, &DeckOptionsScreen::DisenchantScreen);
-    Bind(paragonButton, &DeckOptionsScreen::ParagonScreen);
-    Bind(skillInfoButton, &DeckOptionsScreen::SkillInfoScreen);
-    Bind(teamInfoButton, &DeckOptionsScreen::TeamInfoScreen);
+    CT::Bind(m_subscriptions, deckBuilderButton, *this, &DeckOptionsScreen::OpenCardCollection);
+    CT::Bind(m_subscriptions, deckSlotsButton, *this, &DeckOptionsScreen::DeckSelection);
+    CT::Bind(m_subscriptions, upgradeButton, *this, &DeckOptionsScreen::UpgradeScreen);
+    CT::Bind(m_subscriptions, retireButton, *this, &DeckOptionsScreen::DisenchantScreen);
+    CT::Bind(m_subscriptions, paragonButton, *this, &DeckOptionsScreen::ParagonScreen);
+    CT::Bind(m_subscriptions, skillInfoButton, *this, &DeckOptionsScreen::SkillInfoScreen);
+    CT::Bind(m_subscriptions, teamInfoButton, *this, &DeckOptionsScreen::TeamInfoScreen);
     // A button whose screen this build does not have is hidden rather than left dead.
     const std::pair<const Engine::Ref<Engine::UI::Button>*, const char*> destinations[] = {
         {&deckBuilderButton, "ui_deck_builder_screen"}, {&deckSlotsButton, "ui_deck_selection_popup"},
@@ -40,15 +40,6 @@ void DeckOptionsScreen::LateTerminate() {
     VuEvents::RemoveListener(*this);
     VuEvents::DispatchEvent(EVENT_CLOSED);
     CT::ShowMainMenu();
-}
-
-void DeckOptionsScreen::Bind(const Engine::Ref<Engine::UI::Button>& button, void (DeckOptionsScreen::*operation)()) {
-    auto* b = button.Get();
-    if (b == nullptr) return;
-    const Engine::Ref<DeckOptionsScreen> self(this);
-    m_subscriptions.push_back(b->onClick.Connect([self, operation] {
-        if (auto* screen = self.Get()) (screen->*operation)();
-    }));
 }
 
 void DeckOptionsScreen::OpenCardCollection() {

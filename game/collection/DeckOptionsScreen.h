@@ -46,7 +46,6 @@ public:
     void UpgradeScreen();        // the fusion screen, behind "DeckOptionsEdit"
 
 private:
-    void Bind(const Engine::Ref<Engine::UI::Button>& button, void (DeckOptionsScreen::*operation)());
     std::vector<Engine::Subscription> m_subscriptions;
 };
 

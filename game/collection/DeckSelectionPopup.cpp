@@ -165,24 +165,15 @@ bool DeckSelectionEntry::isLocked() const {
     return !profile || index > profile->amountOfDeckSlots;
 }
 
-void DeckSelectionEntry::Bind(const Engine::Ref<Engine::UI::Button>& button, void (DeckSelectionEntry::*operation)()) {
-    auto* b = button.Get();
-    if (b == nullptr) return;
-    const Engine::Ref<DeckSelectionEntry> self(this);
-    m_subscriptions.push_back(b->onClick.Connect([self, operation] {
-        if (auto* entry = self.Get()) (entry->*operation)();
-    }));
-}
-
 void DeckSelectionEntry::Initialize(const DeckInstance* slotDeck, std::shared_ptr<ParagonInstance> paragon, int slot, DeckSelectionPopup& owner) {
     m_popup = Engine::Ref<Pemble::Unity::UI::VuUIEntityInstance>(&owner);
     m_deckKey = slotDeck ? slotDeck->id : std::string();
     paragonInstance = std::move(paragon);
     m_subscriptions.clear();
-    Bind(equipButton, &DeckSelectionEntry::EquipDeck);
-    Bind(createButton, &DeckSelectionEntry::CreateDeck);
-    Bind(editButton, &DeckSelectionEntry::EditName);
-    Bind(purchaseButton, &DeckSelectionEntry::PurchaseNewSlot);
+    CT::Bind(m_subscriptions, equipButton, *this, &DeckSelectionEntry::EquipDeck);
+    CT::Bind(m_subscriptions, createButton, *this, &DeckSelectionEntry::CreateDeck);
+    CT::Bind(m_subscriptions, editButton, *this, &DeckSelectionEntry::EditName);
+    CT::Bind(m_subscriptions, purchaseButton, *this, &DeckSelectionEntry::PurchaseNewSlot);
     auto profile = PlayerInfo::Get();
     index = slot;
     const bool locked = isLocked();

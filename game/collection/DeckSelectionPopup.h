@@ -71,7 +71,6 @@ public:
 
 private:
     Engine::Routine WaitForNamePopup();
-    void Bind(const Engine::Ref<Engine::UI::Button>& button, void (DeckSelectionEntry::*operation)());
     std::string m_deckKey;                            // the profile's key of the slot's deck
     bool m_createdHere = false;                       // the deck was made by CreateDeck and not yet named
     std::optional<std::string> m_previousDeck;        // the equipped deck before CreateDeck
