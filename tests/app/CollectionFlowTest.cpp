@@ -35,7 +35,7 @@
 #include "engine/resources/Prototype.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "profile/CurrencyType.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
