@@ -4,6 +4,7 @@
 #include "analytics/VuUniqueID.h"
 #include "analytics/destinations/ServiceDestinations.h"
 #include "analytics/destinations/VuAppsFlyerAPI.h"
+#include "engine/platform/Application.h"
 #include "analytics/destinations/VuDeltaDnaAPI.h"
 #include "analytics/destinations/VuPlayFabAnalyticDestination.h"
 #include "core/analytics/VuAnalytics.h"
@@ -149,6 +150,22 @@ TEST_F(DestinationsTest, AttributionRunsInDebugModeOnlyInDevelopmentAndReportsTh
     const auto before = api->collector().queuedCount();
     EXPECT_EQ(api->LogRevenueTransaction(purchase), AnalyticResult::Successful);
     EXPECT_EQ(api->collector().queuedCount(), before + 1);
+}
+
+TEST_F(DestinationsTest, TheAttributionServiceIsCalledOnlyOnceStartedAndCountsTheLaunch) {
+    Hexling::Unity::Analytics::VuAppsFlyerAPI::Reset();
+    auto api = Hexling::Unity::Analytics::VuAppsFlyerAPI::Get();
+    api->addToAnalyticsManager = false;
+    EXPECT_FALSE(api->TrackAppLaunch());
+    EXPECT_FALSE(api->SetIsDebug(true));
+    EXPECT_FALSE(api->SetAppID("x"));
+    const auto before = api->collector().queuedCount();
+    api->Start();
+    EXPECT_EQ(api->appID(), Engine::Application::identifier());
+    EXPECT_EQ(api->appLaunches(), 1);
+    EXPECT_EQ(api->collector().queuedCount(), before + 1) << "the launch is reported";
+    EXPECT_TRUE(api->SetIsDebug(false));
+    EXPECT_FALSE(api->isDebug());
 }
 
 TEST_F(DestinationsTest, ATestDeviceNeverStartsTheAttributionService) {

@@ -128,6 +128,24 @@ public:
     int sessionsStarted() const { return m_sessions; }
     std::optional<std::string> sessionID() const { return m_sessionID; }
     void HandleImageMessage(const ImageMessagePtr& message);      // counts it, tells the listeners, shows it when automatic
+
+    // ---- event-triggered campaigns ----
+    // A campaign the service runs when a recorded event has its name: the highest priority
+    // one fires, its response going to the first handler that takes it (game parameters, then
+    // an image message). The triggers come with the session's "config" engagement, asked once
+    // a session ticket exists (again after a failure, at most once a minute).
+    static constexpr const char* CONFIG_DECISION_POINT = "config";
+    static constexpr double TRIGGER_RETRY_SECONDS = 60.0;
+    struct EventTrigger {
+        std::string eventName;
+        int priority = 0;
+        Dictionary response;   // "parameters" and/or "image", as an engagement answer holds them
+    };
+    using EventActionHandler = std::function<bool(const Dictionary& response)>;   // true when it handled the response
+    std::vector<EventActionHandler> eventActionHandlers;
+    const std::vector<EventTrigger>& eventTriggers() const { return m_eventTriggers; }
+    void SetEventTriggers(const Dictionary& config);              // the "triggers" list of a config answer
+    bool RunEventTriggeredCampaigns(const std::string& eventName);   // true when a campaign fired
     Engine::Routine ShowImageMessageWhenReady(ImageMessagePtr message);
     void ImageActionTaken(const std::string& actionValue);        // a button of an image message was pressed
     void ImageDismissed();
@@ -139,6 +157,12 @@ private:
     bool RunAllEventsPreprocessor(const std::string& eventID, Dictionary& event);
     void Record(const std::string& kind, const std::string& name, Dictionary parameters);
     void StartNewSession(const std::optional<std::string>& sessionID);
+    void RequestEventTriggers();
+
+    enum class TriggerState { NotFetched, Fetching, Fetched };
+    std::vector<EventTrigger> m_eventTriggers;
+    TriggerState m_triggerState = TriggerState::NotFetched;
+    float m_lastTriggerAttempt = -1.0e9f;
 
     bool m_started = false;
     Engine::Subscription m_profileSeam;
