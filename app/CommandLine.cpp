@@ -10,6 +10,8 @@ const char* CommandLine::Usage() {
            "               [--debug-option LABEL[=CHOICE]]...\n"
            "  --headless            no window; frames run as fast as possible\n"
            "  --window              play in a window shaped like a phone, scaled to the desktop\n"
+           "                        (the default when there is a display; without one and without\n"
+           "                        --headless the game says so and exits with status 3)\n"
            "  --screenshot FILE     draw the frames off-screen (or in the window) and write the last one as PNG\n"
            "  --frames N            run N frames, then exit 0\n"
            "  --data-dir DIR        the persistent-data folder (default: a per-user folder)\n"

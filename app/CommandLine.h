@@ -9,7 +9,8 @@ namespace Zeph {
 
 // The options of the game's executable.
 struct CommandLine {
-    bool headless = false;
+    static constexpr int kNoDisplayStatus = 3;  // the exit status when a window was wanted and there is no display
+    bool headless = false;                     // neither this nor window: a window when there is a display
     std::optional<int> frames;                 // run this many frames, then exit 0
     std::filesystem::path dataDir;             // the persistent-data folder; empty: the per-user default
     std::filesystem::path logFile;             // also write the log here

@@ -1,6 +1,9 @@
 #include "app/Composition.h"
 
 #include "analytics/ui/DeltaImageMessagePopup.h"
+#include "campaign/ui/CampaignUiTemplates.h"
+#include "rewards/ui/RewardUiTemplates.h"
+#include "app/CampaignScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
 #include "content/net/EngineContentHttp.h"
@@ -68,10 +71,13 @@ void ComposeServices(const CompositionOptions& composition) {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
+    CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
+    InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
@@ -86,6 +92,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    ReleaseCampaignScreensHost();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();

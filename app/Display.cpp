@@ -82,6 +82,7 @@ bool Display::Start(const CommandLine& options, std::string& error) {
     if (options.window) {
         m_window = Engine::GameWindow::Open(width, height, "Zephyra", &error);
         if (!m_window) return false;
+        Engine::Log::Info("[Zephyra] Playing in a window");
         m_renderer = std::make_unique<Engine::SceneRenderer>(m_window->TakeDevice());
         m_window->onPointer = [height](const Engine::WindowPointerEvent& e) { PostPointer(e, height); };
         m_window->onKey = [](const Engine::WindowKeyEvent& key) {

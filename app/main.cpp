@@ -13,6 +13,7 @@
 #include "app/Display.h"
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
+#include "engine/render/GameWindow.h"
 #include "frontend/debug/DebugTools.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
@@ -68,7 +69,7 @@ std::unique_ptr<PlayFab::IEmbeddedBackend> ConnectBackend(const Zeph::CommandLin
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = Zeph::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options = Zeph::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::cerr << "zephyra: " << error << '\n' << Zeph::CommandLine::Usage();
         return 2;
@@ -76,6 +77,16 @@ int main(int argc, char** argv) {
     if (options->help) {
         std::cout << Zeph::CommandLine::Usage();
         return 0;
+    }
+    // Neither --window nor --headless: a person started the game, so it opens its window, or
+    // says in one line how to run it where there is no display.
+    if (!options->window && !options->headless) {
+        if (!Engine::GameWindow::DisplayAvailable()) {
+            std::cerr << "zephyra: there is no display to open the game's window on; to run it without one: "
+                         "zephyra --headless --frames N --screenshot FILE.png\n";
+            return Zeph::CommandLine::kNoDisplayStatus;
+        }
+        options->window = true;
     }
     if (!options->logFile.empty() && !Engine::Log::SetFile(options->logFile)) {
         std::cerr << "zephyra: cannot open the log file " << options->logFile << '\n';
@@ -111,7 +122,7 @@ int main(int argc, char** argv) {
             if (std::string displayError; !display.Start(*options, displayError)) {
                 Engine::Log::Error("[Zephyra] " + displayError);
                 std::cerr << "zephyra: " << displayError << '\n';
-                return 3;
+                return Zeph::CommandLine::kNoDisplayStatus;
             }
             auto backend = ConnectBackend(*options);
             // Content comes from the bucket named on the command line, else from the backend's

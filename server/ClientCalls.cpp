@@ -257,8 +257,13 @@ nlohmann::json Entries(Database& db, const std::vector<Ranked>& ranking, std::si
     return entries;
 }
 
-CallHandler Leaderboard(bool aroundPlayer, bool friendsOnly) {
-    return [aroundPlayer, friendsOnly](CallContext& c) {
+// Where a leaderboard page starts, and whose standings it ranks.
+enum class LeaderboardStart { AtPosition, AroundPlayer };   // "StartPosition", or centred on "PlayFabId" (the caller)
+enum class LeaderboardCircle { Everyone, Friends };          // every player, or the caller and their friends
+
+CallHandler Leaderboard(LeaderboardStart start, LeaderboardCircle circleOf) {
+    return [start, circleOf](CallContext& c) {
+        const bool friendsOnly = circleOf == LeaderboardCircle::Friends;
         const auto name = TextOf(c.request, "StatisticName");
         if (name.empty()) throw ApiError::InvalidParams("StatisticName is required");
         const int version = IntOf(c.request, "Version").value_or(CurrentVersion(c.db, name));
@@ -270,7 +275,7 @@ CallHandler Leaderboard(bool aroundPlayer, bool friendsOnly) {
         }
         const auto ranking = Ranking(c.db, name, version, friendsOnly ? &circle : nullptr);
         std::size_t first = 0;
-        if (aroundPlayer) {
+        if (start == LeaderboardStart::AroundPlayer) {
             const auto target = TextOf(c.request, "PlayFabId", c.playerId);
             auto it = std::find_if(ranking.begin(), ranking.end(), [&](const Ranked& r) { return r.playerId == target; });
             const std::size_t at = it == ranking.end() ? 0 : static_cast<std::size_t>(it - ranking.begin());
@@ -384,10 +389,10 @@ void AddClientCalls(CallTable& calls) {
     calls["GetPlayFabIDsFromKongregateIDs"] = GetPlayFabIDsFromKongregateIDs;
     calls["GetTime"] = GetTime;
     calls["UpdatePlayerStatistics"] = UpdatePlayerStatistics;
-    calls["GetLeaderboard"] = Leaderboard(false, false);
-    calls["GetLeaderboardAroundPlayer"] = Leaderboard(true, false);
-    calls["GetFriendLeaderboard"] = Leaderboard(false, true);
-    calls["GetFriendLeaderboardAroundPlayer"] = Leaderboard(true, true);
+    calls["GetLeaderboard"] = Leaderboard(LeaderboardStart::AtPosition, LeaderboardCircle::Everyone);
+    calls["GetLeaderboardAroundPlayer"] = Leaderboard(LeaderboardStart::AroundPlayer, LeaderboardCircle::Everyone);
+    calls["GetFriendLeaderboard"] = Leaderboard(LeaderboardStart::AtPosition, LeaderboardCircle::Friends);
+    calls["GetFriendLeaderboardAroundPlayer"] = Leaderboard(LeaderboardStart::AroundPlayer, LeaderboardCircle::Friends);
     calls["GetUserInventory"] = GetUserInventory;
     calls["ConsumeItem"] = ConsumeItem;
     calls["GetCatalogItems"] = GetCatalogItems;

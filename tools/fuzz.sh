@@ -34,10 +34,12 @@ fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DZEPH_WERROR=ON -DZEPH_SANITIZE=ON -DZEPH_FUZZ=ON -DZEPH_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DZEPH_WERROR=ON -DZEPH_SANITIZE=ON -DZEPH_FUZZ=ON -DZEPH_BUILD_BENCH=OFF \
+  -DZEPH_LINK_JOBS="$(bash "$root/tools/build-jobs.sh" link)" --log-level=WARNING "${launcher[@]}"
+build_jobs="$(bash "$root/tools/build-jobs.sh" compile)"
 fuzz_dir="$build/tests/fuzz"
 if [ "$target" = "all" ]; then
-  cmake --build "$build" --target zeph_fuzzers -j "$(nproc)"
+  cmake --build "$build" --target zeph_fuzzers -j "$build_jobs"
   mapfile -t targets < <(cd "$root/tests/fuzz/targets" && ls -- *.cpp | sed 's/\.cpp$//')
 else
   if [ ! -f "$root/tests/fuzz/targets/$target.cpp" ]; then
@@ -45,7 +47,7 @@ else
     (cd "$root/tests/fuzz/targets" && ls -- *.cpp | sed 's/\.cpp$//' >&2)
     exit 2
   fi
-  cmake --build "$build" --target "zeph_fuzz_$target" -j "$(nproc)"
+  cmake --build "$build" --target "zeph_fuzz_$target" -j "$build_jobs"
   targets=("$target")
 fi
 

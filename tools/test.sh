@@ -15,9 +15,13 @@
 # name files and lines, at a fraction of the disk of full debug information. The
 # sanitizer pass builds our libraries shared, so its ~40 test programs do not each
 # carry a whole instrumented copy of the game.
+#
+# ZEPH_JOBS sets how many compiles and tests run at once, ZEPH_LINK_JOBS how many programs
+# link at once (defaults from the cores and the free memory: tools/build-jobs.sh).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-jobs="$(nproc)"
+jobs="$(bash "$root/tools/build-jobs.sh" compile)"
+link_jobs="$(bash "$root/tools/build-jobs.sh" link)"
 sanitize=1
 fuzz=1
 keep=0
@@ -31,6 +35,7 @@ for arg in "$@"; do
 done
 
 bash "$root/tools/install-deps.sh"
+echo "== $jobs compile jobs, $link_jobs link jobs (ZEPH_JOBS and ZEPH_LINK_JOBS set them)"
 
 echo "== layering check"
 bash "$root/tools/check-layers.sh" "$root"
@@ -40,8 +45,17 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 run_pass() {
   local dir="$1"; shift
-  cmake -S "$root" -B "$dir" -G Ninja -DZEPH_WERROR=ON "${launcher[@]}" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  # Warnings and errors of the configure step are shown; its progress lines are not.
+  if ! cmake -S "$root" -B "$dir" -G Ninja --log-level=WARNING -DZEPH_WERROR=ON -DZEPH_LINK_JOBS="$link_jobs" \
+        "${launcher[@]}" "$@"; then
+    echo "test.sh: configuring $dir failed; the lines above say why" >&2
+    exit 1
+  fi
+  if ! cmake --build "$dir" -j "$jobs"; then
+    echo "test.sh: the build in $dir failed (above). Compilers killed for lack of memory show as" \
+         "\"Killed\" or \"signal 9\": run again with fewer jobs, for example ZEPH_JOBS=4 bash tools/test.sh" >&2
+    exit 1
+  fi
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
   if [ "$keep" -eq 0 ]; then rm -rf "$dir"; fi
 }

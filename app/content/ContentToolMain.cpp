@@ -20,6 +20,7 @@
 
 #include "content/tool/ContentBuilder.h"
 #include "core/json/VuUnityJsonSerializer.h"
+#include "core/text/TextSplit.h"
 #include "core/text/VuTextTools.h"
 #include "engine/net/UrlEncoding.h"
 #include "engine/platform/FileUtil.h"
@@ -35,21 +36,6 @@ int Usage(const std::string& problem) {
                  "                       [--url-pattern PATTERN] [--bundle NAME=DIR[:DEP,DEP]]...\n"
                  "                       [--upload URL --bucket NAME --secret-file FILE]\n";
     return 2;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == separator) {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    if (!part.empty()) parts.push_back(part);
-    return parts;
 }
 
 bool Upload(const std::string& server, const std::string& bucket, const std::string& secret, const fs::path& folder,
@@ -107,7 +93,7 @@ int main(int argc, char** argv) {
             source.name = v->substr(0, equals);
             std::string rest = v->substr(equals + 1);
             if (const auto colon = rest.find(':'); colon != std::string::npos) {
-                source.dependencies = Split(rest.substr(colon + 1), ',');
+                source.dependencies = Hexling::Core::SplitText(rest.substr(colon + 1), ",", Hexling::Core::EmptyParts::Skip);
                 rest = rest.substr(0, colon);
             }
             source.folder = rest;

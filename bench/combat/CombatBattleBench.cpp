@@ -18,7 +18,7 @@
 #include "cards/CharacterManager.h"
 #include "combat/CombatInstance.h"
 #include "combat/battlecore/BattleTables.h"
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 #include "core/math/Randomizers.h"
 #include "fixtures/ShippedData.h"
 #include "bench/support/CountingAllocator.h"
@@ -103,14 +103,14 @@ BENCHMARK(BM_SkippedBattle)->Unit(benchmark::kMicrosecond);
 void BM_SkippedCombatInstanceVsBareCore(benchmark::State& state) {
     Setup& setup = Shared();
     BattleCore::BattleTables tables(setup.catalogue);
-    BattleCore::LeanBattle lean(tables);
+    BattleCore::Battle core(tables);
     const BattleCore::SideSetup home{setup.info.playerParagonInstance.get(), setup.info.playerDeck.get(), AIType::Standard, true};
     const BattleCore::SideSetup away{setup.info.opponentParagonInstance.get(), setup.info.opponentDeck.get(), AIType::Standard,
                                      true};
     {
         Hexling::Core::Math::VuSystemRandomizer warmUp(0);  // the tables' entries are made on first use
-        lean.Start(home, away, warmUp);
-        lean.RunToOutcome();
+        core.Start(home, away, warmUp);
+        core.RunToOutcome();
     }
     auto homeAI = std::make_shared<StandardAI>();
     auto awayAI = std::make_shared<StandardAI>();
@@ -123,8 +123,8 @@ void BM_SkippedCombatInstanceVsBareCore(benchmark::State& state) {
         const auto t0 = Clock::now();
         std::size_t before = g_allocations.load(std::memory_order_relaxed);
         Hexling::Core::Math::VuSystemRandomizer randomizer(s);
-        lean.Start(home, away, randomizer);
-        const CombatPhase coreOutcome = lean.RunToOutcome();
+        core.Start(home, away, randomizer);
+        const CombatPhase coreOutcome = core.RunToOutcome();
         coreAllocations += g_allocations.load(std::memory_order_relaxed) - before;
         auto instanceRandomizer = std::make_shared<Hexling::Core::Math::VuSystemRandomizer>(s);  // the harness's
         const auto t1 = Clock::now();

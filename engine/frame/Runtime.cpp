@@ -32,6 +32,24 @@ void EnsureFolder(const std::filesystem::path& folder) {
     if (ec) Log::Error("[Runtime] Cannot create the folder " + folder.string() + ": " + ec.message());
 }
 
+// Earlier versions kept the player preferences in the user's config folder, apart from the
+// data: they move, once, into the default data folder they belonged with. A data folder that
+// has its own preferences keeps them; a data folder named on the command line starts fresh.
+void MoveLegacyPreferences(const std::filesystem::path& dataFolder) {
+    const auto legacy = UserFolder("XDG_CONFIG_HOME", ".config", "config") / PlayerPrefs::FileName;
+    const auto target = dataFolder / PlayerPrefs::FileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(legacy, ec) || std::filesystem::exists(target, ec)) return;
+    std::filesystem::rename(legacy, target, ec);
+    if (ec) {   // another file system: copy, then remove
+        ec.clear();
+        std::filesystem::copy_file(legacy, target, ec);
+        if (!ec) std::filesystem::remove(legacy, ec);
+    }
+    if (ec) Log::Error("[PlayerPrefs] Cannot move the preferences from " + legacy.string() + " to " + target.string() + ": " + ec.message());
+    else Log::Info("[PlayerPrefs] Moved the preferences from " + legacy.string() + " into the data folder " + dataFolder.string());
+}
+
 } // namespace
 
 // Defined in PlayerPrefs.cpp.
@@ -69,9 +87,11 @@ Runtime::Runtime(RuntimeOptions options) : m_state(std::make_unique<State>(*this
     s.targetFrameRate = s.options.targetFrameRate;
     s.persistentDataPath = s.options.persistentDataPath.empty() ? UserFolder("XDG_DATA_HOME", ".local/share", "data") : s.options.persistentDataPath;
     s.temporaryCachePath = s.options.temporaryCachePath.empty() ? UserFolder("XDG_CACHE_HOME", ".cache", "cache") : s.options.temporaryCachePath;
-    s.prefsFolder = s.options.preferencesFolder.empty() ? UserFolder("XDG_CONFIG_HOME", ".config", "config") : s.options.preferencesFolder;
+    // The preferences live with the data, so a fresh data folder is a fresh install.
+    s.prefsFolder = s.options.preferencesFolder.empty() ? s.persistentDataPath : s.options.preferencesFolder;
     EnsureFolder(s.persistentDataPath);
     EnsureFolder(s.temporaryCachePath);
+    if (s.options.preferencesFolder.empty() && s.options.persistentDataPath.empty()) MoveLegacyPreferences(s.persistentDataPath);
     s.resourcesFolder = s.options.resourcesFolder;
     LoadPlayerPrefs(s);
 }

@@ -45,7 +45,7 @@ struct RuntimeOptions {
     float simulatedFrameTime = 1.0f / 60.0f;             // Step() without an argument in simulated mode
     std::filesystem::path persistentDataPath;            // empty: per-user data folder
     std::filesystem::path temporaryCachePath;            // empty: per-user cache folder
-    std::filesystem::path preferencesFolder;             // empty: per-user config folder
+    std::filesystem::path preferencesFolder;             // empty: the persistent-data folder
     std::filesystem::path resourcesFolder;               // empty: discovered (see Resources)
     RuntimePlatform platform = RuntimePlatform::Android;
     int targetFrameRate = 60;

@@ -8,7 +8,9 @@ namespace Engine {
 
 // Player preferences: typed key/value pairs (int, float, string) of the
 // current Runtime, kept in "playerprefs.json" in the preferences folder (the
-// user's config folder unless set). Read when the runtime starts; written by
+// persistent-data folder unless set, so a fresh data folder is a fresh install;
+// the default data folder takes over, once, the file earlier versions kept in
+// the user's config folder). Read when the runtime starts; written by
 // Save, on quit and when the runtime shuts down, atomically. A value read as
 // another type than it was stored gives the fallback. Main thread only.
 class PlayerPrefs {

@@ -15,22 +15,51 @@ void GameWindow::FitToDesktop(int logicalWidth, int logicalHeight, int desktopWi
     height = std::max(1, static_cast<int>(std::lround(static_cast<float>(logicalHeight) * scale)));
 }
 
-std::unique_ptr<GameWindow> GameWindow::Open(int logicalWidth, int logicalHeight, const std::string& title, std::string* error) {
-    const auto fail = [error](const std::string& what) -> std::unique_ptr<GameWindow> {
-        if (error) *error = what + ": " + SDL_GetError();
-        return nullptr;
-    };
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open a window (is there a display?)");
-    // Without a display SDL may fall back to a driver that shows nothing; a
-    // person asked for a window, so that counts as no display unless the
-    // driver was chosen on purpose (SDL_VIDEODRIVER).
+namespace {
+
+// Starts SDL's video; false (video stopped again, the reason in error) when there is no display.
+// Without a display SDL may fall back to a driver that shows nothing; a person asked for a
+// window, so that counts as no display unless the driver was chosen on purpose (SDL_VIDEODRIVER).
+bool StartVideo(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot open a window (is there a display?): ") + SDL_GetError();
+        return false;
+    }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(chosen && driver == chosen)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (error) *error = "cannot open a window: no display (SDL's video driver is \"" + driver + "\"; set DISPLAY or use --headless)";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool GameWindow::DisplayAvailable(std::string* why) {
+#if defined(__linux__)
+    // Without a display server named, SDL's probing only prints the libraries' complaints.
+    const auto named = [](const char* variable) {
+        const char* value = SDL_getenv(variable);
+        return value != nullptr && *value != '\0';
+    };
+    if (!named("DISPLAY") && !named("WAYLAND_DISPLAY") && !named("SDL_VIDEODRIVER")) {
+        if (why) *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+#endif
+    if (!StartVideo(why)) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(int logicalWidth, int logicalHeight, const std::string& title, std::string* error) {
+    const auto fail = [error](const std::string& what) -> std::unique_ptr<GameWindow> {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (!StartVideo(error)) return nullptr;
     std::unique_ptr<GameWindow> window(new GameWindow());
     window->m_logicalWidth = logicalWidth;
     window->m_logicalHeight = logicalHeight;

@@ -35,6 +35,7 @@ struct WindowKeyEvent {
 class GameWindow {
 public:
     static std::unique_ptr<GameWindow> Open(int logicalWidth, int logicalHeight, const std::string& title, std::string* error);
+    static bool DisplayAvailable(std::string* why = nullptr);   // whether Open could find a display (why not, in why)
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

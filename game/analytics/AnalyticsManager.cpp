@@ -334,8 +334,6 @@ void AnalyticsManager::OnDestroy() {
 
 void AnalyticsManager::Send(const std::string& eventName, Params parameters) { VuAnalytics::CustomEvent(eventName, std::move(parameters)); }
 
-void AnalyticsManager::IncrementStat(const std::string& name, double amount) { VuEvents::DispatchEvent("INCREMENT_STAT", name, amount); }
-
 void AnalyticsManager::SetStatIfGreater(const std::string& name, double value) {
     if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatIf(Hexling::Core::Math::MathOperator::GreaterThan, name, value);
 }

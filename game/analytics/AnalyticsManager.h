@@ -132,7 +132,6 @@ public:
     static void Send(const std::string& eventName, Params parameters);      // through the fan-out
     // "cardBatchUpgraded": a card that rose several levels (or was fused) at once.
     static void OnCardBatchUpgraded(const CardData& cardData, int originalUpgrade, int newUpgrade, int originalFuse, int newFuse, int cost);
-    static void IncrementStat(const std::string& name, double amount);      // "INCREMENT_STAT"
     static void SetStatIfGreater(const std::string& name, double value);
     static void AttributionEvent(const std::string& eventName);            // straight to the attribution service
 

@@ -9,11 +9,13 @@
 #include "cards/SimplifiedCardInfo.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "rules/stats/RaiseStat.h"
 
 namespace Zeph {
 
 using Hexling::Core::EventParamsInfo;
 using Hexling::Core::VuEvents;
+using Pemble::Core::RaiseStat;
 
 namespace {
 const CardInstance* CardOf(const EventParamsInfo& info, const char* name) {
@@ -56,8 +58,8 @@ void AnalyticsManager::RegisterCollectionEvents() {
             p["card_rarity"] = EnumName(data.rarity);
             Send("cardUpgraded", std::move(p));
         }
-        IncrementStat("UpgradedCards", n - o);
-        if (IsMaxed(data, n)) IncrementStat("CardsMaxed", 1);
+        RaiseStat("UpgradedCards", n - o);
+        if (IsMaxed(data, n)) RaiseStat("CardsMaxed", 1);
     });
     VuEvents::RegisterEventListener("cardsFused", *this, [](EventParamsInfo info) {
         const auto* card = CardOf(info, "cardInstance");
@@ -68,9 +70,9 @@ void AnalyticsManager::RegisterCollectionEvents() {
         p["new_card_rank"] = data.fusionLevel;
         p["card_rarity"] = EnumName(data.rarity);
         Send("cardsFused", std::move(p));
-        IncrementStat("FusedCards", 1);
-        if (data.fusionLevel == 2) IncrementStat("DualFusedCards", 1);
-        else if (data.fusionLevel == 3) IncrementStat("QuadFusedCards", 1);
+        RaiseStat("FusedCards", 1);
+        if (data.fusionLevel == 2) RaiseStat("DualFusedCards", 1);
+        else if (data.fusionLevel == 3) RaiseStat("QuadFusedCards", 1);
     });
     VuEvents::RegisterEventListener("cardDetailsCardFused", *this, [batch](EventParamsInfo info) {
         const auto* before = CardOf(info, "originalCard");
@@ -83,12 +85,12 @@ void AnalyticsManager::RegisterCollectionEvents() {
         const int d = n.fusionLevel - o.fusionLevel;
         const int u = o.maxUpgradeLevel() * d + after->upgradeLevel - before->upgradeLevel;
         Hexling::Core::VuLogger::Debug("Upgrades performed: " + std::to_string(u));
-        IncrementStat("UpgradedCards", u);
-        IncrementStat("FusedCards", d);
-        if (o.fusionLevel <= 1 && n.fusionLevel > 1) IncrementStat("DualFusedCards", 1);
-        if (o.fusionLevel <= 2 && n.fusionLevel > 2) IncrementStat("QuadFusedCards", 1);
+        RaiseStat("UpgradedCards", u);
+        RaiseStat("FusedCards", d);
+        if (o.fusionLevel <= 1 && n.fusionLevel > 1) RaiseStat("DualFusedCards", 1);
+        if (o.fusionLevel <= 2 && n.fusionLevel > 2) RaiseStat("QuadFusedCards", 1);
         const int maxed = (d < 2 ? 0 : d - 1) + (IsMaxed(o, before->upgradeLevel) ? 0 : 1) + (IsMaxed(n, after->upgradeLevel) ? 1 : 0);
-        if (maxed >= 1) IncrementStat("CardsMaxed", maxed);
+        if (maxed >= 1) RaiseStat("CardsMaxed", maxed);
     });
     VuEvents::RegisterEventListener("disenchantedCards", *this, [](EventParamsInfo info) {
         const int count = info.GetParameter<int>("numberOfCards", 0);
@@ -96,7 +98,7 @@ void AnalyticsManager::RegisterCollectionEvents() {
         p["value"] = info.GetParameter<int>("currencyEarned", 0);
         p["number_of_cards"] = count;
         Send("cardDisenchanted", std::move(p));
-        IncrementStat("DisenchantedCard", count);
+        RaiseStat("DisenchantedCard", count);
         const auto* value = info.Get("cards");
         const auto* cards = value ? value->As<std::vector<SimplifiedCardInfo>>() : nullptr;
         auto catalogue = CharacterManager::Get();
@@ -106,7 +108,7 @@ void AnalyticsManager::RegisterCollectionEvents() {
             const auto data = catalogue->GetCardData(reference.id);
             if (!data) continue;
             for (auto rarity : kCounted)
-                if (static_cast<int>(rarity) <= static_cast<int>(data->rarity)) IncrementStat("DisenchantedRarityOrBetter_" + EnumName(rarity), 1);
+                if (static_cast<int>(rarity) <= static_cast<int>(data->rarity)) RaiseStat("DisenchantedRarityOrBetter_" + EnumName(rarity), 1);
         }
     });
     VuEvents::RegisterEventListener("teamSkillUsed", *this, [](EventParamsInfo info) {
@@ -124,17 +126,17 @@ void AnalyticsManager::RegisterCollectionEvents() {
         const auto* game = AnalyticsSeams::game().get();
         const std::string mode = game && game->IsCurrentBattlePvp() ? "PVP" : "PVE";
         const std::string paragon = info.GetParameter("paragonID", "");
-        IncrementStat("TeamAttacksPlayed", 1);
-        IncrementStat("TeamAttacksPlayedWithParagon_" + paragon, 1);
-        IncrementStat("TeamAttacksPlayedWithTeam_" + team, 1);
-        IncrementStat("TeamAttacksPlayedIn" + mode, 1);
-        if (adapt > 0) IncrementStat("TeamAttacksPlayedWithAdapt", 1);
-        if (info.GetParameter<bool>("isNewTeam", false)) IncrementStat("UniqueTeamAttacksPlayed", 1);
+        RaiseStat("TeamAttacksPlayed", 1);
+        RaiseStat("TeamAttacksPlayedWithParagon_" + paragon, 1);
+        RaiseStat("TeamAttacksPlayedWithTeam_" + team, 1);
+        RaiseStat("TeamAttacksPlayedIn" + mode, 1);
+        if (adapt > 0) RaiseStat("TeamAttacksPlayedWithAdapt", 1);
+        if (info.GetParameter<bool>("isNewTeam", false)) RaiseStat("UniqueTeamAttacksPlayed", 1);
         if (proficiency > 0) {
-            IncrementStat("ParagonBoostedTeamAttack", 1);
-            IncrementStat("ParagonBoostedTeamAttackWithParagon_" + paragon, 1);
-            IncrementStat("ParagonBoostedTeamAttackWithTeam_" + team, 1);
-            IncrementStat("ParagonBoostedTeamAttackIn" + mode, 1);
+            RaiseStat("ParagonBoostedTeamAttack", 1);
+            RaiseStat("ParagonBoostedTeamAttackWithParagon_" + paragon, 1);
+            RaiseStat("ParagonBoostedTeamAttackWithTeam_" + team, 1);
+            RaiseStat("ParagonBoostedTeamAttackIn" + mode, 1);
         }
     });
 }

@@ -17,6 +17,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 #include "rules/tuning/VuStaticVariables.h"
 
@@ -24,6 +25,7 @@ namespace Zeph {
 
 using Hexling::Core::EventParamsInfo;
 using Hexling::Core::VuEvents;
+using Pemble::Core::RaiseStat;
 using Hexling::Core::VuLogger;
 using Hexling::Core::VuReward;
 
@@ -113,7 +115,7 @@ void AnalyticsManager::RegisterProgressEvents() {
         p["paragon_id"] = Text(info, "paragonID").value_or("");
         p["paragon_skin_id"] = std::to_string(Int(info, "skinID", 0));
         Send("paragonSelected", std::move(p));
-        IncrementStat("ParagonChanged", 1);
+        RaiseStat("ParagonChanged", 1);
     });
     VuEvents::RegisterEventListener("changedParagonSkin", *this, [](EventParamsInfo info) {
         Params p = Params::object();
@@ -134,7 +136,7 @@ void AnalyticsManager::RegisterProgressEvents() {
         Params p = Params::object();
         p["paragon_id"] = Text(info, "paragonID").value_or("");
         Send("paragonUnlocked", std::move(p));
-        IncrementStat("ParagonUnlocked", 1);
+        RaiseStat("ParagonUnlocked", 1);
         SetStatIfGreater("HighestParagonLevel", 1);
     });
     VuEvents::RegisterEventListener("paragonLevelRaised", *this, [](EventParamsInfo info) {
@@ -143,7 +145,7 @@ void AnalyticsManager::RegisterProgressEvents() {
         p["paragon_id"] = Text(info, "paragonID").value_or("");
         p["new_paragon_level"] = level;
         Send("paragonUpgraded", std::move(p));
-        IncrementStat("ParagonUpgraded", 1);
+        RaiseStat("ParagonUpgraded", 1);
         SetStatIfGreater("HighestParagonLevel", level);
     });
 }
@@ -313,7 +315,7 @@ void AnalyticsManager::OnAdClosed(const EventParamsInfo& info) {
         p["ad_type"] = "Rewarded Video";
         Send("adWatchCompleted", std::move(p));
         AttributionEvent("af_ad_watched");
-        IncrementStat("AdsWatched", 1);
+        RaiseStat("AdsWatched", 1);
         if (auto profile = PlayerInfo::Get()) {
             ++profile->adsWatchedToDate;
             auto tuning = Pemble::Core::VuStaticVariables::instance();
@@ -366,8 +368,8 @@ void AnalyticsManager::RegisterEconomyEvents() {
         Params p = Params::object();
         p["item_id"] = item;
         Send("inventoryItemConsumed", std::move(p));
-        IncrementStat("InventoryItemUsed", 1);
-        IncrementStat("InventoryItemUsed_" + item, 1);
+        RaiseStat("InventoryItemUsed", 1);
+        RaiseStat("InventoryItemUsed_" + item, 1);
     });
     VuEvents::RegisterEventListener("offerwallOpenedWithContext", *this, [](EventParamsInfo info) {
         Params p = Params::object();
@@ -463,7 +465,7 @@ void AnalyticsManager::RegisterAccountEvents() {
         Send("notificationOpened", std::move(p));
     });
     VuEvents::RegisterEventListener("playerReceivedInitialItems", *this, [this]() { StartCoroutine(RequestEngagementWhenDDNAReady("newGameStarted")); });
-    VuEvents::RegisterEventListener("avatarChange", *this, []() { IncrementStat("AvatarChanged", 1); });
+    VuEvents::RegisterEventListener("avatarChange", *this, []() { RaiseStat("AvatarChanged", 1); });
     VuEvents::RegisterEventListener("LanguageChanged", *this, []() {
         const auto* game = AnalyticsSeams::game().get();
         Params p = Params::object();

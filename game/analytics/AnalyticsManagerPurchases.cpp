@@ -11,12 +11,14 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ReferralService.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/tuning/VuStaticVariables.h"
 
 namespace Zeph {
 
 using Hexling::Core::EventParamsInfo;
 using Hexling::Core::VuEvents;
+using Pemble::Core::RaiseStat;
 using Hexling::Core::Store::Cost;
 using Hexling::Core::Store::VuPurchaseInit;
 using Hexling::Core::Store::VuPurchaseItem;
@@ -107,10 +109,10 @@ void AnalyticsManager::RegisterPurchaseAndBattleEvents() {
                     const double q = reward.Quantity();
                     packs += q == q ? static_cast<int>(q) : 0;
                 }
-        if (packs > 0) IncrementStat("PacksBought", packs);
-        IncrementStat("BoughtItem", 1);
-        IncrementStat("Bought_" + item->ID.value_or(""), 1);
-        for (const auto& tag : item->Tags) IncrementStat("BoughtItemWithTag_" + tag, std::max(1, packs));
+        if (packs > 0) RaiseStat("PacksBought", packs);
+        RaiseStat("BoughtItem", 1);
+        RaiseStat("Bought_" + item->ID.value_or(""), 1);
+        for (const auto& tag : item->Tags) RaiseStat("BoughtItemWithTag_" + tag, std::max(1, packs));
         if (IsIap(*item) && item->Rewards) OnDetailedEconomyReward(item->ID, *item->Rewards);
     });
     VuEvents::RegisterEventListener("currencyUpdated", *this, [](EventParamsInfo info) {
@@ -124,7 +126,7 @@ void AnalyticsManager::RegisterPurchaseAndBattleEvents() {
             *raw != static_cast<Hexling::Core::Store::IWallet<Hexling::Core::HashedString>*>(profile->SecureWallet.get()))
             return;
         const auto* hashed = currency->As<Hexling::Core::HashedString>();
-        IncrementStat("Spent_" + (hashed ? hashed->ToString() : currency->ToString()), -change);
+        RaiseStat("Spent_" + (hashed ? hashed->ToString() : currency->ToString()), -change);
     });
 
     // ---- 2. skills and paragons ----
@@ -132,16 +134,16 @@ void AnalyticsManager::RegisterPurchaseAndBattleEvents() {
         if (!IsHomeTeam(info)) return;
         const auto skill = Text(info, "skillID").value_or("");
         const std::string mode = BattleMode();
-        IncrementStat("SkillUsed", 1);
-        IncrementStat("SkillUsedIn" + mode, 1);
-        IncrementStat("SkillUsed_" + skill, 1);
-        IncrementStat("SkillUsedIn" + mode + "_" + skill, 1);
+        RaiseStat("SkillUsed", 1);
+        RaiseStat("SkillUsedIn" + mode, 1);
+        RaiseStat("SkillUsed_" + skill, 1);
+        RaiseStat("SkillUsedIn" + mode + "_" + skill, 1);
     });
     VuEvents::RegisterEventListener("cardCombatCastSkill", *this, [](EventParamsInfo info) {
         if (!IsHomeTeam(info)) return;
         const auto skill = Text(info, "skillID").value_or("");
-        IncrementStat("SkillCast_" + skill, 1);
-        IncrementStat("SkillCastIn" + BattleMode() + "_" + skill, 1);
+        RaiseStat("SkillCast_" + skill, 1);
+        RaiseStat("SkillCastIn" + BattleMode() + "_" + skill, 1);
     });
     VuEvents::RegisterEventListener("paragonProficiencyLevelRaised", *this, [](EventParamsInfo info) {
         Params p = Params::object();

@@ -7,15 +7,15 @@
 #include "cards/CharacterManager.h"
 #include "cards/DeckInstance.h"
 #include "cards/ParagonInstance.h"
-#include "core/events/EventParam.h"
 #include "core/events/VuEvents.h"
 #include "profile/PlayerInfo.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/stats/VuStatManager.h"
 
 namespace Zeph {
 
-using Hexling::Core::EventParam;
 using Hexling::Core::VuEvents;
+using Pemble::Core::RaiseStat;
 
 namespace {
 
@@ -26,10 +26,6 @@ bool Holds(const std::vector<std::string>& list, const std::string& id) {
 int PositionOf(const std::vector<std::string>& list, const std::string& id) {
     const auto it = std::find(list.begin(), list.end(), id);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
-}
-
-void Count(const std::string& stat) {
-    VuEvents::DispatchEvent("INCREMENT_STAT", std::vector<EventParam>{EventParam(stat), EventParam(1.0)});
 }
 
 void DispatchWithId(const char* name, const std::string& id) {
@@ -74,6 +70,7 @@ CampaignCombatInfo CampaignBattle::FromPVE(const MapData* map, const StoryData& 
                                                                          std::max(1, mission.paragonLevel), 0);
     }
     if (profile) profile->SetLastMissionPlayed(mission.id);
+    info.ConstructModifiers();
     return info;
 }
 
@@ -95,7 +92,8 @@ std::vector<Hexling::Core::VuReward> CampaignBattle::FinishGame(const CampaignCo
             DispatchWithId("missionCompletedOrReplayed", mission->id);
         } else {
             profile->missionsCompleted.push_back(mission->id);
-            granted = mission->rewards;
+            for (const auto& reward : mission->rewards) granted.push_back(reward.Clone());
+            info.ModifyRewards(granted);   // the battle-reward bonuses captured at set-up; not the campaign's rewards
             DispatchWithId("missionCompleted", mission->id);
             DispatchWithId("missionCompletedOrReplayed", mission->id);
             if (info.campaign) {
@@ -132,11 +130,11 @@ std::vector<Hexling::Core::VuReward> CampaignBattle::FinishGame(const CampaignCo
 
     const std::string paragon = info.playerParagonInstance && info.playerParagonInstance->paragonData ? info.playerParagonInstance->paragonData->id
                                                                                                  : std::string();
-    Count(won ? "WonCombat" : "LostCombat");
-    Count((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
-    Count(won ? "WonPVE" : "LostPVE");
-    Count(won ? "WonStreakPVE" : "LostStreakPVE");
-    Count((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
+    RaiseStat(won ? "WonCombat" : "LostCombat");
+    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
+    RaiseStat(won ? "WonPVE" : "LostPVE");
+    RaiseStat(won ? "WonStreakPVE" : "LostStreakPVE");
+    RaiseStat((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
 
     VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), granted, std::string("wasSkipped"), false);
     for (const auto& reward : granted) {

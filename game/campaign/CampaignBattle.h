@@ -15,11 +15,13 @@ namespace Zeph {
 
 class CampaignBattle {
 public:
-    // The setup of a campaign battle for the mission; the mission must belong to the campaign.
+    // The setup of a campaign battle for the mission, with the battle-reward bonuses running
+    // now captured; the mission must belong to the campaign.
     static CampaignCombatInfo FromPVE(const MapData* map, const StoryData& story, const CampaignData& campaign,
                                       const MissionData& mission);
     // Everything a finished campaign battle changes; returns the rewards granted (empty unless
-    // the battle was the first win of its mission).
+    // the battle was the first win of its mission): the mission's scaled by the setup's
+    // captured battle-reward bonuses, a completed campaign's as they are.
     static std::vector<Hexling::Core::VuReward> FinishGame(const CampaignCombatInfo& info, CombatPhase finalPhase);
 };
 

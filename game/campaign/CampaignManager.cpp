@@ -18,6 +18,7 @@
 #include "engine/frame/Time.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/localization/VuLocalizationManager.h"
 
@@ -26,7 +27,6 @@ ZEPH_REGISTER_TYPE(Zeph::CampaignManager, "Zeph.CampaignManager",
 
 namespace Zeph {
 
-using Hexling::Core::EventParam;
 using Hexling::Core::EventParamsInfo;
 using Hexling::Core::HashedString;
 using Hexling::Core::VuEvents;
@@ -437,7 +437,7 @@ void CampaignManager::CheckTypeOfStarsInMapCompleted(Difficulty type) {
     case Difficulty::gold: stat = "AllGoldInMapCompleted"; break;
     default: return;
     }
-    VuEvents::DispatchEvent("INCREMENT_STAT", std::vector<EventParam>{EventParam(std::string(stat)), EventParam(1.0)});
+    Pemble::Core::RaiseStat(stat);
 }
 
 DeckPowerDifferenceDifficulty CampaignManager::GetDeckPowerDifferenceDifficulty(int myDeckPower, int otherDeckPower) const {

@@ -7,6 +7,7 @@
 #include "cards/CardInstance.h"
 #include "core/base/Guid.h"
 #include "core/base/VuLogger.h"
+#include "rules/stats/RaiseStat.h"
 
 namespace Zeph {
 
@@ -93,10 +94,10 @@ void ParagonInstance::DealDamage(int damage) {
             if (handler) handler(*this);
         }
     }
-    static CardEvents::EventName healthChanged(EVENT_PARAGON_HEALTH_CHANGED);
+    static Hexling::Core::HeardEventName healthChanged(EVENT_PARAGON_HEALTH_CHANGED);
     static const std::string damageDealt = "ParagonDamageDealt";
     CardEvents::Dispatch(healthChanged);
-    if (playerTeam == PlayerTeam::AwayTeam) CardEvents::DispatchIncrementStat(damageDealt, before - m_health);
+    if (playerTeam == PlayerTeam::AwayTeam) Pemble::Core::RaiseStat(damageDealt, before - m_health);
 }
 
 int ParagonInstance::GetTeamLevel(CardTeam team) const { return skinData().GetTeamProficiencyLevel(team, upgradeLevel); }

@@ -8,7 +8,7 @@
 #include "combat/CombatCardInstance.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "combat/ModifierKinds.h"
 #include "combat/state/BattlePool.h"
 #include "core/base/VuLogger.h"
@@ -33,7 +33,7 @@ std::string CombatCardInstance::FixAnimPrefix(const std::string& animName, Playe
 }
 
 std::vector<CombatReactionPair> CombatCardInstance::CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat) {
-    if (LeanShell* shell = combat.coreShell()) return shell->PredictAttack(attacker, *this);
+    if (BattleShell* shell = combat.coreShell()) return shell->PredictAttack(attacker, *this);
     // A battle the core never took over carries no effects: only health counts.
     return CombatSimulation(attacker, *this, health(), 0.0, 0.0, false, false, false, false, 0.0,
                             &CombatCardInstance::CalcCombatSimulationSortOrder);

@@ -161,7 +161,7 @@ public:
     int directCardNumber = -1;
 
 private:
-    friend class LeanShell;  // tells the card's observers the battle core's changes as they happen
+    friend class BattleShell;  // tells the card's observers the battle core's changes as they happen
 
     void ReadSlotSkills();
     void StampHealth();

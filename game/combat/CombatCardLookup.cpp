@@ -6,7 +6,7 @@
 
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "core/base/VuLogger.h"
 
 namespace Zeph {
@@ -44,7 +44,7 @@ bool CombatInstance::isTargetAlive(const HashedString& target) const {
 
 void CombatInstance::ForceCardToTopDeck(const Hexling::Core::EventParamsInfo& epi) {
     const std::string id = epi.GetParameter<std::string>(PARAM_CARD_ID, std::string());
-    if (LeanShell* shell = m_lean ? m_lean.get() : m_deal.get()) {  // the core's pile (dealt while the battle was built)
+    if (BattleShell* shell = m_shell ? m_shell.get() : m_deal.get()) {  // the core's pile (dealt while the battle was built)
         shell->MoveCardToTopDeck(id);
         return;
     }

@@ -1,4 +1,4 @@
-// The battle instance around the battle core, which plays it (LeanShell).
+// The battle instance around the battle core, which plays it (BattleShell).
 //
 // Sections: construction and disposal (the core's deal at construction, the sides built when
 // first read); setting the phase; the per-frame update that steps the core; the controller
@@ -13,7 +13,7 @@
 
 #include "cards/CardModelSeams.h"
 #include "combat/CombatServices.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "combat/ModifierKinds.h"
 #include "combat/ParagonTeamSkills.h"
 #include "combat/state/BattleTuning.h"
@@ -95,7 +95,7 @@ CombatInstance::CombatInstance(const CombatInfo& combatInfo, std::shared_ptr<Hex
 }
 
 void CombatInstance::DealSides() {
-    m_deal = LeanShell::Deal(*this);
+    m_deal = BattleShell::Deal(*this);
     if (!m_deal) {
         BuildSides();
         return;
@@ -108,7 +108,7 @@ void CombatInstance::BuildSides() {
     m_sidesDeferred = false;
     static const DeckInstance emptyDeck;
     // A dealt battle's draw piles in the core's order (the core drew the shuffles).
-    LeanShell* shell = m_lean ? m_lean.get() : m_deal.get();
+    BattleShell* shell = m_shell ? m_shell.get() : m_deal.get();
     std::array<PlayerInstance::DealtOrder, 2> orders{};
     if (dealt && shell)
         for (int s = 0; s < 2; ++s) shell->DealtOrderOf(s, orders[static_cast<std::size_t>(s)]);
@@ -142,7 +142,7 @@ CombatInstance::~CombatInstance() {
 void CombatInstance::Dispose() {
     if (m_disposed) return;
     m_disposed = true;
-    m_lean.reset();
+    m_shell.reset();
     m_deal.reset();
     m_sidesDeferred = false;  // the sides go with the battle
     if (m_homeTeam) m_homeTeam->Dispose();
@@ -194,9 +194,9 @@ void CombatInstance::Update(float deltaTime) {
     mPhaseTimer -= deltaTime;
     mSecondsSoFar += deltaTime;
     // Every battle runs on the battle core from its first frame.
-    if (m_phase == CombatPhase::Setup && !m_lean && !m_disposed) m_lean = LeanShell::TryStart(*this);
-    if (m_lean) {
-        if (m_phase != CombatPhase::Disposed) m_lean->Update(deltaTime);
+    if (m_phase == CombatPhase::Setup && !m_shell && !m_disposed) m_shell = BattleShell::TryStart(*this);
+    if (m_shell) {
+        if (m_phase != CombatPhase::Disposed) m_shell->Update(deltaTime);
         return;
     }
     EnsureSides();
@@ -213,12 +213,12 @@ void CombatInstance::Update(float deltaTime) {
 CombatPhase CombatInstance::RunToOutcome(float stepSeconds, int maxFrames) {
     // The battle core takes the battle over at its first frame, as Update does: started here,
     // its shell may run the set-up frame with the rest (a watched battle's frames step by Update).
-    if (maxFrames > 0 && m_phase == CombatPhase::Setup && !m_lean && !m_disposed && !IsWatched())
-        m_lean = LeanShell::TryStart(*this);
+    if (maxFrames > 0 && m_phase == CombatPhase::Setup && !m_shell && !m_disposed && !IsWatched())
+        m_shell = BattleShell::TryStart(*this);
     int frame = 0;
     while (frame < maxFrames && !IsOutcome(m_phase) && m_phase != CombatPhase::Disposed) {
         // While nothing hears the battle its shell runs the frames' steps in one call.
-        if (const int steps = m_lean ? m_lean->RunQuietly(stepSeconds, maxFrames - frame) : 0) {
+        if (const int steps = m_shell ? m_shell->RunQuietly(stepSeconds, maxFrames - frame) : 0) {
             frame += steps;
             m_framesStepped += steps;
             continue;
@@ -236,15 +236,15 @@ void CombatInstance::NewCleanupLock() { m_cleanupLock = MakePooled<Hexling::Core
 bool CombatInstance::PlayCardToField(PlayerTeam team, const CombatCardPtr& cardInstance, const WorldPosition& worldPos) {
     const CombatCardPtr card = cardInstance;  // the caller's reference may be a hand entry
     if (team != m_turn || m_phase != CombatPhase::WaitingForCard || !card) return false;
-    return m_lean && m_lean->PlayCard(team, card, worldPos);
+    return m_shell && m_shell->PlayCard(team, card, worldPos);
 }
 
 void CombatInstance::SkipTurn() {
-    if (m_lean) m_lean->SkipTurn();
+    if (m_shell) m_shell->SkipTurn();
 }
 
 void CombatInstance::ForfeitMatch(PlayerTeam) {
-    if (m_lean) return m_lean->Forfeit();
+    if (m_shell) return m_shell->Forfeit();
     setPhase(CombatPhase::NoContest);
 }
 
@@ -287,7 +287,7 @@ void CombatInstance::RefreshPlayers() {
 }
 
 CombatInstance::SubState CombatInstance::subState() const {
-    return m_lean ? static_cast<SubState>(m_lean->subState()) : SubState::Invalid;
+    return m_shell ? static_cast<SubState>(m_shell->subState()) : SubState::Invalid;
 }
 
 int CombatInstance::RandomRange(int min, int max) const {
@@ -315,7 +315,7 @@ void CombatInstance::RemoveAllObservers() {
     m_cleanupLock = MakePooled<Hexling::Core::MultiLock>();
     // The event being run loses its animations: nobody plays them any more, and a skipped
     // battle runs within one frame, so waiting for them would never end.
-    if (m_lean) m_lean->ObserversLeft();
+    if (m_shell) m_shell->ObserversLeft();
 }
 
 // --- helpers ----------------------------------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 // The battle scene owns it, advances it once per frame with `Update(dt)` until the phase is
 // an outcome, and disposes it. The battle owns both sides with their battle cards and
 // paragons and the cleanup lock; its rules are the battle core's, which its shell
-// (`LeanShell`) plays from the first frame, keeping the sides, cards and paragons in step as
+// (`BattleShell`) plays from the first frame, keeping the sides, cards and paragons in step as
 // the presentation and callers read them. The presentation only watches through
 // `ICombatObserver`, delays the flow by the durations it reports (animations attached to
 // events, the landing delay of a played card, the cleanup lock), and plays the card for a
@@ -46,7 +46,7 @@ class IRandomizer;
 
 namespace Zeph {
 
-class LeanShell;
+class BattleShell;
 
 class CombatInstance final : public ICombatController, public Hexling::Core::IEventListener {
 public:
@@ -88,7 +88,7 @@ public:
     void Update(float deltaTime);   // one frame of the battle
     // Steps the battle until an outcome (or maxFrames); returns the final phase. An unwatched
     // battle steps from one wake-up to the next (see StepToNextWakeUp); while nothing hears it,
-    // its frames' steps run in one call (LeanShell::RunQuietly), the same steps with the same timers.
+    // its frames' steps run in one call (BattleShell::RunQuietly), the same steps with the same timers.
     CombatPhase RunToOutcome(float stepSeconds = 0.1f, int maxFrames = 1000000);
     int framesStepped() const { return m_framesStepped; }  // frames so far: Update calls and RunToOutcome's steps
     // The step of the next frame: stepSeconds when watched, else far enough to reach the next
@@ -136,8 +136,8 @@ public:
     void setCombatInfo(const CombatInfo& info) { m_combatInfo = info; }
     int round() const { return m_round; }
     SubState subState() const;  // on the core, where its shell's runner stands
-    bool runsOnCore() const { return m_lean != nullptr; }  // played by the battle core (from the first frame)
-    LeanShell* coreShell() const { return m_lean.get(); }   // its shell, once it runs on the core
+    bool runsOnCore() const { return m_shell != nullptr; }  // played by the battle core (from the first frame)
+    BattleShell* coreShell() const { return m_shell.get(); }   // its shell, once it runs on the core
     int timesNothingChanged() const { return m_timesNothingChanged; }
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
     int RandomRange(int min, int max) const;  // uniform in [min, max), min when max <= min
@@ -179,7 +179,7 @@ public:
 
 private:
     friend class CombatInstanceTestAccess;
-    friend class LeanShell;  // steps the battle on the core and mirrors its state here
+    friend class BattleShell;  // steps the battle on the core and mirrors its state here
 
     // The sides' deck shuffles, drawn while the battle is built: dealt by the battle core for a
     // battle it may play (its sides built only when read), else the sides built at once.
@@ -230,10 +230,10 @@ private:
     WorldPosition m_homeHandPosition{};
     WorldPosition m_awayHandPosition{};
     // The core's shell once the battle runs on it.
-    PooledUnique<LeanShell> m_lean;
+    PooledUnique<BattleShell> m_shell;
     // A battle the core may play: the core's shell holding its deal until the first frame, the
     // sides' AIs set before they are built.
-    PooledUnique<LeanShell> m_deal;
+    PooledUnique<BattleShell> m_deal;
     bool m_sidesDeferred = false;
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
     std::uint32_t m_aiChanges = 0;  // SetAI calls so far: a quiet run keeps its answers about the sides' AIs until it moves

@@ -94,7 +94,7 @@ public:
     CombatCardPtr currentCardPlayed;
     CombatType combatType{};  // the battle's type
 
-    friend class LeanShell;  // keeps the lists in step with the battle core
+    friend class BattleShell;  // keeps the lists in step with the battle core
 
 private:
     int Range(int lo, int hi);

@@ -40,18 +40,10 @@ void VuLiveOpsManager::Awake() {
 }
 
 std::uint64_t VuLiveOpsManager::AddParticipatedInCrossPromotion(CrossPromotionCallback callback) {
-    auto next = std::make_shared<std::vector<std::pair<std::uint64_t, CrossPromotionCallback>>>(*m_onParticipatedInCrossPromotion);
-    const auto id = m_nextCallbackId++;
-    next->emplace_back(id, std::move(callback));
-    m_onParticipatedInCrossPromotion = std::move(next);
-    return id;
+    return m_onParticipatedInCrossPromotion.Add(std::move(callback));
 }
 
-void VuLiveOpsManager::RemoveParticipatedInCrossPromotion(std::uint64_t id) {
-    auto next = std::make_shared<std::vector<std::pair<std::uint64_t, CrossPromotionCallback>>>(*m_onParticipatedInCrossPromotion);
-    std::erase_if(*next, [&](const auto& entry) { return entry.first == id; });
-    m_onParticipatedInCrossPromotion = std::move(next);
-}
+void VuLiveOpsManager::RemoveParticipatedInCrossPromotion(std::uint64_t id) { m_onParticipatedInCrossPromotion.Remove(id); }
 
 bool VuLiveOpsManager::HasGameRewardManager() const {
     if (!VuRewardManager::exists()) return false;
@@ -158,9 +150,7 @@ Engine::Routine VuLiveOpsManager::GiveCrossPromotion(std::shared_ptr<VuPlayFabCl
             VuLogger::LogException(e);
         }
     }
-    const auto handlers = m_onParticipatedInCrossPromotion;
-    for (const auto& [id, handler] : *handlers)
-        if (handler) handler(granted);
+    m_onParticipatedInCrossPromotion.Dispatch(granted);
 }
 
 // ---- 2. Compensations -------------------------------------------------------------

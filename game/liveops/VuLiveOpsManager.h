@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backend/client/VuPlayFabClient.h"
+#include "core/base/ListenerList.h"
 #include "core/events/IEventListener.h"
 #include "core/loader/VuBehaviourSingletonModule.h"
 #include "engine/frame/Routine.h"
@@ -80,9 +81,7 @@ private:
     bool m_finishedDownloadingTitleNews = false;
     bool m_hasDownloadedNews = false;
     bool m_hasDownloadedCompensations = false;
-    std::shared_ptr<const std::vector<std::pair<std::uint64_t, CrossPromotionCallback>>> m_onParticipatedInCrossPromotion =
-        std::make_shared<std::vector<std::pair<std::uint64_t, CrossPromotionCallback>>>();
-    std::uint64_t m_nextCallbackId = 1;
+    Hexling::Core::ListenerList<const Hexling::Core::LiveOps::VuCrossPromotion&> m_onParticipatedInCrossPromotion;
 };
 
 // The reward with the metadata "reason" set on a copy of its metadata (copies of a reward share the map).

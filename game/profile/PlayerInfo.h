@@ -349,6 +349,7 @@ public:
     std::vector<std::string> unlockedTutorialContent;
     int myLeaderboardRank = -1;
     bool showDeckPower = true;
+    bool showAllMaps = false;             // developer switch: every story row can be played (not saved)
     std::set<std::string> temporarilyDisabledContent;
     std::map<std::string, int> campaignReplayIndex;
     Hexling::Core::NamedLock tutorialLock{"tutorial"};

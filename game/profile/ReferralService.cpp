@@ -181,7 +181,7 @@ void ReferralService::OnReceivedReferrals(const std::optional<std::vector<Referr
 void ReferralService::OnGetSocialError(const ReferralError& error) {
     // Playing offline, or before the login, the service cannot answer yet: an expected state the
     // next start (or the next check) recovers from, not a fault.
-    if (error.code == ReferralError::kNotInitialised || error.code == ReferralError::kPlayerNotKnown)
+    if (error.code == kReferralNotInitialised || error.code == kReferralPlayerNotKnown)
         VuLogger::LogWarningFormat(kCategory, "GetSocial Error: ({0}) {1}", error.code, error.message);
     else
         VuLogger::LogErrorFormat(kCategory, "GetSocial Error: ({0}) {1}", error.code, error.message);

@@ -7,37 +7,25 @@
 // popup are reached through the seams below. Static; main thread only; answers of the referral
 // service arrive later on the main thread.
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/Seam.h"
 #include "persistence/economy/VuReward.h"
+#include "services/referral/ReferralRecords.h"
 
 namespace Zeph {
 
-// This install's referral data as the referral service reports it.
-struct ReferralData {
-    std::optional<std::map<std::string, std::string>> linkParams;   // none when the link carried none
-    std::string referrerUserId;
-    std::string referrerChannelId;
-    bool isReinstall = false;
-    bool isGuaranteedMatch = false;
-};
+// The referral service's records, as its client reports them.
+using ReferralData = GetSocial::ReferralData;
+using ReferredUser = GetSocial::ReferredUser;
+using ReferralError = GetSocial::GetSocialError;
 
-// A user this player invited.
-struct ReferredUser {
-    std::string id;
-    bool isReinstall = false;
-};
-
-struct ReferralError {
-    static constexpr int kNotInitialised = 2;        // the service has not started (offline, or no backend yet)
-    static constexpr int kPlayerNotKnown = 1074;     // no logged-in player to ask for
-    int code = 0;
-    std::string message;
-};
+// The codes of the failures the referral client answers before it can ask the service: expected
+// states (offline, before the login) that a later check recovers from.
+inline constexpr int kReferralNotInitialised = 2;      // the service has not started (offline, or no backend yet)
+inline constexpr int kReferralPlayerNotKnown = 1074;   // no logged-in player to ask for
 
 // The referral service's client. Each call answers exactly once: the data (or none) or an error.
 class IReferralClient {

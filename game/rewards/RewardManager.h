@@ -22,6 +22,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cards/CardEnums.h"
@@ -117,6 +119,9 @@ public:
     void Award(const VuReward& reward) override;                                      // every outside caller
     void Award(const VuReward& reward, std::optional<CardList>& cardInstanceRewards);  // also the cards it made
     IRewardHandler* GetRewardHandler(const VuReward& reward) const;                    // first that accepts; none
+    // Whether `Award` grants the reward: a built-in category, a handler that accepts it, or (for
+    // a reward marked "isCustom") a resolver that accepts it. What it resolves into is not asked.
+    bool CanGrant(const VuReward& reward) const;
     ICustomRewardResolver* GetCustomRewardResolver(const VuReward& reward) const;      // first that accepts; none
     const std::vector<std::unique_ptr<IRewardHandler>>& rewardHandlers() const { return m_rewardHandlers; }
     const std::vector<std::unique_ptr<ICustomRewardResolver>>& customRewardResolvers() const { return m_customRewardResolvers; }
@@ -195,6 +200,8 @@ public:
 private:
     class ProfileAdapter;
     class InventoryCatalogueAdapter;
+    using BuiltInGrant = void (*)(RewardManager&, const VuReward&, std::optional<CardList>&);
+    static const std::vector<std::pair<std::string_view, BuiltInGrant>>& builtInGrants();
     bool AwardBuiltIn(const VuReward& reward, std::optional<CardList>& cardInstanceRewards);
     void AwardCard(const VuReward& reward, std::optional<CardList>& cardInstanceRewards);
     void AwardCurrency(const VuReward& reward);

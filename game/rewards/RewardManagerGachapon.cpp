@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/base/HashedString.h"
+#include "core/text/TextSplit.h"
 #include "persistence/serialization/SaveValueText.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
@@ -24,20 +25,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) { return text.su
 
 // A whole number, or none (texts such as "2.5" or "x" do not read).
 std::optional<int> ReadWholeNumber(std::string_view text) { return SaveValueText::TryParseInvariantInt(text); }
-
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
-            return parts;
-        }
-        parts.emplace_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 // The profile's uniform randomizer of a name, lent to one pull (the profile keeps it).
 std::shared_ptr<Hexling::Core::Math::IRandomizer> BorrowUniformRandomizer(const std::string& name) {
@@ -93,7 +80,7 @@ RewardManager::GachaponRules RewardManager::ConstructGachaponRulesForConsequetiv
             if (!stride || *stride < 1) continue;
             rules.push_back(std::make_shared<VuGachaRulePoolVariantForStride>(isActuallyPulling, -*stride, *stride, variantName));
         } else if (StartsWith(name, GachaponMetaDataConstants::NON_CONSEQUETIVE_PULL_PREFIX)) {
-            const auto parts = Split(std::string_view(name).substr(std::string_view(GachaponMetaDataConstants::NON_CONSEQUETIVE_PULL_PREFIX).size()), '_');
+            const auto parts = Hexling::Core::SplitText(std::string_view(name).substr(std::string_view(GachaponMetaDataConstants::NON_CONSEQUETIVE_PULL_PREFIX).size()), "_");
             if (parts.size() < 2) continue;
             const auto normalPulls = ReadWholeNumber(parts[0]);
             const auto stride = ReadWholeNumber(parts[1]);
@@ -112,7 +99,7 @@ int RewardManager::GetNonConsequetivePullStride(const GachaponPool& pool) {
     for (const auto& [variantName, variantPool] : pool.variants) {
         const std::string& name = variantName.AsString();
         if (!StartsWith(name, GachaponMetaDataConstants::NON_CONSEQUETIVE_PULL_PREFIX)) continue;
-        const auto parts = Split(std::string_view(name).substr(std::string_view(GachaponMetaDataConstants::NON_CONSEQUETIVE_PULL_PREFIX).size()), '_');
+        const auto parts = Hexling::Core::SplitText(std::string_view(name).substr(std::string_view(GachaponMetaDataConstants::NON_CONSEQUETIVE_PULL_PREFIX).size()), "_");
         if (parts.size() < 2) continue;
         if (const auto value = ReadWholeNumber(parts[1])) stride = *value;
     }

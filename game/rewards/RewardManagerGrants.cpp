@@ -1,4 +1,5 @@
 // The built-in reward categories: what each grants into the profile and the other services.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -66,48 +67,64 @@ double EnergyMaximum(bool pvp) {
 
 }  // namespace
 
+// The built-in categories, each with its grant: the one list both the grant and the question
+// "is this category granted?" read.
+const std::vector<std::pair<std::string_view, RewardManager::BuiltInGrant>>& RewardManager::builtInGrants() {
+    using Cards = std::optional<CardList>;
+    static const std::vector<std::pair<std::string_view, BuiltInGrant>> grants{
+        {CATEGORY_ENERGY_REFILL, [](RewardManager& m, const VuReward&, Cards&) { m.AwardEnergyRefill(CurrencyType::Energy, false); }},
+        {CATEGORY_PVP_ENERGY_REFILL, [](RewardManager& m, const VuReward&, Cards&) { m.AwardEnergyRefill(CurrencyType::PVPEnergy, true); }},
+        {CATEGORY_PARAGON,
+         [](RewardManager& m, const VuReward& reward, Cards&) {
+             if (auto profile = PlayerInfo::Get()) profile->UnlockParagon(reward.Item);
+             m.GiveParagonSkin(HashedString(reward.Item), 0);
+         }},
+        {CATEGORY_CARD, [](RewardManager& m, const VuReward& reward, Cards& cards) { m.AwardCard(reward, cards); }},
+        {CATEGORY_CURRENCY, [](RewardManager& m, const VuReward& reward, Cards&) { m.AwardCurrency(reward); }},
+        {CATEGORY_ADVANCE_SHOP_ITEM_SETS, [](RewardManager& m, const VuReward& reward, Cards&) { m.AdvanceShopItemSetsForCategory(reward.Item); }},
+        {CATEGORY_RATE_US_PROMPT, [](RewardManager& m, const VuReward&, Cards&) { m.AwardRateUsPrompt(); }},
+        {CATEGORY_NOTIFICATION_PROMPT, [](RewardManager& m, const VuReward& reward, Cards&) { m.AwardNotificationPrompt(reward); }},
+        {CATEGORY_BONUS, [](RewardManager& m, const VuReward& reward, Cards&) { m.AwardBonus(reward); }},
+        {CATEGORY_PARAGON_PROFICIENCY_EXP, [](RewardManager& m, const VuReward& reward, Cards&) { m.AwardParagonProficiencyExp(reward); }},
+        {CATEGORY_PARAGON_SKIN,
+         [](RewardManager& m, const VuReward& reward, Cards&) {
+             if (const auto skin = NonNegativeQuantity(reward)) m.GiveParagonSkin(HashedString(reward.Item), *skin);
+         }},
+        {CATEGORY_INVENTORY_ITEM,
+         [](RewardManager&, const VuReward& reward, Cards&) {
+             auto profile = PlayerInfo::Get();
+             if (const auto amount = NonNegativeQuantity(reward); amount && profile) {
+                 profile->AddInventoryItem(reward.Item, *amount, reward.GetMetaData(METADATA_REASON).value_or(std::string()));
+             }
+         }},
+        {CATEGORY_TUTORIAL_CONTENT,
+         [](RewardManager&, const VuReward& reward, Cards&) {
+             if (auto profile = PlayerInfo::Get()) profile->UnlockContent(reward.Item);
+         }},
+        {CATEGORY_GACHAPON_PULL, [](RewardManager& m, const VuReward& reward, Cards& cards) { m.AwardGachaponPull(reward, cards); }},
+        {CATEGORY_OFFLINE_PVP_REFILL, [](RewardManager& m, const VuReward& reward, Cards&) { m.AwardOfflinePVPRefill(reward); }},
+        {CATEGORY_DECK_SLOT,
+         [](RewardManager& m, const VuReward& reward, Cards&) {
+             if (const auto slots = NonNegativeQuantity(reward)) m.AddDeckSlot(*slots, reward.Item.empty());
+         }},
+    };
+    return grants;
+}
+
 bool RewardManager::AwardBuiltIn(const VuReward& reward, std::optional<CardList>& cardInstanceRewards) {
-    const std::string& category = reward.Category;
-    auto profile = PlayerInfo::Get();
-    if (category == CATEGORY_ENERGY_REFILL) {
-        AwardEnergyRefill(CurrencyType::Energy, false);
-    } else if (category == CATEGORY_PVP_ENERGY_REFILL) {
-        AwardEnergyRefill(CurrencyType::PVPEnergy, true);
-    } else if (category == CATEGORY_PARAGON) {
-        if (profile) profile->UnlockParagon(reward.Item);
-        GiveParagonSkin(HashedString(reward.Item), 0);
-    } else if (category == CATEGORY_CARD) {
-        AwardCard(reward, cardInstanceRewards);
-    } else if (category == CATEGORY_CURRENCY) {
-        AwardCurrency(reward);
-    } else if (category == CATEGORY_ADVANCE_SHOP_ITEM_SETS) {
-        AdvanceShopItemSetsForCategory(reward.Item);
-    } else if (category == CATEGORY_RATE_US_PROMPT) {
-        AwardRateUsPrompt();
-    } else if (category == CATEGORY_NOTIFICATION_PROMPT) {
-        AwardNotificationPrompt(reward);
-    } else if (category == CATEGORY_BONUS) {
-        AwardBonus(reward);
-    } else if (category == CATEGORY_PARAGON_PROFICIENCY_EXP) {
-        AwardParagonProficiencyExp(reward);
-    } else if (category == CATEGORY_PARAGON_SKIN) {
-        if (const auto skin = NonNegativeQuantity(reward)) GiveParagonSkin(HashedString(reward.Item), *skin);
-    } else if (category == CATEGORY_INVENTORY_ITEM) {
-        if (const auto amount = NonNegativeQuantity(reward); amount && profile) {
-            profile->AddInventoryItem(reward.Item, *amount, reward.GetMetaData(METADATA_REASON).value_or(std::string()));
-        }
-    } else if (category == CATEGORY_TUTORIAL_CONTENT) {
-        if (profile) profile->UnlockContent(reward.Item);
-    } else if (category == CATEGORY_GACHAPON_PULL) {
-        AwardGachaponPull(reward, cardInstanceRewards);
-    } else if (category == CATEGORY_OFFLINE_PVP_REFILL) {
-        AwardOfflinePVPRefill(reward);
-    } else if (category == CATEGORY_DECK_SLOT) {
-        if (const auto slots = NonNegativeQuantity(reward)) AddDeckSlot(*slots, reward.Item.empty());
-    } else {
-        return false;
+    for (const auto& [category, grant] : builtInGrants()) {
+        if (reward.Category != category) continue;
+        grant(*this, reward, cardInstanceRewards);
+        return true;
     }
-    return true;
+    return false;
+}
+
+bool RewardManager::CanGrant(const VuReward& reward) const {
+    if (reward.GetMetaData<bool>(METADATA_IS_CUSTOM, false) && GetCustomRewardResolver(reward)) return true;
+    const auto& grants = builtInGrants();
+    const bool builtIn = std::any_of(grants.begin(), grants.end(), [&reward](const auto& entry) { return reward.Category == entry.first; });
+    return builtIn || GetRewardHandler(reward) != nullptr;
 }
 
 void RewardManager::AwardEnergyRefill(CurrencyType currency, bool pvp) {

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/referral/ReferralErrors.h"
+#include "services/referral/ReferralRecords.h"
 
 namespace Engine {
 class DispatchQueue;
@@ -32,30 +33,11 @@ class HttpClient;
 
 namespace GetSocial {
 
-struct GetSocialError {
-    int code = 0;
-    std::string message;
-};
-
 // A custom identity: the provider's name, the user's id there and the provider's access token.
 struct Identity {
     std::string provider;
     std::string userId;
     std::string accessToken;
-};
-
-// What the service knows of this install's referral.
-struct ReferralData {
-    std::optional<std::map<std::string, std::string>> linkParams;   // none when the invite carried none
-    std::string referrerUserId;
-    std::string referrerChannelId;
-    bool isReinstall = false;
-    bool isGuaranteedMatch = false;
-};
-
-struct ReferredUser {
-    std::string id;
-    bool isReinstall = false;
 };
 
 struct PurchaseData {

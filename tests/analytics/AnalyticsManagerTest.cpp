@@ -20,7 +20,7 @@
 #include "profile/ProfileSeams.h"
 #include "profile/ReferralService.h"
 #include "shop/offers/VuOfferManager.h"
-#include "tests/analytics/VuLogLines.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 #include "ui/manager/VuBackActionListener.h"
 
@@ -101,7 +101,7 @@ protected:
         return out;
     }
 
-    AnalyticsTesting::VuLogLines vuLog;
+    TestSupport::LogRecorder logged;
     std::shared_ptr<Recorder> playfab, firebase, other;
     AnalyticsManager* manager = nullptr;
     std::vector<std::pair<std::string, double>> stats;
@@ -198,7 +198,7 @@ TEST_F(AnalyticsManagerTest, EconomyRewardsAreSummedByCategoryAndCurrency) {
         EXPECT_EQ((*sent)["reason"], "test");
         for (auto it = c.expected.begin(); it != c.expected.end(); ++it) EXPECT_EQ((*sent)[it.key()], it.value()) << c.name << " " << it.key();
     }
-    EXPECT_TRUE(vuLog.Contains("Unknown currency \"Gems\""));
+    EXPECT_TRUE(logged.Has("Unknown currency \"Gems\""));
 }
 
 TEST_F(AnalyticsManagerTest, DetailedContentsJoinIdsAndValues) {
@@ -245,7 +245,7 @@ TEST_F(AnalyticsManagerTest, EngagementRewardsAreGrantedOnlyOutsideProductionBui
     manager->OnReceivedDDNAParameterEngagement(parameters);
     manager->OnReceivedDDNACustomEngagementAction("giveReward?Category=Currency&Item=Hard&Value=1000");
     EXPECT_TRUE(rewards.awarded.empty());
-    EXPECT_TRUE(vuLog.Contains("Refused the engagement action giveReward"));
+    EXPECT_TRUE(logged.Has("Refused the engagement action giveReward"));
 }
 
 TEST_F(AnalyticsManagerTest, UnknownEngagementActionsAreRefusedByTheEventGate) {
@@ -255,7 +255,7 @@ TEST_F(AnalyticsManagerTest, UnknownEngagementActionsAreRefusedByTheEventGate) {
     VuEvents::RegisterEventListener("grantEverything", listener, [&heard]() { ++heard; });
     manager->OnReceivedDDNACustomEngagementAction("grantEverything?amount=1");
     EXPECT_EQ(heard, 0);
-    EXPECT_TRUE(vuLog.Contains("Unknown engagement type \"grantEverything\""));
+    EXPECT_TRUE(logged.Has("Unknown engagement type \"grantEverything\""));
     VuEvents::RemoveListener(listener);
     Hexling::Core::VuEventGate::Reset();
 }
@@ -381,7 +381,7 @@ TEST_F(AnalyticsManagerTest, BattleEventsDescribeTheBattleAndItsDeck) {
     game.quiet = true;
     RunFrames(1);
     EXPECT_TRUE(manager->actionsWhenNoUserDistractions.empty());
-    EXPECT_TRUE(vuLog.Contains("-- other_rewards_displayed: true, Boolean"));
+    EXPECT_TRUE(logged.Has("-- other_rewards_displayed: true, Boolean"));
 }
 
 TEST_F(AnalyticsManagerTest, ADeferredActionDoesNotWaitForeverForABusyScene) {
@@ -537,16 +537,16 @@ TEST_F(AnalyticsManagerTest, OnlyOfferTextEngagementsAskTheOfferManager) {
         {"{\"offers\":[\"offer_unknown\"]}", TextOutcome::Ignored},
     };
     for (const auto& c : cases) {
-        vuLog.lines.clear();
+        logged.Clear();
         manager->OnReceivedDDNATextEngagement(std::nullopt, std::string(c.message));
-        ASSERT_FALSE(vuLog.lines.empty());
-        EXPECT_EQ(vuLog.lines[0], "Received DeltaDNA text engagement");
-        EXPECT_EQ(vuLog.Contains("Could not pick an offer from the request cascade"), c.outcome == TextOutcome::NoOfferPicked) << c.message;
+        ASSERT_FALSE(logged.texts().empty());
+        EXPECT_EQ(logged.texts()[0], "Received DeltaDNA text engagement");
+        EXPECT_EQ(logged.Has("Could not pick an offer from the request cascade"), c.outcome == TextOutcome::NoOfferPicked) << c.message;
         if (c.outcome == TextOutcome::Unreadable) {
-            EXPECT_GE(vuLog.lines.size(), 2u) << "the reading error is logged";
+            EXPECT_GE(logged.texts().size(), 2u) << "the reading error is logged";
         }
         if (c.outcome == TextOutcome::Ignored) {
-            EXPECT_EQ(vuLog.lines.size(), 1u) << c.message;
+            EXPECT_EQ(logged.texts().size(), 1u) << c.message;
         }
     }
     EXPECT_TRUE(offers->persistentOfferStates().empty());
@@ -595,7 +595,7 @@ TEST_F(AnalyticsManagerTest, ImageEngagementsWaitTheirTurnAndHoldThePopupQueueWh
     failing->imageURL = "Missing/picture";
     manager->OnReceivedDDNAImageEngagement(failing);
     RunFrames(3);
-    EXPECT_TRUE(vuLog.Contains("Failed to download resources for DeltaDNA image engagement"));
+    EXPECT_TRUE(logged.Has("Failed to download resources for DeltaDNA image engagement"));
     EXPECT_EQ(profile->delayedPopupQueue.Count(), 1) << "a picture that did not load queues nothing";
     VuDeltaImageMessage::presenter = nullptr;
     Zeph::PlayerInfo::Dump();

@@ -12,7 +12,7 @@
 #include "core/store/VuDecimal.h"
 #include "engine/frame/WallClock.h"
 #include "engine/scene/SceneObject.h"
-#include "tests/analytics/VuLogLines.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -24,7 +24,7 @@ using Hexling::Unity::LiveOps::VuDeltaDnaAPI;
 
 class DestinationsTest : public TestSupport::EngineTest {
 protected:
-    AnalyticsTesting::VuLogLines vuLog;
+    TestSupport::LogRecorder logged;
     void TearDown() override {
         Hexling::Core::Analytics::VuAnalytics::Shutdown();
         VuDeltaDnaAPI::Dump();
@@ -111,7 +111,7 @@ TEST_F(DestinationsTest, DeltaDnaAnswersByItsSwitchesAndState) {
     ddna->onEngagementFailedOrEmpty.Add([&] { ++failed; });
     ddna->RequestEngagement({"gameLoaded"});
     EXPECT_EQ(failed, 1);
-    EXPECT_TRUE(vuLog.Contains("Failed to request engagement \"gameLoaded\" because VuDeltaDnaAPI hasn't been initialized"));
+    EXPECT_TRUE(logged.Has("Failed to request engagement \"gameLoaded\" because VuDeltaDnaAPI hasn't been initialized"));
     VuDeltaDnaAPI::Dump();
 
     ddna = StartedDeltaDna();

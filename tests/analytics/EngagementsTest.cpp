@@ -9,7 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneObject.h"
 #include "liveops/mail/VuMailMan.h"
-#include "tests/analytics/VuLogLines.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -41,7 +41,7 @@ protected:
     }
     static std::shared_ptr<Engine::Texture> Picture() { return std::make_shared<Engine::Texture>(4, 4); }
 
-    AnalyticsTesting::VuLogLines vuLog;
+    TestSupport::LogRecorder logged;
     std::vector<std::shared_ptr<VuDeltaImageMessage>> shown;
 };
 

@@ -5,6 +5,8 @@
 #include "combat/CombatInstance.h"
 #include "combat/PlayerInstance.h"
 #include "core/math/Randomizers.h"
+#include "engine/scene/SceneObject.h"
+#include "rewards/bonuses/ModifierManager.h"
 
 namespace CampaignTests {
 namespace {
@@ -104,6 +106,66 @@ TEST_F(CampaignTest, ReplayingACompletedMissionPaysNothingAndRotates) {
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft);
     EXPECT_EQ(profile->campaignReplayIndex["story_tutorial"], 1);
     EXPECT_EQ(std::count(profile->missionsCompleted.begin(), profile->missionsCompleted.end(), "story_tutorial_b_m1"), 1);
+}
+
+// The bonus manager with the shipped bonus definitions, counting battles down.
+Zeph::ModifierManager& ShippedBonuses() {
+    auto* bonuses = Engine::SceneObject::Create("Bonuses")->AddComponent<Zeph::ModifierManager>();
+    Hexling::Core::LoadModuleContext context;
+    Engine::Routine load = bonuses->LoadModule(context);
+    while (load.MoveNext()) {
+    }
+    std::ifstream file(Fixtures::ResourcesFolder() + "/StaticData/Bonuses.json");
+    std::vector<Zeph::BonusData> definitions;
+    Hexling::Core::Json::Read(nlohmann::json::parse(file), definitions);
+    bonuses->SetBonusData(std::move(definitions));
+    return *bonuses;
+}
+
+double Sum(const std::vector<Hexling::Core::VuReward>& rewards, const std::string& item) {
+    double total = 0;
+    for (const auto& reward : rewards) total += reward.Category == "Currency" && reward.Item == item ? reward.Quantity() : 0;
+    return total;
+}
+
+TEST_F(CampaignTest, AWonMissionWithTheDoubleSoftBattleBonusRunningPaysDoubleAndUsesOneCharge) {
+    auto& manager = LoadCampaign();
+    auto& bonuses = ShippedBonuses();
+    rewards->Award(Hexling::Core::VuReward("Bonus", "battle_soft_double_5_battles", "1"));
+    ASSERT_EQ(bonuses.activeBonuses().size(), 1u);
+    const auto* mission = manager.GetMissionData("story_tutorial_b_m1");
+    ASSERT_TRUE(mission);
+    const double soft = profile->SoftCurrency(), experience = profile->Experience();
+
+    WinMission(manager, mission->id);
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 2 * Sum(mission->rewards, "Soft"));
+    EXPECT_DOUBLE_EQ(profile->Experience(), experience + Sum(mission->rewards, "Experience")) << "only the bonus's currency doubles";
+    EXPECT_EQ(bonuses.activeBonuses().front()->battlesRemaining, 4) << "one battle, one charge";
+}
+
+TEST_F(CampaignTest, BattleRewardBonusesAreTheOnesRunningWhenTheBattleWasSetUp) {
+    auto& bonuses = ShippedBonuses();
+    const std::vector<Hexling::Core::VuReward> base{{"Currency", "Soft", "50"}, {"Currency", "Hard", "3"}, {"Card", "kit01", "1"}};
+    Zeph::CampaignCombatInfo setup;
+    auto scaled = base;
+    setup.ModifyRewards(scaled);
+    EXPECT_DOUBLE_EQ(Sum(scaled, "Soft"), 50) << "a setup that captured nothing changes nothing";
+
+    setup.ConstructModifiers();
+    rewards->Award(Hexling::Core::VuReward("Bonus", "battle_soft_double_5_battles", "1"));
+    scaled = base;
+    setup.ModifyRewards(scaled);
+    EXPECT_DOUBLE_EQ(Sum(scaled, "Soft"), 50) << "a bonus given after the set-up does not apply";
+
+    setup.ConstructModifiers();
+    scaled = base;
+    setup.ModifyRewards(scaled);
+    EXPECT_DOUBLE_EQ(Sum(scaled, "Soft"), 100);
+    EXPECT_DOUBLE_EQ(Sum(scaled, "Hard"), 3);
+    EXPECT_EQ(scaled[2].Value, "1") << "rewards of other categories keep their quantities";
+    EXPECT_EQ(base[0].Value, "50") << "the list given is scaled, not the one it was copied from";
+    EXPECT_FALSE(setup.hasEventModifiers);
+    EXPECT_EQ(bonuses.activeBonuses().size(), 1u);
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 #include "cards/CardModelSeams.h"
 #include "cards/StoryDeckData.h"
 #include "tests/cards/CardTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Zeph;
 using CardTest::Card;
 using CardTest::CatalogueTest;
 using CardTest::Levels;
-using CardTest::LogCapture;
+using TestSupport::LogRecorder;
 
 namespace {
 
@@ -67,15 +68,15 @@ TEST_F(FusionChainTest, RecordsAreConvertedOnceAndUnknownIdsGiveNone) {
 }
 
 TEST_F(FusionChainTest, UsableInPvpNeedsALevelInsideTheHealthTable) {
-    LogCapture log;
+    LogRecorder log;
     EXPECT_TRUE(manager->IsCardUsableInPVP({"k9", 0}));
     EXPECT_TRUE(manager->IsCardUsableInPVP({"k9", 2}));
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
     EXPECT_FALSE(manager->IsCardUsableInPVP({"k9", -1}));
     EXPECT_FALSE(manager->IsCardUsableInPVP({"k9", 3}));
     EXPECT_FALSE(manager->IsCardUsableInPVP({"ghost", 0}));
-    ASSERT_EQ(log.warnings.size(), 3u);
-    EXPECT_EQ(log.warnings[0], "The card 'k9, -1' is not usable in PVP");
+    ASSERT_EQ(log.warnings().size(), 3u);
+    EXPECT_EQ(log.warnings()[0], "The card 'k9, -1' is not usable in PVP");
 }
 
 TEST_F(CatalogueTest, HiddenButUsableCardIsUsableInPvp) {
@@ -85,17 +86,17 @@ TEST_F(CatalogueTest, HiddenButUsableCardIsUsableInPvp) {
     locked["isPlayerUsable"] = false;
     WriteCards({{"h1", hidden}, {"l1", locked}});
     Load();
-    LogCapture log;
+    LogRecorder log;
     EXPECT_TRUE(manager->IsCardUsableInPVP({"h1", 1}));
     EXPECT_FALSE(manager->IsCardUsableInPVP({"l1", 1}));
 }
 
 TEST_F(CatalogueTest, MissingFilesAreLoggedByNameAndLeaveTablesEmpty) {
-    LogCapture log;
+    LogRecorder log;
     Load();  // no file at all
-    EXPECT_TRUE(log.ErrorContains("\"StaticData/CardDataCatalogue\""));
-    EXPECT_TRUE(log.ErrorContains("\"StaticData/SkillData\""));
-    EXPECT_TRUE(log.ErrorContains("\"StaticData/BannedWords\""));
+    EXPECT_TRUE(log.HasError("\"StaticData/CardDataCatalogue\""));
+    EXPECT_TRUE(log.HasError("\"StaticData/SkillData\""));
+    EXPECT_TRUE(log.HasError("\"StaticData/BannedWords\""));
     EXPECT_TRUE(manager->cardIDs().empty());
     EXPECT_EQ(manager->GetCardData("k9"), nullptr);
     EXPECT_EQ(manager->GetTeamData(CardTeam::KIT), nullptr);
@@ -106,19 +107,19 @@ TEST_F(CatalogueTest, MissingFilesAreLoggedByNameAndLeaveTablesEmpty) {
 TEST_F(CatalogueTest, UnreadableFileIsLoggedAndTheNextFilesStillLoad) {
     resources.WriteText("StaticData/CardDataCatalogue", "{ \"catalogue\": { \"k9\": ");
     resources.Write("StaticData/BannedWords", nlohmann::ordered_json::array({"ell"}));
-    LogCapture log;
+    LogRecorder log;
     Load();
-    EXPECT_TRUE(log.ErrorContains("Unable to parse the static data file \"StaticData/CardDataCatalogue\""));
+    EXPECT_TRUE(log.HasError("Unable to parse the static data file \"StaticData/CardDataCatalogue\""));
     EXPECT_TRUE(manager->IsWordBanned("ell"));
 }
 
 TEST_F(CatalogueTest, MissingDataSetFileGivesNoneAndIsReadOnce) {
     resources.Write("StaticData/CardDataCatalogue", {{"catalogue", {{"a1", "StaticData/Cards/Gone"}, {"a2", "StaticData/Cards/Gone"}}}});
     Load();
-    LogCapture log;
+    LogRecorder log;
     EXPECT_EQ(manager->GetCardData("a1"), nullptr);
     EXPECT_EQ(manager->GetCardData("a2"), nullptr);
-    EXPECT_EQ(log.CountErrors("\"StaticData/Cards/Gone\""), 1);
+    EXPECT_EQ(log.Count(LogRecorder::LogType::Error, "\"StaticData/Cards/Gone\""), 1);
 }
 
 TEST_F(CatalogueTest, MalformedRecordsAreSkippedAndTheRestLoad) {
@@ -131,15 +132,15 @@ TEST_F(CatalogueTest, MalformedRecordsAreSkippedAndTheRestLoad) {
     resources.Write("StaticData/CardSets", nlohmann::ordered_json::array({{{"id", "core"}, {"maximumCards", nullptr}},
                                                                           {{"id", "core"}, {"maximumCards", 5}},
                                                                           {{"id", "extra"}, {"maximumCards", 9}}}));
-    LogCapture log;
+    LogRecorder log;
     Load();
     EXPECT_EQ(manager->GetCardData("b1"), nullptr);
-    EXPECT_TRUE(log.ErrorContains("\"b1\""));
+    EXPECT_TRUE(log.HasError("\"b1\""));
     ASSERT_NE(manager->GetCardData("g1"), nullptr);
     EXPECT_NE(manager->GetTeamData(CardTeam::KIT), nullptr);
     EXPECT_EQ(manager->GetTeamData(CardTeam::Pirates), nullptr);
     EXPECT_NE(manager->GetTeamData("Strays"), nullptr);
-    EXPECT_TRUE(log.ErrorContains("The card set \"core\" is listed twice"));
+    EXPECT_TRUE(log.HasError("The card set \"core\" is listed twice"));
     ASSERT_NE(manager->GetCardSetData("core"), nullptr);
     EXPECT_FALSE(manager->GetCardSetData("core")->maximumCards.has_value());
     EXPECT_EQ(manager->GetCardSetData("extra")->maximumCards, 9);
@@ -152,9 +153,9 @@ TEST_F(CatalogueTest, SkillAndAnimationLookupsLogOnlyRealMisses) {
     resources.Write("StaticData/CombatAnimIDs", {{"REACT_Hit", {{"id", "REACT_Hit"}, {"animName", "REACT_Hit"}}},
                                                  {"REACT_Land", {{"id", "REACT_Land"}, {"animName", ""}}}});
     Load();
-    LogCapture log;
+    LogRecorder log;
     EXPECT_EQ(manager->GetSkillData(Skills::none), nullptr);
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.errors().empty());
     ASSERT_NE(manager->GetSkillData(Skills::Scratch), nullptr);
     EXPECT_EQ(manager->GetSkillData(Skills::Scratch)->id, Skills::Scratch);
     EXPECT_EQ(manager->GetSkillTarget(Skills::Scratch), SkillTarget::opponent);
@@ -162,19 +163,19 @@ TEST_F(CatalogueTest, SkillAndAnimationLookupsLogOnlyRealMisses) {
     EXPECT_EQ(manager->GetSkillActivation(Skills::Scratch), CombatPhase::BeforeCombat);
     EXPECT_EQ(manager->GetSkillTarget(Skills::Heal), SkillTarget::None);
     EXPECT_EQ(manager->GetSkillActivation(Skills::Heal), CombatPhase::Setup);
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.errors().empty());
     EXPECT_EQ(manager->GetSkillData(Skills::Heal), nullptr);
-    EXPECT_TRUE(log.ErrorContains("Skill with id 'Heal' not found"));
+    EXPECT_TRUE(log.HasError("Skill with id 'Heal' not found"));
 
     log.Clear();
     EXPECT_EQ(manager->GetAnimInfo(CombatAnimID::None), nullptr);
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.errors().empty());
     EXPECT_EQ(manager->GetAnimInfo(CombatAnimID::Invalid), nullptr);
-    EXPECT_TRUE(log.ErrorContains("Calling GetAnimInfo with CombatAnimID.Invalid"));
+    EXPECT_TRUE(log.HasError("Calling GetAnimInfo with CombatAnimID.Invalid"));
     EXPECT_EQ(manager->GetAnimInfo(CombatAnimID::REACT_Death), nullptr);
-    EXPECT_TRUE(log.ErrorContains("No entry for REACT_Death in StaticData/CombatAnimIDs spreadsheet"));
+    EXPECT_TRUE(log.HasError("No entry for REACT_Death in StaticData/CombatAnimIDs spreadsheet"));
     EXPECT_NE(manager->GetAnimInfo(CombatAnimID::REACT_Land), nullptr);
-    EXPECT_TRUE(log.ErrorContains("The entry for REACT_Land in the StaticData/CombatAnimIDs spreadsheet is empty"));
+    EXPECT_TRUE(log.HasError("The entry for REACT_Land in the StaticData/CombatAnimIDs spreadsheet is empty"));
     ASSERT_NE(manager->GetAnimInfo(CombatAnimID::REACT_Hit), nullptr);
     EXPECT_EQ(manager->GetAnimInfo(CombatAnimID::REACT_Hit)->GetRandomAnimName(), "REACT_Hit");
 }

@@ -7,11 +7,12 @@
 #include "cards/ParagonData.h"
 #include "cards/ParagonInstance.h"
 #include "tests/cards/CardTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Zeph;
 using CardTest::Card;
 using CardTest::Levels;
-using CardTest::LogCapture;
+using TestSupport::LogRecorder;
 
 namespace {
 
@@ -66,22 +67,22 @@ TEST_F(FormulasTest, CostToUpgradeWalksUpgradesAndFusions) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.id) + " from " + std::to_string(c.upgrade) + " to (" + std::to_string(c.desiredUpgrade) +
                      ", " + std::to_string(c.desiredFusion) + ")");
-        LogCapture log;
+        LogRecorder log;
         auto card = Owned(c.id, c.upgrade);
         EXPECT_EQ(manager->GetCostToUpgrade(card.get(), c.desiredUpgrade, c.desiredFusion), c.cost);
-        EXPECT_EQ(!log.errors.empty(), c.logs);
+        EXPECT_EQ(!log.errors().empty(), c.logs);
     }
 }
 
 TEST_F(FormulasTest, CostToUpgradeErrorsNameTheDesiredPairFirst) {
-    LogCapture log;
+    LogRecorder log;
     auto card = Owned("c1", 2);
     EXPECT_EQ(manager->GetCostToUpgrade(card.get(), 1, 1), 0);
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0], "[CharacterManager] GetCostToUpgrade: The desired fusion/upgrade level (1, 1) is lower then the current (1, 2)");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "[CharacterManager] GetCostToUpgrade: The desired fusion/upgrade level (1, 1) is lower then the current (1, 2)");
     log.Clear();
     EXPECT_EQ(manager->GetCostToUpgrade(nullptr, 1, 1), 0);
-    EXPECT_TRUE(log.ErrorContains("A null card instanced was passed in"));
+    EXPECT_TRUE(log.HasError("A null card instanced was passed in"));
 }
 
 TEST_F(FormulasTest, RetireValueReadsTheFlatTableAndIsZeroOutsideIt) {

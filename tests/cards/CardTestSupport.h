@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the card-model tests: a captured log, a temporary resources folder with
-// small data files, and a catalogue loaded from it.
+// Shared helpers of the card-model tests: a temporary resources folder with small data files,
+// and a catalogue loaded from it.
 
 #include <gtest/gtest.h>
 
@@ -21,48 +21,6 @@
 #include "core/base/VuLogger.h"
 
 namespace CardTest {
-
-// Captures warnings and errors while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        using Hexling::Core::LogEntry;
-        using Hexling::Core::VuLogger;
-        m_error = VuLogger::onLogError().Add([this](const LogEntry& e) { errors.push_back(e.message.value_or("")); });
-        m_warning = VuLogger::onLogWarning().Add([this](const LogEntry& e) { warnings.push_back(e.message.value_or("")); });
-        m_exception = VuLogger::onLogException().Add([this](const std::exception& e) { exceptions.push_back(e.what()); });
-    }
-    ~LogCapture() {
-        using Hexling::Core::VuLogger;
-        VuLogger::onLogError().Remove(m_error);
-        VuLogger::onLogWarning().Remove(m_warning);
-        VuLogger::onLogException().Remove(m_exception);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool ErrorContains(const std::string& text) const { return Contains(errors, text); }
-    bool WarningContains(const std::string& text) const { return Contains(warnings, text); }
-    int CountErrors(const std::string& text) const {
-        int n = 0;
-        for (const auto& e : errors) n += e.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-    void Clear() { errors.clear(); warnings.clear(); exceptions.clear(); }
-
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
-    std::vector<std::string> exceptions;
-
-private:
-    static bool Contains(const std::vector<std::string>& list, const std::string& text) {
-        for (const auto& e : list) {
-            if (e.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::uint64_t m_error = 0, m_warning = 0, m_exception = 0;
-};
 
 // A fresh resources folder per test; removed afterwards.
 class TempResources {

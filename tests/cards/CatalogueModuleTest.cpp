@@ -11,6 +11,7 @@
 #include "rules/tuning/VuStaticVariables.h"
 #include "rules/tuning/VuStaticVariablesModule.h"
 #include "tests/cards/CardTestSupport.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineEnvironment.h"
 
 using namespace Zeph;
@@ -40,7 +41,7 @@ TEST(CatalogueModule, LoadsTheShippedDataThroughTheAssetLoader) {
     auto tuning = Pemble::Unity::VuStaticVariablesModule::Create();
     ASSERT_TRUE(RunLoad(*tuning));
 
-    CardTest::LogCapture log;
+    TestSupport::LogRecorder log;
     auto catalogue = CharacterManager::Create();
     EXPECT_TRUE(RunLoad(*catalogue));
     EXPECT_TRUE(CharacterManager::Exists());
@@ -52,7 +53,7 @@ TEST(CatalogueModule, LoadsTheShippedDataThroughTheAssetLoader) {
     EXPECT_NE(catalogue->GetSkillData(Skills::Adapt), nullptr);
     EXPECT_NE(catalogue->GetParagonData(std::string("par_whiskerton")), nullptr);
     EXPECT_TRUE(catalogue->IsWordBanned("Admin"));
-    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 
     EXPECT_FALSE(catalogue->skillColourThresholds().empty());
 

@@ -10,10 +10,11 @@
 #include "cards/StoryDeckData.h"
 #include "core/json/JsonWriter.h"
 #include "tests/cards/CardTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Zeph;
 using CardTest::Card;
-using CardTest::LogCapture;
+using TestSupport::LogRecorder;
 
 namespace {
 
@@ -103,12 +104,12 @@ TEST_F(DeckTest, SavedFormUsesTheFieldNames) {
 }
 
 TEST_F(DeckTest, UnresolvableStacksReadBackEmptyAndLogOncePerCard) {
-    LogCapture log;
+    LogRecorder log;
     EXPECT_TRUE((SerializedCardsInfo{{"X", 0}, 3}).Deserialize(PlayerTeam::HomeTeam).empty());
-    EXPECT_EQ(log.CountErrors("Unable to deserialize card \"X\" because no CardData was found"), 3);
+    EXPECT_EQ(log.Count(LogRecorder::LogType::Error, "Unable to deserialize card \"X\" because no CardData was found"), 3);
     log.Clear();
     EXPECT_TRUE((SerializedCardsInfo{{"A", 3}, 1}).Deserialize(PlayerTeam::HomeTeam).empty());
-    EXPECT_TRUE(log.ErrorContains("Unable to deserialize card A (Upgrade 3) because the card's data only goes up to 2"));
+    EXPECT_TRUE(log.HasError("Unable to deserialize card A (Upgrade 3) because the card's data only goes up to 2"));
     EXPECT_TRUE((SerializedCardsInfo{{"A", 0}, 0}).Deserialize(PlayerTeam::HomeTeam).empty());
     EXPECT_TRUE((SerializedCardsInfo{{"A", 0}, -2}).Deserialize(PlayerTeam::HomeTeam).empty());
     EXPECT_EQ((SerializedCardsInfo{{"A", 0}, 2}).Deserialize(PlayerTeam::AwayTeam).size(), 2u);
@@ -148,7 +149,7 @@ TEST_F(DeckTest, DeckEditsAndPredefinedDecks) {
     EXPECT_EQ(deck.cards[0]->data()->id, "B");
     EXPECT_FALSE(deck.RemoveCard({"C", 0}));
 
-    LogCapture log;
+    LogRecorder log;
     PredefinedPlayerDeckData record{"starter", true, {{"A", 0}, {"ghost", 0}, {"C", 2}}};
     DeckInstance predefined(record, PlayerTeam::HomeTeam);
     EXPECT_EQ(predefined.id, "starter");
@@ -166,9 +167,9 @@ TEST_F(DeckTest, PowerEstimateFollowsTheTunedAlgorithm) {
     EXPECT_EQ((SimplifiedCardInfo{"ghost", 0}).estimatedPowerLevel(), 0);
 
     CardTest::Tuning::Set("powerAlgorithm", "default");
-    LogCapture log;
+    LogRecorder log;
     EXPECT_EQ(reference.estimatedPowerLevel(), 5);
-    EXPECT_TRUE(log.WarningContains("Unknown card power algorithm \"default\""));
+    EXPECT_TRUE(log.HasWarning("Unknown card power algorithm \"default\""));
 
     // (H x h + A x a x (T - s) + skills) / 10 with h 6, a 3, s 1 and no skills.
     CardTest::Tuning::Set("powerAlgorithm", "vitalityAndSkills");

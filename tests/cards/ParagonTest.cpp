@@ -9,11 +9,13 @@
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "tests/cards/CardTestSupport.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Zeph;
 using CardTest::Card;
 using CardTest::Levels;
-using CardTest::LogCapture;
+using TestSupport::LogRecorder;
 
 namespace {
 
@@ -76,13 +78,13 @@ TEST_F(ParagonTest, DefinitionTakesTheCardPartAndItsOwnFields) {
 
 TEST_F(ParagonTest, ViewOfAMissingSkinShowsSkinZero) {
     auto p1 = manager->GetParagonData(std::string("p1"));
-    LogCapture log;
+    LogRecorder log;
     ParagonView second(p1, 1);
     EXPECT_EQ(second.viewID().AsString(), "p1_1");
     EXPECT_EQ(second.fullImageID(), "p1_full_b");
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.errors().empty());
     ParagonView missing(p1, 5);
-    EXPECT_TRUE(log.ErrorContains("The skin 5 does not exist for the paragon \"p1\""));
+    EXPECT_TRUE(log.HasError("The skin 5 does not exist for the paragon \"p1\""));
     EXPECT_EQ(missing.skinID(), 0);
     EXPECT_EQ(missing.viewID().AsString(), "p1_0");
     EXPECT_EQ(missing.fullImageID(), "p1_full");
@@ -105,16 +107,14 @@ TEST(ParagonProficiency, LevelsAndExperienceFollowTheCurve) {
     EXPECT_EQ(skin.GetTeamProficiencyMaxLevel(CardTeam::Dragon, 1), 0);
 }
 
-class EventRecorder : public Hexling::Core::IEventListener {
-public:
-    std::vector<std::string> events;
-    std::vector<std::pair<std::string, double>> stats;
-    EventRecorder() {
-        using Hexling::Core::VuEvents;
-        VuEvents::RegisterEventListener("paragonHealthChanged", *this, [this]() { events.push_back("paragonHealthChanged"); });
-        VuEvents::RegisterEventListener("INCREMENT_STAT", *this, [this](Hexling::Core::EventParamsInfo info) {
-            stats.emplace_back(info.GetParameter<std::string>(0, ""), info.GetParameter<double>(1, 0.0));
-        });
+// A recorder of the paragon's health event and the statistics it raises.
+struct ParagonEvents : TestSupport::EventRecorder {
+    ParagonEvents() : EventRecorder({"paragonHealthChanged", "INCREMENT_STAT"}) {}
+    int healthChanges() const { return Count("paragonHealthChanged"); }
+    std::vector<std::pair<std::string, double>> stats() const {   // (stat, amount), in order
+        std::vector<std::pair<std::string, double>> out;
+        for (const auto& info : Of("INCREMENT_STAT")) out.emplace_back(info.GetParameter<std::string>(0, ""), info.GetParameter<double>(1, 0.0));
+        return out;
     }
 };
 
@@ -127,48 +127,48 @@ TEST_F(ParagonTest, LevelsClampIntoTheHealthTable) {
         EXPECT_EQ(paragon.health(), c.health) << c.level;
         EXPECT_EQ(paragon.maxHealth(), c.health) << c.level;
     }
-    LogCapture log;
+    LogRecorder log;
     ParagonInstance noTable(PlayerTeam::AwayTeam, manager->GetParagonData(std::string("empty")), 3, 0);
     EXPECT_EQ(noTable.health(), 69);
-    EXPECT_TRUE(log.ErrorContains("Trying to access level index 0 in health array with 0 elements"));
+    EXPECT_TRUE(log.HasError("Trying to access level index 0 in health array with 0 elements"));
     ParagonInstance none(PlayerTeam::AwayTeam, nullptr, 1, 0);
-    EXPECT_TRUE(log.ErrorContains("Calling ParagonInstance CTOR with null ParagonData"));
+    EXPECT_TRUE(log.HasError("Calling ParagonInstance CTOR with null ParagonData"));
     EXPECT_TRUE(none.guid().AsString().empty());
     EXPECT_NE(ParagonInstance(PlayerTeam::HomeTeam, p1, 1, 0).guid(), ParagonInstance(PlayerTeam::HomeTeam, p1, 1, 0).guid());
 }
 
 TEST_F(ParagonTest, DamageKillsOnceAndReportsTheHealthLost) {
-    EventRecorder recorder;
+    ParagonEvents recorder;
     ParagonInstance paragon(PlayerTeam::AwayTeam, manager->GetParagonData(std::string("p1")), 1, 0);
     int died = 0;
     paragon.SubscribeOnDied([&](ParagonInstance&) { ++died; });
     paragon.DealDamage(30);
     EXPECT_EQ(paragon.health(), 0);
     EXPECT_EQ(died, 1);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"paragonHealthChanged"}));
-    ASSERT_EQ(recorder.stats.size(), 1u);
-    EXPECT_EQ(recorder.stats[0].first, "ParagonDamageDealt");
-    EXPECT_EQ(recorder.stats[0].second, 20.0);
+    EXPECT_EQ(recorder.healthChanges(), 1);
+    ASSERT_EQ(recorder.stats().size(), 1u);
+    EXPECT_EQ(recorder.stats()[0].first, "ParagonDamageDealt");
+    EXPECT_EQ(recorder.stats()[0].second, 20.0);
     paragon.DealDamage(5);
     EXPECT_EQ(died, 1);
-    EXPECT_EQ(recorder.events.size(), 1u);
-    EXPECT_EQ(recorder.stats.size(), 1u);
+    EXPECT_EQ(recorder.healthChanges(), 1);
+    EXPECT_EQ(recorder.stats().size(), 1u);
 
     ParagonInstance home(PlayerTeam::HomeTeam, manager->GetParagonData(std::string("p1")), 2, 0);
     home.DealDamage(4);
     EXPECT_EQ(home.health(), 20);
-    EXPECT_EQ(recorder.stats.size(), 1u);  // only the away side raises the statistic
+    EXPECT_EQ(recorder.stats().size(), 1u);  // only the away side raises the statistic
 }
 
 // The statistic raise is skipped while nobody listens, and reaches a listener that joins later.
 TEST_F(ParagonTest, DamageStatisticReachesAListenerThatJoinsLater) {
     ParagonInstance paragon(PlayerTeam::AwayTeam, manager->GetParagonData(std::string("p1")), 1, 0);
     paragon.DealDamage(1);
-    EventRecorder recorder;
+    ParagonEvents recorder;
     paragon.DealDamage(2);
-    ASSERT_EQ(recorder.stats.size(), 1u);
-    EXPECT_EQ(recorder.stats[0].second, 2.0);
-    EXPECT_EQ(recorder.events.size(), 1u);
+    ASSERT_EQ(recorder.stats().size(), 1u);
+    EXPECT_EQ(recorder.stats()[0].second, 2.0);
+    EXPECT_EQ(recorder.healthChanges(), 1);
 }
 
 // The shared experience curve follows the tuning value, also when the tuning table is
@@ -181,9 +181,9 @@ TEST_F(ParagonTest, ExperienceCurveFollowsTheTuningTable) {
     EXPECT_EQ(CardModelSeams::ReadProficiencyExperienceCurve(), (std::vector<int>{5, 7}));
     CardTest::Tuning::Set("proficiencyExperience", "[5,");
     for (int read = 0; read < 2; ++read) {
-        LogCapture log;
+        LogRecorder log;
         EXPECT_TRUE(CardModelSeams::ReadProficiencyExperienceCurve().empty());
-        EXPECT_TRUE(log.ErrorContains("is not valid JSON")) << read;
+        EXPECT_TRUE(log.HasError("is not valid JSON")) << read;
     }
 }
 

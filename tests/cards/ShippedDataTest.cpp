@@ -14,9 +14,10 @@
 #include "core/json/VuUnityJsonSerializer.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/cards/CardTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Zeph;
-using CardTest::LogCapture;
+using TestSupport::LogRecorder;
 
 namespace {
 
@@ -57,8 +58,8 @@ protected:
         CreateTuningTable();
         manager = std::make_unique<CharacterManager>();
         manager->LoadAll(CharacterManager::FolderSource(ResourcesFolder()));
-        loadErrors = log.errors;
-        loadWarnings = log.warnings;
+        loadErrors = log.errors();
+        loadWarnings = log.warnings();
         Hexling::Core::HexlingConstants::isProductionBuild = false;
         for (const auto& card : manager->DebugGetAllCardData()) {
             if (card) cards.push_back(card);
@@ -66,7 +67,7 @@ protected:
         Hexling::Core::HexlingConstants::isProductionBuild = true;
     }
 
-    LogCapture log;
+    LogRecorder log;
     std::unique_ptr<CharacterManager> manager;
     std::vector<std::string> loadErrors, loadWarnings;
     std::vector<CardDataPtr> cards;
@@ -76,7 +77,7 @@ TEST_F(ShippedDataTest, LoadsWithoutErrorsAndResolvesEveryCard) {
     EXPECT_TRUE(loadErrors.empty()) << loadErrors.front();
     EXPECT_TRUE(loadWarnings.empty()) << loadWarnings.front();
     EXPECT_EQ(cards.size(), manager->cardIDs().size());
-    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     for (const auto& card : cards) {
         const auto& id = card->id;
         EXPECT_EQ(std::count(manager->cardIDs().begin(), manager->cardIDs().end(), id), 1) << id;
@@ -124,9 +125,9 @@ TEST_F(ShippedDataTest, FusionChainsAreCompleteAndPricedThroughout) {
         auto last = card;
         while (auto next = manager->GetNextCardData(last)) last = next;
         CardInstance owned(card, PlayerTeam::HomeTeam, 0);
-        LogCapture pricing;
+        LogRecorder pricing;
         EXPECT_GT(manager->GetCostToUpgrade(&owned, last->maxUpgradeLevel(), last->fusionLevel), 0);
-        EXPECT_TRUE(pricing.errors.empty()) << pricing.errors.front();
+        EXPECT_TRUE(pricing.errors().empty()) << pricing.errors().front();
         for (auto level = card; level; level = manager->GetNextCardData(level)) {
             for (int u = 0; u <= level->maxUpgradeLevel(); ++u) {
                 EXPECT_GT(manager->GetDisenchantValue(level->rarity, u, level->fusionLevel), 0) << level->id << " " << u;
@@ -142,7 +143,7 @@ TEST_F(ShippedDataTest, TunedEstimatesAndColoursWork) {
             EXPECT_GT((SimplifiedCardInfo{card->id, u}).estimatedPowerLevel(), 0) << card->id << " " << u;
         }
     }
-    EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
     EXPECT_FALSE(manager->skillColourThresholds().empty());
     EXPECT_FALSE(manager->GetSkillColor(nullptr, 3) == CardColor::white());
 }

@@ -1,5 +1,5 @@
 // What the presentation of a lane attack reads of the cards: the reaction prediction and the
-// animation names' side prefixes. (The attack rules are the battle core's, see LeanCardAttackTest.)
+// animation names' side prefixes. (The attack rules are the battle core's, see CoreCardAttackTest.)
 
 #include <gmock/gmock.h>
 

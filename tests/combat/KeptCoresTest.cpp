@@ -9,10 +9,10 @@
 #include "bench/combat/replay/BattleReplay.h"
 #include "cards/CardModelSeams.h"
 #include "core/base/VuLogger.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "combat/battlecore/BattleTables.h"
 #include "combat/state/BattleTuning.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/BattleCoreTestAccess.h"
 #include "tests/combat/ReplayWorldTest.h"
 
 namespace CombatTest {
@@ -28,7 +28,7 @@ protected:
     // The core of a skipped battle of the seed after its first step (the hands dealt).
     struct Started {
         std::unique_ptr<Zeph::CombatInstance> battle;
-        const Zeph::BattleCore::LeanBattle* core = nullptr;
+        const Zeph::BattleCore::Battle* core = nullptr;
     };
     static Started Start(std::uint64_t seed) {
         Started started;
@@ -44,7 +44,7 @@ protected:
     // The team-cards value the battle's core plays by (-1 without a core).
     static int TeamCardsRequired(const Started& started) {
         if (!started.battle->coreShell()) return -1;
-        return Zeph::BattleCore::LeanBattleTestAccess(started.battle->coreShell()->core()).TeamCardsRequired();
+        return Zeph::BattleCore::BattleTestAccess(started.battle->coreShell()->core()).TeamCardsRequired();
     }
 };
 

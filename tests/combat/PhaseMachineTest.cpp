@@ -5,7 +5,7 @@
 
 #include "cards/CardModelSeams.h"
 #include "combat/CombatServices.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/CombatTestSupport.h"
 

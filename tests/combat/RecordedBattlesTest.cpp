@@ -20,7 +20,7 @@
 
 #include "bench/combat/replay/BattleReplay.h"
 #include "combat/CombatServices.h"
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "tests/combat/CombatTestSupport.h"
 #include "tests/combat/EngineReference.h"
 #include "tests/combat/ReplayWorldTest.h"

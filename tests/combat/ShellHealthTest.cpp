@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "combat/LeanShell.h"
+#include "combat/BattleShell.h"
 #include "core/events/VuEvents.h"
 #include "rules/stats/VuStatManager.h"
 #include "tests/combat/CombatTestSupport.h"
-#include "tests/combat/LeanCoreTestAccess.h"
+#include "tests/combat/BattleCoreTestAccess.h"
 #include "tests/support/EngineEnvironment.h"
 
 namespace CombatTest {
@@ -29,7 +29,7 @@ protected:
         shell = battle->coreShell();
         // The shell owns the core; the rule tests' access sets its cards up directly.
         core = &shell->core();
-        access = std::make_unique<Zeph::BattleCore::LeanBattleTestAccess>(*core);
+        access = std::make_unique<Zeph::BattleCore::BattleTestAccess>(*core);
         // Both cards at full health wherever they lie (a card still in the deck has none yet).
         access->ResetCard(CardOfSide(0));
         access->ResetCard(CardOfSide(1));
@@ -43,9 +43,9 @@ protected:
         ADD_FAILURE() << "no card on side " << side;
         return 0;
     }
-    LeanShell* shell = nullptr;
-    Zeph::BattleCore::LeanBattle* core = nullptr;
-    std::unique_ptr<Zeph::BattleCore::LeanBattleTestAccess> access;
+    BattleShell* shell = nullptr;
+    Zeph::BattleCore::Battle* core = nullptr;
+    std::unique_ptr<Zeph::BattleCore::BattleTestAccess> access;
 };
 
 TEST_F(ShellHealthTest, TwoHitsInOneFrameKeepTheFrameStartValue) {

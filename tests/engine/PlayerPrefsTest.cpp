@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "tests/support/EngineEnvironment.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -84,6 +91,82 @@ TEST_F(Prefs, DeviceIdentifierIsGeneratedOnceAndKept) {
     EXPECT_EQ(Engine::SystemInfo::deviceUniqueIdentifier(), id);
     RestartRuntime();
     EXPECT_EQ(Engine::SystemInfo::deviceUniqueIdentifier(), id);
+}
+
+// Where the preferences live when the game sets no folder for them: with the data, so a fresh
+// data folder is a fresh install; the default data folder takes over, once, the file earlier
+// versions kept in the user's config folder. The user folders are this test's own (XDG_*).
+class PrefsBesideTheData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        std::string pattern = (std::filesystem::temp_directory_path() / "zeph-prefs-home-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        home = pattern;
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    }
+    void TearDown() override {
+        env.reset();
+        for (const auto& [name, value] : saved) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    // Starts the runtime on the given data folder (empty: the default one), preferences unset.
+    void Start(const std::filesystem::path& dataFolder) {
+        env.reset();
+        env = std::make_unique<TestSupport::EngineEnvironment>([dataFolder](Engine::RuntimeOptions& options, const TestSupport::EngineEnvironment&) {
+            options.persistentDataPath = dataFolder;
+            options.preferencesFolder.clear();
+        });
+    }
+    void WriteLegacy(const std::string& language) {
+        std::filesystem::create_directories(legacyFile().parent_path());
+        std::ofstream(legacyFile()) << R"({"selectedLanguage": ")" << language << R"("})";
+    }
+    std::filesystem::path legacyFile() const { return home / "config" / "Zephyra" / "playerprefs.json"; }
+    std::filesystem::path defaultData() const { return home / "data" / "Zephyra"; }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    std::unique_ptr<TestSupport::EngineEnvironment> env;
+    std::filesystem::path home;
+};
+
+TEST_F(PrefsBesideTheData, AFreshDataFolderIsAFreshInstall) {
+    WriteLegacy("de");
+    Start(home / "first");
+    EXPECT_EQ(Engine::PlayerPrefs::filePath(), home / "first" / "playerprefs.json");
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("selectedLanguage")) << "a named data folder took the old per-user preferences";
+    Engine::PlayerPrefs::SetString("selectedLanguage", "fr");
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    Start(home / "second");
+    EXPECT_FALSE(Engine::PlayerPrefs::HasKey("selectedLanguage")) << "one data folder's choice reached another";
+    Start(home / "first");
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("selectedLanguage"), "fr");
+    EXPECT_TRUE(std::filesystem::exists(legacyFile()));
+}
+
+TEST_F(PrefsBesideTheData, TheDefaultDataFolderTakesOverTheOldPreferencesOnce) {
+    WriteLegacy("de");
+    Start({});
+    EXPECT_EQ(Engine::PlayerPrefs::filePath(), defaultData() / "playerprefs.json");
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("selectedLanguage"), "de");
+    EXPECT_FALSE(std::filesystem::exists(legacyFile())) << "the old file was copied, not moved";
+    EXPECT_TRUE(env->logs().Contains(Engine::LogLevel::Info, "[PlayerPrefs] Moved the preferences"));
+    Engine::PlayerPrefs::SetString("selectedLanguage", "it");
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    WriteLegacy("ru");   // a stale copy appearing later does not replace what the data folder has
+    Start({});
+    EXPECT_EQ(Engine::PlayerPrefs::GetString("selectedLanguage"), "it");
+    EXPECT_FALSE(env->logs().Contains("[PlayerPrefs] Moved the preferences"));
+    EXPECT_TRUE(std::filesystem::exists(legacyFile()));
 }
 
 class AppFacts : public TestSupport::EngineTest {};

@@ -27,6 +27,8 @@
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/UiLayers.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
@@ -37,45 +39,8 @@ namespace FrontendTests {
 
 using namespace Pemble::Unity::UI;
 
-// Every event name dispatched while it lives (of the names it was told to watch), in order.
-struct EventRecorder : Hexling::Core::IEventListener {
-    std::vector<std::string> names;
-    std::vector<Hexling::Core::EventParamsInfo> params;
-    void Watch(const std::vector<std::string>& events) {
-        for (const auto& name : events)
-            Hexling::Core::VuEvents::RegisterEventListener(name, *this, [this, name](const Hexling::Core::EventParamsInfo& p) {
-                names.push_back(name);
-                params.push_back(p);
-            });
-    }
-    int Count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
-    int IndexOf(const std::string& name) const {
-        const auto it = std::find(names.begin(), names.end(), name);
-        return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-    }
-};
-
-struct LogRecorder {
-    LogRecorder() {
-        using Hexling::Core::VuLogger;
-        ids[0] = VuLogger::onLogWarning().Add([this](const Hexling::Core::LogEntry& e) { warnings.push_back(e.message.value_or("")); });
-        ids[1] = VuLogger::onLogError().Add([this](const Hexling::Core::LogEntry& e) { errors.push_back(e.message.value_or("")); });
-        ids[2] = VuLogger::onLog().Add([this](const Hexling::Core::LogEntry& e) { infos.push_back(e.message.value_or("")); });
-    }
-    ~LogRecorder() {
-        Hexling::Core::VuLogger::onLogWarning().Remove(ids[0]);
-        Hexling::Core::VuLogger::onLogError().Remove(ids[1]);
-        Hexling::Core::VuLogger::onLog().Remove(ids[2]);
-    }
-    static bool Has(const std::vector<std::string>& lines, const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
-    }
-    bool HasWarning(const std::string& t) const { return Has(warnings, t); }
-    bool HasError(const std::string& t) const { return Has(errors, t); }
-    bool HasInfo(const std::string& t) const { return Has(infos, t); }
-    std::vector<std::string> warnings, errors, infos;
-    Hexling::Core::VuLogSinkList<Hexling::Core::LogEntry>::Id ids[3]{};
-};
+using TestSupport::EventRecorder;
+using TestSupport::LogRecorder;
 
 // The campaign manager as the main scene sees it: one battle set-up and known missions.
 class FakeCampaign : public Zeph::IFrontendCampaign {

@@ -102,7 +102,7 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     EXPECT_LT(events.IndexOf("loader|LOADING_COMPLETE"), events.IndexOf("LoadersComplete"));
     EXPECT_LT(events.IndexOf("LoadersComplete"), events.IndexOf("mainSceneLoaded"));
     EXPECT_LT(events.IndexOf("mainSceneLoaded"), events.IndexOf("bootstrapCompleted"));
-    const float seconds = events.params[static_cast<std::size_t>(events.IndexOf("bootstrapCompleted"))].GetParameter<float>("secondsSinceStart", -1.0f);
+    const float seconds = events.AllParams()[static_cast<std::size_t>(events.IndexOf("bootstrapCompleted"))].GetParameter<float>("secondsSinceStart", -1.0f);
     EXPECT_GE(seconds, 2.0f) << "the splash shows for at least two seconds";
     EXPECT_TRUE(logs.HasInfo("bootstrapCompleted after"));
     EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "main");
@@ -111,7 +111,7 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     EXPECT_NE(ui().Find("UIRoot/Fullscreen/Screens/ui_main_base_screen/TopBar/EnergyWallet"), nullptr);
     EXPECT_EQ(ReadText(std::string(kMenu) + "/PlayButton/Label"), "Play");
     const auto playRect = dynamic_cast<Engine::RectTransform*>(ui().Find(std::string(kMenu) + "/PlayButton")->transform())->worldRect();
-    EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+    EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
 
     // The welcome step of the tutorial, then the step that points at the play button.
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kTutorial) != nullptr; }, 120));
@@ -160,7 +160,7 @@ TEST_P(LaunchWithBackendTest, TheLaunchKeepsItsOrder) {
     expected.insert(expected.end(), steps.begin(), steps.end());
     EXPECT_EQ(journal.lines, expected);
     EXPECT_TRUE(MenuShown());
-    EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+    EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
     if (c.backend) {
         EXPECT_EQ(server->callCount("LoginWithCustomID"), 1);
     }

@@ -160,21 +160,32 @@ TEST_F(MainSceneTest, TheQuietNumberCountsItsTargetFramesAndTheBlockerWaitsForEv
         manager->DespawnAllIDs("ui_test_popup");
         number->Dispose();
     }
-    // Two numbers wait at once: touches come back only after both ended.
-    manager->Spawn("ui_test_popup");   // not quiet: both keep waiting
-    Step();
+    // Two numbers count a quiet menu at once: touches come back only after both ended.
     auto first = Pemble::Core::VuDynamicNumber::InstantiateDynamicNumber(13);
     auto second = Pemble::Core::VuDynamicNumber::InstantiateDynamicNumber(13);
-    first->Initialize("3");
-    second->Initialize("3");
+    first->Initialize("30");
+    second->Initialize("30");
     RunFrames(5);
     EXPECT_TRUE(group->blocksRaycasts);
     first->Dispose();
     EXPECT_TRUE(group->blocksRaycasts) << "one number still waits";
     second->Dispose();
     EXPECT_FALSE(group->blocksRaycasts);
-    // A number whose menu became quiet lets touches through although it still exists.
+    // While a popup keeps the menu from being quiet the numbers wait, but the popup stays
+    // touchable (the player closes it); counting the quiet frames after it shuts touches again.
+    manager->Spawn("ui_test_popup");
+    Step();
+    auto waiting = Pemble::Core::VuDynamicNumber::InstantiateDynamicNumber(13);
+    waiting->Initialize("30");
+    RunFrames(5);
+    EXPECT_EQ(waiting->value(), 0.0);
+    EXPECT_FALSE(group->blocksRaycasts) << "the popup the number waits for could not be touched";
     manager->DespawnAllIDs("ui_test_popup");
+    RunFrames(2);
+    EXPECT_TRUE(group->blocksRaycasts);
+    waiting->Dispose();
+    EXPECT_FALSE(group->blocksRaycasts);
+    // A number whose menu became quiet lets touches through although it still exists.
     auto third = Pemble::Core::VuDynamicNumber::InstantiateDynamicNumber(13);
     third->Initialize("3");
     EXPECT_TRUE(group->blocksRaycasts);

@@ -235,7 +235,7 @@ TEST_F(ScreensTest, NavigatingToAnOpenCampaignScreenJumpsToTheMap) {
     events.Watch({"jumpMap"});
     Hexling::Core::VuEvents::DispatchEvent("navigateOpenPVE?mapID=map_2");
     ASSERT_EQ(events.Count("jumpMap"), 1);
-    EXPECT_EQ(events.params[0].GetParameter("mapID", ""), "map_2");
+    EXPECT_EQ(events.AllParams()[0].GetParameter("mapID", ""), "map_2");
     EXPECT_EQ(manager->uiHandles().size(), 1u) << "no second campaign screen";
 }
 

@@ -76,9 +76,9 @@ TEST_F(SequenceTest, ClipsRunInOrderAndTheLastOneCompletesTheSequenceForGood) {
     last["saveSequence"] = true;
     auto& m = Start(json::array({Sequence("seq", 0, json::array({Clip("a"), last}))}));
     ASSERT_TRUE(RunUntil([&] { return events.Count(SimpleSequenceController::EVENT_CLIP_COMPLETED) == 2; }, 30));
-    EXPECT_EQ(events.params[0].GetParameter("clipID", ""), "a");
-    EXPECT_EQ(events.params[1].GetParameter("clipID", ""), "b");
-    EXPECT_TRUE(events.params[1].GetParameter<bool>("isFirstTime", false));
+    EXPECT_EQ(events.AllParams()[0].GetParameter("clipID", ""), "a");
+    EXPECT_EQ(events.AllParams()[1].GetParameter("clipID", ""), "b");
+    EXPECT_TRUE(events.AllParams()[1].GetParameter<bool>("isFirstTime", false));
     EXPECT_TRUE(m.GetControllerPersistentFlagValue(HashedString("seq"), HashedString("isCompleted")));
     EXPECT_TRUE(m.GetControllerNonPersistentFlagValue(HashedString("seq"), HashedString("a")));
     EXPECT_EQ(m.foregroundController(), nullptr);
@@ -86,7 +86,7 @@ TEST_F(SequenceTest, ClipsRunInOrderAndTheLastOneCompletesTheSequenceForGood) {
     // A restart runs it again and reports it is not the first time.
     m.RestartSequence(HashedString("seq"));
     ASSERT_TRUE(RunUntil([&] { return events.Count(SimpleSequenceController::EVENT_CLIP_COMPLETED) == 4; }, 30));
-    EXPECT_FALSE(events.params[3].GetParameter<bool>("isFirstTime", true));
+    EXPECT_FALSE(events.AllParams()[3].GetParameter<bool>("isFirstTime", true));
 }
 
 TEST_F(SequenceTest, ReadinessFollowsTheRequirementLists) {
@@ -154,7 +154,7 @@ TEST_F(SequenceTest, EqualPrioritiesEnterTheForegroundInTheOrderTheyAsked) {
                        Sequence("urgent", 1, json::array({wait("u")}))}));
     ASSERT_TRUE(RunUntil([&] { return events.Count(SimpleSequenceController::EVENT_CLIP_COMPLETED) == 3; }, 200));
     std::vector<std::string> order;
-    for (const auto& p : events.params) order.push_back(p.GetParameter("sequenceID", ""));
+    for (const auto& p : events.AllParams()) order.push_back(p.GetParameter("sequenceID", ""));
     EXPECT_EQ(order, (std::vector<std::string>{"urgent", "first", "second"}));
     EXPECT_FALSE(logs.HasError("Unable to start the clip"));
 }

@@ -92,7 +92,7 @@ TEST_F(LiveOpsManager, ClaimHandlingGrantsEachCompensationOnceWithItsReason) {
     auto* manager = MakeManager(VuLiveOpsManager::CompensationHandling::Claim);
     ASSERT_TRUE(Load(*manager));
     ASSERT_TRUE(WaitFor([&] { return manager->claimedCompensationsThisRun().size() == 2; }));
-    EXPECT_EQ(consumed.events.size(), 2u);
+    EXPECT_EQ(consumed.events().size(), 2u);
     for (const auto& reward : rewards.awarded) EXPECT_EQ(reward.GetMetaData("reason"), "LiveOpsCompensation");
     EXPECT_EQ(Rewarded("Hard"), 2);   // welcome and apology
     EXPECT_TRUE(Logged(0, "[VuLiveOpsManager] Presenting new compensation")) << AllLines();

@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the live-ops tests: a reward manager that records grants, a localizer
-// with a fixed table and language, and an event recorder.
+// with a fixed table and language; events are recorded with the test support's recorder.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +13,7 @@
 #include "core/localization/ILocalizer.h"
 #include "core/text/VuTextTools.h"
 #include "persistence/economy/VuRewardManager.h"
+#include "tests/support/EventRecorder.h"
 
 namespace LiveOpsTesting {
 
@@ -57,21 +58,6 @@ struct LocalizerScope {
     std::shared_ptr<Hexling::Core::Localization::ILocalizer> previous;
 };
 
-class EventRecorder : public Hexling::Core::IEventListener {
-public:
-    explicit EventRecorder(std::vector<std::string> names) {
-        for (const auto& name : names)
-            Hexling::Core::VuEvents::RegisterEventListener(name, *this, Hexling::Core::EventWithMessage([this, name](Hexling::Core::EventParamsInfo info) {
-                events.emplace_back(name, std::move(info));
-            }));
-    }
-    ~EventRecorder() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> out;
-        for (const auto& [name, info] : events) out.push_back(name);
-        return out;
-    }
-    std::vector<std::pair<std::string, Hexling::Core::EventParamsInfo>> events;
-};
+using TestSupport::EventRecorder;
 
 }  // namespace LiveOpsTesting

@@ -48,9 +48,9 @@ protected:
     Hexling::Core::EventParamsInfo Next(const std::string& name) {
         std::optional<Hexling::Core::EventParamsInfo> found;
         EXPECT_TRUE(WaitFor([&] {
-            for (std::size_t i = seen; i < events->events.size(); ++i)
-                if (events->events[i].first == name) {
-                    found = events->events[i].second;
+            for (std::size_t i = seen; i < events->events().size(); ++i)
+                if (events->events()[i].first == name) {
+                    found = events->events()[i].second;
                     seen = i + 1;
                     return true;
                 }
@@ -193,7 +193,7 @@ TEST_F(LoginCalendars, FailuresAndSilenceEndTheWaitAndTheQueueGoesOn) {
     server().ClearFaults();
     std::this_thread::sleep_for(std::chrono::milliseconds(1600));
     RunFrames(10);
-    for (const auto& [name, info] : events->events) EXPECT_NE(name, "slr_calendarClaimed");   // the late answer is dropped
+    for (const auto& [name, info] : events->events()) EXPECT_NE(name, "slr_calendarClaimed");   // the late answer is dropped
 }
 
 TEST_F(LoginCalendars, DebugTimeMovesGoThroughTheQueueAndOnlyForDevelopers) {

@@ -171,6 +171,39 @@ TEST_F(MailLetters, AStandardLetterAwardsOnlyWhenItsMakerAllowedIt) {
     EXPECT_TRUE(stored.isClaimable());
 }
 
+// A custom action asks every handler in the order they joined and answers the last one's word;
+// a handler taken out, also by another handler during the action, is not asked again.
+TEST_F(MailLetters, ACustomActionAnswersItsLastHandlersWordAndSkipsRemovedHandlers) {
+    CallbackMailLetter letter(std::string("Open"));
+    auto perform = [&] {
+        std::optional<bool> answer;
+        letter.PerformCustomAction([&](bool ok) { answer = ok; });
+        return answer;
+    };
+    EXPECT_EQ(perform(), false) << "no handler";
+
+    std::vector<std::string> asked;
+    const auto yes = letter.AddCustomActionInvoked([&](CallbackMailLetter&) { asked.push_back("yes"); return true; });
+    std::uint64_t last = 0;
+    const auto remover = letter.AddCustomActionInvoked([&](CallbackMailLetter& l) {
+        asked.push_back("remover");
+        l.RemoveCustomActionInvoked(last);
+        return true;
+    });
+    last = letter.AddCustomActionInvoked([&](CallbackMailLetter&) { asked.push_back("no"); return false; });
+    EXPECT_EQ(perform(), true) << "the last handler left before it was asked";
+    EXPECT_EQ(asked, (std::vector<std::string>{"yes", "remover"}));
+
+    letter.RemoveCustomActionInvoked(remover);
+    letter.AddCustomActionInvoked([&](CallbackMailLetter&) { asked.push_back("no"); return false; });
+    letter.AddCustomActionInvoked({});   // an empty handler is passed over
+    asked.clear();
+    EXPECT_EQ(perform(), false);
+    EXPECT_EQ(asked, (std::vector<std::string>{"yes", "no"}));
+    letter.RemoveCustomActionInvoked(yes);
+    letter.RemoveCustomActionInvoked(yes);   // a second removal changes nothing
+}
+
 TEST_F(MailLetters, CompensationLettersHaveFixedGuidsAndTheirRewardsDecideClaimAndDelete) {
     EXPECT_EQ(CompensationLetter::GuidFor(1).ToString(), "00000001-0539-0100-0102-040810204080");
     EXPECT_EQ(CompensationLetter::GuidFor(0xABCDEF12u).ToString(), "abcdef12-0539-0100-0102-040810204080");

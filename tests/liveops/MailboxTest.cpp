@@ -106,7 +106,7 @@ TEST_F(Mailbox, VisibilityUnreadCountsAndOrder) {
     mail->MarkLetterAsRead(due);
     EventRecorder reads({VuMailMan::MAIL_MARKED_READ});
     mail->MarkLetterAsRead(due);
-    EXPECT_TRUE(reads.events.empty());
+    EXPECT_TRUE(reads.events().empty());
     EXPECT_EQ(mail->unreadMailCount(), 2);
     mail->RemoveLetter(due);
     EXPECT_FALSE(mail->IsRead(due->guid()));

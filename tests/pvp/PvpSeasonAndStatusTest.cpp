@@ -43,6 +43,57 @@ TEST_F(PvpSeasonTest, TheSeasonEndsByServerTimeAndItsRewardsAreAnsweredOnce) {
     EXPECT_GT(ranking.serverEnds(), firstEnd) << "a new season has begun";
 }
 
+// The season's answer is its one claim: its rewards are granted and saved where the answer is
+// handled, with no main screen open to show them.
+TEST_F(PvpSeasonTest, SeasonRewardsAreGrantedAndSavedWithNoScreenOpen) {
+    struct MemoryDisk : Hexling::Core::Serialization::ISaveDestination {
+        Hexling::Core::Serialization::SaveContainerType saveContainerType() const override {
+            return Hexling::Core::Serialization::SaveContainerType::Raw;
+        }
+        void Save(const Hexling::Core::Serialization::VuSaveContainer& container) override { stored = container.database->Entries(); }
+        std::optional<Hexling::Core::Serialization::VuSaveContainer> Load() override { return std::nullopt; }
+        void ClearSaveData() override { stored.reset(); }
+        std::optional<nlohmann::json> stored;
+    };
+    auto disk = std::make_shared<MemoryDisk>();
+    auto saveSystem = Hexling::Core::Serialization::VuSaveSystem::instance();
+    ASSERT_TRUE(saveSystem);
+    saveSystem->localSaveSource = disk;
+    saveSystem->isReady = true;
+    saveSystem->RegisterSystem(profile);
+
+    auto& ranking = ReadyRanking();
+    const auto opponents = QueryOpponents();
+    ASSERT_FALSE(opponents.empty());
+    ASSERT_TRUE(PlayRound(opponents.front()).fought);
+    using Zeph::CurrencyType;
+    std::map<CurrencyType, double> expected;
+    for (auto currency : {CurrencyType::Soft, CurrencyType::Hard, CurrencyType::PVP}) expected[currency] = profile->SecureWallet->Get(currency);
+    disk->stored.reset();
+    AdvanceWallClock(2 * 3600);
+    ranking.GetMyLeagueSeasonEndRewards();
+    ASSERT_TRUE(WaitFor([&] { return CountPvp("rankingMySeasonRewards") == 1; }));
+    const auto* answer = LastPvp("rankingMySeasonRewards");
+    auto granted = ParamOf<std::vector<Hexling::Core::VuReward>>(answer->Get("leaderboardRewards"));
+    const auto league = ParamOf<std::vector<Hexling::Core::VuReward>>(answer->Get("leagueRewards"));
+    granted.insert(granted.end(), league.begin(), league.end());
+    ASSERT_FALSE(granted.empty());
+    for (const auto& reward : granted) {
+        ASSERT_EQ(reward.Category, "Currency") << "the backend's season rewards are currencies";
+        const auto currency = Hexling::Core::Json::EnumFromName<CurrencyType>(reward.Item);
+        ASSERT_TRUE(currency && expected.contains(*currency)) << reward.Item;
+        expected[*currency] += reward.Quantity();
+    }
+    ASSERT_TRUE(disk->stored.has_value()) << "the grant was saved";
+    Hexling::Core::Serialization::VuLoadingContext saved(std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>(*disk->stored));
+    const auto wallet = saved.LoadObject<std::shared_ptr<Zeph::PlayerInfo::Wallet>>("wallet-v2", nullptr);
+    ASSERT_TRUE(wallet);
+    for (const auto& [currency, amount] : expected) {
+        EXPECT_DOUBLE_EQ(profile->SecureWallet->Get(currency), amount);
+        EXPECT_DOUBLE_EQ(wallet->Get(currency), amount) << "as saved";
+    }
+}
+
 TEST_F(PvpSeasonTest, SeasonFunctionsAreRefusedForOrdinaryPlayersAndServedForOperators) {
     auto& ranking = ReadyRanking();
     ranking.DebugEndMySeason(false, 3, 7);

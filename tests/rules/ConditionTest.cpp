@@ -15,6 +15,7 @@
 #include "persistence/save/VuLoadingContext.h"
 #include "rules/stats/VuStatManager.h"
 #include "tests/rules/RulesTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using Hexling::Core::VuEvents;
 using Hexling::Core::Math::MathOperator;
@@ -56,7 +57,7 @@ protected:
     }
 
     RulesTest::ScopedSerializer serializer;
-    RulesTest::LogCapture logs;
+    TestSupport::LogRecorder logs;
     std::shared_ptr<VuStatManager> stats;
 };
 

@@ -13,6 +13,7 @@
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSavingContext.h"
 #include "tests/rules/RulesTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Pemble::Unity::Gachapon;
 using Hexling::Core::Guid;
@@ -79,7 +80,7 @@ protected:
     }
 
     RulesTest::ScopedSerializer serializer;
-    RulesTest::LogCapture logs;
+    TestSupport::LogRecorder logs;
     GachaponSystemSettings settings;
     std::shared_ptr<VuGachaponSystem> system;
 };
@@ -302,7 +303,7 @@ TEST_F(GachaponTest, EqualPrioritiesRunInRegistrationOrder) {
 
 TEST_F(GachaponTest, MissingCollectionsContributeNothing) {
     const auto options = system->PredictGachaponOptions(pool("MISSING"), 1);
-    EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+    EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
     ASSERT_EQ(options.size(), 2u);
     EXPECT_DOUBLE_EQ(options[0].randomWeight + options[1].randomWeight, 10000);
     EXPECT_EQ(system->GetGachaponPool(HashedString("nope")), nullptr);

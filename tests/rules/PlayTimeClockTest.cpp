@@ -16,6 +16,7 @@
 #include "persistence/save/VuSavingContext.h"
 #include "rules/conditions/VuDynamicNumber.h"
 #include "tests/rules/RulesTestSupport.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 using Hexling::Core::DateTime;
@@ -75,7 +76,7 @@ protected:
     }
 
     RulesTest::ScopedSerializer serializer;
-    RulesTest::LogCapture logs;
+    TestSupport::LogRecorder logs;
     std::vector<TimeSpan> adjustments;
 };
 

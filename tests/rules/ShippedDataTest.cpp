@@ -15,6 +15,7 @@
 #include "rules/tuning/VuStaticVariables.h"
 #include "rules/tuning/VuStaticVariablesModule.h"
 #include "tests/rules/RulesTestSupport.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 using Hexling::Core::HashedString;
@@ -44,7 +45,7 @@ protected:
     }
 
     RulesTest::ScopedSerializer serializer;
-    RulesTest::LogCapture logs;
+    TestSupport::LogRecorder logs;
     std::shared_ptr<Hexling::Unity::VuUnityResourceAssetLoader> loader;
 };
 
@@ -63,7 +64,7 @@ TEST_F(ShippedDataTest, TuningTableFillsFromTheShippedFile) {
     EXPECT_EQ(table->GetList<double>("recentlyPulledModifiers"), (std::vector<double>{0.0, 0.5}));
     EXPECT_EQ(table->GetList<float>("gameplaySpeeds").value_or(std::vector<float>{}).size(), 3u);
     EXPECT_EQ(table->GetList<Hexling::Core::VuReward>("initialItems").value_or(std::vector<Hexling::Core::VuReward>{}).size(), 1u);
-    EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+    EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
 }
 
 TEST_F(ShippedDataTest, MissingTuningFileLeavesAnEmptyTable) {
@@ -98,7 +99,7 @@ TEST_F(ShippedDataTest, GachaponEngineLoadsItsSettingsPoolsAndCollections) {
     EXPECT_EQ(rewards->size(), 10u);
     ASSERT_NE(system->persistentEntryHistory(), nullptr);
     EXPECT_EQ(system->persistentEntryHistory()->size(), 10u);
-    EXPECT_TRUE(logs.errors.empty()) << logs.errors.front();
+    EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
 }
 
 TEST_F(ShippedDataTest, GachaponWithoutAJsonLoaderLogsAndFindsNothing) {

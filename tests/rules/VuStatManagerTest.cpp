@@ -9,7 +9,10 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSavingContext.h"
+#include "rules/stats/RaiseStat.h"
 #include "tests/rules/RulesTestSupport.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 using Hexling::Core::VuEvents;
 using Hexling::Core::Math::MathOperator;
@@ -47,7 +50,7 @@ protected:
     }
 
     RulesTest::ScopedSerializer serializer;
-    RulesTest::LogCapture logs;
+    TestSupport::LogRecorder logs;
     std::shared_ptr<VuStatManager> stats;
     std::vector<std::string> changed;
 };
@@ -155,6 +158,24 @@ TEST_F(StatManagerTest, EventsRaiseStats) {
     VuEvents::DispatchEvent(VuStatManager::INCREMENT_STAT, 3.0);  // no stat name: ignored
     EXPECT_EQ(stats->GetStat("lifetime", "coins", -1), 2.5);
     EXPECT_EQ(stats->GetStat("game", "level", -1), 4);
+}
+
+// The one helper that raises a statistic goes through the event, so it counts only while the
+// manager listens, and a listener that joins later hears the next raise.
+TEST_F(StatManagerTest, RaiseStatCountsThroughTheEventWhileTheManagerListens) {
+    Pemble::Core::RaiseStat("wins");
+    Pemble::Core::RaiseStat("coins", 2.5);
+    EXPECT_EQ(stats->GetStat("lifetime", "wins", -1), 1);
+    EXPECT_EQ(stats->GetStat("game", "coins", -1), 2.5);
+
+    VuEvents::RemoveListener(*stats);
+    Pemble::Core::RaiseStat("wins");
+    EXPECT_EQ(stats->GetStat("lifetime", "wins", -1), 1) << "nobody heard it";
+    TestSupport::EventRecorder heard({VuStatManager::INCREMENT_STAT});
+    Pemble::Core::RaiseStat("late", 3);
+    ASSERT_EQ(heard.Count(VuStatManager::INCREMENT_STAT), 1);
+    EXPECT_EQ(heard.events()[0].second.GetParameter<std::string>(0, ""), "late");
+    EXPECT_EQ(heard.events()[0].second.GetParameter<double>(1, 0.0), 3.0);
 }
 
 TEST_F(StatManagerTest, SaveKeepsPersistentSessionsAndLoadResetsGame) {

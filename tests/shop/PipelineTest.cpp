@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         ShopTest::SetUp();
         WriteResource("StaticData/PurchaseItems.json", R"([
-          {"ID":"pull","Tags":["Rerollable","CardFan"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"box_basic","Value":"1"}],
+          {"ID":"pull","Tags":["Rerollable","CardFan"],"RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"box_basic","Value":"1"}],
            "UnmodifiedCost":{"_currencies":{"Soft":100}}},
           {"ID":"stack","Tags":["AdjustCostToMax"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"10"},
            {"Category":"Card","Item":"kit01","Value":"1"}],"UnmodifiedCost":{"_currencies":{"Soft":50}}},
@@ -58,7 +58,7 @@ protected:
           {"ID":"multi","Tags":["Multi"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"1"}],"UnmodifiedCost":{}},
           {"ID":"skin","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Upgrade","Value":"1"},
            {"Category":"ParagonSkin","Item":"par_whiskerton","Value":"1"}],"UnmodifiedCost":{}},
-          {"ID":"once","Tags":["CardFan","DontBuyAgain","Rerollable"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"box_basic","Value":"1"}],
+          {"ID":"once","Tags":["CardFan","DontBuyAgain","Rerollable"],"RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"box_basic","Value":"1"}],
            "UnmodifiedCost":{"_currencies":{"Soft":100}}}])");
         WriteResource("StaticData/ShopItems.json", R"([
           {"id":"pull","category":"boxes","purchaseItemID":"pull","isConsumable":true,"isVisible":true,"confirmDescriptionLocalizationKey":"confirm"},

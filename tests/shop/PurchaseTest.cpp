@@ -19,7 +19,7 @@ TEST_F(Purchases, AGachaponPullWithSoftCurrencyAndARealMoneyPackAreBothSaved) {
     EXPECT_EQ(Buy("gacha_basic_1"), 0);
     EXPECT_EQ(profile->SoftCurrency(), 750);
     ASSERT_EQ(rewards->awarded.size(), 1u);
-    EXPECT_EQ(rewards->awarded[0].Category, "Gachapon");
+    EXPECT_EQ(rewards->awarded[0].Category, "GachaponPull");
     EXPECT_EQ(rewards->awarded[0].GetMetaData("reason"), "Purchase");
     EXPECT_FALSE(manager->GetPurchaseItem("gacha_basic_1")->Rewards->at(0).GetMetaData("reason")) << "the catalogue's reward is not changed";
 

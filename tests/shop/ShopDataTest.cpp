@@ -49,7 +49,7 @@ TEST(ShopData, ShippedFilesReferToEachOtherConsistently) {
         const std::string id = item["ID"];
         for (const auto& reward : item["Rewards"]) {
             if (reward["Category"] == "Currency") { EXPECT_TRUE(currencies.count(reward["Item"])) << id; }
-            if (reward["Category"] == "Gachapon") { EXPECT_TRUE(poolIds.count(reward["Item"])) << id; }
+            if (reward["Category"] == "GachaponPull") { EXPECT_TRUE(poolIds.count(reward["Item"])) << id; }
         }
         const auto& cost = item["UnmodifiedCost"];
         if (cost.contains("iapID")) { EXPECT_TRUE(iapIds.count(cost["iapID"])) << id << " sells an unknown product"; }

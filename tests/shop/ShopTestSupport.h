@@ -44,7 +44,7 @@ public:
 };
 
 inline constexpr const char* kPurchaseItems = R"([
- {"ID":"gacha_basic_1","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"Gachapon","Item":"pool_basic","Value":"1"}],
+ {"ID":"gacha_basic_1","Tags":["CountsAsFinitePull"],"RewardBehaviour":"Regular","Rewards":[{"Category":"GachaponPull","Item":"pool_basic","Value":"1"}],
   "UnmodifiedCost":{"_currencies":{"Soft":250}}},
  {"ID":"gems_small","RewardBehaviour":"Regular","Rewards":[{"Category":"Currency","Item":"Hard","Value":"500"}],
   "UnmodifiedCost":{"iapID":"gems_small"}},

@@ -57,6 +57,32 @@ TEST_F(VisibilityTest, AnEntityHiddenAtOnceStillRaisesOnSpawned) {
     EXPECT_EQ(spawned, 1) << "onSpawned fires once";
 }
 
+// The pass shows again only what it hid: an entity that hid itself stays hidden through every
+// later spawn and despawn, for each rule that would show it, until it is shown on purpose.
+TEST_F(VisibilityTest, AnEntityThatHidItselfStaysHiddenUntilShownOnPurpose) {
+    for (const char* id : {"ui_demo_popup", "ui_demo_screen", "ui_demo_tooltip"}) {
+        SCOPED_TRACE(id);
+        auto self = manager->Spawn(id);
+        ASSERT_EQ(self->state(), UIResourceState::Visible);
+        self->entity()->SetVisiblity(false);
+        EXPECT_TRUE(self->entity()->isHiddenOnRequest());
+        auto other = manager->Spawn("ui_demo_hidden");   // a spawn and a despawn: two visibility passes
+        manager->DespawnHandle(other);
+        EXPECT_EQ(self->state(), UIResourceState::Hidden) << "the visibility pass brought back what hid itself";
+        self->entity()->SetVisiblity(true);
+        EXPECT_EQ(self->state(), UIResourceState::Visible);
+        EXPECT_FALSE(self->entity()->isHiddenOnRequest());
+        manager->DespawnHandle(self);
+    }
+    // Hidden by the rules, it comes back with the pass as before.
+    auto screen = manager->Spawn("ui_demo_screen");
+    auto popup = manager->Spawn("ui_demo_popup");
+    EXPECT_EQ(screen->state(), UIResourceState::Hidden);
+    EXPECT_FALSE(screen->entity()->isHiddenOnRequest());
+    manager->DespawnHandle(popup);
+    EXPECT_EQ(screen->state(), UIResourceState::Visible);
+}
+
 TEST_F(VisibilityTest, FrontOfLayerShowsTheLowerPopupOnlyAfterTheUpperOneAnimatedOut) {
     auto lower = manager->Spawn("ui_demo_popup");
     auto upper = manager->Spawn("ui_demo_popup_animated");

@@ -23,6 +23,7 @@
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteAtlas.h"
+#include "tools/artgen/CampaignRewardArt.h"
 #include "tools/artgen/Painter.h"
 
 namespace fs = std::filesystem;
@@ -464,6 +465,8 @@ int Generate(const fs::path& data, Output& out) {
         }
     logo = medallion;
     ok = out.Picture("Art/Logo", logo) && ok;
+
+    ok = ArtGen::DrawCampaignAndRewardArt(data, [&out](const std::string& path, const std::string& bytes) { return out.Write(path, bytes); }) && ok;
 
     // Sounds: short tones and a loop, 22.05 kHz mono.
     constexpr int rate = 22050;

@@ -19,6 +19,9 @@ def label_button(name, r, text, size, sprite="button_primary@Art/UI/Widgets", ic
     else:
         children.append(obj("Label", rect((0,0),(1,1),(-pad,-10)), label))
     return obj(name, r, [img(sprite, typ=1), button(path)], children)
+# Greys a control out and makes it inert while one of the profile's content locks is closed.
+def content_lock(lock, target):
+    return {"type":"Zeph.TutorialContentLock","fields":{"contentLock":lock,"grayscaleGraphic":target,"selectable":target}}
 def badge(name, pos):
     return obj(name, rect((1,1),(1,1),(34,34),pos), [img(color="#e8423cff", raycast=False)], [obj("Dot", rect((0,0),(1,1),(-14,-14)), [txt("!",24,bold=True)])], active=False)
 
@@ -59,19 +62,19 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
         obj("Text", rect((0,0),(1,1),(-80,0),(40,0)), [txt("0",30,align=3,bold=True)]),
     ], active=False),
     label_button("Settings", rect((0.74,0.2),(0.86,0.8)), "Options", 22, "button_secondary"+W, path="TopBar/Settings", key="ui_main_options", pad=10),
-    obj("Mail", rect((0.87,0.2),(0.98,0.8)), [img("button_secondary"+W, typ=1), button("TopBar/Mail")], [
+    obj("Mail", rect((0.87,0.2),(0.98,0.8)), [img("button_secondary"+W, typ=1), button("TopBar/Mail"), content_lock("MailAndInventoryScreen", "TopBar/Mail")], [
         obj("Icon", rect((0.15,0.15),(0.85,0.85)), [img("coin@Art/Icons/Currencies", raycast=False, extra={"preserveAspect":True})]),
         badge("MailBadge", (-8,-8)),
     ]),
     # The invite-a-friend button hangs under the mail button, with its badge until the popup was seen.
-    obj("Refer", rect((1,0),(1,0),(150,76),(-95,-48)), [img("button_secondary"+W, typ=1), button("TopBar/Refer")], [
+    obj("Refer", rect((1,0),(1,0),(150,76),(-95,-48)), [img("button_secondary"+W, typ=1), button("TopBar/Refer"), content_lock("ReferralButton", "TopBar/Refer")], [
         obj("Label", rect((0,0),(1,1),(-16,-8)), ltxt("ui_main_invite", "Invite", 26, bold=True)),
         badge("ReferBadge", (-8,-8)),
     ]),
     # A running time event's badge hangs under the player widget; its icon comes from the event atlas.
     obj("EventBadge", rect((0,0),(0,0),(110,110),(80,-50)), [img(color="#ffffffff", extra={"preserveAspect":True}), button("TopBar/EventBadge")], active=False),
 ])
-nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","GoToQuests","ui_main_quests"),("Versus","OpenPVP","ui_main_versus")]
+nav_buttons = [("Shop","OpenShop","ui_main_shop"),("Decks","DeckOptions","ui_main_decks"),("Battle","StartDuel","ui_main_battle"),("Quests","OpenQuests","ui_main_quests"),("Versus","OpenPVP","ui_main_versus")]
 nav_children=[]
 for i,(name,action,key) in enumerate(nav_buttons):
     x0=0.02+i*0.196; x1=x0+0.18

@@ -3,12 +3,12 @@
 // The set-up (catalogue and tuning) is the same for every N, so two runs under an instruction
 // counter with different N give the cost of the battles alone (see bench/README.md).
 //
-//   zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines] [--lean]
+//   zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines] [--bare]
 //
 // --random-decks plays the seeded random decks and AI pairings of the equivalence test instead;
 // --watched attaches a hashing observer to every battle; --lines also prints one line per
-// battle (the format of the recorded equivalence set, made with all three options); --lean plays
-// the battles with the lean battle core instead of CombatInstance. Card identities come from one
+// battle (the format of the recorded equivalence set, made with all three options); --bare plays
+// the battles with the battle core instead of CombatInstance. Card identities come from one
 // seeded source for the whole run (no line depends on their text).
 
 #include <array>
@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/combat/replay/BattleReplay.h"
-#include "bench/combat/replay/LeanReplay.h"
+#include "bench/combat/replay/BareCoreReplay.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool ReadCount(const char* text, std::uint64_t& out) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines] [--lean]\n");
+    std::fprintf(stderr, "usage: zeph_combat_replay --battles N --seed S [--random-decks] [--watched] [--lines] [--bare]\n");
     return 2;
 }
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     auto watch = CombatReplay::ReplayWatch::Unwatched;
     bool lines = false;
-    bool lean = false;
+    bool core = false;
     auto decks = CombatReplay::ReplayDecks::Benchmark;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--battles") == 0 && i + 1 < argc) {
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
             watch = CombatReplay::ReplayWatch::Watched;
         } else if (std::strcmp(argv[i], "--random-decks") == 0) {
             decks = CombatReplay::ReplayDecks::Random;
-        } else if (std::strcmp(argv[i], "--lean") == 0) {
-            lean = true;
+        } else if (std::strcmp(argv[i], "--bare") == 0) {
+            core = true;
         } else if (std::strcmp(argv[i], "--lines") == 0) {
             lines = true;
         } else {
@@ -63,15 +63,15 @@ int main(int argc, char** argv) {
     }
     CombatReplay::ReplayWorld world;
     CombatReplay::ReplayWorld::LoadShippedTuning();
-    std::unique_ptr<CombatReplay::LeanReplay> leanReplay;
-    if (lean) leanReplay = std::make_unique<CombatReplay::LeanReplay>(world);
+    std::unique_ptr<CombatReplay::BareCoreReplay> bareReplay;
+    if (core) bareReplay = std::make_unique<CombatReplay::BareCoreReplay>(world);
     CombatReplay::ReplayHash outcomes;
     std::uint64_t attacks = 0, events = 0;
     std::array<char, CombatReplay::BattleSummary::kLineRoom> line;
-    // One seeded identity source for the run (the lean core makes no identities).
-    if (!lean) CombatReplay::InstallSeededIdentities(seed);
+    // One seeded identity source for the run (the core makes no identities).
+    if (!core) CombatReplay::InstallSeededIdentities(seed);
     for (std::uint64_t k = 0; k < battles; ++k) {
-        const auto summary = lean ? leanReplay->Run(seed + k, watch, decks)
+        const auto summary = core ? bareReplay->Run(seed + k, watch, decks)
                                   : CombatReplay::RunSeededBattle(world, seed + k, watch, CombatReplay::ReplayIdentities::Installed, decks);
         attacks += summary.attacks;
         events += summary.events;
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         outcomes.Add(unwatched.Write(line));
         if (lines) std::printf("%s\n", summary.Line().c_str());
     }
-    if (!lean) Hexling::Core::Guid::SetRandomSource(nullptr);
+    if (!core) Hexling::Core::Guid::SetRandomSource(nullptr);
     std::printf("battles=%llu attacks=%llu events=%llu outcomes=%016llx\n", static_cast<unsigned long long>(battles),
                 static_cast<unsigned long long>(attacks), static_cast<unsigned long long>(events),
                 static_cast<unsigned long long>(outcomes.value()));

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "bench/combat/replay/BattleReplay.h"
-#include "bench/combat/replay/LeanReplay.h"
+#include "bench/combat/replay/BareCoreReplay.h"
 
 namespace {
 
@@ -44,13 +44,13 @@ bool IsOutcome(int phase) { return Zeph::CombatInstance::IsOutcome(static_cast<Z
 int main() {
     CombatReplay::ReplayWorld world;
     CombatReplay::ReplayWorld::LoadShippedTuning();
-    CombatReplay::LeanReplay lean(world);
+    CombatReplay::BareCoreReplay core(world);
     std::uint64_t battles = 0, attacks = 0, unfinished = 0;
     std::uint64_t seed = kFirstSeed;
     for (const Share& share : kShares) {
         for (int k = 0; k < share.battles; ++k, ++seed) {
             const auto summary = share.path == Path::Bare
-                                     ? lean.Run(seed, share.watch, share.decks)
+                                     ? core.Run(seed, share.watch, share.decks)
                                      : CombatReplay::RunSeededBattle(world, seed, share.watch,
                                                                      CombatReplay::ReplayIdentities::Seeded, share.decks);
             ++battles;

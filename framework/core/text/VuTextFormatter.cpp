@@ -1,6 +1,6 @@
 #include "core/text/VuTextFormatter.h"
 
-#include <cstring>
+#include "core/text/TextSplit.h"
 
 namespace Hexling::Core {
 
@@ -11,21 +11,10 @@ struct VuTextFormatter::TagNode {
 };
 
 namespace {
-std::vector<std::string> Split(const std::string& text, const char* separators) {
-    std::vector<std::string> parts;
-    std::string current;
-    for (char c : text) {
-        if (std::strchr(separators, c)) { parts.push_back(current); current.clear(); }
-        else current += c;
-    }
-    parts.push_back(current);
-    return parts;
-}
-
 ITextTag::PropertyMap ParseProperties(const std::vector<std::string>& parts) {
     ITextTag::PropertyMap properties;
     for (size_t i = 1; i < parts.size(); ++i) {
-        auto pieces = Split(parts[i], VuTextFormatter::propertySeperators);
+        auto pieces = SplitText(parts[i], VuTextFormatter::propertySeperators);
         if (pieces[0].empty()) continue;
         if (pieces.size() > 1) properties[pieces[0]] = pieces[1];
         else properties[pieces[0]] = std::nullopt;
@@ -78,7 +67,7 @@ std::string VuTextFormatter::ProcessNode(std::string text) {
         std::string inner = text.substr(start + 1, i - start - 1);
         const bool closing = start + 1 < text.size() && text[start + 1] == tagTerminator;
         std::erase(inner, tagTerminator);
-        const auto parts = Split(inner, tagSeperators);
+        const auto parts = SplitText(inner, tagSeperators);
         const std::string& identifier = parts[0];
 
         if (child) {

@@ -4,6 +4,7 @@
 
 #include "core/events/EventParamsInfo.h"
 #include "core/events/VuEvents.h"
+#include "core/text/TextSplit.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuInvariantNumber.h"
 
@@ -13,17 +14,6 @@ using Hexling::Core::EventParamsInfo;
 using Hexling::Core::VuEvents;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find(separator, start);
-        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) return parts;
-        start = end + 1;
-    }
-}
 
 bool NamedBool(const EventParamsInfo& info, const char* name, bool fallback) {
     const auto text = info.GetParameter<std::string>(name, std::string());
@@ -44,7 +34,7 @@ VuStatDynamicNumber::ParsedTarget VuStatDynamicNumber::ParseTarget(const std::st
         parsed.endSessionOnDispose = NamedBool(info, ARG_END_SESSION_ON_DISPOSE, false);
         parsed.isSessionPersistent = NamedBool(info, ARG_IS_SESSION_PERSISTENT, false);
         if (const auto* whitelist = info.Get(ARG_SESSION_STAT_WHITELIST))
-            parsed.statWhitelist = Split(whitelist->ToString(), ',');
+            parsed.statWhitelist = Hexling::Core::SplitText(whitelist->ToString(), ",");
         return parsed;
     }
     const std::size_t at = target.find('@');
@@ -72,7 +62,7 @@ void VuStatDynamicNumber::Initialize(const std::string& target) {
     const auto manager = VuStatManager::GetOrConstruct();
     if (!manager->DoesSessionExist(m_statSession)) manager->BeginSession(m_statSession, parsed.isSessionPersistent);
     if (!parsed.statWhitelist.empty()) manager->SetSessionStatWhitelist(m_statSession, parsed.statWhitelist);
-    m_trackingStats = Split(parsed.stat, ',');
+    m_trackingStats = Hexling::Core::SplitText(parsed.stat, ",");
     SetValueWithoutNotification(Sum());
 
     VuEvents::RegisterEventListener(VuStatManager::STAT_CHANGED_EVENT, *this,

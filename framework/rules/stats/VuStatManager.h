@@ -4,8 +4,9 @@
 // values: "lifetime" (saved), "game" (reset to 0 at every save load) and shorter spans other
 // systems open and end (a battle, a quest, a condition watching a stat). Stats change through
 // the operations below or the events "INCREMENT_STAT" and "SET_STAT_IF" (handled from the first
-// save load on); every write announces "STAT_CHANGED_EVENT" once per session written. Goals are
-// callbacks on a stat in a session with a threshold; they fire on writes that meet it.
+// save load on; other code raises a stat with RaiseStat, beside this file); every write
+// announces "STAT_CHANGED_EVENT" once per session written. Goals are callbacks on a stat in a
+// session with a threshold; they fire on writes that meet it.
 // A plain singleton and savable system; main thread, no locks. Goal callbacks and event
 // listeners run inside the write and may write stats again (walks use snapshots).
 // Trap: create it through VuStatManager::GetOrConstruct(), which also registers it for saving.

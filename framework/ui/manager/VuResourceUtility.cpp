@@ -2,25 +2,9 @@
 
 #include <algorithm>
 
+#include "core/text/TextSplit.h"
+
 namespace Pemble::Core {
-
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while (true) {
-        const auto at = text.find(separator, start);
-        if (at == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            return pieces;
-        }
-        pieces.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-} // namespace
 
 void VuResourceUtility::ParseResourceURI(std::string_view resourceURI, std::optional<std::string>& scheme,
                                          std::optional<std::string>& resourceID, std::optional<std::string>& extension,
@@ -40,13 +24,13 @@ void VuResourceUtility::ParseResourceURI(std::string_view resourceURI, std::opti
     scheme = uri.substr(0, schemeEnd);
     uriWithoutScheme = uri.substr(schemeEnd + 3);
 
-    auto pieces = Split(*uriWithoutScheme, '/');
+    auto pieces = Hexling::Core::SplitText(*uriWithoutScheme, "/");
     std::string resourcePiece = pieces.back();
     if (pieces.size() > 1) {
         pieces.pop_back();
         layers = std::move(pieces);
     }
-    const auto parts = Split(resourcePiece, '.');
+    const auto parts = Hexling::Core::SplitText(resourcePiece, ".");
     if (parts.size() > 1) {
         resourceID = parts[0];
         extension = parts[1];

@@ -73,10 +73,18 @@ void VuUIEntityInstance::LateTerminate() {
     DropResourceLinks();
 }
 
+void VuUIEntityInstance::ApplyVisibilityRule(bool isVisible) {
+    if (isVisible && m_hiddenOnRequest) return;
+    m_applyingRule = true;
+    SetVisiblity(isVisible);
+    m_applyingRule = false;
+}
+
 void VuUIEntityInstance::SetVisiblity(bool isVisible) {
     auto* group = canvasGroup();
     if (isVisible) {
         if (m_state != UIResourceState::Hidden) return;
+        m_hiddenOnRequest = false;
         m_state = UIResourceState::Visible;
         if (group) {
             group->alpha = 1.0f;
@@ -84,6 +92,7 @@ void VuUIEntityInstance::SetVisiblity(bool isVisible) {
         }
     } else {
         if (m_state != UIResourceState::Visible) return;
+        m_hiddenOnRequest = !m_applyingRule;
         m_state = UIResourceState::Hidden;
         if (group) {
             group->alpha = 0.0f;

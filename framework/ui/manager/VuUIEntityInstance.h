@@ -62,9 +62,17 @@ public:
     virtual bool OnBackButtonPressed();           // true when the press was consumed
 
     void InvokeBackAction();                      // a close button's click: presses the whole stack's back action
+    // The visibility pass's SetVisiblity: it shows again only what it hid itself. An entity
+    // that hid itself (a finished tutorial step, the HideEntity back action) stays hidden until
+    // it is shown on purpose.
+    void ApplyVisibilityRule(bool isVisible);
+    bool isHiddenOnRequest() const { return m_hiddenOnRequest; }
 
 private:
     Engine::Routine PlayAnimation(std::shared_ptr<IUGUIAnimation> animation);
+
+    bool m_hiddenOnRequest = false;               // hidden by a call outside the visibility pass
+    bool m_applyingRule = false;                  // SetVisiblity is running for the visibility pass
 };
 
 } // namespace Pemble::Unity::UI

@@ -433,13 +433,13 @@ void VuUIManager::ChangeVisibilities() {
         if (!entity || VuWeakLink<VuUIEntityInstance>(entity).Get() == nullptr) continue;
         switch (entity->entityData.visibility) {
         case VuUIEntityData::Visibility::Ignore: break;
-        case VuUIEntityData::Visibility::Always: entity->SetVisiblity(true); break;
-        case VuUIEntityData::Visibility::Newest: entity->SetVisiblity(i == newest); break;
+        case VuUIEntityData::Visibility::Always: entity->ApplyVisibilityRule(true); break;
+        case VuUIEntityData::Visibility::Newest: entity->ApplyVisibilityRule(i == newest); break;
         case VuUIEntityData::Visibility::FrontOfLayer: {
-            entity->SetVisiblity(IsFrontOfContainer(entity));
+            entity->ApplyVisibilityRule(IsFrontOfContainer(entity));
             break;
         }
-        case VuUIEntityData::Visibility::Never: entity->SetVisiblity(false); break;
+        case VuUIEntityData::Visibility::Never: entity->ApplyVisibilityRule(false); break;
         }
     }
 }

@@ -132,17 +132,33 @@ QuestsManager::Instances ReadInstances(const VuLoadingContext& context, const ch
 
 // ---- loading ----------------------------------------------------------------------------
 
-QuestsManager::QuestsManager()
-    : m_savableRegistration(std::shared_ptr<ISavableSystem>(std::shared_ptr<ISavableSystem>(), this)) {
+// The save system keeps its systems weakly: the registration is a handle that owns nothing but
+// stays valid while this manager holds it (an empty-owner alias would expire at once, and the
+// quests would never be saved or loaded with the rest of the game).
+QuestsManager::QuestsManager() : m_savableRegistration(static_cast<ISavableSystem*>(this), [](ISavableSystem*) {}) {
     RegisterGameDynamicNumbers();
     Pemble::Unity::UI::VuUILayerEntitiesNumber::RegisterNumberType();
 }
 
 QuestsManager::~QuestsManager() {
+    if (s_listening == this) s_listening = nullptr;
+    StopListening();
+}
+
+void QuestsManager::StopListening() {
     VuEvents::RemoveListener(*this);
     DisposeAll(questInstances);
     DisposeAll(eventQuestInstances);
     if (m_dailyQuest) m_dailyQuest->Dispose();
+}
+
+// A manager that is no longer the instance (the soft reset dumps it; a new one replaces it) is
+// only destroyed at the next flush of released singletons: until then it must neither hear
+// progress nor be loaded by the save system, or a quest step would progress, and pay, twice.
+void QuestsManager::ResetData() {
+    if (s_listening == this) s_listening = nullptr;
+    m_savableRegistration.reset();
+    StopListening();
 }
 
 void QuestsManager::DisposeAll(Instances& instances) {
@@ -158,6 +174,9 @@ Engine::Routine QuestsManager::LoadModule(Hexling::Core::LoadModuleContext& cont
 }
 
 void QuestsManager::LoadAll(const JsonSource& source) {
+    if (s_listening && s_listening != this) s_listening->ResetData();
+    s_listening = this;
+    if (!m_savableRegistration) m_savableRegistration = std::shared_ptr<ISavableSystem>(static_cast<ISavableSystem*>(this), [](ISavableSystem*) {});
     quests = ReadDefinitions(source, QUESTS_PATH);
     dailyQuests = ReadDefinitions(source, DAILY_QUESTS_PATH);
     eventQuests = ReadDefinitions(source, EVENT_QUESTS_PATH);

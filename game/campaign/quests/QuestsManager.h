@@ -61,7 +61,9 @@ public:
     ~QuestsManager() override;
 
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // one step; always succeeds
-    void LoadAll(const JsonSource& source);      // definitions, save registration, listeners
+    // Definitions, save registration, listeners; an earlier manager still listening stops.
+    void LoadAll(const JsonSource& source);
+    void ResetData() override;                   // no longer the manager: stops listening, leaves the save system
     void Save(Hexling::Core::Serialization::VuSavingContext& context) override;
     void Load(Hexling::Core::Serialization::VuLoadingContext& context) override;
 
@@ -105,6 +107,8 @@ private:
     void ClearAcknowledgedIDs(std::function<bool(const std::string&)> belongs);
     void HoldDailyQuest(const std::shared_ptr<const QuestData>& definition, const Hexling::Core::DateTime& dateUsed);
     static void DisposeAll(Instances& instances);
+    void StopListening();                     // every quest instance and the manager's own listener
+    static inline QuestsManager* s_listening = nullptr;   // the manager whose quests progress
 
     std::shared_ptr<DailyQuestInstance> m_dailyQuest;
     Instances m_orphanedInstances;        // saved main instances whose definition is gone

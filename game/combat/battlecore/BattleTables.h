@@ -1,6 +1,6 @@
 #pragma once
 
-// The tables a lean battle reads, made from one catalogue and one tuning table and reused by
+// The tables a battle core reads, made from one catalogue and one tuning table and reused by
 // every battle: each skill's definition numbers by skill number, each card definition's
 // numbers at a level (attack, health, sickness, slot skills), the team skills a team reaches
 // at a reputation, each paragon's team levels, and the tuning values a battle reads. Entries

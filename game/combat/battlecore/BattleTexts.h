@@ -1,6 +1,6 @@
 #pragma once
 
-// The presentation's texts for what the lean battle core tells its sink, made from the
+// The presentation's texts for what the battle core tells its sink, made from the
 // catalogue as CombatInstance's cards make them: the status icon of an effect, the effect a
 // card stops showing when an effect is taken off, and the name of an attack animation of a
 // drawn variant. Only a battle that is shown asks for them.

@@ -87,7 +87,7 @@ std::uint64_t TuningGeneration() {
 }  // namespace
 
 KeptCore::KeptCore(std::shared_ptr<Tables> tables)
-    : m_tables(std::move(tables)), m_battle(std::make_unique<BattleCore::LeanBattle>(m_tables->tables)) {}
+    : m_tables(std::move(tables)), m_battle(std::make_unique<BattleCore::Battle>(m_tables->tables)) {}
 
 KeptCore::~KeptCore() = default;
 

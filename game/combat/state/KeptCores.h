@@ -22,7 +22,7 @@
 #include "cards/SkillData.h"
 #include "cards/TeamSkillData.h"
 #include "combat/battlecore/BattleTables.h"
-#include "combat/battlecore/LeanBattle.h"
+#include "combat/battlecore/Battle.h"
 
 namespace Zeph {
 
@@ -40,7 +40,7 @@ public:
     // hold each card and paragon definition a battle looks up, for their life).
     static Ptr Take(const CharacterManager& catalogue);
 
-    BattleCore::LeanBattle& battle() { return *m_battle; }
+    BattleCore::Battle& battle() { return *m_battle; }
     BattleCore::BattleTables& tables();
     // What a lookup during the battle answers (CombatServices, the shell's shown events): the
     // catalogue's definition of a skill as the tables were made, held by them for their life
@@ -59,7 +59,7 @@ public:
 
 private:
     std::shared_ptr<Tables> m_tables;
-    std::unique_ptr<BattleCore::LeanBattle> m_battle;
+    std::unique_ptr<BattleCore::Battle> m_battle;
 };
 
 }  // namespace Zeph

@@ -30,6 +30,7 @@
 #include "frontend/debug/VuDebugger.h"
 #include "frontend/mainscene/MainScene.h"
 #include "profile/PlayerInfo.h"
+#include "rewards/RewardManager.h"
 #include "rewards/bonuses/ModifierManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/manager/VuUILayer.h"
@@ -163,6 +164,7 @@ void MainBaseScreen::BeginInitialize() {
         if (button == nullptr) continue;
         const std::string action = binding.action;
         m_buttonSubscriptions.push_back(button->onClick.Connect([this, action] {
+            const MainScene::PlayerPress press;
             if (!InvokeAction(action)) VuLogger::LogWarning("UI", "[MainBaseScreen] No button action named \"" + action + "\"");
         }));
     }
@@ -242,7 +244,7 @@ void MainBaseScreen::OpenSettings() { MainScene::SpawnScreen("ui_settings_popup"
 void MainBaseScreen::OpenQuests() {
     if (MainScene::IsOpen("ui_quest_popup")) return;
     if (!MainScene::IsScreenAvailable("ui_quest_popup")) {
-        VuLogger::Log("UI", "[MainScene] The screen \"ui_quest_popup\" is not available in this build; nothing changes");
+        MainScene::ReportMissingScreen("ui_quest_popup");
         return;
     }
     MainScene::CloseCategory("DismissablePopup");
@@ -513,20 +515,11 @@ void MainBaseScreen::ShowPreferredWallet(CurrencyType currency) {
 
 namespace {
 
+// The reveal of rewards already granted (the ranking client grants a season's rewards when its
+// answer arrives), queued for a quiet main menu with the wallet display held until it is done.
 void QueueRewardReveal(int priority, const std::vector<VuReward>& rewards, const std::string& headerKey, bool isPvpBox) {
-    auto profile = PlayerInfo::Get();
-    if (!profile) return;
-    for (const auto& reward : rewards) profile->AwardReward(reward);
-    DelayedMainMenuPopupInfo record;
-    record.priority = priority;
-    record.prototypeID = "ui_gacha_result_popup";
-    record.arguments["headerLabel"] = FrontendText::Localize(headerKey);
-    record.arguments["requiresClick"] = "false";
-    record.arguments["showBox"] = "true";
-    record.arguments["isPvpBox"] = isPvpBox ? "true" : "false";
-    record.arguments["delayWalletUIUntilDone"] = "true";
-    record.arguments["subquestIndex"] = "-1";
-    profile->delayedPopupQueue.Enqueue(std::move(record));
+    RewardManager::EnqueueRewardsPopup(RewardManager::ConstructDelayedRewardsPopup(
+        priority, &rewards, false, true, FrontendText::Localize(headerKey), std::nullopt, {}, {}, -1, isPvpBox, true));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #pragma once
 // MainMenuLoadedWithoutDistractionsDynamicNumber: a condition number that becomes 1 once the
 // main menu has stayed quiet (no popup, overlay, queued popup or distraction screen) for
-// `framesToCheck` consecutive frames, and 0 on the first frame that is not quiet. While it is 0
-// the distraction blocker shuts the screen to touches ("startedWaitingForNoDistractions"); when
-// it holds, or is disposed, touches come back ("finishedWaitingForNoDistractions"). Its frame
-// task runs on the module
-// loader's object, which outlives scene changes. Main thread.
+// `framesToCheck` consecutive frames, and 0 on the first frame that is not quiet. While a quiet
+// menu counts those frames the distraction blocker shuts the screen to touches
+// ("startedWaitingForNoDistractions"); while a distraction is up, once the number holds, and
+// when it is disposed, touches pass ("finishedWaitingForNoDistractions"), so a popup that keeps
+// the menu from being quiet can always be closed. Its frame task runs on the module loader's
+// object, which outlives scene changes. Main thread.
 #include "engine/frame/Routine.h"
 #include "rules/conditions/VuDynamicNumber.h"
 

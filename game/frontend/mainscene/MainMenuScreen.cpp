@@ -24,6 +24,7 @@ void MainMenuScreen::BeginInitialize() {
         if (button == nullptr) continue;
         const std::string action = binding.action;
         m_buttonSubscriptions.push_back(button->onClick.Connect([this, action] {
+            const MainScene::PlayerPress press;
             if (!InvokeAction(action)) Hexling::Core::VuLogger::LogWarning("UI", "[MainMenuScreen] No button action named \"" + action + "\"");
         }));
     }

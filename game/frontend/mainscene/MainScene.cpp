@@ -26,6 +26,7 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ReferralService.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/manager/VuUILayer.h"
@@ -37,6 +38,7 @@ namespace Zeph {
 using Hexling::Core::EventParamsInfo;
 using Hexling::Core::VuEvents;
 using Hexling::Core::VuLogger;
+using Pemble::Core::RaiseStat;
 using Pemble::Core::VuStaticVariables;
 using Pemble::Unity::UI::UIResourceState;
 using Pemble::Unity::UI::VuUIHandlePtr;
@@ -53,8 +55,6 @@ bool TuningBool(const char* key) {
     auto table = VuStaticVariables::instance();
     return table && table->GetBool(key);
 }
-
-void IncrementStat(const std::string& stat) { VuEvents::DispatchEvent("INCREMENT_STAT", stat, 1.0); }
 
 void SpawnOkay(const std::string& titleKey, const std::string& descriptionKey) {
     EventParamsInfo arguments;
@@ -192,6 +192,9 @@ void MainScene::PumpDelayedPopups() {
     }
     auto* overlays = overlayLayer();
     if ((overlays != nullptr && !overlays->entities().empty()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
+    // A tutorial step that holds or awaits the foreground goes first: the popup waits for it.
+    auto sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
+    if (sequences && sequences->isControllerInOrReadyForForeground()) return;   // paused
     if (delayedPopupFramesRemaining-- > 0) return;
 
     auto record = profile->delayedPopupQueue.Dequeue();
@@ -241,11 +244,17 @@ void MainScene::CloseCategory(const std::string& category) {
     if (auto manager = VuUIManager::Get()) manager->DespawnCategory(category);
 }
 
+void MainScene::ReportMissingScreen(const std::string& id) {
+    const std::string message = "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes";
+    if (PlayerPress::active()) VuLogger::LogWarning("UI", message);
+    else VuLogger::Log("UI", message);
+}
+
 VuUIHandlePtr MainScene::SpawnScreen(const std::string& id, const EventParamsInfo& arguments) {
     auto manager = VuUIManager::Get();
     if (!manager) return nullptr;
     if (!IsScreenAvailable(id)) {
-        VuLogger::Log("UI", "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes");
+        ReportMissingScreen(id);
         return nullptr;
     }
     auto handle = manager->Spawn(id, arguments);
@@ -262,7 +271,7 @@ namespace {
 // closes when the screen is spawned. A screen this build does not have changes nothing.
 void OpenFullScreen(const std::string& id, const EventParamsInfo& arguments = {}, bool closeMainMenu = true) {
     if (!MainScene::IsScreenAvailable(id)) {
-        VuLogger::Log("UI", "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes");
+        MainScene::ReportMissingScreen(id);
         return;
     }
     MainScene::CloseCategory("DismissablePopup");
@@ -381,10 +390,10 @@ bool MainScene::GoPVE(bool isSilent) {
     if (entered) {
         auto profile = PlayerInfo::Get();
         const std::string paragon = profile ? profile->paragonInUse() : std::string();
-        IncrementStat("StartedPVE");
-        IncrementStat("StartedCombat");
-        IncrementStat("StartedPVEWithParagon_" + paragon);
-        IncrementStat("StartedCombatWithParagon_" + paragon);
+        RaiseStat("StartedPVE");
+        RaiseStat("StartedCombat");
+        RaiseStat("StartedPVEWithParagon_" + paragon);
+        RaiseStat("StartedCombatWithParagon_" + paragon);
     }
     return entered;
 }
@@ -394,12 +403,12 @@ bool MainScene::GoPVP() {
     if (entered) {
         auto profile = PlayerInfo::Get();
         const std::string paragon = profile ? profile->paragonInUse() : std::string();
-        IncrementStat("StartedPVP");
-        IncrementStat("StartedCombat");
-        IncrementStat("StartedPVPWithParagon_" + paragon);
-        IncrementStat("StartedCombatWithParagon_" + paragon);
+        RaiseStat("StartedPVP");
+        RaiseStat("StartedCombat");
+        RaiseStat("StartedPVPWithParagon_" + paragon);
+        RaiseStat("StartedCombatWithParagon_" + paragon);
         auto campaign = FrontendSeams::campaign().get();
-        if (campaign && campaign->combatInfo() && campaign->combatInfo()->isChallenge) IncrementStat("OpponentsChallenged");
+        if (campaign && campaign->combatInfo() && campaign->combatInfo()->isChallenge) RaiseStat("OpponentsChallenged");
     }
     return entered;
 }

@@ -75,6 +75,20 @@ public:
     // Spawns a prototype; a prototype that is not registered is logged and leaves the screen as it is.
     static Pemble::Unity::UI::VuUIHandlePtr SpawnScreen(const std::string& id, const Hexling::Core::EventParamsInfo& arguments = {});
     static bool IsScreenAvailable(const std::string& id);        // registered with the UI manager
+    static void ReportMissingScreen(const std::string& id);      // a warning inside a PlayerPress, else an information line
+    // Held while a control a player pressed does its work: a screen that control leads to and
+    // this build lacks is then a warning (a player saw nothing happen), not an information line.
+    class PlayerPress {
+    public:
+        PlayerPress() { ++s_depth; }
+        ~PlayerPress() { --s_depth; }
+        PlayerPress(const PlayerPress&) = delete;
+        PlayerPress& operator=(const PlayerPress&) = delete;
+        static bool active() { return s_depth > 0; }
+
+    private:
+        static inline int s_depth = 0;
+    };
     static bool IsOpen(const std::string& id);
     static void CloseCategory(const std::string& category);
 

@@ -1,11 +1,11 @@
 #include "frontend/mainscene/SmallScreens.h"
 
-#include "core/events/VuEvents.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "frontend/mainscene/MainScene.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/PlayerInfo.h"
+#include "rules/stats/RaiseStat.h"
 
 namespace Zeph {
 
@@ -13,7 +13,7 @@ void NarrativeScreen::OpenCatabase() { MainScene::SpawnScreen("ui_catabase_popup
 
 void BetaPopup::LateTerminate() {
     VuUIEntityInstance::LateTerminate();
-    Hexling::Core::VuEvents::DispatchEvent("INCREMENT_STAT", std::string(STAT_BETA_POPUP_ACKNOWLEDGED), 1.0);
+    Pemble::Core::RaiseStat(STAT_BETA_POPUP_ACKNOWLEDGED);
     if (auto profile = PlayerInfo::Get()) profile->hasSeenBetaWarning = true;
 }
 

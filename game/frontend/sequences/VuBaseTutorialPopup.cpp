@@ -35,6 +35,19 @@ Engine::RectTransform* RectOf(Engine::SceneObject* object) {
     return object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
 }
 
+// Lays the touch target, a child of the popup, over exactly the object's rectangle on screen
+// (the object sits in another canvas, so the target gets a fixed size at the same place).
+void CoverOnScreen(Engine::RectTransform& target, const Engine::RectTransform& object, Engine::RectTransform& popup) {
+    target.SetParent(&popup, false);
+    const Engine::Rect onScreen = object.worldRect();
+    const Engine::Vector2 scale = popup.worldScale();
+    target.anchorMin = target.anchorMax = target.pivot = Engine::Vector2{0.5f, 0.5f};
+    target.localScale = Engine::Vector3::one();
+    target.sizeDelta = Engine::Vector2{scale.x != 0.0f ? onScreen.width / scale.x : 0.0f, scale.y != 0.0f ? onScreen.height / scale.y : 0.0f};
+    target.anchoredPosition = Engine::Vector2{};
+    target.SetPosition(Engine::Vector3{onScreen.x + onScreen.width / 2, onScreen.y + onScreen.height / 2, 0.0f});
+}
+
 }  // namespace
 
 // ---- proxy ----
@@ -201,10 +214,8 @@ void VuBaseTutorialPopup::SetupShowcaseObject() {
             if (arguments.GetParameter<bool>(ARG_CLICK_ANYWHERE, false) || objectRect == nullptr) {
                 Stretch(*target);
                 isTapAnywhereToDismiss = true;
-            } else {
-                target->SetParent(objectRect, false);
-                Stretch(*target);
-                if (self) target->SetParent(self, true);
+            } else if (self) {
+                CoverOnScreen(*target, *objectRect, *self);
             }
             if (auto* finger = pointerTransform.Get()) {
                 finger->SetPosition(object->transform()->position());

@@ -22,24 +22,15 @@ CallbackMailLetter::CallbackMailLetter(std::optional<std::string> customAction) 
 }
 
 std::uint64_t CallbackMailLetter::AddCustomActionInvoked(CustomActionCallback callback) {
-    auto next = std::make_shared<Handlers>(*m_onCustomActionInvoked);
-    const auto id = m_nextId++;
-    next->emplace_back(id, std::move(callback));
-    m_onCustomActionInvoked = std::move(next);
-    return id;
+    if (!callback) return m_onCustomActionInvoked.Add({});
+    return m_onCustomActionInvoked.Add([callback = std::move(callback)](CallbackMailLetter& letter, bool& answer) { answer = callback(letter); });
 }
 
-void CallbackMailLetter::RemoveCustomActionInvoked(std::uint64_t id) {
-    auto next = std::make_shared<Handlers>(*m_onCustomActionInvoked);
-    std::erase_if(*next, [&](const auto& entry) { return entry.first == id; });
-    m_onCustomActionInvoked = std::move(next);
-}
+void CallbackMailLetter::RemoveCustomActionInvoked(std::uint64_t id) { m_onCustomActionInvoked.Remove(id); }
 
 void CallbackMailLetter::PerformCustomAction(MailActionResultCallback callback) {
-    const auto handlers = m_onCustomActionInvoked;   // a handler may add or remove others
     bool result = false;
-    for (const auto& [id, handler] : *handlers)
-        if (handler) result = handler(*this);
+    m_onCustomActionInvoked.Dispatch(*this, result);
     if (callback) callback(result);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backend/client/VuPlayFabClient.h"
+#include "core/base/ListenerList.h"
 #include "liveops/mail/BasicMailLetter.h"
 #include "persistence/liveops/LiveOpsRecords.h"
 
@@ -32,9 +33,8 @@ public:
     ZEPH_JSON_OVERRIDE()
 
 private:
-    using Handlers = std::vector<std::pair<std::uint64_t, CustomActionCallback>>;
-    std::shared_ptr<const Handlers> m_onCustomActionInvoked = std::make_shared<Handlers>();
-    std::uint64_t m_nextId = 1;
+    // Each handler writes its answer into the dispatch's one answer, so the last one's stands.
+    Hexling::Core::ListenerList<CallbackMailLetter&, bool&> m_onCustomActionInvoked;
 };
 
 class CompensationLetter : public BasicMailLetter {

@@ -50,8 +50,6 @@ public:
     }
 };
 
-Zeph::ReferralError ToReferralError(const GetSocialError& error) { return {error.code, error.message}; }
-
 } // namespace
 
 // ---- 1. Start-up and the ready announcement ------------------------------------------------
@@ -166,7 +164,7 @@ void VuGetSocialAPI::StartIdentityPush(std::function<void()> then, std::function
         if (failed) failed(error);
     };
     const auto current = PlayFabID();
-    if (current.empty()) return fail({Zeph::ReferralError::kPlayerNotKnown, "The backend player is not known yet"});
+    if (current.empty()) return fail({Zeph::kReferralPlayerNotKnown, "The backend player is not known yet"});
     const auto held = currentPlayFabIdentity();
     if (!held) {
         VuLogger::Log(LOG_CATEGORY, "[VuGetSocialAPI] The user hasn't associated a PlayFab ID yet. Doing so now");
@@ -229,9 +227,9 @@ void VuGetSocialAPI::EnsurePlayFabIdentity(std::function<void()> then, std::func
     auto fail = [failed](const GetSocialError& error) {
         if (failed) failed(error);
     };
-    if (!isInitialized()) return fail({Zeph::ReferralError::kNotInitialised, "The referral service is not initialised"});
+    if (!isInitialized()) return fail({Zeph::kReferralNotInitialised, "The referral service is not initialised"});
     const auto current = PlayFabID();
-    if (current.empty()) return fail({Zeph::ReferralError::kPlayerNotKnown, "The backend player is not known yet"});
+    if (current.empty()) return fail({Zeph::kReferralPlayerNotKnown, "The backend player is not known yet"});
     if (currentPlayFabIdentity() != current) return PushIdentity(std::move(then), std::move(failed));
     // The user holds the identity already: a fresh token proves it for the next calls.
     CreatePlayFabIdentityAccessToken([current, then = std::move(then), fail](const std::optional<std::string>& token) {
@@ -250,16 +248,13 @@ public:
 
     void GetReferralData(std::function<void(std::optional<Zeph::ReferralData>)> onData, std::function<void(Zeph::ReferralError)> onError) override {
         auto failed = [onError](const GetSocialError& error) {
-            if (onError) onError(ToReferralError(error));
+            if (onError) onError(error);
         };
         m_api.EnsurePlayFabIdentity(
             [onData, failed] {
                 service().GetReferralData(
                     [onData](const std::optional<GetSocial::ReferralData>& data) {
-                        if (!onData) return;
-                        if (!data) return onData(std::nullopt);
-                        onData(Zeph::ReferralData{data->linkParams, data->referrerUserId, data->referrerChannelId, data->isReinstall,
-                                                  data->isGuaranteedMatch});
+                        if (onData) onData(data);
                     },
                     failed);
             },
@@ -269,15 +264,13 @@ public:
     void GetReferredUsers(std::function<void(std::optional<std::vector<Zeph::ReferredUser>>)> onUsers,
                           std::function<void(Zeph::ReferralError)> onError) override {
         auto failed = [onError](const GetSocialError& error) {
-            if (onError) onError(ToReferralError(error));
+            if (onError) onError(error);
         };
         m_api.EnsurePlayFabIdentity(
             [onUsers, failed] {
                 service().GetReferredUsers(
                     [onUsers](const std::vector<GetSocial::ReferredUser>& users) {
-                        std::vector<Zeph::ReferredUser> out;
-                        for (const auto& user : users) out.push_back({user.id, user.isReinstall});
-                        if (onUsers) onUsers(out);
+                        if (onUsers) onUsers(users);
                     },
                     failed);
             },

@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
-#include "core/events/VuEvents.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "ui/widgets/VuRenderTools.h"
 
@@ -17,9 +16,7 @@ void SaveClearedPopup::BeginInitialize() {
 
 void SaveClearedPopup::BeginTerminate() {
     VuUISimpleOkay::BeginTerminate();
-    using Hexling::Core::EventParam;
-    Hexling::Core::VuEvents::DispatchEvent("INCREMENT_STAT",
-                                           std::vector<EventParam>{EventParam(std::string(STAT_SAVE_CLEARED_POPUP_ACKNOWLEDGED)), EventParam(1.0)});
+    Pemble::Core::RaiseStat(STAT_SAVE_CLEARED_POPUP_ACKNOWLEDGED);
 }
 
 Engine::Routine SaveClearedPopup::EnableDismissButtonLater() {

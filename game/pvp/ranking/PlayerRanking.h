@@ -133,7 +133,11 @@ public:
     void GetLeagueRewardsForSeason();
     void GetWhenSeasonEnds();                                          // throttled 200 s while the season has not ended
     void GetLeaguePerMatchRewards();
-    void GetMyLeagueSeasonEndRewards();                                // throttled 300 s
+    void GetMyLeagueSeasonEndRewards();                                // throttled 300 s; its answer grants and saves
+    // Grants the season's leaderboard and league rewards and saves: the answer that carries
+    // them is the season's one claim, so nothing waits for a screen to show them.
+    void GrantSeasonRewards(const std::vector<Hexling::Core::VuReward>& leaderboardRewards,
+                            const std::vector<Hexling::Core::VuReward>& leagueRewards);
     void GetEndOfSeasonLeagueRewardsFor(int stage);
     void GetLeagueStageRewardsForSeason();
     void GetLeagueRewardsAroundStage(int stage);

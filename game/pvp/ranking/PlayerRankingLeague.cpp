@@ -7,6 +7,7 @@
 #include "cards/ParagonData.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/ranking/PvpSeams.h"
@@ -76,6 +77,18 @@ void PlayerRanking::GetWhenSeasonEnds() {
         return;
     }
     VuEvents::DispatchEvent(EVENT_SEASONS_ENDS, m_serverEnds, m_serverTime + whenSeasonEnds->TimePassed());
+}
+
+void PlayerRanking::GrantSeasonRewards(const std::vector<VuReward>& leaderboardRewards, const std::vector<VuReward>& leagueRewards) {
+    const auto profile = PlayerInfo::Get();
+    if (!profile) {
+        Hexling::Core::VuLogger::LogError("PVP", "[PlayerRanking] No profile takes the season rewards");
+        return;
+    }
+    for (const auto* list : {&leaderboardRewards, &leagueRewards}) {
+        for (const auto& reward : *list) profile->AwardReward(reward);
+    }
+    if (const auto saveSystem = Hexling::Core::Serialization::VuSaveSystem::instance()) saveSystem->Save();
 }
 
 void PlayerRanking::GetMyLeagueSeasonEndRewards() {
@@ -250,6 +263,9 @@ void PlayerRanking::RegisterLeagueHandlers() {
               leagueInfo.seasonLeagueRewards = answer.leagueReward;
               leagueInfo.seasonLeagueAppearance = answer.leagueAppearance;
               Store();
+              // The backend marked the season claimed with this answer: the rewards are granted
+              // and saved here, whether or not a screen is there to show them.
+              GrantSeasonRewards(answer.leaderboardReward, answer.leagueReward);
               const Hexling::Core::EventParam name =
                   answer.EndLeagueName == "DNP" ? Hexling::Core::EventParam() : Hexling::Core::EventParam(answer.EndLeagueName);
               VuEvents::DispatchEventWithNamedParameters(EVENT_MY_SEASON_REWARDS, PARAM_LEADERBOARD_REWARDS, answer.leaderboardReward,

@@ -2,35 +2,18 @@
 
 #include <algorithm>
 
+#include "core/text/TextSplit.h"
 #include "rewards/RewardSeams.h"
 
 namespace Zeph {
-
-namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
-}  // namespace
 
 IndexedByTagRewardResolver::Rule IndexedByTagRewardResolver::Parse(const Hexling::Core::VuReward& reward) {
     std::string value = reward.Value;
     std::erase(value, '{');
     std::erase(value, '}');
-    const auto parts = Split(value, ';');
+    const auto parts = Hexling::Core::SplitText(value, ";");
     if (parts.size() < 3 || parts[0] != IDENTIFIER) return {};
-    return Rule{parts[1], Split(parts[2], ',')};
+    return Rule{parts[1], Hexling::Core::SplitText(parts[2], ",")};
 }
 
 std::optional<std::vector<Hexling::Core::VuReward>> IndexedByTagRewardResolver::ResolveReward(const Hexling::Core::VuReward& reward) {

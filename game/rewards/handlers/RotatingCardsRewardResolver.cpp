@@ -5,6 +5,7 @@
 #include "cards/CardData.h"
 #include "cards/CharacterManager.h"
 #include "core/math/VuMathTools.h"
+#include "core/text/TextSplit.h"
 #include "core/text/VuTextTools.h"
 #include "persistence/serialization/SaveValueText.h"
 #include "rewards/RewardSeams.h"
@@ -18,20 +19,6 @@ using Hexling::Core::VuReward;
 using namespace Pemble::Unity::Gachapon;
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 std::shared_ptr<const VuGachaponPool> FindPool(const std::string& poolID) {
     auto system = VuGachaponSystem::Get();
@@ -59,7 +46,7 @@ VuGachaponPuller::Rules RotatingCardsRewardResolver::ConstructRules(const VuGach
     VuGachaponPuller::Rules rules;
     rules.push_back(std::make_shared<VuGachaRuleNoDuplicates>());
     for (const auto& [variantName, variantPool] : pool.variants) {
-        const auto parts = Split(variantName.AsString(), '_');
+        const auto parts = Hexling::Core::SplitText(variantName.AsString(), "_");
         if (parts.size() < 3 || parts[0] != "Budget") continue;
         const auto goal = Hexling::Core::Serialization::SaveValueText::TryParseInvariantInt(parts[2]);
         if (!goal) continue;

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "persistence/save/VuSaveSystem.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "shop/ads/AdManager.h"
 #include "shop/ads/AdRefillClock.h"
@@ -180,7 +181,7 @@ Engine::Routine AdEntry::WatchAdTask(bool pvp) {
             *waiting = false;
             if (auto* entry = self.Get()) entry->m_wasAdSuccessful = successful;
             if (!successful) return;
-            VuEvents::DispatchEvent("INCREMENT_STAT", std::string("MediaScreenAdsWatched"), 1.0);
+            Pemble::Core::RaiseStat("MediaScreenAdsWatched");
             VuEvents::DispatchEvent("BGMEnable");
         },
         TuningText("ironsourcePlacement"), std::string("AdEntry") + (isPvpAdEntry ? "_PVPenergy" : "_PVEenergy"));

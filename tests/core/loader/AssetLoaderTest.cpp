@@ -24,7 +24,7 @@
 #include "engine/frame/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 namespace coreloader_test {
@@ -253,7 +253,7 @@ protected:
 };
 
 TEST_F(ResourceLoaderTest, SynchronousJsonLoadsFallBackOnMissingEmptyAndMalformedFiles) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     StartModule();
     auto card = VuAssetLoader::LoadJsonData<CardRecord>("StaticData/Card");
     ASSERT_NE(card, nullptr);
@@ -263,11 +263,11 @@ TEST_F(ResourceLoaderTest, SynchronousJsonLoadsFallBackOnMissingEmptyAndMalforme
         ASSERT_NE(got, nullptr) << path;
         EXPECT_EQ(got->name, "fallback") << path;
     }
-    EXPECT_EQ(log.exceptions.size(), 1u) << "only the malformed file is an error";
+    EXPECT_EQ(log.exceptions().size(), 1u) << "only the malformed file is an error";
 }
 
 TEST_F(ResourceLoaderTest, WithoutASerializerJsonIsNotRoutedHere) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     auto module = VuUnityResourceAssetLoader::Create();
     VuTextTools::jsonSerializer.reset();
     EXPECT_FALSE(module->CanLoadJson("StaticData/Card", AssetType::JsonOf<CardRecord>(), {}));
@@ -321,7 +321,7 @@ TEST_F(ResourceLoaderTest, AsyncMissingFileGivesTheFallbackWithoutTheWorker) {
 }
 
 TEST_F(ResourceLoaderTest, AsyncMalformedJsonDeliversTheFallbackSilently) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     StartModule();
     bool called = false;
     std::shared_ptr<CardRecord> got = std::make_shared<CardRecord>();
@@ -331,8 +331,8 @@ TEST_F(ResourceLoaderTest, AsyncMalformedJsonDeliversTheFallbackSilently) {
     });
     ASSERT_TRUE(RunUntilWorkerDelivers([&] { return called; }));
     EXPECT_EQ(got, nullptr);
-    EXPECT_TRUE(log.exceptions.empty());
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.exceptions().empty());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST_F(ResourceLoaderTest, APausedGameStillGetsItsResultsOnRealTime) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/text/VuTextTools.h"
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Hexling::Core;
 
@@ -125,7 +125,7 @@ struct Unrelated { virtual ~Unrelated() = default; };
 
 class TypedReads : public ::testing::Test {
 protected:
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
 };
 
 TEST_F(TypedReads, TextReadsAsJsonOfTheRequestedType) {
@@ -133,20 +133,20 @@ TEST_F(TypedReads, TextReadsAsJsonOfTheRequestedType) {
     EXPECT_EQ(info.GetParameter<int>("n", -1), 5);
     EXPECT_TRUE(info.GetParameter<bool>("flag", false));
     EXPECT_DOUBLE_EQ(info.GetParameter<double>("n", 0.0), 5.0);
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 
     EXPECT_EQ(info.GetParameter<int>("word", -1), -1);
-    ASSERT_EQ(log.warnings.size(), 1u);
-    EXPECT_EQ(log.warnings[0], "Parameter with name \"word\" could not be parsed as a \"Int32\". Using fallback");
-    EXPECT_EQ(log.exceptions.size(), 1u);
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_EQ(log.warnings()[0], "Parameter with name \"word\" could not be parsed as a \"Int32\". Using fallback");
+    EXPECT_EQ(log.exceptions().size(), 1u);
 }
 
 TEST_F(TypedReads, MissingParametersGiveTheFallbackSilently) {
     EventParamsInfo info("e");
     EXPECT_EQ(info.GetParameter<int>("none", 3), 3);
     EXPECT_EQ(info.GetParameter<int>(4, 9), 9);
-    EXPECT_TRUE(log.warnings.empty());
-    EXPECT_TRUE(log.exceptions.empty());
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_TRUE(log.exceptions().empty());
 }
 
 struct NumberCase {
@@ -160,7 +160,7 @@ TEST_F(TypedReads, NumbersConvertToIntegersRoundingHalvesToEven) {
         EventParamsInfo info("e", EventParamsInfo::UnnamedList{c.stored});
         EXPECT_EQ(info.GetParameter<int>(0, -100), c.expected) << c.stored.ToString();
     }
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST_F(TypedReads, OutOfRangeAndNonNumbersFallBackWithTheIndexWarning) {
@@ -168,9 +168,9 @@ TEST_F(TypedReads, OutOfRangeAndNonNumbersFallBackWithTheIndexWarning) {
     EXPECT_EQ(info.GetParameter<int>(0, -1), -1);
     EXPECT_EQ(info.GetParameter<Colour>(2, Colour::Red), Colour::Red);  // an integer never becomes an enumeration
     EXPECT_EQ(info.GetParameter<Colour>(1, Colour::Red), Colour::Green);
-    ASSERT_EQ(log.warnings.size(), 2u);
-    EXPECT_EQ(log.warnings[0], "Parameter at index 0 could not be parsed as a \"Int32\". Using fallback");
-    EXPECT_EQ(log.warnings[1], "Parameter at index 2 could not be parsed as a \"Colour\". Using fallback");
+    ASSERT_EQ(log.warnings().size(), 2u);
+    EXPECT_EQ(log.warnings()[0], "Parameter at index 0 could not be parsed as a \"Int32\". Using fallback");
+    EXPECT_EQ(log.warnings()[1], "Parameter at index 2 could not be parsed as a \"Colour\". Using fallback");
 }
 
 TEST_F(TypedReads, IntegerReadsAsFloatingPointAndNumbersAsText) {
@@ -185,9 +185,9 @@ TEST_F(TypedReads, AbsentValueIsEmptyTextButFailsAsANumber) {
     EventParamsInfo info("e");
     info.Set("nothing", nullptr);
     EXPECT_EQ(info.GetParameter<std::string>("nothing", "fallback"), "");
-    EXPECT_TRUE(log.warnings.empty());
+    EXPECT_TRUE(log.warnings().empty());
     EXPECT_EQ(info.GetParameter<int>("nothing", 4), 4);
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 TEST_F(TypedReads, AnEntryStoredUnderTheEmptyNameIsFound) {
@@ -204,7 +204,7 @@ TEST_F(TypedReads, ObjectsAreReadByWhatTheyAre) {
     ASSERT_NE(asBase, nullptr);
     EXPECT_EQ(asBase->id, 7);
     EXPECT_EQ(info.GetParameter<std::shared_ptr<Unrelated>>("o", nullptr), nullptr);
-    EXPECT_EQ(log.warnings.size(), 1u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 }  // namespace

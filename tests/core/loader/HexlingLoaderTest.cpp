@@ -13,7 +13,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/frame/Time.h"
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 using namespace Hexling::Core;
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- behaviours around the scenarios ----
 
 TEST_F(HexlingLoaderTest, FailuresAreLoggedWithTheModuleName) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     HexlingLoader* loader = MakeLoader();
     RegisterAll(*loader, {{.id = 0, .succeed = false},
                           {.id = 1, .priority = 1, .error = "soft"},
@@ -300,7 +300,7 @@ TEST_F(HexlingLoaderTest, ARoutineThatNeverEndsHoldsBackCompletion) {
 }
 
 TEST_F(HexlingLoaderTest, AnotherLoaderInTheSceneStaysIdle) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     HexlingLoader* first = MakeLoader();
     HexlingLoader* second = MakeLoader();
     EXPECT_EQ(HexlingLoader::Get(), first);
@@ -338,7 +338,7 @@ TEST_F(HexlingLoaderTest, ConfiguredModulesRegisterThroughTheStartHook) {
 namespace {
 
 TEST_F(HexlingLoaderTest, VerboseLoggingNamesSkippedAndTimedModules) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     HexlingLoader* loader = MakeLoader();
     loader->verboseLogging = true;
     auto modules = RegisterAll(*loader, {{.id = 0, .frames = 2}});

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Hexling::Core;
 
@@ -34,13 +34,13 @@ TEST(MultiLock, UnlockTellsWhetherTheLockBecameFree) {
 }
 
 TEST(MultiLock, UnlockingAKeyNotHeldLogsAndKeepsTheOthers) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     MultiLock lock;
     NamedLock a("a"), c("c");
     lock.Lock(a);
     EXPECT_FALSE(lock.Unlock(c));
-    ASSERT_EQ(log.errors.size(), 1u);
-    EXPECT_EQ(log.errors[0], "Unable to remove lock `[Lock:c]` since it's not in the lock list");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Unable to remove lock `[Lock:c]` since it's not in the lock list");
     EXPECT_TRUE(lock.IsLocked());
 }
 

@@ -11,7 +11,7 @@
 #include "core/loader/VuSingletonBase.h"
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/SceneObject.h"
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 using namespace Hexling::Core;
@@ -168,7 +168,7 @@ TEST_F(SingletonTest, ADestroyedPlainModuleLeavesTheBus) {
 class Hub : public VuSingletonBehaviour<Hub>, public IEventListener {};
 
 TEST_F(SingletonTest, TheFirstSceneSingletonToWakeWins) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     auto* firstObject = Engine::SceneObject::Create("First");
     Hub* first = firstObject->AddComponent<Hub>();
     auto* secondObject = Engine::SceneObject::Create("Second");

@@ -11,7 +11,7 @@
 
 #include "core/base/Guid.h"
 #include "core/base/HexlingConstants.h"
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Hexling::Core;
 
@@ -80,7 +80,7 @@ TEST_F(VuEventsTest, PerListenerOrderIsWithPayloadWithoutThenOneTime) {
 }
 
 TEST_F(VuEventsTest, AFailingCallbackEndsOnlyItsListenersDelivery) {
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     Listener a, b;
     VuEvents::RegisterEventListener("e", a, [&](EventParamsInfo) {
         calls.push_back("a-with");
@@ -91,7 +91,7 @@ TEST_F(VuEventsTest, AFailingCallbackEndsOnlyItsListenersDelivery) {
     VuEvents::RegisterEventListener("e", b, [&] { calls.push_back("b"); });
     EXPECT_NO_THROW(VuEvents::DispatchEvent("e"));
     EXPECT_EQ(calls, (std::vector<std::string>{"a-with", "b"}));
-    EXPECT_EQ(log.exceptions, (std::vector<std::string>{"boom"}));
+    EXPECT_EQ(log.exceptions(), (std::vector<std::string>{"boom"}));
     calls.clear();
     VuEvents::DispatchEvent("e");  // the one-time callback was discarded with the failure
     EXPECT_EQ(calls, (std::vector<std::string>{"a-with", "b"}));

@@ -10,7 +10,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneObject.h"
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +140,7 @@ TEST_F(StartupTest, PlainModulesComeFromTheLoaderSettings) {
     HexlingStartup::SetLoaderSettings(loaderSettings);
     Engine::Application::SetPlatform(Engine::RuntimePlatform::Android);
     startup_test::CountingModule::created = 0;
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     auto* loader = MakeLoader();
     RunFrames(10);
     EXPECT_EQ(startup_test::CountingModule::created, 1);

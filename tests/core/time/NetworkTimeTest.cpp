@@ -5,7 +5,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/net/UdpSocket.h"
-#include "tests/core/loader/CoreLogRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +90,7 @@ TEST_F(NetworkTimeTest, TimeOutThenSecondHostLogsTheFirstFailure) {
     Engine::Net::UdpServerSocket silent;
     Responder good(1);
     UnityNistTimeSource::nistServers = {"127.0.0.1:" + std::to_string(silent.port()), good.address()};
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     std::optional<DateTime> answer;
     UnityNistTimeSource().RequestCurrentTime([&](DateTime t) { answer = t; });
     RunUntil([&] { return answer.has_value(); });
@@ -101,13 +101,13 @@ TEST_F(NetworkTimeTest, TimeOutThenSecondHostLogsTheFirstFailure) {
 
 TEST_F(NetworkTimeTest, EmptyHostListAnswersNoneQuietly) {
     UnityNistTimeSource::nistServers = {};
-    coreloader_test::CoreLogRecorder log;
+    TestSupport::LogRecorder log;
     std::optional<DateTime> answer;
     UnityNistTimeSource().RequestCurrentTime([&](DateTime t) { answer = t; });
     RunUntil([&] { return answer.has_value(); });
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, DateTime::None());
-    EXPECT_TRUE(log.errors.empty());
+    EXPECT_TRUE(log.errors().empty());
 }
 
 namespace {

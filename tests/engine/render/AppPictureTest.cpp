@@ -6,6 +6,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/render/Texture.h"
 
@@ -52,6 +53,28 @@ TEST_F(AppPicture, AHeadlessRunWritesThePhoneSizedLastFrame) {
 TEST_F(AppPicture, AWindowWithoutADisplayEndsWithAMessage) {
     EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--window --frames 5"), 3);
     EXPECT_FALSE(fs::exists(folder / "shot.png"));
+}
+
+// Started with no mode flag (as tools/play.sh does with no arguments), the game is for a person:
+// without a display it says so in one line, naming the headless recipe, and exits with 3.
+TEST_F(AppPicture, NoModeFlagWithoutADisplaySaysInOneLineHowToRunHeadless) {
+    EXPECT_EQ(Run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--frames 5"), 3);
+    std::ifstream out(folder / "out.log");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? std::string("nothing printed") : lines.back());
+    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("--headless --frames N --screenshot"), std::string::npos) << lines[0];
+    EXPECT_FALSE(fs::exists(folder / "data" / "backend")) << "the game started although it could not be shown";
+}
+
+// ... and with a display it opens its window.
+TEST_F(AppPicture, NoModeFlagWithADisplayOpensTheWindow) {
+    if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    ASSERT_EQ(Run("env ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 timeout 120 xvfb-run -a -s \"-screen 0 1280x1024x24\"", "--offline --frames 30"), 0);
+    std::ifstream log(folder / "out.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("[Zephyra] Playing in a window"), std::string::npos) << text.substr(text.size() > 4000 ? text.size() - 4000 : 0);
 }
 
 // What a player does: start the windowed game on a fresh data folder. It must get past the

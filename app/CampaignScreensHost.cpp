@@ -1,0 +1,109 @@
+#include "app/CampaignScreensHost.h"
+
+#include <memory>
+
+#include <algorithm>
+
+#include "campaign/CampaignManager.h"
+#include "campaign/ui/CampaignUiSeams.h"
+#include "core/events/IEventListener.h"
+#include "core/events/VuEvents.h"
+#include "frontend/debug/VuDebugger.h"
+#include "frontend/mainscene/MainBaseScreen.h"
+#include "frontend/mainscene/MainScene.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace Zeph {
+
+namespace {
+
+MainBaseScreen* BaseScreen() {
+    auto ui = Pemble::Unity::UI::VuUIManager::Get();
+    auto handle = ui ? ui->GetHandleForID("ui_main_base_screen") : nullptr;
+    return handle ? dynamic_cast<MainBaseScreen*>(handle->entity()) : nullptr;
+}
+
+class MainSceneForCampaign final : public ICampaignMainScene {
+public:
+    bool GoPVE(bool isSilent) override { return MainScene::GoPVE(isSilent); }
+    void ViewMediaScreen() override { MainScene::ViewMediaScreen(); }
+    void GoCampaignScreen(const std::optional<std::string>& mapID) override { MainScene::GoCampaignScreen(mapID); }
+    // The menu comes back when the base screen is there and no other screen of the menu's
+    // category ("MainMenuScreen") is open.
+    void ShowMainMenu() override {
+        auto ui = Pemble::Unity::UI::VuUIManager::Get();
+        if (!ui || !BaseScreen()) return;
+        for (const auto& handle : ui->uiHandles()) {
+            auto* entity = handle && handle->isAlive() ? handle->entity() : nullptr;
+            if (entity && entity->entityData.category == "MainMenuScreen") return;
+        }
+        MainScene::SpawnScreen("ui_main_menu_screen");
+    }
+    bool hasMainBaseScreen() const override { return BaseScreen() != nullptr; }
+    void SetBackgroundImage(const std::shared_ptr<Engine::Sprite>& sprite) override {
+        if (auto* base = BaseScreen()) base->SetBackgroundImage(sprite);
+    }
+    void ResetBackgroundImage() override {
+        if (auto* base = BaseScreen()) base->ResetBackgroundImage();
+    }
+    void SetDefaultImage() override {
+        if (auto* base = BaseScreen()) base->SetDefaultImage();
+    }
+    void ActivateDeckSelectionButton() override {
+        if (auto* base = BaseScreen()) base->ActivateDeckSelectionButton();
+    }
+    void DeactivateDeckSelectionButton() override {
+        if (auto* base = BaseScreen()) base->DeactivateDeckSelectionButton();
+    }
+};
+
+// Development builds: debug-panel options that open the campaign and quest screens the way their
+// buttons do, so a headless run can picture them ("--debug-option \"Open Quests\"").
+class DebugOptions final : public Hexling::Core::IEventListener {
+public:
+    DebugOptions() {
+        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [] { AddButtons(); });
+    }
+    ~DebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+
+private:
+    static void AddButtons() {
+        using Pemble::Unity::VuDebugger;
+        if (!VuDebugger::isAvailable()) return;
+        const auto labels = VuDebugger::ButtonLabels();
+        auto has = [&labels](const char* label) { return std::find(labels.begin(), labels.end(), label) != labels.end(); };
+        if (!has("Open Quests")) VuDebugger::AddGeneralButton("Open Quests", [] { MainBaseScreenOpenQuests(); });
+        if (!has("Open Campaign")) {
+            std::vector<std::string> maps;
+            if (auto manager = CampaignManager::Get())
+                for (const auto* map : manager->GetVisibleMapData()) maps.push_back(map->id);
+            VuDebugger::AddMultiSelectButton("Open Campaign", maps, [](const std::string& map) { MainScene::GoCampaignScreen(map); }, true);
+        }
+    }
+    static void MainBaseScreenOpenQuests() {
+        if (auto* base = BaseScreen()) base->OpenQuests();
+    }
+};
+
+struct Installed {
+    MainSceneForCampaign host;
+    DebugOptions debugOptions;
+    Engine::Subscription token;
+};
+
+std::unique_ptr<Installed>& installed() {
+    static std::unique_ptr<Installed> holder;
+    return holder;
+}
+
+}  // namespace
+
+void InstallCampaignScreensHost() {
+    if (installed()) return;
+    installed() = std::make_unique<Installed>();
+    installed()->token = CampaignUiSeams::mainScene().Install(installed()->host);
+}
+
+void ReleaseCampaignScreensHost() { installed().reset(); }
+
+}  // namespace Zeph

@@ -1,0 +1,126 @@
+#include "pvp/PvpBattleEnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "cards/CardEvents.h"
+#include "cards/ParagonData.h"
+#include "cards/ParagonInstance.h"
+#include "core/base/VuLogger.h"
+#include "core/events/VuEvents.h"
+#include "profile/PlayerInfo.h"
+#include "pvp/ranking/PlayerRanking.h"
+#include "pvp/rewards/PvpRewardManager.h"
+#include "rules/stats/VuStatManager.h"
+#include "rules/tuning/VuStaticVariables.h"
+
+namespace Zeph {
+
+using Hexling::Core::VuEvents;
+using Hexling::Core::VuReward;
+using CardEvents::DispatchIncrementStat;
+
+namespace {
+
+std::optional<float> Tuning(const char* key) {
+    const auto table = Pemble::Core::VuStaticVariables::instance();
+    float value = 0.0f;
+    if (!table || !table->TryGetFloat(key, value, 0.0f) || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+void Grant(const PvpBattleEnd::Rewards& rewards, const char* reason) {
+    const auto profile = PlayerInfo::Get();
+    if (!profile) return;
+    for (const auto& reward : rewards) {
+        auto copy = reward.Clone();
+        copy.SetMetaData("reason", reason);
+        profile->AwardReward(copy);
+    }
+}
+
+}  // namespace
+
+float PvpBattleEnd::StreakMultiplier(int winStreak) {
+    const auto table = Pemble::Core::VuStaticVariables::instance();
+    std::int32_t cap = 0;
+    const auto increment = Tuning("pvpGoldIncrement");
+    if (!table || !table->TryGetInt("winStreakCap", cap, 0) || !increment) return 1.0f;
+    const int streak = std::clamp(winStreak, 0, std::max(cap, 0));
+    return 1.0f + *increment * static_cast<float>(streak);
+}
+
+std::optional<std::size_t> PvpBattleEnd::ChoosePerBattleEntry(const PVPLeagueData& league) {
+    const auto& table = league.perBattleRewards;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        // A league without stage sizes has no last stage to have filled.
+        if (i + 1 == table.size() && !league.winsPerStage.empty() && league.wins >= league.winsPerStage.back()) return i;
+        if (league.league <= table[i].after) return i == 0 ? std::nullopt : std::optional<std::size_t>(i - 1);
+    }
+    return std::nullopt;
+}
+
+PvpBattleEnd::Rewards PvpBattleEnd::GetRewards(const CampaignCombatInfo& setup) {
+    Rewards rewards;
+    auto& ranking = PlayerRanking::Get();
+    const float multiplier = StreakMultiplier(ranking.GetWinStreak());
+    const auto entry = ChoosePerBattleEntry(ranking.leagueInfo);
+    if (entry && !ranking.leagueInfo.perBattleRewards[*entry].reward.empty()) {
+        VuReward first = ranking.leagueInfo.perBattleRewards[*entry].reward.front().Clone();
+        first.SetQuantity(first.Quantity() * multiplier);
+        rewards.push_back(std::move(first));
+    } else {
+        VuReward gold("Currency", "Soft", "0");
+        gold.SetQuantity(Tuning("pvpGoldDefault").value_or(0.0f) * multiplier);
+        rewards.push_back(std::move(gold));
+    }
+    if (const auto drops = PvpRewardManager::Get()) {
+        for (auto& shard : drops->RandomBoxShard()) rewards.push_back(std::move(shard));
+        for (auto& shard : drops->GetRandomLeaderShard()) rewards.push_back(std::move(shard));
+    } else {
+        Hexling::Core::VuLogger::LogWarning("PVP", "[PvpBattleEnd] No PvP reward manager rolls the shard drops of this win");
+    }
+    setup.ModifyRewards(rewards);
+    return rewards;
+}
+
+PvpBattleEnd::Rewards PvpBattleEnd::GetPityRewards(const CampaignCombatInfo& setup, int opponentCardsLost) {
+    if (opponentCardsLost < 1) return {};
+    const auto table = Pemble::Core::VuStaticVariables::instance();
+    std::int32_t perCard = 0;
+    if (!table || !table->TryGetInt("defeatVersusGold", perCard, 0) || perCard <= 0) return {};
+    Rewards rewards{VuReward("Currency", "Soft", "0")};
+    rewards.front().SetQuantity(static_cast<double>(opponentCardsLost) * perCard);
+    setup.ModifyRewards(rewards);
+    return rewards;
+}
+
+PvpBattleEnd::Outcome PvpBattleEnd::FinishGame(const CampaignCombatInfo& setup, CombatPhase finalPhase, int opponentCardsLost) {
+    Outcome outcome;
+    outcome.won = finalPhase == CombatPhase::HomeTeamWon;
+    if (outcome.won) outcome.rewards = GetRewards(setup);
+    else outcome.pityRewards = GetPityRewards(setup, opponentCardsLost);
+
+    const std::string paragon = setup.playerParagonInstance && setup.playerParagonInstance->paragonData
+                                    ? setup.playerParagonInstance->paragonData->id
+                                    : std::string();
+    const bool won = outcome.won;
+    DispatchIncrementStat(won ? "WonCombat" : "LostCombat", 1.0);
+    DispatchIncrementStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon, 1.0);
+    auto& ranking = PlayerRanking::Get();
+    const int streakBefore = ranking.GetWinStreak();
+    ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge);
+    DispatchIncrementStat(won ? "WonPVP" : "LostPVP", 1.0);
+    if (won) Pemble::Core::VuStatManager::GetOrConstruct()->SetStatValue("WonStreakPVP", streakBefore + 1.0);
+    else DispatchIncrementStat("LostStreakPVP", 1.0);
+    DispatchIncrementStat((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon, 1.0);
+
+    VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), outcome.rewards, std::string("wasSkipped"), false,
+                                               std::string("pityRewards"), outcome.pityRewards);
+    Grant(outcome.rewards, "WonCombat");
+    Grant(outcome.pityRewards, "LostCombat");
+    return outcome;
+}
+
+}  // namespace Zeph
