@@ -224,21 +224,25 @@ void VuDeltaDnaAPI::RequestEventTriggers() {
     if (now - m_lastTriggerAttempt < TRIGGER_RETRY_SECONDS) return;
     m_lastTriggerAttempt = now;
     m_triggerState = TriggerState::Fetching;
-    const nlohmann::json request = {{"decisionPoint", CONFIG_DECISION_POINT},
-                                    {"userID", UserID()},
-                                    {"parameters", {{"gameID", mainIntegration.name}}}};
+    AskEngagement(CONFIG_DECISION_POINT, {{"gameID", mainIntegration.name}}, [this](std::optional<nlohmann::json> answer, const std::string& error) {
+        if (!answer) {
+            VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] The event triggers could not be fetched: " + error);
+            m_triggerState = TriggerState::NotFetched;
+            return;
+        }
+        SetEventTriggers(Dictionary::parse(answer->dump()));
+        m_triggerState = TriggerState::Fetched;
+    });
+}
+
+void VuDeltaDnaAPI::AskEngagement(const std::string& decisionPoint, nlohmann::json parameters, Collector::EngageClient::Answer answered) {
+    const nlohmann::json request = {{"decisionPoint", decisionPoint}, {"userID", UserID()}, {"parameters", std::move(parameters)}};
     std::weak_ptr<bool> alive = m_alive;
     m_engage.Request(PlayFab::PlayFabSettings::ServerUrl, PlayFab::PlayFabSettings::ClientSessionTicket, request,
-                     [this, alive](std::optional<nlohmann::json> answer, const std::string& error) {
+                     [alive, answered = std::move(answered)](std::optional<nlohmann::json> answer, const std::string& error) {
                          auto live = alive.lock();
-                         if (!live || !*live) return;
-                         if (!answer) {
-                             VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] The event triggers could not be fetched: " + error);
-                             m_triggerState = TriggerState::NotFetched;
-                             return;
-                         }
-                         SetEventTriggers(Dictionary::parse(answer->dump()));
-                         m_triggerState = TriggerState::Fetched;
+                         if (!live || !*live) return;   // the destination is gone: nobody to tell
+                         answered(std::move(answer), error);
                      });
 }
 
@@ -300,21 +304,15 @@ void VuDeltaDnaAPI::RequestEngagement(DeltaEngagement engagement) {
         return;
     }
     if (!mainIntegration.requestEngagements) return;
-    const nlohmann::json request = {{"decisionPoint", engagement.decisionPoint},
-                                    {"userID", UserID()},
-                                    {"parameters", nlohmann::json::parse(engagement.parameters.dump())}};
-    std::weak_ptr<bool> alive = m_alive;
-    m_engage.Request(PlayFab::PlayFabSettings::ServerUrl, PlayFab::PlayFabSettings::ClientSessionTicket, request,
-                     [this, alive](std::optional<nlohmann::json> answer, const std::string& error) {
-                         auto live = alive.lock();
-                         if (!live || !*live) return;
-                         if (!answer) {
-                             VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] Engagement request failed: " + error);
-                             onEngagementFailedOrEmpty.Dispatch();
-                             return;
-                         }
-                         HandleEngagementAnswer(Dictionary::parse(answer->dump()), true);
-                     });
+    AskEngagement(engagement.decisionPoint, nlohmann::json::parse(engagement.parameters.dump()),
+                  [this](std::optional<nlohmann::json> answer, const std::string& error) {
+                      if (!answer) {
+                          VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] Engagement request failed: " + error);
+                          onEngagementFailedOrEmpty.Dispatch();
+                          return;
+                      }
+                      HandleEngagementAnswer(Dictionary::parse(answer->dump()), true);
+                  });
 }
 
 void VuDeltaDnaAPI::HandleEngagementAnswer(const Dictionary& answer, bool failureSignals) {

@@ -158,6 +158,8 @@ private:
     void Record(const std::string& kind, const std::string& name, Dictionary parameters);
     void StartNewSession(const std::optional<std::string>& sessionID);
     void RequestEventTriggers();
+    // One question to the engagement service; answered only while the destination lives.
+    void AskEngagement(const std::string& decisionPoint, nlohmann::json parameters, Collector::EngageClient::Answer answered);
 
     enum class TriggerState { NotFetched, Fetching, Fetched };
     std::vector<EventTrigger> m_eventTriggers;
