@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "campaign/CampaignManager.h"
+#include "rewards/RewardManager.h"
 #include "campaign/ui/CampaignUiSeams.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
@@ -73,6 +74,13 @@ private:
         const auto labels = VuDebugger::ButtonLabels();
         auto has = [&labels](const char* label) { return std::find(labels.begin(), labels.end(), label) != labels.end(); };
         if (!has("Open Quests")) VuDebugger::AddGeneralButton("Open Quests", [] { MainBaseScreenOpenQuests(); });
+        if (!has("Show Reveal")) {
+            // A reveal of a few rewards, granting nothing: how the reward popup looks.
+            VuDebugger::AddGeneralButton("Show Reveal", [] {
+                std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}};
+                RewardManager::PresentRewards(&rewards, false, true, std::string("Rewards!"));
+            });
+        }
         if (!has("Open Campaign")) {
             std::vector<std::string> maps;
             if (auto manager = CampaignManager::Get())

@@ -137,11 +137,20 @@ int main(int argc, char** argv) {
             if (!options->debugOptions.empty()) Zeph::DebugTools::RequestPresses(options->debugOptions);
             Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
             const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
+            // Headless frames run far faster than a backend answers: before each one, the calls in
+            // flight are answered (bounded by their time-out), so frame N is the same point of
+            // the game on the embedded backend as offline.
+            const bool waitForBackend = !options->offline;
+            const auto headlessStop = [&stop, waitForBackend] {
+                if (waitForBackend && !PlayFab::PlayFabHttp::WaitForAnswers())
+                    Engine::Log::Warning("[Zephyra] A backend call got no answer within its time-out; the frame goes on");
+                return stop();
+            };
             if (options->frames) {
-                exitCode = options->headless ? runtime.RunHeadless(*options->frames, stop)
+                exitCode = options->headless ? runtime.RunHeadless(*options->frames, headlessStop)
                                              : runtime.RunRealTime([&] { return stop() || Engine::Time::frameCount() >= *options->frames; });
             } else if (options->headless) {
-                exitCode = runtime.RunHeadless(INT32_MAX, stop);
+                exitCode = runtime.RunHeadless(INT32_MAX, headlessStop);
             } else {
                 exitCode = runtime.RunRealTime(stop);
             }

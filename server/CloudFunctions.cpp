@@ -25,6 +25,15 @@ nlohmann::json StoredList(CallContext& c, DataKind kind, const char* key) {
     return list;
 }
 
+// The extra game data every login report carries: the title's internal data "LiveOpsExtraGameData"
+// (an object of names to values); none, or one that is not an object, gives an empty object.
+nlohmann::json ExtraGameData(CallContext& c) {
+    auto s = c.db.Prepare("SELECT value FROM title_data WHERE internal = 1 AND key = 'LiveOpsExtraGameData'");
+    if (!s.Step()) return nlohmann::json::object();
+    auto data = nlohmann::json::parse(s.Text(0), nullptr, false);
+    return data.is_object() ? data : nlohmann::json::object();
+}
+
 void StoreReadOnly(CallContext& c, const char* key, const nlohmann::json& list) {
     WriteUserData(c.db, c.playerId, DataKind::ReadOnly, nlohmann::json{{key, list.dump()}}, "Private", nlohmann::json(), c.nowMs);
 }
@@ -54,7 +63,7 @@ nlohmann::json GetLoginReport(CallContext& c, const nlohmann::json&) {
     nlohmann::json groups = nlohmann::json::array();
     for (const auto& group : StoredList(c, DataKind::ReadOnly, "UserGroups"))
         if (group.is_string()) groups.push_back(group);
-    return {{"dashboardCommands", commands}, {"userGroups", groups}, {"crossPromotions", promotions}, {"extraGameData", nlohmann::json::object()}};
+    return {{"dashboardCommands", commands}, {"userGroups", groups}, {"crossPromotions", promotions}, {"extraGameData", ExtraGameData(c)}};
 }
 
 nlohmann::json AcknowledgeDashboardCommands(CallContext& c, const nlohmann::json& parameter) {

@@ -11,6 +11,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -285,6 +287,8 @@ HttpResponse ReadFileUrl(const std::string& rawPath, const std::vector<std::file
 
 struct HttpClient::Core {
     std::mutex mutex;
+    std::condition_variable answered;   // told each time a transfer ends (its answer posted, or dropped)
+    int unposted = 0;                   // requests sent whose answer is not posted yet (under mutex)
     std::deque<std::unique_ptr<Transfer>> incoming;
     bool stopping = false;
     CURLM* multi = nullptr;
@@ -303,6 +307,16 @@ struct HttpClient::Core {
         queue->Post([live = live, id, response = std::move(response)]() mutable {
             if (auto state = live.lock()) state->Answer(id, std::move(response));
         });
+        Ended();
+    }
+
+    // A transfer ended: answered above, or dropped because it was cancelled on the main thread.
+    void Ended() {
+        {
+            std::lock_guard lock(mutex);
+            if (unposted > 0) --unposted;
+        }
+        answered.notify_all();
     }
 
     void Start(std::unique_ptr<Transfer> transfer, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
@@ -335,17 +349,22 @@ struct HttpClient::Core {
                 fresh.swap(incoming);
             }
             for (auto& transfer : fresh) {
-                if (transfer->progress->cancelled) continue;
+                if (transfer->progress->cancelled) {
+                    Ended();
+                    continue;
+                }
                 try {
                     Start(std::move(transfer), active);
                 } catch (const std::exception& e) {
                     Log::Error(std::string("[HttpClient] A transfer failed to start: ") + e.what());
+                    Ended();
                 }
             }
             for (auto it = active.begin(); it != active.end();) {
                 if (it->second->progress->cancelled) {   // answered on the main thread already
                     curl_multi_remove_handle(multi, it->first);
                     it = active.erase(it);
+                    Ended();
                 } else {
                     ++it;
                 }
@@ -361,6 +380,7 @@ struct HttpClient::Core {
                 active.erase(it);
                 curl_multi_remove_handle(multi, transfer->easy);
                 if (!transfer->progress->cancelled) Post(transfer->id, Result(*transfer, message->data.result));
+                else Ended();
             }
             curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
         }
@@ -392,7 +412,9 @@ HttpClient::~HttpClient() {
     {
         std::lock_guard lock(m_core->mutex);
         m_core->stopping = true;
+        m_core->unposted = 0;
     }
+    m_core->answered.notify_all();
     m_core->Wake();
     if (m_core->thread.joinable()) m_core->thread.join();
     std::map<std::uint64_t, std::shared_ptr<HttpOperation>> remaining(m_live->operations.begin(), m_live->operations.end());
@@ -416,11 +438,18 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request, std::functi
     {
         std::lock_guard lock(m_core->mutex);
         m_core->incoming.push_back(std::move(transfer));
+        ++m_core->unposted;
     }
     m_core->Wake();
     return operation;
 }
 
 int HttpClient::inFlightCount() const { return static_cast<int>(m_live->operations.size()); }
+
+bool HttpClient::WaitForAnswers(double maxSeconds) const {
+    std::unique_lock lock(m_core->mutex);
+    const auto limit = std::chrono::duration<double>(std::max(0.0, maxSeconds));
+    return m_core->answered.wait_for(lock, limit, [this] { return m_core->unposted == 0; });
+}
 
 } // namespace Engine

@@ -37,6 +37,10 @@ public:
     std::shared_ptr<HttpOperation> Send(HttpRequest request,
                                         std::function<void(const HttpResponse&)> onResponse = {});   // start a request
     int inFlightCount() const;                                          // requests not answered yet
+    // Blocks until the answer of every request sent so far is waiting in the dispatch queue (the
+    // next frame's dispatch stage delivers it), or maxSeconds pass; false on the time limit. For
+    // batch runs whose frames must not outrun the network.
+    bool WaitForAnswers(double maxSeconds) const;
 
     struct Core;
     struct Live;

@@ -308,7 +308,11 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
     SDL_SetTextureAlphaMod(handle, Byte(color.a));
     // Opaque pictures drawn at full alpha replace what is below: no blending needed.
     SDL_SetTextureBlendMode(handle, opaque && Byte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    const Rect s = command.source.width > 0 && command.source.height > 0 && texture == command.texture
+    // A texture derived from the command's own (grayscale, blur) has its layout: the sprite's
+    // rectangle still picks the part of the sheet to draw.
+    const bool commandLayout = texture == command.texture || (command.texture && texture->width() == command.texture->width() &&
+                                                              texture->height() == command.texture->height());
+    const Rect s = command.source.width > 0 && command.source.height > 0 && commandLayout
                        ? command.source
                        : Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
     const SDL_Rect src{static_cast<int>(s.x), static_cast<int>(s.y), std::max(1, static_cast<int>(s.width)), std::max(1, static_cast<int>(s.height))};

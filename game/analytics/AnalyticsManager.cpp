@@ -223,13 +223,15 @@ bool AnalyticsManager::PreprocessDeltaDNAllEvents(const std::optional<std::strin
 
 void AnalyticsManager::RequestDeltaDNAEngagement(const std::string& decisionPoint, const std::string& eventParametersToResend,
                                                  const std::optional<Params>& newPropertiesToSend, const std::vector<std::string>& resendProperties) {
+    // A new player's game skips its engagements until the tutorial is far enough: an expected
+    // skip, logged as information (a warning would flag every first run).
     const auto* game = AnalyticsSeams::game().get();
     if (game && game->IsSequenceInOrReadyForForeground()) {
-        VuLogger::LogWarningFormat(kCategory, "DDNA decision point skipped because of active sequence: {0}", decisionPoint);
+        VuLogger::LogFormat(kCategory, "DDNA decision point skipped because of active sequence: {0}", decisionPoint);
         return;
     }
     if (!game || !game->SequenceExists() || !game->GetControllerPersistentFlagValue("seq_paragon", "isCompleted")) {
-        VuLogger::LogWarningFormat(kCategory, "DDNA decision point skipped because user hasn't progressed enough in the tutorial: {0}", decisionPoint);
+        VuLogger::LogFormat(kCategory, "DDNA decision point skipped because user hasn't progressed enough in the tutorial: {0}", decisionPoint);
         return;
     }
     Hexling::Unity::LiveOps::DeltaEngagement engagement{decisionPoint};
@@ -262,7 +264,7 @@ void AnalyticsManager::RequestDeltaDNAEngagement(const std::string& decisionPoin
 
 void AnalyticsManager::RequestDeltaDNAEngagementWithParameters(const std::string& decisionPoint, const Params& eventParameters) {
     if (const auto* game = AnalyticsSeams::game().get(); game && game->IsSequenceInOrReadyForForeground()) {
-        VuLogger::LogWarningFormat(kCategory, "DDNA decision point skipped because of active sequence: {0}", decisionPoint);
+        VuLogger::LogFormat(kCategory, "DDNA decision point skipped because of active sequence: {0}", decisionPoint);
         return;
     }
     VuLogger::LogFormat(kCategory, "DDNA decision point: {0}", decisionPoint);

@@ -15,6 +15,7 @@
 #include "core/store/VuRevenueEvent.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
 #include "rules/stats/RaiseStat.h"
@@ -472,7 +473,7 @@ void AnalyticsManager::RegisterAccountEvents() {
         p["userLanguage"] = (game ? game->CurrentLanguageISO() : std::nullopt).value_or("en");
         Send("languageSelection", std::move(p));
     });
-    VuEvents::RegisterEventListener("criticalErrorOccured", *this, [](EventParamsInfo info) {
+    VuEvents::RegisterEventListener(Hexling::Core::Serialization::VuSaveSystem::EVENT_CRITICAL_ERROR, *this, [](EventParamsInfo info) {
         Params p = Params::object();
         p["context"] = Text(info, "errorKind").value_or("Unknown");
         p["reason"] = Text(info, "errorReason").value_or("Unknown");

@@ -168,7 +168,7 @@ void AnalyticsManager::RegisterPurchaseAndBattleEvents() {
         if (tuning && tuning->GetString("ddnaEndTutorialFamilyDP") == sequence && tuning->GetString("ddnaEndTutorialClip") == clip)
             RequestDeltaDNAEngagement("endMainTutorial");
     });
-    VuEvents::RegisterEventListener("recieved_referral_data", *this, [](EventParamsInfo info) {
+    VuEvents::RegisterEventListener(ReferralService::EVENT_RECEIVED_REFERRAL_DATA, *this, [](EventParamsInfo info) {
         const auto* value = info.Get("referral_data");
         if (!value || value->IsNull() || Engine::PlayerPrefs::GetInt("hasSentGetSocialConverstionData", 0) != 0) return;
         const auto* record = value->As<ReferralData>();

@@ -32,6 +32,23 @@ void DispatchWithId(const char* name, const std::string& id) {
     VuEvents::DispatchEventWithNamedParameters(name, std::string("id"), id);
 }
 
+// The player's side of a campaign battle: the mission's predefined deck when it has one (set
+// already), else the deck in use (an empty deck without one), and the paragon in use.
+void CompletePlayerSide(CampaignCombatInfo& info) {
+    const auto profile = PlayerInfo::Get();
+    const auto catalogue = CharacterManager::GetAsIs();
+    if (!info.playerDeck && profile) {
+        if (const auto* deck = profile->GetCurrentDeck()) info.playerDeck = std::make_shared<DeckInstance>(*deck);
+    }
+    if (!info.playerDeck) info.playerDeck = std::make_shared<DeckInstance>();
+    if (catalogue && profile) {
+        const std::string paragon = profile->paragonInUse();
+        info.playerParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, catalogue->GetParagonData(paragon),
+                                                                       std::max(1, profile->GetParagonLevel(paragon)),
+                                                                       profile->GetParagonEquippedSkinID(paragon));
+    }
+}
+
 }  // namespace
 
 CampaignCombatInfo CampaignBattle::FromPVE(const MapData* map, const StoryData& story, const CampaignData& campaign,
@@ -55,21 +72,45 @@ CampaignCombatInfo CampaignBattle::FromPVE(const MapData* map, const StoryData& 
         if (const auto* deck = manager->GetStoryDeckData(mission.opponentDeckID)) info.opponentAIType = deck->aiType;
         info.playerDeck = manager->ConstructPredefinedPlayerDeckInstance(mission.playerDeckID, PlayerTeam::HomeTeam);
     }
-    if (!info.playerDeck && profile) {
-        if (const auto* deck = profile->GetCurrentDeck()) info.playerDeck = std::make_shared<DeckInstance>(*deck);
-    }
-    if (!info.playerDeck) info.playerDeck = std::make_shared<DeckInstance>();
-    if (catalogue && profile) {
-        const std::string paragon = profile->paragonInUse();
-        info.playerParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, catalogue->GetParagonData(paragon),
-                                                                       std::max(1, profile->GetParagonLevel(paragon)),
-                                                                       profile->GetParagonEquippedSkinID(paragon));
-    }
+    CompletePlayerSide(info);
     if (catalogue) {
         info.opponentParagonInstance = std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, catalogue->GetParagonData(story.paragonID),
                                                                          std::max(1, mission.paragonLevel), 0);
     }
     if (profile) profile->SetLastMissionPlayed(mission.id);
+    info.ConstructModifiers();
+    return info;
+}
+
+CampaignCombatInfo CampaignBattle::FromPVE(const MissionData& mission, const StoryData* story, std::shared_ptr<const ParagonData> opponentParagon,
+                                           AIType aiType) {
+    CampaignCombatInfo info;
+    info.story = story;
+    info.mission = &mission;
+    info.combatType = CombatType::PVE;
+    info.opponentAIType = aiType;
+    info.startingTeam = mission.startingTeam;
+    info.isReplay = mission.isComplete();
+    const auto manager = CampaignManager::Get();
+    int missionIndex = 0;
+    if (manager && story) {
+        for (const auto& campaignID : story->campaignID) {
+            const auto* campaign = manager->GetCampaignData(campaignID);
+            if (campaign && Holds(campaign->missionID, mission.id)) {
+                info.campaign = campaign;
+                missionIndex = PositionOf(campaign->missionID, mission.id);
+                break;
+            }
+        }
+    }
+    if (manager) {
+        info.opponentDeck = std::make_shared<DeckInstance>(manager->ConstructStoryDeckInstance(
+            mission.opponentDeckID, PlayerTeam::AwayTeam, static_cast<int>(mission.difficulty), missionIndex));
+        info.playerDeck = manager->ConstructPredefinedPlayerDeckInstance(mission.playerDeckID, PlayerTeam::HomeTeam);
+    }
+    CompletePlayerSide(info);
+    info.opponentParagonInstance =
+        std::make_shared<ParagonInstance>(PlayerTeam::AwayTeam, std::move(opponentParagon), std::max(1, mission.paragonLevel), 0);
     info.ConstructModifiers();
     return info;
 }

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <exception>
 
+#include "campaign/CampaignBattle.h"
 #include "campaign/CampaignRewards.h"
+#include "campaign/quests/QuestsManager.h"
 #include "cards/CardInstance.h"
 #include "cards/DeckInstance.h"
 #include "core/base/HexlingConstants.h"
@@ -100,6 +102,51 @@ public:
         const auto place = m_owner.FindMissionPlace(missionID);
         if (!place) return std::nullopt;
         return std::vector<std::string>{place->map ? place->map->id : std::string(), place->story->id, place->campaign->id};
+    }
+    std::vector<std::string> MissionIDs() const override { return m_owner.missionIDs(); }
+    std::vector<Hexling::Core::VuReward> MissionRewards(const std::string& missionID) const override {
+        const auto* mission = m_owner.GetMissionData(missionID);
+        return mission ? mission->rewards : std::vector<Hexling::Core::VuReward>{};
+    }
+    std::vector<Hexling::Core::VuReward> LevelRewards(int level) const override {
+        const auto* data = m_owner.GetLevelData(level);
+        return data ? data->rewards : std::vector<Hexling::Core::VuReward>{};
+    }
+    std::optional<std::string> StoryParagonID(const std::string& storyID) const override {
+        const auto* story = m_owner.GetStoryData(storyID);
+        return story ? std::optional<std::string>(story->paragonID) : std::nullopt;
+    }
+    std::shared_ptr<CombatInfo> FromPVE(const std::string& missionID, const std::string& storyID,
+                                        const std::string& opponentParagonID) const override {
+        const auto* mission = m_owner.GetMissionData(missionID);
+        if (!mission) return nullptr;
+        const auto catalogue = CharacterManager::GetAsIs();
+        return std::make_shared<CampaignCombatInfo>(CampaignBattle::FromPVE(
+            *mission, m_owner.GetStoryData(storyID), catalogue ? catalogue->GetParagonData(opponentParagonID) : nullptr, AIType::Iterative));
+    }
+    bool AreQuestsLoaded() const override {
+        const auto quests = ::QuestsManager::Get();
+        return quests && quests->isLoaded();
+    }
+    std::vector<QuestRewardsProgress> QuestProgress() const override {
+        std::vector<QuestRewardsProgress> progress;
+        const auto quests = ::QuestsManager::Get();
+        if (!quests) return progress;
+        auto instances = quests->allQuestInstances();
+        for (const auto& [key, instance] : quests->eventQuestInstances) instances.push_back(instance);
+        if (auto daily = quests->heldDailyQuestInstance()) instances.push_back(daily);
+        for (const auto& instance : instances) {
+            const auto definition = instance ? instance->data() : nullptr;
+            if (!definition) continue;
+            QuestRewardsProgress one;
+            one.claimed = instance->isClaimed;
+            one.completed = instance->isCompleted();
+            one.rewards = definition->rewards;
+            for (std::size_t i = 0; i < definition->subquests.size(); ++i)
+                one.subquests.emplace_back(instance->IsSubquestCompleted(static_cast<int>(i)), definition->subquests[i].rewards);
+            progress.push_back(std::move(one));
+        }
+        return progress;
     }
 
 private:

@@ -102,6 +102,8 @@ void ParagonInstance::DealDamage(int damage) {
 
 int ParagonInstance::GetTeamLevel(CardTeam team) const { return skinData().GetTeamProficiencyLevel(team, upgradeLevel); }
 
+std::vector<std::shared_ptr<CombatEvent>> ParagonInstance::CreateSkillEvents(CombatInstance&) const { return {}; }
+
 std::vector<std::pair<CardTeam, int>> ParagonInstance::GetTeamSkillLevels() const {
     std::vector<std::pair<CardTeam, int>> levels;
     for (const auto& [team, reputation] : currentTeamRep) {

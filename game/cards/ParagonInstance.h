@@ -24,6 +24,8 @@
 namespace Zeph {
 
 class CardInstance;
+class CombatEvent;     // a battle's event; defined by the combat engine
+class CombatInstance;  // the battle; defined by the combat engine
 class PlayerInstance;  // the battle side; defined by the combat engine
 
 class ParagonInstance {
@@ -89,6 +91,9 @@ public:
     void DealDamage(int damage);
     void ReceiveDamage(int damage);                  // the health part of DealDamage only
     int GetTeamLevel(CardTeam team) const;           // the skin's proficiency level for the team at upgradeLevel
+    // The paragon's own skill events for the battle's phase: none, a paragon having no skills of
+    // its own in battle (its team skills are the battle's team-skill stream).
+    std::vector<std::shared_ptr<CombatEvent>> CreateSkillEvents(CombatInstance& combat) const;
     std::vector<std::pair<CardTeam, int>> GetTeamSkillLevels() const;  // (team, level) per reputation entry except None
 
 private:

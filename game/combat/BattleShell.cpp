@@ -13,6 +13,7 @@
 #include "combat/CombatAI.h"
 #include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
+#include "combat/SkillInstance.h"
 #include "combat/state/BattleTuning.h"
 #include "combat/state/RecycledLists.h"
 #include "core/base/VuLogger.h"
@@ -96,14 +97,23 @@ PooledUnique<BattleShell> BattleShell::Deal(CombatInstance& battle) {
 
 PooledUnique<BattleShell> BattleShell::TryStart(CombatInstance& battle) {
     if (!battle.m_deal) return nullptr;
-    // The core dealt from the battle's decks as they were built: a battle whose sides were
-    // changed before its first frame cannot be taken over.
-    const CombatInfo& info = battle.m_combatInfo;
-    const std::pair<PlayerInstance*, const DeckInstance*> sides[] = {{battle.m_homeTeam.get(), info.playerDeck.get()},
-                                                                     {battle.m_awayTeam.get(), info.opponentDeck.get()}};
-    for (const auto& [side, deck] : sides) {
+    // The core dealt from the battle's decks as they were built: a battle whose sides' lists were
+    // changed past the core before its first frame cannot be taken over (the sides' own
+    // operations change the core's lists, which the sides' then follow).
+    BattleShell& dealt = *battle.m_deal;
+    for (int s = 0; s < 2; ++s) {
+        const PlayerInstance* side = s == 0 ? battle.m_homeTeam.get() : battle.m_awayTeam.get();
         if (!side) continue;  // not built: nothing changed it
-        if (side->deckCards().size() != DealtCount(deck) || !side->handCards().empty() || !side->fieldCards().empty()) return nullptr;
+        const BattleCore::SideState& state = dealt.m_core.side(s);
+        const auto follows = [&dealt](const std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
+            if (list.size() != static_cast<std::size_t>(refs.count)) return false;
+            for (int i = 0; i < refs.count; ++i)
+                if (list[static_cast<std::size_t>(i)] != dealt.CardAt(refs[i])) return false;
+            return true;
+        };
+        if (!follows(side->m_deckCards, state.deck) || !follows(side->m_handCards, state.hand) ||
+            !follows(side->m_fieldCards, state.field))
+            return nullptr;
     }
     // A side's shipped AI is played by the core; any other AI (or a player) chooses through the
     // shell from the battle's own lists when its turn comes, and a watched battle shows its
@@ -130,6 +140,8 @@ PooledUnique<BattleShell> BattleShell::TryStart(CombatInstance& battle) {
 // The paragons were adopted by the battle; the sides' AIs are told when the battle starts.
 BattleShell::BattleShell(CombatInstance& battle)
     : m_battle(battle), m_kept(KeptCore::Take(*CharacterManager::GetAsIs())), m_core(m_kept->battle()) {
+    static std::uint32_t battles = 0;
+    m_battleKey = ++battles;
     const CombatInfo& info = battle.m_combatInfo;
     for (ParagonInstance* paragon : {info.playerParagonInstance.get(), info.opponentParagonInstance.get()})
         if (paragon) PlayerInstance::AdoptParagon(*paragon);
@@ -152,6 +164,34 @@ void BattleShell::SidesBuilt() {
     MapCards();
     m_sidesMapped = true;
     MirrorCards();
+    // What the sides played before they were built (nobody watched them then).
+    for (int s = 0; s < 2; ++s)
+        if (PlayerInstance* side = s == 0 ? m_battle.m_homeTeam.get() : m_battle.m_awayTeam.get()) MirrorPlays(*side, m_core.side(s));
+    m_core.SetDrawSource(this);
+}
+
+// The side's record of its plays from the core's: the unique cards' ids, the tallies per team,
+// the teams in the order of their first play, the latest plays.
+void BattleShell::MirrorPlays(PlayerInstance& side, const BattleCore::SideState& state) {
+    side.m_playedCards.clear();
+    side.m_teamCardsPlayed.clear();
+    side.teamsPlayed.clear();
+    side.lastPlayedCard = nullptr;
+    std::vector<std::uint32_t> bases;
+    for (int i = 0; i < state.allPlayed.count; ++i) {
+        const CombatCardPtr& card = CardAt(state.allPlayed[i]);
+        if (!card) continue;
+        const CardTeam team = card->data() ? card->data()->team : CardTeam::None;
+        if (std::find(side.teamsPlayed.begin(), side.teamsPlayed.end(), team) == side.teamsPlayed.end()) side.teamsPlayed.push_back(team);
+        const std::uint32_t base = m_core.card(state.allPlayed[i]).def->baseKey;
+        if (std::find(bases.begin(), bases.end(), base) == bases.end()) {
+            bases.push_back(base);
+            side.m_playedCards.push_back(card->data() ? card->data()->id : std::string());
+            side.lastPlayedCard = card.get();
+        }
+        side.RecordCardPlayed(*card);
+        side.currentCardPlayed = card;
+    }
 }
 
 // Both shuffled their decks with the same draws: the core's draw pile as dealt and the side's
@@ -166,6 +206,15 @@ void BattleShell::MapCards() {
             continue;
         }
         for (int i = 0; i < pile.count; ++i) (*m_cards)[pile[i]] = side->deckCards()[static_cast<std::size_t>(i)];
+    }
+    // Each card is a face of the core's: its operations reach the core through the shell.
+    m_guidRefCount = 0;
+    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref) {
+        CombatCardInstance* card = CardAt(static_cast<BattleCore::Ref>(ref)).get();
+        if (!card) continue;
+        card->m_shell = this;
+        card->m_ref = static_cast<BattleCore::Ref>(ref);
+        m_guidRefs[static_cast<std::size_t>(m_guidRefCount++)] = {card->guid().AsUInt(), static_cast<BattleCore::Ref>(ref)};
     }
 }
 
@@ -209,7 +258,15 @@ void BattleShell::OnEvent(const BattleCore::EventRecord& record, const BattleCor
     if (!observers.empty()) m_pending = event;
 }
 
-BattleShell::~BattleShell() = default;
+// The battle's cards and skill instances keep their last numbers and stand for nothing of the core.
+BattleShell::~BattleShell() {
+    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
+        if (CombatCardInstance* card = CardAt(static_cast<BattleCore::Ref>(ref)).get(); card && card->m_shell == this) {
+            card->m_shell = nullptr;
+            card->m_ref = BattleCore::kNoRef;
+        }
+    while (!m_bound.empty()) Unbind(*m_bound.back());
+}
 
 ParagonInstance* BattleShell::Paragon(PlayerTeam team) const { return m_battle.paragon(team); }
 
@@ -555,16 +612,38 @@ void BattleShell::MirrorCards() {
         CombatCardInstance* card = CardAt(static_cast<BattleCore::Ref>(ref)).get();
         if (!card) continue;
         const BattleCore::CardState& state = m_core.card(static_cast<BattleCore::Ref>(ref));
-        card->setHealth(state.health);
-        if (card->attack() != state.attack) card->setAttack(state.attack);
-        card->setSummoningSickness(state.sickness);
-        if (card->silenced() != state.silenced) card->setSilenced(state.silenced);
+        card->m_health = state.health;
+        if (card->attack() != state.attack) card->ShowAttack(state.attack);
+        card->m_summoningSickness = state.sickness;
+        if (card->silenced() != state.silenced) {
+            card->m_silenced = state.silenced;
+            card->NotifyObservers([&](ICardObserver& o) { o.OnSilencedStatusChanged(*card, state.silenced); });
+        }
+        card->m_dealtDamageThisRound = state.dealtDamageThisRound;
+        card->hasChallenged = state.hasChallenged;
+        card->hasCounterAttacked = state.hasCounterAttacked;
+        card->directCardNumber = state.directCardNumber;
+        // The running cooldowns under their keys: a slot's cast's (the skill's name and slot), the double attack's.
+        for (std::size_t slot = 0; slot < state.hasCooldown.size(); ++slot) {
+            if (!state.hasCooldown[slot]) continue;
+            const std::string key = std::string(CombatServices::SkillName(card->GetCardSkill(static_cast<int>(slot)).skillID)) + std::to_string(slot);
+            card->skillCooldown[key] = state.cooldown[slot];
+        }
+        if (state.hasDoubleAttackCooldown) card->skillCooldown["DoubleAttack"] = state.doubleAttackCooldown;
     }
     if (m_battle.m_homeTeam) MirrorLists(*m_battle.m_homeTeam, m_core.side(0));
     if (m_battle.m_awayTeam) MirrorLists(*m_battle.m_awayTeam, m_core.side(1));
+    // The last played card each paragon's team-skill rules looked at.
+    for (int s = 0; s < 2; ++s)
+        if (ParagonInstance* paragon = Paragon(s == 0 ? PlayerTeam::HomeTeam : PlayerTeam::AwayTeam)) {
+            const BattleCore::Ref last = m_core.side(s).paragon.lastCard;
+            paragon->lastCard = last < BattleCore::kMaxCards ? CardAt(last) : nullptr;
+        }
 }
 
 void BattleShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState& state) {
+    side.hasPlayedCard = state.hasPlayedCard;
+    side.uniqueTeamCards.assign(state.uniqueTeam.begin(), state.uniqueTeam.begin() + state.uniqueTeamCount);
     const auto fill = [this](std::vector<CombatCardPtr>& list, const BattleCore::RefList& refs) {
         list.clear();
         for (int i = 0; i < refs.count; ++i)
@@ -574,13 +653,6 @@ void BattleShell::MirrorLists(PlayerInstance& side, const BattleCore::SideState&
     fill(side.m_handCards, state.hand);
     fill(side.m_fieldCards, state.field);
     fill(side.m_allCardsPlayed, state.allPlayed);
-}
-
-BattleCore::Ref BattleShell::RefOf(const CombatCardInstance* card) const {
-    if (!card || !m_cards) return BattleCore::kNoRef;
-    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
-        if (CardAt(static_cast<BattleCore::Ref>(ref)).get() == card) return static_cast<BattleCore::Ref>(ref);
-    return BattleCore::kNoRef;
 }
 
 // An AI the core does not play chooses from the battle's own lists, brought up to the core,
@@ -683,6 +755,7 @@ void BattleShell::OnPhaseChanged(CombatPhase phase, const BattleCore::Battle&) {
 }
 
 void BattleShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const BattleCore::Battle& core) {
+    SidePlayed(SideOf(team), card);
     if (CombatCardInstance* played = CardOf(card)) {
         // The landing waits for the longest answer, as the battle's own play does.
         const auto observers = Observers();

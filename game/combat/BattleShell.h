@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
@@ -34,14 +35,17 @@
 #include "combat/state/BattleLookups.h"
 #include "combat/state/BattlePool.h"
 #include "combat/state/KeptCores.h"
+#include "core/base/Guid.h"
+#include "rules/modifiers/VuTargetedModifier.h"
 
 namespace Zeph {
 
 class CombatAI;
 class CombatInstance;
 class ICombatObserver;
+class SkillInstance;
 
-class BattleShell final : public BattleCore::IBattleSink {
+class BattleShell final : public BattleCore::IBattleSink, public BattleCore::IDrawSource {
 public:
     // The core's deal of a battle being built: the decks' shuffles drawn from the battle's
     // randomizer where the battle's sides would draw them, the battle's own cards left unmade;
@@ -91,6 +95,55 @@ public:
     CombatCardInstance* CardOf(BattleCore::Ref card) const;
     // Told each event the core runs, as the battle's event (until watched battles run here).
     void setEventTap(std::function<void(CombatEvent&)> tap) { m_eventTap = std::move(tap); }
+
+    // --- what the battle's cards, sides, skill instances and modifier group ask of the core
+    // between steps (BattleShellOperations.cpp): each reads or changes the core's state, and the
+    // battle's objects are brought up to it afterwards ---
+    BattleCore::Battle& HeardCore();            // the core, telling the shell (and so the cards' observers) what its rules change
+    void Settle() { Mirror(); }                 // the battle's cards and lists brought up to the core after a change
+    BattleCore::Ref RefOf(const CombatCardInstance* card) const;  // the core's card a battle card stands for; none
+    BattleCore::Ref RefOfGuid(const Hexling::Core::HashedString& guid) const;  // the core's card with the battle card's id; none
+    static BattleShell* OfParagon(const ParagonInstance& paragon);  // the shell of the battle whose side adopted the paragon
+    BattleCore::SlotSkill SlotOf(const CardSkill& skill) const;   // a card skill as the core casts it
+    BattleCore::Ref CasterOf(const SkillInstance& instance) const;  // the instance's caster in the core (a card or a paragon)
+    int SideOf(PlayerTeam team) const { return team == PlayerTeam::AwayTeam ? 1 : 0; }
+    ParagonInstance* ParagonOf(PlayerTeam team) const { return Paragon(team); }
+    PlayerTeam TeamOfCard(BattleCore::Ref card) const { return TeamOf(card); }
+    // Skill instances: each bound instance stands for one core cast.
+    void Bind(SkillInstance& instance);         // an initialised instance whose caster is of this battle: its cast made (or renewed)
+    void Unbind(SkillInstance& instance);       // it no longer stands for a cast
+    bool Owns(const SkillInstance& instance) const;  // it stands for a cast of this core
+    SkillInstancePtr InstanceOf(int cast);      // the instance standing for the cast (the same one each time)
+    std::vector<Pemble::Core::VuTargetedModifier> ModifiersOfCast(int cast) const;  // its entries as the group's modifiers, oldest first
+    bool AdoptModifier(SkillInstance& instance, const Pemble::Core::VuTargetedModifier& mod);  // a core-counted modifier joins its cast
+    void TakeCastOut(int cast);                 // every entry of the cast out of the strengths
+    std::vector<CombatCardPtr> TargetsOf(SkillInstance& instance, bool isParagon);  // the targets of its definition's kind
+    // An event a caller steps from outside the phase walk (a cast's, the team skills'), made the
+    // battle's event: its validation and action run the record on the core.
+    CombatEventPtr OutsideEvent(const BattleCore::EventRecord& record);
+    const CombatCardPtr& CardPtrOf(BattleCore::Ref ref) const { return CardAt(ref); }
+    // An attack's follow-ups made between steps as the actions a runner performs after it (the
+    // counter-attack, then each leech, chained); none without any.
+    ActionInfoPtr FollowUpActions(const std::array<BattleCore::FollowUp, 4>& followUps, int count);
+    // The modifier group: what the core counts of it (the kinds the rules know, on the battle's
+    // cards, flat strengths); anything else is the battle's other modifiers'.
+    double CoreStrength(const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& guid) const;
+    bool AddModifier(const Pemble::Core::VuTargetedModifier& mod);     // false: not one the core counts
+    bool RemoveModifier(const Pemble::Core::VuTargetedModifier& mod);  // every core entry with its GUID out; false: none
+    void ClearModifiers();                      // every entry of the battle out (its disposal)
+
+    // The side's played card (by the battle's play or the side's own): the side's tallies, its
+    // player observers and the card's observers told, the side observing the card.
+    void SidePlayed(int sideIndex, BattleCore::Ref card);
+    // Outside production builds a side with a debug deck draws the deck's cards instead of its pile.
+    BattleCore::Ref DrawInstead(int sideIndex, BattleCore::Battle& core) override;
+    // The battle's phase runner for one frame of BeforeCombat or Combat (the battle's UpdateCombat).
+    void UpdateCombat(float deltaTime);
+    // One attack of a lane as the lane's event: on the opposing card while both live, else on the
+    // opposing paragon; validated when it starts (a fallen attacker cancels, a fallen defender
+    // turns it on the paragon).
+    CombatEventPtr LaneAttackEvent(const CombatCardPtr& attacker, const CombatCardPtr& defender, int lane);
+    void CheckForBurnLoop();  // the burning sound's loop started or stopped by whether a card of either field burns
 
     // --- the core's notifications ---
     void OnPhaseChanged(CombatPhase phase, const BattleCore::Battle&) override;
@@ -184,7 +237,6 @@ private:
     float QuietStep(float seconds) const;
     void Mirror();
     void MirrorState();  // the battle's phase, turn, round and counts
-    BattleCore::Ref RefOf(const CombatCardInstance* card) const;
     BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
     bool PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position);
     // The battle's observers, with the battle brought up to the core's state; empty unwatched.
@@ -198,10 +250,15 @@ private:
     void ValidateShownEvent(CombatEvent& event);
     ActionInfoPtr PerformShownEvent();
     ActionInfoPtr NextFollowUpAction();
-    // A self buff's sound, a team skill's announcement (and the paragon's note of its team).
+    ActionInfoPtr FollowUpAction(const BattleCore::FollowUp& followUp, ActionInfo::ActionFunc perform) const;
+    // A skill's sounds, a self buff's sound, a team skill's announcement (and the paragon's note of its team).
     void EventPerformed(const BattleCore::EventRecord& record) {
         if (record.action == BattleCore::Action::SelfBuff || record.action == BattleCore::Action::TeamSkill) AnnouncePerformed(record);
+        if (record.action == BattleCore::Action::Skill) PlaySkillSounds(record);
     }
+    void PlaySkillSounds(const BattleCore::EventRecord& record);
+    static std::string_view ActionName(const BattleCore::EventRecord& record);
+    std::shared_ptr<TeamSkillAnimationData> PopupOf(const BattleCore::EventRecord& record);
     void AnnouncePerformed(const BattleCore::EventRecord& record);
     void AnnounceTeamSkill(const BattleCore::EventRecord& record);
     bool NoteTeamSkillUsed(const BattleCore::EventRecord& record);  // the paragon's note of its team: true when new
@@ -211,7 +268,6 @@ private:
     void GiveUnheardNotes();
     void KeepTeamReputation(PlayerTeam team, CardTeam cardTeam, int reputation);  // on the paragon
     void PushTeamSkillPreviews(bool isPlayersTurn);
-    void CheckForBurnLoop();
     // The battle card of a core card when somebody watches it, else none.
     CombatCardInstance* WatchedCard(BattleCore::Ref card) const;
     void ShowHealthChange(BattleCore::Ref card, int previous, const BattleCore::HealthChange& change);
@@ -219,6 +275,7 @@ private:
     void RefreshCooldowns();  // the current side's field cards show their cooldowns
     void MirrorCards();
     void MirrorLists(PlayerInstance& side, const BattleCore::SideState& state);
+    void MirrorPlays(PlayerInstance& side, const BattleCore::SideState& state);
     const Hexling::Core::HashedString& IdOf(BattleCore::Ref ref) const;
     ParagonInstance* Paragon(PlayerTeam team) const;
     PlayerTeam TeamOf(BattleCore::Ref card) const;
@@ -251,6 +308,21 @@ private:
         return m_cards && ref < BattleCore::kMaxCards ? (*m_cards)[ref] : none;
     }
     std::function<void(CombatEvent&)> m_eventTap;
+    // --- between steps ---
+    std::array<std::pair<std::uint32_t, BattleCore::Ref>, BattleCore::kMaxCards> m_guidRefs{};  // the mapped cards' id hashes
+    int m_guidRefCount = 0;
+    std::uint32_t m_battleKey = 0;  // in the GUIDs of the core's own entries, so no other battle's entry answers to them
+    // Entries the shell made for the group's modifiers (their GUIDs are the callers'), with the
+    // cast that adopted each (-1: none).
+    struct OutsideEntry {
+        Hexling::Core::Guid guid;
+        int entry = -1;
+        int adoptedBy = -1;
+    };
+    std::vector<OutsideEntry> m_outsideEntries;
+    std::vector<int> m_removedEntries;  // core entries taken out one by one (their flat left 0 on a cast's list)
+    std::vector<SkillInstance*> m_bound;  // the instances standing for casts of this core
+    std::unordered_map<int, std::weak_ptr<SkillInstance>> m_instances;  // by cast
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
     enum class TurnEnd : std::uint8_t { Start, DeathWait, HandOver };
     TurnEnd m_turnEnd = TurnEnd::Start;

@@ -48,7 +48,10 @@ void BattleShell::OnCardSicknessChanged(BattleCore::Ref ref, const BattleCore::B
 }
 
 void BattleShell::OnCardSilenceChanged(BattleCore::Ref ref, bool silenced, const BattleCore::Battle&) {
-    if (CombatCardInstance* card = WatchedCard(ref)) card->setSilenced(silenced);
+    CombatCardInstance* card = WatchedCard(ref);
+    if (!card) return;
+    card->m_silenced = silenced;
+    card->NotifyObservers([&](ICardObserver& o) { o.OnSilencedStatusChanged(*card, silenced); });
 }
 
 void BattleShell::OnCardStatusIcon(BattleCore::Ref ref, Skills skill, int amount, const BattleCore::Battle&) {
@@ -77,10 +80,11 @@ std::vector<CombatReactionPair> BattleShell::PredictAttack(CombatCardInstance& a
     if (a == BattleCore::kNoRef || d == BattleCore::kNoRef) return {};
     // As the battle's own prediction: the defender shows its silence recounted.
     defender.setSilenced(m_core.Strength(Kind::silence, d) > 0);
+    const bool frozen = m_core.Strength(Kind::icebeam, d) > 0;
     const bool poisoned = m_core.CardHasEffect(d, Skills::Poison) || m_core.CardHasEffect(d, Skills::RandomPoison);
+    const TargetMark marks = (frozen ? TargetMark::Frozen : TargetMark::None) | (poisoned ? TargetMark::Poisoned : TargetMark::None);
     return CombatCardInstance::CombatSimulation(attacker, defender, m_core.card(d).health, m_core.Strength(Kind::bulletProof, d),
-                                                m_core.Strength(Kind::forceField, d), false, m_core.Strength(Kind::icebeam, d) > 0,
-                                                poisoned, false, m_core.Strength(Kind::pierce, a),
+                                                m_core.Strength(Kind::forceField, d), marks, m_core.Strength(Kind::pierce, a),
                                                 &CombatCardInstance::CalcCombatSimulationSortOrder);
 }
 

@@ -52,33 +52,106 @@ void BattleShell::DressShownEvent(CombatEvent& event, const BattleCore::EventRec
             if (record.action == Action::Skill) validate = [this](CombatEvent& e) { ValidateShownEvent(e); };
             event.actionInfo = MakePooled<ActionInfo>(def ? def->reactFXName : std::string(), def ? def->combatActionEvent : std::string(),
                                                       true, [this]() { return PerformShownEvent(); }, std::move(validate),
-                                                      record.action == Action::Skill ? "PerformSkillAction" : "SelfBuff");
+                                                      ActionName(record));
             return;
         }
         case Action::TeamSkill: {
             event.actionInfo = MakePooled<ActionInfo>(std::string(), std::string(), false, [this]() { return PerformShownEvent(); },
-                                                      nullptr, record.adaptLevel > 0 ? "TeamSkill B" : "TeamSkill A");
-            // The popup: the team's played cards, its skills at the level the cards reach alone
-            // and at the level with the paragon's proficiency.
-            ParagonInstance* paragon = Paragon(TeamOf(record.caster));
-            if (!paragon) return;
-            const int cardsLevel = record.teamSkillLevel - record.proficiency;
-            const CombatCardInstance* adapter = nullptr;
-            if (record.adaptLevel > 0) {
-                const PlayerInstance* side = paragon->playerInstance;
-                if (side && !side->fieldCards().empty()) adapter = side->fieldCards().back().get();
-            }
-            auto data = ParagonTeamSkills::CreateTeamSkillAnimationData(
-                ParagonTeamSkills::GetCardInstancesPlayedFromList(*paragon, adapter, record.team), record.team, paragon,
-                CardSkillsOf(m_kept->TeamSkills(cardsLevel, record.team)),
-                record.adaptLevel > 0 && record.proficiency < 1
-                    ? std::vector<CardSkill>()
-                    : CardSkillsOf(m_kept->TeamSkills(record.teamSkillLevel, record.team)),
-                record.proficiency, record.teamSkillLevel);
-            event.context = std::move(data);
+                                                      nullptr, ActionName(record));
+            if (auto data = PopupOf(record)) event.context = std::move(data);
             return;
         }
         case Action::None: return;
+    }
+}
+
+// The debug name of a skill's or team skill's action.
+std::string_view BattleShell::ActionName(const BattleCore::EventRecord& record) {
+    if (record.action == Action::TeamSkill) return record.adaptLevel > 0 ? "TeamSkill B" : "TeamSkill A";
+    if (record.action == Action::SelfBuff) return record.skill == Skills::Challenge ? "ChallengeTarget" : "TeamWorkSkill";
+    return "PerformSkillAction";
+}
+
+// A fired team skill's popup: the team's played cards, its skills at the level the cards reach
+// alone and at the level with the paragon's proficiency.
+std::shared_ptr<TeamSkillAnimationData> BattleShell::PopupOf(const BattleCore::EventRecord& record) {
+    ParagonInstance* paragon = Paragon(TeamOf(record.caster));
+    if (!paragon) return nullptr;
+    const int cardsLevel = record.teamSkillLevel - record.proficiency;
+    const CombatCardInstance* adapter = nullptr;
+    if (record.adaptLevel > 0) {
+        const PlayerInstance* side = paragon->playerInstance;
+        if (side && !side->fieldCards().empty()) adapter = side->fieldCards().back().get();
+    }
+    return ParagonTeamSkills::CreateTeamSkillAnimationData(
+        ParagonTeamSkills::GetCardInstancesPlayedFromList(*paragon, adapter, record.team), record.team, paragon,
+        CardSkillsOf(m_kept->TeamSkills(cardsLevel, record.team)),
+        record.adaptLevel > 0 && record.proficiency < 1 ? std::vector<CardSkill>()
+                                                        : CardSkillsOf(m_kept->TeamSkills(record.teamSkillLevel, record.team)),
+        record.proficiency, record.teamSkillLevel);
+}
+
+// An event a caller steps from outside the phase walk (a cast, the team skills): the battle's
+// event for the record, its validation and its action run on the record on the core, the
+// targets the event names at that moment (an observer may have changed them).
+CombatEventPtr BattleShell::OutsideEvent(const BattleCore::EventRecord& record) {
+    auto held = std::make_shared<BattleCore::EventRecord>(record);
+    CombatEventPtr event = EventOf(record);
+    std::weak_ptr<CombatEvent> weak = event;
+    const auto takeTargets = [this, held](const CombatEvent& e) {
+        held->targetCount = 0;
+        for (const auto& id : e.targets) {
+            BattleCore::Ref ref = RefOfGuid(id);
+            for (const PlayerTeam team : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam})
+                if (const ParagonInstance* paragon = Paragon(team); paragon && paragon->guid() == id)
+                    ref = static_cast<BattleCore::Ref>(BattleCore::kParagonRef + SideOf(team));
+            held->AddTarget(ref);
+        }
+    };
+    const auto perform = [this, held, weak, takeTargets]() -> ActionInfoPtr {
+        if (const CombatEventPtr e = weak.lock()) takeTargets(*e);
+        HeardCore().PerformRecord(*held);
+        EventPerformed(*held);
+        Mirror();
+        return nullptr;
+    };
+    switch (record.action) {
+        case Action::Skill:
+        case Action::SelfBuff: {
+            const SkillData* def = m_kept->SkillDefinition(record.skill);
+            ActionInfo::ValidateFunc validate;
+            if (record.action == Action::Skill)
+                validate = [this, held, takeTargets](CombatEvent& e) {
+                    takeTargets(e);
+                    HeardCore().ValidateRecord(*held);
+                    e.targets.clear();
+                    for (int i = 0; i < held->targetCount; ++i) e.targets.push_back(IdOf(held->targets[static_cast<std::size_t>(i)]));
+                };
+            event->actionInfo = MakePooled<ActionInfo>(def ? def->reactFXName : std::string(), def ? def->combatActionEvent : std::string(),
+                                                       true, perform, std::move(validate), ActionName(record));
+            break;
+        }
+        case Action::TeamSkill:
+            event->actionInfo = MakePooled<ActionInfo>(std::string(), std::string(), false, perform, nullptr, ActionName(record));
+            if (auto data = PopupOf(record)) event->context = std::move(data);
+            break;
+        default: break;
+    }
+    return event;
+}
+
+// A skill's primary sound, once per target on a field, for a caster card without sickness or a
+// paragon, unless the battle is being skipped.
+void BattleShell::PlaySkillSounds(const BattleCore::EventRecord& record) {
+    static const CombatServices::EventName playOneShot("eventPlayOneShot");
+    if (m_battle.isBattleSkipped || record.cast < 0 || !playOneShot.Heard()) return;
+    const BattleCore::Ref caster = m_core.cast(record.cast).caster;
+    if (!BattleCore::IsParagonRef(caster) && (caster >= BattleCore::kMaxCards || m_core.card(caster).sickness >= 1)) return;
+    const SkillData* def = m_kept->SkillDefinition(record.skill);
+    if (!def) return;
+    for (int i = 0; i < record.targetCount; ++i) {
+        const BattleCore::Ref target = record.targets[static_cast<std::size_t>(i)];
+        if (target < BattleCore::kMaxCards && m_core.card(target).onField) CombatServices::Dispatch(playOneShot, def->sfxPrimary);
     }
 }
 
@@ -124,9 +197,18 @@ ActionInfoPtr BattleShell::PerformShownEvent() {
 ActionInfoPtr BattleShell::NextFollowUpAction() {
     const BattleCore::FollowUp* followUp = m_core.NextFollowUp();
     if (!followUp) return nullptr;
-    const bool counter = followUp->kind == BattleCore::FollowUp::Kind::Counterattack;
+    return FollowUpAction(*followUp, [this]() -> ActionInfoPtr {
+        m_core.PerformFollowUp();
+        Mirror();
+        return NextFollowUpAction();
+    });
+}
+
+// A follow-up's action, timed by the counter-attack's strike or the leech's action animation.
+ActionInfoPtr BattleShell::FollowUpAction(const BattleCore::FollowUp& followUp, ActionInfo::ActionFunc perform) const {
+    const bool counter = followUp.kind == BattleCore::FollowUp::Kind::Counterattack;
     const SkillData* def = m_kept->SkillDefinition(counter ? Skills::Counterattack : Skills::Leech);
-    const PlayerTeam defender = TeamOf(followUp->defender);
+    const PlayerTeam defender = TeamOf(followUp.defender);
     std::string anim, animEvent = "Strike";
     if (def) {
         anim = CombatCardInstance::FixAnimPrefix(counter ? def->FXName : def->combatActionAnim, defender);
@@ -134,13 +216,22 @@ ActionInfoPtr BattleShell::NextFollowUpAction() {
     } else if (!counter) {
         animEvent.clear();
     }
-    return MakePooled<ActionInfo>(std::move(anim), std::move(animEvent), false,
-                                  [this]() -> ActionInfoPtr {
-                                      m_core.PerformFollowUp();
-                                      Mirror();
-                                      return NextFollowUpAction();
-                                  },
-                                  nullptr, counter ? "CounterAttackDamage" : "SkillLeech");
+    return MakePooled<ActionInfo>(std::move(anim), std::move(animEvent), false, std::move(perform), nullptr,
+                                  counter ? "CounterAttackDamage" : "SkillLeech");
+}
+
+ActionInfoPtr BattleShell::FollowUpActions(const std::array<BattleCore::FollowUp, 4>& followUps, int count) {
+    std::vector<ActionInfoPtr> actions;
+    for (int i = 0; i < count; ++i) {
+        const BattleCore::FollowUp followUp = followUps[static_cast<std::size_t>(i)];
+        actions.push_back(FollowUpAction(followUp, [this, followUp]() -> ActionInfoPtr {
+            HeardCore().PerformFollowUpRecord(followUp);
+            Mirror();
+            return nullptr;
+        }));
+    }
+    CombatCardInstance::ReboxActionInfoFunctions(actions);
+    return actions.empty() ? nullptr : actions.front();
 }
 
 void BattleShell::AnnouncePerformed(const BattleCore::EventRecord& record) {

@@ -1,5 +1,7 @@
-// What the presentation of a lane fight reads of a battle card: the animation names' side
-// prefixes and the prediction of the attack's reaction animations.
+// A battle card's lane fight: its attacks this turn, one attack on a card (with the follow-ups
+// handed to the event runner) or on the paragon, a hit or a counter-attack taken, and what the
+// presentation reads of a fight: the animation names' side prefixes and the prediction of the
+// attack's reaction animations. The attacks are the battle core's rules on the core's cards.
 
 #include <algorithm>
 #include <cmath>
@@ -32,16 +34,97 @@ std::string CombatCardInstance::FixAnimPrefix(const std::string& animName, Playe
     return animName;
 }
 
+// --- attacks ----------------------------------------------------------------------------------
+
+// Outside a battle a card has no effects: only its sickness and its double attack's cooldown count.
+int CombatCardInstance::CanCardAttack(CombatInstance&) {
+    if (BattleCore::Battle* core = Core()) {
+        const int attacks = core->AttacksNow(m_ref);
+        Settle();
+        return attacks;
+    }
+    if (m_summoningSickness >= 1) return 0;
+    int result = 1;
+    for (int i = 0; i < 3; ++i) {
+        const CardSkill skill = GetCardSkill(i);
+        if (skill.skillID != Skills::DoubleAttack) continue;
+        int* rounds = skillCooldown.Find("DoubleAttack");
+        if (!rounds) {
+            skillCooldown["DoubleAttack"] = skill.coolDown;
+            return 2;
+        }
+        if (*rounds <= 0) {
+            *rounds = skill.coolDown;
+            result = 2;
+        }
+    }
+    return result;
+}
+
+ActionInfoPtr CombatCardInstance::AttackCard(CombatCardInstance& card, CombatInstance&) {
+    BattleCore::Battle* core = Core();
+    if (!core || card.m_shell != m_shell) return nullptr;
+    std::array<BattleCore::FollowUp, 4> followUps{};
+    const int count = core->AttackBetweenSteps(m_ref, card.m_ref, followUps);
+    Settle();
+    return m_shell->FollowUpActions(followUps, count);
+}
+
+bool CombatCardInstance::ReceiveDamage(int damage, double pierceValue, CombatInstance&) {
+    BattleCore::Battle* core = Core();
+    if (!core) {
+        if (m_health <= 0 || damage <= 0) return false;
+        ApplyDamage(DamageEvent::FromCard(damage));
+        return true;
+    }
+    const bool dealt = core->ReceiveHit(m_ref, damage, pierceValue);
+    Settle();
+    return dealt;
+}
+
+void CombatCardInstance::ReceiveCounterAttack(double damage, CombatInstance&) {
+    if (health() < 1) return;
+    if (const SkillData* counter = CombatServices::GetSkillData(Skills::Counterattack))
+        ApplyDamage(DamageEvent::FromSkill(static_cast<int>(damage), *counter));
+}
+
+void CombatCardInstance::AttackParagon(ParagonInstance& paragon, CombatInstance&) {
+    BattleCore::Battle* core = Core();
+    if (!core) return;
+    const PlayerTeam side = paragon.playerTeam == PlayerTeam::AwayTeam ? PlayerTeam::AwayTeam : PlayerTeam::HomeTeam;
+    if (m_shell->ParagonOf(side) != &paragon) return;
+    core->AttackParagonBetweenSteps(m_ref, m_shell->SideOf(side));
+    Settle();
+}
+
+// Each action but the last runs the function it had and then hands on the next one: performing
+// the first leads through them all in list order.
+void CombatCardInstance::ReboxActionInfoFunctions(std::vector<ActionInfoPtr>& nextActionInfos) {
+    if (nextActionInfos.size() < 2) return;
+    for (std::size_t i = nextActionInfos.size() - 1; i-- > 0;) {
+        ActionInfo::ActionFunc own = std::move(nextActionInfos[i]->actionFunc);
+        ActionInfoPtr next = nextActionInfos[i + 1];
+        nextActionInfos[i]->actionFunc = [own = std::move(own), next]() -> ActionInfoPtr {
+            if (own) own();
+            return next;
+        };
+    }
+}
+
+// --- what the presentation reads ---------------------------------------------------------------
+
 std::vector<CombatReactionPair> CombatCardInstance::CombatSimulation(CombatCardInstance& attacker, CombatInstance& combat) {
     if (BattleShell* shell = combat.coreShell()) return shell->PredictAttack(attacker, *this);
     // A battle the core never took over carries no effects: only health counts.
-    return CombatSimulation(attacker, *this, health(), 0.0, 0.0, false, false, false, false, 0.0,
-                            &CombatCardInstance::CalcCombatSimulationSortOrder);
+    return CombatSimulation(attacker, *this, health(), 0.0, 0.0, TargetMark::None, 0.0, &CombatCardInstance::CalcCombatSimulationSortOrder);
 }
 
 std::vector<CombatReactionPair> CombatCardInstance::CombatSimulation(
-    CombatCardInstance& attacker, CombatCardInstance& targetCard, int targetHealth, double bp, double ff, bool,
-    bool targetIsFrozen, bool targetIsPoisoned, bool, double pierce, const CalcCombatSimulationSortOrderFunc&) {
+    CombatCardInstance& attacker, CombatCardInstance& targetCard, int targetHealth, double bp, double ff, TargetMark marks,
+    double pierce, const CalcCombatSimulationSortOrderFunc&) {
+    // The silenced and counter-attacked marks and the order function change nothing here.
+    const bool targetIsFrozen = HasMark(marks, TargetMark::Frozen);
+    const bool targetIsPoisoned = HasMark(marks, TargetMark::Poisoned);
     using ID = CombatAnimID;
     std::vector<CombatReactionPair> L;
     double leech = 0;

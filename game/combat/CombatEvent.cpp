@@ -41,6 +41,18 @@ std::string NullAnimation::AnimDurationExplanation() const {
 
 std::string NullAnimation::DebugString() const { return Hexling::Core::Format("duration={0}", mDuration); }
 
+DamageEvent DamageEvent::FromCard(int desiredDamage) {
+    return DamageEvent{desiredDamage, DamageType::Physical, DamageSource::card, Skills::none};
+}
+
+DamageEvent DamageEvent::FromSkill(int desiredDamage, const SkillData& skillData) {
+    return DamageEvent{desiredDamage, skillData.damageType, DamageSource::skill, skillData.id};
+}
+
+DamageEvent DamageEvent::FromSystemEvent(int desiredDamage, std::optional<DamageType> damageType) {
+    return DamageEvent{desiredDamage, damageType.value_or(DamageType::None), DamageSource::invalid, Skills::none};
+}
+
 const char* ToString(CombatEvent::Kind kind) {
     switch (kind) {
         case CombatEvent::Kind::None: return "None";

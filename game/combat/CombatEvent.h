@@ -151,6 +151,24 @@ public:
 
 const char* ToString(CombatEvent::Kind kind);
 
+// Where a health change comes from.
+enum class DamageSource : int { invalid = 0, card = 1, skill = 2 };
+
+// One change of a battle card's health (`CombatCardInstance::ApplyDamage`): the damage asked
+// for (negative heals), its type, and what caused it. A skill's change counts towards the
+// skill statistics; a card's hit and a system change do not.
+struct DamageEvent {
+    int desiredDamage = 0;
+    DamageType damageType = DamageType::None;
+    DamageSource damageSource = DamageSource::invalid;
+    Skills skillSource = Skills::none;
+
+    static DamageEvent FromCard(int desiredDamage);                           // a card's hit: Physical
+    static DamageEvent FromSkill(int desiredDamage, const SkillData& skillData);  // the skill's damage type
+    // A change not caused by a card or a skill (a reset, a developer aid); type None when absent.
+    static DamageEvent FromSystemEvent(int desiredDamage, std::optional<DamageType> damageType = std::nullopt);
+};
+
 // One attack-and-reaction pair predicted for an attack (the presentation turns them into
 // animations).
 struct CombatReactionPair {

@@ -122,6 +122,7 @@ void CombatInstance::BuildSides() {
     int index = 0;
     for (PlayerInstance* side : {m_homeTeam.get(), m_awayTeam.get()}) {
         side->combatType = m_combatInfo.combatType;
+        side->m_battle = this;
         if (auto& ai = m_sideAI[static_cast<std::size_t>(index++)]) side->ai = std::move(ai);
     }
     if (shell) shell->SidesBuilt();
@@ -154,6 +155,7 @@ void CombatInstance::Dispose() {
     }
     m_combatObservers.clear();
     m_hasObserverList = false;
+    m_otherModifiers.ClearAllModifiers();
     setPhase(CombatPhase::Disposed);
     if (Pemble::Core::VuStatManager::exists()) {
         CombatServices::EndStatSession(STAT_SESSION_COMBAT);
@@ -170,7 +172,14 @@ void CombatInstance::Dispose() {
 
 // --- setting the phase ------------------------------------------------------------------------
 
+// On the core the core's phase is set (the battle scene's forfeit and developer buttons, a test):
+// its shell tells the observers and raises the phase's event as the rules' own changes do.
 void CombatInstance::setPhase(CombatPhase value) {
+    if (BattleShell* shell = m_disposed ? nullptr : coreShell()) {
+        shell->HeardCore().SetPhaseBetweenSteps(value);
+        shell->Settle();
+        return;
+    }
     m_phase = value;
     if (m_hasObserverList) {
         const auto observers = m_combatObservers;
@@ -271,6 +280,14 @@ PlayerInstance* CombatInstance::GetOpposingPlayerInstance() const {
     if (m_turn == PlayerTeam::AwayTeam) return m_homeTeam.get();
     VuLogger::LogError("unexpected case " + std::to_string(static_cast<int>(m_turn)));
     return nullptr;
+}
+
+void CombatInstance::setTurn(PlayerTeam value) {
+    m_turn = value;
+    if (BattleShell* shell = m_disposed ? nullptr : coreShell()) {
+        shell->HeardCore().SetTurnBetweenSteps(value);
+        shell->Settle();
+    }
 }
 
 void CombatInstance::SetAI(PlayerTeam team, std::shared_ptr<CombatAI> ai) {

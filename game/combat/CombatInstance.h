@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,12 @@
 #include "combat/Generator.h"
 #include "combat/ICombatObserver.h"
 #include "combat/PlayerInstance.h"
+#include "combat/SkillInstance.h"
 #include "core/base/HashedString.h"
 #include "core/events/VuEvents.h"
 #include "core/locks/MultiLock.h"
 #include "engine/object/Signal.h"
+#include "rules/modifiers/VuModifierGroup.h"
 
 namespace Hexling::Core::Math {
 class IRandomizer;
@@ -119,7 +122,7 @@ public:
 
     // --- sides and state ---------------------------------------------------------------
     PlayerTeam turn() const { return m_turn; }
-    void setTurn(PlayerTeam value) { m_turn = value; }
+    void setTurn(PlayerTeam value);
     // The sides. A battle the battle core dealt builds them at the first read (see BuildSides).
     PlayerInstance* homeTeam() const { EnsureSides(); return m_homeTeam.get(); }
     PlayerInstance* awayTeam() const { EnsureSides(); return m_awayTeam.get(); }
@@ -137,7 +140,7 @@ public:
     int round() const { return m_round; }
     SubState subState() const;  // on the core, where its shell's runner stands
     bool runsOnCore() const { return m_shell != nullptr; }  // played by the battle core (from the first frame)
-    BattleShell* coreShell() const { return m_shell.get(); }   // its shell, once it runs on the core
+    BattleShell* coreShell() const { return m_shell ? m_shell.get() : m_deal.get(); }  // its shell (its deal's before the first frame)
     int timesNothingChanged() const { return m_timesNothingChanged; }
     Hexling::Core::Math::IRandomizer& randomizer() const { return *m_randomizer; }
     int RandomRange(int min, int max) const;  // uniform in [min, max), min when max <= min
@@ -164,6 +167,73 @@ public:
                                         const ActionInfo& actionInfo, int currentlyActiveSequence);
     std::uint64_t eventsRun() const { return m_eventsRun; }    // events taken from the phase streams so far
     std::uint64_t attacksRun() const { return m_attacksRun; }  // of them, attack events
+
+    // --- drawing and the running phase (CombatInstanceOperations.cpp) -----------------------
+    void CurrentPlayerDrawCard();    // the side to move draws a card (its observers told); nothing from an empty pile
+    void OpposingPlayerDrawCard();   // the same for the other side
+    void CheckForPoisonBurn();       // "burnSkillLoop" while a card of either field burns, else "stopBurnSkillLoop"
+    void UpdateCombat(float deltaTime);  // one frame of the event runner in BeforeCombat or Combat
+    // The lane's events: the attacking card's own skill events of the phase, then its attacks
+    // (on the opposing card while both live, else on the opposing paragon); lazily.
+    Generator<CombatEventPtr> PerformFieldCardEvents(CombatCardPtr currentPlayerCard, CombatCardPtr opposingPlayerCard,
+                                                     int indexOnField);
+    // The same events with their animation lists emptied as they come (a skipped battle's).
+    static Generator<CombatEventPtr> RemoveAnimationsFromCombatEvents(Generator<CombatEventPtr> combatEvents);
+
+    // --- the modifier group: status effects and buffs as targeted modifiers ------------------
+    // The strength of the kind on the one target (modifiers of that kind on the target or on none).
+    double GetModifier(std::string_view modifierType, const Hexling::Core::HashedString& guid) const;
+    void AddModifierToGroup(const Pemble::Core::VuTargetedModifier& targetModifier);      // a copy joins its kind's table
+    void RemoveModifierFromGroup(const Pemble::Core::VuTargetedModifier& targetModifer);  // every modifier with its GUID goes
+    void RemoveModifiersFromGroup(std::vector<Pemble::Core::VuTargetedModifier>& targetModifer);  // each one's GUID; the list emptied
+
+    // --- casting (CombatInstanceOperations.cpp) ----------------------------------------------
+    // A card's cast of one skill from its slot: its events, each performed before the next is
+    // asked for (nothing from a silenced or frozen card, or for no skill); lazily.
+    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, CombatCardInstance& casterCard, int skillIndex);
+    Generator<CombatEventPtr> CardSkillCast(CardSkill skill, ParagonInstance& casterParagon, int skillIndex);  // at most one event
+    // The instance initialised for the caster, its targets taken by kind, and its skill event;
+    // none when no target remains.
+    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, CombatCardInstance& cardInstance, const CardSkill& skill,
+                                       int skillIndex, const Hexling::Core::HashedString& kind);
+    CombatEventPtr CreateSkillInstance(const SkillInstancePtr& skillInstance, ParagonInstance& paragonInstance, const CardSkill& skill,
+                                       int skillIndex, const Hexling::Core::HashedString& kind);
+    // A skill event for the given targets: its action the perform step, its validation the retarget step.
+    CombatEventPtr CreateSkillEvent(const CardSkill& skill, int skillIndex, const SkillInstancePtr& skillInstance,
+                                    const Hexling::Core::HashedString& kind, const Hexling::Core::HashedString& caster,
+                                    const std::vector<Hexling::Core::HashedString>& targets);
+    // The perform step: on each target still on a field, the instance's modifier (but for the
+    // shield family) and its effect; the skill's sound once per target.
+    void PerformSkillAction(CombatEvent& combatEvent, const SkillInstancePtr& skillInstance, const Hexling::Core::HashedString& kind);
+    // The random picks of a cast: a card of the opposing field, or of the side to move's field.
+    struct OpponentPick {
+        bool requiresBuff = false;
+        bool canTargetFrozen = false;
+        int summoningSickness = 0;
+        int attackRequired = 0;
+        CardTeam team = CardTeam::None;
+        bool requireCastableSkills = false;
+        bool isParagonSkill = false;                          // stealthed cards too
+        const std::vector<CombatCardPtr>* unuseableCards = nullptr;  // passed by
+    };
+    CombatCardPtr RandomOpponentCard(const OpponentPick& pick);
+    struct PlayerPick {
+        std::vector<Skills> skillsOnMeCannotStack{};           // no effect of these on the card
+        std::vector<Skills> unstackablePassiveSkills{};        // none of these in its slots
+        bool requireDamaged = false;
+        bool requireDebuff = false;
+        int summoningSickness = 0;
+        CardTeam team = CardTeam::None;
+        std::optional<Hexling::Core::HashedString> selfGUID{};  // never this card
+    };
+    CombatCardPtr RandomPlayerCard(const PlayerPick& pick);
+    // The targeting queries of the fields.
+    std::vector<Hexling::Core::HashedString> ListOfStealthedCards(const std::vector<CombatCardPtr>& fieldCard) const;
+    bool isCurrentPlayerFieldTargettable(CardTeam team, int summoningSickness, bool isFrozen) const;
+    bool opposingCardsHasBuffs() const;
+    bool opposingCardsHasHealth() const;
+    bool isOpposingPlayerFieldSummoningSicknessTargettable(int summoningSickness) const;
+    bool isOpposingPlayerFieldFrozenTargettable(bool isFrozen) const;
 
     // --- lookups ---------------------------------------------------------------------------
     CombatCardPtr FindTargetWithGuid(const Hexling::Core::HashedString& cardGuid) const;
@@ -238,6 +308,9 @@ private:
     std::array<std::shared_ptr<CombatAI>, 2> m_sideAI{};
     std::uint32_t m_aiChanges = 0;  // SetAI calls so far: a quiet run keeps its answers about the sides' AIs until it moves
     std::vector<std::string> m_topDeckRequests;  // made before the core took the battle over
+    // The group's modifiers the core does not count (kinds no rule knows, targets not of the
+    // battle's cards, strengths that are not flat).
+    Pemble::Core::VuModifierGroup m_otherModifiers;
 };
 
 }  // namespace Zeph

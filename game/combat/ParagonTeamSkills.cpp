@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "combat/BattleShell.h"
+#include "combat/CombatInstance.h"
 #include "combat/CombatServices.h"
 #include "combat/PlayerInstance.h"
 #include "combat/state/BattlePool.h"
@@ -16,6 +18,32 @@ CardTeam TeamOf(const CardInstance& card) { return card.data() ? card.data()->te
 std::string_view IdOf(const CardInstance& card) { return card.data() ? std::string_view(card.data()->id) : std::string_view(); }
 
 }  // namespace
+
+Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, const std::vector<CombatCardPtr>&, CombatInstance& combat) {
+    BattleShell* shell = combat.coreShell();
+    if (!shell) co_return;
+    for (const PlayerTeam team : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam}) {
+        if (shell->ParagonOf(team) != &paragon) continue;
+        BattleCore::Battle::TeamSteps steps;
+        shell->core().BeginTeamSteps(steps, shell->SideOf(team));
+        BattleCore::EventRecord record;
+        while (shell->HeardCore().NextTeamStepsEvent(steps, record)) {
+            shell->Settle();
+            co_yield shell->OutsideEvent(record);
+        }
+        shell->Settle();
+        co_return;
+    }
+}
+
+bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, const std::vector<CombatCardPtr>& fieldCards, int lastCard) {
+    const std::string_view played = IdOf(playedCard);
+    const int looked = static_cast<int>(fieldCards.size()) - lastCard;
+    for (int i = 0; i < looked; ++i)
+        if (fieldCards[static_cast<std::size_t>(i)] && CombatServices::DoCardsHaveSameBaseData(IdOf(*fieldCards[static_cast<std::size_t>(i)]), played))
+            return true;
+    return false;
+}
 
 std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(ParagonInstance& paragon,
                                                                           const CombatCardInstance* combatCardInstance,

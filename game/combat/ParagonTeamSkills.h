@@ -1,8 +1,10 @@
 #pragma once
 
-// What the presentation of a fired team skill reads: the popup data a TeamSkill combat event
-// carries (the team's played cards, its skills before and after the paragon's proficiency).
-// The battle core fires the team skills; its shell fills this data for a watched battle.
+// A paragon's team skills in battle: the stream of its team-skill events for its side's field
+// (the battle core's rules, stepped from outside the phase walk), the same-base test it opens
+// with, and what the presentation of a fired team skill reads: the popup data a TeamSkill
+// combat event carries (the team's played cards, its skills before and after the paragon's
+// proficiency).
 
 #include <memory>
 #include <span>
@@ -19,6 +21,13 @@ namespace Zeph {
 class CombatInstance;
 
 namespace ParagonTeamSkills {
+
+// The paragon's team-skill events for its side's field (the field's last card the one played):
+// the team's announcement and casts, then those of the team an Adapt card adapts to; each
+// performed before the next is asked for. The side's field is the battle's own, as `cards` holds it.
+Generator<CombatEventPtr> TeamSkillEvent(ParagonInstance& paragon, const std::vector<CombatCardPtr>& cards, CombatInstance& combat);
+// Whether one of the first (field size - lastCard) field cards has the played card's base.
+bool CheckIfSameBaseIsAlive(const CardInstance& playedCard, const std::vector<CombatCardPtr>& fieldCards, int lastCard);
 
 // The played cards shown as a card team's members in the popup.
 std::vector<std::shared_ptr<CardInstance>> GetCardInstancesPlayedFromList(ParagonInstance& paragon,

@@ -12,27 +12,38 @@ namespace Zeph {
 
 namespace {
 
-std::string Localize(const std::string& key, const Hexling::Core::Localization::ILocalizer::Numbers& numbers) {
+using Hexling::Core::Localization::ILocalizer;
+
+std::string Localize(const std::string& key, const ILocalizer::Replacements& texts, const ILocalizer::Numbers& numbers) {
     const auto& localizer = Hexling::Core::VuTextTools::localizer;
     if (!localizer) return key;
-    return numbers.empty() ? localizer->Translate(key) : localizer->Translate(key, {}, numbers);
+    return texts.empty() && numbers.empty() ? localizer->Translate(key) : localizer->Translate(key, texts, numbers);
+}
+
+// A new letter (a fresh GUID, sent now), deletable, kept with the save.
+void Send(const std::string& titleKey, const std::string& bodyKey, const ILocalizer::Replacements& texts, const ILocalizer::Numbers& numbers) {
+    auto* mailbox = Hexling::Unity::LiveOps::VuMailMan::Get();
+    if (!mailbox) {
+        Hexling::Core::VuLogger::LogWarningFormat("Mail", "[ProfileLetters] No mailbox is open; the letter \"{0}\" is not sent", titleKey);
+        return;
+    }
+    auto letter = std::make_shared<Hexling::Unity::LiveOps::BasicMailLetter>();
+    letter->setTitle(Localize(titleKey, texts, numbers));
+    letter->setBody(Localize(bodyKey, texts, numbers));
+    letter->setIsDeletable(true);
+    mailbox->AddPersistentLetter(std::move(letter));
 }
 
 }  // namespace
 
 void ProfileLetters::AddPersistentLetter(const std::string& titleKey, const std::string& bodyKey,
                                          const std::map<std::string, double>& numbers) {
-    auto* mailbox = Hexling::Unity::LiveOps::VuMailMan::Get();
-    if (!mailbox) {
-        Hexling::Core::VuLogger::LogWarningFormat("Mail", "[ProfileLetters] No mailbox is open; the letter \"{0}\" is not sent", titleKey);
-        return;
-    }
-    const Hexling::Core::Localization::ILocalizer::Numbers values(numbers.begin(), numbers.end());
-    auto letter = std::make_shared<Hexling::Unity::LiveOps::BasicMailLetter>();
-    letter->setTitle(Localize(titleKey, values));
-    letter->setBody(Localize(bodyKey, values));
-    letter->setIsDeletable(true);
-    mailbox->AddPersistentLetter(std::move(letter));
+    Send(titleKey, bodyKey, {}, ILocalizer::Numbers(numbers.begin(), numbers.end()));
+}
+
+void ProfileLetters::AddPersistentLetterWithTexts(const std::string& titleKey, const std::string& bodyKey,
+                                                  const std::map<std::string, std::string>& texts) {
+    Send(titleKey, bodyKey, ILocalizer::Replacements(texts.begin(), texts.end()), {});
 }
 
 }  // namespace Zeph

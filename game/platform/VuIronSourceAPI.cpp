@@ -38,7 +38,7 @@ Engine::Routine VuIronSourceAPI::LoadModule(Hexling::Core::LoadModuleContext& co
     ValidateIntegration();
     if (!m_lifecycle.Get())
         m_lifecycle = Engine::Ref<VuLifecycleRelay>(VuLifecycleRelay::Create(
-            "VuIronSourcePause", nullptr, [](bool paused) { if (auto ads = VuIronSourceAPI::GetAsIs()) ads->OnApplicationPause(paused); }));
+            "IronSourcePauseRelay", nullptr, [](bool paused) { if (auto ads = VuIronSourceAPI::GetAsIs()) ads->OnApplicationPause(paused); }));
 }
 
 void VuIronSourceAPI::OnApplicationPause(bool paused) {

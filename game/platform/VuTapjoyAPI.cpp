@@ -26,7 +26,7 @@ Engine::Routine VuTapjoyAPI::LoadModule(Hexling::Core::LoadModuleContext& contex
     if (requestCurrencyOnConnect) RequestCurrencyBalance();
     if (!m_focus.Get())
         m_focus = Engine::Ref<VuLifecycleRelay>(VuLifecycleRelay::Create(
-            "VuTapjoyFocus", [](bool hasFocus) { if (auto tapjoy = VuTapjoyAPI::GetAsIs()) tapjoy->OnApplicationFocus(hasFocus); }, nullptr));
+            "TapjoyFocusRelay", [](bool hasFocus) { if (auto tapjoy = VuTapjoyAPI::GetAsIs()) tapjoy->OnApplicationFocus(hasFocus); }, nullptr));
     if (requestCurrencyOnEnable) RequestCurrencyBalance();
 }
 

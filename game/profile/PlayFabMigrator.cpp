@@ -69,9 +69,8 @@ bool PlayFabMigrator::CheckMigrationNeeded(const Hexling::Core::Serialization::V
                                            std::shared_ptr<VuLoadingContext>& loadingContext, Hexling::Core::Version& savedWithVersion) {
     if (!data) return false;
     loadingContext = std::make_shared<VuLoadingContext>(data);
-    const auto text = loadingContext->gameVersion();
-    if (!text || text->empty()) return false;   // no version: nothing says the save is old
-    savedWithVersion = Hexling::Core::Version(*text);
+    // Saves have carried their game version since before 0.5.0; one without it counts as version 0.
+    savedWithVersion = Hexling::Core::Version(loadingContext->gameVersion().value_or(std::string()));
     return savedWithVersion.AsUInt() <= Hexling::Core::Version(LAST_MIGRATED_VERSION).AsUInt();
 }
 
@@ -88,25 +87,30 @@ Engine::Routine PlayFabMigrator::SendEventsWhenReady(std::string oldPlayFabID) {
     auto managerLoaded = Engine::WaitUntil([] { return IsModuleLoaded(VuPlayFabCloudManager::GetAsIs().get()); });
     co_yield managerLoaded;
     m_transferSucceeded = false;
+    bool transferRefused = false;
     if (oldPlayFabID.empty()) {
         VuLogger::LogWarning(kCategory, "[PlayFabMigrator] Can not migrate old PlayFab data because no earlier account is known on this device");
     } else if (VuPlayFabClient::last()) {
         VuLogger::Log(kCategory, "[PlayFabMigrator] Attempting to migrate old PlayFab data");
         auto transfer = MigratePlayFabDataAsync(oldPlayFabID);
         co_yield std::move(transfer);
+        transferRefused = !m_transferSucceeded;
     } else {
         VuLogger::LogWarning(kCategory, "[PlayFabMigrator] Can not migrate old PlayFab data because they're not logged in");
     }
     auto profileLoaded = Engine::WaitUntil([] { return IsModuleLoaded(PlayerInfo::GetAsIs().get()); });
     co_yield profileLoaded;
-    // Only a transfer the backend accepted moves the player: otherwise the old account stays
-    // the player's, and nothing may tell the game that it changed.
-    if (!m_transferSucceeded) co_return;
-    if (const auto client = VuPlayFabClient::last()) {
+    // Where the player came from is recorded in the new account whatever the transfer did:
+    // support needs it most when the transfer failed.
+    if (const auto client = VuPlayFabClient::last(); client && !oldPlayFabID.empty()) {
         auto record = client->UploadUserDataAsync([](const auto&, const auto&) {}, VuPlayFabClient::StringTable{{OLD_ID_KEY, oldPlayFabID}},
                                                   VuPlayFabClient::UserDataPermission::Private);
         co_yield std::move(record);
     }
+    // A transfer the backend refused leaves the old account the player's data: nothing may tell
+    // the game that the account changed. Without a backend client, or without a known earlier
+    // account, nothing was refused, and the change is announced.
+    if (transferRefused) co_return;
     const auto manager = VuPlayFabCloudManager::GetAsIs();
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_PLAYFAB_ID_CHANGED, std::string("oldPlayFabID"), oldPlayFabID,
                                                               std::string("newPlayFabID"), manager ? manager->playFabID() : std::string(),

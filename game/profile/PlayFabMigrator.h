@@ -4,10 +4,12 @@
 // save system); when that save was written by 0.5.0 or older it makes the backend forget its
 // last login and starts the transfer task: once the cloud manager has loaded it asks the
 // backend's "Transfer" to move the old account's data, and once the profile has loaded it
-// records the old id in the new account's private data ("playFabID_0.5.0") and announces
-// "PlayFabIDChanged". A transfer that fails, or that cannot be asked for, is reported as
-// failed: nothing is recorded and nothing is announced. No account id is logged. The beta
-// save itself is cleared and compensated by the profile. Main thread only.
+// records the old id in the new account's private data ("playFabID_0.5.0", also after a
+// refused transfer, so support can see where the player came from) and announces
+// "PlayFabIDChanged". A transfer the backend refused announces nothing; without a backend
+// client (nothing can be transferred or recorded) or without a known earlier account the change
+// is still announced. No account id is logged. The beta save itself is cleared and compensated
+// by the profile. Main thread only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +37,8 @@ public:
     std::optional<std::string> playFabIDToMigrate;   // not set by the migration
 
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // one step; always succeeds
-    // True when the save was written by game version 0.5.0 or older; a save without a
-    // readable version is not migrated.
+    // True when the save was written by game version 0.5.0 or older; a save without its game
+    // version counts as version 0.
     static bool CheckMigrationNeeded(const Hexling::Core::Serialization::VuSaveDatabasePtr& data,
                                      std::shared_ptr<Hexling::Core::Serialization::VuLoadingContext>& loadingContext,
                                      Hexling::Core::Version& savedWithVersion);

@@ -9,6 +9,7 @@
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
 #include "backend/client/VuPlayFabClient.h"
+#include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/time/VuTimeMonitor.h"
 #include "core/unity/UnityTimeMonitor.h"
@@ -142,11 +143,29 @@ void PlayerInfo::OnUnableToLoad(VuLoadingContext& context) {
     // The save system keeps the unreadable file aside before the clearing pass replaces it.
     VuEvents::DispatchEventWithNamedParameters(VuSaveSystem::EVENT_CRITICAL_ERROR, std::string("errorKind"), std::string("PLAYERINFO_LOAD_FAILED"),
                                                std::string("errorReason"), reason);
-    SpawnSaveProblemPopup("ui_simple_okay_popup", {{"title", title},
-                                                   {"description", description},
-                                                   {"currentFormat", std::to_string(SAVE_FORMAT_VERSION)},
-                                                   {"saveFormat", std::to_string(format)},
-                                                   {"saveVersion", context.gameVersion().value_or("")}});
+    StartTask(ShowSaveTooNewError(title, description,
+                                  {{"currentVersion", Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z")},
+                                   {"saveVersion", context.gameVersion().value_or("")},
+                                   {"currentFormat", std::to_string(SAVE_FORMAT_VERSION)},
+                                   {"saveFormat", std::to_string(format)}}),
+              "PlayerInfo.ShowSaveTooNewError");
+}
+
+Engine::Routine PlayerInfo::ShowSaveTooNewError(std::string title, std::string description, std::map<std::string, std::string> replacements) {
+    replacements["title"] = std::move(title);
+    replacements["description"] = std::move(description);
+    SpawnSaveProblemPopup("ui_simple_okay_popup", replacements);
+    co_yield nullptr;
+}
+
+void PlayerInfo::StartTask(Engine::Routine routine, const char* name) {
+    auto* runtime = Engine::Runtime::Current();
+    if (!runtime) {
+        VuLogger::LogErrorFormat("Serialization", "[PlayerInfo] No runtime runs the profile's task \"{0}\"", std::string(name));
+        return;
+    }
+    std::erase_if(m_restoreTasks, [](const Engine::RoutineHandle& task) { return !task.isRunning(); });
+    m_restoreTasks.push_back(runtime->StartRoutine(std::move(routine), name));
 }
 
 void PlayerInfo::OnUnableToValidateSave(const EventParamsInfo& parameters) {
@@ -206,10 +225,14 @@ void PlayerInfo::CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& c
     }
     if (context->loadResult != VuLoadingContext::LoadResult::Successful) return;
     isLoadingSave = false;
-    RestoreMigrationData();
+    RestoreMigrationDataWhenReady();
     if (m_saveClearedLetterDue) {
         m_saveClearedLetterDue = false;
         CreateSaveClearedLetter();
+    }
+    // Also when the game starts straight into a battle, before any main scene opens.
+    if (!hasSeenHQDialog && IsContentUnlocked(CharacterManager::TUTORIAL_CONTENT_HQ_KEY, true)) {
+        if (auto* art = ProfileSeams::cardArt().get()) art->CheckForBundles();
     }
 }
 
@@ -244,6 +267,8 @@ Engine::Routine PlayerInfo::LoadModule(Hexling::Core::LoadModuleContext& context
         VuEvents::RegisterEventListener("GETSOCIAL_SDK_INITIALIZED", *this, [] { ReferralService::CheckForReferralAttribution(); });
     }
     ConnectBackendClient();
+    AwardExperience();
+    VuEvents::RegisterEventListener("currencyUpdated", *this, [this] { AwardExperience(); });
     auto settle = Engine::WaitForSecondsRealtime(0.2f);
     co_yield settle;
     auto popupsGone = Engine::WaitWhile([this] { return IsSaveProblemPopupOpen(); });
@@ -267,16 +292,9 @@ void PlayerInfo::ConnectBackendClient() {
 void PlayerInfo::RegisterEventListeners() {
     VuEvents::RegisterEventListener("tutorialEnableSave", *this, [this] { OnTutorialEnableSave(); });
     VuEvents::RegisterEventListener("tutorialDisableSave", *this, [this] { OnTutorialDisableSave(); });
-    VuEvents::RegisterEventListener("unlockTutorialContent", *this, [this](const EventParamsInfo& parameters) {
-        const auto content = parameters.GetParameter("content", "");
-        if (!content.empty() && std::find(unlockedTutorialContent.begin(), unlockedTutorialContent.end(), content) == unlockedTutorialContent.end())
-            unlockedTutorialContent.push_back(content);
-    });
-    VuEvents::RegisterEventListener("temporarilyLockContent", *this, [this](const EventParamsInfo& parameters) {
-        const auto content = parameters.GetParameter("content", "");
-        if (!content.empty()) temporarilyDisabledContent.insert(content);
-    });
-    VuEvents::RegisterEventListener("unlockTemporaryContent", *this, [this] { temporarilyDisabledContent.clear(); });
+    VuEvents::RegisterEventListener("unlockTutorialContent", *this, [this](const EventParamsInfo& parameters) { OnUnlockTutorialContent(parameters); });
+    VuEvents::RegisterEventListener("temporarilyLockContent", *this, [this](const EventParamsInfo& parameters) { OnTemporarilyLockContent(parameters); });
+    VuEvents::RegisterEventListener("unlockTemporaryContent", *this, [this] { OnUnlockTemporaryContent(); });
     // A tutorial that completes without opening what it closed for a while still opens it:
     // otherwise those features stay shut until the next start of the game.
     VuEvents::RegisterEventListener("sequencePersistentFlagChanged", *this, [this](const EventParamsInfo& parameters) {
@@ -289,12 +307,7 @@ void PlayerInfo::RegisterEventListeners() {
     VuEvents::RegisterEventListener("saveValidationFailed", *this, [this](const EventParamsInfo& parameters) { OnUnableToValidateSave(parameters); });
     VuEvents::RegisterEventListener("rankingSeasonEnds", *this, [this](const EventParamsInfo& parameters) { OnGotSeasonEndTime(parameters); });
     VuEvents::RegisterEventListener("COMPLETEDPURCHASE", *this, [this](const EventParamsInfo& parameters) { OnPurchaseCompleted(parameters); });
-    VuEvents::RegisterEventListener("resolveABTest", *this, [](const EventParamsInfo& parameters) {
-        const auto testID = parameters.GetParameter("testID", "");
-        const auto manager = Hexling::Core::VuABManager::Get();
-        const auto group = manager ? manager->ResolveABGroup(Hexling::Core::HashedString(testID)) : std::nullopt;
-        VuEvents::DispatchEvent("resolvedABTest:" + testID + ":" + group.value_or(""));
-    });
+    VuEvents::RegisterEventListener("resolveABTest", *this, [this](const EventParamsInfo& parameters) { OnResolveABTest(parameters); });
     VuEvents::RegisterEventListener(EVENT_BYPASS_MAIN_MENU_WITH_MISSION, *this, [this](const EventParamsInfo& parameters) {
         const auto* mission = parameters.Get(PARAM_MISSION_ID);
         if (!mission) {
@@ -303,11 +316,7 @@ void PlayerInfo::RegisterEventListeners() {
         }
         bypassMenuForMission = parameters.GetParameter(PARAM_MISSION_ID, "");
     });
-    VuEvents::RegisterEventListener("mapSeenWithPopup", *this, [this](const EventParamsInfo& parameters) {
-        const auto map = parameters.GetParameter("mapID", "");
-        if (!map.empty() && std::find(mapsSeenWithPopup.begin(), mapsSeenWithPopup.end(), map) == mapsSeenWithPopup.end())
-            mapsSeenWithPopup.push_back(map);
-    });
+    VuEvents::RegisterEventListener("mapSeenWithPopup", *this, [this](const EventParamsInfo& parameters) { OnMapSeenWithPopup(parameters); });
 }
 
 // ---- 5. restart ----------------------------------------------------------------------------

@@ -57,6 +57,9 @@ namespace Zeph {
 
 class CardInstance;
 class ParagonData;
+class ParagonInstance;
+class ParagonView;
+struct CombatInfo;
 
 class PlayerInfo : public Hexling::Core::VuNonBehaviourSingletonModule<PlayerInfo>,
                    public Hexling::Core::Serialization::ISavableSystem,
@@ -130,14 +133,33 @@ public:
     static constexpr const char* EVENT_MIGRATED_USER_0_5_0_WIPE = "migratedUser_0.5.0_wipe";
     std::optional<PendingMigration> pendingMigration;
     // Grants pendingMigration under "migrationCompLock", sends its letter and dispatches
-    // "migratedUser_0.5.0_wipe" (also without a compensation, when one was expected).
-    void RestoreMigrationData();
+    // "migratedUser_0.5.0_wipe" (also without a compensation, when one was expected). Run when
+    // the clearing pass has loaded the fresh profile; it needs no other module, so it waits for none.
+    void RestoreMigrationDataWhenReady();
     static void CreateLetterForMigration(const PendingMigration& migration);   // the compensation letter
     static void CreateSaveClearedLetter();                                      // the letter about a cleared save
     // Starts, as a task of the profile, the restore of the purchases recorded in the save being
     // cleared; with createMailLetter the cleared-save letter follows it.
     void RestoreIAPsFromReset(VuLoadingContext& context, bool createMailLetter);
     static std::vector<ItemReceipt> ReadSavedReceipts(const VuLoadingContext& context);   // the save's purchase receipts
+
+    // ---- repairs of saves written by older versions (run by the loads of formats 60 and 50) ----
+    // Each one is complete alone; the tasks wait for the module they read, at most
+    // REPAIR_WAIT_SECONDS of real time, and give up with a warning.
+    static constexpr float REPAIR_WAIT_SECONDS = 60.0f;
+    void RepairOlderSave();                                                        // every repair below, tasks as tasks of the profile
+    void GiveMissingContentLocks();                                                // from missions now, from quests as a task
+    void GiveMissingContentLocksFromMissions();                                    // the rewards of every completed mission
+    Engine::Routine GiveMissingContentLocksFromQuests();                           // claimed quests, completed subquests
+    void GiveMissingContentLocksFromRewards(const std::vector<Hexling::Core::VuReward>& rewards);   // their "TutorialContent"
+    Engine::Routine GiveMissingQuestRewardsWhenReady();                            // completed quests' "TutorialContent", granted
+    void GiveMissingDeckSlots();                                                   // the "DeckSlot" rewards of every level reached
+    void GiveDeckIndexOrder();                                                     // deck indexes 0, 1, ... in deck order
+    void SeenCalendarBefore();                                                     // the calendar counts as seen once it is open
+    void RenameDecks();                                                            // the localized default names, no deck lost
+    void ConvertInfiniteToFiniteFragments();                                       // fragments move to the finite pools
+    Engine::Routine BuildParagonsObtainedFromIAPListWhenReady();                   // paragons of real-money purchases
+    Engine::Routine GiveMissingParagonShardsAndProfFromIAPs();                     // the two reworked bundles, with a letter
     std::vector<SerializedDeckInfo> CreateDeckInfos() const;
     // Restores the real-money purchases of a cleared save, once the purchase manager is loaded;
     // only receipts the backend verifies are granted. Holds "restoreIAPLock" on saving meanwhile.
@@ -202,6 +224,9 @@ public:
     int GetParagonLevel(const std::string& id) const;                          // 0 when not owned
     void SetParagonLevel(const std::string& id, int level) { paragonsOwned[id] = level; }
     int GetCurrentParagonLevel() const { return GetParagonLevel(paragonInUse()); }
+    // A new home-side battle paragon of the paragon in use, at its level and equipped skin; its view.
+    std::shared_ptr<ParagonInstance> CreateParagonInstanceForCurrentParagon() const;
+    std::shared_ptr<ParagonView> CreateParagonViewForCurrentParagon() const;
     int GetParagonShards(const std::string& id) const;
     void AddParagonShards(const std::string& id, int amount);                 // unlocks or levels the paragon
     void UnlockParagon(const std::string& id);
@@ -220,6 +245,9 @@ public:
     static constexpr const char* UNLOCK_ALL_CONTENT_KEY = "*";
     bool IsContentUnlocked(const std::string& content, bool allowUniversalUnlock) const;
     void UnlockContent(const std::string& content);                            // dispatches "receivedContentLock" once
+    void OnUnlockTutorialContent(const Hexling::Core::EventParamsInfo& parameters);    // "content" opened, no event
+    void OnTemporarilyLockContent(const Hexling::Core::EventParamsInfo& parameters);   // "content" closed for a while
+    void OnUnlockTemporaryContent();                                                   // every content closed for a while opens
     void OnTutorialDisableSave();                                              // counted: each needs its own enable
     void OnTutorialEnableSave();
     int tutorialSaveHolds() const { return m_tutorialSaveHolds; }
@@ -245,6 +273,10 @@ public:
     bool IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOpponent& record) const;  // size and record
     Engine::Routine UploadPVPDeck();                                           // the defending deck
     Engine::Routine UploadMatchMakingDeck();                                   // the strongest deck
+    // A signed-in player without any display name (a new account) gets a default one the
+    // backend accepts, "Cat" and the start of the player's id, so the uploads can name it.
+    Engine::Routine GiveDefaultDisplayName();
+    static std::string DefaultDisplayName(const std::string& playFabID, int attempt);   // attempt 0, 1, 2: longer parts of the id
     void BeginPvpUploads();                                                    // both uploads, as tasks of the profile
     // The player's ranking object, made from the stored record on first read; never none
     // (without the PvP area: a stand-in that keeps the record and logs what it cannot send).
@@ -256,6 +288,8 @@ public:
     static constexpr const char* EVENT_NAME_CHANGED = "nameChanged";
     void OnDisplayNameChanged(const std::string& oldDisplayName, const std::string& newDisplayName);   // announces, keeps, saves
     void OnGotSeasonEndTime(const Hexling::Core::EventParamsInfo& parameters);   // (season end, server now) -> local end
+    // The experience debug label, "{experience}/{needed for the level}", outside production builds.
+    void AwardExperience();
 
     // ---- play history and profile services ----
     struct MissionPlace {
@@ -265,6 +299,12 @@ public:
     std::optional<std::string> lastCampaignPlayed, lastStoryPlayed, lastMapPlayed;
     // The mission and story of the start-up battle ("mission,story"); none without a bypass mission.
     std::optional<std::pair<std::string, std::string>> GetMainMenuBypassMissionAndStory() const;
+    // The start-up battle's setup, made by the campaign manager (a campaign battle setup) against
+    // the story's paragon, or the paragon in use when the story has none, with the iterative AI;
+    // none without a bypass mission or when its mission is unknown.
+    std::shared_ptr<CombatInfo> GetMainMenuBypassCombatInfo() const;
+    void OnMapSeenWithPopup(const Hexling::Core::EventParamsInfo& parameters);   // "mapID", once
+    void OnResolveABTest(const Hexling::Core::EventParamsInfo& parameters);      // dispatches "resolvedABTest:{test}:{group}"
     void RemoveEnqueuedPopupsByPrototype(const std::string& prototype);
     Hexling::Core::DateTime GetTimeShopItemSetFirstSeen(const std::string& shopItemSetID) const;
     void SetTimeShopItemSetFirstSeen(const std::string& shopItemSetID, const Hexling::Core::DateTime& timeSeen) {
@@ -365,6 +405,10 @@ private:
     void ResetForLoadPass();
     void RunFirstRun();
     void OnUnableToLoad(VuLoadingContext& context);
+    // Shows the okay popup of a save that cannot be loaded (title and description keys, with
+    // their replacements), waits one frame and ends.
+    Engine::Routine ShowSaveTooNewError(std::string title, std::string description, std::map<std::string, std::string> replacements);
+    void StartTask(Engine::Routine routine, const char* name);   // a task of the profile
     void OnUnableToValidateSave(const Hexling::Core::EventParamsInfo& parameters);
     void CompleteLoadCallback(const std::shared_ptr<VuLoadingContext>& context);
     void RegisterEventListeners();
@@ -389,6 +433,7 @@ private:
     };
     std::map<std::string, PvpUploadSlot> m_pvpUploads;
     std::vector<Engine::RoutineHandle> m_pvpUploadTasks;
+    bool m_givingDefaultName = false;   // a default display name is on its way to the backend
     std::vector<Engine::RoutineHandle> m_restoreTasks;
     bool m_saveClearedLetterDue = false;   // sent when the clearing pass completes
     Engine::Subscription m_displayNameToken;

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "backend/client/VuPlayFabClient.h"
+#include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
 #include "core/events/VuEvents.h"
 #include "core/math/VuRandomizer.h"
+#include "core/base/TextFormat.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "profile/PlayerInfo.h"
@@ -38,6 +40,19 @@ void PlayerInfo::UnlockContent(const std::string& content) {
     unlockedTutorialContent.push_back(content);
     VuEvents::DispatchEvent("receivedContentLock");
 }
+
+void PlayerInfo::OnUnlockTutorialContent(const Hexling::Core::EventParamsInfo& parameters) {
+    const auto content = parameters.GetParameter("content", "");
+    if (!content.empty() && std::find(unlockedTutorialContent.begin(), unlockedTutorialContent.end(), content) == unlockedTutorialContent.end())
+        unlockedTutorialContent.push_back(content);
+}
+
+void PlayerInfo::OnTemporarilyLockContent(const Hexling::Core::EventParamsInfo& parameters) {
+    const auto content = parameters.GetParameter("content", "");
+    if (!content.empty()) temporarilyDisabledContent.insert(content);
+}
+
+void PlayerInfo::OnUnlockTemporaryContent() { temporarilyDisabledContent.clear(); }
 
 // Holds are counted: nested tutorials each release their own, and saving resumes only when
 // the last one is gone.
@@ -170,6 +185,15 @@ bool PlayerInfo::UseInventoryItem(const std::string& id) {
     if (VuSaveSystem::exists()) VuSaveSystem::instance()->Save();
     VuEvents::DispatchEventWithNamedParameters(EVENT_INVENTORY_ITEM_CONSUMED, std::string(PARAM_ITEM_ID), id, std::string(PARAM_QUANTITY), left);
     return true;
+}
+
+void PlayerInfo::AwardExperience() {
+    if (Hexling::Core::HexlingConstants::isProductionBuild) return;
+    auto* labels = ProfileSeams::debugLabels().get();
+    if (!labels) return;
+    const auto* campaign = ProfileSeams::campaign().get();
+    const double needed = campaign ? campaign->ExperienceNeededForLevel(m_playerLevel) : 0.0;
+    labels->SetLabel("Experience", Hexling::Core::Format("{0}/{1}", Experience(), needed));
 }
 
 double PlayerInfo::PVPEnergy() const {

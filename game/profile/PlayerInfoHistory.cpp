@@ -1,9 +1,11 @@
 // Play history and profile services: the last mission played and its place in the campaign,
 // the start-up battle, withdrawing queued popups, shop item sets first seen, A/B tests and
 // the store page.
+#include <algorithm>
 #include <string_view>
 
 #include "core/base/VuLogger.h"
+#include "core/events/EventParamsInfo.h"
 #include "core/events/VuEvents.h"
 #include "core/settings/VuPlatformConstants.h"
 #include "persistence/abtests/VuABManager.h"
@@ -38,6 +40,28 @@ std::optional<std::pair<std::string, std::string>> PlayerInfo::GetMainMenuBypass
     }
     if (parts.size() < 2) return std::nullopt;
     return std::make_pair(parts[0], parts[1]);
+}
+
+std::shared_ptr<CombatInfo> PlayerInfo::GetMainMenuBypassCombatInfo() const {
+    const auto bypass = GetMainMenuBypassMissionAndStory();
+    const auto* campaign = ProfileSeams::campaign().get();
+    if (!bypass || !campaign) return nullptr;
+    const auto& [mission, story] = *bypass;
+    const std::string opponent = campaign->StoryParagonID(story).value_or(paragonInUse());
+    return campaign->FromPVE(mission, story, opponent);
+}
+
+void PlayerInfo::OnMapSeenWithPopup(const Hexling::Core::EventParamsInfo& parameters) {
+    const auto map = parameters.GetParameter("mapID", "");
+    if (!map.empty() && std::find(mapsSeenWithPopup.begin(), mapsSeenWithPopup.end(), map) == mapsSeenWithPopup.end())
+        mapsSeenWithPopup.push_back(map);
+}
+
+void PlayerInfo::OnResolveABTest(const Hexling::Core::EventParamsInfo& parameters) {
+    const auto testID = parameters.GetParameter("testID", "");
+    const auto manager = Hexling::Core::VuABManager::Get();
+    const auto group = manager ? manager->ResolveABGroup(Hexling::Core::HashedString(testID)) : std::nullopt;
+    Hexling::Core::VuEvents::DispatchEvent("resolvedABTest:" + testID + ":" + group.value_or(""));
 }
 
 void PlayerInfo::RemoveEnqueuedPopupsByPrototype(const std::string& prototype) {

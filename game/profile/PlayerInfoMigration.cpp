@@ -65,7 +65,9 @@ void PlayerInfo::GiveMissingContentLock(const std::string& content) {
 void PlayerInfo::Load060(VuLoadingContext& context) {
     LoadActiveVersion(context);
     if (context.loadResult != VuLoadingContext::LoadResult::Successful) return;
-    if (!ClearSaveIfTutorialIncomplete(context)) GiveMissingContentLock("tut_challenge_lock");
+    if (ClearSaveIfTutorialIncomplete(context)) return;
+    GiveMissingContentLock("tut_challenge_lock");
+    RepairOlderSave();
 }
 
 bool PlayerInfo::ClearSaveIfTutorialIncomplete(VuLoadingContext& context) {
@@ -88,6 +90,7 @@ void PlayerInfo::Load050(VuLoadingContext& context) {
     } else {
         VuLogger::Log("Serialization", "[PlayerInfo] The player has not completed the paragon tutorial");
     }
+    RepairOlderSave();
 }
 
 void PlayerInfo::LoadAndClearBetaSave050(VuLoadingContext& context) {
@@ -118,7 +121,7 @@ double PlayerInfo::PendingMigration::TotalHardCurrency() const {
 
 // Runs when the clearing pass has loaded the fresh profile, so the grant lands in the profile
 // that is saved next; the lock keeps a save from catching it half done.
-void PlayerInfo::RestoreMigrationData() {
+void PlayerInfo::RestoreMigrationDataWhenReady() {
     if (!pendingMigration) return;
     const auto migration = std::move(*pendingMigration);
     pendingMigration.reset();

@@ -5,6 +5,7 @@
 #include "cards/CharacterManager.h"
 #include "cards/EnumText.h"
 #include "cards/ParagonData.h"
+#include "cards/ParagonInstance.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "profile/PlayerInfo.h"
@@ -30,6 +31,19 @@ std::string PlayerInfo::paragonInUse() const {
     }
     const auto tuning = Pemble::Core::VuStaticVariables::instance();
     return tuning ? tuning->GetString("startParagon").value_or("") : std::string();
+}
+
+std::shared_ptr<ParagonInstance> PlayerInfo::CreateParagonInstanceForCurrentParagon() const {
+    const auto catalogue = CharacterManager::GetAsIs();
+    const std::string id = paragonInUse();
+    return std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, catalogue ? catalogue->GetParagonData(id) : nullptr, GetParagonLevel(id),
+                                             GetParagonEquippedSkinID(id));
+}
+
+std::shared_ptr<ParagonView> PlayerInfo::CreateParagonViewForCurrentParagon() const {
+    const auto paragon = CreateParagonInstanceForCurrentParagon();
+    if (!paragon->paragonData) return nullptr;
+    return std::make_shared<ParagonView>(paragon->GetCurrentParagonView());
 }
 
 int PlayerInfo::GetParagonLevel(const std::string& id) const {

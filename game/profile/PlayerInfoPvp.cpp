@@ -1,5 +1,7 @@
 // The PvP-facing part of the profile: the public records of the defending and the strongest
 // deck, their uploads as public backend user data, and the player's display name.
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -43,6 +45,15 @@ int TuningInt(const char* key) {
     const auto tuning = Pemble::Core::VuStaticVariables::instance();
     std::int32_t value = 0;
     return tuning && tuning->TryGetInt(key, value, 0) ? value : 0;
+}
+
+// A deck led by the starting paragon, as every new player's is, can never be fought: refusing
+// it is expected and said as information; any other refused deck is a warning.
+void ReportRefusedDeck(const Server::PVPOpponent& record) {
+    static constexpr const char* kRefused = "[PlayerInfo] Did not upload PVP deck because it was invalid or illegal";
+    const auto tuning = Pemble::Core::VuStaticVariables::instance();
+    if (tuning && record.paragonID == tuning->GetString("startParagon").value_or("")) VuLogger::Log(kCategory, kRefused);
+    else VuLogger::LogWarning(kCategory, kRefused);
 }
 
 std::shared_ptr<VuPlayFabClient> LoggedInClient() {
@@ -111,8 +122,46 @@ bool PlayerInfo::IsDeckLegalForPvp(const DeckInstance& deck, const Server::PVPOp
     return count >= minimum && count <= maximum && record.CanVerseOpponent();
 }
 
+std::string PlayerInfo::DefaultDisplayName(const std::string& playFabID, int attempt) {
+    static constexpr std::size_t kLengths[] = {5, 8, 16};
+    const std::size_t length = kLengths[static_cast<std::size_t>(std::clamp(attempt, 0, 2))];
+    std::string suffix = playFabID.substr(0, std::min(length, playFabID.size()));
+    while (suffix.size() < 3) suffix += '0';   // "Cat" and at least three more: always within 3 to 25 characters
+    return "Cat" + suffix;
+}
+
+Engine::Routine PlayerInfo::GiveDefaultDisplayName() {
+    if (m_givingDefaultName) {   // the other upload asked first: wait for its answer
+        auto answered = Engine::WaitWhile([this] { return m_givingDefaultName; });
+        co_yield answered;
+        co_return;
+    }
+    const auto client = LoggedInClient();
+    // Only a player the backend knows no name for, and who never had one on this device.
+    if (!client || !client->displayName().empty() || !lastKnownPlayerName.value_or("").empty() || !client->playFabID()) co_return;
+    m_givingDefaultName = true;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string name = DefaultDisplayName(*client->playFabID(), attempt);
+        auto taken = std::make_shared<bool>(false);
+        auto setting = client->SetDisplayNameAsync(name, [taken](const std::optional<std::string>&, const VuPlayFabClient::Error& error) {
+            *taken = error && static_cast<int>(error->Error) == 1058;
+        });
+        co_yield std::move(setting);
+        if (!client->displayName().empty()) {
+            VuLogger::Log(kCategory, "[PlayerInfo] Gave the new player the display name " + client->displayName());
+            break;
+        }
+        if (!*taken) break;   // refused for another reason: the warning below says the upload stopped
+    }
+    m_givingDefaultName = false;
+}
+
 Engine::Routine PlayerInfo::UploadPVPDeck() {
     if (!UploadsAllowed()) co_return;
+    if (playerName().empty()) {
+        auto naming = GiveDefaultDisplayName();
+        co_yield std::move(naming);
+    }
     if (playerName().empty()) {
         VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
         co_return;
@@ -122,7 +171,7 @@ Engine::Routine PlayerInfo::UploadPVPDeck() {
     deck->RebuildDeckFromInventory();
     auto record = CreatePVPProfile(deck);
     if (!IsDeckLegalForPvp(*deck, record)) {
-        VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because it was invalid or illegal");
+        ReportRefusedDeck(record);
         co_return;
     }
     Engine::Routine upload = UploadDeckRecord(PVP_DECK_KEY, std::move(record));
@@ -141,6 +190,10 @@ Engine::Routine PlayerInfo::UploadMatchMakingDeck() {
     }
     if (!UploadsAllowed()) co_return;
     if (playerName().empty()) {
+        auto naming = GiveDefaultDisplayName();
+        co_yield std::move(naming);
+    }
+    if (playerName().empty()) {
         VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
         co_return;
     }
@@ -148,7 +201,7 @@ Engine::Routine PlayerInfo::UploadMatchMakingDeck() {
     chosen->RebuildDeckFromInventory();
     auto record = CreatePVPProfile(chosen);
     if (!IsDeckLegalForPvp(*chosen, record)) {
-        VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because it was invalid or illegal");
+        ReportRefusedDeck(record);
         co_return;
     }
     Engine::Routine upload = UploadDeckRecord(MATCHMAKING_DECK_KEY, std::move(record));

@@ -72,14 +72,7 @@ void PlayerInfo::RestoreIAPsFromReset(VuLoadingContext& context, bool createMail
     }
     std::function<void()> callback;
     if (createMailLetter) callback = [] { CreateSaveClearedLetter(); };
-    auto* runtime = Engine::Runtime::Current();
-    if (!runtime) {
-        VuLogger::LogError("Serialization", "[PlayerInfo] No runtime to restore the purchases of the cleared save on");
-        return;
-    }
-    std::erase_if(m_restoreTasks, [](const Engine::RoutineHandle& task) { return !task.isRunning(); });
-    m_restoreTasks.push_back(
-        runtime->StartRoutine(RestorePurchasesWhenReady(std::move(receipts), std::move(callback)), "PlayerInfo.RestorePurchasesWhenReady"));
+    StartTask(RestorePurchasesWhenReady(std::move(receipts), std::move(callback)), "PlayerInfo.RestorePurchasesWhenReady");
 }
 
 Engine::Routine PlayerInfo::RestorePurchasesWhenReady(std::optional<std::vector<ItemReceipt>> betaItemsToRestore,

@@ -82,4 +82,14 @@ Hexling::Core::Seam<IProfileAnalytics>& ProfileSeams::analytics() {
     return seam;
 }
 
+Hexling::Core::Seam<IProfileCardArt>& ProfileSeams::cardArt() {
+    static Hexling::Core::Seam<IProfileCardArt> seam;
+    return seam;
+}
+
+Hexling::Core::Seam<IProfileDebugLabels>& ProfileSeams::debugLabels() {
+    static Hexling::Core::Seam<IProfileDebugLabels> seam;
+    return seam;
+}
+
 }  // namespace Zeph

@@ -10,8 +10,10 @@
 // is uploaded or rescheduled and the player is offline. Main thread only.
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/base/Seam.h"
@@ -20,7 +22,19 @@
 
 namespace Zeph {
 
-// The campaign manager. Without one: no mission exists and no level-up starts.
+struct CombatInfo;
+
+// One quest instance as the profile's repairs read it: whether it is claimed and complete, its
+// quest's rewards, and per subquest whether it is complete and its rewards.
+struct QuestRewardsProgress {
+    bool claimed = false;
+    bool completed = false;
+    std::vector<Hexling::Core::VuReward> rewards;
+    std::vector<std::pair<bool, std::vector<Hexling::Core::VuReward>>> subquests;   // (complete, rewards)
+};
+
+// The campaign manager and its quests manager. Without one: no mission exists, no level-up
+// starts, no level pays anything and no quest is loaded.
 class IProfileCampaign {
 public:
     virtual ~IProfileCampaign() = default;
@@ -29,6 +43,19 @@ public:
     virtual double ExperienceNeededForLevel(int level) const = 0;       // for the experience label
     // The map, story and campaign whose campaign lists the mission; none when no campaign does.
     virtual std::optional<std::vector<std::string>> FindMissionPlace(const std::string& missionID) const = 0;
+    virtual std::vector<std::string> MissionIDs() const { return {}; }   // every mission, in the campaign's order
+    virtual std::vector<Hexling::Core::VuReward> MissionRewards(const std::string& /*missionID*/) const { return {}; }
+    virtual std::vector<Hexling::Core::VuReward> LevelRewards(int /*level*/) const { return {}; }   // the level data's rewards
+    // The story's opponent paragon id; none when no story has the id.
+    virtual std::optional<std::string> StoryParagonID(const std::string& /*storyID*/) const { return std::nullopt; }
+    // A campaign battle's setup (the campaign's own battle description) for the mission and
+    // story against that paragon with the iterative AI; none when the mission is unknown.
+    virtual std::shared_ptr<CombatInfo> FromPVE(const std::string& /*missionID*/, const std::string& /*storyID*/,
+                                                const std::string& /*opponentParagonID*/) const {
+        return nullptr;
+    }
+    virtual bool AreQuestsLoaded() const { return false; }                        // the quests manager exists and is loaded
+    virtual std::vector<QuestRewardsProgress> QuestProgress() const { return {}; }   // every quest instance
 };
 
 // An inventory item definition: its id and the rewards one use grants.
@@ -95,6 +122,17 @@ public:
     virtual void GiveItem(const std::string& itemID) = 0;            // its rewards, as a completed purchase, no charge
     virtual void RecordRestoredReceipt(const ItemReceipt& receipt) = 0;   // the new save knows the purchase
     virtual void RestoreStorePurchases() = 0;                        // asks the in-app store to restore
+    // A purchase item as the repairs read it: bought with real money, how often, what it grants.
+    struct PurchasedItem {
+        bool isRealMoney = false;   // its price before modifiers is an in-app product
+        int timesPurchased = 0;
+        std::vector<Hexling::Core::VuReward> rewards;
+        std::string titleKey;       // the shop item's title, for a shop item
+    };
+    virtual std::vector<PurchasedItem> PurchaseItems() { return {}; }   // every purchase item, in order
+    virtual bool HasShopItems() const { return false; }                     // the shop's ordered items are read
+    // The purchase item of a shop item; none when the shop item or its purchase item is missing.
+    virtual std::optional<PurchasedItem> FindShopItemPurchase(const std::string& /*shopItemID*/) { return std::nullopt; }
 };
 
 // The store's receipt check. A restored purchase is granted only for a receipt the backend
@@ -156,6 +194,26 @@ public:
     // number placeholders the adapter fills from `numbers`.
     virtual void AddPersistentLetter(const std::string& titleKey, const std::string& bodyKey,
                                      const std::map<std::string, double>& numbers) = 0;
+    // The same with text placeholders filled from `texts` (a mailbox without texts sends the keys' texts as they are).
+    virtual void AddPersistentLetterWithTexts(const std::string& titleKey, const std::string& bodyKey,
+                                              const std::map<std::string, std::string>& texts) {
+        (void)texts;
+        AddPersistentLetter(titleKey, bodyKey, {});
+    }
+};
+
+// The card catalogue's high-quality art check. Without one: the download is never offered.
+class IProfileCardArt {
+public:
+    virtual ~IProfileCardArt() = default;
+    virtual void CheckForBundles() = 0;   // offers the high-quality picture packs once, when some are pending
+};
+
+// The developer panel's information labels. Without one (a production build): nothing is shown.
+class IProfileDebugLabels {
+public:
+    virtual ~IProfileDebugLabels() = default;
+    virtual void SetLabel(const std::string& title, const std::string& value) = 0;
 };
 
 // The energy manager's PvP energy and the server's refill count. Without one: a PvP refill
@@ -193,6 +251,8 @@ public:
     static Hexling::Core::Seam<IProfileMailbox>& mailbox();
     static Hexling::Core::Seam<IProfilePvpEnergy>& pvpEnergy();
     static Hexling::Core::Seam<IProfileAnalytics>& analytics();
+    static Hexling::Core::Seam<IProfileCardArt>& cardArt();
+    static Hexling::Core::Seam<IProfileDebugLabels>& debugLabels();
 };
 
 }  // namespace Zeph

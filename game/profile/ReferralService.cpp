@@ -63,7 +63,7 @@ std::optional<std::vector<VuReward>> ReferralService::GetReferredReward(const Re
         return std::nullopt;
     }
     const auto tuning = Tuning();
-    const auto defaults = tuning ? tuning->GetList<VuReward>("referreedDefaultRewards") : std::nullopt;
+    const auto defaults = tuning ? tuning->GetList<VuReward>(TUNING_REFERRED_DEFAULT_REWARDS) : std::nullopt;
     if (!defaults || defaults->size() != decoded.size()) return std::nullopt;
     for (std::size_t i = 0; i < decoded.size(); ++i) {
         const auto& a = decoded[i];

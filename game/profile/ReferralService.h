@@ -49,11 +49,12 @@ public:
 class ReferralService {
 public:
     static constexpr const char* PARAMS_REFERRED_REWARDS = "rewards";
-    static constexpr const char* EVENT_RECEIVED_REFERRAL_DATA = "recieved_referral_data";
+    static constexpr const char* EVENT_RECEIVED_REFERRAL_DATA = "recieved_referral_data";   // spelled so on the bus and in analytics
     static constexpr const char* PARAM_REFERRAL_DATA = "referral_data";
     static constexpr const char* EVENT_RECEIVED_REFERRAL_REWARD = "received_referral_reward";
     static constexpr const char* PARAM_REFERRED_USER = "referred_user";
     static constexpr const char* PARAM_REWARDS = "rewards";
+    static constexpr const char* TUNING_REFERRED_DEFAULT_REWARDS = "referreedDefaultRewards";   // the tuning key as the data spells it
 
     static Hexling::Core::Seam<IReferralClient>& client();
     static Hexling::Core::Seam<IReferralRewards>& rewards();

@@ -12,6 +12,7 @@
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/rewards/PvpRewardManager.h"
+#include "rules/stats/RaiseStat.h"
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 
@@ -19,7 +20,7 @@ namespace Zeph {
 
 using Hexling::Core::VuEvents;
 using Hexling::Core::VuReward;
-using CardEvents::DispatchIncrementStat;
+using Pemble::Core::RaiseStat;
 
 namespace {
 
@@ -106,15 +107,15 @@ PvpBattleEnd::Outcome PvpBattleEnd::FinishGame(const CampaignCombatInfo& setup, 
                                     ? setup.playerParagonInstance->paragonData->id
                                     : std::string();
     const bool won = outcome.won;
-    DispatchIncrementStat(won ? "WonCombat" : "LostCombat", 1.0);
-    DispatchIncrementStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon, 1.0);
+    RaiseStat(won ? "WonCombat" : "LostCombat", 1.0);
+    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon, 1.0);
     auto& ranking = PlayerRanking::Get();
     const int streakBefore = ranking.GetWinStreak();
     ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge);
-    DispatchIncrementStat(won ? "WonPVP" : "LostPVP", 1.0);
+    RaiseStat(won ? "WonPVP" : "LostPVP", 1.0);
     if (won) Pemble::Core::VuStatManager::GetOrConstruct()->SetStatValue("WonStreakPVP", streakBefore + 1.0);
-    else DispatchIncrementStat("LostStreakPVP", 1.0);
-    DispatchIncrementStat((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon, 1.0);
+    else RaiseStat("LostStreakPVP", 1.0);
+    RaiseStat((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon, 1.0);
 
     VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), outcome.rewards, std::string("wasSkipped"), false,
                                                std::string("pityRewards"), outcome.pityRewards);

@@ -189,6 +189,38 @@ void PurchaseManager::GiveItem(const std::string& itemID) {
     VuPurchaseManager::GiveItem(item);
 }
 
+namespace {
+
+Zeph::IProfilePurchases::PurchasedItem Describe(const Hexling::Core::Store::VuPurchaseItem& item, int timesPurchased) {
+    Zeph::IProfilePurchases::PurchasedItem described;
+    described.isRealMoney = item.UnmodifiedCost && item.UnmodifiedCost->kind() == Hexling::Core::Store::Cost::Kind::IAP;
+    described.timesPurchased = timesPurchased;
+    if (item.Rewards) described.rewards = *item.Rewards;
+    return described;
+}
+
+}  // namespace
+
+std::vector<Zeph::IProfilePurchases::PurchasedItem> PurchaseManager::PurchaseItems() {
+    std::vector<Zeph::IProfilePurchases::PurchasedItem> items;
+    for (const auto& item : purchaseItemsInOrder()) {
+        if (!item) continue;
+        const auto context = GetPurchaseItemContext(item.get());
+        items.push_back(Describe(*item, context ? context->timesPurchased : 0));
+    }
+    return items;
+}
+
+std::optional<Zeph::IProfilePurchases::PurchasedItem> PurchaseManager::FindShopItemPurchase(const std::string& shopItemID) {
+    const auto shopItem = GetShopItemData(shopItemID);
+    const auto item = shopItem ? shopItem->rawPurchaseItem() : nullptr;
+    if (!item) return std::nullopt;
+    const auto context = GetPurchaseItemContext(item.get());
+    auto described = Describe(*item, context ? context->timesPurchased : 0);
+    described.titleKey = shopItem->titleLocalizationKey.value_or(std::string());
+    return described;
+}
+
 void PurchaseManager::RecordRestoredReceipt(const Zeph::ItemReceipt& receipt) {
     auto inventory = Hexling::Unity::Store::VuPlayFabInventory::GetAsIs();
     if (!inventory) return;

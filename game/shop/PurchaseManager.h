@@ -50,6 +50,9 @@ public:
     bool IsLoaded() const override { return m_initialized; }
     std::optional<std::vector<std::string>> FindPurchaseItemTags(const std::string& itemID) const override;
     void GiveItem(const std::string& itemID) override;
+    std::vector<Zeph::IProfilePurchases::PurchasedItem> PurchaseItems() override;
+    bool HasShopItems() const override { return !m_shopItems.empty(); }
+    std::optional<Zeph::IProfilePurchases::PurchasedItem> FindShopItemPurchase(const std::string& shopItemID) override;
     void RecordRestoredReceipt(const Zeph::ItemReceipt& receipt) override;
     void RestoreStorePurchases() override;
     using VuPurchaseManager::GiveItem;

@@ -114,6 +114,12 @@ int PlayFabHttp::inFlightCount() {
     return t.client ? t.client->inFlightCount() : 0;
 }
 
+bool PlayFabHttp::WaitForAnswers() {
+    auto& t = transport();
+    if (!t.client || t.client->inFlightCount() == 0) return true;
+    return t.client->WaitForAnswers(PlayFabSettings::TimeoutSeconds + 1.0);
+}
+
 void PlayFabHttp::Shutdown() {
     auto& t = transport();
     t.client.reset();

@@ -55,6 +55,10 @@ public:
             std::move(onError));
     }
     static int inFlightCount();
+    // Blocks until every call in flight has its answer queued for the next frame, at most the
+    // calls' time-out and a second; false when that passed. Headless batch runs call it before
+    // each frame, so a frame count says where the game is however fast the frames run.
+    static bool WaitForAnswers();
     static void Shutdown();                                                        // cancel and answer every call in flight
 };
 

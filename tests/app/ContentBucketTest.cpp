@@ -23,8 +23,8 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/scene/SceneObject.h"
 #include "persistence/security/VuCryptography.h"
-#include "server/LocalBackendServer.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LocalBackend.h"
 
 namespace {
 
@@ -74,19 +74,17 @@ protected:
         VuContentHttp::Install(nullptr);
         if (VuSideloadingCache::Exists()) VuSideloadingCache::Dump();
         Hexling::Core::HexlingConstants::ResetGameVersion();
-        server.reset();
+        backend.Stop();
         EngineTest::TearDown();
     }
 
-    void StartServer() {
-        server.reset();
-        Zeph::Server::ServerOptions options;
+    void StartServer() {   // again: a restart on the same database
+        TestSupport::LocalBackendOptions options;
         options.databasePath = env().root() / "backend" / "server.db";
         options.contentFolder = Engine::Resources::folder();
         options.contentVersion = "1.2.3";
         options.titleSecret = kSecret;
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(backend.Start(env().root(), options));
     }
 
     bool RunRealtime(const std::function<bool()>& done) {
@@ -108,7 +106,7 @@ protected:
         VuContentHttp::Install(std::make_shared<EngineContentHttp>());
         auto* holder = Engine::SceneObject::Create("Sideloader");
         auto* sideloader = holder->AddComponent<VuSideloader>();
-        const auto source = ContentSource::Parse(server->url() + "/storage/content");
+        const auto source = ContentSource::Parse(backend.server().url() + "/storage/content");
         EXPECT_TRUE(source);
         if (source) source->ApplyTo(*sideloader);
         {
@@ -133,14 +131,14 @@ protected:
         return text;
     }
 
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
 };
 
 TEST_F(ContentBucket, ATuningChangeInTheSeededBucketReachesTheGameOnTheNextStart) {
     StartServer();
     EXPECT_EQ(StartGameAndReadTuning(), R"({"maxEnergy": 10})");   // the bucket holds the game's own data
 
-    ASSERT_TRUE(UploadEditedTuning(server->url(), env().root()));
+    ASSERT_TRUE(UploadEditedTuning(backend.server().url(), env().root()));
     StartServer();   // a restart must not seed the bucket again over the change
     EXPECT_EQ(StartGameAndReadTuning(), R"({"maxEnergy": 12})");
 }

@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
+#include "tests/support/LogRecorder.h"
 
 namespace BackendTesting {
 
@@ -24,17 +26,11 @@ protected:
         EngineTest::SetUp();
         WriteSeed();
         StartServer();
-        using Hexling::Core::VuLogger;
-        m_sinks.push_back({0, VuLogger::onLog().Add([this](const auto& e) { m_lines.emplace_back(0, e.message.value_or("")); })});
-        m_sinks.push_back({1, VuLogger::onLogError().Add([this](const auto& e) { m_lines.emplace_back(1, e.message.value_or("")); })});
-        m_sinks.push_back({2, VuLogger::onLogException().Add([this](const std::exception& e) { m_lines.emplace_back(2, e.what()); })});
+        m_log.emplace();
     }
     void TearDown() override {
         m_backend.Stop();
-        using Hexling::Core::VuLogger;
-        VuLogger::onLog().Remove(m_sinks[0].second);
-        VuLogger::onLogError().Remove(m_sinks[1].second);
-        VuLogger::onLogException().Remove(m_sinks[2].second);
+        m_log.reset();
         EngineTest::TearDown();
     }
 
@@ -81,26 +77,14 @@ protected:
     }
     nlohmann::json LastRequest(const std::string& call) { return nlohmann::json::parse(server().LastRequest(call), nullptr, false); }
 
-    bool Logged(int level, const std::string& text) const {
-        for (const auto& [l, line] : m_lines)
-            if (l == level && line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    int Count(int level) const {
-        int n = 0;
-        for (const auto& entry : m_lines) n += entry.first == level ? 1 : 0;
-        return n;
-    }
-    std::string AllLines() const {
-        std::string out;
-        for (const auto& [l, line] : m_lines) out += line + "\n";
-        return out;
-    }
+    using LogType = Hexling::Core::LogType;
+    bool Logged(LogType type, const std::string& text) const { return m_log->Has(type, text); }
+    int Count(LogType type) const { return static_cast<int>(m_log->Texts(type).size()); }
+    std::string AllLines() const { return m_log->Dump(); }
 
 private:
     TestSupport::LocalBackend m_backend;
-    std::vector<std::pair<int, std::uint64_t>> m_sinks;
-    std::vector<std::pair<int, std::string>> m_lines;
+    std::optional<TestSupport::LogRecorder> m_log;   // the client's lines, from the server's start to TearDown
 };
 
 } // namespace BackendTesting

@@ -19,7 +19,7 @@ TEST_F(CallFrame, AFailedCallReportsTheErrorOnceBeforeTheCallbackAndTheCallbackB
     }));
     ASSERT_TRUE(WaitFor([&] { return !handle.isRunning(); }));
     EXPECT_EQ(order, (std::vector<std::string>{"error 1123", "callback with error"}));
-    EXPECT_TRUE(Logged(1, "[VuPlayFabClient] Error downloading user data: ServiceUnavailable, \"Injected error\"")) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Error, "[VuPlayFabClient] Error downloading user data: ServiceUnavailable, \"Injected error\"")) << AllLines();
 }
 
 TEST_F(CallFrame, ACallWithoutASessionIsAnsweredAtOnceAndSendsNothing) {
@@ -66,7 +66,7 @@ TEST_F(CallFrame, ACloudFunctionThatFailsInsideIsASuccessfulCallCarryingTheScrip
     ASSERT_TRUE(seen && seen->Error);
     EXPECT_FALSE(hadError);
     EXPECT_EQ(errors, 0);
-    EXPECT_TRUE(Logged(1, "[VuPlayFabClient] Error when executing cloud function \"GetLoginReport\". (JavascriptException) `Injected failure`")) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Error, "[VuPlayFabClient] Error when executing cloud function \"GetLoginReport\". (JavascriptException) `Injected failure`")) << AllLines();
 }
 
 TEST_F(CallFrame, OnlyASpecificRevisionIsSentWithItsNumber) {

@@ -123,9 +123,9 @@ TEST_F(Inventory, DiscountedPricesAreNeverNone) {
         SCOPED_TRACE(c.customData);
         VuPlayFabClient::CatalogItem item;
         item.CustomData = c.customData;
-        const int before = Count(2);
+        const int before = Count(LogType::Exception);
         EXPECT_EQ(VuPlayFabExtensions::GetDiscountedPrices(&item), c.expected);
-        EXPECT_EQ(Count(2) - before, c.logsException ? 1 : 0);
+        EXPECT_EQ(Count(LogType::Exception) - before, c.logsException ? 1 : 0);
     }
     EXPECT_TRUE(VuPlayFabExtensions::GetDiscountedPrices(nullptr).empty());
     PlayFab::ClientModels::ExecuteCloudScriptResult result;

@@ -27,7 +27,30 @@ TEST_F(LiveOpsCalls, TheLoginReportIsKeptAndAFailedOneKeepsTheEarlierStatement) 
     std::shared_ptr<VuPlayFabClient::LiveOpsStatement> afterFailure;
     ASSERT_TRUE(Run(client->GetLiveOpsStatementAsync([&](const auto& statement) { afterFailure = statement; })));
     EXPECT_EQ(afterFailure, seen);
-    EXPECT_TRUE(Logged(1, "[VuPlayFabClient] Could not get login report. Error ServiceUnavailable: Injected error")) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Error, "[VuPlayFabClient] Could not get login report. Error ServiceUnavailable: Injected error")) << AllLines();
+}
+
+// The login report carries the title's extra game data (the PvP leaderboards' names, the retry
+// count); without it, or with one that is not an object, the data is empty.
+TEST_F(LiveOpsCalls, TheLoginReportCarriesTheTitlesExtraGameData) {
+    auto client = LoggedInClient("cat-1");
+    struct Case { const char* stored; nlohmann::json expected; };
+    const Case cases[] = {
+        {nullptr, nlohmann::json::object()},
+        {R"({"RankingLeaderboardName":"Ranking","PvpRetryCount":"3"})", {{"RankingLeaderboardName", "Ranking"}, {"PvpRetryCount", "3"}}},
+        {R"(["not","an","object"])", nlohmann::json::object()},
+    };
+    for (const auto& c : cases) {
+        if (c.stored) {
+            ASSERT_EQ(ServerCall("SetTitleInternalData", {{"Key", "LiveOpsExtraGameData"}, {"Value", c.stored}})["code"], 200);
+        }
+        std::shared_ptr<VuPlayFabClient::LiveOpsStatement> seen;
+        ASSERT_TRUE(Run(client->GetLiveOpsStatementAsync([&](const auto& statement) { seen = statement; })));
+        ASSERT_TRUE(seen);
+        nlohmann::json got = nlohmann::json::object();
+        for (const auto& [key, value] : seen->extraGameData) got[key] = value;
+        EXPECT_EQ(got, c.expected) << (c.stored ? c.stored : "none stored");
+    }
 }
 
 TEST_F(LiveOpsCalls, AcknowledgingRemovesOneOccurrenceHereAndOnTheServer) {

@@ -66,7 +66,7 @@ TEST_F(OperatorClient, WithoutTheSecretNothingIsSentAndTheCallbackSaysNone) {
     ASSERT_TRUE(Run(unconfigured.GetReadonlyDataAsync(player, [&](const auto& d) { data = d; })));
     EXPECT_FALSE(data.has_value());
     EXPECT_EQ(server().callCount("GetPlayerCombinedInfo"), 0);
-    EXPECT_TRUE(Logged(1, "[VuPlayFabServer] Unable to find user: InvalidSecretKey")) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Error, "[VuPlayFabServer] Unable to find user: InvalidSecretKey")) << AllLines();
 
     VuPlayFabServer configured("ZEPH", BackendTesting::kSecret);
     ASSERT_TRUE(Run(configured.GetPlayerProfileAsync(player, [&](const auto&) {})));

@@ -39,7 +39,7 @@ TEST_F(SignInCalls, AbsentCustomIdSignsInWithTheDeviceIdAndAnEmptyOneIsSentAsItI
     EXPECT_EQ(client->playFabID(), id);
     EXPECT_EQ(client->lastLoginMethod, LoginMethod::None);
     EXPECT_FALSE(client->isNewAccount);
-    EXPECT_FALSE(Logged(0, Engine::SystemInfo::deviceUniqueIdentifier())) << "the device id is a credential";
+    EXPECT_FALSE(Logged(LogType::Info, Engine::SystemInfo::deviceUniqueIdentifier())) << "the device id is a credential";
 }
 
 TEST_F(SignInCalls, TheSecondSignInOfAnAccountIsNotNew) {

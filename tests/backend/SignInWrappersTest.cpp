@@ -302,7 +302,7 @@ TEST_F(SignInWrappers, FacebookProfileFieldsReachAnalyticsOncePerValueAndDevice)
     EXPECT_EQ(Engine::PlayerPrefs::GetString(VuFacebookAPI::LAST_LOGGED_IN_LASTNAME, ""), "Calico");
     VuFacebookAPI::OnProfileAnswer(std::nullopt);
     EXPECT_EQ(VuFacebookAPI::lastName, std::optional<std::string>("Calico")) << "no answer keeps the last profile";
-    EXPECT_TRUE(Logged(1, "[VuFacebookAPI] Unable to load graph data"));
+    EXPECT_TRUE(Logged(LogType::Error, "[VuFacebookAPI] Unable to load graph data"));
     Hexling::Core::Analytics::VuAnalytics::Shutdown();
     VuFacebookAPI::Dump();
 }

@@ -6,6 +6,7 @@
 #include "combat/PlayerInstance.h"
 #include "core/math/Randomizers.h"
 #include "engine/scene/SceneObject.h"
+#include "profile/ProfileSeams.h"
 #include "rewards/bonuses/ModifierManager.h"
 
 namespace CampaignTests {
@@ -166,6 +167,30 @@ TEST_F(CampaignTest, BattleRewardBonusesAreTheOnesRunningWhenTheBattleWasSetUp) 
     EXPECT_EQ(base[0].Value, "50") << "the list given is scaled, not the one it was copied from";
     EXPECT_FALSE(setup.hasEventModifiers);
     EXPECT_EQ(bonuses.activeBonuses().size(), 1u);
+}
+
+// The battle entered from outside the campaign screens (the start-up's bypass mission), as the
+// profile asks the campaign for it.
+TEST_F(CampaignTest, ABypassBattleFindsItsCampaignInTheStoryAndFightsTheGivenParagon) {
+    LoadCampaign();
+    auto* seam = Zeph::ProfileSeams::campaign().get();
+    ASSERT_TRUE(seam);
+    const auto battle = std::static_pointer_cast<Zeph::CampaignCombatInfo>(seam->FromPVE("story_tutorial_b_m2", "story_tutorial", "par_lancelurr"));
+    ASSERT_TRUE(battle);
+    EXPECT_EQ(battle->map, nullptr);
+    ASSERT_TRUE(battle->campaign && battle->mission && battle->story);
+    EXPECT_EQ(battle->campaign->id, "story_tutorial_b");
+    EXPECT_EQ(battle->mission->id, "story_tutorial_b_m2");
+    EXPECT_EQ(battle->opponentAIType, Zeph::AIType::Iterative);
+    ASSERT_TRUE(battle->opponentParagonInstance && battle->opponentParagonInstance->paragonData);
+    EXPECT_EQ(battle->opponentParagonInstance->paragonData->id, "par_lancelurr");
+    EXPECT_EQ(battle->opponentParagonInstance->playerTeam, Zeph::PlayerTeam::AwayTeam);
+    ASSERT_TRUE(battle->opponentDeck);
+    EXPECT_FALSE(battle->opponentDeck->cards.empty());
+    EXPECT_FALSE(battle->modifiers.modifierTables().empty()) << "the battle-reward bonuses are captured";
+    EXPECT_EQ(seam->FromPVE("no_such_mission", "story_tutorial", "par_lancelurr"), nullptr);
+    EXPECT_EQ(seam->StoryParagonID("story_tutorial"), std::optional<std::string>("cpar_alleyclaw"));
+    EXPECT_EQ(seam->StoryParagonID("no_such_story"), std::nullopt);
 }
 
 }  // namespace

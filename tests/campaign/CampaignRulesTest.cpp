@@ -38,22 +38,21 @@ protected:
     void SetUp() override {
         CampaignTest::SetUp();
         LoadCampaign(SmallCampaign(), false);
-        Hexling::Core::VuEvents::RegisterEventListener("INCREMENT_STAT", m_listener, Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) {
-            raised.push_back(info.GetParameter(0, ""));
-        }));
+        statRaises.emplace(std::vector<std::string>{"INCREMENT_STAT"});
     }
     void TearDown() override {
-        Hexling::Core::VuEvents::RemoveListener(m_listener);
+        statRaises.reset();
         CampaignTest::TearDown();
     }
     void Complete(std::initializer_list<const char*> missions) {
         for (const char* m : missions) profile->missionsCompleted.push_back(m);
     }
-    std::vector<std::string> raised;
-
-private:
-    struct Listener : Hexling::Core::IEventListener {};
-    Listener m_listener;
+    std::vector<std::string> raised() const {   // the stats raised, in order
+        std::vector<std::string> names;
+        for (const auto& info : statRaises->Of("INCREMENT_STAT")) names.push_back(info.GetParameter(0, ""));
+        return names;
+    }
+    std::optional<TestSupport::EventRecorder> statRaises;
 };
 
 TEST_F(CampaignRulesTest, LeastProgressedStoryWinsAndTiesGoToTheEarlierOne) {
@@ -85,13 +84,13 @@ TEST_F(CampaignRulesTest, StarStatisticsRiseWhenAMapsLastMissionOfADifficultyIsW
     };
     for (const auto& c : cases) {
         profile->missionsCompleted.clear();
-        raised.clear();
+        statRaises->Clear();
         for (const char* m : c.won) profile->missionsCompleted.push_back(m);
         campaign->CheckTypeOfStarsInMapCompleted(c.type);
         if (c.expected) {
-            EXPECT_EQ(raised, std::vector<std::string>{c.expected}) << static_cast<int>(c.type);
+            EXPECT_EQ(raised(), std::vector<std::string>{c.expected}) << static_cast<int>(c.type);
         } else {
-            EXPECT_TRUE(raised.empty()) << static_cast<int>(c.type);
+            EXPECT_TRUE(raised().empty()) << static_cast<int>(c.type);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 namespace CampaignTests {
 
@@ -65,13 +68,10 @@ protected:
         stats = Pemble::Core::VuStatManager::GetOrConstruct();
         LoadProfile(nlohmann::json::object());
         rewards = Zeph::RewardManager::GetOrConstruct();
-        auto record = [this](const Hexling::Core::LogEntry& entry) { logged.push_back(entry.message.value_or("")); };
-        m_sinks = {Hexling::Core::VuLogger::onLogError().Add(record), Hexling::Core::VuLogger::onLogWarning().Add(record)};
+        logged.emplace();
     }
 
     void TearDown() override {
-        Hexling::Core::VuLogger::onLogError().Remove(m_sinks[0]);
-        Hexling::Core::VuLogger::onLogWarning().Remove(m_sinks[1]);
         quests.reset();
         ::QuestsManager::Dump();
         campaign.reset();
@@ -85,9 +85,8 @@ protected:
         catalogue.reset();
         Zeph::CharacterManager::Dump();
         Pemble::Core::VuStaticVariables::Dump();
-        if (HasFailure()) {
-            for (const auto& line : logged) std::cerr << line << "\n";
-        }
+        if (HasFailure()) std::cerr << logged->Dump();
+        logged.reset();
         EngineTest::TearDown();
     }
 
@@ -113,12 +112,7 @@ protected:
         return *quests;
     }
 
-    bool Logged(const std::string& text) const {
-        for (const auto& line : logged) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(const std::string& text) const { return logged->HasWarning(text) || logged->HasError(text); }   // a warning or error
 
     std::map<std::string, std::string> tuningOverrides;   // set before SetUp
     std::shared_ptr<Zeph::CharacterManager> catalogue;
@@ -127,10 +121,7 @@ protected:
     std::shared_ptr<::QuestsManager> quests;
     std::shared_ptr<Pemble::Core::VuStatManager> stats;
     std::shared_ptr<Zeph::RewardManager> rewards;
-    std::vector<std::string> logged;
-
-private:
-    std::vector<std::uint64_t> m_sinks;
+    std::optional<TestSupport::LogRecorder> logged;   // from SetUp to TearDown
 };
 
 }  // namespace CampaignTests

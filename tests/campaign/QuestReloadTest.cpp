@@ -2,6 +2,7 @@
 // and a quests manager that is no longer the instance, but not yet destroyed, takes no part,
 // so a completed step pays once.
 #include "core/loader/VuSingletonUtility.h"
+#include "profile/ProfileSeams.h"
 #include "tests/campaign/CampaignTestSupport.h"
 
 namespace CampaignTests {
@@ -84,6 +85,37 @@ TEST_F(QuestReloadTest, AStepCompletedAfterTheSaveIsReloadedPaysOnce) {
         EXPECT_TRUE(instance->isClaimed);
         Hexling::Core::VuSingletonUtility::FlushReleased();
     }
+}
+
+// What the profile's repairs read through its campaign seam: missions, levels and quest progress.
+TEST_F(QuestReloadTest, TheProfileReadsMissionsLevelsAndQuestProgressThroughItsCampaignSeam) {
+    LoadCampaign();
+    auto* seam = Zeph::ProfileSeams::campaign().get();
+    ASSERT_TRUE(seam);
+    EXPECT_FALSE(seam->AreQuestsLoaded());
+    const auto missions = seam->MissionIDs();
+    ASSERT_FALSE(missions.empty());
+    EXPECT_FALSE(seam->MissionRewards(missions.front()).empty());
+    bool deckSlot = false;
+    for (const auto& reward : seam->LevelRewards(3)) deckSlot = deckSlot || reward.Category == "DeckSlot";
+    EXPECT_TRUE(deckSlot) << "the shipped level 3 gives a deck slot";
+
+    auto& manager = LoadQuests({{QuestsManager::QUESTS_PATH, OneStepQuest()}}, false);
+    VuLoadingContext empty(std::make_shared<VuSaveDatabase>(nlohmann::json::object()));
+    manager.Load(empty);
+    ASSERT_TRUE(seam->AreQuestsLoaded());
+    auto progress = seam->QuestProgress();
+    ASSERT_EQ(progress.size(), 1u);
+    EXPECT_FALSE(progress[0].claimed);
+    ASSERT_EQ(progress[0].subquests.size(), 1u);
+    EXPECT_FALSE(progress[0].subquests[0].first);
+    stats->IncrementStat("Wins", 1);
+    progress = seam->QuestProgress();
+    EXPECT_TRUE(progress[0].claimed);
+    EXPECT_TRUE(progress[0].completed);
+    EXPECT_TRUE(progress[0].subquests[0].first);
+    EXPECT_EQ(progress[0].rewards.front().Value, "7");
+    EXPECT_EQ(progress[0].subquests[0].second.front().Value, "5");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "bench/combat/replay/BareCoreReplay.h"
 #include "cards/CombatAnimInfo.h"
+#include "combat/BattleShell.h"
 #include "combat/battlecore/BattleTexts.h"
 #include "core/events/VuEvents.h"
 #include "tests/combat/BattleWatcher.h"
@@ -285,8 +286,9 @@ void AddPreview(ReplayHash& hash, const Zeph::CardSkill& skill) {
 // when their side is to play.
 class WidgetPreviewWatcher final : public BattleCardWatcher {
 public:
-    void SetTeamSkills(Zeph::CardInstance&, const std::vector<Zeph::CardSkill>& skills, bool isPlayersTurn) override {
-        if (!isPlayersTurn) return;
+    // A preview is shown on a hand card; the play's clearing of a card going to the field is none.
+    void SetTeamSkills(Zeph::CardInstance& card, const std::vector<Zeph::CardSkill>& skills, bool isPlayersTurn) override {
+        if (!isPlayersTurn || OnAField(card)) return;
         hash.Add("card");
         for (const auto& skill : skills) {
             AddPreview(hash, skill);
@@ -295,6 +297,13 @@ public:
     }
     ReplayHash hash;
     std::uint64_t count = 0;
+
+private:
+    static bool OnAField(Zeph::CardInstance& card) {
+        auto& shown = static_cast<Zeph::CombatCardInstance&>(card);
+        const Zeph::BattleShell* shell = shown.battleShell();
+        return shell && shell->core().card(shell->RefOf(&shown)).onField;
+    }
 };
 
 class CorePreviewWatcher final : public Zeph::BattleCore::IBattleSink {

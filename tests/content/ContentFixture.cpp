@@ -14,8 +14,6 @@
 namespace ContentTests {
 
 using namespace Pemble::Unity::Sideloading;
-using Hexling::Core::LogType;
-using Hexling::Core::VuLogger;
 
 namespace {
 std::string WithoutQuery(const std::string& url) { return url.substr(0, url.find('?')); }
@@ -88,27 +86,17 @@ void ContentFixture::SetUp() {
     if (WantsModuleLoader()) Engine::SceneObject::Create("HexlingLoader")->AddComponent<Hexling::Unity::HexlingLoader>();
     http = std::make_shared<ScriptedHttp>();
     VuContentHttp::Install(http);
-    auto record = [this](LogType type) {
-        return [this, type](const Hexling::Core::LogEntry& entry) { logged.push_back({type, entry.message.value_or("")}); };
-    };
-    m_sinks.push_back(VuLogger::onLog().Add(record(LogType::Info)));
-    m_sinks.push_back(VuLogger::onLogWarning().Add(record(LogType::Warning)));
-    m_sinks.push_back(VuLogger::onLogError().Add(record(LogType::Error)));
-    m_exceptionSink = VuLogger::onLogException().Add(
-        [this](const std::exception& failure) { logged.push_back({LogType::Exception, failure.what()}); });
+    logged.emplace();
 }
 
 void ContentFixture::TearDown() {
-    VuLogger::onLog().Remove(m_sinks[0]);
-    VuLogger::onLogWarning().Remove(m_sinks[1]);
-    VuLogger::onLogError().Remove(m_sinks[2]);
-    VuLogger::onLogException().Remove(m_exceptionSink);
     VuContentHttp::Install(nullptr);
     if (VuSideloadingCache::Exists()) VuSideloadingCache::Dump();
     Hexling::Core::Security::VuCryptography::SetEncryptor(nullptr);
     Hexling::Core::Security::VuCryptography::SetDecryptor(nullptr);
     Hexling::Core::HexlingConstants::ResetGameVersion();
     if (HasFailure()) std::cerr << DumpLogs();
+    logged.reset();
     EngineTest::TearDown();
 }
 
@@ -126,24 +114,6 @@ bool ContentFixture::RunUntilWithClock(const std::function<bool()>& done, int ma
         Step();
     }
     return done();
-}
-
-int ContentFixture::CountLogs(const std::string& text) const {
-    int count = 0;
-    for (const auto& entry : logged) count += entry.text.find(text) != std::string::npos;
-    return count;
-}
-
-int ContentFixture::CountLogs(LogType type, const std::string& text) const {
-    int count = 0;
-    for (const auto& entry : logged) count += entry.type == type && entry.text.find(text) != std::string::npos;
-    return count;
-}
-
-std::string ContentFixture::DumpLogs() const {
-    std::string all;
-    for (const auto& entry : logged) all += "[" + std::to_string(static_cast<int>(entry.type)) + "] " + entry.text + "\n";
-    return all;
 }
 
 SLAssetMetaData ContentFixture::TextEntry(const std::string& id, const std::string& body, int flags, std::int64_t format) {

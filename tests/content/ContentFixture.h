@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "content/net/IContentHttp.h"
 #include "core/base/VuLogger.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogRecorder.h"
 
 namespace ContentTests {
 
@@ -54,9 +56,9 @@ protected:
     void RunWithClock(int frames);
     bool RunUntilWithClock(const std::function<bool()>& done, int maxFrames);
 
-    int CountLogs(const std::string& text) const;
-    int CountLogs(Hexling::Core::LogType type, const std::string& text) const;
-    std::string DumpLogs() const;
+    int CountLogs(const std::string& text) const { return logged->Count(text); }
+    int CountLogs(Hexling::Core::LogType type, const std::string& text) const { return logged->Count(type, text); }
+    std::string DumpLogs() const { return logged->Dump(); }
 
     // A text entry whose hash and size are those of `body`.
     static SLAssetMetaData TextEntry(const std::string& id, const std::string& body, int flags, std::int64_t format = 1);
@@ -64,15 +66,7 @@ protected:
     static std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
     std::shared_ptr<ScriptedHttp> http;
-    struct Logged {
-        Hexling::Core::LogType type;
-        std::string text;
-    };
-    std::vector<Logged> logged;
-
-private:
-    std::vector<std::uint64_t> m_sinks;
-    std::uint64_t m_exceptionSink = 0;
+    std::optional<TestSupport::LogRecorder> logged;   // from SetUp to TearDown
 };
 
 }  // namespace ContentTests

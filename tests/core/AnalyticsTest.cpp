@@ -1,6 +1,7 @@
 #include "core/analytics/VuAnalytics.h"
 
 #include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,28 @@ TEST_F(AnalyticsTest, CollectedRequestsReplayToLateDestinations) {
     auto refusing = std::make_shared<RecordingDestination>("Refusing");
     VuAnalytics::RegisterDestination(refusing, false);
     EXPECT_TRUE(refusing->events.empty());
+}
+
+// A late destination that does not take a kind of request is no issue; any other refusal of a
+// kept request is a warning naming the destination and the result.
+TEST_F(AnalyticsTest, ReplayWarnsOnlyForRealRefusals) {
+    VuAnalytics::shouldCollectRequests = true;
+    VuAnalytics::shouldSendPreviousRequestOnRegister = true;
+    VuAnalytics::CustomEvent("early", AnalyticParameters::object());
+    std::vector<std::string> warnings;
+    const auto id = VuLogger::onLogWarning().Add([&](const LogEntry& e) { warnings.push_back(e.message.value_or("")); });
+    const std::pair<AnalyticResult, std::size_t> cases[] = {
+        {AnalyticResult::Successful, 0}, {AnalyticResult::NotSupported, 0}, {AnalyticResult::NoConnection, 1}, {AnalyticResult::NotInitialized, 1}};
+    for (const auto& [answer, expected] : cases) {
+        warnings.clear();
+        auto late = Add(std::string("Late") + ToString(answer), answer);
+        EXPECT_EQ(late->events.size(), 1u) << ToString(answer);
+        ASSERT_EQ(warnings.size(), expected) << ToString(answer);
+        if (expected) {
+            EXPECT_NE(warnings[0].find(std::string("received result ") + ToString(answer)), std::string::npos) << warnings[0];
+        }
+    }
+    VuLogger::onLogWarning().Remove(id);
 }
 
 TEST_F(AnalyticsTest, TargetedCallsAndDuplicates) {

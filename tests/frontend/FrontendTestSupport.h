@@ -25,6 +25,7 @@
 #include "persistence/save/VuSaveDatabase.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "profile/ui/ProfileUiTemplates.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
@@ -90,6 +91,7 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
         VuUIFrameworkTemplates::Register();
         Zeph::FrontendTemplates::Register();
+        Zeph::ProfileUiTemplates::Register();   // the base screen's content locks, as the game composes them
         manager = VuUIManager::Create();
 
         auto* canvas = Engine::SceneObject::Create("Canvas");

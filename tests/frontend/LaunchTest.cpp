@@ -19,10 +19,8 @@
 #include "frontend/launch/Bootstrap.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/PlayerInfo.h"
-#include "server/LocalBackendServer.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
 #include "tests/frontend/FrontendTestSupport.h"
+#include "tests/support/LocalBackend.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace FrontendTests {
@@ -42,11 +40,7 @@ protected:
     void TearDown() override {
         Pemble::Unity::VuDebugger::Clear();
         Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        server.reset();
-        PlayFab::PlayFabSettings::ServerUrl.clear();
-        PlayFab::PlayFabSettings::ResetSession();
-        PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
+        backend.Stop();   // with or without a backend: the library's settings as a fresh process has them
         Hexling::Core::VuEvents::Shutdown();
         Hexling::Core::VuSingletonUtility::Purge();
         Hexling::Unity::HexlingLoader::hooks() = {};   // the composed start-up must not reach later tests
@@ -57,18 +51,17 @@ protected:
 
     // A local backend on a free port with the shipped seed data, as the game embeds it.
     void StartBackend(int loginDelayMilliseconds) {
-        Zeph::Server::ServerOptions options;
+        TestSupport::LocalBackendOptions options;
         options.databasePath = ":memory:";
         options.seedFolder = Engine::Resources::folder().parent_path() / "Server";
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
-        if (loginDelayMilliseconds > 0) server->SetFault("LoginWithCustomID", Zeph::Server::Fault{loginDelayMilliseconds});
-        PlayFab::PlayFabSettings::ServerUrl = server->url();
+        options.timeoutSeconds = 15.0;   // the library's own time-out, as the game runs with it
+        ASSERT_TRUE(backend.Start(env().root(), options));
+        if (loginDelayMilliseconds > 0) backend.server().SetFault("LoginWithCustomID", Zeph::Server::Fault{loginDelayMilliseconds});
     }
 
     EventRecorder events;
     LogRecorder logs;
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
 };
 
 // The launch's events and the log lines of its steps, in the order they happened.
@@ -162,7 +155,7 @@ TEST_P(LaunchWithBackendTest, TheLaunchKeepsItsOrder) {
     EXPECT_TRUE(MenuShown());
     EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
     if (c.backend) {
-        EXPECT_EQ(server->callCount("LoginWithCustomID"), 1);
+        EXPECT_EQ(backend.server().callCount("LoginWithCustomID"), 1);
     }
 }
 
@@ -241,6 +234,23 @@ TEST_F(LaunchTest, ATooltipShownDuringATutorialStepDrawsAboveItsDimmer) {
     EXPECT_GT(order(tooltipPath), order("ShowcaseCanvas"));
     EXPECT_GT(order(kMenu), -1000);
     EXPECT_LT(order(kMenu), order(kTutorial)) << "screens stay under the tutorial";
+    // Its text is the player's language, and it stands above the button it points at.
+    const auto rectOf = [&](const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    RunFrames(40);   // the pop-in is over and the box laid out
+    EXPECT_EQ(ReadText(tooltipPath), "Tap Play to start a battle against the next cat of the campaign.");
+    const auto box = rectOf(tooltipPath);
+    const auto label = rectOf(std::string(kMenu) + "/PlayButton/Label");
+    ASSERT_GT(box.height, 0.0f);
+    EXPECT_GE(box.y, label.y + label.height) << "the tooltip covers the play button's label";
+    EXPECT_EQ(VuDebugger::Press("Change Language", "de"), VuDebugger::Pressed::done);
+    RunFrames(5);
+    EXPECT_EQ(VuDebugger::Press("Show Tooltip"), VuDebugger::Pressed::done);
+    RunFrames(40);
+    EXPECT_EQ(ReadText(tooltipPath), "Tippe auf Spielen, um gegen die nächste Katze der Kampagne anzutreten.");
     VuDebugger::Clear();
 }
 

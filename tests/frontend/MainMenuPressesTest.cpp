@@ -58,7 +58,7 @@ const std::vector<Control>& Controls() {
         {std::string(kBase) + "/BottomBar/Shop", "ui_shop_screen"},
         {std::string(kBase) + "/BottomBar/Decks", "ui_deck_options_screen"},
         {std::string(kBase) + "/BottomBar/Battle", kBattle},
-        {std::string(kBase) + "/BottomBar/Quests", "ui_campaign_screen"},
+        {std::string(kBase) + "/BottomBar/Quests", "ui_quest_popup"},
         {std::string(kBase) + "/BottomBar/Versus", "ui_versus_screen"},
         {std::string(kBase) + "/TopBar/Settings", "ui_settings_popup"},
         {std::string(kBase) + "/TopBar/Mail", "ui_mail_and_inventory_screen"},
@@ -184,23 +184,27 @@ TEST_F(MainMenuPresses, AfterTheIntroEachControlAnswersAndTheBackKeyClosesWhatIt
             continue;
         }
         const auto before = Spawned();
-        const auto warningsBefore = log().warnings.size();
+        const auto warningsBefore = log().warnings().size();
         ASSERT_EQ(Press(control.path), TapResult::Tapped) << "the press did not reach the control";
         RunFrames(3);
         std::set<std::string> opened;
         for (const auto& id : Spawned())
             if (before.count(id) == 0) opened.insert(id);
-        const std::vector<std::string> warnings(log().warnings.begin() + static_cast<std::ptrdiff_t>(warningsBefore), log().warnings.end());
+        const auto allWarnings = log().warnings();
+        const std::vector<std::string> warnings(allWarnings.begin() + static_cast<std::ptrdiff_t>(warningsBefore), allWarnings.end());
+        const auto saidSo = [&warnings](const std::string& text) {
+            return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
         if (control.leadsTo == kBattle) {
             // A battle that starts shows its loading screen; one that cannot start says why.
             EXPECT_TRUE(opened.count("ui_duel_loading_screen") || opened.count("ui_simple_okay_popup") ||
-                        LogRecorder::Has(warnings, "[MainScene] No battle is set up"))
+                        saidSo("[MainScene] No battle is set up"))
                 << "the press started no battle and said nothing";
             if (opened.count("ui_duel_loading_screen")) continue;   // the battle scene takes over
         } else if (Registered(control.leadsTo)) {
             EXPECT_EQ(opened.count(control.leadsTo), 1u) << "its screen did not open";
         } else {
-            EXPECT_TRUE(LogRecorder::Has(warnings, "[MainScene] The screen \"" + control.leadsTo + "\" is not available in this build"))
+            EXPECT_TRUE(saidSo("[MainScene] The screen \"" + control.leadsTo + "\" is not available in this build"))
                 << "a control whose screen is not there yet must warn";
             EXPECT_TRUE(opened.empty()) << *opened.begin();
         }

@@ -95,7 +95,7 @@ TEST_F(LiveOpsManager, ClaimHandlingGrantsEachCompensationOnceWithItsReason) {
     EXPECT_EQ(consumed.events().size(), 2u);
     for (const auto& reward : rewards.awarded) EXPECT_EQ(reward.GetMetaData("reason"), "LiveOpsCompensation");
     EXPECT_EQ(Rewarded("Hard"), 2);   // welcome and apology
-    EXPECT_TRUE(Logged(0, "[VuLiveOpsManager] Presenting new compensation")) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Info, "[VuLiveOpsManager] Presenting new compensation")) << AllLines();
 
     auto* nextLaunch = MakeManager(VuLiveOpsManager::CompensationHandling::Claim);
     ASSERT_TRUE(Load(*nextLaunch));

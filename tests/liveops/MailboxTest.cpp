@@ -2,6 +2,8 @@
 
 #include "core/json/VuUnityJsonSerializer.h"
 #include "engine/scene/SceneObject.h"
+#include "fixtures/ShippedData.h"
+#include "liveops/ProfileLetters.h"
 #include "liveops/mail/DerivedMailLetters.h"
 #include "liveops/mail/VuMailMan.h"
 #include "persistence/save/VuLoadingContext.h"
@@ -10,6 +12,9 @@
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/liveops/LiveOpsTestSupport.h"
 #include "tests/support/EngineTest.h"
+#include "ui/localization/VuLocalizer.h"
+
+#include <fstream>
 
 namespace {
 
@@ -198,6 +203,34 @@ TEST_F(Mailbox, TheTuningValueSetsHowLongIgnoreEntriesStay) {
     AdvanceWallClock(2 * 86400.0);
     EXPECT_EQ(mail->PruneIgnoredLetters(source, {}), 1);
     Pemble::Core::VuStaticVariables::Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The profile's letter about a bundle bought before it changed: localized with its texts from
+// the shipped English table, deletable, kept with the save.
+TEST_F(Mailbox, AProfileLetterWithTextsIsLocalizedWithThem) {
+    std::ifstream file(Fixtures::ResourcesFolder() + "/StaticData/Localization/en.json");
+    const auto lookup = nlohmann::json::parse(file).at("en").at("lookup");
+    auto table = std::make_shared<Pemble::Core::Localization::VuLocalizer::StringTable>();
+    for (const auto& [key, text] : lookup.items()) (*table)[key] = text.get<std::string>();
+    const auto previous = Hexling::Core::VuTextTools::localizer;
+    auto localizer = Pemble::Core::Localization::VuLocalizer::Create();
+    localizer->SetStringTable(table);
+    Zeph::ProfileLetters letters;
+    letters.AddPersistentLetterWithTexts("paragon_iap_change_title", "paragon_iap_change_body",
+                                         {{"shopItemTitle", "Odin Bundle"}, {"paragonName", "Whiskerton"}, {"teamProfChanged", "Scurvy Whiskers"}});
+    Hexling::Core::VuTextTools::localizer = previous;
+    const auto persistent = mail->persistentMail();
+    ASSERT_EQ(persistent.size(), 1u);
+    const auto* letter = dynamic_cast<const BasicMailLetter*>(persistent.front().get());
+    ASSERT_TRUE(letter);
+    EXPECT_EQ(letter->title(), std::optional<std::string>("Your Odin Bundle has changed"));
+    const std::string body = letter->body().value_or("");
+    for (const char* text : {"Odin Bundle", "Whiskerton", "Scurvy Whiskers"}) EXPECT_NE(body.find(text), std::string::npos) << text;
+    EXPECT_TRUE(letter->isDeletable());
 }
 
 }  // namespace

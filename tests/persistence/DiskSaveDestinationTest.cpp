@@ -303,7 +303,7 @@ TEST_F(PersistenceFixture, KeychainSetUpInstallsOnlyCompleteMaterial) {
     keychain.SetKey("Key", VuTextTools::ToBase64(std::string_view("0123456789abcdef")));
     EXPECT_FALSE(Security::VuCryptography::InstallFromKeychain(&keychain, true));
     EXPECT_FALSE(Security::VuCryptography::encryptor());
-    EXPECT_TRUE(m_logs.empty());
+    EXPECT_TRUE(m_log->lines().empty()) << DumpLogs();
     keychain.SetKey("IV", "%%%");
     EXPECT_FALSE(Security::VuCryptography::InstallFromKeychain(&keychain, true));
     EXPECT_EQ(CountLogs("Could not initialize VuRijndael with provided Key/IV"), 1);

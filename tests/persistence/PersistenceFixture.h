@@ -6,20 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
-#include "core/events/IEventListener.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 namespace PersistenceTests {
-
-struct LoggedEntry {
-    Hexling::Core::LogType type;
-    std::string text;
-};
 
 class PersistenceFixture : public TestSupport::EngineTest {
 protected:
@@ -27,23 +24,16 @@ protected:
     void TearDown() override;
 
     // Entries whose text contains `text` (any level when `type` is empty).
-    int CountLogs(const std::string& text) const;
-    int CountLogs(Hexling::Core::LogType type, const std::string& text) const;
-    int CountExceptions() const { return m_exceptions; }
+    int CountLogs(const std::string& text) const { return m_log->Count(text); }
+    int CountLogs(Hexling::Core::LogType type, const std::string& text) const { return m_log->Count(type, text); }
+    int CountExceptions() const { return static_cast<int>(m_log->exceptions().size()); }
     // Events of that name recorded since the test began, in dispatch order.
-    std::vector<Hexling::Core::EventParamsInfo> Events(const std::string& name) const;
+    std::vector<Hexling::Core::EventParamsInfo> Events(const std::string& name) const { return m_events->Of(name); }
     std::string NamedText(const Hexling::Core::EventParamsInfo& event, const std::string& name) const;
-    std::string DumpLogs() const;
+    std::string DumpLogs() const { return m_log->Dump(); }
 
-    std::vector<LoggedEntry> m_logs;
-
-private:
-    struct Recorder : Hexling::Core::IEventListener {};
-    Recorder m_recorder;
-    std::vector<std::pair<std::string, Hexling::Core::EventParamsInfo>> m_events;
-    std::vector<std::uint64_t> m_sinks;
-    std::uint64_t m_exceptionSink = 0;
-    int m_exceptions = 0;
+    std::optional<TestSupport::LogRecorder> m_log;        // from SetUp to TearDown
+    std::optional<TestSupport::EventRecorder> m_events;
 };
 
 } // namespace PersistenceTests

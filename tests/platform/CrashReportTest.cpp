@@ -12,9 +12,9 @@
 #include "platform/crash/ServiceBootstrap.h"
 #include "platform/crash/VuAppCenterCrashes.h"
 #include "platform/log/VuLogToFile.h"
-#include "server/LocalBackendServer.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LocalBackend.h"
 
 namespace {
 
@@ -72,21 +72,18 @@ TEST_F(CrashReportTest, ACrashIsReportedOnTheNextStartRedactedAndWithoutTheSave)
     EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(crashFolder) / "pending.crash"));
 
-    Zeph::Server::ServerOptions options;
-    options.databasePath = env().root() / "server.db";
-    Zeph::Server::LocalBackendServer server(options);
-    ASSERT_TRUE(server.Start());
-    PlayFab::PlayFabSettings::ServerUrl = server.url();
+    TestSupport::LocalBackend backend;
+    ASSERT_TRUE(backend.Start(env().root()));
 
     auto crashes = VuAppCenterCrashes::Create();
     crashes->unhandledExceptions = false;
     crashes->sendSave = true;
     Hexling::Core::LoadModuleContext context;
     RunUntilDone(runtime().StartRoutine(crashes->LoadModule(context)));
-    ASSERT_TRUE(WaitFor([&] { return !server.CollectedEvents("crashes").empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !backend.server().CollectedEvents("crashes").empty(); }));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(crashFolder) / "pending.crash"));
 
-    const auto batch = nlohmann::json::parse(server.CollectedEvents("crashes").front());
+    const auto batch = nlohmann::json::parse(backend.server().CollectedEvents("crashes").front());
     const auto& report = batch["events"][0]["parameters"];
     const std::string text = report["report"];
     EXPECT_NE(text.find("signal: 11"), std::string::npos);

@@ -84,11 +84,7 @@ protected:
         RunUntilDone(runtime().StartRoutine(api.LoadModule(context)));
         EXPECT_TRUE(context.isSuccessful);
     }
-    int CountLogged(const std::string& text) const {
-        int n = 0;
-        for (const auto& line : logged) n += line.find(text) != std::string::npos;
-        return n;
-    }
+    int CountLogged(const std::string& text) const { return logged->Count(text); }
 
     TestSupport::LocalBackend backend;
     RecordedRewards rewards;
@@ -126,7 +122,7 @@ TEST_F(ReferralWrapperTest, AnInviteMadeOnOneDataFolderIsAcceptedOnAnother) {
     ReferralServiceClient::Instance().settings.openedWithLink = *link;
     EXPECT_NE(ReferralServiceClient::Instance().userId(), aliceUser);
     ReferralService::CheckForReferralAttribution();
-    ASSERT_TRUE(WaitFor([&] { return profile->hasReceivedInstallIncentive; })) << ::testing::PrintToString(logged);
+    ASSERT_TRUE(WaitFor([&] { return profile->hasReceivedInstallIncentive; })) << logged->Dump();
     ASSERT_EQ(rewards.letters.size(), 1u);
     EXPECT_EQ(rewards.letters[0][0].Value, "25");
     EXPECT_TRUE(Logged(" - Referrer: " + aliceUser));
@@ -159,7 +155,7 @@ TEST_F(ReferralWrapperTest, TheWrapperAnnouncesTheServiceAndTiesItToTheLoggedInP
     EXPECT_EQ(CountLogged("Identity assigned successfully"), 1);
     const auto token = nlohmann::json::parse(backend.server().LastRequest("ReferralAddIdentity"))["Identity"]["AccessToken"].get<std::string>();
     ASSERT_FALSE(token.empty());
-    for (const auto& line : logged) EXPECT_EQ(line.find(token), std::string::npos) << "the access token is never logged";
+    for (const auto& line : logged->texts()) EXPECT_EQ(line.find(token), std::string::npos) << "the access token is never logged";
 
     // The next start on the same folder finds the identity in place and asks nothing of the service.
     Engine::Object::Destroy(wrapperObject);
@@ -215,9 +211,9 @@ TEST_F(ReferralWrapperTest, TheServiceUserFollowsThePlayerAcrossAccountChangesAn
     StartServiceOn(Engine::Application::persistentDataPath());
     EXPECT_FALSE(VuGetSocialAPI::currentPlayFabIdentity());
     SignInAs("alice");
-    logged.clear();
+    logged->Clear();
     ReferralService::CheckForNewReferrals();
-    ASSERT_TRUE(WaitFor([&] { return Logged("[ReferralService] Found 0 referred users"); })) << ::testing::PrintToString(logged);
+    ASSERT_TRUE(WaitFor([&] { return Logged("[ReferralService] Found 0 referred users"); })) << logged->Dump();
     EXPECT_TRUE(Logged("Identity failed to associate with error: (1452)"));
     EXPECT_EQ(VuGetSocialAPI::currentPlayFabIdentity(), alice);
     EXPECT_NE(ReferralServiceClient::Instance().userId(), userId) << "bob keeps his user";

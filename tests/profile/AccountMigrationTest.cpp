@@ -11,11 +11,11 @@ using Zeph::PlayFabMigrator;
 
 class AccountMigrationTest : public ProfileTest {};
 
-TEST_F(AccountMigrationTest, OnlySavesOfVersionZeroFiveZeroOrOlderAreMigrated) {
+TEST_F(AccountMigrationTest, OnlySavesOfVersionZeroFiveZeroOrOlderOrWithoutAVersionAreMigrated) {
     struct Case {
         const char* gameVersion;   // none: the key is missing
         bool migrated;
-    } cases[] = {{"0.5.0", true}, {"0.4.9", true}, {"0.5.1", false}, {"1.2.0", false}, {nullptr, false}};
+    } cases[] = {{"0.5.0", true}, {"0.4.9", true}, {"0.5.1", false}, {"1.2.0", false}, {nullptr, true}};   // no version counts as 0
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gameVersion ? c.gameVersion : "no version");
         nlohmann::json entries{{"saveFormatVersion", "44"}};
@@ -45,7 +45,7 @@ TEST_F(AccountMigrationTest, OnlyTheTwoSuccessCodesCountAsAMigration) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);
-        logged.clear();
+        logged->Clear();
         EXPECT_EQ(PlayFabMigrator::OnMigratedPlayFabData(&c.answer, c.callFailed), c.succeeded);
         EXPECT_TRUE(Logged(c.logged));
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "cards/CharacterManager.h"
 #include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
-#include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/VuTextTools.h"
@@ -28,6 +28,8 @@
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 namespace ProfileTests {
 
@@ -42,25 +44,16 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         PrepareServices();
-        auto record = [this](const Hexling::Core::LogEntry& entry) { logged.push_back(entry.message.value_or("")); };
-        m_sinks = {Hexling::Core::VuLogger::onLogError().Add(record), Hexling::Core::VuLogger::onLogWarning().Add(record),
-                   Hexling::Core::VuLogger::onLog().Add(record)};
-        for (const char* name : {"criticalErrorOccured", "playerReceivedInitialItems", "inventoryItemAdded",
-                                 "inventoryItemConsumed", "receivedContentLock", "nameChanged", "paragonLevelRaised"}) {
-            Hexling::Core::VuEvents::RegisterEventListener(
-                name, m_recorder, Hexling::Core::EventWithMessage([this, name](EventParamsInfo info) { events.emplace_back(name, info); }));
-        }
+        logged.emplace();
+        events.emplace(std::vector<std::string>{"criticalErrorOccured", "playerReceivedInitialItems", "inventoryItemAdded",
+                                                "inventoryItemConsumed", "receivedContentLock", "nameChanged", "paragonLevelRaised"});
     }
 
     void TearDown() override {
-        Hexling::Core::VuEvents::RemoveListener(m_recorder);
-        Hexling::Core::VuLogger::onLogError().Remove(m_sinks[0]);
-        Hexling::Core::VuLogger::onLogWarning().Remove(m_sinks[1]);
-        Hexling::Core::VuLogger::onLog().Remove(m_sinks[2]);
+        events.reset();
         DropServices();
-        if (HasFailure()) {
-            for (const auto& line : logged) std::cerr << line << "\n";
-        }
+        if (HasFailure()) std::cerr << logged->Dump();
+        logged.reset();
         EngineTest::TearDown();
     }
 
@@ -119,34 +112,15 @@ protected:
         return database->Entries();
     }
 
-    int CountEvents(const std::string& name) const {
-        int n = 0;
-        for (const auto& [eventName, info] : events) n += eventName == name;
-        return n;
-    }
-    const EventParamsInfo* LastEvent(const std::string& name) const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->first == name) return &it->second;
-        }
-        return nullptr;
-    }
-    bool Logged(const std::string& text) const {
-        for (const auto& line : logged) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    int CountEvents(const std::string& name) const { return events->Count(name); }
+    const EventParamsInfo* LastEvent(const std::string& name) const { return events->Last(name); }
+    bool Logged(const std::string& text) const { return logged->Has(text); }
 
     std::map<std::string, std::string> tuningOverrides;   // set before SetUp
     std::shared_ptr<Zeph::CharacterManager> catalogue;
     std::shared_ptr<Zeph::PlayerInfo> profile;
-    std::vector<std::pair<std::string, EventParamsInfo>> events;
-    std::vector<std::string> logged;
-
-private:
-    struct Recorder : Hexling::Core::IEventListener {};
-    Recorder m_recorder;
-    std::vector<std::uint64_t> m_sinks;
+    std::optional<TestSupport::EventRecorder> events;   // from SetUp to TearDown
+    std::optional<TestSupport::LogRecorder> logged;
 };
 
 }  // namespace ProfileTests

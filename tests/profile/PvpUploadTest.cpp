@@ -127,37 +127,79 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
         std::string paragon;
         int size;
         const char* warning;
+        bool isWarning;   // false: an expected refusal (every new player's deck), said as information
     } cases[] = {
-        {"fewer cards than the minimum", "par_seabiscuit", 19, "because it was invalid or illegal"},
-        {"more cards than the maximum", "par_seabiscuit", 31, "because it was invalid or illegal"},
-        {"led by the starting paragon", "par_whiskerton", 22, "because it was invalid or illegal"},
+        {"fewer cards than the minimum", "par_seabiscuit", 19, "because it was invalid or illegal", true},
+        {"more cards than the maximum", "par_seabiscuit", 31, "because it was invalid or illegal", true},
+        {"led by the starting paragon", "par_whiskerton", 22, "because it was invalid or illegal", false},
     };
+    std::vector<std::string> warnings;
+    const auto sink = Hexling::Core::VuLogger::onLogWarning().Add([&](const Hexling::Core::LogEntry& e) { warnings.push_back(e.message.value_or("")); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        logged.clear();
+        logged->Clear();
+        warnings.clear();
         profile->decks[1].second = Deck("Defence", c.paragon, c.size);
         ASSERT_TRUE(Run(profile->UploadPVPDeck()));
         EXPECT_TRUE(Logged(c.warning));
+        EXPECT_EQ(warnings.size(), c.isWarning ? 1u : 0u);
         EXPECT_EQ(Uploads(), 0);
     }
+    Hexling::Core::VuLogger::onLogWarning().Remove(sink);
     profile->decks[1].second = Deck("Defence", "par_seabiscuit", 22);
     Engine::Object::Destroy(loaderObject);
     Step();
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadPVPDeck()));
-    EXPECT_TRUE(logged.empty()) << "before the module loader exists: no upload and no log";
+    EXPECT_TRUE(logged->lines().empty()) << "before the module loader exists: no upload and no log";
     EXPECT_EQ(Uploads(), 0);
     loaderObject = Engine::SceneObject::Create("HexlingLoader");
     loaderObject->AddComponent<Hexling::Unity::HexlingLoader>();
+    // Without a name, and with the backend refusing the default one, nothing is uploaded.
     client->setDisplayName("");
-    logged.clear();
+    profile->lastKnownPlayerName.reset();
+    backend.server().SetFault("UpdateUserTitleDisplayName", {.errorCode = 1000});
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadPVPDeck()));
     EXPECT_TRUE(Logged("because they do not have a display name"));
     client->Logout();
-    logged.clear();
+    logged->Clear();
     ASSERT_TRUE(Run(profile->UploadMatchMakingDeck()));
-    EXPECT_TRUE(logged.empty()) << "logged out: no upload and no log";
+    EXPECT_TRUE(logged->lines().empty()) << "logged out: no upload and no log";
     EXPECT_EQ(Uploads(), 0);
+}
+
+// A new player has no display name: both uploads, started together, give the player one default
+// name the backend accepts (asked once), then upload under it. A name the backend or this device
+// already knows is never replaced.
+TEST_F(PvpUploadTest, ANewPlayerGetsOneDefaultNameAndItsDecksUpload) {
+    client->setDisplayName("");
+    profile->lastKnownPlayerName.reset();
+    profile->BeginPvpUploads();
+    ASSERT_TRUE(WaitFor([&] { return Uploads() == 2; }));
+    const std::string expected = Zeph::PlayerInfo::DefaultDisplayName(*client->playFabID(), 0);
+    EXPECT_EQ(client->displayName(), expected);
+    EXPECT_EQ(backend.server().callCount("UpdateUserTitleDisplayName"), 1);
+    EXPECT_TRUE(Stored("PVP-Deck").is_object());
+    EXPECT_FALSE(Logged("do not have a display name"));
+    EXPECT_TRUE(Logged("[PlayerInfo] Gave the new player the display name " + expected));
+
+    client->setDisplayName("");
+    profile->lastKnownPlayerName = "Mittens";   // known on this device: the backend's answer was only late
+    ASSERT_TRUE(Run(profile->GiveDefaultDisplayName()));
+    EXPECT_EQ(backend.server().callCount("UpdateUserTitleDisplayName"), 1);
+}
+
+TEST_F(PvpUploadTest, DefaultNamesAreWithinWhatTheBackendAccepts) {
+    const std::pair<std::string, int> cases[] = {{"1F6C208FA689E51B", 0}, {"1F6C208FA689E51B", 1}, {"1F6C208FA689E51B", 2}, {"AB", 0}, {"", 2}};
+    for (const auto& [id, attempt] : cases) {
+        const auto name = Zeph::PlayerInfo::DefaultDisplayName(id, attempt);
+        EXPECT_GE(name.size(), 3u) << name;
+        EXPECT_LE(name.size(), 25u) << name;
+        EXPECT_EQ(name.rfind("Cat", 0), 0u) << name;
+    }
+    EXPECT_NE(Zeph::PlayerInfo::DefaultDisplayName("1F6C208FA689E51B", 0), Zeph::PlayerInfo::DefaultDisplayName("1F6C208FA689E51B", 1))
+        << "a taken name is followed by another";
 }
 
 TEST_F(PvpUploadTest, UploadsOfOneKeyRunOneAtATimeAndTheNewestWins) {
@@ -321,9 +363,10 @@ public:
 };
 
 // The whole migration of an old player, as the start-up runs it: once the cloud manager and
-// then the profile have loaded, a transfer the backend accepted records the old id in the new
-// account and announces the change; a refused one records and announces nothing.
-TEST_F(PvpUploadTest, AMigrationRecordsAndAnnouncesTheOldIdOnlyAfterTheBackendAcceptedTheTransfer) {
+// then the profile have loaded, the old id is recorded in the new account (also after a refused
+// transfer, for support) and the change of account is announced, unless the backend refused
+// the transfer; without a backend client, or without a known earlier account, it is announced.
+TEST_F(PvpUploadTest, AMigrationRecordsTheOldIdAndAnnouncesTheChangeUnlessTheBackendRefusedTheTransfer) {
     using Manager = Hexling::Unity::PlayFab::VuPlayFabCloudManager;
     using Zeph::PlayFabMigrator;
     const auto other = LogIn("cat-2");
@@ -331,16 +374,18 @@ TEST_F(PvpUploadTest, AMigrationRecordsAndAnnouncesTheOldIdOnlyAfterTheBackendAc
     const auto again = LogIn("cat-1");
     ASSERT_TRUE(again.has_value());
     client->StartSession(again->SessionTicket, again->PlayFabId, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+    const std::string own = *client->playFabID();
 
     struct Listener : Hexling::Core::IEventListener {} listener;
-    std::vector<std::string> announcedOldIDs;
+    std::vector<std::pair<std::string, std::string>> announced;   // old id, new id
     Hexling::Core::VuEvents::RegisterEventListener(PlayFabMigrator::EVENT_PLAYFAB_ID_CHANGED, listener,
                                                    Hexling::Core::EventWithMessage([&](EventParamsInfo info) {
-                                                       announcedOldIDs.push_back(info.GetParameter("oldPlayFabID", std::string()));
+                                                       announced.emplace_back(info.GetParameter("oldPlayFabID", std::string()),
+                                                                              info.GetParameter("newPlayFabID", std::string()));
                                                    }));
     auto recordedOldID = [&] {
         httplib::Client http("127.0.0.1", backend.port());
-        const nlohmann::json body{{"PlayFabId", *client->playFabID()}, {"Keys", {PlayFabMigrator::OLD_ID_KEY}}};
+        const nlohmann::json body{{"PlayFabId", own}, {"Keys", {PlayFabMigrator::OLD_ID_KEY}}};
         auto res = http.Post("/Server/GetUserData", httplib::Headers{{"X-SecretKey", kSecret}}, body.dump(), "application/json");
         const auto answer = res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
         return answer.value("/data/Data"_json_pointer / PlayFabMigrator::OLD_ID_KEY / "Value", std::string());
@@ -357,27 +402,42 @@ TEST_F(PvpUploadTest, AMigrationRecordsAndAnnouncesTheOldIdOnlyAfterTheBackendAc
     loader->Register(*ready, 1);
 
     struct Case {
-        std::string oldID;
-        bool accepted;
-    } cases[] = {{other->PlayFabId, false}, {*client->playFabID(), true}};
+        const char* name;
+        std::string storedID;   // the last account used on the device, as stored
+        bool withClient;
+        bool announced;
+        std::string recorded;   // the record afterwards
+    } cases[] = {
+        {"another player's account: refused", other->PlayFabId + "*", true, false, other->PlayFabId},
+        {"the player's own account: accepted", own + "*", true, true, own},
+        {"no earlier account known", "", true, true, own},   // nothing new recorded
+        {"no backend client", other->PlayFabId, false, true, own},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.accepted ? "own account" : "another account");
-        Engine::PlayerPrefs::SetString(Manager::PREF_LAST_PLAYFAB_ID, c.oldID + "*");
+        SCOPED_TRACE(c.name);
+        announced.clear();
+        logged->Clear();
+        Engine::PlayerPrefs::SetString(Manager::PREF_LAST_PLAYFAB_ID, c.storedID);
+        if (!c.withClient) client.reset();   // the last case: the game runs without a backend client
+        ASSERT_EQ(Hexling::Unity::VuPlayFabClient::last() != nullptr, c.withClient);
         auto migrator = PlayFabMigrator::Create();
         migrator->MarkSaveForMigration(std::make_shared<VuLoadingContext>(), Hexling::Core::Version("0.5.0"));
-        if (c.accepted) {
-            ASSERT_TRUE(WaitFor([&] { return !announcedOldIDs.empty(); }));
-            EXPECT_EQ(announcedOldIDs, std::vector<std::string>{c.oldID}) << "the stored id without its marker";
-            EXPECT_EQ(recordedOldID(), c.oldID);
+        const std::string oldID = c.storedID.substr(0, c.storedID.find('*'));
+        if (c.announced) {
+            ASSERT_TRUE(WaitFor([&] { return !announced.empty(); }));
+            ASSERT_EQ(announced.size(), 1u);
+            EXPECT_EQ(announced[0].first, oldID) << "the stored id without its marker";
+            EXPECT_EQ(announced[0].second, manager->playFabID());
         } else {
             ASSERT_TRUE(WaitFor([&] { return Logged("Failed migration with code (Failed_BadRequest)"); }));
+            ASSERT_TRUE(WaitFor([&] { return recordedOldID() == c.recorded; })) << "recorded for support";
             RunFrames(30);
-            EXPECT_TRUE(announcedOldIDs.empty()) << "a refused transfer changes nothing";
-            EXPECT_EQ(recordedOldID(), "");
+            EXPECT_TRUE(announced.empty()) << "a refused transfer announces no change of account";
         }
-        for (const auto& line : logged) {   // the in-process backend logs its own lines; the client's name no account
-            if (line.rfind("[PlayFabMigrator]", 0) == 0) {
-                EXPECT_EQ(line.find(c.oldID), std::string::npos) << line;
+        EXPECT_EQ(recordedOldID(), c.recorded);
+        for (const auto& line : logged->texts()) {   // the in-process backend logs its own lines; the client's name no account
+            if (line.rfind("[PlayFabMigrator]", 0) == 0 && !oldID.empty()) {
+                EXPECT_EQ(line.find(oldID), std::string::npos) << line;
             }
         }
         PlayFabMigrator::Dump();

@@ -148,7 +148,7 @@ TEST_F(SaveFormatTest, TheEquippedAndDefendingDecksAreRepairedOnLoad) {
          VuLoadingContext::LoadResult::ErrorOccuredUseBackup},
     };
     for (const auto& c : cases) {
-        events.clear();
+        events->Clear();
         auto entries = SavedPlayer();
         entries["decks"] = c.decks;
         entries["currentlyEquippedDeckID"] = c.equipped;

@@ -22,6 +22,7 @@
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/profile/ProfileTestSupport.h"
+#include "tests/support/EventRecorder.h"
 #include "tests/support/LocalBackend.h"
 
 namespace PvpTests {
@@ -70,16 +71,12 @@ protected:
         profile->currentDefendDeckInUse = "Equipped";
         UploadCloudSave();
 
-        for (const char* name : {"enterPvpMatch", "playingPvpMatch", "PVPRankChange", "ranking_error", "rankingSeasonEnds",
-                                 "rankingMySeasonRewards", "serverStatusUpdated", "rankingStageRewards"})
-            Hexling::Core::VuEvents::RegisterEventListener(name, pvpRecorder,
-                                                           Hexling::Core::EventWithMessage([this, name](Hexling::Core::EventParamsInfo info) {
-                                                               pvpEvents.emplace_back(name, info);
-                                                           }));
+        pvpEvents.emplace(std::vector<std::string>{"enterPvpMatch", "playingPvpMatch", "PVPRankChange", "ranking_error", "rankingSeasonEnds",
+                                                   "rankingMySeasonRewards", "serverStatusUpdated", "rankingStageRewards"});
     }
 
     void TearDown() override {
-        Hexling::Core::VuEvents::RemoveListener(pvpRecorder);
+        pvpEvents.reset();
         Zeph::PlayerRanking::Reset();
         client.reset();
         backend.Stop();
@@ -106,16 +103,8 @@ protected:
         ASSERT_EQ(ServerCall("SetTitleData", {{"Key", key}, {"Value", value}})["code"], 200);
     }
 
-    int CountPvp(const std::string& name) const {
-        int n = 0;
-        for (const auto& [eventName, info] : pvpEvents) n += eventName == name;
-        return n;
-    }
-    const Hexling::Core::EventParamsInfo* LastPvp(const std::string& name) const {
-        for (auto it = pvpEvents.rbegin(); it != pvpEvents.rend(); ++it)
-            if (it->first == name) return &it->second;
-        return nullptr;
-    }
+    int CountPvp(const std::string& name) const { return pvpEvents->Count(name); }
+    const Hexling::Core::EventParamsInfo* LastPvp(const std::string& name) const { return pvpEvents->Last(name); }
 
     bool QueueIdle() {
         auto& queue = Hexling::Server::PlayFabControl::Instance();
@@ -175,11 +164,7 @@ protected:
     std::string playerId;
     std::string sessionTicket;
     Engine::Subscription replays;
-    std::vector<std::pair<std::string, Hexling::Core::EventParamsInfo>> pvpEvents;
-
-private:
-    struct Recorder : Hexling::Core::IEventListener {};
-    Recorder pvpRecorder;
+    std::optional<TestSupport::EventRecorder> pvpEvents;   // from SetUp to TearDown
 };
 
 }  // namespace PvpTests

@@ -67,7 +67,7 @@ TEST_F(PvpDeckOwnershipTest, AForgedAttackingDeckIsRefusedAndTheOwnDeckIsEntered
         SCOPED_TRACE(c.name);
         auto deck = own;
         c.forge(deck);
-        logged.clear();
+        logged->Clear();
         const auto answer = Enter(opponents.front().playFabID, deck);
         if (!c.logged) {
             EXPECT_TRUE(answer.contains("BattleSeed")) << answer.dump();
@@ -86,7 +86,7 @@ TEST_F(PvpDeckOwnershipTest, WithoutAReadableCloudSaveNoDeckCanBeChecked) {
     const std::string unreadable[] = {"", "not a save !", Hexling::Core::VuTextTools::Zip("[1, 2")};
     for (const auto& save : unreadable) {
         SCOPED_TRACE(save);
-        logged.clear();
+        logged->Clear();
         ASSERT_EQ(ClientCall("UpdateUserData", {{"Data", {{"save-data", save}}}, {"Permission", "Private"}})["code"], 200);
         const auto answer = Enter(opponents.front().playFabID, Hexling::Server::ToJson(profile->CreatePVPProfile(nullptr)));
         EXPECT_FALSE(answer.contains("BattleSeed"));

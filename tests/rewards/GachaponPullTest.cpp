@@ -121,7 +121,7 @@ TEST_F(RewardsTest, PullBudgetsAndThePacksOpenedStatistic) {
     };
     for (const Case& c : {Case{"0", 1, true}, Case{"-4", 1, true}, Case{"NaN", 1, true}, Case{"3", 3, false}}) {
         SCOPED_TRACE(c.value);
-        logged.clear();
+        logged->Clear();
         const auto before = manager->lastGachaponPull;
         manager->Award(Reward("GachaponPull", "soft", c.value));
         ASSERT_TRUE(manager->lastGachaponPull);

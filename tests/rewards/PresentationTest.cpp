@@ -47,7 +47,7 @@ TEST_F(RewardsTest, WithoutAPullTheDefaultOrThePvpBoxOpens) {
     EXPECT_EQ(Describe(standard.rewards), std::vector<std::string>{"Currency:Soft"});
     EXPECT_EQ(standard.boxPrefabName, "box_default");
     EXPECT_EQ(standard.boxAssetBundleID, "boxes");
-    EXPECT_EQ(standard.animName, "box_open");
+    EXPECT_EQ(standard.animName, "Box_Opening");
     EXPECT_FALSE(standard.waitForTap);
     EXPECT_FALSE(standard.skipBoxOpen);
     const auto pvp = RewardManager::ConstructGachaponRewardAnimation(&rewards, false, true, std::nullopt, {}, std::nullopt, true);
@@ -182,6 +182,6 @@ TEST_F(RewardsTest, APoolWithoutBoxKeysOpensTheDefaultBox) {
     EXPECT_EQ(Describe(data.rewards), std::vector<std::string>{"Currency:Soft"});
     EXPECT_EQ(data.boxPrefabName, "box_default");
     EXPECT_EQ(data.boxAssetBundleID, "boxes");
-    EXPECT_EQ(data.animName, "box_open");
+    EXPECT_EQ(data.animName, "Box_Opening");
     EXPECT_FLOAT_EQ(data.rewardScale, 1.0f);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@
 #include "cards/CharacterManager.h"
 #include "core/base/VuLogger.h"
 #include "core/events/EventParamsInfo.h"
-#include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -32,6 +32,8 @@
 #include "rules/stats/VuStatManager.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 namespace RewardsTests {
 
@@ -104,25 +106,16 @@ protected:
         bonuses = Engine::SceneObject::Create("Bonuses")->AddComponent<Zeph::ModifierManager>();
         manager = Zeph::RewardManager::GetOrConstruct();
         manager->lastGachaponCardInstances = Zeph::RewardManager::CardList{};
-        auto record = [this](const Hexling::Core::LogEntry& entry) { logged.push_back(entry.message.value_or("")); };
-        m_sinks = {Hexling::Core::VuLogger::onLogError().Add(record), Hexling::Core::VuLogger::onLogWarning().Add(record),
-                   Hexling::Core::VuLogger::onLog().Add(record)};
-        for (const char* name : {"energyRefilled", "pvpEnergyRefilled", "cardAddedToInventory", "currencyUpdated",
-                                 "currencyChangeImposeFailed", "bonusAdded", "fragmentAdded", "receivedContentLock",
-                                 "inventoryItemAdded", "STAT_CHANGED_EVENT"}) {
-            Hexling::Core::VuEvents::RegisterEventListener(
-                name, m_recorder, Hexling::Core::EventWithMessage([this, name](EventParamsInfo info) { events.emplace_back(name, info); }));
-        }
+        logged.emplace();
+        events.emplace(std::vector<std::string>{"energyRefilled", "pvpEnergyRefilled", "cardAddedToInventory", "currencyUpdated",
+                                                "currencyChangeImposeFailed", "bonusAdded", "fragmentAdded", "receivedContentLock",
+                                                "inventoryItemAdded", "STAT_CHANGED_EVENT"});
     }
 
     void TearDown() override {
-        Hexling::Core::VuEvents::RemoveListener(m_recorder);
-        Hexling::Core::VuLogger::onLogError().Remove(m_sinks[0]);
-        Hexling::Core::VuLogger::onLogWarning().Remove(m_sinks[1]);
-        Hexling::Core::VuLogger::onLog().Remove(m_sinks[2]);
-        if (HasFailure()) {
-            for (const auto& line : logged) std::cerr << line << "\n";
-        }
+        events.reset();
+        if (HasFailure()) std::cerr << logged->Dump();
+        logged.reset();
         manager.reset();
         Zeph::RewardManager::Dump();
         VuGachaponSystem::Dump();
@@ -166,17 +159,8 @@ protected:
     }
 
     double Balance(const std::string& currency) const { return profile->SecureWallet->Get(HashedString(currency)); }
-    int CountEvents(const std::string& name) const {
-        int n = 0;
-        for (const auto& [eventName, info] : events) n += eventName == name;
-        return n;
-    }
-    bool Logged(const std::string& text) const {
-        for (const auto& line : logged) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
+    int CountEvents(const std::string& name) const { return events->Count(name); }
+    bool Logged(const std::string& text) const { return logged->Has(text); }
 
     // Tuning values that replace the shipped ones. Recent pulls keep their weight unless a test
     // asks otherwise, so that single-entry pools can be pulled repeatedly.
@@ -186,13 +170,8 @@ protected:
     std::shared_ptr<VuGachaponSystem> gachapon;
     Zeph::ModifierManager* bonuses = nullptr;
     std::shared_ptr<Zeph::RewardManager> manager;
-    std::vector<std::pair<std::string, EventParamsInfo>> events;
-    std::vector<std::string> logged;
-
-private:
-    struct Recorder : Hexling::Core::IEventListener {};
-    Recorder m_recorder;
-    std::vector<std::uint64_t> m_sinks;
+    std::optional<TestSupport::EventRecorder> events;   // from SetUp to TearDown
+    std::optional<TestSupport::LogRecorder> logged;
 };
 
 }  // namespace RewardsTests

@@ -13,8 +13,8 @@
 #include "content/sideloader/VuSideloader.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/Version.h"
-#include "server/LocalBackendServer.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LocalBackend.h"
 
 namespace {
 
@@ -54,26 +54,24 @@ protected:
             fs::create_directories(path.parent_path());
             std::ofstream(path, std::ios::binary) << f.text;
         }
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
+        TestSupport::LocalBackendOptions options;
         options.contentFolder = assets;
         options.contentVersion = kVersion;
         options.titleSecret = kSecret;
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(backend.Start(env().root(), options));
         http = std::make_unique<EngineContentHttp>();
     }
 
     void TearDown() override {
         http.reset();
-        server.reset();
+        backend.Stop();
         Hexling::Core::HexlingConstants::ResetGameVersion();
         EngineTest::TearDown();
     }
 
     // The address a catalogue URL becomes in the game, for this server's bucket.
     std::string Address(const std::string& catalogueUrl) const {
-        const std::string host = server->url().substr(std::string("http://").size()) + "/storage";
+        const std::string host = backend.server().url().substr(std::string("http://").size()) + "/storage";
         return VuSideloader::FormatURL(catalogueUrl, host, std::string("content"), std::string("live"));
     }
 
@@ -89,7 +87,7 @@ protected:
         return request->text();
     }
 
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
     std::unique_ptr<EngineContentHttp> http;
 };
 
@@ -138,7 +136,7 @@ TEST_F(ContentPaths, TheBucketRefusesPathsThatClimbOutOfTheirFolder) {
         "/storage/content/GAME/1.2.3/live/Hash/%2E%2E/Hexling%20SDK/ProjectSettings.json",
         "/storage/content/..%2Fcontent/GAME/1.2.3/live/Hash/%231.txt",
     };
-    httplib::Client client(server->url());
+    httplib::Client client(backend.server().url());
     client.set_url_encode(false);
     for (const char* path : paths) {
         SCOPED_TRACE(path);

@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "content/catalogue/SLCatalogue.h"
-#include "server/LocalBackendServer.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LocalBackend.h"
 
 namespace {
 
@@ -28,28 +28,29 @@ protected:
         std::ofstream(assets / "StaticData" / "StaticVariables.json") << R"({"maxEnergy": 10})";
         std::ofstream(assets / "Tips.txt") << "Cats land on their feet.";
     }
+    void TearDown() override {
+        backend.Stop();
+        EngineTest::TearDown();
+    }
 
     void Start(const std::string& version = "1.2.3") {
-        server.reset();
-        Zeph::Server::ServerOptions options;
-        options.databasePath = env().root() / "server.db";
+        TestSupport::LocalBackendOptions options;
         options.contentFolder = assets;
         options.contentVersion = version;
         options.titleSecret = kSecret;
-        server = std::make_unique<Zeph::Server::LocalBackendServer>(options);
-        ASSERT_TRUE(server->Start());
+        ASSERT_TRUE(backend.Start(env().root(), options));   // a second start finds the same database
     }
 
     // The object's bytes, or nothing when the bucket does not answer 200.
     std::optional<std::string> Get(const std::string& path) {
-        httplib::Client http(server->url());
+        httplib::Client http(backend.server().url());
         auto answer = http.Get("/storage/content/" + path);
         if (!answer || answer->status != 200) return std::nullopt;
         return answer->body;
     }
 
     fs::path assets;
-    std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+    TestSupport::LocalBackend backend;
 };
 
 TEST_F(ContentSeed, TheFirstStartFillsTheBucketWithRoutingCatalogueAndFilesThatMatchIt) {
@@ -90,7 +91,7 @@ TEST_F(ContentSeed, TheFirstStartFillsTheBucketWithRoutingCatalogueAndFilesThatM
 TEST_F(ContentSeed, AnEditInTheBucketSurvivesRestartsAndANewVersionGetsItsOwnContent) {
     Start();
     {
-        httplib::Client http(server->url());
+        httplib::Client http(backend.server().url());
         auto put = http.Put("/storage/content/GAME/1.2.3/live/StaticData/StaticVariables.json", httplib::Headers{{"X-SecretKey", kSecret}},
                             R"({"maxEnergy": 12})", "application/json");
         ASSERT_TRUE(put);

@@ -60,7 +60,7 @@ TEST_F(Offers, AnUnknownRecordTypeIsLoggedAndItsOffersKeepOnlyThePlainFields) {
         VuOfferManager::Adopt(offers);
         offers->offersAssetPath = "StaticData/TypedOffers";
         offers->offersScriptType = c.type;
-        logged.clear();
+        logged->Clear();
         RunToEnd([&](auto& cx) { return offers->LoadModule(cx); });
         const auto definition = offers->GetOfferDefinition("typed");
         ASSERT_NE(definition, nullptr) << c.type;

@@ -46,7 +46,7 @@ TEST_F(Purchases, AReplacedManagerThatIsStillAliveAnswersNothing) {
     manager->setPurchaseRestoreSource(inventory);
     RunToEnd([&](auto& c) { return manager->LoadModule(c); });
     auto saves = [&] {
-        return std::count_if(logged.begin(), logged.end(), [](const std::string& line) { return line.find("Purchase completed. Saving") != std::string::npos; });
+        return logged->Count("Purchase completed. Saving");
     };
     EXPECT_EQ(Buy("gacha_basic_1"), 0);
     EXPECT_EQ(saves(), 1) << "one save per purchase, not one per manager";
@@ -303,3 +303,27 @@ TEST_F(PendingPurchases, TheNewestPendingChoiceDecidesWhichItemAProductGrants) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace ShopTests;
+
+// What the profile's repairs read of the purchase items: real money or not, and how often bought.
+TEST_F(Purchases, ThePurchaseItemsTellTheProfileWhatWasBoughtWithRealMoney) {
+    ASSERT_EQ(Buy("gacha_basic_1"), 0);
+    ASSERT_EQ(Buy("gems_small"), 0);
+    auto* seen = Zeph::ProfileSeams::purchases().get();
+    ASSERT_EQ(seen, static_cast<Zeph::IProfilePurchases*>(manager.get()));
+    std::vector<std::tuple<std::string, bool, int>> items;
+    for (const auto& item : seen->PurchaseItems()) {
+        ASSERT_FALSE(item.rewards.empty());
+        items.emplace_back(item.rewards.front().Category + ":" + item.rewards.front().Item, item.isRealMoney, item.timesPurchased);
+    }
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0], std::make_tuple(std::string("GachaponPull:pool_basic"), false, 1));
+    EXPECT_EQ(items[1], std::make_tuple(std::string("Currency:Hard"), true, 1));
+    EXPECT_EQ(items[2], std::make_tuple(std::string("Currency:Hard"), true, 0));
+    EXPECT_FALSE(seen->FindShopItemPurchase("no_such_shop_item").has_value());
+}
+
+}  // namespace

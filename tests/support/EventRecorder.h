@@ -4,7 +4,6 @@
 //
 // Header-only: a test program that includes it links the core library itself.
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,10 +50,10 @@ public:
             if (n == name) out.push_back(params);
         return out;
     }
-    std::optional<Params> Last(const std::string& name) const {        // the latest event of a name
+    const Params* Last(const std::string& name) const {                // the latest event of a name; null when none
         for (auto it = m_events.rbegin(); it != m_events.rend(); ++it)
-            if (it->first == name) return it->second;
-        return std::nullopt;
+            if (it->first == name) return &it->second;
+        return nullptr;
     }
     int Count(const std::string& name) const {
         return static_cast<int>(std::count_if(m_events.begin(), m_events.end(), [&](const Event& e) { return e.first == name; }));

@@ -1,8 +1,9 @@
 #pragma once
 // The local backend inside a test program: a server on a free port with its database and seed
-// folder under the test's own folder, the backend library pointed at it, and the raw calls and
-// sign-in that backend tests make. Stopping closes the library's kept-alive connections first,
-// so the server stops at once, and puts the library's settings back as a fresh process has them.
+// folder under the test's own folder (or where the options say), the backend library pointed at
+// it, and the raw calls and sign-in that backend tests make. Stopping closes the library's
+// kept-alive connections first, so the server stops at once, and puts the library's settings back
+// as a fresh process has them; a later Start on the same root finds the database it left.
 //
 // Header-only: a test program that includes it links the server and backend libraries itself.
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@ inline constexpr const char* kBackendTestSecret = "TESTSECRET0123456789TESTSECRE
 
 struct LocalBackendOptions {
     std::string titleSecret = kBackendTestSecret;
+    std::filesystem::path databasePath;    // empty: "server.db" under the root; ":memory:" for a throw-away database
+    std::filesystem::path seedFolder;      // empty: "seed" under the root, created if missing (the test writes its seed there)
     std::filesystem::path contentFolder;   // empty: the server serves no shipped content
+    std::string contentVersion;            // the game version the content bucket is filled for; empty: this build's
     Zeph::Server::SimulatedStore simulatedStore = Zeph::Server::SimulatedStore::Disabled;
     double timeoutSeconds = 5.0;           // the backend library's time-out while the test runs
 };
@@ -35,18 +39,25 @@ public:
     LocalBackend() = default;
     LocalBackend(const LocalBackend&) = delete;
     LocalBackend& operator=(const LocalBackend&) = delete;
-    ~LocalBackend() { Stop(); }
+    ~LocalBackend() {
+        if (running()) Stop();
+    }
 
-    // Starts the server with "server.db" and the folder "seed" (created if missing) under root.
+    // Starts the server with its database and seed folder under root unless the options name
+    // others; false when it cannot listen. A running server is stopped first.
     bool Start(const std::filesystem::path& root, const LocalBackendOptions& options = {}) {
+        if (running()) Stop();
         m_options = options;
-        m_seed = root / "seed";
-        std::filesystem::create_directories(m_seed);
+        m_seed = options.seedFolder.empty() ? root / "seed" : options.seedFolder;
+        if (options.seedFolder.empty()) std::filesystem::create_directories(m_seed);
         Zeph::Server::ServerOptions server;
-        server.databasePath = root / "server.db";
+        server.databasePath = options.databasePath.empty() ? root / "server.db" : options.databasePath;
+        if (server.databasePath != ":memory:" && server.databasePath.has_parent_path())
+            std::filesystem::create_directories(server.databasePath.parent_path());
         server.seedFolder = m_seed;
         server.titleSecret = options.titleSecret;
         server.contentFolder = options.contentFolder;
+        server.contentVersion = options.contentVersion;
         server.simulatedStore = options.simulatedStore;
         m_server = std::make_unique<Zeph::Server::LocalBackendServer>(server);
         if (!m_server->Start()) {
@@ -58,8 +69,9 @@ public:
         return true;
     }
 
+    // Also when nothing runs: the library's settings go back as a fresh process has them (call it
+    // before the engine runtime goes away).
     void Stop() {
-        if (!m_server) return;
         PlayFab::PlayFabHttp::Shutdown();
         m_server.reset();
         PlayFab::PlayFabSettings::ServerUrl.clear();

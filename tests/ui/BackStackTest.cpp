@@ -116,7 +116,7 @@ TEST_F(BackStackTest, BackActionsOfAnEntityByKind) {
         {BA::DoNothing, true, true, true, UIResourceState::Hidden},
         {BA::Custom, false, false, true, UIResourceState::Visible},
     };
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     for (const auto& c : cases) {
         auto handle = manager->Spawn("ui_demo_tooltip");
         auto* popup = Popup(handle);

@@ -167,7 +167,7 @@ TEST_F(DialogTest, ActionsSpawnDispatchAndOpenOnlySafeLinks) {
         link->OpenURL(url);
     EXPECT_EQ(opened, (std::vector<std::string>{"https://zephyra.example/help", "market://details?id=zeph"}));
 
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     auto* rate = object->AddComponent<RateUsAction>();
     rate->ShowRateUs();
     EXPECT_TRUE(log.HasError("This platform does not support native rate us prompts, and no fallback URL was available"));

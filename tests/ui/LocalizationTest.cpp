@@ -106,7 +106,7 @@ TEST_F(LocalizationTest, ReplacementValuesCannotInjectTagsOrParameters) {
 }
 
 TEST_F(LocalizationTest, ALookupCycleStopsWithALogLine) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     auto module = Start();
     const std::string text = VuLocalizationManager::localizer()->Translate("loopA");
     EXPECT_EQ(text.substr(0, 4), "abab");
@@ -161,7 +161,7 @@ TEST_F(LocalizationTest, SwitchingLanguageAnnouncesAndFormatsNumbersInItsCulture
 }
 
 TEST_F(LocalizationTest, UnknownAndBrokenLanguagesKeepTheCurrentOne) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     LanguageEvents events;
     auto module = Start();
     module->LoadLanguage("xx");   // its data-set file is missing
@@ -177,7 +177,7 @@ TEST_F(LocalizationTest, UnknownAndBrokenLanguagesKeepTheCurrentOne) {
 }
 
 TEST_F(LocalizationTest, MissingCatalogueLeavesMarkers) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     WriteResource("StaticData/LocalizationCatalogue.json", "");
     Hexling::Core::VuTextTools::localizer.reset();
     auto module = VuLocalizationManager::Create();

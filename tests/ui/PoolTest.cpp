@@ -74,7 +74,7 @@ TEST_F(PoolTest, PushResetsRunsTasksOnceAndDeactivates) {
 }
 
 TEST_F(PoolTest, DoublePushAndDeadPushAreRefused) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     auto* pool = MakePool(0);
     Step();
     Chip* chip = pool->Pop();
@@ -121,7 +121,7 @@ public:
 };
 
 TEST_F(PoolTest, NamedPoolsBuildOverFramesAndRefuseADoublePush) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     Engine::Prototypes::Register("UI/Test/Token", [](Engine::SceneObject& root) { root.AddComponent<Token>(); });
     auto* object = Engine::SceneObject::Create("ObjectPool");
     object->SetActive(false);

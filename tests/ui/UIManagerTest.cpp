@@ -57,7 +57,7 @@ TEST_F(UIManagerTest, SpawnWithInAnimationCompletesInTheFrameTheAnimationEnds) {
 }
 
 TEST_F(UIManagerTest, FailedSpawnsEndInvalidAndNeedNoDespawn) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     Register("ui_no_entity", "", Visibility::Always, "UI/Demo/NoEntity", "ui://Fullscreen/Popups.layer");
     Register("ui_no_prefab", "", Visibility::Always, "UI/Demo/Missing", "ui://Fullscreen/Popups.layer");
     Register("ui_no_layer", "", Visibility::Always, "UI/Demo/DemoPopup", "ui://Fullscreen/Nowhere.layer");
@@ -115,7 +115,7 @@ TEST_F(UIManagerTest, CategoryAndLayerDespawnsReachEveryMatchingEntity) {
 }
 
 TEST_F(UIManagerTest, DespawnTwiceOnlyWarnsTheSecondTime) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     auto handle = manager->Spawn("ui_demo_popup_animated");
     RunFor(0.6f);
     manager->DespawnHandle(handle);
@@ -206,7 +206,7 @@ TEST(ResourceUriTest, ParseResourceURISplitsAddresses) {
 }
 
 TEST_F(UIManagerTest, GetResourceFindsLayersAndReportsBadAddresses) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     EXPECT_EQ(manager->GetResource("ui://Fullscreen.layer"), fullscreen);
     EXPECT_EQ(manager->GetResource("ui://Fullscreen"), fullscreen);
     EXPECT_EQ(manager->GetResource("ui://Fullscreen/Popups.layer"), popups);
@@ -241,7 +241,7 @@ TEST_F(UIManagerTest, DuplicateIdsAreRefusedAndTheFirstDefinitionStays) {
 }
 
 TEST_F(UIManagerTest, SettingsListSkipsADuplicateAndRegistersTheRest) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     WriteResource("UISettings.json", R"({"entityListResourceID": "StaticData/TestList",
         "entitiesToRegister": [{"id": "ui_from_settings", "prefabPath": "UI/Demo/DemoPopup",
                                 "layerURI": "ui://Fullscreen/Popups.layer", "visibility": 1}]})");
@@ -251,7 +251,7 @@ TEST_F(UIManagerTest, SettingsListSkipsADuplicateAndRegistersTheRest) {
         {"id": "ui_listed_b", "prefabPath": "UI/Demo/DemoPopup", "layerURI": "ui://Fullscreen/Popups.layer",
          "visibility": "FrontOfLayer", "metaData": {"k": "v"}}])");
     manager->InitializeWithSettings();
-    EXPECT_TRUE(log.HasError("ui_demo_popup")) << ::testing::PrintToString(log.errors) << ::testing::PrintToString(log.warnings);
+    EXPECT_TRUE(log.HasError("ui_demo_popup")) << ::testing::PrintToString(log.errors()) << ::testing::PrintToString(log.warnings());
     std::map<std::string, VuUIEntityData> byId;
     for (const auto& data : manager->registeredEntities()) byId[data.id] = data;
     EXPECT_EQ(byId.count("ui_from_settings"), 1u);

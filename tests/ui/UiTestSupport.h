@@ -21,6 +21,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/frame/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/UiLayers.h"
 #include "ui/manager/VuBackActionListener.h"
 #include "ui/manager/VuUIContentBlocker.h"
@@ -65,28 +66,6 @@ public:
     }
     void OnBecomeHidden() override { calls.push_back("Hidden"); }
     void OnBecomeVisible() override { calls.push_back("Visible"); }
-};
-
-struct CapturedLog {
-    CapturedLog() {
-        using Hexling::Core::VuLogger;
-        m_ids[0] = VuLogger::onLogWarning().Add([this](const Hexling::Core::LogEntry& e) { warnings.push_back(e.message.value_or("")); });
-        m_ids[1] = VuLogger::onLogError().Add([this](const Hexling::Core::LogEntry& e) { errors.push_back(e.message.value_or("")); });
-    }
-    ~CapturedLog() {
-        Hexling::Core::VuLogger::onLogWarning().Remove(m_ids[0]);
-        Hexling::Core::VuLogger::onLogError().Remove(m_ids[1]);
-    }
-    bool HasWarning(const std::string& text) const { return Has(warnings, text); }
-    bool HasError(const std::string& text) const { return Has(errors, text); }
-    std::vector<std::string> warnings, errors;
-private:
-    static bool Has(const std::vector<std::string>& lines, const std::string& text) {
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    Hexling::Core::VuLogSinkList<Hexling::Core::LogEntry>::Id m_ids[2]{};
 };
 
 class UiStage : public TestSupport::EngineTest {

@@ -140,7 +140,7 @@ TEST_F(VisibilityTest, ATerminatingEntityBelowItsBlockerIsMovedAboveIt) {
 }
 
 TEST_F(VisibilityTest, BlockerTapActsOnlyOnceTheFadeIsOver) {
-    CapturedLog log;
+    TestSupport::LogRecorder log;
     auto popup = manager->Spawn("ui_demo_popup");
     auto* shade = Shade();
     shade->InvokeBackAction();

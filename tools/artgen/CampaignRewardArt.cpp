@@ -254,9 +254,9 @@ void DrawBoxPart(Texture& t, const Color& c, bool lid) {
     Painter p(t);
     const float w = static_cast<float>(t.width()), h = static_cast<float>(t.height());
     if (lid) {
-        p.RoundedRect(0, h * 0.1f, w, h * 0.9f, h * 0.3f, Shade(c, 0.6f));
-        p.RoundedRect(w * 0.03f, h * 0.16f, w * 0.94f, h * 0.72f, h * 0.25f, Shade(c, 1.15f));
-        p.Rect(w * 0.45f, h * 0.1f, w * 0.1f, h * 0.9f, Color{0.98f, 0.80f, 0.25f, 1});
+        p.RoundedRect(0, h * 0.05f, w, h * 0.9f, h * 0.16f, Shade(c, 0.6f));
+        p.RoundedRect(w * 0.03f, h * 0.12f, w * 0.94f, h * 0.76f, h * 0.13f, Shade(c, 1.15f));
+        p.Rect(w * 0.45f, h * 0.05f, w * 0.1f, h * 0.9f, Color{0.98f, 0.80f, 0.25f, 1});
         return;
     }
     p.RoundedRect(0, 0, w, h, h * 0.08f, Shade(c, 0.55f));

@@ -251,8 +251,16 @@ def quest_row(name, sub):
 write('Quests', quest_row("QuestEntry", False))
 write('Quests', quest_row("QuestSubEntry", True))
 
-overlay_row = quest_row("Row", True)
-overlay_row["rectTransform"] = rect((0.5, 0.5), (0.5, 0.5), (ROW_W - 40, 150))
+# The banner's row shows the quest; a tap anywhere on the banner is the banner's own.
+def inert(node):
+    node["components"] = [c for c in node.get("components", []) if c["type"] != "Engine.UI.Button"]
+    for c in node["components"]:
+        if c["type"] == "Engine.UI.Image": c["fields"]["raycastTarget"] = False
+        if c["type"] == "Zeph.QuestEntry":
+            for key in ("entryButton", "goButton", "hintButton"): c["fields"].pop(key, None)
+    for child in node.get("children", []): inert(child)
+    return node
+overlay_row = inert(kit.nest(quest_row("Row", True), "Row", rect((0.5, 0.5), (0.5, 0.5), (ROW_W - 40, 150))))
 overlay = obj("ui_quest_completed_overlay", rect((0.5, 1), (0.5, 1), (980, 230), (0, -260)), [
     img("panel_dark" + W, typ=1, raycast=True), button("."), safe_offset(SAFE_TOP),
     {"type": "QuestCompletedPopup", "fields": {"questEntry": "Row", "openButton": "."}}], [
@@ -267,3 +275,31 @@ hint = popup_frame("ui_quest_hint_popup", (640, 480), [
     label_button("Okay", rect((0.5, 0), (0.5, 0), (280, 100), (0, 80)), "ui_okay", "OK"),
 ], "quests_hint_title", "How to do it")
 write('Quests', hint)
+
+# ---- the campaign info popup ----
+info = popup_frame("ui_campaign_popup", (1000, 1460), [
+    {"type": "Zeph.CampaignInfoPopup", "fields": {
+        "missionTitle": "MissionTitle", "rewardText": "RewardText", "paragonImage": "Paragon/Art", "paragonHealthText": "Paragon/Health/Text",
+        "rewardCardPrefab": "UI/Rewards/CampaignCardReward", "rewardPositionPrefab": "UI/Rewards/CampaignRewardPosition",
+        "rewardPositionContainer": "Rewards", "backgroundImage": "Backdrop",
+        "battleButton": "Battle", "paragonButton": "Paragon", "mediaButton": "Media",
+        "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
+    obj("Backdrop", rect((0, 0.5), (1, 1), (-40, -40)), [img(color="#ffffffff")]),
+    obj("Shade", rect((0, 0.5), (1, 1), (-40, -40)), [img(color="#00000070")]),
+    obj("Paragon", rect((0.5, 1), (0.5, 1), (380, 380), (0, -250)), [img(color="#00000000", raycast=True), button("Paragon")], [
+        obj("Art", rect((0, 0), (1, 1)), [img(extra={"preserveAspect": True})]),
+        obj("Health", rect((1, 0), (1, 0), (150, 64), (-40, 20)), [img("button_secondary" + W, typ=1)],
+            [obj("Heart", rect((0, 0.5), (0, 0.5), (44, 44), (30, 0)), [img("power" + C)]),
+             obj("Text", rect((0, 0), (1, 1), (-60, 0), (25, 0)), [txt("", 32, bold=True)])])]),
+    obj("MissionTitle", rect((0, 1), (1, 1), (-80, 90), (0, -520)), [txt("", 40, "#ffffffff", 4, True)]),
+    obj("RewardText", rect((0, 0.5), (1, 0.5), (-100, 110), (0, -40)), [txt("", 32, "#4a3426ff", 4, True)]),
+    obj("Rewards", rect((0.5, 0), (0.5, 0), (900, 360), (0, 430)), [
+        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 20.0, "childAlignment": 4, "childControlWidth": False,
+                                                                "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    obj("Close", rect((1, 1), (1, 1), (90, 90), (-60, -60)), [img("button_secondary" + W, typ=1, raycast=True), button("Close")],
+        [obj("Label", rect((0, 0), (1, 1)), [txt("X", 40, bold=True)])]),
+    obj("Media", rect((0, 0), (0, 0), (200, 110), (140, 110)), [img("button_secondary" + W, typ=1, raycast=True), button("Media")],
+        [obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (64, 64)), [img("energy@Art/Icons/Currencies")])]),
+    label_button("Battle", rect((0.5, 0), (0.5, 0), (420, 140), (0, 110)), "campaign_battle_button", "Battle", size=48),
+])
+write('Campaign', info)

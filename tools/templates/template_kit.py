@@ -34,3 +34,21 @@ def txt(text, size, color="#ffffffff", align=4, bold=False):
 # fallback while no localizer exists.
 def ltxt(key, text, size, color="#ffffffff", align=4, bold=False):
     return [txt(text, size, color, align, bold), {"type": "Pemble.Unity.UI.LocalizeTextDecorator", "fields": {"localizationKey": key}}]
+
+# A template taken whole into another under a new name: its references (paths from its own
+# root) become paths from the outer template's root.
+def nest(template, name, r, active=True):
+    names = {c["name"] for c in template.get("children", [])}
+    def walk(node):
+        for comp in node.get("components", []):
+            for key, value in comp.get("fields", {}).items():
+                if isinstance(value, str) and value.split("/")[0] in names:
+                    comp["fields"][key] = name + "/" + value
+        for child in node.get("children", []):
+            walk(child)
+    walk(template)
+    template["name"] = name
+    template["rectTransform"] = r
+    if not active:
+        template["active"] = False
+    return template

@@ -208,7 +208,8 @@ void VuAnalytics::RegisterDestination(std::shared_ptr<IAnalyticDestination> dest
     const auto requests = state().requestHistory;
     for (const auto& request : requests) {
         const AnalyticResult result = request->DeliverToDestination(*destination);
-        if (result != AnalyticResult::Successful)
+        // A destination that does not take a kind of request says so; that is no issue.
+        if (result != AnalyticResult::Successful && result != AnalyticResult::NotSupported)
             VuLogger::LogWarning(CATEGORY, "[VuAnalytics] Encountered issue sending previously sent request to analytic "
                                            "destination \"" + destination->ProviderID() + "\", received result " +
                                                ToString(result));

@@ -77,7 +77,7 @@ public:
     static constexpr const char* ERROR_REASON_UNKNOWN = "Unknown";
     static constexpr const char* ERROR_REASON_SAVE_CORRUPTED = "Save corrupted or malformed";
     static constexpr const char* ERROR_REASON_SAVE_FAILED_VALIDATION = "Written save failed validation";
-    static constexpr const char* EVENT_CRITICAL_ERROR = "criticalErrorOccured";
+    static constexpr const char* EVENT_CRITICAL_ERROR = "criticalErrorOccured";   // spelled so on the bus, as its listeners know it
 
     VuSaveSystem();                                   // registers the default systems the importer supplies
     explicit VuSaveSystem(bool registerDefaultSystems);

@@ -19,7 +19,7 @@ namespace Pemble::Unity::UI {
 class VuBackActionListener final : public Hexling::Unity::VuSingletonBehaviour<VuBackActionListener>,
                                    public Hexling::Core::IEventListener {
 public:
-    static constexpr const char* ARTIFICATIALLY_CLICK_BACK_ACTION = "artificatiallyClickBackAction";
+    static constexpr const char* ARTIFICATIALLY_CLICK_BACK_ACTION = "artificatiallyClickBackAction";   // spelled so by the data that fires it
     using BackAction = std::function<bool()>;   // true when it consumed the press
     struct BackEntry {
         BackAction action;

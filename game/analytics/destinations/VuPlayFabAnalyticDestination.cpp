@@ -13,7 +13,6 @@ using Hexling::Core::Analytics::AnalyticResult;
 using Hexling::Unity::VuPlayFabClient;
 
 Engine::Routine VuPlayFabAnalyticDestination::LoadModule(Hexling::Core::LoadModuleContext& context) {
-    if (auto self = GetAsIs()) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(self);
     context.isSuccessful = true;
     std::weak_ptr<VuPlayFabAnalyticDestination> weak = GetAsIs();
     // A capture-less coroutine: its argument lives in the coroutine's frame (a lambda's captures
@@ -21,12 +20,21 @@ Engine::Routine VuPlayFabAnalyticDestination::LoadModule(Hexling::Core::LoadModu
     auto attach = [](std::weak_ptr<VuPlayFabAnalyticDestination> weak) -> Engine::Routine {
         auto hasClient = Engine::WaitUntil([] { return VuPlayFabClient::last() != nullptr; });
         co_yield hasClient;
-        auto self = weak.lock();
-        if (!self || self->m_attached) co_return;
-        self->m_attached = true;
-        VuPlayFabClient::last()->preprocessUploadUserData.Add([weak](std::map<std::string, std::string>& data) {
-            if (auto live = weak.lock()) live->PreprocessPushUserData(data);
+        if (auto self = weak.lock(); self && !self->m_attached) {
+            self->m_attached = true;
+            VuPlayFabClient::last()->preprocessUploadUserData.Add([weak](std::map<std::string, std::string>& data) {
+                if (auto live = weak.lock()) live->PreprocessPushUserData(data);
+            });
+        }
+        // The stream joins the facade once a player is signed in: the events the facade kept
+        // from the start then reach the backend, instead of each being refused as NoConnection
+        // (offline it never joins, so nothing is refused).
+        auto signedIn = Engine::WaitUntil([] {
+            auto client = VuPlayFabClient::last();
+            return client && client->isLoggedIn();
         });
+        co_yield signedIn;
+        if (auto self = weak.lock()) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(self);
     };
     StartCoroutine(attach(std::move(weak)));
     co_return;

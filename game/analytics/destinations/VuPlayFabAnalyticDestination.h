@@ -12,8 +12,9 @@ namespace Hexling::Unity::Analytics {
 
 // VuPlayFabAnalyticDestination: the backend's player-event stream ("PlayFab").
 // Custom events become player events of the logged-in player; purchases the
-// event "player_real_money_transaction". Logged out it answers NoConnection
-// and keeps nothing itself. Watched wallets are mirrored into every user-data
+// event "player_real_money_transaction". It joins the analytics facade once a
+// player is signed in (the facade then hands it the events it kept from the
+// start); logged out later it answers NoConnection and keeps nothing itself. Watched wallets are mirrored into every user-data
 // upload under "Currencies". A plain module; main thread only.
 class VuPlayFabAnalyticDestination : public Hexling::Core::VuNonBehaviourSingletonModule<VuPlayFabAnalyticDestination>,
                                      public Hexling::Core::Analytics::IAnalyticDestination {
@@ -28,7 +29,7 @@ public:
     static constexpr const char* TRANSACTION_KIND_ARG = "Kind";
     static constexpr const char* CURRENCY_KEY = "Currencies";
 
-    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // registers, then waits for a client
+    Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;   // registers once a player is signed in
     std::string ProviderID() const override { return "PlayFab"; }
     Hexling::Core::Analytics::AnalyticResult LogCustomEvent(const std::string& eventName, const AnalyticParameters& eventData) override;
     Hexling::Core::Analytics::AnalyticResult SetProfileAttribute(Hexling::Core::Analytics::UserAttributes, const Hexling::Core::JsonValue&) override;

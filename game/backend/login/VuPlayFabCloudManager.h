@@ -28,6 +28,7 @@
 #include "core/locks/MultiLock.h"
 #include "core/locks/NamedLock.h"
 #include "persistence/save/ISaveDestination.h"
+#include "persistence/save/VuSaveSystem.h"
 
 namespace Hexling::Core {
 class EventParamsInfo;
@@ -68,13 +69,13 @@ public:
     static constexpr const char* COMMAND_FORCE_CLOUD_SAVE = "Command:ForceCloudSave";
     static constexpr const char* EVENT_ID_CHANGED = "PlayFabIDChanged";
     static constexpr const char* EVENT_WRONG_ID = "PlayFabLoginSourceFailedWrongID";
-    static constexpr const char* EVENT_CRITICAL_ERROR = "criticalErrorOccured";
+    static constexpr const char* EVENT_CRITICAL_ERROR = Hexling::Core::Serialization::VuSaveSystem::EVENT_CRITICAL_ERROR;
     static constexpr const char* EVENT_BANNED = "PlayFabLoginFailedAccountBanned";
     static constexpr const char* EVENT_RECONNECTED = "PlayFabReconnectedAccount";
     static constexpr const char* EVENT_RESOLVED_CLOUD_SAVE = "PlayFabResolvedCloudSave";
     static constexpr const char* EVENT_SOURCE_LINKED = "PlayFabAuthenticationSourceLinked";
     static constexpr const char* EVENT_UNABLE_TO_LINK = "PlayFabUnableToLinkOrLogin";
-    static constexpr const char* EVENT_AUTH_ERROR = "PlayFabAuthenticationErrorOccured";
+    static constexpr const char* EVENT_AUTH_ERROR = "PlayFabAuthenticationErrorOccured";   // spelled so on the bus
     static constexpr const char* EVENT_LOGIN_FAILED_RESOLVED = "loginFailedResolved";
     static constexpr const char* EVENT_SOURCE_CONNECTED = "playFabConnectedAuthenticationSource";
     static constexpr const char* EVENT_SOURCE_DISCONNECTED = "playFabDisconnectedAuthenticationSource";

@@ -95,6 +95,7 @@ public:
     std::vector<UnacknowledgedQuestEntry> GetUnacknowledgedQuestData();
     void PresentUnacknowledgedQuestRewards();
     bool isGettingUnacknowledgedID() const { return m_isGettingUnacknowledgedID; }
+    bool isLoaded() const { return m_isLoaded; }   // the definitions are read
 
     std::vector<std::shared_ptr<QuestData>> quests;
     std::vector<std::shared_ptr<QuestData>> dailyQuests;

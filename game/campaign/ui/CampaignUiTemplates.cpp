@@ -1,5 +1,6 @@
 #include "campaign/ui/CampaignUiTemplates.h"
 
+#include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
 #include "campaign/ui/EnterCampaignFirstPopup.h"
 #include "campaign/ui/LevelPromotionPopup.h"
@@ -119,6 +120,19 @@ void CampaignUiTemplates::Register() {
         .With(Reference("lockedContent", &StoryEntry::lockedContent))
         .With(Reference("lockedText", &StoryEntry::lockedText))
         .With(Member("progressFadeRate", &StoryEntry::progressFadeRate));
+    EntityFields<CampaignInfoPopup>(ComponentTypes::Register<CampaignInfoPopup>("Zeph.CampaignInfoPopup"))
+        .With(Reference("missionTitle", &CampaignInfoPopup::missionTitle))
+        .With(Reference("rewardText", &CampaignInfoPopup::rewardText))
+        .With(Reference("paragonImage", &CampaignInfoPopup::paragonImage))
+        .With(Reference("paragonHealthText", &CampaignInfoPopup::paragonHealthText))
+        .With(Member("rewardCardPrefab", &CampaignInfoPopup::rewardCardPrefab))
+        .With(Member("rewardPositionPrefab", &CampaignInfoPopup::rewardPositionPrefab))
+        .With(Reference("rewardPositionContainer", &CampaignInfoPopup::rewardPositionContainer))
+        .With(Reference("rewardsRolodex", &CampaignInfoPopup::rewardsRolodex))
+        .With(Reference("backgroundImage", &CampaignInfoPopup::backgroundImage))
+        .With(Reference("battleButton", &CampaignInfoPopup::battleButton))
+        .With(Reference("paragonButton", &CampaignInfoPopup::paragonButton))
+        .With(Reference("mediaButton", &CampaignInfoPopup::mediaButton));
     EntityFields<EnterCampaignFirstPopup>(ComponentTypes::Register<EnterCampaignFirstPopup>("Zeph.EnterCampaignFirstPopup"))
         .With(Reference("backgroundImage", &EnterCampaignFirstPopup::backgroundImage))
         .With(Reference("teamIcon", &EnterCampaignFirstPopup::teamIcon))

@@ -651,6 +651,13 @@ void Battle::DrawCard(int sideIndex) { DrawCardOf<true>(sideIndex); }
 template <bool kMayTell>
 void Battle::DrawCardOf(int sideIndex) {
     SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    if (m_drawSource) {
+        const Ref instead = m_drawSource->DrawInstead(sideIndex, *this);
+        if (instead != IDrawSource::kDrawFromPile) {
+            if (instead != kNoRef && m_sink) m_sink->OnDrewCard(side.team, instead, *this);
+            return;
+        }
+    }
     if (side.deck.empty()) return;
     const Ref card = side.deck.back();
     --side.deck.count;
@@ -958,14 +965,45 @@ void Battle::StepRoundCleanup() {
 // --- between steps: drawing and playing ---------------------------------------------------------
 
 Ref Battle::DrawFor(int sideIndex, bool toldAsDraw) {
-    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
-    if (side.deck.empty()) return kNoRef;
-    const Ref card = side.deck.back();
+    const RefList& hand = m_sides[static_cast<std::size_t>(sideIndex)].hand;
+    const int before = hand.count;
     IBattleSink* const sink = m_sink;
     if (!toldAsDraw) m_sink = nullptr;  // the draw's own notification left out; the card's changes still told
     DrawCardOf<true>(sideIndex);
     m_sink = sink;
-    return card;
+    return hand.count > before ? hand.back() : kNoRef;
+}
+
+void Battle::SetDrawSource(IDrawSource* source) { m_drawSource = source; }
+
+// A card set up as the deal sets one up, at the battle's next place, into the side's hand and reset.
+Ref Battle::JoinCard(int sideIndex, const CardInstance& instance) {
+    int cards = 0;
+    for (int i = 0; i < m_cardCount; ++i) cards += m_cards[static_cast<std::size_t>(i)].side == sideIndex ? 1 : 0;
+    if (m_cardCount >= kMaxCards || cards >= kMaxSideCards) {
+        Hexling::Core::VuLogger::LogError("Combat", "The battle holds no more cards: the card drawn is left out");
+        return kNoRef;
+    }
+    const auto place = static_cast<std::size_t>(m_cardCount++);
+    const Ref ref = static_cast<Ref>(place);
+    CardState& card = m_cards[place];
+    const CardData* const data = instance.data().get();
+    const int level = instance.upgradeLevel;
+    const CardLevel* def = data ? &m_tables.Card(instance.data(), level) : &m_tables.EmptyCard();
+    card.def = def;
+    std::memcpy(reinterpret_cast<char*>(&card) + kDealtFrom, reinterpret_cast<const char*>(&kDefaultCard) + kDealtFrom, kDealtBytes);
+    card.side = static_cast<std::uint8_t>(sideIndex);
+    card.level = level;
+    const bool bonuses = CardModelSeams::bonusSource().get() && CardModelSeams::IsBattleLive();
+    card.maxHealth = bonuses && data ? instance.maxHealth() : def->health;
+    card.baseAttack = bonuses && data ? instance.baseAttack() : def->attack;
+    card.effects.clear();
+    ZeroStrengths(m_sums[place]);
+    SideState& side = m_sides[static_cast<std::size_t>(sideIndex)];
+    ++side.handBySkills[static_cast<std::size_t>(def->skillCount)];
+    side.hand.PushWithRoom(ref);
+    RestoreCard<true>(ref);
+    return ref;
 }
 
 bool Battle::PlaceOnField(int sideIndex, Ref card) {
@@ -981,6 +1019,12 @@ void Battle::RemoveDeadCardsOf(int sideIndex) {
 }
 
 void Battle::SetPhaseBetweenSteps(CombatPhase phase) { SetPhase(phase); }
+
+void Battle::SetTurnBetweenSteps(PlayerTeam turn) {
+    if (turn == PlayerTeam::HomeTeam || turn == PlayerTeam::AwayTeam) m_turn = turn;
+}
+
+void Battle::SetLane(int lane) { m_directCard = lane; }
 
 void Battle::ResetCardState(Ref card) {
     if (card < kMaxCards) ResetCard(card);

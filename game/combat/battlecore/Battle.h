@@ -34,6 +34,10 @@ class IRandomizer;
 class VuSystemRandomizer;
 }  // namespace Hexling::Core::Math
 
+namespace Zeph {
+class CardInstance;
+}
+
 namespace Zeph::BattleCore {
 
 class Battle;
@@ -79,6 +83,15 @@ public:
     virtual void OnFollowUp(const FollowUp&, const Battle&) {}
     // A paragon's reputation with a team set when its team skill fires.
     virtual void OnTeamReputation(PlayerTeam, CardTeam, int /*reputation*/, const Battle&) {}
+};
+
+// Asked at every draw while attached (Battle::SetDrawSource): a card to draw instead of the
+// pile's top, joined to the side by JoinCard (a developer's replacement pile).
+class IDrawSource {
+public:
+    static constexpr Ref kDrawFromPile = 0xFE;  // no replacement: the pile's top is drawn
+    virtual ~IDrawSource() = default;
+    virtual Ref DrawInstead(int sideIndex, Battle& battle) = 0;  // the joined card, none (nothing drawn) or kDrawFromPile
 };
 
 // Told of each event a phase stream runs through at once (`Battle::RunPhaseStream`), once the
@@ -203,10 +216,15 @@ public:
     // do. A record an operation fills (a cast's event, an attack's follow-ups) is the caller's;
     // the walk's own event and follow-ups stay as they were.
     // Drawing, playing, the phase:
-    Ref DrawFor(int sideIndex, bool toldAsDraw);   // the side's top card into its hand, reset; none from an empty pile
+    Ref DrawFor(int sideIndex, bool toldAsDraw);   // a card into the side's hand, reset (the pile's top or the draw source's); none
+    void SetDrawSource(IDrawSource* source);       // asked at every draw from now on; none: the pile alone
+    Ref JoinCard(int sideIndex, const CardInstance& card);  // a card not dealt joins the side's hand, reset; none when the battle holds no more
     bool PlaceOnField(int sideIndex, Ref card);    // a hand card to the end of its side's field with the play's tallies; false when not in the hand
     void RemoveDeadCardsOf(int sideIndex);         // the side's dead cards leave its field and are reset
     void SetPhaseBetweenSteps(CombatPhase phase);  // the phase set as the rules set it, the sink told
+    void SetTurnBetweenSteps(PlayerTeam turn);     // whose turn it is
+    void SetLane(int lane);                        // the lane the casts and attacks that follow aim from
+    CardState& cardToWrite(Ref card);              // a card's state for a caller's plain write: nothing recounted, nobody told
     // A card's numbers and effects:
     void ApplyDamageTo(Ref card, int damage, DamageType type, Skills skillSource);  // a health change (negative: a heal) within 0..maximum
     void WriteAttack(Ref card, int value);         // the card's attack (never below 0)
@@ -648,6 +666,7 @@ private:
     // The kinds whose entries the rules make (bits of Kind): every kind, but only those a rule
     // reads while RunToOutcome runs (nobody can read the others there).
     std::uint32_t m_entryKinds = ~0u;
+    IDrawSource* m_drawSource = nullptr;  // asked at every draw (SetDrawSource)
     // A phase runs through with nobody reading its skill events' records (no run listener, no
     // sink hearing skill or self-buff events): their fields no rule reads are not written.
     bool m_skillRecordsUnread = false;

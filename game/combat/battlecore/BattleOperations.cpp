@@ -20,6 +20,11 @@ void Battle::ApplyDamageTo(Ref card, int damage, DamageType type, Skills skillSo
     ApplyDamage(card, damage, type, skillSource);
 }
 
+CardState& Battle::cardToWrite(Ref card) {
+    m_cleanSide = -1;  // a health written here is looked for at the next clean-up
+    return m_cards[card];
+}
+
 void Battle::WriteAttack(Ref card, int value) {
     if (card < kMaxCards) SetAttack(card, value);
 }

@@ -153,6 +153,21 @@ const CardLevel& BattleTables::HeldCard(const CardDataPtr& definition, int level
     return entry;
 }
 
+SlotSkill BattleTables::SlotOf(const CardSkill& skill) const {
+    const SkillEntry& definition = Skill(skill.skillID);
+    SlotSkill slot{.id = skill.skillID, .team = skill.team.value_or(CardTeam::None), .hasTeam = skill.team.has_value(),
+                   .route = CastRouteOf(skill.skillID), .intensity = skill.skillIntesity, .coolDown = skill.coolDown};
+    slot.definition = &definition;
+    slot.retargets = definition.retargets;
+    const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
+    slot.offensive = target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
+                     target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
+    slot.afterEvent = skill.skillID == Skills::Silence || skill.skillID == Skills::DisenchantAll ? SlotSkill::kStartsCooldown
+                      : skill.skillID == Skills::Challenge                                       ? SlotSkill::kChallenged
+                                                                                                 : std::uint8_t{0};
+    return slot;
+}
+
 const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
     const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(&data) << 8) ^ static_cast<std::uint64_t>(level & 0xFF);
     auto found = m_cards.find(key);
@@ -171,19 +186,7 @@ const CardLevel& BattleTables::MakeCard(const CardData& data, int level) {
         if (level < 0 || level >= static_cast<int>(list.size())) continue;
         const CardSkill& skill = list[static_cast<std::size_t>(level)];
         const SkillEntry& definition = Skill(skill.skillID);
-        entry->slots[static_cast<std::size_t>(slot)] =
-            SlotSkill{.id = skill.skillID, .team = skill.team.value_or(CardTeam::None), .hasTeam = skill.team.has_value(),
-                      .route = CastRouteOf(skill.skillID), .intensity = skill.skillIntesity, .coolDown = skill.coolDown};
-        entry->slots[static_cast<std::size_t>(slot)].definition = &definition;
-        entry->slots[static_cast<std::size_t>(slot)].retargets = definition.retargets;
-        const SkillTarget target = definition.defined ? definition.target : SkillTarget::None;
-        entry->slots[static_cast<std::size_t>(slot)].offensive =
-            target == SkillTarget::opponent || target == SkillTarget::directOpponent ||
-            target == SkillTarget::closeOpponent || target == SkillTarget::opponentAll;
-        entry->slots[static_cast<std::size_t>(slot)].afterEvent =
-            skill.skillID == Skills::Silence || skill.skillID == Skills::DisenchantAll ? SlotSkill::kStartsCooldown
-            : skill.skillID == Skills::Challenge                                       ? SlotSkill::kChallenged
-                                                                                       : std::uint8_t{0};
+        entry->slots[static_cast<std::size_t>(slot)] = SlotOf(skill);
         if (skill.skillID != Skills::none) ++entry->skillCount;
         if (skill.skillID != Skills::none && !SlotCastsNothing(entry->slots[static_cast<std::size_t>(slot)])) {
             const CombatPhase activation = definition.defined ? definition.activation : CombatPhase::Setup;

@@ -237,6 +237,7 @@ public:
         return HeldCard(definition, level, memo);
     }
     const CardLevel& EmptyCard() const { return m_emptyCard; }        // a card without definition
+    SlotSkill SlotOf(const CardSkill& skill) const;                    // a card skill as a card level's slot holds it
     const ParagonLevel& Paragon(const ParagonInstance& paragon);       // made on first use; a small memo answers repeats
     // The paragons' entries are read again at their next use, in place (team levels follow
     // the player's experience, which changes between battles).

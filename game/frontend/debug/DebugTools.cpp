@@ -27,7 +27,7 @@ void DebugTools::InitializeDebuggerOptions() {
         VuDebugger::AddGeneralButton("Play PVE", [] { MainScene::GoPVE(false); });
     if (std::find(labels.begin(), labels.end(), "Show Tooltip") == labels.end()) {
         VuDebugger::AddGeneralButton("Show Tooltip", [] {
-            if (!MainMenuTooltip::ShowOver("MainMenuPlayButton", "Tap Play to start a battle against the next cat of the campaign."))
+            if (!MainMenuTooltip::ShowOver("MainMenuPlayButton", "ui_main_play_tooltip"))
                 Hexling::Core::VuLogger::LogWarning("Debug", "[DebugTools] No play button to point a tooltip at");
         });
     }

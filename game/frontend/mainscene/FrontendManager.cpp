@@ -8,6 +8,7 @@
 #include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Routine.h"
+#include "frontend/debug/VuDebugger.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardSeams.h"
 #include "rewards/presentation/RewardPresentationRequest.h"
@@ -42,11 +43,23 @@ DelayedRevealQueue& RevealQueue() {
     return queue;
 }
 
+// The profile's information labels on the developer panel (which shows nothing in a production build).
+class DebugPanelLabels final : public IProfileDebugLabels {
+public:
+    void SetLabel(const std::string& title, const std::string& value) override { Pemble::Unity::VuDebugger::SetLabel(title, value); }
+};
+
+DebugPanelLabels& PanelLabels() {
+    static DebugPanelLabels labels;
+    return labels;
+}
+
 } // namespace
 
 Engine::Routine FrontendManager::LoadModule(Hexling::Core::LoadModuleContext& context) {
     LoadPrototypes();
     m_revealQueue = RewardSeams::popupQueue().Install(RevealQueue());
+    m_debugLabels = ProfileSeams::debugLabels().Install(PanelLabels());
     context.isSuccessful = true;
     co_return;
 }

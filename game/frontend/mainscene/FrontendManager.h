@@ -20,6 +20,7 @@ public:
 
 private:
     Engine::Subscription m_revealQueue;            // reward reveals wait in the main menu's popup queue
+    Engine::Subscription m_debugLabels;   // the profile's labels on the developer panel
 };
 
 }  // namespace Zeph

@@ -12,7 +12,8 @@ public:
     static constexpr const char* TEMPLATE_PATH = "UI/MainMenu/Tooltip";
     static constexpr const char* KIND = "main_menu";
     static void RegisterTemplate();
-    static bool ShowOver(const std::string& tag, const std::string& text);   // false when nothing carries the tag
+    // Points a tooltip with the key's translation at the top of the tagged object; false when nothing carries the tag.
+    static bool ShowOver(const std::string& tag, const std::string& localizationKey);
 };
 
 }  // namespace Zeph

@@ -83,7 +83,7 @@ void ReferralPopup::BeginInitialize() {
 
     // The friend's reward. No currency display data is kept on the client yet, so the name comes
     // from the item's own localization entry and the icon stays as authored.
-    const auto theirs = tuning->GetList<Hexling::Core::VuReward>("referreedDefaultRewards");
+    const auto theirs = tuning->GetList<Hexling::Core::VuReward>(ReferralService::TUNING_REFERRED_DEFAULT_REWARDS);
     if (!theirs || theirs->empty()) return;
     SetText(theirRewardLabel, Translate("ui_" + theirs->front().Item, *this));
     numbers["amount"] = Quantity(theirs->front());
@@ -95,7 +95,7 @@ std::map<std::string, std::string> ReferralPopup::CreateReferralMetaData() {
     params[REFERRAL_METADATA_KEY_REFERRER_PLAYFAB_ID] = Hexling::Core::HexlingID::playFabID().value_or("");
     params[REFERRAL_METADATA_KEY_REFERRER_GAME_VERSION] = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
     if (const auto tuning = Pemble::Core::VuStaticVariables::instance())
-        params[ReferralService::PARAMS_REFERRED_REWARDS] = tuning->GetString("referreedDefaultRewards").value_or("");
+        params[ReferralService::PARAMS_REFERRED_REWARDS] = tuning->GetString(ReferralService::TUNING_REFERRED_DEFAULT_REWARDS).value_or("");
     return params;
 }
 

@@ -57,8 +57,10 @@ void PlayerWidget::OnEnable() {
     Refresh();
     RefreshConnectionStatus();
     using Hexling::Core::VuEvents;
-    for (const char* event : {"nameChanged", "avatarChange", "currencyUpdated", "carousalEdited", "deckEditedOrCreated"})
+    for (const char* event : {"nameChanged", "avatarChange", "currencyUpdated", "carousalEdited"})
         VuEvents::RegisterEventListener(event, *this, [this] { Refresh(); });
+    VuEvents::RegisterEventListener("deckEditedOrCreated", *this,
+                                    [this](const Hexling::Core::EventParamsInfo& parameters) { DeckChangedEvent(parameters); });
     for (const char* event : {"PlayFabIDChanged", "PlayFabAuthenticationSourceLinked", "PlayFabReconnectedAccount"})
         VuEvents::RegisterEventListener(event, *this, [this] { RefreshConnectionStatus(); });
     if (auto* held = buttonHeld.Get()) {
@@ -142,6 +144,8 @@ Engine::Routine PlayerWidget::AnimateExperience() {
     profile->lastLevel = profile->playerLevel();
     co_yield nullptr;
 }
+
+void PlayerWidget::DeckChangedEvent(const Hexling::Core::EventParamsInfo&) { Refresh(); }
 
 void PlayerWidget::RefreshConnectionStatus() {
     auto* icon = connectionStatusImage.Get();

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/base/Seam.h"
+#include "core/events/EventParamsInfo.h"
 #include "core/events/IEventListener.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/frame/Routine.h"
@@ -60,6 +61,7 @@ public:
 
     void Refresh();                    // name, level, avatar, experience and deck power
     void RefreshConnectionStatus();
+    void DeckChangedEvent(const Hexling::Core::EventParamsInfo& parameters);   // "deckEditedOrCreated": redraws
     void OpenNameChangeDialog();
     void ButtonHeldDown() {}
     void ButtonHeldUp();               // hides the tooltips, or shows the experience tooltip for its show time

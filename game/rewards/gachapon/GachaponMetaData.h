@@ -25,6 +25,7 @@ struct GachaponMetaDataConstants {
     static constexpr const char* POOL_NAME = "Name";
     static constexpr const char* ENTRY_PARAGON_OWNED_ALT_WEIGHT = "ParagonOwnedAltWeight";
 
+    // The two variant prefixes are spelled so in the gachapon data.
     static constexpr const char* CONSEQUETIVE_PULL_PREFIX = "ConsequetivePull_";
     static constexpr const char* NON_CONSEQUETIVE_PULL_PREFIX = "NonConsequetivePull_";
     static constexpr const char* BUDGET_VARIANT_PREFIX = "Budget";

@@ -75,6 +75,23 @@ TEST_F(Drawing, MaterialsTintGrayAndBlur) {
     EXPECT_EQ(Probe(40, 8).r, 255);
 }
 
+// A sprite of a sheet drawn grey or blurred still shows its own part of the sheet, not the sheet.
+TEST_F(Drawing, AGrayOrBlurredSpriteDrawsOnlyItsPartOfTheSheet) {
+    auto sheet = Solid(16, 8, kRed);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x) sheet->SetPixel32(x, y, kWhite);   // the right half: the sprite
+    for (const std::string_view shader : {Engine::Material::kGrayscaleShader, Engine::Material::kBlurShader}) {
+        SCOPED_TRACE(std::string(shader));
+        auto material = Engine::Material::Create(shader);
+        material->SetFloat("_Radius", 1);
+        DrawList list;
+        list.DrawTexture(sheet, {8, 0, 8, 8}, {0, 0, 32, 32}, Color::white(), material);
+        Render(list);
+        EXPECT_TRUE(Near(Probe(16, 16), kWhite)) << int(Probe(16, 16).r) << "," << int(Probe(16, 16).g);
+        EXPECT_TRUE(Near(Probe(10, 16), kWhite)) << "the sheet's other half was drawn";
+    }
+}
+
 TEST_F(Drawing, AnUnknownShaderDrawsAsDefaultAndWarnsOnce) {
     Engine::LogCapture logs;
     auto odd = Engine::Material::Create("Custom/Sparkle");
