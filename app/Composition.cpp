@@ -60,10 +60,7 @@ Engine::Subscription& panelButtonsToken() {
 
 const CompositionOptions& compositionOptions() { return options(); }
 
-void ComposeServices(const CompositionOptions& composition) {
-    options() = composition;
-    Pemble::Unity::Sideloading::VuContentHttp::Install(std::make_shared<Pemble::Unity::Sideloading::EngineContentHttp>());
-    Hexling::Unity::HexlingStartup::Install();
+void RegisterComponentTypes() {
     Pemble::Unity::UI::VuUIFrameworkTemplates::Register();   // the dialogs' components and the blockers, before the UI manager loads
     FrontendTemplates::Register();                           // the front end's screens and its condition numbers
     DeltaImageMessagePopup::RegisterComponentType();         // the engagement service's picture messages
@@ -73,6 +70,13 @@ void ComposeServices(const CompositionOptions& composition) {
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
+}
+
+void ComposeServices(const CompositionOptions& composition) {
+    options() = composition;
+    Pemble::Unity::Sideloading::VuContentHttp::Install(std::make_shared<Pemble::Unity::Sideloading::EngineContentHttp>());
+    Hexling::Unity::HexlingStartup::Install();
+    RegisterComponentTypes();
     Hexling::Core::Serialization::InstallPersistenceStartupSteps();
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();

@@ -13,6 +13,7 @@ struct CompositionOptions {
 };
 
 void ComposeServices(const CompositionOptions& options = {});
+void RegisterComponentTypes(); // every scene component the game's templates name, before the UI manager loads (ComposeServices calls it; so do tests that load shipped screens)
 void ReleaseServices();       // before the runtime shuts down: drops what holds engine services
 const CompositionOptions& compositionOptions();
 

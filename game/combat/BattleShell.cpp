@@ -214,7 +214,7 @@ void BattleShell::MapCards() {
         if (!card) continue;
         card->m_shell = this;
         card->m_ref = static_cast<BattleCore::Ref>(ref);
-        m_guidRefs[static_cast<std::size_t>(m_guidRefCount++)] = {card->guid().AsUInt(), static_cast<BattleCore::Ref>(ref)};
+        m_guidRefs[static_cast<std::size_t>(m_guidRefCount++)] = GuidRef{card->guid().AsUInt(), static_cast<BattleCore::Ref>(ref)};
     }
 }
 
@@ -260,11 +260,12 @@ void BattleShell::OnEvent(const BattleCore::EventRecord& record, const BattleCor
 
 // The battle's cards and skill instances keep their last numbers and stand for nothing of the core.
 BattleShell::~BattleShell() {
-    for (int ref = 0; ref < BattleCore::kMaxCards; ++ref)
-        if (CombatCardInstance* card = CardAt(static_cast<BattleCore::Ref>(ref)).get(); card && card->m_shell == this) {
-            card->m_shell = nullptr;
-            card->m_ref = BattleCore::kNoRef;
-        }
+    if (m_cards)  // the battle's cards were made (their sides were built)
+        for (const CombatCardPtr& card : *m_cards)
+            if (card && card->m_shell == this) {
+                card->m_shell = nullptr;
+                card->m_ref = BattleCore::kNoRef;
+            }
     while (!m_bound.empty()) Unbind(*m_bound.back());
 }
 
@@ -533,12 +534,7 @@ int BattleShell::Steps(float seconds, int maxSteps) {
                     m_core.SetSink(nullptr);
                     if (!(m_core.phase() == CombatPhase::AfterCombat && !heardSince() && nextQuietFrame())) break;
                 } else {
-                    m_core.BeginPhaseStream();
-                    while (m_core.NextPhaseEvent()) {
-                        m_core.RunEvent();
-                        EventPerformed(m_core.event());
-                    }
-                    m_core.FinishPhaseStream();
+                    RunPhaseAtOnce();
                     break;
                 }
                 [[fallthrough]];
@@ -589,6 +585,17 @@ int BattleShell::Steps(float seconds, int maxSteps) {
         if (steps >= maxSteps || CombatInstance::IsOutcome(m_core.phase())) return steps;
         if (calledOut && heardSince()) return steps;
     }
+}
+
+// The running phase's events, each run where the stream makes it and its part outside the
+// battle told after it (a phase nobody is shown).
+void BattleShell::RunPhaseAtOnce() {
+    m_core.BeginPhaseStream();
+    while (m_core.NextPhaseEvent()) {
+        m_core.RunEvent();
+        EventPerformed(m_core.event());
+    }
+    m_core.FinishPhaseStream();
 }
 
 void BattleShell::Mirror() {

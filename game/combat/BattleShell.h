@@ -24,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "combat/CombatCardInstance.h"
@@ -236,6 +235,7 @@ private:
     // the largest of 0 and the two timers, the first of equals, as std::max of the three.
     float QuietStep(float seconds) const;
     void Mirror();
+    void RunPhaseAtOnce();
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
     bool PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position);
@@ -309,7 +309,11 @@ private:
     }
     std::function<void(CombatEvent&)> m_eventTap;
     // --- between steps ---
-    std::array<std::pair<std::uint32_t, BattleCore::Ref>, BattleCore::kMaxCards> m_guidRefs{};  // the mapped cards' id hashes
+    struct GuidRef {  // no initialisers: only the first m_guidRefCount are ever read
+        std::uint32_t hash;
+        BattleCore::Ref ref;
+    };
+    std::array<GuidRef, BattleCore::kMaxCards> m_guidRefs;  // the mapped cards' id hashes
     int m_guidRefCount = 0;
     std::uint32_t m_battleKey = 0;  // in the GUIDs of the core's own entries, so no other battle's entry answers to them
     // Entries the shell made for the group's modifiers (their GUIDs are the callers'), with the
@@ -322,7 +326,7 @@ private:
     std::vector<OutsideEntry> m_outsideEntries;
     std::vector<int> m_removedEntries;  // core entries taken out one by one (their flat left 0 on a cast's list)
     std::vector<SkillInstance*> m_bound;  // the instances standing for casts of this core
-    std::unordered_map<int, std::weak_ptr<SkillInstance>> m_instances;  // by cast
+    std::vector<std::pair<int, std::weak_ptr<SkillInstance>>> m_instances;  // by cast
     // Where the turn's end stands: the outcome and the end effects, a death playing out, the hand-over.
     enum class TurnEnd : std::uint8_t { Start, DeathWait, HandOver };
     TurnEnd m_turnEnd = TurnEnd::Start;

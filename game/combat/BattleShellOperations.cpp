@@ -89,7 +89,7 @@ Ref BattleShell::RefOf(const CombatCardInstance* card) const {
 
 Ref BattleShell::RefOfGuid(const HashedString& guid) const {
     for (int i = 0; i < m_guidRefCount; ++i)
-        if (m_guidRefs[static_cast<std::size_t>(i)].first == guid.AsUInt()) return m_guidRefs[static_cast<std::size_t>(i)].second;
+        if (m_guidRefs[static_cast<std::size_t>(i)].hash == guid.AsUInt()) return m_guidRefs[static_cast<std::size_t>(i)].ref;
     return kNoRef;
 }
 
@@ -124,7 +124,7 @@ void BattleShell::Bind(SkillInstance& instance) {
     instance.m_cast = m_core.MakeCast(SlotOf(instance.m_cardSkill), caster, instance.castClass());
     instance.m_shell = this;
     m_bound.push_back(&instance);
-    if (auto self = instance.weak_from_this(); !self.expired()) m_instances[instance.m_cast] = self;
+    if (auto self = instance.weak_from_this(); !self.expired()) m_instances.emplace_back(instance.m_cast, self);
 }
 
 bool BattleShell::Owns(const SkillInstance& instance) const { return instance.m_shell == this && instance.m_cast >= 0; }
@@ -143,8 +143,9 @@ void BattleShell::Unbind(SkillInstance& instance) {
 // or a paragon), the first time it is asked for.
 SkillInstancePtr BattleShell::InstanceOf(int cast) {
     if (cast < 0 || cast >= m_core.castCount()) return nullptr;
-    if (auto found = m_instances.find(cast); found != m_instances.end())
-        if (SkillInstancePtr instance = found->second.lock()) return instance;
+    for (const auto& [kept, weak] : m_instances)
+        if (kept == cast)
+            if (SkillInstancePtr instance = weak.lock()) return instance;
     const BattleCore::Cast& c = m_core.cast(cast);
     SkillInstancePtr instance = MakeSkillInstance(c.cls);
     instance->m_cardSkill = CardSkill{c.id, c.team == CardTeam::None ? std::nullopt : std::optional<CardTeam>(c.team), c.intensity, c.coolDown};
@@ -159,7 +160,7 @@ SkillInstancePtr BattleShell::InstanceOf(int cast) {
     instance->m_shell = this;
     instance->m_cast = cast;
     m_bound.push_back(instance.get());
-    m_instances[cast] = instance;
+    m_instances.emplace_back(cast, instance);
     return instance;
 }
 
@@ -241,7 +242,7 @@ bool BattleShell::AddModifier(const VuTargetedModifier& mod) {
         if (entry >= 0) m_outsideEntries.push_back(OutsideEntry{mod.guid, entry, -1});
     };
     if (mod.IsUntargeted()) {
-        for (int i = 0; i < m_guidRefCount; ++i) add(m_guidRefs[static_cast<std::size_t>(i)].second);
+        for (int i = 0; i < m_guidRefCount; ++i) add(m_guidRefs[static_cast<std::size_t>(i)].ref);
     } else {
         const Ref card = RefOfGuid(mod.target);
         if (card == kNoRef) return false;
@@ -342,7 +343,7 @@ Ref BattleShell::DrawInstead(int sideIndex, BattleCore::Battle& core) {
     (*m_cards)[ref] = card;
     card->m_shell = this;
     card->m_ref = ref;
-    if (m_guidRefCount < kMaxCards) m_guidRefs[static_cast<std::size_t>(m_guidRefCount++)] = {card->guid().AsUInt(), ref};
+    if (m_guidRefCount < kMaxCards) m_guidRefs[static_cast<std::size_t>(m_guidRefCount++)] = GuidRef{card->guid().AsUInt(), ref};
     return ref;
 }
 
@@ -355,12 +356,7 @@ void BattleShell::UpdateCombat(float deltaTime) {
     if (m_battle.IsWatched() || m_shownStep != ShownStep::Next) {
         UpdateShownStream(deltaTime);
     } else {
-        m_core.BeginPhaseStream();
-        while (m_core.NextPhaseEvent()) {
-            m_core.RunEvent();
-            EventPerformed(m_core.event());
-        }
-        m_core.FinishPhaseStream();
+        RunPhaseAtOnce();
     }
     Mirror();
 }

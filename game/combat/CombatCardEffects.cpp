@@ -82,18 +82,20 @@ void CombatCardInstance::RemoveStatusIcon(const SkillInstance& instance) {
     NotifyObservers([&](ICardObserver& o) { o.StatusIcon(*icon, -1, false); });
 }
 
-void CombatCardInstance::RemoveStartOfTurnSkills(CombatInstance&) {
+template <typename Step>
+void CombatCardInstance::StepInCore(Step&& step) {
     if (BattleCore::Battle* core = Core()) {
-        core->RemoveStartOfTurnEffectsOf(m_ref);
+        step(*core);
         Settle();
     }
 }
 
+void CombatCardInstance::RemoveStartOfTurnSkills(CombatInstance&) {
+    StepInCore([this](BattleCore::Battle& core) { core.RemoveStartOfTurnEffectsOf(m_ref); });
+}
+
 void CombatCardInstance::RemoveEndOfTurnSkills(CombatInstance&) {
-    if (BattleCore::Battle* core = Core()) {
-        core->RemoveEndOfTurnEffectsOf(m_ref);
-        Settle();
-    }
+    StepInCore([this](BattleCore::Battle& core) { core.RemoveEndOfTurnEffectsOf(m_ref); });
 }
 
 // The battle keeps the marks of the three skills that are renewed ("Burn", "RandomBurn",
@@ -118,17 +120,11 @@ bool CombatCardInstance::TakeDamageOverTime() {
 }
 
 void CombatCardInstance::ReduceInvisibilityCounter(CombatInstance&) {
-    if (BattleCore::Battle* core = Core()) {
-        core->ReduceStealthOf(m_ref);
-        Settle();
-    }
+    StepInCore([this](BattleCore::Battle& core) { core.ReduceStealthOf(m_ref); });
 }
 
 void CombatCardInstance::ApplyDisenchant(CombatInstance&) {
-    if (BattleCore::Battle* core = Core()) {
-        core->TakeEffectEntriesOut(m_ref, true);
-        Settle();
-    }
+    StepInCore([this](BattleCore::Battle& core) { core.TakeEffectEntriesOut(m_ref, /*buffsOnly=*/true); });
 }
 
 void CombatCardInstance::AddMySkillsCasted(const SkillInstancePtr& instance) {

@@ -239,6 +239,8 @@ private:
     void ShowAttack(int value);  // the notifying attack write on the card's own numbers
     BattleCore::Battle* Core() const;  // the core of the card's battle, hearing its changes; none outside one
     void Settle() const;               // the battle's cards and lists brought up to the core after a change
+    template <typename Step>
+    void StepInCore(Step&& step);      // a step on the core, then Settle; nothing outside a battle
     // Walks by index: an observer may register another one while it is told.
     template <typename Fn>
     void NotifyObservers(Fn&& fn) {

@@ -155,7 +155,7 @@ void CombatInstance::Dispose() {
     }
     m_combatObservers.clear();
     m_hasObserverList = false;
-    m_otherModifiers.ClearAllModifiers();
+    if (!m_otherModifiers.modifierTables().empty()) m_otherModifiers.ClearAllModifiers();
     setPhase(CombatPhase::Disposed);
     if (Pemble::Core::VuStatManager::exists()) {
         CombatServices::EndStatSession(STAT_SESSION_COMBAT);

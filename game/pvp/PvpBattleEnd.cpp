@@ -4,7 +4,6 @@
 #include <cmath>
 #include <optional>
 
-#include "cards/CardEvents.h"
 #include "cards/ParagonData.h"
 #include "cards/ParagonInstance.h"
 #include "core/base/VuLogger.h"
@@ -107,15 +106,15 @@ PvpBattleEnd::Outcome PvpBattleEnd::FinishGame(const CampaignCombatInfo& setup, 
                                     ? setup.playerParagonInstance->paragonData->id
                                     : std::string();
     const bool won = outcome.won;
-    RaiseStat(won ? "WonCombat" : "LostCombat", 1.0);
-    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon, 1.0);
+    RaiseStat(won ? "WonCombat" : "LostCombat");
+    RaiseStat((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
     auto& ranking = PlayerRanking::Get();
     const int streakBefore = ranking.GetWinStreak();
     ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge);
-    RaiseStat(won ? "WonPVP" : "LostPVP", 1.0);
+    RaiseStat(won ? "WonPVP" : "LostPVP");
     if (won) Pemble::Core::VuStatManager::GetOrConstruct()->SetStatValue("WonStreakPVP", streakBefore + 1.0);
-    else RaiseStat("LostStreakPVP", 1.0);
-    RaiseStat((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon, 1.0);
+    else RaiseStat("LostStreakPVP");
+    RaiseStat((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon);
 
     VuEvents::DispatchEventWithNamedParameters("combatFinished", std::string("rewards"), outcome.rewards, std::string("wasSkipped"), false,
                                                std::string("pityRewards"), outcome.pityRewards);

@@ -72,10 +72,10 @@ TEST_F(CloudSave, AGoogleAccountLinkedOnOneDeviceRestoresTheAccountAndItsSaveEls
     ASSERT_TRUE(Load(first));
     const auto account = first.playFabID();
     ASSERT_TRUE(Upload(first, "120"));
-    events.clear();
+    recorded->Clear();
     ASSERT_TRUE(GoogleSignIn());
     ASSERT_TRUE(WaitFor([&] { return Has("PlayFabAuthenticationSourceLinked"); }));
-    EXPECT_EQ(events, (std::vector<std::string>{"PlayFabReconnectedAccount false", "PlayFabAuthenticationSourceLinked"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"PlayFabReconnectedAccount false", "PlayFabAuthenticationSourceLinked"}));
     EXPECT_EQ(Manager::lastAuthenticationSourceName(), "Google");
 
     struct Case {
@@ -123,11 +123,11 @@ TEST_F(CloudSave, LinkingASourceTheAccountAlreadyHoldsOnlyReportsIt) {
     ASSERT_TRUE(Load(manager));
     ASSERT_TRUE(GoogleSignIn());
     ASSERT_TRUE(WaitFor([&] { return Has("PlayFabAuthenticationSourceLinked"); }));
-    events.clear();
+    recorded->Clear();
     const int uploads = server().callCount("UpdateUserData");
     ASSERT_TRUE(GoogleSignIn());
     ASSERT_TRUE(WaitFor([&] { return Has("PlayFabAuthenticationSourceLinked"); }));
-    EXPECT_EQ(events, std::vector<std::string>{"PlayFabAuthenticationSourceLinked"});
+    EXPECT_EQ(events(), std::vector<std::string>{"PlayFabAuthenticationSourceLinked"});
     EXPECT_EQ(server().callCount("UpdateUserData"), uploads);
 }
 

@@ -15,15 +15,19 @@ protected:
         auto tuning = Pemble::Core::VuStaticVariables::Create();
         tuning->AddPair("loginFailedSilentRetry", "2");
         tuning->AddPair("loginFailedSimpleRetry", "1");
-        Hexling::Core::VuEvents::RegisterEventListener("loginFailedResolved", *listener, [this](Hexling::Core::EventParamsInfo p) {
-            resolved.push_back(p.GetParameter("resolution", -1));
-        });
+        resolutions.emplace(std::vector<std::string>{"loginFailedResolved"});
     }
     void TearDown() override {
+        resolutions.reset();
         Pemble::Core::VuStaticVariables::Dump();
         LoginTest::TearDown();
     }
-    std::vector<int> resolved;
+    std::vector<int> resolved() const {   // each "loginFailedResolved" resolution, in order
+        std::vector<int> out;
+        for (const auto& p : resolutions->Of("loginFailedResolved")) out.push_back(p.GetParameter("resolution", -1));
+        return out;
+    }
+    std::optional<TestSupport::EventRecorder> resolutions;
 };
 
 TEST_F(GameLoginPrompts, SilentCyclesGoOfflineAndTheFirstLoudOnesRetryWithoutAWord) {
@@ -45,10 +49,10 @@ TEST_F(GameLoginPrompts, SilentCyclesGoOfflineAndTheFirstLoudOnesRetryWithoutAWo
         request.isLoginSilent = c.silent;
         request.loginCycles = c.cycle;
         request.callback = [&](Resolution r) { answer = r; };
-        resolved.clear();
+        resolutions->Clear();
         ASSERT_TRUE(Run(manager.PromptLoginFailed(request)));
         EXPECT_EQ(answer, c.answer) << c.silent << " " << c.cycle;
-        EXPECT_EQ(resolved, std::vector<int>{static_cast<int>(c.answer)});
+        EXPECT_EQ(resolved(), std::vector<int>{static_cast<int>(c.answer)});
     }
 }
 

@@ -108,7 +108,7 @@ TEST_F(LoginTest, TheLastUsedSourceIsReconnectedOrEndsTheCycleWhenItForbidsFalli
     };
     for (const auto& c : cases) {
         Engine::PlayerPrefs::SetString(Manager::PREF_LAST_AUTH_SOURCE, "Google");
-        events.clear();
+        recorded->Clear();
         Hexling::Unity::VuGoogleSignInAPI::Dump();
         Google(c.google);
         auto& manager = NewManager(Settings({GoogleSource(false), CustomSource()}));

@@ -12,6 +12,7 @@
 #include "platform/VuGoogleSignInAPI.h"
 #include "services/identity/SimulatedIdentityProvider.h"
 #include "tests/backend/BackendFixture.h"
+#include "tests/support/EventRecorder.h"
 
 namespace LoginTesting {
 
@@ -49,24 +50,16 @@ protected:
         Engine::SceneObject::Create("HexlingLoader")->AddComponent<Hexling::Unity::HexlingLoader>();
         Hexling::Core::HexlingConstants::isProductionBuild = true;
         Identity::IdentitySimulationSettings::current() = {};
-        listener = std::make_unique<Listener>();
-        for (const char* name : {"PlayFabIDChanged", "PlayFabReconnectedAccount", "PlayFabAuthenticationSourceLinked", "PlayFabUnableToLinkOrLogin",
-                                 "PlayFabLoginSourceFailedWrongID", "criticalErrorOccured", "PlayFabLoginFailedAccountBanned", "PlayFabResolvedCloudSave"}) {
-            Hexling::Core::VuEvents::RegisterEventListener(name, *listener, [this, name](Hexling::Core::EventParamsInfo p) {
-                std::string entry = name;
-                if (std::string(name) == "PlayFabReconnectedAccount") entry += p.GetParameter(0, false) ? " true" : " false";
-                if (std::string(name) == "criticalErrorOccured") entry += " " + p.GetParameter("errorKind", "");
-                if (std::string(name) == "PlayFabResolvedCloudSave") entry += " " + std::to_string(p.GetParameter(0, -1));
-                events.push_back(entry);
-            });
-        }
+        recorded.emplace(std::vector<std::string>{"PlayFabIDChanged", "PlayFabReconnectedAccount", "PlayFabAuthenticationSourceLinked",
+                                                  "PlayFabUnableToLinkOrLogin", "PlayFabLoginSourceFailedWrongID", "criticalErrorOccured",
+                                                  "PlayFabLoginFailedAccountBanned", "PlayFabResolvedCloudSave"});
     }
     void TearDown() override {
         Hexling::Unity::VuGoogleSignInAPI::Dump();
         Manager::Dump();
         Hexling::Core::Serialization::VuSaveSystem::Dump();
         Hexling::Core::VuSingletonUtility::FlushReleased();   // the wrappers' connections close before the server stops
-        listener.reset();
+        recorded.reset();
         Hexling::Core::HexlingConstants::isProductionBuild = true;
         BackendTest::TearDown();
     }
@@ -125,13 +118,26 @@ protected:
         Hexling::Unity::VuGoogleSignInAPI::Dump();
         Manager::Dump();
         Engine::PlayerPrefs::DeleteAll();
-        events.clear();
+        recorded->Clear();
     }
-    bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+    // The recorded events in order, each named with the one parameter the tests tell apart.
+    std::vector<std::string> events() const {
+        std::vector<std::string> entries;
+        for (const auto& [name, p] : recorded->events()) {
+            std::string entry = name;
+            if (name == "PlayFabReconnectedAccount") entry += p.GetParameter(0, false) ? " true" : " false";
+            if (name == "criticalErrorOccured") entry += " " + p.GetParameter("errorKind", "");
+            if (name == "PlayFabResolvedCloudSave") entry += " " + std::to_string(p.GetParameter(0, -1));
+            entries.push_back(entry);
+        }
+        return entries;
+    }
+    bool Has(const std::string& event) const {
+        const auto all = events();
+        return std::find(all.begin(), all.end(), event) != all.end();
+    }
 
-    struct Listener : Hexling::Core::IEventListener {};
-    std::unique_ptr<Listener> listener;
-    std::vector<std::string> events;
+    std::optional<TestSupport::EventRecorder> recorded;   // from SetUp to TearDown
 
 private:
     std::shared_ptr<ScriptedManager> m_manager;

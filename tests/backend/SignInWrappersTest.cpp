@@ -102,7 +102,7 @@ TEST_F(SignInWrappers, FacebookKeepsTheTokenOfTheLastLoginAndForgetsItOnLogout) 
     };
     for (const auto& c : {Case{SimulatedOutcome::Cancelled, false}, Case{SimulatedOutcome::SignedIn, true}}) {
         Identity::IdentitySimulationSettings::current().facebook = {c.outcome, "fb-whiskers", "Whiskers", 1.0f};
-        events.clear();
+        recorded->Clear();
         bool answered = false;
         facebook->Login(VuFacebookAPI::LoginCallback([&](const auto&) { answered = true; }));
         ASSERT_TRUE(WaitFor([&] { return answered; }));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ struct Row {
     const char* operation;  // Class::Operation
     std::function<void(NamedOperationsTest&)> check;
 };
+
+// The row's operation in test listings and failures, not its bytes.
+void PrintTo(const Row& row, std::ostream* out) { *out << row.operation; }
 
 class Operation : public NamedOperationsTest, public ::testing::WithParamInterface<Row> {};
 

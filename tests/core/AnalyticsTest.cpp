@@ -2,6 +2,7 @@
 
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
+#include "tests/support/LogRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -135,20 +136,19 @@ TEST_F(AnalyticsTest, ReplayWarnsOnlyForRealRefusals) {
     VuAnalytics::shouldCollectRequests = true;
     VuAnalytics::shouldSendPreviousRequestOnRegister = true;
     VuAnalytics::CustomEvent("early", AnalyticParameters::object());
-    std::vector<std::string> warnings;
-    const auto id = VuLogger::onLogWarning().Add([&](const LogEntry& e) { warnings.push_back(e.message.value_or("")); });
+    TestSupport::LogRecorder log;
     const std::pair<AnalyticResult, std::size_t> cases[] = {
         {AnalyticResult::Successful, 0}, {AnalyticResult::NotSupported, 0}, {AnalyticResult::NoConnection, 1}, {AnalyticResult::NotInitialized, 1}};
     for (const auto& [answer, expected] : cases) {
-        warnings.clear();
+        log.Clear();
         auto late = Add(std::string("Late") + ToString(answer), answer);
+        const auto warnings = log.warnings();
         EXPECT_EQ(late->events.size(), 1u) << ToString(answer);
         ASSERT_EQ(warnings.size(), expected) << ToString(answer);
         if (expected) {
             EXPECT_NE(warnings[0].find(std::string("received result ") + ToString(answer)), std::string::npos) << warnings[0];
         }
     }
-    VuLogger::onLogWarning().Remove(id);
 }
 
 TEST_F(AnalyticsTest, TargetedCallsAndDuplicates) {

@@ -7,6 +7,7 @@
 
 #include "core/base/Utf16.h"
 #include "core/math/VuMathTools.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Hexling::Core;
 
@@ -118,12 +119,8 @@ TEST(VuTextToolsTest, ConstNamesAndPaths) {
 
 class ParseEnumTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_sink = VuLogger::onLogException().Add([this](const std::exception& e) { failures.emplace_back(e.what()); });
-    }
-    void TearDown() override { VuLogger::onLogException().Remove(m_sink); }
-    std::vector<std::string> failures;
-    VuLogSinkList<std::exception>::Id m_sink = 0;
+    std::vector<std::string> failures() const { return log.exceptions(); }
+    TestSupport::LogRecorder log;
 };
 
 TEST_F(ParseEnumTest, MatchesNamesIgnoringCaseAndNumbers) {
@@ -131,15 +128,15 @@ TEST_F(ParseEnumTest, MatchesNamesIgnoringCaseAndNumbers) {
     EXPECT_EQ(VuTextTools::ParseEnum<MathOperator>("lessthan"), MathOperator::LessThan);
     EXPECT_EQ(VuTextTools::ParseEnum<MathOperator>(" Equal "), MathOperator::Equal);
     EXPECT_EQ(VuTextTools::ParseEnum<MathOperator>("1"), MathOperator::GreaterThan);
-    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(failures().empty());
 }
 
 TEST_F(ParseEnumTest, UnknownTextLogsAndGivesFallback) {
     using Math::MathOperator;
     EXPECT_EQ(VuTextTools::ParseEnum<MathOperator>("sideways", MathOperator::Equal), MathOperator::Equal);
     EXPECT_EQ(VuTextTools::ParseEnum<MathOperator>(""), MathOperator::GreaterThanEqual);
-    ASSERT_EQ(failures.size(), 2u);
-    EXPECT_NE(failures[0].find("sideways"), std::string::npos);
+    ASSERT_EQ(failures().size(), 2u);
+    EXPECT_NE(failures()[0].find("sideways"), std::string::npos);
 }
 
 }  // namespace
@@ -152,7 +149,7 @@ ZEPH_JSON_ENUM(Flags, None, Red, Blue, Green)
 TEST_F(ParseEnumTest, CommaJoinedNamesCombine) {
     EXPECT_EQ(VuTextTools::ParseEnum<Flags>("red, GREEN"), static_cast<Flags>(5));
     EXPECT_EQ(VuTextTools::ParseEnum<Flags>("red,,green", Flags::Blue), Flags::Blue);
-    EXPECT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures().size(), 1u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/reflection/TypeRegistry.h"
 #include "core/reflection/VuInstanceImporter.h"
 #include "core/reflection/VuReflectionTools.h"
+#include "tests/support/LogRecorder.h"
 
 using namespace Hexling::Core;
 
@@ -164,12 +165,11 @@ TEST(ImportPermissions, WhitelistAndBlacklistDecideWhoMayImportAndHow) {
 }
 
 TEST(ImportPermissions, PermissionsThatCannotWorkAreReportedWhenMade) {
-    std::vector<std::string> warnings;
-    auto token = VuLogger::onLogWarning().Add([&](const LogEntry& entry) { warnings.push_back(entry.message.value_or("")); });
+    TestSupport::LogRecorder log;
     ImportPermissionsAttribute notImportable(ImportFlags::BlacklistType, {});
     ImportPermissionsAttribute nobody(ImportFlags::CreateInstances, {});
     ImportPermissionsAttribute fine(ImportFlags::CreateInstances, {"Zeph.SystemA"});
-    VuLogger::onLogWarning().Remove(token);
+    const auto warnings = log.warnings();
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[0], "ImportPermissions attribute is not importable. Was that intentional?");
     EXPECT_EQ(warnings[1], "ImportPermissions does not specify a type that can import it");

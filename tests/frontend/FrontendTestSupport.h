@@ -26,6 +26,8 @@
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ui/ProfileUiTemplates.h"
+#include "campaign/ui/CampaignUiTemplates.h"
+#include "rewards/ui/RewardUiTemplates.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
@@ -92,6 +94,8 @@ protected:
         VuUIFrameworkTemplates::Register();
         Zeph::FrontendTemplates::Register();
         Zeph::ProfileUiTemplates::Register();   // the base screen's content locks, as the game composes them
+        Zeph::RewardUiTemplates::Register();    // the campaign and quest screens the menu opens
+        Zeph::CampaignUiTemplates::Register();
         manager = VuUIManager::Create();
 
         auto* canvas = Engine::SceneObject::Create("Canvas");

@@ -133,19 +133,15 @@ TEST_F(PvpUploadTest, IllegalDecksAndMissingPreconditionsUploadNothing) {
         {"more cards than the maximum", "par_seabiscuit", 31, "because it was invalid or illegal", true},
         {"led by the starting paragon", "par_whiskerton", 22, "because it was invalid or illegal", false},
     };
-    std::vector<std::string> warnings;
-    const auto sink = Hexling::Core::VuLogger::onLogWarning().Add([&](const Hexling::Core::LogEntry& e) { warnings.push_back(e.message.value_or("")); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         logged->Clear();
-        warnings.clear();
         profile->decks[1].second = Deck("Defence", c.paragon, c.size);
         ASSERT_TRUE(Run(profile->UploadPVPDeck()));
         EXPECT_TRUE(Logged(c.warning));
-        EXPECT_EQ(warnings.size(), c.isWarning ? 1u : 0u);
+        EXPECT_EQ(logged->warnings().size(), c.isWarning ? 1u : 0u);
         EXPECT_EQ(Uploads(), 0);
     }
-    Hexling::Core::VuLogger::onLogWarning().Remove(sink);
     profile->decks[1].second = Deck("Defence", "par_seabiscuit", 22);
     Engine::Object::Destroy(loaderObject);
     Step();

@@ -8,6 +8,7 @@
 #include "rewards/RewardManager.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "tests/pvp/PvpBackendTest.h"
+#include "tests/support/EventRecorder.h"
 
 namespace PvpTests {
 namespace {
@@ -121,10 +122,9 @@ protected:
         pools->Load(empty);
         drops = Zeph::PvpRewardManager::Create();
         drops->currentParagonShardBoxID = "pvp_leader_shards";
-        Hexling::Core::VuEvents::RegisterEventListener("combatFinished", finishedListener, [this] { ++finished; });
+        finished.Watch({"combatFinished"});
     }
     void TearDown() override {
-        Hexling::Core::VuEvents::RemoveListener(finishedListener);
         Zeph::PvpRewardManager::Dump();
         drops.reset();
         Pemble::Unity::Gachapon::VuGachaponSystem::Dump();
@@ -137,8 +137,7 @@ protected:
     std::shared_ptr<Zeph::RewardManager> granting;
     std::shared_ptr<Pemble::Unity::Gachapon::VuGachaponSystem> pools;
     std::shared_ptr<Zeph::PvpRewardManager> drops;
-    struct Listener : Hexling::Core::IEventListener {} finishedListener;
-    int finished = 0;
+    TestSupport::EventRecorder finished;
 };
 
 TEST_F(PvpBattleEndTest, AHeadlessWinGrantsItsGoldAndShardsAndReportsTheResultOnce) {
@@ -168,9 +167,9 @@ TEST_F(PvpBattleEndTest, AHeadlessWinGrantsItsGoldAndShardsAndReportsTheResultOn
         const double fragments = profile->GetAmountFragmentsForGachapon("box_basic") + profile->GetAmountFragmentsForGachapon("box_premium");
         const int shards = profile->GetParagonShards("par_whiskerton") + profile->GetParagonShards("par_marmalade");
         const float multiplier = PvpBattleEnd::StreakMultiplier(ranking.GetWinStreak());
-        const int rankingBefore = ranking.ranking, finishedBefore = finished;
+        const int rankingBefore = ranking.ranking, finishedBefore = finished.Count("combatFinished");
         const auto outcome = PvpBattleEnd::FinishGame(setup, *won ? Zeph::CombatPhase::HomeTeamWon : Zeph::CombatPhase::AwayTeamWon, 0);
-        EXPECT_EQ(finished, finishedBefore + 1);
+        EXPECT_EQ(finished.Count("combatFinished"), finishedBefore + 1);
         ASSERT_EQ(ranking.pendingResults().size(), 1u) << "one result goes out";
         ASSERT_TRUE(WaitFor([&] { return ranking.pendingResults().empty(); }));
         if (!*won) {

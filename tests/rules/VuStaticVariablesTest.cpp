@@ -4,39 +4,39 @@
 
 #include <clocale>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/math/VuMathTools.h"
+#include "tests/support/LogRecorder.h"
 
 using Pemble::Core::VuStaticVariables;
 
 namespace {
 
-// Captures error entries and installs the JSON serializer for the duration of a test.
+// Records log lines and installs the JSON serializer for the duration of a test.
 class TuningTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_sink = Hexling::Core::VuLogger::onLogError().Add([this](const Hexling::Core::LogEntry& e) {
-            errors.push_back(e.message.value_or(""));
-        });
+        logged.emplace();
         m_previousSerializer = Hexling::Core::VuTextTools::jsonSerializer;
         Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
         table = VuStaticVariables::Create();
     }
     void TearDown() override {
-        Hexling::Core::VuLogger::onLogError().Remove(m_sink);
+        logged.reset();
         Hexling::Core::VuTextTools::jsonSerializer = m_previousSerializer;
         VuStaticVariables::Dump();
     }
     std::string UnknownKey(const std::string& key) const { return "[StaticVariable] Unknown key \"" + key + "\""; }
 
     std::shared_ptr<VuStaticVariables> table;
-    std::vector<std::string> errors;
+    std::vector<std::string> errors() const { return logged->errors(); }
+    std::optional<TestSupport::LogRecorder> logged;
 
 private:
-    Hexling::Core::VuLogSinkList<Hexling::Core::LogEntry>::Id m_sink = 0;
     std::shared_ptr<Hexling::Core::IJsonSerializer> m_previousSerializer;
 };
 
@@ -74,7 +74,7 @@ TEST_F(TuningTableTest, ParseRulesOfEveryPair) {
         VuStaticVariables::Dump();
         table = VuStaticVariables::Create();
         ASSERT_TRUE(table->AddPair("x", c.text));
-        errors.clear();
+        logged->Clear();
         EXPECT_EQ(table->GetString("x"), std::string(c.text)) << c.text;
         EXPECT_EQ(table->GetInt("x"), c.asInt) << c.text;
         const float f = table->GetFloat("x");
@@ -86,8 +86,8 @@ TEST_F(TuningTableTest, ParseRulesOfEveryPair) {
         EXPECT_EQ(table->GetBool("x"), c.asBool == 1) << c.text;
         const std::size_t expectedErrors =
             (std::isnan(c.asFloat) ? 1 : 0) + (std::isnan(c.asDouble) ? 1 : 0) + (c.asBool < 0 ? 1 : 0);
-        EXPECT_EQ(errors.size(), expectedErrors) << c.text;
-        for (const auto& e : errors) EXPECT_EQ(e, UnknownKey("x"));
+        EXPECT_EQ(errors().size(), expectedErrors) << c.text;
+        for (const auto& e : errors()) EXPECT_EQ(e, UnknownKey("x"));
     }
 }
 
@@ -110,17 +110,17 @@ TEST_F(TuningTableTest, MissingNamesGiveNeutralValuesAndLog) {
     EXPECT_FALSE(table->GetString("nope"));
     EXPECT_FALSE(table->GetStringList("nope"));
     EXPECT_FALSE(table->GetList<int>("nope"));
-    ASSERT_EQ(errors.size(), 7u);
-    for (const auto& e : errors) EXPECT_EQ(e, UnknownKey("nope"));
+    ASSERT_EQ(errors().size(), 7u);
+    for (const auto& e : errors()) EXPECT_EQ(e, UnknownKey("nope"));
 
     std::int32_t i = 0;
     std::string s;
-    errors.clear();
+    logged->Clear();
     EXPECT_FALSE(table->TryGetInt("nope", i, 9));
     EXPECT_EQ(i, 9);
     EXPECT_FALSE(table->TryGetString("nope", s, "fallback"));
     EXPECT_EQ(s, "fallback");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(TuningTableTest, InstalledReadsAnswerTheMissingValueWithoutATable) {
@@ -131,7 +131,7 @@ TEST_F(TuningTableTest, InstalledReadsAnswerTheMissingValueWithoutATable) {
     VuStaticVariables::Dump();
     EXPECT_EQ(VuStaticVariables::InstalledInt("handSize"), VuStaticVariables::DEFAULT_INT);
     EXPECT_TRUE(std::isnan(VuStaticVariables::InstalledFloat("delay")));
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(TuningTableTest, FirstPairOfANameWins) {
@@ -149,14 +149,14 @@ TEST_F(TuningTableTest, ListsOfTextsAndOfTypes) {
     table->AddPair("null", "null");
     EXPECT_EQ(table->GetList<int>("ints"), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(table->GetStringList("texts"), (std::vector<std::string>{"a", "b"}));
-    errors.clear();
+    logged->Clear();
     EXPECT_FALSE(table->GetList<int>("notJson"));
-    EXPECT_TRUE(errors.empty());  // an unreadable typed list is silent
+    EXPECT_TRUE(errors().empty());  // an unreadable typed list is silent
     EXPECT_FALSE(table->GetStringList("notJson"));
-    ASSERT_EQ(errors.size(), 1u);  // a malformed text list is reported once, not raised
-    errors.clear();
+    ASSERT_EQ(errors().size(), 1u);  // a malformed text list is reported once, not raised
+    logged->Clear();
     EXPECT_FALSE(table->GetStringList("null"));
-    EXPECT_EQ(errors, std::vector<std::string>{UnknownKey("null")});
+    EXPECT_EQ(errors(), std::vector<std::string>{UnknownKey("null")});
 
     std::optional<std::vector<std::string>> list;
     EXPECT_TRUE(table->TryGetStringList("texts", list));
@@ -175,9 +175,9 @@ TEST_F(TuningTableTest, EnumsByNameInAnyCaseOrByNumber) {
     table->AddPair("opBad", "sideways");
     EXPECT_EQ(table->GetEnum<MathOperator>("op"), MathOperator::LessThan);
     EXPECT_EQ(table->GetEnum<MathOperator>("opNumber"), MathOperator::Equal);
-    errors.clear();
+    logged->Clear();
     EXPECT_EQ(table->GetEnum<MathOperator>("opBad"), MathOperator::GreaterThanEqual);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("[StaticVariable] Unable to convert \"sideways\" to a ", 0), 0u) << errors[0];
+    ASSERT_EQ(errors().size(), 1u);
+    EXPECT_EQ(errors()[0].rfind("[StaticVariable] Unable to convert \"sideways\" to a ", 0), 0u) << errors()[0];
     EXPECT_EQ(table->GetEnum<MathOperator>("missing"), MathOperator::GreaterThanEqual);
 }

@@ -56,7 +56,7 @@ TEST_F(ShippedPulls, EachShippedPullTakesItsPriceAndGrantsThePullAndItsCards) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         const auto cardsBefore = profile->cardInventory.size();
-        logged.clear();
+        logged->Clear();
         ASSERT_EQ(Buy(c.item), 0);
         EXPECT_EQ(profile->SoftCurrency(), c.soft);
         EXPECT_EQ(profile->HardCurrency(), c.hard);

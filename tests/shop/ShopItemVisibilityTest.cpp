@@ -1,4 +1,3 @@
-#include "core/base/VuLogger.h"
 #include "shop/BasicShop.h"
 #include "shop/offers/VuOfferDebugButtons.h"
 #include "shop/offers/VuOfferManager.h"
@@ -111,13 +110,11 @@ TEST_F(ShopItemVisibility, AnInterstitialOfferQueuesItsPopupOnceAndOtherOffersQu
 
 TEST_F(ShopItemVisibility, DebugButtonsAddOnlyUsableOffersUnlessForced) {
     Define("force", "hidden", "");
-    std::vector<std::string> errors;
-    auto sink = Hexling::Core::VuLogger::onLogError().Add([&](const Hexling::Core::LogEntry& e) { errors.push_back(e.message.value_or("")); });
+    logged->Clear();
     EXPECT_FALSE(VuOfferDebugButtons::AddOffer(*offers, "force", false));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "Could not instantiate the offer \"force\" because it is not usable");
+    ASSERT_EQ(logged->errors().size(), 1u);
+    EXPECT_EQ(logged->errors()[0], "Could not instantiate the offer \"force\" because it is not usable");
     EXPECT_TRUE(VuOfferDebugButtons::AddOffer(*offers, "force", true));
-    Hexling::Core::VuLogger::onLogError().Remove(sink);
     EXPECT_NE(VuOfferDebugButtons::DescribeActiveOffers(*offers).find("force\n-- Uses Remaining: 1\n"), std::string::npos);
 }
 

@@ -20,6 +20,7 @@
 #include "core/events/VuEventGate.h"
 #include "core/events/VuEvents.h"
 #include "core/json/JsonCodec.h"
+#include "core/text/TextSplit.h"
 #include "engine/frame/Time.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -220,10 +221,7 @@ void QuestEntry::InitializeAsSubQuest(std::shared_ptr<QuestInstance> instance, i
             if (init.actionType == 1) {
                 std::string stat, session;
                 Pemble::Core::VuStatDynamicNumber::Parse(init.actionTarget, stat, session);
-                std::size_t start = 0;
-                while (start <= stat.size()) {
-                    const std::size_t comma = stat.find(',', start);
-                    const std::string piece = stat.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+                for (const std::string& piece : Hexling::Core::SplitText(stat, ",")) {
                     const std::size_t underscore = piece.find('_');
                     const std::string after = underscore == std::string::npos ? std::string() : piece.substr(underscore + 1);
                     if (piece.find("WithTeam_") != std::string::npos && catalogue) {
@@ -234,8 +232,6 @@ void QuestEntry::InitializeAsSubQuest(std::shared_ptr<QuestInstance> instance, i
                     if (piece.find("WithParagon_") != std::string::npos && catalogue) {
                         if (auto paragon = catalogue->GetParagonData(after)) replacements["paragon"] = UT::Translate(paragon->nameLocalizationKey);
                     }
-                    if (comma == std::string::npos) break;
-                    start = comma + 1;
                 }
             }
             if (complete) progress = goal;

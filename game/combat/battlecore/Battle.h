@@ -458,6 +458,12 @@ private:
     void PerformSelfBuff();  // a self buff event's modifier and arrival
     Ref RandomFieldCard(int sideIndex, CardTeam team);
     Ref RandomOpponentCard(OpponentPickFilter filter, CardTeam team);
+    // The first card of the side's field that fits, in circular order from a drawn lane (each
+    // card looked at once); none from an empty field or when none fits.
+    template <class Fits>
+    Ref PickInRow(int sideIndex, Fits&& fits);
+    // Whether the opposing card fits the pick's filter and team (a paragon's pick sees hidden cards).
+    bool OpponentFits(OpponentPickFilter filter, CardTeam team, bool isParagonSkill, Ref ref, const CardState& card) const;
     Ref RandomPlayerCard(PlayerPickFilter filter, CardTeam team, Ref self);
     // --- casts' own-card picks: RandomPlayerCard's draw and walk, inline where the filter is
     // known at the call, so its tests that are off are left out; the walk is made once for a

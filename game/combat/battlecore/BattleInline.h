@@ -122,6 +122,29 @@ inline void Battle::RunNotes::Reputation(int sideIndex, CardTeam team, int reput
     reputationTeams[side] |= std::uint32_t{1} << static_cast<unsigned>(team);
 }
 
+template <class Fits>
+inline Ref Battle::PickInRow(int sideIndex, Fits&& fits) {
+    const RefList& row = m_sides[static_cast<std::size_t>(sideIndex)].field;
+    const int n = row.count;
+    if (n == 0) return kNoRef;
+    const int start = Range(0, n);
+    for (int step = 0; step < n; ++step) {
+        const Ref ref = row[(start + step) % n];
+        if (fits(ref, m_cards[ref])) return ref;
+    }
+    return kNoRef;
+}
+
+inline bool Battle::OpponentFits(OpponentPickFilter filter, CardTeam team, bool isParagonSkill, Ref ref, const CardState& c) const {
+    if (c.invisibility >= 1 && !isParagonSkill) return false;
+    if (c.health < 1 || c.sickness > filter.sickness) return false;
+    if (!filter.canTargetFrozen && Strength(Kind::icebeam, ref) > 0) return false;
+    if (team != CardTeam::None && c.def->team != team) return false;
+    if (filter.requiresBuff && !HasBuffs(ref)) return false;
+    if (c.attack < filter.attackRequired) return false;
+    return !(filter.requireCastable && (c.def->skillCount == 0 || Strength(Kind::silence, ref) > 0));
+}
+
 inline bool Battle::EntersKind(Kind kind) const { return (m_entryKinds >> static_cast<unsigned>(kind) & 1u) != 0; }
 
 inline bool Battle::Muted(Ref caster) const { return Strength(Kind::silence, caster) > 0 || Strength(Kind::icebeam, caster) > 0; }

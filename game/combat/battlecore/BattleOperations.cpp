@@ -207,65 +207,30 @@ int Battle::DrawRange(int lo, int hi) { return Range(lo, hi); }
 Ref Battle::PickFieldCard(int sideIndex, CardTeam team, bool isParagon) {
     if (!isParagon || team != CardTeam::None) return RandomFieldCard(sideIndex, team);
     // A paragon's pick without a team takes hidden cards too.
-    const RefList& row = m_sides[static_cast<std::size_t>(sideIndex)].field;
-    const int n = row.count;
-    if (n == 0) return kNoRef;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const Ref ref = row[(start + step) % n];
-        if (m_cards[ref].health >= 1) return ref;
-    }
-    return kNoRef;
+    return PickInRow(sideIndex, [](Ref, const CardState& c) { return c.health >= 1; });
 }
 
 Ref Battle::PickOpponentCard(OpponentPickFilter filter, CardTeam team, bool isParagonSkill, std::uint64_t unusable) {
-    if (!isParagonSkill && unusable == 0) return RandomOpponentCard(filter, team);
-    const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
-    const int n = row.count;
-    if (n == 0) return kNoRef;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const Ref ref = row[(start + step) % n];
-        const CardState& c = m_cards[ref];
-        if (c.invisibility >= 1 && !isParagonSkill) continue;
-        if (c.health < 1 || c.sickness > filter.sickness) continue;
-        if (!filter.canTargetFrozen && Strength(Kind::icebeam, ref) > 0) continue;
-        if (team != CardTeam::None && c.def->team != team) continue;
-        if (filter.requiresBuff && !HasBuffs(ref)) continue;
-        if (c.attack < filter.attackRequired) continue;
-        if (filter.requireCastable && (c.def->skillCount == 0 || Strength(Kind::silence, ref) > 0)) continue;
-        if ((unusable >> ref) & 1u) continue;
-        return ref;
-    }
-    return kNoRef;
+    return PickInRow(Opposing(), [&](Ref ref, const CardState& c) {
+        return OpponentFits(filter, team, isParagonSkill, ref, c) && ((unusable >> ref) & 1u) == 0;
+    });
 }
 
 Ref Battle::PickOwnCard(PlayerPickFilter filter, std::uint64_t noEffectsOf, std::uint64_t noSlotSkillsOf, CardTeam team, Ref self) {
     if (noEffectsOf == 0 && noSlotSkillsOf == 0) return PickPlayerCard(filter, team, self);
-    const RefList& row = m_sides[static_cast<std::size_t>(Current())].field;
-    const int n = row.count;
-    if (n == 0) return kNoRef;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const Ref ref = row[(start + step) % n];
-        const CardState& c = m_cards[ref];
-        if (c.health < 1 || (team != CardTeam::None && c.def->team != team) || c.sickness > filter.sickness) continue;
-        if (filter.requireDebuff && !HasDebuff(ref)) continue;
-        if (filter.noInspireOnMe && HasEffect(ref, Skills::Inspire)) continue;
-        if (filter.noRageSkill && c.def->hasRage) continue;
-        bool carries = false;
-        for (std::uint64_t left = noEffectsOf; left && !carries; left &= left - 1)
-            carries = HasEffect(ref, static_cast<Skills>(std::countr_zero(left)));
-        if (carries) continue;
-        bool slotted = false;
+    return PickInRow(Current(), [&](Ref ref, const CardState& c) {
+        if (c.health < 1 || (team != CardTeam::None && c.def->team != team) || c.sickness > filter.sickness) return false;
+        if (filter.requireDebuff && !HasDebuff(ref)) return false;
+        if (filter.noInspireOnMe && HasEffect(ref, Skills::Inspire)) return false;
+        if (filter.noRageSkill && c.def->hasRage) return false;
+        for (std::uint64_t left = noEffectsOf; left; left &= left - 1)
+            if (HasEffect(ref, static_cast<Skills>(std::countr_zero(left)))) return false;
         for (const SlotSkill& slot : c.def->slots)
-            slotted = slotted || (slot.id != Skills::none && static_cast<unsigned>(slot.id) < 64 && ((noSlotSkillsOf >> static_cast<unsigned>(slot.id)) & 1u));
-        if (slotted) continue;
-        if (filter.requireDamaged && !(c.health < c.maxHealth)) continue;
-        if (ref == self) continue;
-        return ref;
-    }
-    return kNoRef;
+            if (slot.id != Skills::none && static_cast<unsigned>(slot.id) < 64 && ((noSlotSkillsOf >> static_cast<unsigned>(slot.id)) & 1u))
+                return false;
+        if (filter.requireDamaged && !(c.health < c.maxHealth)) return false;
+        return ref != self;
+    });
 }
 
 }  // namespace Zeph::BattleCore

@@ -318,36 +318,13 @@ void Battle::GrowModifiers() {
 // --- random picks ---------------------------------------------------------------------------------
 
 Ref Battle::RandomFieldCard(int sideIndex, CardTeam team) {
-    const RefList& row = m_sides[static_cast<std::size_t>(sideIndex)].field;
-    const int n = row.count;
-    if (n == 0) return kNoRef;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const Ref ref = row[(start + step) % n];
-        const CardState& card = m_cards[ref];
-        if (card.health >= 1 && card.invisibility <= 0 && (team == CardTeam::None || card.def->team == team)) return ref;
-    }
-    return kNoRef;
+    return PickInRow(sideIndex, [team](Ref, const CardState& card) {
+        return card.health >= 1 && card.invisibility <= 0 && (team == CardTeam::None || card.def->team == team);
+    });
 }
 
 Ref Battle::RandomOpponentCard(OpponentPickFilter filter, CardTeam team) {
-    const RefList& row = m_sides[static_cast<std::size_t>(Opposing())].field;
-    const int n = row.count;
-    if (n == 0) return kNoRef;
-    const int start = Range(0, n);
-    for (int step = 0; step < n; ++step) {
-        const Ref ref = row[(start + step) % n];
-        const CardState& c = m_cards[ref];
-        if (c.invisibility >= 1) continue;
-        if (c.health < 1 || c.sickness > filter.sickness) continue;
-        if (!filter.canTargetFrozen && Strength(Kind::icebeam, ref) > 0) continue;
-        if (team != CardTeam::None && c.def->team != team) continue;
-        if (filter.requiresBuff && !HasBuffs(ref)) continue;
-        if (c.attack < filter.attackRequired) continue;
-        if (filter.requireCastable && (c.def->skillCount == 0 || Strength(Kind::silence, ref) > 0)) continue;
-        return ref;
-    }
-    return kNoRef;
+    return PickInRow(Opposing(), [&](Ref ref, const CardState& c) { return OpponentFits(filter, team, false, ref, c); });
 }
 
 Ref Battle::RandomPlayerCard(PlayerPickFilter filter, CardTeam team, Ref self) {

@@ -5,6 +5,7 @@
 #include "core/events/VuEventGate.h"
 #include "core/events/VuEvents.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogRecorder.h"
 
 namespace {
 
@@ -55,9 +56,7 @@ TEST_F(EventGateTest, GiveRewardNeverPassesInProductionEvenWhenListed) {
 struct Listener : Hexling::Core::IEventListener {};
 
 TEST_F(EventGateTest, RefusedEventsAreLoggedAndNeverReachListeners) {
-    std::vector<std::string> warnings;
-    const auto sink = Hexling::Core::VuLogger::onLogWarning().Add(
-        [&](const Hexling::Core::LogEntry& e) { warnings.push_back(e.message.value_or("")); });
+    TestSupport::LogRecorder log;
     Listener listener;
     int rewards = 0;
     int opens = 0;
@@ -71,7 +70,7 @@ TEST_F(EventGateTest, RefusedEventsAreLoggedAndNeverReachListeners) {
     EXPECT_EQ(rewards, 0);
     EXPECT_EQ(opens, 1);
     EXPECT_EQ(tab, "offers");
-    Hexling::Core::VuLogger::onLogWarning().Remove(sink);
+    const auto warnings = log.warnings();
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "[VuEventGate] Refused the event `giveReward?amount=5` from a test button: it is not on the allow-list");
 }
