@@ -1,6 +1,7 @@
 #include "app/Composition.h"
 
 #include "analytics/ui/DeltaImageMessagePopup.h"
+#include "app/CardKitComposition.h"
 #include "campaign/ui/CampaignUiTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
@@ -68,6 +69,7 @@ void RegisterComponentTypes() {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    InstallCardKit();                                        // the card, paragon and skill widgets and the catalogue's art
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
 }
@@ -96,6 +98,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    ReleaseCardKit();
     ReleaseCampaignScreensHost();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};

@@ -4,6 +4,7 @@
 #include "analytics/VuFrameRateTracker.h"
 #include "analytics/destinations/VuDeltaDnaAPI.h"
 #include "app/Composition.h"
+#include "content/bundles/VuAssetBundlePreloader.h"
 #include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
 #include "core/loader/HexlingLoader.h"
@@ -40,6 +41,13 @@ void RegisterLaunchScene() {
         sideloader->isSideloadingEnabled = false;
         if (auto source = Pemble::Unity::Sideloading::ContentSource::Parse(compositionOptions().contentUrl)) source->ApplyTo(*sideloader);
         sideloaderObject->SetActive(true);
+        // The bundle preloader (priority 1) opens the bundles every screen draws from and keeps them.
+        auto* bundlesObject = Engine::SceneObject::Create("AssetBundlePreloader");
+        bundlesObject->SetActive(false);
+        bundlesObject->AddComponent<Hexling::Unity::VuDontDestroyOnLoad>();
+        bundlesObject->AddComponent<Pemble::Unity::VuAssetBundlePreloader>()->bundleInfos = {{"card_portraits", "CatPortraits"},
+                                                                                                 {"eventatlas", "eventatlas"}};
+        bundlesObject->SetActive(true);
         // The bonus manager is a scene module: it joins the loader when it starts.
         // The play-time clock (timed quests, bonuses and offers run on it) is a scene module too.
         auto* clockObject = Engine::SceneObject::Create("PlayTimeClock");

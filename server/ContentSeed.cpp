@@ -33,10 +33,15 @@ void SeedContentBucket(Database& db, const ServerOptions& options, std::int64_t 
     if (!Hexling::Core::VuTextTools::jsonSerializer)
         Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
 
+    std::error_code ignored;
     Database::Transaction transaction(db);
     int stored = 0;
     ContentBuilder::Options build;
     build.sourceFolder = options.contentFolder;
+    // The bundles the game carries built in ("StreamingAssets" beside its resources) are served too,
+    // so a device takes the bucket's copy of a bundle when it differs from its own.
+    if (const auto bundles = options.contentFolder.parent_path() / "StreamingAssets"; std::filesystem::is_directory(bundles, ignored))
+        build.builtBundlesFolder = bundles;
     build.appVersion = version;
     build.urlPattern = "http://{hostname}/{bucket}/GAME/{appVersion}/{endpoint}/{id}{extension}";
     build.sink = [&](const std::filesystem::path& relative, std::string_view bytes, std::string*) {

@@ -30,6 +30,7 @@ public:
     std::shared_ptr<AnimatorController> controller() const { return m_controller; }
     void SetController(std::shared_ptr<AnimatorController> controller);   // enters its default state
     float speed = 1.0f;
+    std::string controllerPath;                                              // the resources path of the controller, when known
 
     void Play(std::string_view state, float normalizedTime = 0.0f);        // unknown state: an error, nothing changes
     void SetTrigger(std::string_view name);

@@ -23,6 +23,7 @@ public:
     Skeleton& skeleton() { return m_player.skeleton(); }
     AnimationState& state() { return m_player.state(); }
     float timeScale = 1.0f;
+    std::string skeletonDataPath;               // the resources path the data came from, when known
     float scale = 0.01f;                        // world units per skeleton unit
     bool freeze = false;                        // keep the pose; time does not pass
     std::shared_ptr<Material> material;         // shared by whoever set it; null: the default ("_Color" multiplies)

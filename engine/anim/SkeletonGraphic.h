@@ -7,6 +7,7 @@
 // frame time (the unscaled one with `unscaledTime`).
 
 #include <memory>
+#include <string>
 
 #include "engine/anim/SkeletonPlayer.h"
 #include "engine/ui/Graphic.h"
@@ -21,6 +22,7 @@ public:
     Skeleton& skeleton() { return m_player.skeleton(); }
     AnimationState& state() { return m_player.state(); }
     float timeScale = 1.0f;
+    std::string skeletonDataPath;               // the resources path the data came from, when known
     float scale = 1.0f;                         // canvas pixels per skeleton unit
     bool freeze = false;
     bool unscaledTime = false;

@@ -112,9 +112,12 @@ void InputSystem::Apply(const InputEvent& e) {
             const int finger = e.pointer - InputEvent::kFirstTouch;
             auto it = std::find_if(m_touches.begin(), m_touches.end(), [finger](const Touch& t) { return t.fingerId == finger; });
             if (e.kind == InputEvent::Kind::PointerDown) {
-                if (it == m_touches.end()) m_touches.push_back({finger, e.position, {}, TouchPhase::Began});
-                else *it = {finger, e.position, {}, TouchPhase::Began};
+                const Touch began{finger, e.position, {}, TouchPhase::Began, e.pressure, e.maximumPossiblePressure};
+                if (it == m_touches.end()) m_touches.push_back(began);
+                else *it = began;
             } else if (it != m_touches.end()) {
+                it->pressure = e.pressure;
+                it->maximumPossiblePressure = e.maximumPossiblePressure;
                 it->deltaPosition = e.position - it->position;
                 it->position = e.position;
                 if (e.kind == InputEvent::Kind::PointerUp) it->phase = TouchPhase::Ended;
@@ -139,6 +142,21 @@ bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && G
 Vector2 Input::mousePosition() { auto* in = Current(); return in ? in->mousePosition() : Vector2{}; }
 bool Input::mousePresent() { auto* in = Current(); return in && in->mouseSeen(); }
 Vector2 Input::mouseScrollDelta() { auto* in = Current(); return in ? in->scrollDelta() : Vector2{}; }
+namespace {
+bool& pressureSupported() {
+    static bool supported = false;
+    return supported;
+}
+Vector3& gravityValue() {
+    static Vector3 value;
+    return value;
+}
+} // namespace
+bool Input::touchPressureSupported() { return pressureSupported(); }
+Vector3 Input::gravity() { return gravityValue(); }
+void Input::SetGravity(Vector3 gravity) { gravityValue() = gravity; }
+void Input::SetTouchPressureSupported(bool supported) { pressureSupported() = supported; }
+
 int Input::touchCount() { auto* in = Current(); return in ? static_cast<int>(in->touches().size()) : 0; }
 Touch Input::GetTouch(int index) {
     auto* in = Current();

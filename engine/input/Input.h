@@ -36,6 +36,8 @@ struct Touch {
     Vector2 position;
     Vector2 deltaPosition;
     TouchPhase phase = TouchPhase::Began;
+    float pressure = 1.0f;                // 1 is an average press; meaningful only where pressure is reported
+    float maximumPossiblePressure = 1.0f;
 };
 
 // One raw event from the window or a driver. Pointer ids: 0..2 are the mouse
@@ -48,6 +50,8 @@ struct InputEvent {
     Vector2 position;
     Vector2 scroll;
     std::string text;                     // Text: UTF-8 characters typed
+    float pressure = 1.0f;                // touches: as Touch::pressure
+    float maximumPossiblePressure = 1.0f;
 
     static constexpr int kFirstTouch = 100;
 };
@@ -71,6 +75,10 @@ public:
     static Touch GetTouch(int index);
     static const std::string& inputString();                   // characters typed this frame
     static bool backKeyDown() { return GetKeyDown(KeyCode::Escape); }
+    static bool touchPressureSupported();                      // the device reports touch pressure (never a desktop)
+    static void SetTouchPressureSupported(bool supported);     // tests stand in such a device
+    static Vector3 gravity();                                  // the gyroscope's gravity; zero without one
+    static void SetGravity(Vector3 gravity);                   // tests and the window's tilt stand-in
 };
 
 // The state behind Input, owned by the runtime. Main thread.

@@ -96,6 +96,33 @@ std::string SystemInfo::deviceName() {
     return host;
 }
 
+namespace {
+struct DeviceOverrides {
+    int memoryMegabytes = -1;
+    bool astc6x6 = false;
+    bool gyroscope = false;
+};
+DeviceOverrides& deviceOverrides() {
+    static DeviceOverrides overrides;
+    return overrides;
+}
+} // namespace
+
+int SystemInfo::systemMemorySize() {
+    if (deviceOverrides().memoryMegabytes >= 0) return deviceOverrides().memoryMegabytes;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
+bool SystemInfo::SupportsAstc6x6() { return deviceOverrides().memoryMegabytes >= 0 && deviceOverrides().astc6x6; }
+bool SystemInfo::supportsGyroscope() { return deviceOverrides().memoryMegabytes >= 0 && deviceOverrides().gyroscope; }
+
+void SystemInfo::SetDeviceOverrides(int memoryMegabytes, bool astc6x6, bool gyroscope) {
+    deviceOverrides() = memoryMegabytes >= 0 ? DeviceOverrides{memoryMegabytes, astc6x6, gyroscope} : DeviceOverrides{};
+}
+
 std::string SystemInfo::operatingSystem() {
     utsname name{};
     if (uname(&name) != 0) return "Unknown";

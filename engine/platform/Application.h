@@ -44,6 +44,11 @@ public:
     static std::string deviceModel();
     static std::string deviceName();
     static std::string operatingSystem();
+    static int systemMemorySize();                          // megabytes of physical memory (0 when unknown)
+    static bool SupportsAstc6x6();                          // the GPU decodes ASTC 6x6 textures (never on a desktop)
+    static bool supportsGyroscope();                        // the device has a gyroscope (never on a desktop)
+    // Tests and the developer tools stand in another device; -1 (and false) return to the real one.
+    static void SetDeviceOverrides(int memoryMegabytes, bool astc6x6, bool gyroscope);
 };
 
 } // namespace Engine

@@ -205,6 +205,14 @@ std::shared_ptr<Prototype> TemplateFile::FromJson(std::string path, nlohmann::js
     return std::make_shared<Prototype>(std::move(path), [shared](SceneObject& root) { BuildTree(root, *shared); });
 }
 
+SceneObject* TemplateFile::Clone(const SceneObject& original, SceneObject* parent) {
+    auto prototype = FromJson("clone of " + original.name(), Write(original), "copy of " + original.path());
+    if (!prototype) return nullptr;
+    SceneObject* copy = prototype->Instantiate(parent);
+    if (copy != nullptr) copy->SetName(original.name());
+    return copy;
+}
+
 std::shared_ptr<Prototype> TemplateFile::Load(std::string_view path) {
     const auto file = Resources::FindFile(path, {kExtension});
     if (file.empty()) return nullptr;

@@ -37,6 +37,9 @@ public:
     static std::shared_ptr<Prototype> Load(std::string_view path);                  // null when no file, or refused (logged)
     static std::shared_ptr<Prototype> FromJson(std::string path, nlohmann::json document, std::string label);   // checked like a file
     static nlohmann::json Write(const SceneObject& root);                           // the tree in the file format (registered components only)
+    // A copy of an object's tree (its registered components and their authored fields) under
+    // parent, at the end of its children; null when the tree cannot be written back.
+    static SceneObject* Clone(const SceneObject& original, SceneObject* parent);
 };
 
 } // namespace Engine

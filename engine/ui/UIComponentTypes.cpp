@@ -3,6 +3,14 @@
 
 #include "engine/ui/UIComponentTypes.h"
 
+#include <functional>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletonData.h"
+#include "engine/anim/SkeletonGraphic.h"
+
 #include "engine/platform/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -134,11 +142,11 @@ FieldDescriptor ToggleGroupField() {
     return f;
 }
 
-// Art by resources path ("Art/UI/Widgets", "coin@Art/Icons/Currencies"). Missing art is
-// no fault of the template: the image stays empty, with a warning, as screens
-// expect of a missing picture.
-template <class T, class Asset>
-FieldDescriptor ArtField(const char* name, std::string T::*path, void (T::*set)(std::shared_ptr<Asset>)) {
+// Art by resources path ("Art/UI/Widgets", "coin@Art/Icons/Currencies"), handed to `set`
+// (a member function or a callable). Missing art is no fault of the template: the image
+// stays empty, with a warning, as screens expect of a missing picture.
+template <class T, class Asset, class Set>
+FieldDescriptor ArtField(const char* name, std::string T::*path, Set set) {
     FieldDescriptor f;
     f.name = name;
     f.read = [name, path, set](Component& c, const nlohmann::json& j, TemplateContext& ctx, std::string& error) {
@@ -151,7 +159,7 @@ FieldDescriptor ArtField(const char* name, std::string T::*path, void (T::*set)(
         target.*path = j.get<std::string>();
         auto asset = Resources::Load<Asset>(target.*path);
         if (!asset) Log::Warning("[Prototypes] The art \"" + target.*path + "\" is missing (at \"" + ctx.currentPath + "\")");
-        (target.*set)(std::move(asset));
+        std::invoke(set, target, std::move(asset));
         return true;
     };
     f.write = [path](const Component& c, const TemplateContext&) -> nlohmann::json {
@@ -211,6 +219,25 @@ void RegisterUiComponentTypes() {
         .With(Property<Text, int>("resizeTextMinSize", &Text::resizeTextMinSize, &Text::setResizeTextMinSize))
         .With(Property<Text, int>("resizeTextMaxSize", &Text::resizeTextMaxSize, &Text::setResizeTextMaxSize))
         .With(Member("supportRichText", &Text::supportRichText));
+    // Skeletons and animators: their data by resources path (a skeleton starts in its setup pose).
+    auto& skeletonGraphic = ComponentTypes::Register<SkeletonGraphic>("Engine.SkeletonGraphic");
+    GraphicFields<SkeletonGraphic>(skeletonGraphic);
+    skeletonGraphic.With(ArtField<SkeletonGraphic, SkeletonData>("skeletonData", &SkeletonGraphic::skeletonDataPath, [](SkeletonGraphic& g, auto data) {
+        if (data) g.Initialize(std::move(data));
+    }))
+        .With(Member("scale", &SkeletonGraphic::scale))
+        .With(Member("timeScale", &SkeletonGraphic::timeScale));
+    ComponentTypes::Register<SkeletonAnimation>("Engine.SkeletonAnimation")
+        .With(ArtField<SkeletonAnimation, SkeletonData>("skeletonData", &SkeletonAnimation::skeletonDataPath, [](SkeletonAnimation& a, auto data) {
+            if (data) a.Initialize(std::move(data));
+        }))
+        .With(Member("scale", &SkeletonAnimation::scale))
+        .With(Member("timeScale", &SkeletonAnimation::timeScale));
+    ComponentTypes::Register<Animator>("Engine.Animator")
+        .With(ArtField<Animator, AnimatorController>("controller", &Animator::controllerPath, [](Animator& a, auto controller) {
+            if (controller) a.SetController(std::move(controller));
+        }))
+        .With(Member("speed", &Animator::speed));
     ComponentTypes::Register<Mask>("Engine.UI.Mask").With(Member("showMaskGraphic", &Mask::showMaskGraphic));
     ComponentTypes::Register<RectMask2D>("Engine.UI.RectMask2D");
 

@@ -58,6 +58,15 @@ std::vector<std::shared_ptr<CardInstance>> CardModelSeams::OwnedCards() {
     return own ? own->GetOwnedCards() : std::vector<std::shared_ptr<CardInstance>>{};
 }
 
+std::vector<std::string> CardModelSeams::DeckInUseCardIDs() {
+    const ICardModelProfile* own = profile().get();
+    return own ? own->DeckInUseCardIDs() : std::vector<std::string>{};
+}
+
+void CardModelSeams::MarkHQDialogSeen() {
+    if (const ICardModelProfile* own = profile().get()) own->MarkHQDialogSeen();
+}
+
 int CardModelSeams::TeamProficiencyExperience(const std::string& paragonID, CardTeam team) {
     const ICardModelProfile* own = profile().get();
     return own ? own->GetTeamProficiencyExperience(paragonID, team) : 0;

@@ -60,6 +60,8 @@ public:
     virtual int GetTeamProficiencyExperience(const std::string& paragonID, CardTeam team) const = 0;
     virtual int GetParagonLevel(const std::string& paragonID) const = 0;              // 1-based level of a paragon
     virtual std::vector<int> proficiencyExperience() const = 0;                       // the shared experience curve
+    virtual std::vector<std::string> DeckInUseCardIDs() const { return {}; }          // definition ids of the equipped deck
+    virtual void MarkHQDialogSeen() const {}                                          // the profile's hasSeenHQDialog
 };
 
 // Translation and culture-aware comparison of the current language, for the standard card
@@ -102,6 +104,8 @@ public:
     static int PlayerLevel();
     static bool IsCardOwned(const std::string& cardID, int upgradeLevel);
     static std::vector<std::shared_ptr<CardInstance>> OwnedCards();
+    static std::vector<std::string> DeckInUseCardIDs();        // none without a profile
+    static void MarkHQDialogSeen();
     static int TeamProficiencyExperience(const std::string& paragonID, CardTeam team);
     static int ParagonLevel(const std::string& paragonID);
     // The experience curve a live battle read once at its start (installed by the battle), so

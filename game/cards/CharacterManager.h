@@ -38,11 +38,18 @@
 #include "core/base/HashedString.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "engine/frame/Routine.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Sprite.h"
+
+namespace Pemble::Unity {
+class VuManagedAssetBundle;
+}
 
 namespace Zeph {
 
 class CardInstance;
 class ParagonInstance;
+class ParagonView;
 
 // An RGBA colour with channels from 0 to 1.
 struct CardColor {
@@ -175,6 +182,70 @@ public:
     Engine::Routine GetPVPOpponentsAsync(GetPVPOpponentsCallback callback, bool forceNew, bool requestedChange);
     void FightPVP(const std::optional<std::vector<Server::PVPOpponent>>& opponents);   // the first one; nothing for none
 
+    // ---- Card and paragon art (CharacterManagerArt.cpp) --------------------------------------
+    // Pictures come from asset bundles through the bundle manager (the downloaded copy first,
+    // else the one built into the game) and are kept in one cache per kind until their bundle
+    // is unloaded. A request answers once: at once for a cached picture or an empty id, else in
+    // a later frame; two requests for one picture before it arrives share one load; a load
+    // that is not answered within `ART_LOAD_TIMEOUT_SECONDS` (real time) answers none. A card
+    // picture that no bundle delivers falls back to the built-in portrait sheet.
+    static constexpr const char* CARD_ATLAS_ASSET_PATH = "Art/Atlases/Card_Atlas";
+    static constexpr const char* PARAGON_PORTRAIT_ATLAS_PATH = "Art/Atlases/Paragon_Portrait_Atlas";
+    static constexpr const char* PLAYER_AVATAR_ATLAS_ASSET_PATH = "Art/Atlases/Player_Avatar_Atlas";
+    static constexpr const char* PARAGON_SHARD_ASSET_PATH = "paragons/shards";
+    static constexpr const char* CARD_PORTRAITS_BUNDLE = "card_portraits";
+    static constexpr const char* CARD_PORTRAITS_ATLAS = "CatPortraits";
+    static constexpr const char* BUILT_IN_CARD_PORTRAITS = "Art/Portraits/Cards";
+    static constexpr const char* FALLBACK_VARIANT = "potatoe";
+    static constexpr const char* PLAYERPREFS_CANCELED_DOWNLOAD_KEY = "downloadHQCardsCanceled";
+    static constexpr float ART_LOAD_TIMEOUT_SECONDS = 10.0f;
+
+    struct BundledSprite {
+        std::shared_ptr<Engine::Sprite> sprite;                        // none once its bundle was unloaded
+        std::shared_ptr<Pemble::Unity::VuManagedAssetBundle> bundle;   // where it came from; none for a built-in picture
+    };
+    using SpriteCache = std::unordered_map<Hexling::Core::HashedString, BundledSprite>;
+    using SpriteCallback = std::function<void(std::shared_ptr<Engine::Sprite>)>;
+    using IdList = std::vector<Hexling::Core::HashedString>;
+
+    SpriteCache cardImages, cardPreviewImages, paragonImages, paragonIcons, paragonRankImages, paragonSquareImages,
+        paragonSliderImages, paragonShardImages, paragonOfferImages, avatarImages;
+
+    void LoadCardImage(const CardData& cardData, SpriteCallback callback);          // full art
+    void LoadCardPreviewImage(const CardData& cardData, SpriteCallback callback);   // the built-in (lower) quality first
+    void LoadCardPortraitImage(const CardData& cardData, SpriteCallback callback);  // "CatPortraits" of "card_portraits"
+    void LoadParagonImage(const ParagonView& view, SpriteCallback callback);
+    void LoadParagonIcon(const ParagonView& view, SpriteCallback callback);
+    void LoadParagonRank(const ParagonView& view, SpriteCallback callback);
+    void LoadParagonSquare(const ParagonView& view, SpriteCallback callback);
+    void LoadParagonSliderImage(const ParagonView& view, SpriteCallback callback);
+    void LoadParagonShardImage(const ParagonView& view, SpriteCallback callback);
+    void LoadParagonOfferImage(const ParagonView& view, SpriteCallback callback);
+    std::shared_ptr<Engine::Sprite> LoadCardBorder(Rarity rarity) const;            // none for none and uncommon
+    std::shared_ptr<Engine::Sprite> LoadPlayerAvatar(const std::string& id) const;  // empty id: a random usable one
+    std::shared_ptr<Engine::Sprite> LoadParagonPortrait(const std::string& id) const;
+    void ReleaseCardImages();                                                       // forgets the card pictures
+    // Unloads the bundles behind cached pictures of the chosen kinds, except the deck in use's
+    // cards, the given cards and paragon views, and every bundle one of those still draws from.
+    void UnloadManagedSprites(bool includeCardImages, bool includeParagonImages, bool includeParagonSliders,
+                              bool includeParagonShards, bool includeParagonRanks, bool includeParagonSquares,
+                              bool includeAvatars, const IdList* cardsToIgnore = nullptr, const IdList* paragonsToIgnore = nullptr);
+    void CheckForBundles();                                                         // the high-quality download offer
+    Engine::Routine CheckForBundlesRoutine();
+    static std::string cardPackVariant();                                           // "hd", "sd" or "potatoe" for this device
+    static std::string CardPackVariantFor(Engine::RuntimePlatform platform, bool astc6x6, int memoryMegabytes);
+    // The cached picture load behind every picture kind (public for the loading screens' preloads).
+    void GetOrLoadManagedSprite(const std::string& bundleID, const std::string& assetID, const std::string& subAssetID,
+                                const std::optional<Hexling::Core::HashedString>& lookupID, SpriteCache* cache,
+                                SpriteCallback callback, bool skipSideloaderCache);
+    // Where the picture loads open bundles: the bundle manager, unless another opener stands in
+    // (tests, tools). The routine calls back once with the bundle, or none.
+    using BundleOpener = std::function<Engine::Routine(std::string bundleID, bool allowDownloadedCopy,
+                                                       std::function<void(std::shared_ptr<Pemble::Unity::VuManagedAssetBundle>)> done)>;
+    BundleOpener bundleOpener;
+    int artLoadsStarted() const { return m_artLoadsStarted; }                       // bundle loads begun this run
+    int artDecodes() const { return m_artDecodes; }                                 // pictures decoded this run
+
     // ---- Loaded tables, read-only -------------------------------------------------------
     const std::map<Rarity, UpgradeData>& upgradeDatas() const { return m_upgradeDatas; }
     const std::map<Rarity, RetireData>& retirementData() const { return m_retirementData; }
@@ -185,6 +256,14 @@ public:
 
 private:
     struct CardCatalogue;
+    struct PendingArt;
+
+    Engine::Routine LoadManagedSprite(std::string bundleID, std::string assetID, std::string subAssetID,
+                                      std::optional<Hexling::Core::HashedString> lookupID, SpriteCache* cache,
+                                      bool skipSideloaderCache, std::shared_ptr<PendingArt> pending);
+    std::shared_ptr<Engine::Sprite> DecodeSprite(Pemble::Unity::VuManagedAssetBundle& bundle, const std::string& assetID,
+                                                 const std::string& subAssetID);
+    void FinishArt(const std::shared_ptr<PendingArt>& pending, const std::shared_ptr<Engine::Sprite>& sprite);
 
     void LoadCardCatalogue(const JsonSource& source);
     void LoadSkills(const JsonSource& source);
@@ -219,6 +298,9 @@ private:
     std::vector<SkillColourThreshold> m_skillColourThresholds;
     std::map<Rarity, RetireData> m_retirementData;
     std::unordered_set<Hexling::Core::HashedString> m_bannedWords;
+    std::map<std::pair<const SpriteCache*, std::string>, std::shared_ptr<PendingArt>> m_pendingArt;   // by cache and id
+    int m_artLoadsStarted = 0;
+    int m_artDecodes = 0;
 };
 
 ZEPH_JSON_RECORD(SkillColourThreshold, intensity, colorCode)

@@ -53,11 +53,21 @@ public:
     // followed by a number from 1 up to, not including, the count. Not in the shipped table.
     std::string randomAnimPrefix;
     int randomVariantCount = 0;
+    // The priority with which a card widget gives the animation one of its layers; the larger
+    // number wins a contested layer. The table's "priority".
+    int mPriority = 0;
 
+    int Priority() const { return mPriority; }
     const std::string& GetNonRandomAnimName() const { return animName; }
     std::string GetRandomAnimName() const;  // draws through the active randomizer
 };
 
-ZEPH_JSON_RECORD(CombatAnimInfo, id, animName, animActionID, startTime, isDamageReaction)
+// The table's members, the priority under the name "priority".
+inline auto ZephJsonMembers(const CombatAnimInfo*) {
+    using Hexling::Core::Json::Field;
+    return std::make_tuple(Field("id", &CombatAnimInfo::id), Field("animName", &CombatAnimInfo::animName),
+                           Field("animActionID", &CombatAnimInfo::animActionID), Field("priority", &CombatAnimInfo::mPriority),
+                           Field("startTime", &CombatAnimInfo::startTime), Field("isDamageReaction", &CombatAnimInfo::isDamageReaction));
+}
 
 }  // namespace Zeph

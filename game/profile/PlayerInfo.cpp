@@ -40,7 +40,7 @@ using Hexling::Core::Serialization::VuSaveSystem;
 
 class PlayerInfo::CardModelAdapter : public ICardModelProfile {
 public:
-    explicit CardModelAdapter(const PlayerInfo& owner) : m_owner(owner) {}
+    explicit CardModelAdapter(PlayerInfo& owner) : m_owner(owner) {}
     int playerLevel() const override { return m_owner.playerLevel(); }
     bool IsCardOwned(const std::string& cardID, int) const override { return m_owner.HasCard(cardID); }
     std::vector<std::shared_ptr<CardInstance>> GetOwnedCards() const override { return m_owner.cardInventory; }
@@ -59,9 +59,17 @@ public:
         if (!Pemble::Core::VuStaticVariables::exists()) return {};
         return (*Pemble::Core::VuStaticVariables::instance()).GetList<int>("proficiencyExperience").value_or(std::vector<int>{});
     }
+    std::vector<std::string> DeckInUseCardIDs() const override {
+        std::vector<std::string> ids;
+        if (const auto* deck = m_owner.currentDeckInUse ? m_owner.FindDeck(*m_owner.currentDeckInUse) : nullptr)
+            for (const auto& card : deck->cards)
+                if (card && card->data()) ids.push_back(card->data()->id);
+        return ids;
+    }
+    void MarkHQDialogSeen() const override { m_owner.hasSeenHQDialog = true; }
 
 private:
-    const PlayerInfo& m_owner;
+    PlayerInfo& m_owner;
 };
 
 // ---- 2. construction -----------------------------------------------------------------------

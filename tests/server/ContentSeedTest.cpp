@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/catalogue/SLCatalogue.h"
+#include "engine/resources/AssetBundle.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
 
@@ -86,6 +87,33 @@ TEST_F(ContentSeed, TheFirstStartFillsTheBucketWithRoutingCatalogueAndFilesThatM
         // The game fills in the bucket's address, its version and endpoint.
         EXPECT_EQ(entry->value("url", ""), "http://{hostname}/{bucket}/GAME/{appVersion}/{endpoint}/" + std::string(c.file));
     }
+}
+
+// The bundles built into the game (its "StreamingAssets" beside the resources) are served as
+// asset bundles for the device's platform, with the dependencies their manifests name.
+TEST_F(ContentSeed, TheBuiltInBundlesAreServedForThePlatform) {
+    const auto bundles = assets.parent_path() / "StreamingAssets";
+    fs::create_directories(bundles / "paragons");
+    Engine::AssetBundle::Contents shards;
+    shards.name = "paragons/shards";
+    shards.dependencies = {"card_portraits"};
+    shards.assets.push_back({"par_one_shard", "texture", "not really a picture"});
+    const auto bytes = Engine::AssetBundle::Build(shards);
+    std::ofstream(bundles / "paragons" / "shards", std::ios::binary) << bytes;
+    std::ofstream(bundles / "broken", std::ios::binary) << "not a bundle";
+    Start();
+    const auto text = Get("GAME/1.2.3/live/primaryCatalogue.json");
+    ASSERT_TRUE(text);
+    const auto catalogue = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_TRUE(catalogue.is_object() && catalogue.contains("files")) << *text;
+    const nlohmann::json* entry = nullptr;
+    for (const auto& file : catalogue["files"])
+        if (file.is_object() && file.contains("id") && file["id"] == "Bundles/Android/paragons/shards") entry = &file;
+    ASSERT_NE(entry, nullptr) << catalogue.dump(1);
+    EXPECT_EQ((*entry)["assetType"], "AssetBundle");
+    EXPECT_EQ((*entry)["dependancies"], nlohmann::json::array({"card_portraits"}));
+    EXPECT_EQ(Get("GAME/1.2.3/live/Bundles/Android/paragons/shards"), bytes);
+    EXPECT_FALSE(Get("GAME/1.2.3/live/Bundles/Android/broken")) << "a file that is no bundle is left out";
 }
 
 TEST_F(ContentSeed, AnEditInTheBucketSurvivesRestartsAndANewVersionGetsItsOwnContent) {

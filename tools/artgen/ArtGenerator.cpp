@@ -23,176 +23,30 @@
 #include "engine/platform/FileUtil.h"
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteAtlas.h"
+#include "tools/artgen/ArtKit.h"
 #include "tools/artgen/CampaignRewardArt.h"
+#include "tools/artgen/CardArt.h"
 #include "tools/artgen/Painter.h"
 
 namespace fs = std::filesystem;
+using ArtGen::DrawCat;
+using ArtGen::Hash;
 using ArtGen::Hsv;
 using ArtGen::Mix;
+using ArtGen::Output;
 using ArtGen::Painter;
+using ArtGen::RarityColor;
+using ArtGen::ReadJson;
 using ArtGen::Shade;
+using ArtGen::Sheet;
+using ArtGen::TeamHue;
+using ArtGen::TeamHues;
+using ArtGen::Unit;
 using Engine::Color;
 using Engine::Texture;
 using Engine::Vector2;
 
 namespace {
-
-// ---- output ----
-
-struct Output {
-    fs::path folder;
-    int files = 0;
-    std::uintmax_t bytes = 0;
-
-    bool Write(const std::string& relative, const std::string& contents) {
-        std::string error;
-        if (!Engine::FileUtil::WriteFileAtomically(folder / relative, contents, &error)) {
-            std::cerr << "zeph_artgen: cannot write " << relative << ": " << error << '\n';
-            return false;
-        }
-        ++files;
-        bytes += contents.size();
-        return true;
-    }
-    bool Picture(const std::string& path, const Texture& t) {
-        const auto png = t.EncodeToPng();
-        return Write(path + ".png", {reinterpret_cast<const char*>(png.data()), png.size()});
-    }
-};
-
-// FNV-1a: a stable hash of an id, the same on every machine and run.
-std::uint32_t Hash(std::string_view text, std::uint32_t salt = 0) {
-    std::uint32_t h = 2166136261u ^ salt;
-    for (const unsigned char c : text) h = (h ^ c) * 16777619u;
-    return h;
-}
-
-float Unit(std::uint32_t h, int shift) { return static_cast<float>((h >> shift) & 0xFF) / 255.0f; }
-
-// A sheet of equal cells, written as one picture and its sidecar.
-class Sheet {
-public:
-    Sheet(int cellWidth, int cellHeight, int count, int columns)
-        : m_w(cellWidth), m_h(cellHeight), m_columns(std::max(1, std::min(columns, count))),
-          m_texture((m_columns * cellWidth), ((count + m_columns - 1) / m_columns) * cellHeight) {}
-    // A texture for one cell: draw into it, then Add it.
-    Texture Cell() const { return Texture(m_w, m_h); }
-    void Add(const std::string& name, const Texture& cell, Engine::SpriteBorder border = {}) {
-        const int index = static_cast<int>(m_names.size());
-        const int x0 = (index % m_columns) * m_w;
-        const int y0 = (index / m_columns) * m_h;
-        for (int y = 0; y < m_h; ++y)
-            for (int x = 0; x < m_w; ++x) m_texture.SetPixel32(x0 + x, y0 + y, cell.GetPixel32(x, y));
-        m_names.push_back(name);
-        m_sprites.push_back(std::make_shared<Engine::Sprite>(nullptr, Engine::Rect{}, Vector2{0.5f, 0.5f}, border, name));
-        m_rects.push_back({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(m_w), static_cast<float>(m_h)});
-    }
-    bool Save(Output& out, const std::string& path) {
-        auto shared = std::make_shared<Texture>(m_texture);
-        std::vector<std::shared_ptr<Engine::Sprite>> sprites;
-        for (std::size_t i = 0; i < m_names.size(); ++i)
-            sprites.push_back(std::make_shared<Engine::Sprite>(shared, m_rects[i], Vector2{0.5f, 0.5f}, m_sprites[i]->border, m_names[i]));
-        return out.Picture(path, m_texture) && out.Write(path + ".sprites.json", Engine::SpriteAtlas::ToSidecar(sprites).dump(1) + "\n");
-    }
-
-private:
-    int m_w, m_h, m_columns;
-    Texture m_texture;
-    std::vector<std::string> m_names;
-    std::vector<std::shared_ptr<Engine::Sprite>> m_sprites;
-    std::vector<Engine::Rect> m_rects;
-};
-
-const std::map<std::string, float>& TeamHues() {
-    static const std::map<std::string, float> hues = {{"KIT", 210}, {"Pirates", 190}, {"Medieval", 0},   {"Strays", 30},
-                                                      {"ChronoCats", 280}, {"Dragon", 120}, {"FantasyFelines", 320}};
-    return hues;
-}
-
-float TeamHue(const std::string& team) {
-    const auto it = TeamHues().find(team);
-    return it != TeamHues().end() ? it->second : static_cast<float>(Hash(team) % 360);
-}
-
-Color RarityColor(const std::string& rarity) {
-    if (rarity == "uncommon") return {0.30f, 0.72f, 0.35f, 1};
-    if (rarity == "rare") return {0.25f, 0.50f, 0.95f, 1};
-    if (rarity == "epic") return {0.62f, 0.32f, 0.88f, 1};
-    if (rarity == "legendary") return {0.98f, 0.76f, 0.20f, 1};
-    return {0.62f, 0.62f, 0.66f, 1};
-}
-
-// ---- portraits ----
-
-// A cat's face: fur, pattern, eyes and an accessory all follow from the id; the team sets the backdrop and the hat.
-void DrawCat(Texture& t, const std::string& id, const std::string& team) {
-    Painter p(t);
-    const float s = static_cast<float>(t.width());
-    const std::uint32_t h = Hash(id);
-    const float hue = TeamHue(team);
-    p.VerticalGradient(0, 0, s, s, Hsv(hue, 0.35f, 0.95f), Hsv(hue + 20, 0.65f, 0.55f));
-    p.Circle(s * 0.5f, s * 1.05f, s * 0.55f, Hsv(hue, 0.45f, 0.45f, 0.6f));
-    static const Color furs[] = {{0.93f, 0.58f, 0.22f, 1}, {0.55f, 0.55f, 0.58f, 1}, {0.18f, 0.17f, 0.20f, 1}, {0.96f, 0.94f, 0.90f, 1},
-                                 {0.55f, 0.36f, 0.22f, 1}, {0.85f, 0.75f, 0.55f, 1}, {0.40f, 0.42f, 0.55f, 1}};
-    const Color fur = furs[h % 7];
-    const Color dark = Shade(fur, 0.6f);
-    const Color light = Shade(fur, 1.45f);
-    const float cx = s * 0.5f, cy = s * 0.56f, r = s * 0.30f;
-    const float ear = 0.12f + Unit(h, 8) * 0.08f;
-    p.Triangle({cx - r * 0.95f, cy - r * 0.35f}, {cx - r * (0.35f + ear), cy - r * 1.45f}, {cx - r * 0.1f, cy - r * 0.85f}, fur);
-    p.Triangle({cx + r * 0.95f, cy - r * 0.35f}, {cx + r * (0.35f + ear), cy - r * 1.45f}, {cx + r * 0.1f, cy - r * 0.85f}, fur);
-    p.Triangle({cx - r * 0.78f, cy - r * 0.5f}, {cx - r * (0.38f + ear), cy - r * 1.2f}, {cx - r * 0.25f, cy - r * 0.8f}, Color{0.95f, 0.65f, 0.70f, 1});
-    p.Triangle({cx + r * 0.78f, cy - r * 0.5f}, {cx + r * (0.38f + ear), cy - r * 1.2f}, {cx + r * 0.25f, cy - r * 0.8f}, Color{0.95f, 0.65f, 0.70f, 1});
-    p.Ellipse(cx, cy, r, r * 0.9f, fur);
-    const int pattern = static_cast<int>((h >> 4) % 3);
-    if (pattern == 1) {
-        for (int i = -1; i <= 1; ++i) p.Line({cx + static_cast<float>(i) * r * 0.3f, cy - r * 0.88f}, {cx + static_cast<float>(i) * r * 0.22f, cy - r * 0.45f}, r * 0.1f, dark);
-    } else if (pattern == 2) {
-        p.Ellipse(cx + r * (Unit(h, 12) - 0.5f) * 0.8f, cy - r * 0.4f, r * 0.35f, r * 0.28f, dark);
-    }
-    p.Ellipse(cx, cy + r * 0.38f, r * 0.55f, r * 0.38f, light);
-    static const Color irises[] = {{0.45f, 0.80f, 0.30f, 1}, {0.95f, 0.80f, 0.20f, 1}, {0.35f, 0.65f, 0.95f, 1}, {0.90f, 0.55f, 0.15f, 1}};
-    const Color iris = irises[(h >> 16) % 4];
-    const float eyeY = cy - r * 0.05f, eyeDx = r * 0.4f, eyeR = r * (0.17f + Unit(h, 20) * 0.06f);
-    for (const float side : {-1.0f, 1.0f}) {
-        p.Ellipse(cx + side * eyeDx, eyeY, eyeR, eyeR * 1.1f, Color{1, 1, 1, 1});
-        p.Ellipse(cx + side * eyeDx, eyeY, eyeR * 0.8f, eyeR * 0.9f, iris);
-        p.Ellipse(cx + side * eyeDx, eyeY, eyeR * 0.25f, eyeR * 0.75f, Color{0.05f, 0.05f, 0.08f, 1});
-        p.Circle(cx + side * eyeDx - eyeR * 0.3f, eyeY - eyeR * 0.4f, eyeR * 0.18f, Color{1, 1, 1, 0.9f});
-    }
-    p.Triangle({cx - r * 0.1f, cy + r * 0.22f}, {cx + r * 0.1f, cy + r * 0.22f}, {cx, cy + r * 0.34f}, Color{0.85f, 0.40f, 0.50f, 1});
-    p.Line({cx, cy + r * 0.34f}, {cx - r * 0.12f, cy + r * 0.48f}, r * 0.04f, dark);
-    p.Line({cx, cy + r * 0.34f}, {cx + r * 0.12f, cy + r * 0.48f}, r * 0.04f, dark);
-    for (const float side : {-1.0f, 1.0f})
-        for (int i = 0; i < 3; ++i)
-            p.Line({cx + side * r * 0.35f, cy + r * (0.3f + 0.08f * static_cast<float>(i))},
-                   {cx + side * r * 1.1f, cy + r * (0.18f + 0.14f * static_cast<float>(i))}, std::max(1.0f, r * 0.025f), Color{1, 1, 1, 0.8f});
-    // The team's mark.
-    const Color accent = Hsv(hue, 0.8f, 0.9f);
-    if (team == "Pirates") {
-        p.Ellipse(cx + eyeDx, eyeY, eyeR * 1.2f, eyeR * 1.2f, Color{0.08f, 0.08f, 0.08f, 1});
-        p.Line({cx - r, cy - r * 0.55f}, {cx + r, cy - r * 0.05f}, r * 0.06f, Color{0.08f, 0.08f, 0.08f, 1});
-    } else if (team == "Medieval") {
-        p.Rect(cx - r * 0.45f, cy - r * 1.25f, r * 0.9f, r * 0.3f, Color{0.98f, 0.80f, 0.25f, 1});
-        for (int i = 0; i < 3; ++i)
-            p.Triangle({cx - r * 0.45f + static_cast<float>(i) * r * 0.3f, cy - r * 1.25f}, {cx - r * 0.15f + static_cast<float>(i) * r * 0.3f, cy - r * 1.25f},
-                       {cx - r * 0.3f + static_cast<float>(i) * r * 0.3f, cy - r * 1.55f}, Color{0.98f, 0.80f, 0.25f, 1});
-    } else if (team == "ChronoCats") {
-        p.Ring(cx - eyeDx, eyeY, eyeR * 1.4f, eyeR * 0.35f, Color{0.75f, 0.55f, 0.25f, 1});
-        p.Ring(cx + eyeDx, eyeY, eyeR * 1.4f, eyeR * 0.35f, Color{0.75f, 0.55f, 0.25f, 1});
-    } else if (team == "Dragon") {
-        p.Triangle({cx - r * 0.3f, cy - r * 0.8f}, {cx - r * 0.1f, cy - r * 0.8f}, {cx - r * 0.25f, cy - r * 1.3f}, accent);
-        p.Triangle({cx + r * 0.3f, cy - r * 0.8f}, {cx + r * 0.1f, cy - r * 0.8f}, {cx + r * 0.25f, cy - r * 1.3f}, accent);
-    } else if (team == "FantasyFelines") {
-        p.Triangle({cx - r * 0.55f, cy - r * 0.75f}, {cx + r * 0.55f, cy - r * 0.75f}, {cx + r * 0.1f, cy - r * 1.7f}, Hsv(hue, 0.6f, 0.5f));
-        p.Star(cx, cy - r * 1.05f, r * 0.16f, r * 0.07f, 5, Color{1, 0.95f, 0.5f, 1});
-    } else if (team == "Strays") {
-        p.Line({cx - r * 0.65f, cy - r * 0.4f}, {cx - r * 0.3f, cy + r * 0.1f}, r * 0.05f, Color{0.85f, 0.35f, 0.35f, 1});
-    } else {
-        p.RoundedRect(cx - r * 0.6f, cy + r * 0.75f, r * 1.2f, r * 0.18f, r * 0.09f, accent);
-        p.Circle(cx, cy + r * 0.95f, r * 0.12f, Color{0.98f, 0.80f, 0.25f, 1});
-    }
-}
 
 // ---- card frames ----
 
@@ -344,13 +198,8 @@ float Sine(float f, float t) { return std::sin(2 * std::numbers::pi_v<float> * f
 
 // ---- main ----
 
-nlohmann::json ReadJson(const fs::path& file) {
-    const auto text = Engine::FileUtil::ReadFile(file, 64u * 1024u * 1024u);
-    if (!text) throw std::runtime_error("cannot read " + file.string());
-    return nlohmann::json::parse(*text);
-}
 
-int Generate(const fs::path& data, Output& out) {
+int Generate(const fs::path& data, Output& out, Output* bundles) {
     const auto teams = ReadJson(data / "StaticData/TeamData.json");
     const auto catalogue = ReadJson(data / "StaticData/CardDataCatalogue.json").at("catalogue");
     const auto paragons = ReadJson(data / "StaticData/ParagonData.json");
@@ -413,7 +262,10 @@ int Generate(const fs::path& data, Output& out) {
 
     // Skill icons by their icon names, currencies by theirs.
     std::map<std::string, std::string> icons;    // icon -> skill type (sorted by icon)
-    for (const auto& [id, skill] : skills.items()) icons.emplace(skill.value("icon", "icon_skill_" + id), skill.value("type", std::string()));
+    for (const auto& [id, skill] : skills.items()) {
+        const std::string icon = skill.value("icon", "icon_skill_" + id);   // a sprite path: the name before '@'
+        icons.emplace(icon.substr(0, icon.find('@')), skill.value("type", std::string()));
+    }
     Sheet skillSheet(64, 64, static_cast<int>(icons.size()), 8);
     for (const auto& [icon, type] : icons) {
         auto cell = skillSheet.Cell();
@@ -483,6 +335,8 @@ int Generate(const fs::path& data, Output& out) {
         const int bar = static_cast<int>(t / 0.5f) % 4;
         return 0.35f * Sine(bass[bar], t) + 0.15f * Sine(bass[bar] * 3, t) * (0.5f + 0.5f * Sine(2, t));
     })) && ok;
+    // The card kit: card and paragon art, the card atlas, avatars and the built-in bundles.
+    ok = ArtGen::DrawCardKit(data, out, bundles) && ok;
     return ok ? 0 : 1;
 }
 
@@ -491,19 +345,27 @@ int Generate(const fs::path& data, Output& out) {
 int main(int argc, char** argv) {
     fs::path data;
     fs::path out;
+    fs::path bundlesFolder;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--data") data = argv[i + 1];
         else if (arg == "--out") out = argv[i + 1];
+        else if (arg == "--bundles") bundlesFolder = argv[i + 1];
     }
     if (data.empty()) {
-        std::cerr << "usage: zeph_artgen --data <resources folder> [--out <folder>]\n";
+        std::cerr << "usage: zeph_artgen --data <resources folder> [--out <folder>] [--bundles <folder>]\n";
         return 2;
     }
     Output output{out.empty() ? data : out};
+    // The built-in asset bundles go beside the resources folder, as the game looks for them;
+    // a run into another folder writes them only where asked.
+    if (bundlesFolder.empty() && out.empty()) bundlesFolder = data.parent_path() / "StreamingAssets";
+    Output bundles{bundlesFolder};
     try {
-        const int code = Generate(data, output);
+        const int code = Generate(data, output, bundlesFolder.empty() ? nullptr : &bundles);
         std::cout << "zeph_artgen: wrote " << output.files << " files, " << output.bytes << " bytes, into " << output.folder.string() << '\n';
+        if (!bundlesFolder.empty())
+            std::cout << "zeph_artgen: wrote " << bundles.files << " bundles, " << bundles.bytes << " bytes, into " << bundles.folder.string() << '\n';
         return code;
     } catch (const std::exception& e) {
         std::cerr << "zeph_artgen: " << e.what() << '\n';

@@ -30,11 +30,11 @@ public:
     bool Text(std::string_view utf8, float cx, float cy, int size, const Color& c, Engine::FontStyle style = Engine::FontStyle::Bold);
 
     Engine::Texture& target() { return m_target; }
+    void Blend(int x, int y, const Color& c, float coverage);   // one pixel, colour over what is there
 
 private:
     template <class Inside>
     void Cover(float x0, float y0, float x1, float y1, const Color& c, Inside inside);
-    void Blend(int x, int y, const Color& c, float coverage);
     Engine::Texture& m_target;
 };
 

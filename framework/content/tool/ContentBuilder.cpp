@@ -141,6 +141,29 @@ ContentBuilder::Report ContentBuilder::Build(const Options& options) {
         if (Write(options, endpointFolder / id, bytes, report)) report.catalogue.files.push_back(entry);
     }
 
+    if (!options.builtBundlesFolder.empty()) {
+        std::vector<fs::path> files;
+        for (auto it = fs::recursive_directory_iterator(options.builtBundlesFolder, error); !error && it != fs::recursive_directory_iterator(); ++it)
+            if (it->is_regular_file()) files.push_back(it->path());
+        if (error) report.errors.push_back("No bundle folder " + options.builtBundlesFolder.string());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            auto bytes = Engine::FileUtil::ReadFile(file, Engine::AssetBundle::kMaxBundleBytes);
+            std::string why;
+            const auto bundle = bytes ? Engine::AssetBundle::LoadFromMemory(*bytes, &why) : nullptr;
+            if (!bundle) {
+                report.errors.push_back("The bundle " + file.string() + " cannot be read" + (why.empty() ? std::string() : ": " + why));
+                continue;
+            }
+            const std::string id = "Bundles/" + options.platform + "/" + fs::relative(file, options.builtBundlesFolder).generic_string();
+            auto entry = makeEntry(id, std::string(SLAssetTypes::SL_TYPE_ASSET_BUNDLE), "", *bytes);
+            entry.platforms = std::vector<std::string>{options.platform};
+            entry.dependancies = bundle->dependencies();
+            entry.flags = FlagsFor(entry);
+            if (Write(options, endpointFolder / id, *bytes, report)) report.catalogue.files.push_back(entry);
+        }
+    }
+
     Write(options, endpointFolder / "primaryCatalogue.json", report.catalogue.ToJson(true), report);
     SelfServeEndpointCollection routing;
     SelfServeEndpoint endpoint;

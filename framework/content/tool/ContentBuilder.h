@@ -39,6 +39,9 @@ public:
         std::string platform = "Android";
         std::string urlPattern = "https://{hostname}/{bucket}/GAME/{appVersion}/{endpoint}/{id}{extension}";
         std::vector<BundleSource> bundles;
+        // Bundle files already built (a build's "StreamingAssets" folder), each served at
+        // "Bundles/{platform}/{its path in the folder}" with the dependencies its manifest names.
+        std::filesystem::path builtBundlesFolder;
         // Where the built files go instead of the output folder (a server storing them in its
         // bucket): given each file's path relative to the output folder and its bytes; false
         // with a reason when it could not be stored.

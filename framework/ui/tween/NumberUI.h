@@ -33,6 +33,7 @@ public:
     void SetCompletedAction(std::function<void()> action) { mCompleted = std::move(action); }
     void OnEnterPool();
     float deathTime() const { return mDeathTime; }
+    Style style() const { return mStyle; }
 
 protected:
     void OnEnable() override;

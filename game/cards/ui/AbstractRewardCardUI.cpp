@@ -1,0 +1,57 @@
+#include "cards/ui/AbstractRewardCardUI.h"
+
+#include "engine/ui/Graphic.h"
+#include "ui/tween/GOTweaker.h"
+#include "ui/widgets/VuRenderTools.h"
+
+namespace Zeph {
+
+void AbstractRewardCardUI::InitializeWithReward(const Hexling::Core::VuReward& reward, RewardCardCallback callback) {
+    m_rewardInitializedWith = reward;
+    if (callback) callback(*this);
+}
+
+void AbstractRewardCardUI::RemovePointerBehaviour() {
+    if (auto* behaviour = m_pointerBehaviour.Get()) behaviour->Enable(false);
+}
+
+void AbstractRewardCardUI::SetSaturation(bool isSaturated) {
+    auto* object = sceneObject();
+    if (!object) return;
+    for (auto* graphic : object->GetComponentsInChildren<Engine::UI::Graphic>())
+        Pemble::Unity::UI::VuImageTools::SetGraphicSaturation(graphic, isSaturated, true);
+}
+
+void AbstractRewardCardUI::RemoveAllPressEvents() {
+    m_onShortClick.Clear();
+    m_onLongClick.Clear();
+    m_onHoldStart.Clear();
+    m_onHoldEnd.Clear();
+    m_onHardPress.Clear();
+    m_onDragEnd.Clear();
+}
+
+void AbstractRewardCardUI::OnEnterPool() {
+    auto* object = sceneObject();
+    if (!object) return;
+    GOTweaker::StopAll(object, true);
+    if (auto* content = m_draggableContent.Get()) {
+        content->localScale = Engine::Vector3::one();
+        GOTweaker::StopAll(content->sceneObject(), true);
+    }
+    if (auto* first = object->GetChild(0)) GOTweaker::StopAll(first, true);
+    RemovePointerBehaviour();
+    RemoveAllPressEvents();
+    if (auto* rect = dynamic_cast<Engine::RectTransform*>(object->transform())) {
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {0, 0};
+        rect->anchoredPosition = {0, 0};
+        rect->sizeDelta = {POOLED_WIDTH, POOLED_HEIGHT};
+    }
+    if (auto* content = m_draggableContent.Get()) {
+        content->pivot = {0.5f, 0.5f};
+        content->anchoredPosition = {0, 0};
+    }
+}
+
+}  // namespace Zeph
