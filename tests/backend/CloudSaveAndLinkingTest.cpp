@@ -139,7 +139,7 @@ TEST_F(CloudSave, ALoginThatFailsAfterARefusedLinkLetsSavingGoAndSaysWhy) {
     struct Case { bool alreadyExists; const char* event; };
     for (const Case& c : {Case{true, "PlayFabUnableToLinkOrLogin"}, Case{false, ""}}) {
         SCOPED_TRACE(c.alreadyExists);
-        events.clear();
+        recorded->Clear();
         const Hexling::Core::NamedLock conflict("PlayFabCloudConflict");
         saveSystem.saveLock().Lock(conflict);
         manager.ConstructCheckForConflictCallback(source, c.alreadyExists, conflict)(false);
@@ -149,15 +149,15 @@ TEST_F(CloudSave, ALoginThatFailsAfterARefusedLinkLetsSavingGoAndSaysWhy) {
     }
 
     // A link that went through: reported as reconnected, then as linked, and saved.
-    events.clear();
+    recorded->Clear();
     manager.ConstructLinkToAccountCallback(source)(true, false);
-    EXPECT_EQ(events, (std::vector<std::string>{"PlayFabReconnectedAccount false", "PlayFabAuthenticationSourceLinked"}));
+    EXPECT_EQ(events(), (std::vector<std::string>{"PlayFabReconnectedAccount false", "PlayFabAuthenticationSourceLinked"}));
     EXPECT_EQ(Manager::lastAuthenticationSourceName(), source->name);
 
     // A question the source could not answer changes nothing.
-    events.clear();
+    recorded->Clear();
     manager.ConstructIsLinkedToAccountCallback(source)(false, false);
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(events().empty());
 }
 
 } // namespace
