@@ -286,5 +286,40 @@ TEST_F(CampaignScreenTest, TheBackKeyClosesTheMapOnlyOnceTheFrontEndIsOpen) {
     }
 }
 
+// The map as drawn: its name in the header's band, each row's opponent art and battle
+// button, the locked row's button dimmed under its padlock.
+TEST_F(CampaignScreenTest, ThePictureOfTheMapShowsItsNameRowsArtAndButtons) {
+    LoadCampaign();
+    auto* screen = Open();
+    ASSERT_TRUE(Filled(screen));
+    const auto picture = stage.Picture(CampaignScreen::PROTOTYPE_ID, [&] { RunFor(1.0f); });
+    ASSERT_NE(picture, nullptr);
+    const auto rectOf = [](Engine::SceneObject* object) {
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    const auto share = [&](const Engine::Rect& rect, bool (*test)(const Engine::Color&)) {
+        return TestSupport::ScreenStage::Share(*picture, rect, test);
+    };
+    const auto yellow = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.55f; };
+    const auto orange = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.45f && c.g < 0.75f && c.b < 0.35f; };
+    const auto light = [](const Engine::Color& c) { return c.r + c.g + c.b > 2.0f; };
+    const auto dark = [](const Engine::Color& c) { return c.r + c.g + c.b < 1.0f; };
+
+    EXPECT_GT(share(rectOf(ui().Find(std::string(kScreen) + "/Header/MapName")), yellow), 0.04f) << "the map's name";
+    const auto rows = Rows(screen);
+    ASSERT_EQ(rows.size(), 3u);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i]->storyData->id);
+        const auto art = rectOf(rows[i]->backgroundArt.Get()->sceneObject());
+        EXPECT_GT(share(art, light), 0.05f) << "the opponent's art";
+        EXPECT_GT(share(art, dark), 0.02f) << "the opponent's art";
+        const float button = share(rectOf(rows[i]->battleButton.Get()->sceneObject()), orange);
+        if (i < 2) EXPECT_GT(button, 0.4f) << "a bright battle button";
+        else EXPECT_LT(button, 0.2f) << "the locked row's button is dimmed";
+    }
+    EXPECT_GT(share(rectOf(rows[2]->lockObject.Get()), yellow), 0.1f) << "the padlock";
+}
+
 }  // namespace
 }  // namespace CampaignTests

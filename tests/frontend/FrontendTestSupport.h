@@ -121,6 +121,7 @@ protected:
         profile = Zeph::PlayerInfo::Create();
         Hexling::Core::Serialization::VuLoadingContext context(std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>(nlohmann::json::object()));
         profile->Load(context);
+        profile->UnlockContent("Frontend");   // the main menu first, as the shipped initial items leave a new player
         campaignToken = Zeph::FrontendSeams::campaign().Install(campaign);
     }
 

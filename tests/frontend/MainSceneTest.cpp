@@ -323,7 +323,6 @@ TEST_F(MainSceneTest, AScreenOfALaterSubsystemIsLoggedAndChangesNothing) {
         {"ui_versus_screen", [] { MainScene::ViewPVP(); }},
         {"ui_deck_options_screen", [] { MainScene::ViewDeckOptions(); }},
         {"ui_paragon_screen", [] { MainScene::GoParagonSelection(); }},
-        {"ui_campaign_screen", [] { MainScene::GoCampaignScreen(); }},
     };
     for (const auto& [id, open] : opens) {
         open();

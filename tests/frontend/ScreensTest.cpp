@@ -228,7 +228,6 @@ TEST_F(ScreensTest, NavigationRefusalsLeaveThePlayersPopupsOpen) {
 
 TEST_F(ScreensTest, NavigatingToAnOpenCampaignScreenJumpsToTheMap) {
     Engine::SceneObject::Create("Navigator")->AddComponent<Zeph::MainSceneNavigator>();
-    RegisterTest("ui_campaign_screen", "", VuUIEntityData::Visibility::Always, "ui://Fullscreen/Screens.layer");
     manager->Spawn("ui_campaign_screen");
     Step();
     EventRecorder events;
@@ -314,11 +313,18 @@ TEST_F(BaseScreenTest, GaugesShowTheWalletLessWhatRewardAnimationsStillAdd) {
 TEST_F(BaseScreenTest, ButtonsOfLaterSubsystemsChangeNothing) {
     manager->Spawn("ui_main_menu_screen");
     Step();
-    for (const char* action : {"OpenShop", "OpenPVP", "DeckOptions", "GoToQuests", "OpenSettings", "OpenQuests"}) {
+    for (const char* action : {"OpenShop", "OpenPVP", "DeckOptions", "OpenSettings"}) {
         EXPECT_TRUE(base->InvokeAction(action)) << action;
         EXPECT_TRUE(manager->IsIDSpawned("ui_main_menu_screen")) << action;
     }
     EXPECT_FALSE(base->InvokeAction("NoSuchAction"));
+    // The quest screen and the campaign map have landed: each takes the menu's place.
+    EXPECT_TRUE(base->InvokeAction("OpenQuests"));
+    EXPECT_TRUE(manager->IsIDSpawned("ui_quest_popup"));
+    EXPECT_FALSE(manager->IsIDSpawned("ui_main_menu_screen"));
+    EXPECT_TRUE(base->InvokeAction("GoToQuests"));
+    EXPECT_TRUE(manager->IsIDSpawned("ui_campaign_screen"));
+    EXPECT_FALSE(manager->IsIDSpawned("ui_quest_popup"));
 }
 
 // The top bar's Invite button opens the invite-a-friend popup from its own template, but only

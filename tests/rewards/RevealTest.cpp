@@ -225,6 +225,35 @@ TEST_F(RevealTest, ReBuyAndReRollShowTheirButtonsAndOnlyTheLatestHandlersAnswer)
     EXPECT_FALSE(stage.manager->IsIDSpawned("ui_simple_wait_popup"));
 }
 
+// The reveal as drawn once the box has landed: the title in its band, the opened box in the
+// middle of the screen, the claim button under it.
+TEST_F(RevealTest, ThePictureOfALandedBoxShowsTheTitleTheBoxAndTheClaim) {
+    auto record = BoxRecord({Reward("Currency", "Soft", "10")});
+    record.headerLabel = "Rewards!";
+    auto handle = Spawn({record});
+    ASSERT_TRUE(Landed());
+    EXPECT_EQ(ReadText(std::string(kPopup) + "/Header/Title"), "Rewards!");
+    const auto picture = stage.Picture(GachaResultPopup::PROTOTYPE_ID, [&] { RunFor(0.5f); });
+    ASSERT_NE(picture, nullptr);
+    const auto rectOf = [&](const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    using TestSupport::ScreenStage;
+    const auto yellow = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.55f; };
+    const auto orange = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.45f && c.g < 0.75f && c.b < 0.35f; };
+    const auto blue = [](const Engine::Color& c) { return c.b > 0.5f && c.b > c.r + 0.15f; };
+    EXPECT_GT(ScreenStage::Share(*picture, rectOf(std::string(kPopup) + "/Header/Title"), yellow), 0.04f) << "the title";
+    EXPECT_GT(ScreenStage::Share(*picture, rectOf(std::string(kPopup) + "/Claim/Button"), orange), 0.4f) << "the claim button";
+    const float w = static_cast<float>(picture->width()), h = static_cast<float>(picture->height());
+    const Engine::Rect middle{w * 0.35f, h * 0.35f, w * 0.3f, h * 0.15f};
+    EXPECT_GT(ScreenStage::Share(*picture, middle, blue), 0.3f) << "the box in the middle of the screen";
+    const Engine::Rect corner{0.0f, h - 60.0f, 60.0f, 60.0f};
+    EXPECT_LT(ScreenStage::Share(*picture, corner, blue), 0.05f) << "nothing of the box in the corner";
+    stage.manager->DespawnHandle(handle);
+}
+
 TEST_F(RevealTest, TheWalletShowsTheTrueBalanceOnceAHeldBackRevealCloses) {
     manager->Award(Reward("Currency", "Soft", "120"));
     const std::vector<VuReward> rewards{Reward("Currency", "Soft", "120")};

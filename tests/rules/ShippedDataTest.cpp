@@ -63,7 +63,10 @@ TEST_F(ShippedDataTest, TuningTableFillsFromTheShippedFile) {
     EXPECT_EQ(table->GetStringList("rarityTutorialCards").value_or(std::vector<std::string>{}).size(), 5u);
     EXPECT_EQ(table->GetList<double>("recentlyPulledModifiers"), (std::vector<double>{0.0, 0.5}));
     EXPECT_EQ(table->GetList<float>("gameplaySpeeds").value_or(std::vector<float>{}).size(), 3u);
-    EXPECT_EQ(table->GetList<Hexling::Core::VuReward>("initialItems").value_or(std::vector<Hexling::Core::VuReward>{}).size(), 1u);
+    const auto initialItems = table->GetList<Hexling::Core::VuReward>("initialItems").value_or(std::vector<Hexling::Core::VuReward>{});
+    ASSERT_EQ(initialItems.size(), 2u);   // the first coins, and the main menu open from the start
+    EXPECT_EQ(initialItems[1].Category, "TutorialContent");
+    EXPECT_EQ(initialItems[1].Item, "Frontend");
     EXPECT_TRUE(logs.errors().empty()) << logs.errors().front();
 }
 

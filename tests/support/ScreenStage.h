@@ -3,8 +3,13 @@
 // English, the UI manager with the framework's dialogs and the shipped prototypes a test names
 // (from "StaticData/Prototypes"), and a canvas covering the screen with the layers
 // Fullscreen/{Screens, Popups, Overlays} and the back-key listener, as the game's canvas has
-// them. Paths of the driver start at "Canvas/Fullscreen/". Header only: the programs that use it
-// link the core, UI and fixtures libraries themselves.
+// them. Paths of the driver start at "Canvas/Fullscreen/". Pictures of the stage are drawn
+// off-screen (and kept where ZEPH_TEST_PICTURES points). Header only: the programs that use it
+// link the core, UI, engine and fixtures libraries themselves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -16,6 +21,9 @@
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/text/VuTextTools.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -78,6 +86,36 @@ public:
             data.contentBlockerURI = entry.value("contentBlockerURI", "");
             manager->RegisterEntityData(data);
         }
+    }
+
+    // The stage drawn off-screen at the game's 1080x1920 after `settle` (the fixture's frames
+    // for the screens to finish their animations); none, with a test failure, without a renderer.
+    std::shared_ptr<Engine::Texture> Picture(const std::string& name, const std::function<void()>& settle) {
+        Engine::Screen::SetResolution(1080, 1920);
+        std::string error;
+        auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+        EXPECT_NE(renderer, nullptr) << error;
+        if (!renderer) return nullptr;
+        auto installed = renderer->Install();
+        settle();
+        auto pixels = renderer->ReadPixels();
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); pixels && folder && *folder)
+            pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
+        return pixels;
+    }
+
+    // The share of a picture's pixels inside a rectangle in screen pixels (origin bottom-left, as
+    // worldRect gives it) for which `test` holds; 0 for a rectangle outside the picture.
+    static float Share(const Engine::Texture& picture, const Engine::Rect& rect, const std::function<bool(const Engine::Color&)>& test) {
+        const int height = picture.height();
+        int inside = 0, matching = 0;
+        for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); y += 2)
+            for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); x += 2) {
+                if (x < 0 || y < 0 || x >= picture.width() || y >= height) continue;
+                ++inside;
+                matching += test(picture.GetPixel(x, height - 1 - y)) ? 1 : 0;
+            }
+        return inside == 0 ? 0.0f : static_cast<float>(matching) / static_cast<float>(inside);
     }
 
     template <class T>

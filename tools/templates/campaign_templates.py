@@ -77,11 +77,11 @@ row = obj("StoryEntry", rect((0.5, 1), (0.5, 1), (960, 290)), [
         obj("Art", rect((0.5, 0.5), (0.5, 0.5), (430, 430)), [img(extra={"preserveAspect": True})])]),
     obj("TeamIcon", rect((0, 1), (0, 1), (84, 84), (56, -56)), [img(extra={"preserveAspect": True})]),
     obj("Unlocked", rect((0, 0), (1, 1)), [], [
-        obj("Title", rect((0, 1), (0, 1), (400, 70), (650, -52)), [txt("", 36, "#ffffffff", 3, True)]),
-        obj("Power", rect((0, 1), (0, 1), (380, 60), (640, -125)), [], [
+        obj("Title", rect((0, 1), (0, 1), (270, 90), (567, -56)), [txt("", 32, "#ffffffff", 3, True)]),   # clear of the battle button
+        obj("Power", rect((0, 1), (0, 1), (270, 60), (567, -130)), [], [
             obj("Icon", rect((0, 0.5), (0, 0.5), (52, 52), (26, 0)), [img("power" + C)]),
             obj("Text", rect((0, 0), (1, 1), (-70, 0), (35, 0)), [txt("0", 34, "#ffffffff", 3, True)])]),
-        obj("Difficulty", rect((0, 1), (0, 1), (380, 60), (640, -125)), [], [
+        obj("Difficulty", rect((0, 1), (0, 1), (270, 60), (567, -130)), [], [
             obj("Text", rect((0, 0), (1, 1)), [txt("", 32, "#ffd95aff", 3, True)])], active=False),
         obj("Star", rect((0, 0), (0, 0), (76, 76), (462, 56)), [img("star_bronze" + S, extra={"preserveAspect": True})]),
     ] + pips),

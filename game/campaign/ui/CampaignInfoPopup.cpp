@@ -47,6 +47,11 @@ bool Registered(const char* id) {
 
 }  // namespace
 
+void CampaignInfoPopup::LateInitialize() {
+    VuUIEntityInstance::LateInitialize();
+    if (m_closeWhenShown) Despawn();
+}
+
 void CampaignInfoPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
     const Engine::Ref<CampaignInfoPopup> self(this);
@@ -69,7 +74,7 @@ void CampaignInfoPopup::BeginInitialize() {
     storyData = manager ? manager->GetStoryData(arguments.GetParameter(ARG_INSTANCE, "")) : nullptr;
     if (storyData == nullptr) {
         Hexling::Core::VuLogger::LogWarning("Campaign", "[CampaignInfoPopup] Opened without a known story; it closes");
-        Despawn();
+        m_closeWhenShown = true;
         return;
     }
     paragonData = catalogue ? catalogue->GetParagonData(storyData->paragonID) : nullptr;

@@ -58,6 +58,7 @@ public:
     std::vector<Engine::Ref<CampaignCardReward>> rewardPanels;
 
     void BeginInitialize() override;
+    void LateInitialize() override;              // a popup that cannot show what it is for closes here
     void LateTerminate() override;
     void Battle();
     void LookAtParagon();
@@ -66,6 +67,7 @@ public:
     void SetBackgroundImage(const std::shared_ptr<Engine::Sprite>& sprite);
 
 private:
+    bool m_closeWhenShown = false;
     std::vector<Engine::Subscription> m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

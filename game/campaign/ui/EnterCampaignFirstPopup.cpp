@@ -22,6 +22,11 @@ namespace Zeph {
 
 namespace UT = UiTools;
 
+void EnterCampaignFirstPopup::LateInitialize() {
+    VuUIEntityInstance::LateInitialize();
+    if (m_closeWhenShown) Despawn();
+}
+
 void EnterCampaignFirstPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
     team = arguments.GetParameter<CardTeam>(ARG_TEAM, CardTeam::Strays);
@@ -33,7 +38,7 @@ void EnterCampaignFirstPopup::BeginInitialize() {
     }
     if (!mapData) {
         Hexling::Core::VuLogger::LogWarning("Campaign", "[EnterCampaignFirstPopup] Opened without a known map (\"" + mapID + "\"); it closes");
-        Despawn();
+        m_closeWhenShown = true;
         return;
     }
     UT::SetSprite(backgroundImage, UT::LoadSprite(std::string(CampaignScreen::BACKGROUND_FOLDER) + mapData->background));

@@ -54,10 +54,14 @@ public:
     std::vector<CardDataPtr> cardDatas;
 
     void BeginInitialize() override;
+    void LateInitialize() override;              // a popup that cannot show what it is for closes here
     void ShowSkillList(const std::vector<TeamSkill>& cardSkills);
     void InitializeWithCards(const std::vector<std::shared_ptr<CardInstance>>& cards);
     Engine::Routine DelayedStart(std::vector<std::shared_ptr<CardInstance>> cards);
     int shownCardEntries() const;
+
+private:
+    bool m_closeWhenShown = false;
 };
 
 }  // namespace Zeph

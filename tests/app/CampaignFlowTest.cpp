@@ -1,0 +1,137 @@
+// The campaign as a new player follows it in the composed game, offline on the shipped data,
+// pressing only what the screens show: the main menu's Campaign control, the first story's
+// battle button, the campaign info popup and its battle; the quest screen from the menu.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Composition.h"
+#include "app/LaunchScene.h"
+#include "campaign/CampaignManager.h"
+#include "campaign/ui/CampaignInfoPopup.h"
+#include "campaign/ui/CampaignScreen.h"
+#include "campaign/ui/StoryEntry.h"
+#include "core/events/VuEvents.h"
+#include "core/loader/HexlingLoader.h"
+#include "core/loader/VuSingletonUtility.h"
+#include "engine/scene/Scene.h"
+#include "frontend/debug/VuDebugger.h"
+#include "profile/PlayerInfo.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace {
+
+constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
+constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen";
+constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
+constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
+constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
+
+class CampaignFlowTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Launch();
+    }
+    void TearDown() override {
+        Close();
+        EngineTest::TearDown();
+    }
+
+    // The game from its launch scene to the end of the start-up.
+    void Launch() {
+        Zeph::ComposeServices({});
+        Zeph::RegisterLaunchScene();
+        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted"});
+        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
+        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 900));
+    }
+    void Close() {
+        Pemble::Unity::VuDebugger::Clear();
+        Zeph::ReleaseServices();
+        PlayFab::PlayFabHttp::Shutdown();
+        PlayFab::PlayFabSettings::ResetSession();
+        Hexling::Core::VuEvents::Shutdown();
+        Hexling::Core::VuSingletonUtility::Purge();
+        Hexling::Unity::HexlingLoader::hooks() = {};
+    }
+    // The intro's two steps, tapped through as a player does.
+    void PassIntro() {
+        for (int step = 1; step <= 2; ++step) {
+            ASSERT_TRUE(RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) << "step " << step;
+            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
+            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
+        }
+        RunFor(1.0f);   // the last step's popup has gone
+    }
+    template <class T>
+    T* Entity(const std::string& id) {
+        auto ui = Pemble::Unity::UI::VuUIManager::Get();
+        auto handle = ui ? ui->GetHandleForID(id) : nullptr;
+        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
+    }
+    // A tap at the centre of an object, for rows whose objects share their names; true when the
+    // tap reached the object or one of its children.
+    bool TapOn(Engine::SceneObject* object) {
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        if (rect == nullptr) return false;
+        const auto r = rect->worldRect();
+        auto* hit = ui().TapPoint(Engine::Vector2{r.x + r.width / 2, r.y + r.height / 2});
+        for (auto* o = hit; o != nullptr; o = o->parent())
+            if (o == object) return true;
+        return false;
+    }
+
+    TestSupport::EventRecorder events;
+};
+
+// The map from the menu: the first story (one campaign) sets up its first mission's battle at
+// once; a story of several campaigns opens its info popup, whose battle sets up the popup's mission.
+TEST_F(CampaignFlowTest, TheMenusCampaignOpensTheMapWhoseStoriesSetUpTheirMissionsDirectlyOrThroughTheInfoPopup) {
+    PassIntro();
+    auto campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Campaign"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return screen->slowLoadFinished; }, 600));
+    EXPECT_EQ(ui().Find(kMenu), nullptr) << "the map takes the menu's place";
+    EXPECT_EQ(ReadText(std::string(kCampaign) + "/Header/MapName"), "Whisker Alley");
+    ASSERT_GE(screen->storyObj.size(), 2u);
+    auto* tutorial = screen->storyObj[0].Get();
+    auto* alley = screen->storyObj[1].Get();
+    ASSERT_TRUE(tutorial && alley);
+    EXPECT_EQ(tutorial->storyData->id, "story_tutorial");
+    EXPECT_EQ(alley->storyData->id, "story_alley");
+
+    ASSERT_TRUE(TapOn(tutorial->battleButton.Get()->sceneObject()));
+    EXPECT_EQ(ui().Find(kInfo), nullptr) << "a story of one campaign has no info popup";
+    ASSERT_NE(campaign->currentMission(), nullptr);
+    EXPECT_EQ(campaign->currentMission()->id, "story_tutorial_b_m1");
+
+    ASSERT_TRUE(TapOn(alley->battleButton.Get()->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kInfo) != nullptr; }, 120)) << "the story's info popup";
+    auto* info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return info->curMission != nullptr; }, 120));
+    EXPECT_EQ(info->curMission->id, "story_alley_b_m1");
+    EXPECT_FALSE(ReadText(std::string(kInfo) + "/MissionTitle").empty());
+    ASSERT_EQ(Tap(std::string(kInfo) + "/Battle"), Engine::UI::TapResult::Tapped);
+    ASSERT_NE(campaign->currentMission(), nullptr);
+    EXPECT_EQ(campaign->currentMission()->id, "story_alley_b_m1");
+}
+
+TEST_F(CampaignFlowTest, TheMenusQuestsOpenTheQuestScreenAndItsCloseBringsTheMenuBack) {
+    PassIntro();
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Screens/ui_main_base_screen/BottomBar/Quests"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kQuests) != nullptr; }, 120));
+    EXPECT_EQ(ReadText(std::string(kQuests) + "/Title"), "Quests");
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kQuests) == nullptr && ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
+}
+
+}  // namespace
