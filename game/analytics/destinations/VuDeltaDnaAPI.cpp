@@ -17,6 +17,7 @@
 #include "engine/frame/Time.h"
 #include "core/text/VuTextTools.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/SceneObject.h"
 #include "services/backend/PlayFabSettings.h"
 
 namespace Hexling::Unity::LiveOps {
@@ -115,6 +116,7 @@ Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& cont
                 });
         }
     }
+    if (autoCreateNotificationDelegates) AttachNotificationDelegates();
     if (addToAnalyticsManager)
         Hexling::Core::Analytics::VuAnalytics::RegisterDestination(std::make_shared<ForwardingDestination>(Engine::Ref<VuDeltaDnaAPI>(this)));
     Hexling::Core::VuEvents::RegisterEventListener("notificationTokenChanged", *this, [this](Hexling::Core::EventParamsInfo info) {
@@ -124,6 +126,21 @@ Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& cont
     });
     context.isSuccessful = true;
     co_return;
+}
+
+namespace {
+template <class Delegate> void AttachDelegate(Engine::SceneObject& service, const char* objectName) {
+    for (const auto& child : service.children())
+        if (child->GetComponent<Delegate>()) return;
+    Engine::SceneObject::Create(objectName, &service)->AddComponent<Delegate>();
+}
+} // namespace
+
+void VuDeltaDnaAPI::AttachNotificationDelegates() {
+    auto* service = sceneObject();
+    if (!service) return;
+    AttachDelegate<VuDeltaIosNotifications>(*service, "iOS Notifications");
+    AttachDelegate<VuDeltaAndroidNotifications>(*service, "Android Notifications");
 }
 
 void VuDeltaDnaAPI::StartNewSession(const std::optional<std::string>& sessionID) {

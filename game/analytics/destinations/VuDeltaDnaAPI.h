@@ -13,6 +13,7 @@
 #include "core/events/IEventListener.h"
 #include "core/ids/HexlingID.h"
 #include "core/loader/VuBehaviourSingletonModule.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/Signal.h"
 #include "profile/ProfileSeams.h"
 #include "services/collector/EngageClient.h"
@@ -45,6 +46,13 @@ struct DeltaEngagement {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
     void AddParam(const std::string& key, nlohmann::ordered_json value) { parameters[key] = std::move(value); }
 };
+
+// The service's notification components, one per mobile system, each on an object of
+// its own below the service's object. The device's push token reaches the service
+// through the "notificationTokenChanged" event (SetNotificationToken), so neither
+// holds anything more here; they mark where the service's push handling lives.
+class VuDeltaIosNotifications : public Engine::Behaviour {};
+class VuDeltaAndroidNotifications : public Engine::Behaviour {};
 
 // VuDeltaDnaAPI: the engagement service's destination ("DeltaDNA") and its
 // engagement client. Custom events and purchases go, after the game's
@@ -103,6 +111,9 @@ public:
 
     void RequestEngagement(DeltaEngagement engagement);                 // answered later through the listener lists
     void SetNotificationToken(const std::optional<std::string>& token); // passed on once started; the token is never logged
+    // Gives the service's object its iOS and Android notification components: each one
+    // missing among its children gets a new child object holding it.
+    void AttachNotificationDelegates();
     void HandleEngagementAnswer(const Dictionary& answer, bool failureSignals);   // the response handler (also for tests)
 
     static std::optional<nlohmann::json> ExtractCrossPromotion(const Dictionary& parameters);   // {guid, target, rewards}
