@@ -9,6 +9,7 @@
 #include "campaign/ui/CampaignUiSeams.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
+#include "frontend/FrontendSeams.h"
 #include "frontend/debug/VuDebugger.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
@@ -34,6 +35,9 @@ public:
     void ShowMainMenu() override {
         auto ui = Pemble::Unity::UI::VuUIManager::Get();
         if (!ui || !BaseScreen()) return;
+        // A battle on its way in (the campaign screen closed for it) keeps the menu closed.
+        if (auto* campaign = FrontendSeams::campaign().get())
+            if (const auto* setup = campaign->combatInfo(); setup && setup->inCombat) return;
         for (const auto& handle : ui->uiHandles()) {
             auto* entity = handle && handle->isAlive() ? handle->entity() : nullptr;
             if (entity && entity->entityData.category == "MainMenuScreen") return;

@@ -7,6 +7,8 @@
 #include "app/CampaignScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
+#include "battle/BattleComposition.h"
+#include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
 #include "engine/platform/DesktopLinks.h"
@@ -72,6 +74,7 @@ void RegisterComponentTypes() {
     InstallCardKit();                                        // the card, paragon and skill widgets and the catalogue's art
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
+    BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
 }
 
 void ComposeServices(const CompositionOptions& composition) {
@@ -83,6 +86,7 @@ void ComposeServices(const CompositionOptions& composition) {
     Pemble::Unity::VuRividar::RegisterResetScene(std::string(kLaunchSceneName));
     Zeph::InstallLiveOpsServices();
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
+    InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
@@ -98,6 +102,7 @@ void ReleaseServices() {
     Pemble::Unity::Sideloading::VuContentHttp::Install(nullptr);
     Zeph::ReleaseLiveOpsServices();
     ReleasePvpBattleEntry();
+    ReleaseBattleServices();
     ReleaseCardKit();
     ReleaseCampaignScreensHost();
     PlayerRanking::ReleaseProfileSource();

@@ -4,6 +4,7 @@
 #include "analytics/VuFrameRateTracker.h"
 #include "analytics/destinations/VuDeltaDnaAPI.h"
 #include "app/Composition.h"
+#include "battle/BattleComposition.h"
 #include "content/bundles/VuAssetBundlePreloader.h"
 #include "content/sideloader/ContentSource.h"
 #include "content/sideloader/VuSideloader.h"
@@ -85,6 +86,7 @@ void RegisterLaunchScene() {
         FrontendScenes::BuildLaunchFrontEnd();
     });
     FrontendScenes::RegisterMainScene();
+    RegisterDuelScene();
 }
 
 } // namespace Zeph

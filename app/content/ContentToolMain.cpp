@@ -5,6 +5,11 @@
 //   zephyra-content --source data/Resources --out build/content --version 0.1.0
 //       [--endpoint live] [--platform Android] [--url-pattern P] [--bundle name=folder[:dep,dep]]
 //       [--upload http://127.0.0.1:8080 --bucket content --secret-file path]
+//   zephyra-content --built-bundles data/StreamingAssets --baked-catalogue data/Resources/bakedCatalogue.txt
+//
+// The second form writes the game's built-in catalogue: an entry for each bundle the game
+// carries, so the bundle manager knows their dependencies before any content is downloaded
+// (run it whenever the art generator rebuilt the bundles).
 //
 // The title secret is read from a file (or ZEPH_TITLE_SECRET), never from the command line,
 // so it does not show in process lists.
@@ -19,6 +24,7 @@
 #include <vector>
 
 #include "content/tool/ContentBuilder.h"
+#include "core/base/DateTime.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/TextSplit.h"
 #include "core/text/VuTextTools.h"
@@ -34,7 +40,8 @@ int Usage(const std::string& problem) {
     if (!problem.empty()) std::cerr << "zephyra-content: " << problem << "\n";
     std::cerr << "usage: zephyra-content --source DIR --out DIR [--version X.Y.Z] [--endpoint ID] [--platform NAME]\n"
                  "                       [--url-pattern PATTERN] [--bundle NAME=DIR[:DEP,DEP]]...\n"
-                 "                       [--upload URL --bucket NAME --secret-file FILE]\n";
+                 "                       [--upload URL --bucket NAME --secret-file FILE]\n"
+                 "       zephyra-content --built-bundles DIR --baked-catalogue FILE [--version X.Y.Z] [--platform NAME]\n";
     return 2;
 }
 
@@ -67,7 +74,7 @@ bool Upload(const std::string& server, const std::string& bucket, const std::str
 int main(int argc, char** argv) {
     Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
     ContentBuilder::Options options;
-    std::optional<std::string> uploadUrl, bucket, secretFile;
+    std::optional<std::string> uploadUrl, bucket, secretFile, bakedCatalogue;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -86,6 +93,8 @@ int main(int argc, char** argv) {
         else if (flag == "--upload") uploadUrl = *v;
         else if (flag == "--bucket") bucket = *v;
         else if (flag == "--secret-file") secretFile = *v;
+        else if (flag == "--built-bundles") options.builtBundlesFolder = *v;
+        else if (flag == "--baked-catalogue") bakedCatalogue = *v;
         else if (flag == "--bundle") {
             const auto equals = v->find('=');
             if (equals == std::string::npos) return Usage("--bundle needs NAME=DIR");
@@ -102,8 +111,27 @@ int main(int argc, char** argv) {
             return Usage("unknown option " + flag);
         }
     }
-    if (options.outputFolder.empty() || (options.sourceFolder.empty() && options.bundles.empty()))
-        return Usage("--out and --source (or --bundle) are needed");
+    if (bakedCatalogue) {
+        if (options.builtBundlesFolder.empty() || !options.sourceFolder.empty() || !options.bundles.empty() || uploadUrl)
+            return Usage("--baked-catalogue takes --built-bundles only");
+        options.sink = [](const fs::path&, std::string_view, std::string*) { return true; };   // entries only, no files
+        const auto report = ContentBuilder::Build(options);
+        for (const auto& problem : report.errors) std::cerr << "zephyra-content: " << problem << "\n";
+        if (!report.ok()) return 1;
+        Pemble::Unity::Sideloading::SLCatalogue baked;
+        baked.timeCreated = Hexling::Core::DateTime::UnixEpoch();   // the same bundles give the same file
+        for (const auto& entry : report.catalogue.files)
+            if (entry.IsType(Pemble::Unity::Sideloading::SLAssetTypes::SL_TYPE_ASSET_BUNDLE)) baked.files.push_back(entry);
+        std::string error;
+        if (!Engine::FileUtil::WriteFileAtomically(*bakedCatalogue, baked.ToJson(true) + "\n", &error)) {
+            std::cerr << "zephyra-content: cannot write " << *bakedCatalogue << ": " << error << "\n";
+            return 1;
+        }
+        std::cout << "zephyra-content: " << baked.files.size() << " built-in bundles in " << *bakedCatalogue << "\n";
+        return 0;
+    }
+    if (options.outputFolder.empty() || (options.sourceFolder.empty() && options.bundles.empty() && options.builtBundlesFolder.empty()))
+        return Usage("--out and --source (or --bundle, --built-bundles) are needed");
 
     const auto report = ContentBuilder::Build(options);
     for (const auto& problem : report.errors) std::cerr << "zephyra-content: " << problem << "\n";

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/frame/Workers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
@@ -147,6 +148,10 @@ void Runtime::Step(float unscaledDeltaSeconds) {
         if (signal.listenerCount() > 0) signal.Emit();
     };
     const double dt = unscaledDeltaSeconds > 0.0f ? unscaledDeltaSeconds : 0.0;
+    // A simulated frame comes after the background work started before it, however busy the machine.
+    if (s.options.clock == ClockMode::Simulated && Workers::RunningJobs() > 0 && !Workers::WaitForIdle(Workers::kSimulatedWaitSeconds))
+        Log::Warning("[Runtime] Background work is still running after " + std::to_string(static_cast<int>(Workers::kSimulatedWaitSeconds)) +
+                     " s; the simulated frame goes on without it");
 
     // Advance the clocks.
     s.stage = FrameStage::AdvanceClocks;

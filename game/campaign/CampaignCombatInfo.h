@@ -1,15 +1,18 @@
 #pragma once
 // The setup of the current or next battle as the campaign manager keeps it: the combat
 // engine's battle description, the campaign place of a campaign battle (all null for PvP and
-// challenge battles), the PvP opponent of a PvP battle, and the reward modifiers that were in
-// force when the battle was set up. Whoever prepares a battle writes it whole and finishes
-// with ConstructModifiers; the battle reads it. A value record: copies share the decks and
-// paragons but each holds its own modifiers.
+// challenge battles), the PvP opponent of a PvP battle, the reward modifiers that were in
+// force when the battle was set up, and the battle scene's bookkeeping (when the setup was
+// built and the battle started, whether the battle scene is running it). Whoever prepares a
+// battle writes it whole and finishes with ConstructModifiers; the battle reads it. A value
+// record: copies share the decks and paragons but each holds its own modifiers.
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "cards/PVPOpponent.h"
 #include "combat/CombatInfo.h"
+#include "core/base/DateTime.h"
 #include "persistence/economy/VuReward.h"
 #include "profile/PVPOpponent.h"
 #include "rules/modifiers/VuModifierGroup.h"
@@ -36,6 +39,9 @@ struct CampaignCombatInfo : CombatInfo {
     bool isChallenge = false;                      // a PvP challenge rather than a ladder battle
     Pemble::Core::VuModifierGroup modifiers;       // the battle-reward bonuses captured at set-up
     bool hasEventModifiers = false;                // a timed bonus event was running at set-up
+    bool isInCombat = false;                       // the battle scene runs this setup
+    Hexling::Core::DateTime combatLoadStartTime;   // local time the setup was built
+    Hexling::Core::DateTime combatActualStartTime; // local time the battle scene started it
 
     // Captures the battle-reward bonuses running now: one modifier per currency, of kind
     // "CombatRewardCurrency_{currency}" with target "global", whose strength is the bonus

@@ -205,7 +205,7 @@ void CombatInstance::Update(float deltaTime) {
     // Every battle runs on the battle core from its first frame.
     if (m_phase == CombatPhase::Setup && !m_shell && !m_disposed) m_shell = BattleShell::TryStart(*this);
     if (m_shell) {
-        if (m_phase != CombatPhase::Disposed) m_shell->Update(deltaTime);
+        if (m_phase != CombatPhase::Disposed && !IsOutcome(m_phase)) m_shell->Update(deltaTime);   // a written outcome ends it
         return;
     }
     EnsureSides();

@@ -357,6 +357,7 @@ public:
     std::optional<nlohmann::json> playerRankingRecord;         // the PvP ladder record, kept as written
     Hexling::Core::HashedString chosenAvatar{std::string()};
     bool hasSeenNotificationReminder = false;
+    bool teamAttackDuplicateCardTrigger = false;   // a developer's switch of the battle's duplicate-card rule; not saved
     int lastViewedQuestTab = 1;
     std::vector<std::string> pvpPlayerHistory;
     std::map<std::string, int> normalGachaponPulls;

@@ -15,6 +15,7 @@
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/events/EventSystem.h"
 #include "frontend/debug/VuDebugger.h"
 #include "profile/PlayerInfo.h"
 #include "services/backend/PlayFabHttp.h"
@@ -30,6 +31,7 @@ constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen"
 constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
 constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
 constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
+constexpr const char* kLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
 
 class CampaignFlowTest : public TestSupport::EngineTest {
 protected:
@@ -76,29 +78,37 @@ protected:
     }
     // A tap at the centre of an object, for rows whose objects share their names; true when the
     // tap reached the object or one of its children.
+    // What the tap hits is read before it lands: a press that starts a battle takes the map away.
     bool TapOn(Engine::SceneObject* object) {
         auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
         if (rect == nullptr) return false;
         const auto r = rect->worldRect();
-        auto* hit = ui().TapPoint(Engine::Vector2{r.x + r.width / 2, r.y + r.height / 2});
-        for (auto* o = hit; o != nullptr; o = o->parent())
-            if (o == object) return true;
-        return false;
+        const Engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
+        auto* events = Engine::UI::EventSystem::current();
+        bool reached = false;
+        for (auto* o = events ? events->RaycastTop(at) : nullptr; o != nullptr; o = o->parent())
+            if (o == object) reached = true;
+        ui().TapPoint(at);
+        return reached;
+    }
+    Zeph::CampaignScreen* OpenMap() {
+        if (Tap(std::string(kMenu) + "/Campaign") != Engine::UI::TapResult::Tapped) return nullptr;
+        auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+        if (screen == nullptr || !RunUntil([&] { return screen->slowLoadFinished; }, 600)) return nullptr;
+        return screen;
     }
 
     TestSupport::EventRecorder events;
 };
 
 // The map from the menu: the first story (one campaign) sets up its first mission's battle at
-// once; a story of several campaigns opens its info popup, whose battle sets up the popup's mission.
+// once and, the battle being in the game, starts it.
 TEST_F(CampaignFlowTest, TheMenusCampaignOpensTheMapWhoseStoriesSetUpTheirMissionsDirectlyOrThroughTheInfoPopup) {
     PassIntro();
     auto campaign = Zeph::CampaignManager::Get();
     ASSERT_TRUE(campaign);
-    ASSERT_EQ(Tap(std::string(kMenu) + "/Campaign"), Engine::UI::TapResult::Tapped);
-    auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+    auto* screen = OpenMap();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return screen->slowLoadFinished; }, 600));
     EXPECT_EQ(ui().Find(kMenu), nullptr) << "the map takes the menu's place";
     EXPECT_EQ(ReadText(std::string(kCampaign) + "/Header/MapName"), "Whisker Alley");
     ASSERT_GE(screen->storyObj.size(), 2u);
@@ -112,7 +122,19 @@ TEST_F(CampaignFlowTest, TheMenusCampaignOpensTheMapWhoseStoriesSetUpTheirMissio
     EXPECT_EQ(ui().Find(kInfo), nullptr) << "a story of one campaign has no info popup";
     ASSERT_NE(campaign->currentMission(), nullptr);
     EXPECT_EQ(campaign->currentMission()->id, "story_tutorial_b_m1");
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kLoading) != nullptr; }, 120)) << "the battle is on its way";
+}
 
+// A story of several campaigns on the map opens its info popup, whose battle sets up the popup's mission.
+TEST_F(CampaignFlowTest, AStoryOfSeveralCampaignsSetsUpItsMissionThroughTheInfoPopup) {
+    PassIntro();
+    auto campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    auto* screen = OpenMap();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->storyObj.size(), 2u);
+    auto* alley = screen->storyObj[1].Get();
+    ASSERT_TRUE(alley);
     ASSERT_TRUE(TapOn(alley->battleButton.Get()->sceneObject()));
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kInfo) != nullptr; }, 120)) << "the story's info popup";
     auto* info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
@@ -123,6 +145,7 @@ TEST_F(CampaignFlowTest, TheMenusCampaignOpensTheMapWhoseStoriesSetUpTheirMissio
     ASSERT_EQ(Tap(std::string(kInfo) + "/Battle"), Engine::UI::TapResult::Tapped);
     ASSERT_NE(campaign->currentMission(), nullptr);
     EXPECT_EQ(campaign->currentMission()->id, "story_alley_b_m1");
+    EXPECT_TRUE(RunUntil([&] { return ui().Find(kLoading) != nullptr; }, 120)) << "and its battle is on its way";
 }
 
 TEST_F(CampaignFlowTest, TheMenusQuestsOpenTheQuestScreenAndItsCloseBringsTheMenuBack) {

@@ -3,8 +3,10 @@
 
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/Engine.h"
+#include "engine/frame/Workers.h"
 #include "tests/support/EngineTest.h"
 
 using ::testing::ElementsAre;
@@ -316,3 +318,23 @@ TEST_F(Routines, RuntimeRoutineWithoutOwnerRunsUntilItEnds) {
 }
 
 } // namespace
+
+// A routine waiting on a worker's job resumes on the next simulated frame however long the
+// job takes in real time: what a simulated run does by a frame does not depend on the machine.
+TEST_F(Routines, AWorkersJobIsDoneByTheNextSimulatedFrame) {
+    auto job = Engine::Workers::Async([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return 7;
+    });
+    int resumedAt = -1;
+    auto waiting = [](std::shared_ptr<std::future<int>> pending, int& at) -> Routine {
+        Engine::WaitUntil ready([pending] { return Engine::Workers::Ready(*pending); });
+        co_yield ready;
+        at = pending->get() == 7 ? Engine::Time::frameCount() : -2;
+    };
+    const int started = Engine::Time::frameCount();
+    host->StartCoroutine(waiting(job, resumedAt));
+    RunFrames(2);
+    EXPECT_EQ(resumedAt, started + 1);
+    EXPECT_EQ(Engine::Workers::RunningJobs(), 0);
+}

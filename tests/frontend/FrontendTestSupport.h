@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/json/VuUnityJsonSerializer.h"
@@ -109,7 +110,11 @@ protected:
         Step();
         manager->InitializeLayers();
         manager->InitializeWithSettings();
-        Zeph::FrontendManager::LoadPrototypes();
+        // The front end alone: the shipped screens without the battle's, which the battle's own
+        // composition brings (a battle entry here finds no battle to load).
+        if (const auto shipped = Hexling::Core::VuAssetLoader::LoadJsonData<std::vector<VuUIEntityData>>(Zeph::FrontendManager::PROTOTYPE_ASSET_PATH))
+            for (const auto& definition : *shipped)
+                if (definition.id != "ui_duel_loading_screen" && definition.id != "ui_win_lose_screen") manager->RegisterEntityData(definition);
         Engine::Prototypes::Register("UI/Test/Plain", [](Engine::SceneObject& root) {
             root.AddComponent<Engine::RectTransform>();
             root.AddComponent<PlainEntity>();

@@ -196,11 +196,13 @@ TEST_F(MainMenuPresses, AfterTheIntroEachControlAnswersAndTheBackKeyClosesWhatIt
             return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
         };
         if (control.leadsTo == kBattle) {
-            // A battle that starts shows its loading screen; one that cannot start says why.
-            EXPECT_TRUE(opened.count("ui_duel_loading_screen") || opened.count("ui_simple_okay_popup") ||
+            // A battle that starts shows its loading screen (gone already when the battle scene
+            // was quick to load); one that cannot start says why.
+            const bool inBattle = ui().Find("Duel") != nullptr;
+            EXPECT_TRUE(inBattle || opened.count("ui_duel_loading_screen") || opened.count("ui_simple_okay_popup") ||
                         saidSo("[MainScene] No battle is set up"))
                 << "the press started no battle and said nothing";
-            if (opened.count("ui_duel_loading_screen")) continue;   // the battle scene takes over
+            if (inBattle || opened.count("ui_duel_loading_screen")) continue;   // the battle scene takes over
         } else if (Registered(control.leadsTo)) {
             EXPECT_EQ(opened.count(control.leadsTo), 1u) << "its screen did not open";
         } else {

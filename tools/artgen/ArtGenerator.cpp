@@ -24,6 +24,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/SpriteAtlas.h"
 #include "tools/artgen/ArtKit.h"
+#include "tools/artgen/BattleArtGen.h"
 #include "tools/artgen/CampaignRewardArt.h"
 #include "tools/artgen/CardArt.h"
 #include "tools/artgen/Painter.h"
@@ -319,6 +320,12 @@ int Generate(const fs::path& data, Output& out, Output* bundles) {
     ok = out.Picture("Art/Logo", logo) && ok;
 
     ok = ArtGen::DrawCampaignAndRewardArt(data, [&out](const std::string& path, const std::string& bytes) { return out.Write(path, bytes); }) && ok;
+    ok = ArtGen::DrawBattleArt({[&](const std::string& path, const Texture& picture) { return out.Picture(path, picture); },
+                                [&](const std::string& path, int width, int height, const std::vector<ArtGen::SheetCell>& cells) {
+                                    Sheet sheet(width, height, static_cast<int>(cells.size()), 8);
+                                    for (const auto& cell : cells) sheet.Add(cell.name, cell.picture, cell.border);
+                                    return sheet.Save(out, path);
+                                }}) && ok;
 
     // Sounds: short tones and a loop, 22.05 kHz mono.
     constexpr int rate = 22050;

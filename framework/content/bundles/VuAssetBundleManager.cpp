@@ -9,6 +9,7 @@
 #include "content/readers/SLCacheAssetBundleExtensions.h"
 #include "content/sideloader/VuSideloader.h"
 #include "core/reflection/TypeRegistry.h"
+#include "engine/frame/Workers.h"
 
 ZEPH_REGISTER_TYPE(Pemble::Unity::VuAssetBundleManager, "Pemble.Unity.VuAssetBundleManager",
                    Hexling::Core::Bases<Hexling::Core::ILoadableModule, Hexling::Core::IDisposable>{});
@@ -27,8 +28,7 @@ using BundleFuture = std::shared_ptr<std::future<std::shared_ptr<Engine::AssetBu
 
 // Opens a built-in bundle file on a worker.
 BundleFuture OpenFile(const std::string& path, std::shared_ptr<std::string> error) {
-    return std::make_shared<std::future<std::shared_ptr<Engine::AssetBundle>>>(
-        std::async(std::launch::async, [path, error] { return Engine::AssetBundle::LoadFromFile(path, error.get()); }));
+    return Engine::Workers::Async([path, error] { return Engine::AssetBundle::LoadFromFile(path, error.get()); });
 }
 
 bool Ready(const BundleFuture& future) { return future->wait_for(std::chrono::seconds(0)) == std::future_status::ready; }

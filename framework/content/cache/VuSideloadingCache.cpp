@@ -11,6 +11,7 @@
 #include "core/text/VuTextTools.h"
 #include "core/reflection/TypeRegistry.h"
 #include "core/settings/HexlingLoaderSettings.h"
+#include "engine/frame/Workers.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/resources/Resources.h"
@@ -310,8 +311,7 @@ std::optional<CacheBytes> VuSideloadingCache::LoadBinaryFile(const std::filesyst
 
 void VuSideloadingCache::AsyncLoadBinaryFile(const std::filesystem::path& path,
                                              std::function<void(std::optional<CacheBytes>)> callback) {
-    auto reading = std::make_shared<std::future<std::optional<std::string>>>(
-        std::async(std::launch::async, [path] { return Engine::FileUtil::ReadFile(path, kMaxAssetBytes); }));
+    auto reading = Engine::Workers::Async([path] { return Engine::FileUtil::ReadFile(path, kMaxAssetBytes); });
     auto routine = [](std::shared_ptr<std::future<std::optional<std::string>>> pending,
                       std::function<void(std::optional<CacheBytes>)> done) -> Engine::Routine {
         Engine::WaitUntil ready([pending] { return pending->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });

@@ -8,6 +8,7 @@
 #include "content/sideloader/VuSideloader.h"
 #include "core/base/VuLogger.h"
 #include "core/settings/VuPlatformConstants.h"
+#include "engine/frame/Workers.h"
 
 namespace Pemble::Unity::Sideloading {
 
@@ -66,11 +67,10 @@ Engine::Routine SLCacheAssetBundleExtensions::AsyncLoadAssetBundleFromMemory(Cac
             if (auto done = std::exchange(callback, nullptr)) done(std::move(bundle));
         }
     } once{std::move(callback)};
-    auto opening = std::make_shared<std::future<std::shared_ptr<Engine::AssetBundle>>>(std::async(std::launch::async, [bytes = std::move(bytes)] {
+    auto opening = Engine::Workers::Async([bytes = std::move(bytes)] {
         std::string error;
-        auto bundle = Engine::AssetBundle::LoadFromMemory(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
-        return bundle;
-    }));
+        return Engine::AssetBundle::LoadFromMemory(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error);
+    });
     Engine::WaitUntil opened([opening] { return opening->wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     co_yield opened;
     auto bundle = opening->get();

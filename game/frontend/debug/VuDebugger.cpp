@@ -12,7 +12,9 @@ namespace Pemble::Unity {
 namespace {
 
 struct Button {
-    std::string label;
+    std::string label;                  // the label it was added with
+    std::string category;
+    std::optional<std::string> shownLabel;   // set once an action relabelled it
     std::vector<std::string> options;   // empty: a general button
     VuDebugger::Action action;
     VuDebugger::Choice choice;
@@ -22,11 +24,19 @@ struct Button {
 struct Panel {
     std::vector<Button> buttons;
     std::map<std::string, std::string> labels;
+    std::map<std::string, int> categoryPriorities;
 };
+
 
 Panel& ThePanel() {
     static Panel panel;
     return panel;
+}
+
+Button* FindButton(const std::string& label) {
+    auto& buttons = ThePanel().buttons;
+    const auto it = std::find_if(buttons.begin(), buttons.end(), [&](const Button& b) { return b.label == label; });
+    return it == buttons.end() ? nullptr : &*it;
 }
 
 }  // namespace
@@ -35,12 +45,50 @@ bool VuDebugger::isAvailable() { return !Hexling::Core::HexlingConstants::isProd
 
 void VuDebugger::AddGeneralButton(const std::string& label, Action action) {
     if (!isAvailable() || !action) return;
-    ThePanel().buttons.push_back(Button{label, {}, std::move(action), {}, false});
+    ThePanel().buttons.push_back(Button{label, {}, {}, {}, std::move(action), {}, false});
+}
+
+void VuDebugger::AddGeneralButton(const std::string& category, const std::string& label, RelabellingAction action) {
+    if (!isAvailable() || !action) return;
+    Action press = [label, action = std::move(action)] {
+        const auto next = action();
+        if (!next) return;
+        if (auto* button = FindButton(label)) button->shownLabel = *next;
+    };
+    ThePanel().buttons.push_back(Button{label, category, {}, {}, std::move(press), {}, false});
+}
+
+void VuDebugger::AddMultiSelectButton(const std::string& category, const std::string& label, std::vector<std::string> options, Choice callback,
+                                      bool closeOnSelection) {
+    if (!isAvailable() || !callback || options.empty()) return;
+    ThePanel().buttons.push_back(Button{label, category, {}, std::move(options), {}, std::move(callback), closeOnSelection});
+}
+
+void VuDebugger::SetCategoryPriority(const std::string& category, int priority) {
+    if (isAvailable()) ThePanel().categoryPriorities[category] = priority;
+}
+
+int VuDebugger::CategoryPriority(const std::string& category) {
+    const auto& priorities = ThePanel().categoryPriorities;
+    const auto it = priorities.find(category);
+    return it == priorities.end() ? 0 : it->second;
+}
+
+std::optional<std::string> VuDebugger::CategoryOf(const std::string& buttonInitialLabel) {
+    const auto* button = FindButton(buttonInitialLabel);
+    if (button == nullptr || button->category.empty()) return std::nullopt;
+    return button->category;
+}
+
+std::optional<std::string> VuDebugger::CurrentLabel(const std::string& buttonInitialLabel) {
+    const auto* button = FindButton(buttonInitialLabel);
+    if (button == nullptr) return std::nullopt;
+    return button->shownLabel.value_or(button->label);
 }
 
 void VuDebugger::AddMultiSelectButton(const std::string& label, std::vector<std::string> options, Choice callback, bool closeOnSelection) {
     if (!isAvailable() || !callback || options.empty()) return;
-    ThePanel().buttons.push_back(Button{label, std::move(options), {}, std::move(callback), closeOnSelection});
+    ThePanel().buttons.push_back(Button{label, {}, {}, std::move(options), {}, std::move(callback), closeOnSelection});
 }
 
 void VuDebugger::RemoveGeneralButton(const std::string& buttonInitialLabel) {
@@ -91,6 +139,7 @@ VuDebugger::Pressed VuDebugger::Press(const std::string& label, const std::strin
 void VuDebugger::Clear() {
     ThePanel().buttons.clear();
     ThePanel().labels.clear();
+    ThePanel().categoryPriorities.clear();
 }
 
 }  // namespace Pemble::Unity

@@ -39,7 +39,7 @@ void MainLoadingScreen::BeginInitialize() {
     StartCoroutine(PreloadPlayerCards(), "MainLoadingScreen.PreloadPlayerCards");
 }
 
-std::vector<std::string> MainLoadingScreen::GetCardIDsInCombat() const {
+std::vector<std::string> MainLoadingScreen::GetCardIDsInCombat() {
     std::vector<std::string> ids;
     auto* campaign = FrontendSeams::campaign().get();
     auto* setup = campaign ? campaign->combatInfo() : nullptr;
@@ -52,7 +52,7 @@ std::vector<std::string> MainLoadingScreen::GetCardIDsInCombat() const {
     return ids;
 }
 
-std::vector<std::string> MainLoadingScreen::GetParagonIDsInCombat() const {
+std::vector<std::string> MainLoadingScreen::GetParagonIDsInCombat() {
     std::vector<std::string> ids;
     auto* campaign = FrontendSeams::campaign().get();
     auto* setup = campaign ? campaign->combatInfo() : nullptr;

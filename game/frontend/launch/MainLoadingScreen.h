@@ -26,8 +26,10 @@ public:
     void LateTerminate() override;
     void DelayedDespawn();
 
-    std::vector<std::string> GetCardIDsInCombat() const;
-    std::vector<std::string> GetParagonIDsInCombat() const;
+    // The art of the current battle setup: its decks' card ids, its paragons' view ids and,
+    // while "DeckEditor" is locked, the tutorial's paragons (the deck loading screen keeps the same).
+    static std::vector<std::string> GetCardIDsInCombat();
+    static std::vector<std::string> GetParagonIDsInCombat();
     // Texture object flags that keep a texture loaded whatever its name: not editable (8) and
     // hidden and not saved (61) are bit sets, so any texture carrying those bits is kept.
     static bool IsProtectedTexture(int objectFlags);

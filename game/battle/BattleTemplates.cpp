@@ -1,0 +1,182 @@
+// What the battle's template files may name: its screens and scene components with their fields.
+#include "battle/BattleTemplates.h"
+
+#include <nlohmann/json.hpp>
+
+#include "battle/MainCombatBehaviour.h"
+#include "battle/hud/BattlefieldTouchArea.h"
+#include "battle/field/CardFieldUI.h"
+#include "battle/hud/CombatUI.h"
+#include "battle/hud/TeamSkillLevelContainer.h"
+#include "battle/screens/DeckLoadingScreen.h"
+#include "battle/screens/SkillTipPopup.h"
+#include "battle/screens/SkillTipSpawner.h"
+#include "battle/screens/WinLoseScreen.h"
+#include "engine/resources/ComponentTypes.h"
+#include "engine/scene/SceneObject.h"
+
+namespace Zeph {
+
+namespace {
+
+using Engine::ComponentType;
+using Engine::ComponentTypes;
+using Engine::FieldDescriptor;
+using Engine::Member;
+using Engine::Reference;
+
+template <class T>
+ComponentType& EntityFields(ComponentType& type) {
+    return type.With(Member("registerBackAction", &T::registerBackAction))
+        .With(Member("backAction", &T::backAction))
+        .With(Reference("backActionButton", &T::backActionButton));
+}
+
+// A reference held inside a record of the component (a side's part of the HUD), by path.
+template <class T, class R>
+FieldDescriptor PartReference(std::string name, CombatUI::PlayerHUD T::*part, Engine::Ref<R> CombatUI::PlayerHUD::*member) {
+    FieldDescriptor f;
+    f.name = name;
+    f.read = [part, member, name](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext& ctx, std::string& error) {
+        if (j.is_null()) return true;
+        if (!j.is_string()) {
+            error = "the reference \"" + name + "\" is not a path";
+            return false;
+        }
+        const auto path = j.get<std::string>();
+        const Engine::Ref<Engine::Component> self(&c);
+        ctx.Defer([self, part, member, path, name, &ctx](std::string& err) {
+            Engine::SceneObject* target = ctx.Resolve(path);
+            R* found = nullptr;
+            if (target != nullptr) {
+                if constexpr (std::is_same_v<R, Engine::SceneObject>) found = target;
+                else if constexpr (std::is_base_of_v<Engine::Transform, R>) found = dynamic_cast<R*>(target->transform());
+                else found = target->GetComponent<R>();
+            }
+            if (found == nullptr) {
+                err = "the reference \"" + name + "\" names \"" + path + "\", which is not in the template or lacks the component";
+                return false;
+            }
+            if (auto* owner = self.GetIncludingDestroyed()) (static_cast<T&>(*owner).*part).*member = found;
+            return true;
+        });
+        return true;
+    };
+    f.write = [part, member](const Engine::Component& c, const Engine::TemplateContext& ctx) -> nlohmann::json {
+        R* target = ((static_cast<const T&>(c).*part).*member).Get();
+        if (target == nullptr) return nullptr;
+        if constexpr (std::is_same_v<R, Engine::SceneObject>) return ctx.PathOf(target);
+        else return ctx.PathOf(target->sceneObject());
+    };
+    return f;
+}
+
+void SideFields(ComponentType& type, const std::string& prefix, CombatUI::PlayerHUD CombatUI::*side) {
+    using HUD = CombatUI::PlayerHUD;
+    type.With(PartReference(prefix + "TurnOnIndicator", side, &HUD::turnOnIndicator))
+        .With(PartReference(prefix + "TurnOffIndicator", side, &HUD::turnOffIndicator))
+        .With(PartReference(prefix + "HandCardContainer", side, &HUD::handCardContainer))
+        .With(PartReference(prefix + "HandCanvasGroup", side, &HUD::handCanvasGroup))
+        .With(PartReference(prefix + "TeamSkillLevelContainer", side, &HUD::teamSkillLevelContainer))
+        .With(PartReference(prefix + "Paragon", side, &HUD::paragon));
+}
+
+}  // namespace
+
+void BattleTemplates::Register() {
+    ComponentTypes::Register<MainCombatBehaviour>("Zeph.MainCombatBehaviour")
+        .With(Reference("combatUI", &MainCombatBehaviour::combatUI))
+        .With(Reference("profilesContainer", &MainCombatBehaviour::profilesContainer))
+        .With(Reference("autoIndicatorLabel", &MainCombatBehaviour::autoIndicatorLabel))
+        .With(Reference("speedIndicatorLabel", &MainCombatBehaviour::speedIndicatorLabel))
+        .With(Reference("bottomBarCanvasGroup", &MainCombatBehaviour::bottomBarCanvasGroup))
+        .With(Reference("speedButton", &MainCombatBehaviour::speedButton))
+        .With(Reference("autoPlayButton", &MainCombatBehaviour::autoPlayButton))
+        .With(Reference("pauseGameButton", &MainCombatBehaviour::pauseGameButton))
+        .With(Reference("completeGameButton", &MainCombatBehaviour::completeGameButton));
+
+    auto& hud = ComponentTypes::Register<CombatUI>("CombatUI")
+                    .With(Reference("background", &CombatUI::background))
+                    .With(Reference("foregroundRoot", &CombatUI::foregroundRoot))
+                    .With(Reference("roundLabel", &CombatUI::roundLabel))
+                    .With(Reference("forfeitButton", &CombatUI::forfeitButton))
+                    .With(Reference("completeGameButton", &CombatUI::completeGameButton))
+                    .With(Reference("pauseGameButton", &CombatUI::pauseGameButton))
+                    .With(Reference("autoPlayButton", &CombatUI::autoPlayButton))
+                    .With(Reference("speedButton", &CombatUI::speedButton))
+                    .With(Reference("muteObject", &CombatUI::muteObject))
+                    .With(Reference("muteToggle", &CombatUI::muteToggle))
+                    .With(Reference("muteOnRoot", &CombatUI::muteOnRoot))
+                    .With(Reference("muteOffRoot", &CombatUI::muteOffRoot))
+                    .With(Reference("cardShowcaseContainer", &CombatUI::cardShowcaseContainer))
+                    .With(Reference("bgShakeRect", &CombatUI::bgShakeRect))
+                    .With(Reference("enemyProfileShakeRect", &CombatUI::enemyProfileShakeRect))
+                    .With(Reference("playerProfileShakeRect", &CombatUI::playerProfileShakeRect))
+                    .With(Reference("forfeitProfileShakeRect", &CombatUI::forfeitProfileShakeRect))
+                    .With(Reference("speedProfileShakeRect", &CombatUI::speedProfileShakeRect))
+                    .With(Reference("autoProfileShakeRect", &CombatUI::autoProfileShakeRect))
+                    .With(Reference("skipProfileShakeRect", &CombatUI::skipProfileShakeRect))
+                    .With(Reference("eventRibbon", &CombatUI::eventRibbon))
+                    .With(Reference("eventHex", &CombatUI::eventHex))
+                    .With(Reference("eventLowerIcon", &CombatUI::eventLowerIcon))
+                    .With(Reference("eventRibbonIcon", &CombatUI::eventRibbonIcon))
+                    .With(Reference("eventHexIcon", &CombatUI::eventHexIcon))
+                    .With(Reference("eventLowerIconImage", &CombatUI::eventLowerIconImage))
+                    .With(Reference("eventRibbonLabel", &CombatUI::eventRibbonLabel));
+    SideFields(hud, "home", &CombatUI::homeTeam);
+    SideFields(hud, "away", &CombatUI::awayTeam);
+
+    ComponentTypes::Register<CardFieldUI>("CardFieldUI")
+        .With(Reference("fieldCardContainer", &CardFieldUI::fieldCardContainer))
+        .With(Reference("fieldScrollRect", &CardFieldUI::fieldScrollRect));
+    ComponentTypes::Register<BattlefieldTouchArea>("Zeph.BattlefieldTouchArea").With(Reference("combatUI", &BattlefieldTouchArea::combatUI));
+    ComponentTypes::Register<TeamSkillLevelContainer>("TeamSkillLevelContainer")
+        .With(Member("teamSkillLevelPrefab", &TeamSkillLevelContainer::teamSkillLevelPrefab))
+        .With(Reference("teamSkillLevelContainer", &TeamSkillLevelContainer::teamSkillLevelContainer))
+        .With(Reference("expandedLayoutElement", &TeamSkillLevelContainer::expandedLayoutElement))
+        .With(Reference("collapsedLayoutElement", &TeamSkillLevelContainer::collapsedLayoutElement))
+        .With(Reference("expandedCanvasGroup", &TeamSkillLevelContainer::expandedCanvasGroup))
+        .With(Reference("collapsedCanvasGroup", &TeamSkillLevelContainer::collapsedCanvasGroup))
+        .With(Member("maxTeamSkillLevelEntries", &TeamSkillLevelContainer::maxTeamSkillLevelEntries))
+        .With(Reference("titleLabel", &TeamSkillLevelContainer::titleLabel))
+        .With(Reference("toggleButton", &TeamSkillLevelContainer::toggleButton));
+    ComponentTypes::Register<TeamSkillLevelEntry>("Zeph.TeamSkillLevelEntry")
+        .With(Reference("teamSkillIcon", &TeamSkillLevelEntry::teamSkillIcon))
+        .With(Reference("teamSkillLevelLabel", &TeamSkillLevelEntry::teamSkillLevelLabel))
+        .With(Reference("button", &TeamSkillLevelEntry::button));
+
+    EntityFields<DeckLoadingScreen>(ComponentTypes::Register<DeckLoadingScreen>("DeckLoadingScreen"))
+        .With(Reference("loadingLabel", &DeckLoadingScreen::loadingLabel))
+        .With(Member("homeTeamFannableCardPrefab", &DeckLoadingScreen::homeTeamFannableCardPrefab))
+        .With(Member("awayTeamFannableCardPrefab", &DeckLoadingScreen::awayTeamFannableCardPrefab))
+        .With(Reference("homeTeamContainer", &DeckLoadingScreen::homeTeamContainer))
+        .With(Reference("awayTeamContainer", &DeckLoadingScreen::awayTeamContainer));
+    EntityFields<WinLoseScreen>(ComponentTypes::Register<WinLoseScreen>("Zeph.WinLoseScreen"))
+        .With(Reference("winBanner", &WinLoseScreen::winBanner))
+        .With(Reference("starBurst", &WinLoseScreen::starBurst))
+        .With(Reference("loseBanner", &WinLoseScreen::loseBanner))
+        .With(Reference("brokenStreakObj", &WinLoseScreen::brokenStreakObj))
+        .With(Reference("rewardLabel", &WinLoseScreen::rewardLabel))
+        .With(Reference("replayIcon", &WinLoseScreen::replayIcon))
+        .With(Reference("pityObject", &WinLoseScreen::pityObject))
+        .With(Reference("winParagon", &WinLoseScreen::winParagon))
+        .With(Reference("loseParagon", &WinLoseScreen::loseParagon))
+        .With(Reference("replayButton", &WinLoseScreen::replayButton))
+        .With(Reference("continueButton", &WinLoseScreen::continueButton))
+        .With(Reference("replayText", &WinLoseScreen::replayText))
+        .With(Reference("replayCost", &WinLoseScreen::replayCost))
+        .With(Reference("pityGoldLabel", &WinLoseScreen::pityGoldLabel))
+        .With(Reference("rewardContent", &WinLoseScreen::rewardContent))
+        .With(Member("winRewardEntry", &WinLoseScreen::winRewardEntry))
+        .With(Member("rewardEntry", &WinLoseScreen::rewardEntry));
+    EntityFields<SkillTipPopup>(ComponentTypes::Register<SkillTipPopup>("Zeph.SkillTipPopup"))
+        .With(Reference("skillDescriptionLabel", &SkillTipPopup::skillDescriptionLabel));
+    SkillTipSpawner::RegisterType();
+
+    // The scene's showcase layer: copies of objects lifted above the popups (a skill tip's icon).
+    ComponentTypes::Register<Pemble::Unity::UI::VuGhostContainer>("Pemble.Unity.UI.VuGhostContainer")
+        .With(Reference("uninteractableContainer", &Pemble::Unity::UI::VuGhostContainer::uninteractableContainer))
+        .With(Reference("interactableContainer", &Pemble::Unity::UI::VuGhostContainer::interactableContainer));
+}
+
+}  // namespace Zeph

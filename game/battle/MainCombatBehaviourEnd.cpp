@@ -1,0 +1,283 @@
+// The end of a battle: progress, rewards, statistics, the PvP result, "combatFinished", the
+// grants, the energy prompt, and the way back through the win/lose screen and the reveals.
+//   FinishGame                    the settlement, in the order the rest of the game relies on
+//   Statistics and energy prompt
+//   The presentation flow         win/lose screen, reveals, replay or the main loading screen
+#include <algorithm>
+
+#include "battle/BattleSetup.h"
+#include "battle/MainCombatBehaviour.h"
+#include "battle/screens/WinLoseScreen.h"
+#include "campaign/CampaignBattle.h"
+#include "campaign/CampaignData.h"
+#include "campaign/CampaignManager.h"
+#include "cards/CharacterManager.h"
+#include "core/base/VuLogger.h"
+#include "core/events/EventParam.h"
+#include "core/events/VuEvents.h"
+#include "engine/frame/Time.h"
+#include "frontend/FrontendText.h"
+#include "frontend/mainscene/MainScene.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "profile/PlayerInfo.h"
+#include "pvp/PvpBattleEnd.h"
+#include "pvp/ranking/PlayerRanking.h"
+#include "rewards/RewardManager.h"
+#include "rules/stats/RaiseStat.h"
+#include "rules/stats/VuStatManager.h"
+#include "rules/tuning/VuStaticVariables.h"
+#include "shop/energy/EnergyManager.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace Zeph {
+
+using Hexling::Core::EventParam;
+using Hexling::Core::VuEvents;
+using Hexling::Core::VuReward;
+using Pemble::Unity::UI::VuUIManager;
+
+namespace {
+
+void Count(const std::string& stat) { Pemble::Core::RaiseStat(stat); }
+
+int TuningInt(const char* key) {
+    const auto table = Pemble::Core::VuStaticVariables::instance();
+    return table ? table->GetInt(key) : 0;
+}
+
+
+}  // namespace
+
+std::string MainCombatBehaviour::ReasonOf(CombatPhase finalPhase) const {
+    switch (finalPhase) {
+        case CombatPhase::HomeTeamWon: return "won";
+        case CombatPhase::AwayTeamWon: return "lost";
+        case CombatPhase::GameTied: return "tied";
+        case CombatPhase::NoContest: return wasSkipInterrupted ? REASON_INTERRUPTED : "forfeit";
+        default: return "unknown";
+    }
+}
+
+void MainCombatBehaviour::FinishGame(CombatPhase finalPhase) {
+    Engine::Time::SetTimeScale(1.0f);
+    MainScene::didPlayerHaveDistractionsAfterCombat = false;
+    const auto ui = VuUIManager::Get();
+    if (ui && ui->IsIDSpawned("ui_combat_card_hint_overlay")) ui->DespawnID("ui_combat_card_hint_overlay");
+    StopWatchdog();
+    if (!isGameRunning) return;
+
+    const auto manager = CampaignManager::Get();
+    const auto profile = PlayerInfo::Get();
+    CampaignCombatInfo empty;
+    CampaignCombatInfo& setup = manager ? manager->combatInfo : empty;
+    const bool won = finalPhase == CombatPhase::HomeTeamWon;
+    const bool isPvp = setup.combatType == CombatType::PVP;
+    for (auto* deck : {setup.playerDeck.get(), setup.opponentDeck.get()}) {
+        if (deck == nullptr) continue;
+        m_ordersFixed.push_back(deck->isOrderFixed);
+        deck->isOrderFixed = false;
+    }
+
+    Rewards granted, missionShown, campaignShown, pity;
+    if (won && !isPvp) {
+        const auto record = CampaignBattle::RecordMissionWin(setup);
+        if (!record.wasReplay && setup.mission) {
+            missionShown = record.missionRewards;
+            setup.ModifyRewards(missionShown);
+            campaignShown = record.campaignRewards;
+            granted = BattleSetup::GetRewards(setup);
+        }
+    } else if (won) {
+        granted = BattleSetup::GetRewards(setup);
+        missionShown = granted;
+    } else if (isPvp && m_combatInstance) {
+        const auto* away = m_combatInstance->awayTeam();
+        const int destroyed = away ? static_cast<int>(away->allCardsPlayed().size()) - static_cast<int>(away->fieldCards().size()) : 0;
+        pity = PvpBattleEnd::GetPityRewards(setup, destroyed);
+    }
+
+    // Paragon proficiency grows with every card played, whatever the outcome.
+    const auto* homeParagon = m_combatInstance ? m_combatInstance->paragon(PlayerTeam::HomeTeam) : nullptr;
+    const std::string paragonID = homeParagon && homeParagon->paragonData ? homeParagon->paragonData->id : std::string();
+    if (profile && m_combatInstance && !paragonID.empty()) {
+        for (const auto& [team, count] : m_combatInstance->homeTeam()->teamCardsPlayed())
+            profile->SetParagonProficiencyExperience(paragonID, team, profile->GetParagonProficiencyExperience(paragonID, team) + count);
+    }
+    CountStatistics(finalPhase, won);
+
+    VuEvents::DispatchEventWithNamedParameters(
+        EVENT_COMBAT_FINISHED, std::string(PARAM_COMBAT_INFO), setup, std::string(PARAM_PLAYER_PARAGON),
+        m_combatInstance ? m_combatInstance->paragon(PlayerTeam::HomeTeam) : nullptr, std::string(PARAM_OPPONENT_PARAGON),
+        m_combatInstance ? m_combatInstance->paragon(PlayerTeam::AwayTeam) : nullptr, std::string(PARAM_REASON), ReasonOf(finalPhase),
+        std::string(PARAM_TOTAL_TURNS), m_combatInstance ? m_combatInstance->round() : 0, std::string(PARAM_TOTAL_DURATION),
+        Hexling::Core::DateTime::Now() - combatStartTime, std::string(PARAM_REWARDS), won ? granted : Rewards{}, std::string(PARAM_WAS_SKIPPED),
+        wasBattleSkipped, std::string(PARAM_PITY_REWARDS), pity);
+    setup.isInCombat = false;
+
+    const auto rewards = RewardManager::GetOrConstruct();
+    for (auto reward : granted) {
+        reward.SetMetaData("reason", "WonCombat");
+        rewards->Award(reward);
+    }
+    RewardManager::ClearLast();
+    for (auto reward : pity) {
+        reward.SetMetaData("reason", "LostCombat");
+        rewards->Award(reward);
+    }
+    RewardManager::ClearLast();
+    if (!isTutorialMission) QueueEnergyPrompt();
+
+    StartCoroutine(DelayedSave(), "MainCombatBehaviour.DelayedSave");
+    MainScene::fromCombatScreen = true;
+    isGameRunning = false;
+    StartCoroutine(DelayedCleanup(), "MainCombatBehaviour.DelayedCleanup");
+    StartCoroutine(PresentEndOfBattleFlow(won, std::move(missionShown), std::move(campaignShown), std::move(pity)),
+                   "MainCombatBehaviour.PresentEndOfBattleFlow");
+}
+
+// ---- statistics and the energy prompt ----
+
+void MainCombatBehaviour::CountStatistics(CombatPhase finalPhase, bool won) {
+    const auto manager = CampaignManager::Get();
+    const bool isPvp = manager && manager->combatInfo.combatType == CombatType::PVP;
+    const auto* homeParagon = m_combatInstance ? m_combatInstance->paragon(PlayerTeam::HomeTeam) : nullptr;
+    const std::string paragon = homeParagon && homeParagon->paragonData ? homeParagon->paragonData->id : std::string();
+    // A skip cut short by its limit ends no streak: it is nobody's loss.
+    const bool countsForStreaks = !(finalPhase == CombatPhase::NoContest && wasSkipInterrupted);
+    Count(won ? "WonCombat" : "LostCombat");
+    Count((won ? "WonCombatWithParagon_" : "LostCombatWithParagon_") + paragon);
+    if (const auto stats = Pemble::Core::VuStatManager::instance(); stats && countsForStreaks) {
+        if (won) {
+            stats->IncrementStat("WonStreakCombat", 1);
+            for (const char* name : {"LostStreakPVE", "LostStreakPVP", "LostStreakCombat"}) stats->SetStatValue(name, 0);
+        } else {
+            stats->IncrementStat("LostStreakCombat", 1);
+            for (const char* name : {"WonStreakPVE", "WonStreakPVP", "WonStreakCombat"}) stats->SetStatValue(name, 0);
+        }
+    }
+    if (isPvp) {
+        const auto& setup = manager->combatInfo;
+        auto& ranking = PlayerRanking::Get();
+        const int streakBefore = ranking.GetWinStreak();
+        if (countsForStreaks) ranking.Calc(won, setup.opponent ? setup.opponent->playFabID : std::string(), setup.isChallenge);
+        else Hexling::Core::VuLogger::LogWarning("Combat", "[MainCombatBehaviour] The skipped PvP battle was cut short; no result is reported");
+        Count(won ? "WonPVP" : "LostPVP");
+        if (countsForStreaks) {
+            if (won) {
+                if (const auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue("WonStreakPVP", streakBefore + 1);
+            } else {
+                Count("LostStreakPVP");
+            }
+        }
+        Count((won ? "WonPVPWithParagon_" : "LostPVPWithParagon_") + paragon);
+    } else {
+        Count(won ? "WonPVE" : "LostPVE");
+        if (countsForStreaks) Count(won ? "WonStreakPVE" : "LostStreakPVE");
+        Count((won ? "WonPVEWithParagon_" : "LostPVEWithParagon_") + paragon);
+    }
+}
+
+void MainCombatBehaviour::QueueEnergyPrompt() {
+    const auto profile = PlayerInfo::Get();
+    const auto manager = CampaignManager::Get();
+    const auto energy = EnergyManager::Get();
+    if (!profile || !manager || !energy) return;
+    const bool isPvp = manager->combatInfo.combatType == CombatType::PVP;
+    if (isPvp ? energy->currentPVPEnergy() >= 1 : energy->currentEnergy() >= 1) return;
+    DelayedMainMenuPopupInfo request;
+    request.priority = 303;
+    request.prototypeID = isPvp ? "ui_pvp_ad_popup" : "ui_media_popup";
+    const CurrencyType kind = isPvp ? CurrencyType::PVPEnergy : CurrencyType::Energy;
+    request.callback = [kind] {
+        VuEvents::DispatchEventWithNamedParameters(EVENT_OUT_OF_ENERGY_PROMPT_TRIGGERED, std::string(PARAM_ENERGY_KIND), kind);
+    };
+    profile->delayedPopupQueue.Enqueue(std::move(request));
+    const int watched = isPvp ? profile->pvpAdsWatchedToday : profile->energyAdsWatchedToday;
+    if (watched >= TuningInt(isPvp ? "maxPvpEnergyAds" : "maxEnergyAdsPerDay")) {
+        VuReward prompt("NotificationPrompt", "notification_prompt_energy_desc", "");
+        if (const auto rewards = RewardManager::GetOrConstruct()) rewards->Award(prompt);
+        profile->hasSeenNotificationReminder = true;
+    }
+}
+
+// ---- the delayed steps and the presentation flow ----
+
+Engine::Routine MainCombatBehaviour::DelayedSave() {
+    auto wait = Engine::WaitForSeconds(1.0f);
+    co_yield wait;
+    if (Hexling::Core::Serialization::VuSaveSystem::exists()) Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
+}
+
+Engine::Routine MainCombatBehaviour::DelayedCleanup() {
+    auto wait = Engine::WaitForSeconds(0.5f);
+    co_yield wait;
+    if (m_combatInstance) m_combatInstance->Dispose();
+    m_combatInstance.reset();
+}
+
+GachaResultPopupAnimationData MainCombatBehaviour::CreateGachaponAnimation(const Rewards& rewards, const std::string& headerTextID) {
+    if (rewards.empty()) return {};
+    RewardManager::ClearLast();
+    return RewardManager::ConstructGachaponRewardAnimation(&rewards, true, false, FrontendText::Localize(headerTextID));
+}
+
+Pemble::Unity::UI::VuUIHandleOf<WinLoseScreen> MainCombatBehaviour::SpawnWinLoseScreen(bool playerWon, const Rewards* rewards) {
+    const auto ui = VuUIManager::Get();
+    if (!ui) return std::make_shared<Pemble::Unity::UI::VuUIHandle<WinLoseScreen>>();
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set(WinLoseScreen::ARG_IS_WIN, playerWon);
+    arguments.Set(WinLoseScreen::ARG_REWARDS, rewards ? *rewards : Rewards{});
+    return ui->Spawn<WinLoseScreen>("ui_win_lose_screen", arguments);
+}
+
+Engine::Routine MainCombatBehaviour::PresentEndOfBattleFlow(bool playerWon, Rewards missionRewards, Rewards campaignRewards, Rewards pityRewards) {
+    const auto manager = CampaignManager::Get();
+    const bool isPvp = manager && manager->combatInfo.combatType == CombatType::PVP;
+    std::vector<GachaResultPopupAnimationData> animations;
+    const Rewards* shown = nullptr;
+    if (playerWon) {
+        if (!missionRewards.empty()) {
+            if (isPvp) shown = &missionRewards;
+            else animations.push_back(CreateGachaponAnimation(missionRewards, "mission_completed_title"));
+        }
+        if (!campaignRewards.empty()) animations.push_back(CreateGachaponAnimation(campaignRewards, "campaign_completed_title"));
+    } else {
+        shown = &pityRewards;
+    }
+    StartCoroutine(AnimateOutProfilesContainer(), "MainCombatBehaviour.AnimateOutProfilesContainer");
+    auto screen = SpawnWinLoseScreen(playerWon, shown);
+    auto screenGone = screen->yieldUntilTerminating();
+    co_yield screenGone;
+    const bool replay = screen->entity() != nullptr && screen->entity()->shouldReplay;
+
+    if (const auto ui = VuUIManager::Get()) {
+        Hexling::Core::EventParamsInfo arguments;
+        arguments.Set("ANIMATION_DATA", animations);
+        auto reveal = ui->Spawn("ui_gacha_result_popup", arguments);
+        auto revealGone = reveal->yieldUntilTerminating();
+        co_yield revealGone;
+    }
+
+    if (replay && manager) {
+        manager->combatInfo.combatActualStartTime = Hexling::Core::DateTime::Now();
+        // A scripted deck plays in its fixed order again.
+        std::size_t i = 0;
+        for (auto* deck : {manager->combatInfo.playerDeck.get(), manager->combatInfo.opponentDeck.get()})
+            if (deck != nullptr && i < m_ordersFixed.size()) deck->isOrderFixed = m_ordersFixed[i++];
+        if (MainScene::GoPVE(true)) co_return;
+    } else if (const auto profile = PlayerInfo::Get(); profile && manager) {
+        // The campaign builds every bypass battle as a campaign battle.
+        if (const auto bypass = std::static_pointer_cast<CampaignCombatInfo>(profile->GetMainMenuBypassCombatInfo())) {
+            manager->combatInfo = *bypass;
+            if (MainScene::GoPVE(true)) co_return;
+        }
+    }
+
+    Hexling::Core::EventParamsInfo arguments;
+    if (!isPvp && manager && manager->combatInfo.story) {
+        if (const auto* map = manager->GetMapWithStoryId(manager->combatInfo.story->id)) arguments.Set("mapID", map->id);
+    }
+    if (const auto ui = VuUIManager::Get()) ui->Spawn("ui_main_loading_screen", arguments);
+}
+
+}  // namespace Zeph

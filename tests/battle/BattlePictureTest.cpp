@@ -1,0 +1,155 @@
+// What a battle draws, probed at a few places of an off-screen 1080×1920 frame: the round's
+// label in its band, the lanes in their slots, no empty picture drawn white where a paragon
+// goes, and a skill tip's icon lifted above the tip's shade while the field behind it darkens.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "battle/screens/SkillTipPopup.h"
+#include "battle/screens/SkillTipSpawner.h"
+#include "cards/CardInstance.h"
+#include "cards/CharacterManager.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "tests/battle/BattleStage.h"
+
+namespace BattleTests {
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+class BattlePictureTest : public BattleStage {
+protected:
+    void SetUp() override {
+        BattleStage::SetUp();
+        Engine::Screen::SetResolution(kWidth, kHeight);
+        std::string error;
+        renderer = Engine::SceneRenderer::CreateOffscreen(kWidth, kHeight, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        installed = renderer->Install();
+    }
+    void TearDown() override {
+        installed = {};
+        renderer.reset();
+        BattleStage::TearDown();
+    }
+    std::shared_ptr<Engine::Texture> Picture(const char* name) {
+        Step();
+        auto pixels = renderer->ReadPixels();
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); pixels && folder && *folder)
+            pixels->SavePng(std::filesystem::path(folder) / (std::string("battle_") + name + ".png"));
+        return pixels;
+    }
+    Engine::Rect Drawn(const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    }
+    // The pixel at a point of the world (y up), row 0 of the picture being the top.
+    static Engine::Color At(const Engine::Texture& picture, float x, float y) {
+        return picture.GetPixel(static_cast<int>(x), kHeight - 1 - static_cast<int>(y));
+    }
+    static Engine::Color Centre(const Engine::Texture& picture, const Engine::Rect& r) { return At(picture, r.x + r.width / 2, r.y + r.height / 2); }
+    // How many pixels of a rectangle pass `test`, every fourth pixel in each direction.
+    template <class Test>
+    static int Count(const Engine::Texture& picture, const Engine::Rect& r, Test test) {
+        int n = 0;
+        for (float y = r.y; y < r.y + r.height; y += 4)
+            for (float x = r.x; x < r.x + r.width; x += 4) n += test(At(picture, x, y)) ? 1 : 0;
+        return n;
+    }
+    static float Brightness(const Engine::Color& c) { return (c.r + c.g + c.b) / 3.0f; }
+
+    std::unique_ptr<Engine::SceneRenderer> renderer;
+    Engine::Subscription installed;
+};
+
+TEST_F(BattlePictureTest, TheFieldDrawsItsRoundLabelAndLanesAndNoWhiteWhereParagonsGo) {
+    ASSERT_TRUE(EnterMission("story_alley_b_m2"));
+    RunFor(2.0f);
+    const auto picture = Picture("field");
+    ASSERT_NE(picture, nullptr);
+
+    const auto round = Drawn("Duel/HUD/Round");
+    ASSERT_GT(round.width, 0.0f);
+    EXPECT_GT(Count(*picture, round, [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f && c.b < 0.5f; }), 10)
+        << "the round's number is written in gold inside its band";
+    EXPECT_LT(Brightness(At(*picture, round.x + 6, round.y + 6)), 0.4f) << "on the band's dark panel";
+
+    for (const char* side : {"Home", "Away"})
+        for (int lane = 0; lane < 4; ++lane) {
+            const auto slot = Drawn(std::string("Duel/Field/Lanes/") + side + "Lane" + std::to_string(lane));
+            ASSERT_GT(slot.width, 0.0f) << side << lane;
+            EXPECT_GE(slot.x, 0.0f);
+            EXPECT_LE(slot.x + slot.width, static_cast<float>(kWidth)) << side << lane << " is on the screen";
+            const auto inside = Centre(*picture, slot);
+            const auto outside = At(*picture, slot.x + slot.width / 2, side[0] == 'H' ? slot.y - 30 : slot.y + slot.height + 30);
+            // The field's soft light spots vary by a few tenths between two points; a slot drawn
+            // opaque dark (or missing over a bright spot) falls far below.
+            EXPECT_GT(Brightness(inside) - Brightness(outside), -0.15f) << side << lane << ": the slot's tint shows over the field";
+        }
+
+    for (const char* profile : {"EnemyProfile", "PlayerProfile"}) {
+        const auto slot = Drawn(std::string("Duel/Profiles/") + profile + "/ParagonSlot");
+        ASSERT_GT(slot.width, 0.0f) << profile;
+        // The paragon widget fills the slot (its whiskers are white); an empty picture drawn white would cover it.
+        const int samples = static_cast<int>(slot.width / 4) * static_cast<int>(slot.height / 4);
+        EXPECT_LT(Count(*picture, slot, [](const Engine::Color& c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; }), samples / 10)
+            << profile << ": no empty picture drawn white";
+        EXPECT_GT(Count(*picture, slot, [](const Engine::Color& c) { return c.g > 0.5f && c.r < 0.4f && c.b < 0.4f; }), 5)
+            << profile << ": the paragon's green health badge";
+    }
+}
+
+TEST_F(BattlePictureTest, ALiftedSkillIconStaysBrightAboveTheTipsShadeWhileTheFieldDarkens) {
+    ASSERT_TRUE(EnterMission("story_alley_b_m2"));
+    RunFor(2.0f);   // past the battle's opening banner
+    Zeph::SkillTipSpawner* spawner = nullptr;
+    for (const auto& observer : Controller()->createdObservers())
+        if (auto* found = dynamic_cast<Zeph::SkillTipSpawner*>(observer.get())) spawner = found;
+    ASSERT_NE(spawner, nullptr);
+    profile->skillTipsSeen.clear();
+
+    // Two red marks on the field: the skill's icon, and one that stays where it is.
+    auto mark = [&](const char* name, float x) {
+        auto* object = Engine::SceneObject::Create(name, ui().Find("Duel/Field"));
+        auto* rect = object->AddComponent<Engine::RectTransform>();
+        rect->sizeDelta = {90, 90};
+        rect->anchoredPosition = {x, 240};
+        object->AddComponent<Engine::UI::Image>()->setColor(Engine::Color{1, 0, 0, 1});
+        return object;
+    };
+    auto* icon = mark("SkillIcon", -200);
+    auto* other = mark("OtherMark", 200);
+    RunFrames(2);
+    const auto iconRect = Drawn("Duel/Field/SkillIcon");
+    const auto otherRect = Drawn("Duel/Field/OtherMark");
+    const auto before = Picture("before_tip");
+    ASSERT_NE(before, nullptr);
+    ASSERT_GT(Centre(*before, iconRect).r, 0.9f);
+    ASSERT_GT(Centre(*before, otherRect).r, 0.9f);
+
+    std::shared_ptr<Zeph::CardInstance> card;
+    for (const auto& definition : Zeph::CharacterManager::Get()->DebugGetAllCardData()) {
+        auto candidate = std::make_shared<Zeph::CardInstance>(definition, Zeph::PlayerTeam::HomeTeam, 0);
+        if (candidate->skillCount() > 0) { card = candidate; break; }
+    }
+    ASSERT_TRUE(card);
+    spawner->OnCardPlayedToField(*card, {icon});
+    RunFor(1.2f);   // past the tip's wait for the icon
+    const auto during = Picture("tip");
+    ASSERT_NE(during, nullptr);
+    const auto lifted = Centre(*during, iconRect);
+    EXPECT_GT(lifted.r, 0.9f) << "the icon is drawn above the shade, where the player saw it";
+    EXPECT_LT(lifted.g, 0.1f);
+    EXPECT_LT(Centre(*during, otherRect).r, 0.8f) << "the rest of the field is behind the shade";
+    const auto window = Drawn("UIRoot/Fullscreen/Popups/ui_skill_tip_popup/Window/Label");
+    EXPECT_GT(Count(*during, window, [](const Engine::Color& c) { return Brightness(c) < 0.45f; }), 20) << "the tip's text is written on its panel";
+    (void)other;
+}
+
+}  // namespace
+}  // namespace BattleTests

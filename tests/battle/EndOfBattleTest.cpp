@@ -1,0 +1,204 @@
+// The end of a battle: progress and its events, the rewards and their grant, the statistics,
+// the delayed save, the win/lose screen's reward entries, pity gold and replay, and the way back.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "battle/BattleSetup.h"
+#include "campaign/CampaignData.h"
+#include "cards/CharacterManager.h"
+#include "frontend/mainscene/MainScene.h"
+#include "persistence/save/VuDiskSaveDestination.h"
+#include "rewards/ui/RewardWidget.h"
+#include "rules/stats/VuStatManager.h"
+#include "tests/battle/BattleStage.h"
+
+namespace BattleTests {
+namespace {
+
+using Pemble::Unity::VuDebugger;
+
+class EndOfBattleTest : public BattleStage {
+protected:
+    double Stat(const std::string& name) {
+        const auto stats = Pemble::Core::VuStatManager::instance();
+        return stats ? stats->GetStat("game", name, 0.0) : 0.0;
+    }
+    const Hexling::Core::EventParamsInfo& Finished() { return events.events()[static_cast<std::size_t>(events.IndexOf("combatFinished"))].second; }
+    // The save on disk, as the next start would read it.
+    nlohmann::json SavedEntries() {
+        std::ifstream file(Hexling::Unity::Serialization::VuDiskSaveDestination::GetSavePath(), std::ios::binary);
+        std::stringstream text;
+        text << file.rdbuf();
+        return Hexling::Unity::Serialization::VuDiskSaveDestination::DecodeSave(text.str())->Entries();
+    }
+    // A PvP battle against a generated rival with another paragon than the player's.
+    void EnterPvpBattle() {
+        auto record = profile->CreatePVPProfile(nullptr);
+        const auto start = Pemble::Core::VuStaticVariables::instance()->GetString("startParagon").value_or("");
+        for (const auto& paragon : Zeph::CharacterManager::Get()->GetAllPlayerParagonData())
+            if (paragon && paragon->id != start && paragon->isPlayerUsable && !paragon->skins().empty()) record.paragonID = paragon->id;
+        record.paragonLevel = 1;
+        record.playFabID = "RIVAL";
+        auto setup = Zeph::BattleSetup::FromPVP(record, false);
+        ASSERT_TRUE(setup);
+        campaign->combatInfo = std::move(*setup);
+        ASSERT_TRUE(Zeph::MainScene::GoPVP());
+        ASSERT_TRUE(RunUntil([&] { return Controller() != nullptr && Controller()->isGameRunning; }, 600));
+    }
+    double Soft() { return profile->SoftCurrency(); }
+    static double SoftOf(const std::vector<Hexling::Core::VuReward>& rewards) {
+        double soft = 0;
+        for (const auto& r : rewards)
+            if (r.Category == "Currency" && r.Item == "Soft") soft += r.Quantity();
+        return soft;
+    }
+};
+
+TEST_F(EndOfBattleTest, AFirstWinCompletesTheMissionReportsItPaysAndSavesASecondLater) {
+    const auto* mission = campaign->GetMissionData("story_alley_b_m1");
+    ASSERT_TRUE(mission);
+    ASSERT_TRUE(EnterMission(mission->id));
+    const double soft = Soft();
+    const int saves = events.Count("gameSavedSuccessfully");
+    ASSERT_EQ(VuDebugger::Press("Force Win"), VuDebugger::Pressed::done);
+    Step();
+    ASSERT_FALSE(Controller()->isGameRunning);
+    EXPECT_LT(events.IndexOf("missionCompleted"), events.IndexOf("missionCompletedOrReplayed"));
+    EXPECT_LT(events.IndexOf("missionCompletedOrReplayed"), events.IndexOf("combatFinished"));
+    EXPECT_EQ(events.Count("replayedMissionCompleted"), 0);
+    EXPECT_EQ(Finished().GetParameter<std::string>("reason", ""), "won");
+    const auto reported = Finished().GetParameter<std::vector<Hexling::Core::VuReward>>("rewards", {});
+    EXPECT_EQ(reported.size(), mission->rewards.size());
+    EXPECT_DOUBLE_EQ(Soft(), soft + SoftOf(mission->rewards)) << "granted after the report";
+    EXPECT_NE(std::find(profile->missionsCompleted.begin(), profile->missionsCompleted.end(), mission->id), profile->missionsCompleted.end());
+    EXPECT_EQ(Stat("WonPVE"), 1.0);
+    EXPECT_EQ(Stat("LostStreakCombat"), 0.0);
+
+    RunFor(0.9f);
+    EXPECT_EQ(events.Count("gameSavedSuccessfully"), saves) << "not yet";
+    RunFor(0.2f);
+    EXPECT_EQ(events.Count("gameSavedSuccessfully"), saves + 1);
+    EXPECT_EQ(Controller()->combatInstance(), nullptr) << "disposed half a second after the end";
+    const auto entries = SavedEntries();
+    ASSERT_TRUE(entries.contains("missionInstances"));
+    EXPECT_NE(entries["missionInstances"].dump().find(mission->id), std::string::npos) << "the won mission is in the save on disk";
+
+    // The win/lose screen leads back to the main scene.
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
+    EXPECT_NE(ui().Find(std::string(kWinLose) + "/Window/WinBanner"), nullptr);
+    EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/LoseBanner"), nullptr);
+    EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/RewardLabel"), nullptr) << "a campaign win reveals its rewards afterwards";
+    const int loads = events.Count("mainSceneLoaded");
+    int claims = 0;
+    ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200, &claims));
+    EXPECT_GE(claims, 1) << "the mission's rewards are revealed and claimed on the way back";
+    EXPECT_EQ(Controller(), nullptr);
+    EXPECT_TRUE(Zeph::MainScene::fromCombatScreen == false) << "the main scene took the way back";
+}
+
+TEST_F(EndOfBattleTest, AWonReplayPaysNothingAndTurnsTheStorysRotation) {
+    const auto* mission = campaign->GetMissionData("story_alley_b_m2");
+    ASSERT_TRUE(mission);
+    profile->missionsCompleted.push_back(mission->id);
+    profile->campaignReplayIndex["story_alley"] = 2;
+    ASSERT_TRUE(EnterMission(mission->id));
+    const double soft = Soft();
+    ASSERT_EQ(VuDebugger::Press("Force Win"), VuDebugger::Pressed::done);
+    Step();
+    EXPECT_EQ(events.Count("missionCompleted"), 0);
+    EXPECT_EQ(events.Count("replayedMissionCompleted"), 1);
+    EXPECT_LT(events.IndexOf("replayedMissionCompleted"), events.IndexOf("missionCompletedOrReplayed"));
+    EXPECT_TRUE(Finished().GetParameter<std::vector<Hexling::Core::VuReward>>("rewards", {}).empty());
+    EXPECT_DOUBLE_EQ(Soft(), soft);
+    EXPECT_EQ(profile->campaignReplayIndex["story_alley"], 0) << "(2 + 1) modulo the campaign's three missions";
+}
+
+TEST_F(EndOfBattleTest, AForfeitCountsAsALossEndingTheWinStreaks) {
+    ASSERT_TRUE(EnterMission("story_alley_b_m1"));
+    if (auto stats = Pemble::Core::VuStatManager::instance()) stats->SetStatValue("WonStreakCombat", 4);
+    const double lost = Stat("LostCombat");
+    Hexling::Core::VuEvents::DispatchEvent("forfeitBattle");
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Popups/ui_simple_yesno_popup") != nullptr; }, 60));
+    Tap("UIRoot/Fullscreen/Popups/ui_simple_yesno_popup/Yes");
+    ASSERT_TRUE(RunUntil([&] { return !Controller()->isGameRunning; }, 120));
+    EXPECT_EQ(Finished().GetParameter<std::string>("reason", ""), "forfeit");
+    EXPECT_EQ(Stat("LostCombat"), lost + 1);
+    EXPECT_EQ(Stat("WonStreakCombat"), 0.0);
+    EXPECT_EQ(Stat("LostPVE"), 1.0);
+}
+
+TEST_F(EndOfBattleTest, AWonPvpBattleListsItsRewardsOnTheScreenInOrderAndRevealsNothingAfter) {
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
+    ASSERT_EQ(VuDebugger::Press("Force Win"), VuDebugger::Pressed::done);
+    Step();
+    const auto rewards = Finished().GetParameter<std::vector<Hexling::Core::VuReward>>("rewards", {});
+    ASSERT_FALSE(rewards.empty()) << "a PvP win pays";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
+    auto* content = ui().Find(std::string(kWinLose) + "/Window/Rewards");
+    ASSERT_NE(content, nullptr);
+    const auto& entries = content->children();
+    ASSERT_EQ(entries.size(), rewards.size());
+    for (std::size_t i = 0; i < rewards.size(); ++i) {
+        auto* widget = entries[i]->GetComponent<Zeph::RewardWidget>();
+        ASSERT_NE(widget, nullptr) << i;
+        EXPECT_EQ(widget->reward().Category, rewards[i].Category) << i;
+        EXPECT_EQ(widget->reward().Item, rewards[i].Item) << i;
+        EXPECT_DOUBLE_EQ(widget->reward().Quantity(), rewards[i].Quantity()) << i;
+    }
+    const int loads = events.Count("mainSceneLoaded");
+    int claims = -1;
+    ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200, &claims));
+    EXPECT_EQ(claims, 0) << "the screen showed the PvP rewards; the reveal has nothing left";
+}
+
+TEST_F(EndOfBattleTest, ALostPvpBattlePaysGoldForEveryOpponentCardThatLeftTheField) {
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
+    Controller()->ToggleAutoPlay();
+    auto* battle = Controller()->combatInstance();
+    const auto destroyed = [&] { return static_cast<int>(battle->awayTeam()->allCardsPlayed().size() - battle->awayTeam()->fieldCards().size()); };
+    ASSERT_TRUE(RunUntil([&] { return destroyed() >= 1 || !Controller()->isGameRunning; }, 30000));
+    ASSERT_TRUE(Controller()->isGameRunning) << "an opponent card fell before the end";
+    const int fallen = destroyed();
+    const double soft = Soft();
+    ASSERT_EQ(VuDebugger::Press("Force Lose"), VuDebugger::Pressed::done);
+    Step();
+    EXPECT_EQ(Finished().GetParameter<std::string>("reason", ""), "lost");
+    const auto pity = Finished().GetParameter<std::vector<Hexling::Core::VuReward>>("pityRewards", {});
+    ASSERT_EQ(pity.size(), 1u);
+    EXPECT_DOUBLE_EQ(pity.front().Quantity(), fallen * 10.0) << "\"defeatVersusGold\" is 10 per fallen card";
+    EXPECT_DOUBLE_EQ(Soft(), soft + fallen * 10.0);
+    EXPECT_EQ(Stat("LostPVP"), 1.0);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
+    EXPECT_EQ(ReadText(std::string(kWinLose) + "/Window/Pity/Label"), std::to_string(fallen * 10) + " gold for the cats you defeated");
+    EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/BrokenStreak"), nullptr) << "no streak to break";
+    EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/ReplayButton"), nullptr) << "no replay of a PvP battle";
+}
+
+TEST_F(EndOfBattleTest, ALostCampaignBattleCanBeReplayedWithItsScriptedDeckInOrder) {
+    ASSERT_TRUE(EnterMission("story_tutorial_b_m1"));
+    ASSERT_TRUE(campaign->combatInfo.playerDeck->isOrderFixed) << "the tutorial's predefined deck keeps its order";
+    profile->SetEnergy(0);
+    ASSERT_EQ(VuDebugger::Press("Force Lose"), VuDebugger::Pressed::done);
+    Step();
+    EXPECT_EQ(profile->delayedPopupQueue.Count(), 0u) << "a tutorial mission queues no energy prompt";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
+    EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/ReplayButton"), nullptr) << "no energy, no replay";
+    Tap(std::string(kWinLose) + "/Window/ContinueButton");
+    const int loads = events.Count("mainSceneLoaded");
+    ASSERT_TRUE(RunUntil([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200));
+
+    profile->SetEnergy(5);
+    ASSERT_TRUE(EnterMission("story_tutorial_b_m1"));
+    const Engine::Ref<Zeph::MainCombatBehaviour> first(Controller());
+    ASSERT_EQ(VuDebugger::Press("Force Lose"), VuDebugger::Pressed::done);
+    Step();
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kWinLose) + "/Window/ReplayButton"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return first.Get() == nullptr && Controller() != nullptr && Controller()->isGameRunning; }, 1200));
+    EXPECT_EQ(campaign->combatInfo.mission->id, "story_tutorial_b_m1");
+    EXPECT_TRUE(campaign->combatInfo.playerDeck->isOrderFixed) << "the replay plays the scripted deck in its order";
+}
+
+}  // namespace
+}  // namespace BattleTests
