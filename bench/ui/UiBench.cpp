@@ -112,10 +112,28 @@ void BM_ThousandTweensPerFrame(benchmark::State& state) {
             Zeph::GOTweaker::MoveScale(o, {1, 1, 1}, {2, 2, 2}, 1000.0f, Zeph::GOTweaker::MoveStyle::AccAndDec, 0);
     };
     restart();
+    stage.runtime->Step(1.0f / 60.0f);   // the kept walk storage reaches its size
+    const std::size_t before = g_allocations.load();
     for (auto _ : state) stage.runtime->Step(1.0f / 60.0f);
     state.counters["tweens"] = 1000;
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_ThousandTweensPerFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the 1,000 objects and no tweens: what the frame costs
+// without them, to take from the figure above before comparing with the hand loop.
+void BM_ThousandObjectsFrameWithoutTweens(benchmark::State& state) {
+    Stage stage;
+    std::vector<Engine::SceneObject*> objects;
+    for (int i = 0; i < 1000; ++i) objects.push_back(Engine::SceneObject::Create("T" + std::to_string(i)));
+    stage.runtime->Step(1.0f / 60.0f);
+    const std::size_t before = g_allocations.load();
+    for (auto _ : state) stage.runtime->Step(1.0f / 60.0f);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_ThousandObjectsFrameWithoutTweens)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same 1,000 eased scale interpolations in a plain loop.
 void BM_ThousandScaleInterpolationsByHand(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/HierarchyVersion.h"
 #include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
 #include "engine/scene/SceneObject.h"
@@ -216,6 +217,7 @@ void Lifecycle::Disable(State& s, Behaviour& b) {
 void Lifecycle::SetBehaviourEnabled(State& s, Behaviour& b, bool enabled) {
     if (b.m_enabled == enabled) return;
     b.m_enabled = enabled;
+    HierarchyChangedSomewhere();
     if (b.destroyed() || b.sceneObject() == nullptr) return;
     if (enabled) {
         if (b.sceneObject()->activeInHierarchy()) BecameActive(s, b);

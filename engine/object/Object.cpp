@@ -1,5 +1,7 @@
 #include "engine/object/Object.h"
 
+#include "engine/object/HierarchyVersion.h"
+
 #include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
 
@@ -18,9 +20,13 @@ std::vector<std::uint32_t>& FreeSlots() {
     return free;
 }
 int g_nextInstanceId = 0;
+std::uint64_t g_hierarchyVersion = 1;
 } // namespace
 
 } // namespace detail
+
+std::uint64_t HierarchyVersion() { return detail::g_hierarchyVersion; }
+void HierarchyChangedSomewhere() { ++detail::g_hierarchyVersion; }
 
 Object::Object(std::string name) : m_name(std::move(name)) {
     auto& slots = detail::ObjectSlots();
@@ -37,6 +43,7 @@ Object::Object(std::string name) : m_name(std::move(name)) {
     slot.destroyed = false;
     m_generation = slot.generation;
     m_instanceId = ++detail::g_nextInstanceId;
+    HierarchyChangedSomewhere();
 }
 
 Object::~Object() {
@@ -46,6 +53,7 @@ Object::~Object() {
     slot.destroyed = false;
     if (++slot.generation == 0) slot.generation = 1;
     detail::FreeSlots().push_back(m_slot);
+    HierarchyChangedSomewhere();
 }
 
 bool Object::destroyed() const {
@@ -54,6 +62,7 @@ bool Object::destroyed() const {
 
 void Object::MarkDestroyed() {
     detail::ObjectSlots()[m_slot].destroyed = true;
+    HierarchyChangedSomewhere();
 }
 
 void Object::Destroy(Object* object) {

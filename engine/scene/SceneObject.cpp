@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/object/HierarchyVersion.h"
 #include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
 #include "engine/scene/Transform.h"
@@ -92,6 +93,7 @@ void SceneObject::SetName(std::string name) {
 void SceneObject::SetActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    HierarchyChangedSomewhere();
     if (destroyed()) return;
     const Ref<SceneObject> self(this);
     Lifecycle::RecomputeActive(CurrentState(), *this);
@@ -154,6 +156,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     auto owned = std::move(*it);
     from.erase(it);
     m_parent = parent;
+    HierarchyChangedSomewhere();
     if (parent != nullptr) {
         Lifecycle::SetSceneRecursive(*this, parent->m_scene);
         parent->m_children.push_back(std::move(owned));
@@ -191,12 +194,14 @@ void SceneObject::SetSiblingIndex(int index) {
     list.erase(it);
     const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(clamped), std::move(owned));
+    HierarchyChangedSomewhere();
     UI::LayoutRebuilder::HierarchyChanged(*this);
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     auto& s = CurrentState();
     Component* c = component.get();
+    HierarchyChangedSomewhere();
     c->m_sceneObject = this;
     c->SetName(name());
     if (auto* t = dynamic_cast<Transform*>(c)) {

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
+#include "engine/object/HierarchyVersion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -157,9 +158,13 @@ void UISystem::RunLayoutStage() {
 
 void UISystem::RegisterCanvas(Canvas* canvas) {
     if (std::find(m_canvases.begin(), m_canvases.end(), canvas) == m_canvases.end()) m_canvases.push_back(canvas);
+    HierarchyChangedSomewhere();
 }
 
-void UISystem::UnregisterCanvas(Canvas* canvas) { std::erase(m_canvases, canvas); }
+void UISystem::UnregisterCanvas(Canvas* canvas) {
+    std::erase(m_canvases, canvas);
+    HierarchyChangedSomewhere();
+}
 
 void UISystem::CollectDrawOrder(std::vector<DrawnGraphic>& out) const {
     out.clear();

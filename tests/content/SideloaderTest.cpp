@@ -125,7 +125,7 @@ TEST_F(SideloaderTest, BatchesFillAtMostTheirSlotsAndCountFailuresAsFinished) {
     EXPECT_EQ(sideloader->GetAssetContext("Many/File4", std::nullopt)->state, SLAssetState::Error);
     EXPECT_FLOAT_EQ(sideloader->GetAssetContext("Many/File4", std::nullopt)->progress, 1.0f);
     EXPECT_EQ(cache->StoredAssetMetaDatas().size(), 9u);
-    EXPECT_LE(cache->databaseWrites() - writesBefore, 3);   // one per pass that stored something, not one per file
+    EXPECT_EQ(cache->databaseWrites() - writesBefore, 1);   // one for the whole batch, not one per file or pass
     EXPECT_EQ(CountLogs("[VuSideloader] Downloaded 9 of 10 files"), 1);
 }
 

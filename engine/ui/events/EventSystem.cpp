@@ -5,6 +5,8 @@
 
 #include "engine/scene/RectTransform.h"
 #include "engine/input/Input.h"
+#include "engine/internal/RuntimeState.h"
+#include "engine/object/HierarchyVersion.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UISystem.h"
@@ -40,8 +42,21 @@ EventSystem* EventSystem::current() {
 // --- raycasts ------------------------------------------------------------------
 
 void EventSystem::Refresh() const {
-    if (auto* ui = UISystem::Current()) ui->CollectDrawOrder(m_drawn);
-    else m_drawn.clear();
+    auto* ui = UISystem::Current();
+    if (ui == nullptr) {
+        m_drawn.clear();
+        m_drawnVersion = 0;
+        return;
+    }
+    // Layout, masks' rectangles and groups' fields move between frames: a
+    // kept order serves one frame's events while nothing structural changed.
+    const auto* state = CurrentStateOrNull();
+    const int frame = state != nullptr ? state->frameCount : -1;
+    const auto version = HierarchyVersion();
+    if (m_drawnVersion == version && m_drawnFrame == frame) return;
+    ui->CollectDrawOrder(m_drawn);
+    m_drawnVersion = version;
+    m_drawnFrame = frame;
 }
 
 const DrawnGraphic* EventSystem::Hit(Vector2 p, std::size_t before) const {

@@ -10,10 +10,14 @@
 // that took the press, and a drag starts once the pointer moved
 // pixelDragThreshold pixels from where it was pressed, after which the press
 // gets no click unless it is the dragged object itself. While disabled,
-// pointer events are dropped (Input still sees them). One per runtime, owned
-// by the UI system; main thread.
+// pointer events are dropped (Input still sees them). The draw order walked
+// for a raycast is kept for the rest of the frame and walked again in the
+// next one, or as soon as the hierarchy, a sibling order, an object's
+// activity or a component's presence or enabling changes (HierarchyVersion).
+// One per runtime, owned by the UI system; main thread.
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/Math.h"
@@ -75,6 +79,8 @@ private:
     std::array<PointerState, 16> m_pointers{};
     Ref<SceneObject> m_selected;
     mutable std::vector<DrawnGraphic> m_drawn;
+    mutable std::uint64_t m_drawnVersion = 0;          // HierarchyVersion() when m_drawn was walked; 0: never
+    mutable int m_drawnFrame = -1;
 };
 
 } // namespace Engine::UI

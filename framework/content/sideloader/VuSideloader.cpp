@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <set>
 
 #include "content/cache/VuSideloadingCache.h"
@@ -286,6 +287,9 @@ Engine::Routine VuSideloader::DownloadBatch(ContextList* list, BatchDownloadUpda
     limits.timeoutSeconds = requestTimeoutSeconds;
     while (running > 0 || !list->empty()) {
         auto cache = VuSideloadingCache::Get();
+        // The waiting list is put in order at most once a pass, again only when
+        // something else changed it since (a file asked for meanwhile).
+        std::size_t sortedSize = SIZE_MAX;
         for (auto& slot : slots) {
             if (slot.request && slot.request->isDone()) {
                 auto request = std::exchange(slot.request, nullptr);
@@ -315,22 +319,26 @@ Engine::Routine VuSideloader::DownloadBatch(ContextList* list, BatchDownloadUpda
                 if (update) update(successful, failed, total);
             } else if (slot.request) {
                 slot.context->progress = slot.request->progress();
-            } else if (!list->empty()) {
-                std::stable_sort(list->begin(), list->end(),
-                                 [](const auto& a, const auto& b) { return a->CompareTo(b.get()) < 0; });
+            }
+            // A slot freed above takes the next file in the same pass.
+            if (!slot.request && !list->empty()) {
+                if (list->size() != sortedSize)
+                    std::stable_sort(list->begin(), list->end(),
+                                     [](const auto& a, const auto& b) { return a->CompareTo(b.get()) < 0; });
                 slot.context = list->back();
                 list->pop_back();
+                sortedSize = list->size();
                 slot.request = VuContentHttp::Get(FormatURL(slot.context->metaData.url.value_or("")), limits);
                 ++running;
                 slot.context->state = SLAssetState::Downloading;
                 slot.context->progress = 0.0f;
             }
         }
-        // One database write for everything stored in this pass.
-        if (cache) cache->FlushDatabase();
         if (running == 0 && list->empty()) break;
         co_yield nullptr;
     }
+    // One database write for everything the batch stored.
+    if (auto cache = VuSideloadingCache::Get()) cache->FlushDatabase();
     VuLogger::LogFormat(kCategory, "[VuSideloader] Downloaded {0} of {1} files in {2} seconds", successful, total, Seconds(Now() - started));
     m_isDownloadingFiles = false;
 }

@@ -97,7 +97,8 @@ void GOTweaker::Update() {
     }
     const float deltaTime = Engine::Time::deltaTime();
     if (!mLaterTimers.empty()) {
-        const auto order = mLaterOrder;
+        auto order = std::move(mLaterSnapshot);
+        order.assign(mLaterOrder.begin(), mLaterOrder.end());
         for (const auto* key : order) {
             auto timer = mLaterTimers.find(key);
             if (timer == mLaterTimers.end()) continue;
@@ -112,12 +113,16 @@ void GOTweaker::Update() {
                 timer->second = left;
             }
         }
+        order.clear();
+        mLaterSnapshot = std::move(order);
     }
     if (mTweaks.empty()) return;
     auto* resolver = movementResolver();
     // Walk a snapshot: a tween may add, remove or clear tweens of this object while it runs.
-    const std::vector<Tween> snapshot = mTweaks;
-    std::vector<const GOTweakerUpdate*> done;
+    auto snapshot = std::move(mSnapshot);
+    snapshot.assign(mTweaks.begin(), mTweaks.end());
+    auto done = std::move(mDone);
+    done.clear();
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
         if (!IsListed(it->get())) continue;
         bool finished = false;
@@ -125,12 +130,18 @@ void GOTweaker::Update() {
     }
     resolver->CommitMovement();
     for (const auto* tween : done) RemoveByIdentity(tween);
+    snapshot.clear();   // the finished tweens go here, with the snapshot's references
+    done.clear();
+    mSnapshot = std::move(snapshot);
+    mDone = std::move(done);
 }
 
 void GOTweaker::GlobalUpdate(float deltaTime) {
     auto& list = mGlobalTweaks();
     if (list.empty()) return;
-    const std::vector<Tween> snapshot = list;
+    static std::vector<Tween> kept;   // the snapshot's storage between frames
+    auto snapshot = std::move(kept);
+    snapshot.assign(list.begin(), list.end());
     for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
         const auto* raw = it->get();
         if (std::none_of(list.begin(), list.end(), [raw](const Tween& t) { return t.get() == raw; })) continue;
@@ -143,6 +154,8 @@ void GOTweaker::GlobalUpdate(float deltaTime) {
             if (pos != list.end()) list.erase(pos);
         }
     }
+    snapshot.clear();
+    kept = std::move(snapshot);
 }
 
 int GOTweaker::globalTweenCount() { return static_cast<int>(mGlobalTweaks().size()); }

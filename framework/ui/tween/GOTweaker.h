@@ -8,7 +8,8 @@
 // may be inactive (delayed activations and actions); only scenes that call
 // GlobalUpdate each frame advance it. The walks go over snapshots, so a tween
 // may add, remove or clear tweens of its own object; a tween that throws is
-// dropped with a log line and the others go on. Main thread only.
+// dropped with a log line and the others go on. A steady frame allocates
+// nothing. Main thread only.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -184,6 +185,11 @@ private:
     bool mShouldStop = false;
     bool mRunFinals = true;
     std::map<int, std::any> mDataStore;
+    // Storage kept for the frame walks, so a steady frame allocates nothing; taken
+    // out while a walk runs, so a walk inside it makes its own.
+    std::vector<Tween> mSnapshot;
+    std::vector<const GOTweakerUpdate*> mDone;
+    std::vector<const GOTweakerUpdate*> mLaterSnapshot;
     static std::vector<Tween>& mGlobalTweaks();
 };
 

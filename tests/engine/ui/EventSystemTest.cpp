@@ -90,6 +90,49 @@ TEST_F(Events, LaterSiblingsAreOnTopAndMasksClipWhatLiesOutsideThem) {
     EXPECT_EQ(clipped, 1);
 }
 
+// Raycasts within a frame reuse the walked draw order; every structural change
+// in between must still be seen by the very next raycast.
+TEST_F(Events, ARaycastAfterAHierarchyChangeHitsWhatIsOnTopNow) {
+    auto* canvas = MakeCanvas();
+    auto* a = MakeBox(canvas, "A", {0, 0}, {200, 200})->sceneObject();
+    a->AddComponent<Image>();
+    auto* b = MakeBox(canvas, "B", {0, 0}, {200, 200})->sceneObject();
+    auto* bImage = b->AddComponent<Image>();
+    auto* holder = MakeBox(canvas, "Holder", {0, 0}, {200, 200})->sceneObject();
+    RunFrames(2);
+    auto* es = EventSystem::current();
+    const Vector2 at{540, 960};
+    ASSERT_EQ(es->RaycastTop(at), b);
+    ASSERT_EQ(es->RaycastTop(at), b);   // kept: the same answer
+
+    Engine::SceneObject* c = nullptr;
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::function<Engine::SceneObject*()> expected;
+    };
+    const Step steps[] = {
+        {"B moved below A", [&] { b->SetSiblingIndex(0); }, [&] { return a; }},
+        {"B reparented under the last sibling", [&] { b->SetParent(holder, false); }, [&] { return b; }},
+        {"B's parent deactivated", [&] { holder->SetActive(false); }, [&] { return a; }},
+        {"B's parent active again", [&] { holder->SetActive(true); }, [&] { return b; }},
+        {"B's image disabled", [&] { bImage->SetEnabled(false); }, [&] { return a; }},
+        {"B's image enabled", [&] { bImage->SetEnabled(true); }, [&] { return b; }},
+        {"B's image destroyed", [&] { Engine::Object::DestroyImmediate(bImage); }, [&] { return a; }},
+        {"a new image on top",
+         [&] {
+             c = MakeBox(canvas, "C", {0, 0}, {200, 200})->sceneObject();
+             c->AddComponent<Image>();
+         },
+         [&] { return c; }},
+        {"the new image destroyed", [&] { Engine::Object::DestroyImmediate(c); }, [&] { return a; }},
+    };
+    for (const auto& step : steps) {
+        step.apply();
+        EXPECT_EQ(es->RaycastTop(at), step.expected()) << step.change;
+    }
+}
+
 TEST_F(Events, EventsBubbleToTheFirstAncestorWithAHandlerAndEnterExitPairUp) {
     auto* canvas = MakeCanvas();
     std::vector<std::string> log;
