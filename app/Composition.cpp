@@ -7,6 +7,7 @@
 #include "app/CampaignScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
+#include "app/ShopScreensHost.h"
 #include "battle/BattleComposition.h"
 #include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
 #include "shop/offers/VuOfferDebugButtons.h"
+#include "shop/ui/ShopUiTemplates.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 
@@ -75,6 +77,7 @@ void RegisterComponentTypes() {
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
+    ShopUiTemplates::Register();                             // the shop, its tiles, confirmations and odds
 }
 
 void ComposeServices(const CompositionOptions& composition) {
@@ -88,6 +91,7 @@ void ComposeServices(const CompositionOptions& composition) {
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
     InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
+    InstallShopScreensHost();                                 // the shop's debug-panel options
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
     if (composition.interactive) {
@@ -105,6 +109,7 @@ void ReleaseServices() {
     ReleaseBattleServices();
     ReleaseCardKit();
     ReleaseCampaignScreensHost();
+    ReleaseShopScreensHost();
     PlayerRanking::ReleaseProfileSource();
     panelButtonsToken() = {};
     Pemble::Unity::UI::VuDeviceLinks::Reset();
