@@ -52,9 +52,9 @@ def tile_children(prefix=""):
     ]
 
 # ---- the tile ----
-tile = obj("ShopItemEntry", rect((0.5, 0.5), (0.5, 0.5), (460, 700)), [
+tile = obj("ShopItemEntry", rect((0.5, 0.5), (0.5, 0.5), (460, 640)), [
     {"type": "Engine.UI.CanvasGroup", "fields": {}},
-    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 460, "preferredHeight": 700}},
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 460, "preferredHeight": 640}},
     dict(tile_fields("Zeph.ShopItemEntry"), fields={k: v for k, v in tile_fields("Zeph.ShopItemEntry")["fields"].items() if v is not None})],
     tile_children())
 write(tile)
@@ -74,8 +74,7 @@ screen = obj("ui_shop_screen", rect((0, 0), (1, 1)), [
         "subLevelContainer": "Strip/Viewport/Content", "subLevelScrollRect": "Strip", "subLevelSpacer": "Strip/Viewport/Content/Spacer",
         "defaultTilePrefab": "UI/Shop/ShopItemEntry", "registerBackAction": True, "backAction": 1}}], [
     obj("Title", rect((0, 1), (1, 1), (-40, 100), (0, -420)), [safe_offset(1)] + ltxt("shop_title", "Shop", 56, "#ffd95aff", bold=True)),
-    obj("Tabs", rect((0.5, 1), (0.5, 1), (1000, 110), (0, -530)), [safe_offset(1)], tabs),
-    obj("Strip", rect((0, 0.5), (1, 0.5), (0, 760), (0, -60)), [img(color="#00000000"), {"type": "Engine.UI.ScrollRect", "fields": {
+    obj("Strip", rect((0, 0.5), (1, 0.5), (0, 700), (0, -170)), [img(color="#00000000"), {"type": "Engine.UI.ScrollRect", "fields": {
         "content": "Strip/Viewport/Content", "viewport": "Strip/Viewport", "horizontal": True, "vertical": False, "movementType": 2}}], [
         obj("Viewport", rect((0, 0), (1, 1)), [img(color="#ffffff01", raycast=True), {"type": "Engine.UI.RectMask2D", "fields": {}}], [
             obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
@@ -84,6 +83,7 @@ screen = obj("ui_shop_screen", rect((0, 0), (1, 1)), [
                                                                         "childForceExpandWidth": False, "childForceExpandHeight": False}},
                 {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}], [
                 obj("Spacer", rect((0, 0.5), (0, 0.5), (0, 10)), [{"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 0}}])])])]),
+    obj("Tabs", rect((0.5, 1), (0.5, 1), (1000, 110), (0, -530)), [safe_offset(1)], tabs),
 ])
 write(screen)
 
