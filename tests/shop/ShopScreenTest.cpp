@@ -191,10 +191,13 @@ TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
     const auto rules = Zeph::RewardManager::ConstructGachaponRules(pool, false);
     const auto options = system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(), rules);
     const auto chances = Zeph::GachaponChanceGroupEntry::RarityChances(options);
-    ASSERT_GE(chances.size(), 2u);
+    const auto cardChances = Zeph::GachaponChanceGroupEntry::CardChances(options);
+    ASSERT_FALSE(chances.empty());
+    ASSERT_GE(cardChances.size(), 4u);   // the pack's common and rare collections
     double sum = 0;
     for (const auto& [rarity, chance] : chances) sum += chance;
     EXPECT_NEAR(sum, 1.0, 1e-9);   // a pack of cards only
+    std::map<std::string, int> cardCounts;
 
     std::map<Zeph::Rarity, int> counts;
     int cards = 0;
@@ -207,12 +210,14 @@ TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
             auto card = reward.Category == "Card" ? catalogue->GetCardData(reward.Item) : nullptr;
             if (!card || card->isHidden) continue;
             ++counts[card->rarity];
+            ++cardCounts[Zeph::CharacterManager::GetCardBaseID(card->id)];
             ++cards;
         }
     }
     ASSERT_GT(cards, kPulls / 2);
     for (const auto& [rarity, chance] : chances)
         EXPECT_NEAR(static_cast<double>(counts[rarity]) / cards, chance, 0.005) << "rarity " << static_cast<int>(rarity);
+    for (const auto& [id, chance] : cardChances) EXPECT_NEAR(static_cast<double>(cardCounts[id]) / cards, chance, 0.005) << id;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ def cost_children():
 def tile_fields(kind, prefix=""):
     p = prefix
     return {"type": kind, "fields": {
-        "canvasGroup": p + "Body" if p else None, "backgroundImage": p + "Background", "titleLabel": p + "Title",
+        "canvasGroup": p[:-1] if p else None, "backgroundImage": p + "Background", "titleLabel": p + "Title",
         "descriptionLabel": p + "Description", "costComponent": p + "Buy", "purchaseButton": p + "Buy",
         "flagRoot": p + "Flag", "flagText": p + "Flag/Text", "saleBubbleRoot": p + "Sale", "saleBubbleLabel": p + "Sale/Text",
         "soldOutRoot": p + "SoldOut", "expirationLabel": p + "Expiration"}}
@@ -95,8 +95,8 @@ def popup_frame(name, size, comps, children, title_key=None, title=""):
                         [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt(title_key, title, 40, bold=True))]))
     return obj(name, rect((0.5, 0.5), (0.5, 0.5), size), [img("panel" + W, typ=1, raycast=True)] + comps, kids + children)
 
-confirm_tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 700), (0, -480)), [tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")] , tile_children("Tile/"))
-confirm_tile["components"][0]["fields"] = {k: v for k, v in confirm_tile["components"][0]["fields"].items() if v is not None}
+confirm_tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
+confirm_tile["components"][1]["fields"] = {k: v for k, v in confirm_tile["components"][1]["fields"].items() if v is not None}
 confirm = popup_frame("ui_confirm_purchase_popup", (900, 1240), [
     {"type": "Zeph.ConfirmPurchasePopup", "fields": {"shopItemEntry": "Tile", "buyButton": "Tile/Buy", "oddsButton": "Odds",
                                                      "confirmTitleLabel": "Header/Title", "confirmDescriptionLabel": "Description",

@@ -73,6 +73,16 @@ std::map<Rarity, double> GachaponChanceGroupEntry::RarityChances(const Options& 
     return sums;
 }
 
+std::map<std::string, double> GachaponChanceGroupEntry::CardChances(const Options& options) {
+    std::map<std::string, double> sums;
+    const double total = SumOptionWeight(options);
+    if (!(total > 0)) return sums;
+    for (const auto& option : options)
+        for (const auto& reward : option.GetRewards())
+            if (auto card = CountableCard(reward)) sums[CharacterManager::GetCardBaseID(card->id)] += option.randomWeight / total;
+    return sums;
+}
+
 Rarity GachaponChanceGroupEntry::FindMostCommonRarityInGachaponOdds(const Options& options) {
     int result = 0;
     auto catalogue = CharacterManager::Get();

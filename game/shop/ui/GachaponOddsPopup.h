@@ -55,6 +55,8 @@ public:
     static double SumOptionWeight(const Options& options);
     // The chance per pull of each rarity, from the options' weights (rarities without weight absent).
     static std::map<Rarity, double> RarityChances(const Options& options);
+    // The chance per pull of each card, every fusion level under its base card's id.
+    static std::map<std::string, double> CardChances(const Options& options);
     static Rarity FindMostCommonRarityInGachaponOdds(const Options& options);
     static void InitializeChanceItemEntry(GachaponChanceItemEntry& row, const UiTools::Replacements& replacements,
                                           const UiTools::Numbers& numbers);
