@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/ui/CampaignUiSeams.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "frontend/debug/VuDebugger.h"
@@ -44,15 +45,31 @@ private:
     }
 };
 
-std::unique_ptr<DebugOptions>& installed() {
-    static std::unique_ptr<DebugOptions> holder;
+// The main menu comes back the way it does after the campaign map.
+class ShopHost final : public IShopScreenHost {
+public:
+    void ShowMainMenu() override {
+        if (auto* scene = CampaignUiSeams::mainScene().get()) scene->ShowMainMenu();
+    }
+};
+
+struct Installed {
+    DebugOptions debugOptions;
+    ShopHost host;
+    Engine::Subscription token;
+};
+
+std::unique_ptr<Installed>& installed() {
+    static std::unique_ptr<Installed> holder;
     return holder;
 }
 
 }  // namespace
 
 void InstallShopScreensHost() {
-    if (!installed()) installed() = std::make_unique<DebugOptions>();
+    if (installed()) return;
+    installed() = std::make_unique<Installed>();
+    installed()->token = ShopScreen::host().Install(installed()->host);
 }
 
 void ReleaseShopScreensHost() { installed().reset(); }

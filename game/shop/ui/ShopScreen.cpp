@@ -49,6 +49,11 @@ float Tuning(const char* key, float fallback) {
 
 }  // namespace
 
+Hexling::Core::Seam<IShopScreenHost>& ShopScreen::host() {
+    static Hexling::Core::Seam<IShopScreenHost> seam;
+    return seam;
+}
+
 void ShopScreen::OpenShopAtCategory(const std::optional<std::string>& category) {
     auto manager = VuUIManager::Get();
     if (!manager) return;
@@ -94,6 +99,7 @@ void ShopScreen::LateTerminate() {
     m_subscriptions.clear();
     shopEntries.clear();
     VuUIEntityInstance::LateTerminate();
+    if (auto* scene = host().get()) scene->ShowMainMenu();
 }
 
 void ShopScreen::OpenCategory(const std::optional<std::string>& category) {

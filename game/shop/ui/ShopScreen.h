@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/Seam.h"
 #include "core/events/IEventListener.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Canvas.h"
@@ -27,6 +28,14 @@
 namespace Zeph {
 
 class ShopItemSet;
+
+// What the shop asks of the scene around it: the main menu again once the shop has closed
+// (unless another screen of the menu's kind is open). Without one nothing comes back.
+class IShopScreenHost {
+public:
+    virtual ~IShopScreenHost() = default;
+    virtual void ShowMainMenu() = 0;
+};
 
 class ShopScreen final : public Pemble::Unity::UI::VuUIEntityInstance, public IShop, public Hexling::Core::IEventListener {
 public:
@@ -63,6 +72,7 @@ public:
     std::vector<Engine::Ref<ShopItemEntry>> shopEntries;
     std::map<std::string, double> expirationNumbers;
 
+    static Hexling::Core::Seam<IShopScreenHost>& host();
     static void OpenShopAtCategory(const std::optional<std::string>& category);
     void OpenCategory(const std::optional<std::string>& category);
 
