@@ -5,6 +5,7 @@
 #include "campaign/ui/CampaignUiTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
+#include "app/InboxScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
 #include "app/ShopScreensHost.h"
@@ -12,19 +13,20 @@
 #include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
+#include "devtools/DevtoolsComposition.h"
 #include "engine/platform/DesktopLinks.h"
-#include "frontend/debug/VuDebugger.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
+#include "liveops/ui/LiveOpsUiTemplates.h"
 #include "profile/ui/ProfileUiTemplates.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "persistence/startup/PersistenceStartup.h"
 #include "platform/ui/NotificationReminderPopup.h"
 #include "platform/device/Haptics.h"
 #include "platform/ui/NotificationSettingPopup.h"
+#include "platform/ui/PlatformUiTemplates.h"
 #include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
-#include "shop/offers/VuOfferDebugButtons.h"
 #include "shop/ui/ShopUiTemplates.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
@@ -37,30 +39,6 @@ CompositionOptions& options() {
     return composed;
 }
 
-// The shop's developer buttons land in the debug panel (which has no categories); a module
-// loaded again (soft reset) replaces its earlier buttons.
-class PanelDebugButtons : public Hexling::Unity::Store::IDebugButtons {
-public:
-    void AddGeneralButton(const std::string&, const std::string& label, std::function<void()> action) override {
-        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
-        Pemble::Unity::VuDebugger::AddGeneralButton(label, std::move(action));
-    }
-    void AddMultiSelectButton(const std::string&, const std::string& label, std::vector<std::string> options,
-                              std::function<void(const std::string&)> callback, bool closeOnSelection) override {
-        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
-        Pemble::Unity::VuDebugger::AddMultiSelectButton(label, std::move(options), std::move(callback), closeOnSelection);
-    }
-};
-
-PanelDebugButtons& panelButtons() {
-    static PanelDebugButtons buttons;
-    return buttons;
-}
-
-Engine::Subscription& panelButtonsToken() {
-    static Engine::Subscription token;
-    return token;
-}
 }  // namespace
 
 const CompositionOptions& compositionOptions() { return options(); }
@@ -73,9 +51,11 @@ void RegisterComponentTypes() {
     NotificationSettingPopup::RegisterComponentType();
     ReferralPopup::RegisterComponentType();                  // the invite-a-friend popup
     ProfileUiTemplates::Register();                          // the content-lock guard and the new-player assistant
+    PlatformUiTemplates::Register();                         // the settings popup and its panels, name, portrait, rate us, support
     InstallCardKit();                                        // the card, paragon and skill widgets and the catalogue's art
     RewardUiTemplates::Register();                           // the reward reveal, reward widgets and reward cards
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
+    LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
     BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
     ShopUiTemplates::Register();                             // the shop, its tiles, confirmations and odds
 }
@@ -92,8 +72,9 @@ void ComposeServices(const CompositionOptions& composition) {
     InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
     InstallShopScreensHost();                                 // the shop's debug-panel options
+    InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
-    panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
+    DevtoolsComposition::Install();                           // the debug options, wallet and buttons (inert in production)
     if (composition.interactive) {
         // The windowed game hands web, store and mail links to the desktop; every link still
         // passes the UI framework's scheme check first. Batch runs open nothing.
@@ -110,8 +91,9 @@ void ReleaseServices() {
     ReleaseCardKit();
     ReleaseCampaignScreensHost();
     ReleaseShopScreensHost();
+    ReleaseInboxScreensHost();
     PlayerRanking::ReleaseProfileSource();
-    panelButtonsToken() = {};
+    DevtoolsComposition::Release();
     Pemble::Unity::UI::VuDeviceLinks::Reset();
     VuDevice::openURL = nullptr;
 }

@@ -8,6 +8,7 @@
 //   5. Inventory and catalogues
 //   6. Cloud functions
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "engine/platform/Log.h"
@@ -105,9 +106,46 @@ nlohmann::json GetTitleNews(CallContext& c) {
 
 // ---- 3. Account, social, events, push, time ------------------------------------------
 
+// The display-name rules: the internal title data "DisplayNameRules" ({"minLength", "maxLength",
+// "characters", "bannedWords"}), else 3 to 25 letters, digits and underscores.
+struct DisplayNameRules {
+    std::size_t minLength = 3, maxLength = 25;
+    std::string characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+    std::vector<std::string> bannedWords;
+};
+
+DisplayNameRules ReadDisplayNameRules(Database& db) {
+    DisplayNameRules rules;
+    auto s = db.Prepare("SELECT value FROM title_data WHERE internal = 1 AND key = 'DisplayNameRules'");
+    if (!s.Step()) return rules;
+    const auto j = nlohmann::json::parse(s.Text(0), nullptr, false);
+    if (!j.is_object()) return rules;
+    if (j.contains("minLength") && j["minLength"].is_number_unsigned()) rules.minLength = j["minLength"].get<std::size_t>();
+    if (j.contains("maxLength") && j["maxLength"].is_number_unsigned()) rules.maxLength = j["maxLength"].get<std::size_t>();
+    if (j.contains("characters") && j["characters"].is_string()) rules.characters = j["characters"].get<std::string>();
+    if (j.contains("bannedWords") && j["bannedWords"].is_array())
+        for (const auto& word : j["bannedWords"])
+            if (word.is_string() && !word.get<std::string>().empty()) rules.bannedWords.push_back(word.get<std::string>());
+    return rules;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 nlohmann::json UpdateUserTitleDisplayName(CallContext& c) {
     const auto name = TextOf(c.request, "DisplayName");
-    if (name.size() < 3 || name.size() > 25) throw ApiError::InvalidParams("DisplayName must be 3 to 25 characters");
+    const auto rules = ReadDisplayNameRules(c.db);
+    if (name.size() < rules.minLength || name.size() > rules.maxLength)
+        throw ApiError::InvalidParams("DisplayName must be " + std::to_string(rules.minLength) + " to " + std::to_string(rules.maxLength) + " characters");
+    if (name.find_first_not_of(rules.characters) != std::string::npos) throw ApiError::InvalidParams("DisplayName holds a character that is not allowed");
+    const auto lower = Lower(name);
+    for (const auto& word : rules.bannedWords)
+        if (lower.find(Lower(word)) != std::string::npos) throw ApiError(400, 1242, "ProfaneDisplayName", "DisplayName holds a word that is not allowed");
+    auto taken = c.db.Prepare("SELECT 1 FROM players WHERE lower(display_name) = ? AND id != ?");
+    taken.Bind(1, lower).Bind(2, c.playerId);
+    if (taken.Step()) throw ApiError(400, 1058, "NameNotAvailable", "Name not available");
     auto s = c.db.Prepare("UPDATE players SET display_name = ? WHERE id = ?");
     s.Bind(1, name).Bind(2, c.playerId).Run();
     return {{"DisplayName", name}};

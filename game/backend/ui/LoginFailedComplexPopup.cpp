@@ -1,7 +1,5 @@
 #include "backend/ui/LoginFailedComplexPopup.h"
 
-#include <unistd.h>
-
 #include "backend/ui/PlayFabCloudManager.h"
 #include "backend/ui/SupportMailComposer.h"
 #include "core/base/HexlingConstants.h"
@@ -69,15 +67,6 @@ void LoginFailedComplexPopup::PickOption(int option) {
 namespace {
 
 // The device's memory in megabytes; 0 where the system does not say.
-long SystemMemoryMB() {
-#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
-    if (pages > 0 && pageSize > 0) return static_cast<long>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
-#endif
-    return 0;
-}
-
 std::string CurrentLog() {
     auto log = Pemble::Unity::VuLogToFile::Get();
     return log ? log->GetSaveContent() : std::string();
@@ -95,7 +84,7 @@ bool LoginFailedComplexPopup::SendSupportEmail() {
     replacements["deviceType"] = "Desktop";
     replacements["deviceModel"] = Engine::SystemInfo::deviceModel();
     replacements["deviceOS"] = Engine::SystemInfo::operatingSystem();
-    replacements["systemMemory"] = std::to_string(SystemMemoryMB());
+    replacements["systemMemory"] = std::to_string(SupportMailComposer::DeviceMemoryMB());
     replacements["graphicsMemory"] = "0";
     replacements["loginReport"] = resolutionRequest ? PlayFabCloudManager::BuildLoginCycleReport(*resolutionRequest) : std::string();
     SupportMail mail;

@@ -1,5 +1,7 @@
 #include "backend/ui/SupportMailComposer.h"
 
+#include <unistd.h>
+
 #include "core/base/VuLogger.h"
 #include "platform/device/Haptics.h"
 #include "ui/manager/VuUIActions.h"
@@ -32,5 +34,14 @@ void SupportMailComposer::Compose(const SupportMail& mail) {
 const std::optional<SupportMail>& SupportMailComposer::lastMail() { return Recorded().last; }
 int SupportMailComposer::composedCount() { return Recorded().count; }
 void SupportMailComposer::Reset() { Recorded() = {}; }
+
+long SupportMailComposer::DeviceMemoryMB() {
+#if defined(_SC_PHYS_PAGES) && defined(_SC_PAGE_SIZE)
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) return static_cast<long>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+#endif
+    return 0;
+}
 
 } // namespace Zeph

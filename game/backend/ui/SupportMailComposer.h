@@ -23,6 +23,7 @@ public:
     static const std::optional<SupportMail>& lastMail();
     static int composedCount();
     static void Reset();                                        // forgets what was recorded
+    static long DeviceMemoryMB();                               // the system memory in megabytes; 0 when unknown
 };
 
 } // namespace Zeph

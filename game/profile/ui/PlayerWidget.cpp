@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/TextFormat.h"
@@ -68,10 +69,22 @@ void PlayerWidget::OnEnable() {
         held->PointerDownEvent.push_back([self] {
             if (auto* widget = static_cast<PlayerWidget*>(self.Get())) widget->ButtonHeldDown();
         });
-        for (auto* release : {&held->ShortPressEvent, &held->LongPressEvent})
+        std::vector<Pemble::Unity::UI::OnButtonHeld::Event*> releases{&held->LongPressEvent};
+        if (!tooltipOnLongPressOnly) releases.push_back(&held->ShortPressEvent);
+        for (auto* release : releases)
             release->push_back([self] {
                 if (auto* widget = static_cast<PlayerWidget*>(self.Get())) widget->ButtonHeldUp();
             });
+    }
+}
+
+void PlayerWidget::Awake() {
+    VuBaseMonoBehaviour::Awake();
+    if (auto* button = nameChangeButton.Get()) {
+        const Engine::Ref<Engine::Component> self(this);
+        m_nameChange = button->onClick.Connect([self] {
+            if (auto* widget = static_cast<PlayerWidget*>(self.Get())) widget->OpenNameChangeDialog();
+        });
     }
 }
 

@@ -20,6 +20,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/object/Signal.h"
 #include "ui/localization/tooltip/VuTooltipSettings.h"
 #include "ui/manager/VuUIHandle.h"
 #include "ui/widgets/VuInputWidgets.h"
@@ -56,6 +58,8 @@ public:
     bool overrideOrientation = false;
     Engine::Ref<Engine::Transform> tooltipAnchor;              // the widget itself when unset
     Engine::Ref<Pemble::Unity::UI::OnButtonHeld> buttonHeld;   // its press reaches ButtonHeldDown, its release ButtonHeldUp
+    bool tooltipOnLongPressOnly = false;   // a badge whose tap does something else shows the tooltip on a hold only
+    Engine::Ref<Engine::UI::Button> nameChangeButton;          // optional; opens the name-change popup
 
     static Hexling::Core::Seam<IPlayerAvatarArt>& avatarArt();
 
@@ -70,6 +74,7 @@ public:
     static void ForgetLevelUpChecks() { levelUpsChecked().clear(); }   // a new profile
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnApplicationFocus(bool hasFocus) override;
 
@@ -80,6 +85,7 @@ private:
     static std::set<int>& levelUpsChecked();   // levels whose level-up check has run
     Engine::Routine HideTooltipAfterShowTime(Pemble::Unity::UI::VuUIHandlePtr handle, float seconds);
     bool m_listening = false;
+    Engine::Subscription m_nameChange;
     bool m_tooltipSpawned = false;
     Pemble::Unity::UI::VuUIHandlePtr m_tooltipHandle;
     Engine::RoutineHandle m_animation;

@@ -18,6 +18,15 @@ namespace Zeph::UiFields {
 
 inline constexpr std::size_t kMaxListEntries = 256;
 
+// The fields every screen's entity takes from its template: its back action and the button
+// that runs it.
+template <class T>
+Engine::ComponentType& EntityFields(Engine::ComponentType& type) {
+    return type.With(Engine::Member("registerBackAction", &T::registerBackAction))
+        .With(Engine::Member("backAction", &T::backAction))
+        .With(Engine::Reference("backActionButton", &T::backActionButton));
+}
+
 // Resolves one path of the template to R (a scene object, the transform or a component).
 template <class R>
 R* ResolveAs(Engine::TemplateContext& ctx, const std::string& path) {

@@ -1,0 +1,105 @@
+#include "app/InboxScreensHost.h"
+
+#include <algorithm>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/events/IEventListener.h"
+#include "core/events/VuEvents.h"
+#include "frontend/FrontendSeams.h"
+#include "frontend/debug/VuDebugger.h"
+#include "frontend/mainscene/MainScene.h"
+#include "liveops/mail/VuMailMan.h"
+#include "liveops/ui/MailAndInventoryScreen.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace Zeph {
+
+namespace {
+
+MailAndInventoryScreen* OpenInbox() {
+    auto ui = Pemble::Unity::UI::VuUIManager::Get();
+    auto handle = ui ? ui->GetHandleForID(MailAndInventoryScreen::PROTOTYPE_ID) : nullptr;
+    return handle && handle->isAlive() ? dynamic_cast<MailAndInventoryScreen*>(handle->entity()) : nullptr;
+}
+
+// The mail half of the front end's seam; offers and the shop stay with their own screens, so
+// this host counts none and opens the shop the plain way.
+class MailForFrontend final : public IFrontendMailAndOffers {
+public:
+    int unreadMailCount() const override {
+        auto* mailbox = Hexling::Unity::LiveOps::VuMailMan::Get();
+        return mailbox ? mailbox->unreadMailCount() : 0;
+    }
+    int activeOfferCount() const override { return 0; }
+    void SwitchMailAndInventoryTab(int tab) override {
+        if (auto* inbox = OpenInbox()) inbox->SwitchToTab(tab);
+    }
+    int currentMailAndInventoryTab() const override {
+        auto* inbox = OpenInbox();
+        return inbox ? inbox->currentTab : MailAndInventoryScreen::TAB_MAIL;
+    }
+    void OpenShopAtCategory(const std::optional<std::string>&) override { MainScene::ViewShop(); }
+    std::string versusScreenCurrentTab() const override { return {}; }
+};
+
+// Development builds: the inbox on one of its tabs and the settings popups, opened as the
+// menu's buttons open them but past the content lock, so a headless run can picture them.
+class DebugOptions final : public Hexling::Core::IEventListener {
+public:
+    DebugOptions() {
+        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [] { AddButtons(); });
+    }
+    ~DebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+
+private:
+    static void AddButtons() {
+        using Pemble::Unity::VuDebugger;
+        if (!VuDebugger::isAvailable()) return;
+        const auto labels = VuDebugger::ButtonLabels();
+        auto has = [&labels](const char* label) { return std::find(labels.begin(), labels.end(), label) != labels.end(); };
+        if (!has("Open Inbox")) {
+            VuDebugger::AddMultiSelectButton("Open Inbox", {"Mail", "Items", "Daily"}, [](const std::string& tab) {
+                const int number = tab == "Items" ? MailAndInventoryScreen::TAB_INVENTORY
+                                   : tab == "Daily" ? static_cast<int>(MailAndInventoryScreen::Tab::dailies)
+                                                    : MailAndInventoryScreen::TAB_MAIL;
+                if (auto* inbox = OpenInbox()) {
+                    inbox->SwitchToTab(number);
+                    return;
+                }
+                Hexling::Core::EventParamsInfo arguments;
+                arguments.Set(MailAndInventoryScreen::ARG_STARTING_TAB, number);
+                MainScene::SpawnScreen(MailAndInventoryScreen::PROTOTYPE_ID, arguments);
+            }, true);
+        }
+        if (!has("Open Settings")) {
+            VuDebugger::AddMultiSelectButton("Open Settings", {"ui_settings_popup", "ui_settings_popup_battle", "ui_settings_popup_cloud"},
+                                             [](const std::string& id) { MainScene::SpawnScreen(id); }, true);
+        }
+    }
+};
+
+struct Installed {
+    MailForFrontend mail;
+    DebugOptions debugOptions;
+    Engine::Subscription token;
+};
+
+std::unique_ptr<Installed>& installed() {
+    static std::unique_ptr<Installed> holder;
+    return holder;
+}
+
+}  // namespace
+
+void InstallInboxScreensHost() {
+    if (installed()) return;
+    installed() = std::make_unique<Installed>();
+    installed()->token = FrontendSeams::mailAndOffers().Install(installed()->mail);
+}
+
+void ReleaseInboxScreensHost() { installed().reset(); }
+
+}  // namespace Zeph
