@@ -8,7 +8,7 @@
 #include "campaign/ui/CampaignUiSeams.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
 #include "ui/manager/VuUIManager.h"

@@ -17,7 +17,7 @@
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "persistence/store/Cost.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
