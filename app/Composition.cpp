@@ -9,6 +9,7 @@
 #include "app/InboxScreensHost.h"
 #include "app/LaunchScene.h"
 #include "app/PvpBattleEntry.h"
+#include "app/ShopScreensHost.h"
 #include "battle/BattleComposition.h"
 #include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/PlatformUiTemplates.h"
 #include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
+#include "shop/ui/ShopUiTemplates.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 
@@ -57,6 +59,7 @@ void RegisterComponentTypes() {
     LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
     BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
     CollectionTemplates::Register();                         // the collection hub, the deck builder and its carousels
+    ShopUiTemplates::Register();                             // the shop, its tiles, confirmations and odds
 }
 
 void ComposeServices(const CompositionOptions& composition) {
@@ -70,6 +73,7 @@ void ComposeServices(const CompositionOptions& composition) {
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
     InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
+    InstallShopScreensHost();                                 // the shop's debug-panel options
     InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     DevtoolsComposition::Install();                           // the debug options, wallet and buttons (inert in production)
@@ -88,6 +92,7 @@ void ReleaseServices() {
     ReleaseBattleServices();
     ReleaseCardKit();
     ReleaseCampaignScreensHost();
+    ReleaseShopScreensHost();
     ReleaseInboxScreensHost();
     PlayerRanking::ReleaseProfileSource();
     DevtoolsComposition::Release();

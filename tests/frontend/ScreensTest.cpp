@@ -209,7 +209,7 @@ TEST_F(ScreensTest, NavigationRefusalsLeaveThePlayersPopupsOpen) {
     struct Case { const char* what; const char* event; std::function<void()> prepare; bool closesPopups; bool opensMedia; };
     const Case cases[] = {
         {"PvP locked", "navigateOpenPVP", [] {}, false, false},
-        {"a screen of a later subsystem", "navigateOpenShopAtCategory?category=offers", [] {}, false, false},
+        {"a screen of a later subsystem", "navigateOpenParagons", [] {}, false, false},
         {"the deck builder open", "navigateOpenMediaPopup", [&] { manager->Spawn("ui_deck_builder_screen"); }, false, false},
         {"an allowed request", "navigateOpenMediaPopup", [&] { manager->DespawnAllIDs("ui_deck_builder_screen"); }, true, true},
     };
@@ -313,7 +313,7 @@ TEST_F(BaseScreenTest, GaugesShowTheWalletLessWhatRewardAnimationsStillAdd) {
 TEST_F(BaseScreenTest, ButtonsOfLaterSubsystemsChangeNothing) {
     manager->Spawn("ui_main_menu_screen");
     Step();
-    for (const char* action : {"OpenShop", "OpenPVP", "DeckOptions", "OpenSettings"}) {
+    for (const char* action : {"OpenPVP", "DeckOptions", "OpenSettings"}) {
         EXPECT_TRUE(base->InvokeAction(action)) << action;
         EXPECT_TRUE(manager->IsIDSpawned("ui_main_menu_screen")) << action;
     }

@@ -1,0 +1,11 @@
+#pragma once
+// Development builds: debug-panel options that open the shop at a page and the gachapon odds of
+// every pack, the way a player reaches them, so a headless run can picture them
+// ("--debug-option \"Open Shop=boxes\"", "--debug-option \"Show Shop Odds\""). Installed with
+// the services, released before the runtime ends.
+namespace Zeph {
+
+void InstallShopScreensHost();
+void ReleaseShopScreensHost();
+
+}  // namespace Zeph

@@ -1,0 +1,91 @@
+#include "shop/ui/VuCostComponent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "persistence/store/Cost.h"
+#include "persistence/store/VuPurchaseItem.h"
+#include "rewards/ui/UiTools.h"
+
+namespace Pemble::Unity::UI {
+
+namespace UT = Zeph::UiTools;
+using Hexling::Core::Store::Cost;
+
+std::string VuCostComponent::CurrencyName(const std::string& currency) {
+    std::string key = "currency_";
+    for (char c : currency) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return UT::HasKey(key) ? UT::Translate(key) : currency;
+}
+
+std::string VuCostComponent::CostText(const Cost& cost) {
+    std::string text;
+    for (const auto& [currency, amount] : cost.currencies()) {
+        if (!(amount > 0) || !std::isfinite(amount)) continue;
+        if (!text.empty()) text += "  ";
+        text += UT::FormatN0(amount) + " " + CurrencyName(currency);
+    }
+    return text;
+}
+
+void VuCostComponent::Show(const std::string& text) {
+    shownText = text;
+    UT::SetText(costLabel, text);
+}
+
+void VuCostComponent::SetCurrencyIcon(const std::string& currency) {
+    if (!currencyIcon.Get()) return;
+    static const std::pair<const char*, const char*> icons[] = {
+        {"Soft", "coin"}, {"Hard", "gem"}, {"Energy", "energy"}, {"PVPEnergy", "ticket"}, {"Upgrade", "shard"}};
+    for (const auto& [id, name] : icons)
+        if (currency == id) UT::SetSprite(currencyIcon, UT::LoadSprite(std::string(name) + "@" + iconSheet));
+}
+
+void VuCostComponent::SetCost(const Cost& cost) {
+    isPurchasable = true;
+    switch (cost.kind()) {
+    case Cost::Kind::Free: SetAsFree(); return;
+    case Cost::Kind::Ad: SetCostForLiveAd(); return;
+    case Cost::Kind::IAP: Show(UT::Translate("shop_real_money_price")); return;
+    case Cost::Kind::VirtualCurrency: break;
+    }
+    const auto currencies = cost.currencies();
+    for (const auto& [currency, amount] : currencies) {
+        if (amount > 0) {
+            SetCurrencyIcon(currency);
+            break;
+        }
+    }
+    Show(CostText(cost));
+}
+
+void VuCostComponent::SetCost(const Hexling::Core::Store::VuPurchaseItem* item, double scaler) {
+    if (item == nullptr || !item->UnmodifiedCost) {
+        SetAsFree();
+        return;
+    }
+    SetCost(*item->UnmodifiedCost * (std::isfinite(scaler) && scaler > 0 ? scaler : 1.0));
+}
+
+void VuCostComponent::SetAsFree() {
+    isPurchasable = true;
+    Show(UT::Translate("shop_price_free"));
+}
+
+void VuCostComponent::SetAsOwned() {
+    isPurchasable = false;
+    Show(UT::Translate("shop_owned"));
+}
+
+void VuCostComponent::SetAsSoldOut(const Hexling::Core::Store::VuPurchaseItem* item) {
+    SetCost(item, 1.0);
+    isPurchasable = false;
+}
+
+void VuCostComponent::SetCostForLiveAd() {
+    isPurchasable = true;
+    Show(UT::Translate("shop_price_ad"));
+}
+
+}  // namespace Pemble::Unity::UI

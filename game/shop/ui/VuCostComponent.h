@@ -1,0 +1,48 @@
+#pragma once
+// Pemble::Unity::UI::VuCostComponent: the price of a shop tile, a re-buy or a refill. Every
+// currency of a price is shown, in the cost's order ("120 Coins  5 Gems"); an in-app product
+// shows its store price, a free price "Free", an advert price "Watch an advert". Sold-out and
+// owned tiles show their state instead. `isPurchasable` says whether the price can be paid
+// now; the tile's buy button follows it. Main thread only.
+#include <memory>
+#include <string>
+
+#include "engine/object/Ref.h"
+#include "engine/object/Behaviour.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Hexling::Core::Store {
+class VuPurchaseItem;
+class Cost;
+}
+
+namespace Pemble::Unity::UI {
+
+class VuCostComponent final : public Engine::Behaviour {
+public:
+    // Authored with the template.
+    Engine::Ref<Engine::UI::Text> costLabel;
+    Engine::Ref<Engine::UI::Image> currencyIcon;     // the first currency's icon
+    std::string iconSheet = "Art/Icons/Currencies";
+
+    bool isPurchasable = true;
+    std::string shownText;
+
+    void SetCost(const Hexling::Core::Store::VuPurchaseItem* item, double scaler);
+    void SetCost(const Hexling::Core::Store::Cost& cost);
+    void SetAsFree();
+    void SetAsOwned();
+    void SetAsSoldOut(const Hexling::Core::Store::VuPurchaseItem* item);
+    void SetCostForLiveAd();
+    void SetCurrencyIcon(const std::string& currency);
+
+    // "120 Coins  5 Gems": every currency of the cost with a positive amount, in its order.
+    static std::string CostText(const Hexling::Core::Store::Cost& cost);
+    static std::string CurrencyName(const std::string& currency);
+
+private:
+    void Show(const std::string& text);
+};
+
+}  // namespace Pemble::Unity::UI

@@ -1,0 +1,224 @@
+// The shop screens on the composed game from a fresh start (offline, shipped data), pressed the
+// way a player does: the shop from the main menu's Shop button, its page tabs and tiles, a
+// confirmed soft-currency pull with its reveal, the odds disclosure from the confirmation, and
+// the odds figures against the gachapon engine's own pulls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "app/Composition.h"
+#include "app/LaunchScene.h"
+#include "cards/CharacterManager.h"
+#include "core/events/VuEvents.h"
+#include "core/loader/HexlingLoader.h"
+#include "core/loader/VuSingletonUtility.h"
+#include "engine/scene/Scene.h"
+#include "ui/debug/VuDebugger.h"
+#include "persistence/store/Cost.h"
+#include "profile/PlayerInfo.h"
+#include "rewards/RewardManager.h"
+#include "rules/gachapon/VuGachaponSystem.h"
+#include "services/backend/PlayFabHttp.h"
+#include "shop/ui/GachaponOddsPopup.h"
+#include "shop/ui/ShopScreen.h"
+#include "shop/ui/VuCostComponent.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace ShopTests {
+namespace {
+
+using Engine::UI::TapResult;
+using Pemble::Unity::UI::UIResourceState;
+using Pemble::Unity::UI::VuUIManager;
+
+constexpr const char* kBase = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
+constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
+constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
+constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
+constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
+
+class ShopScreens : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Zeph::ComposeServices({});
+        Zeph::RegisterLaunchScene();
+        recorder = std::make_unique<TestSupport::EventRecorder>();
+        journal = std::make_unique<TestSupport::LogRecorder>();
+        recorder->Watch({"simpleSequenceClipCompleted", Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED, Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED});
+        Engine::SceneManager::LoadScene(std::string(Zeph::kLaunchSceneName));
+    }
+    void TearDown() override {
+        Pemble::Unity::VuDebugger::Clear();
+        Zeph::ReleaseServices();
+        PlayFab::PlayFabHttp::Shutdown();
+        Hexling::Core::VuEvents::Shutdown();
+        Hexling::Core::VuSingletonUtility::Purge();
+        Hexling::Unity::HexlingLoader::hooks() = {};
+        recorder.reset();
+        journal.reset();
+        EngineTest::TearDown();
+    }
+    static bool Spawned(const char* id) { return VuUIManager::Get() && VuUIManager::Get()->IsIDSpawned(id); }
+    bool WaitForStep(const std::string& title) {
+        return RunUntil([&] {
+            auto handle = VuUIManager::Get() ? VuUIManager::Get()->GetHandleForID("ui_tutorial_dialogue_popup") : nullptr;
+            return handle && handle->state() == UIResourceState::Visible && ReadText(std::string(kTutorial) + "/Window/Title") == title;
+        }, 300);
+    }
+    void FinishIntro() {
+        ASSERT_TRUE(WaitForStep("Meow there!"));
+        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
+        ASSERT_TRUE(WaitForStep("Ready?"));
+        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
+        ASSERT_TRUE(RunUntil([&] { return recorder->Count("simpleSequenceClipCompleted") == 2; }, 60));
+        RunFrames(10);
+    }
+    // Opens the shop with the Shop button and waits for its first page.
+    void OpenShop() {
+        FinishIntro();
+        ASSERT_EQ(Tap(std::string(kBase) + "/BottomBar/Shop"), TapResult::Tapped);
+        ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 1; }, 120));
+        RunFrames(30);
+    }
+    Zeph::ShopScreen* Screen() {
+        auto handle = VuUIManager::Get()->GetHandleForID(Zeph::ShopScreen::PROTOTYPE_ID);
+        return handle ? dynamic_cast<Zeph::ShopScreen*>(handle->entity()) : nullptr;
+    }
+    std::vector<std::string> TileTitles() {
+        std::vector<std::string> titles;
+        for (const auto& tile : Screen()->shopEntries)
+            if (auto* t = tile.Get()) titles.push_back(t->titleLabel.Get() ? t->titleLabel.Get()->text() : "");
+        return titles;
+    }
+
+    std::unique_ptr<TestSupport::EventRecorder> recorder;
+    std::unique_ptr<TestSupport::LogRecorder> journal;
+};
+
+TEST_F(ShopScreens, TheShopButtonOpensTheDefaultPageAndTheTabsSwitchPagesInPlace) {
+    OpenShop();
+    ASSERT_TRUE(Spawned(Zeph::ShopScreen::PROTOTYPE_ID));
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_EQ(Screen()->currentShopCategory.value_or(""), "featured");   // the tuning's default page
+    EXPECT_EQ(recorder->Count(Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED), 1);
+
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    RunFrames(30);
+    EXPECT_EQ(Screen()->currentShopCategory.value_or(""), "boxes");
+    const auto titles = TileTitles();
+    ASSERT_EQ(titles.size(), 3u);   // the three box entries of the catalogue, by priority
+    EXPECT_EQ(titles[0], "Basic box");
+    EXPECT_EQ(titles[2], "Premium box");
+    // The open page's tab is lit, the others are not.
+    EXPECT_FLOAT_EQ(Screen()->categories[1].tabCanvasGroup.Get()->alpha, 1.0f);
+    EXPECT_FLOAT_EQ(Screen()->categories[0].tabCanvasGroup.Get()->alpha, 0.0f);
+    // Every tile's buy button shows the price in words and coins.
+    EXPECT_NE(ReadText(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy/Amount").find("250"), std::string::npos);
+
+    // The same page again starts no refresh; a refresh event refreshes without doubling tiles.
+    const int before = Screen()->refreshesRun();
+    Zeph::ShopScreen::OpenShopAtCategory("boxes");
+    EXPECT_EQ(Screen()->refreshesRun(), before);
+    Hexling::Core::VuEvents::DispatchEvent(Zeph::ShopScreen::EVENT_REFRESH_SHOP_ENTRIES);
+    Hexling::Core::VuEvents::DispatchEvent(Zeph::ShopScreen::EVENT_REFRESH_SHOP_ENTRIES);
+    RunFrames(2);
+    EXPECT_EQ(TileTitles().size(), 3u);
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned(Zeph::ShopScreen::PROTOTYPE_ID); }, 60));
+}
+
+TEST_F(ShopScreens, AConfirmedSoftCurrencyPullPaysAndRevealsAndTheConfirmationShowsTheOdds) {
+    OpenShop();
+    Zeph::PlayerInfo::Get()->SetSoftCurrency(1000);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    RunFrames(30);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_confirm_purchase_popup"); }, 60));
+    RunFrames(20);
+    EXPECT_EQ(ReadText(std::string(kConfirm) + "/Description"), "Open a basic box?");
+    EXPECT_DOUBLE_EQ(Zeph::PlayerInfo::Get()->SoftCurrency(), 1000);   // nothing is paid before the confirmation
+
+    // The odds of this one pack, one row per rarity the pool can give.
+    ASSERT_EQ(Tap(std::string(kConfirm) + "/Odds"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned(Zeph::GachaponOddsPopup::PROTOTYPE_ID); }, 60));
+    RunFrames(20);
+    auto handle = VuUIManager::Get()->GetHandleForID(Zeph::GachaponOddsPopup::PROTOTYPE_ID);
+    auto* odds = handle ? dynamic_cast<Zeph::GachaponOddsPopup*>(handle->entity()) : nullptr;
+    ASSERT_NE(odds, nullptr);
+    EXPECT_EQ(odds->groups(), 1);
+    EXPECT_NE(ReadText(std::string(kOdds) + "/List/Viewport/Content/GachaponChanceGroupEntry/Name"), "");
+    ASSERT_EQ(Tap(std::string(kOdds) + "/Close"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned(Zeph::GachaponOddsPopup::PROTOTYPE_ID); }, 60));
+
+    const auto cardsBefore = Zeph::PlayerInfo::Get()->cardInventory.size();
+    ASSERT_EQ(Tap(std::string(kConfirm) + "/Tile/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_confirm_purchase_popup"); }, 120));
+    EXPECT_DOUBLE_EQ(Zeph::PlayerInfo::Get()->SoftCurrency(), 750);
+    EXPECT_GT(Zeph::PlayerInfo::Get()->cardInventory.size(), cardsBefore);
+    EXPECT_TRUE(RunUntil([&] { return Spawned("ui_gacha_result_popup"); }, 120)) << "the pull was not revealed";
+}
+
+TEST_F(ShopScreens, ThePriceShowsEveryCurrencyOfACost) {
+    Hexling::Core::Store::Cost cost;
+    cost.Set("Soft", 120);
+    cost.Set("Hard", 5);
+    const auto text = Pemble::Unity::UI::VuCostComponent::CostText(cost);
+    EXPECT_NE(text.find("120"), std::string::npos);
+    EXPECT_NE(text.find("5"), std::string::npos);
+    EXPECT_NE(text.find(Pemble::Unity::UI::VuCostComponent::CurrencyName("Hard")), std::string::npos);
+    EXPECT_NE(text.find(Pemble::Unity::UI::VuCostComponent::CurrencyName("Soft")), std::string::npos);
+}
+
+// The odds shown are the chance per pull of each rarity: against 100,000 seeded pulls of the
+// gachapon engine itself, each rarity's share lies within half a percentage point.
+TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
+    FinishIntro();
+    auto system = Pemble::Unity::Gachapon::VuGachaponSystem::GetAsIs();
+    ASSERT_TRUE(system);
+    auto pool = system->GetGachaponPool(Hexling::Core::HashedString("box_basic"));
+    ASSERT_TRUE(pool);
+    const auto rules = Zeph::RewardManager::ConstructGachaponRules(pool, false);
+    const auto options = system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(), rules);
+    const auto chances = Zeph::GachaponChanceGroupEntry::RarityChances(options);
+    const auto cardChances = Zeph::GachaponChanceGroupEntry::CardChances(options);
+    ASSERT_FALSE(chances.empty());
+    ASSERT_GE(cardChances.size(), 4u);   // the pack's common and rare collections
+    double sum = 0;
+    for (const auto& [rarity, chance] : chances) sum += chance;
+    EXPECT_NEAR(sum, 1.0, 1e-9);   // a pack of cards only
+    std::map<std::string, int> cardCounts;
+
+    std::map<Zeph::Rarity, int> counts;
+    int cards = 0;
+    auto catalogue = Zeph::CharacterManager::Get();
+    constexpr int kPulls = 100000;
+    for (int i = 0; i < kPulls; ++i) {
+        auto pulled = system->PullGachapon(pool, 1, rules);
+        if (!pulled) continue;
+        for (const auto& reward : *pulled) {
+            auto card = reward.Category == "Card" ? catalogue->GetCardData(reward.Item) : nullptr;
+            if (!card || card->isHidden) continue;
+            ++counts[card->rarity];
+            ++cardCounts[Zeph::CharacterManager::GetCardBaseID(card->id)];
+            ++cards;
+        }
+    }
+    ASSERT_GT(cards, kPulls / 2);
+    for (const auto& [rarity, chance] : chances)
+        EXPECT_NEAR(static_cast<double>(counts[rarity]) / cards, chance, 0.005) << "rarity " << static_cast<int>(rarity);
+    for (const auto& [id, chance] : cardChances) EXPECT_NEAR(static_cast<double>(cardCounts[id]) / cards, chance, 0.005) << id;
+}
+
+}  // namespace
+}  // namespace ShopTests

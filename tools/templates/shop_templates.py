@@ -1,0 +1,147 @@
+# Writes the shop templates (the shop screen with its page tabs, the shop tile, the purchase
+# confirmation popup and the gachapon odds disclosure with its group and row) under
+# data/Resources/UI/Shop. Run from the repository root: python3 tools/templates/shop_templates.py
+import json, os
+import template_kit as kit
+from template_kit import R, W, rect, obj, ltxt
+
+CUR = '@Art/Icons/Currencies'
+PAGES = [("featured", "shop_tab_featured", "Featured", "Soft"), ("boxes", "shop_tab_boxes", "Boxes", "Soft"),
+         ("deals", "shop_tab_deals", "Deals", "Soft"), ("currency", "shop_tab_currency", "Gems", "Hard")]
+
+def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
+    return kit.img(sprite, color, typ, raycast, extra)
+def txt(text, size, color="#ffffffff", align=4, bold=False):
+    return kit.txt(text, size, color, align, bold)
+def button(target):
+    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
+def safe_offset(edge):
+    return {"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": edge}}
+def label_button(name, r, key, text, sprite="button_primary" + W, size=34, path=None):
+    return obj(name, r, [img(sprite, typ=1, raycast=True), button(path or name)],
+               [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
+def write(root):
+    os.makedirs(R + 'UI/Shop', exist_ok=True)
+    json.dump(root, open(R + 'UI/Shop/' + root["name"] + '.prefab.json', 'w'), indent=1)
+
+def cost(path):
+    return {"type": "Pemble.Unity.UI.VuCostComponent", "fields": {"costLabel": path + "/Amount", "currencyIcon": path + "/Icon"}}
+def cost_children():
+    return [obj("Icon", rect((0, 0.5), (0, 0.5), (52, 52), (40, 0)), [img("coin" + CUR, extra={"preserveAspect": True})]),
+            obj("Amount", rect((0, 0), (1, 1), (-80, 0), (34, 0)), [txt("", 28, "#ffffffff", 4, True)])]
+
+def tile_fields(kind, prefix=""):
+    p = prefix
+    return {"type": kind, "fields": {
+        "canvasGroup": p[:-1] if p else None, "backgroundImage": p + "Background", "titleLabel": p + "Title",
+        "descriptionLabel": p + "Description", "costComponent": p + "Buy", "purchaseButton": p + "Buy",
+        "flagRoot": p + "Flag", "flagText": p + "Flag/Text", "saleBubbleRoot": p + "Sale", "saleBubbleLabel": p + "Sale/Text",
+        "soldOutRoot": p + "SoldOut", "expirationLabel": p + "Expiration"}}
+
+def tile_children(prefix=""):
+    return [
+        obj("Background", rect((0, 0), (1, 1)), [img("panel_dark" + W, typ=1)]),
+        obj("Title", rect((0, 1), (1, 1), (-30, 80), (0, -56)), [txt("", 34, "#ffd95aff", 4, True)]),
+        obj("Art", rect((0.5, 0.5), (0.5, 0.5), (200, 200), (0, 40)), [img("box_placeholder@Art/Rewards/RewardUI", extra={"preserveAspect": True})]),
+        obj("Description", rect((0, 0), (1, 0), (-30, 80), (0, 180)), [txt("", 24, "#e8e0ffff")]),
+        obj("Expiration", rect((0, 0), (1, 0), (-30, 40), (0, 140)), [txt("", 22, "#ffe9b0ff")]),
+        obj("Buy", rect((0.5, 0), (0.5, 0), (300, 96), (0, 70)), [img("button_primary" + W, typ=1, raycast=True), button(prefix + "Buy"), cost(prefix + "Buy")], cost_children()),
+        obj("Flag", rect((0, 1), (0, 1), (150, 48), (85, -20)), [img("button_secondary" + W, typ=1)], [obj("Text", rect((0, 0), (1, 1)), [txt("", 22, bold=True)])], active=False),
+        obj("Sale", rect((1, 1), (1, 1), (120, 60), (-50, -20)), [img("button_secondary" + W, typ=1)], [obj("Text", rect((0, 0), (1, 1)), [txt("", 22, bold=True)])], active=False),
+        obj("SoldOut", rect((0, 0.5), (1, 0.5), (0, 90)), [img(color="#000000aa")], [obj("Text", rect((0, 0), (1, 1)), ltxt("shop_sold_out", "Sold out", 40, bold=True))], active=False),
+    ]
+
+# ---- the tile ----
+tile = obj("ShopItemEntry", rect((0.5, 0.5), (0.5, 0.5), (460, 640)), [
+    {"type": "Engine.UI.CanvasGroup", "fields": {}},
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 460, "preferredHeight": 640}},
+    dict(tile_fields("Zeph.ShopItemEntry"), fields={k: v for k, v in tile_fields("Zeph.ShopItemEntry")["fields"].items() if v is not None})],
+    tile_children())
+write(tile)
+
+# ---- the shop screen ----
+# The screen sits between the base screen's bars: page tabs on top, the strip of tiles below.
+tab_w = 1000 // len(PAGES)
+tabs = []
+for i, (name, key, text, _) in enumerate(PAGES):
+    x = -500 + tab_w * i + tab_w // 2
+    tabs.append(obj(name, rect((0.5, 0.5), (0.5, 0.5), (tab_w - 16, 96), (x, 0)), [img("button_secondary" + W, typ=1, raycast=True), button("Tabs/" + name)], [
+        obj("Highlight", rect((0, 0), (1, 1)), [img("button_primary" + W, typ=1), {"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 0.0, "blocksRaycasts": False}}]),
+        obj("Label", rect((0, 0), (1, 1), (-12, -8)), ltxt(key, text, 30, bold=True))]))
+screen = obj("ui_shop_screen", rect((0, 0), (1, 1)), [
+    {"type": "Zeph.ShopScreen", "fields": {
+        "categories": [{"name": n, "preferredCurrency": c, "tabCanvasGroup": "Tabs/%s/Highlight" % n, "button": "Tabs/" + n} for (n, _, _, c) in PAGES],
+        "subLevelContainer": "Strip/Viewport/Content", "subLevelScrollRect": "Strip", "subLevelSpacer": "Strip/Viewport/Content/Spacer",
+        "defaultTilePrefab": "UI/Shop/ShopItemEntry", "registerBackAction": True, "backAction": 1}}], [
+    obj("Title", rect((0, 1), (1, 1), (-40, 100), (0, -420)), [safe_offset(1)] + ltxt("shop_title", "Shop", 56, "#ffd95aff", bold=True)),
+    obj("Strip", rect((0, 0.5), (1, 0.5), (0, 700), (0, -170)), [img(color="#00000000"), {"type": "Engine.UI.ScrollRect", "fields": {
+        "content": "Strip/Viewport/Content", "viewport": "Strip/Viewport", "horizontal": True, "vertical": False, "movementType": 2}}], [
+        obj("Viewport", rect((0, 0), (1, 1)), [img(color="#ffffff01", raycast=True), {"type": "Engine.UI.RectMask2D", "fields": {}}], [
+            obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
+                {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 30.0, "childAlignment": 3, "padding": [40, 40, 0, 0],
+                                                                        "childControlWidth": False, "childControlHeight": False,
+                                                                        "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}], [
+                obj("Spacer", rect((0, 0.5), (0, 0.5), (0, 10)), [{"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 0}}])])])]),
+    obj("Tabs", rect((0.5, 1), (0.5, 1), (1000, 110), (0, -530)), [safe_offset(1)], tabs),
+])
+write(screen)
+
+# ---- the purchase confirmation ----
+def popup_frame(name, size, comps, children, title_key=None, title=""):
+    kids = []
+    if title_key:
+        kids.append(obj("Header", rect((0, 1), (1, 1), (-36, 96), (0, -66)), [img("panel_dark" + W, typ=1)],
+                        [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt(title_key, title, 40, bold=True))]))
+    return obj(name, rect((0.5, 0.5), (0.5, 0.5), size), [img("panel" + W, typ=1, raycast=True)] + comps, kids + children)
+
+confirm_tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
+confirm_tile["components"][1]["fields"] = {k: v for k, v in confirm_tile["components"][1]["fields"].items() if v is not None}
+confirm = popup_frame("ui_confirm_purchase_popup", (900, 1240), [
+    {"type": "Zeph.ConfirmPurchasePopup", "fields": {"shopItemEntry": "Tile", "buyButton": "Tile/Buy", "oddsButton": "Odds",
+                                                     "confirmTitleLabel": "Header/Title", "confirmDescriptionLabel": "Description",
+                                                     "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
+    confirm_tile,
+    obj("Description", rect((0, 0), (1, 0), (-80, 90), (0, 300)), [txt("", 32, "#4a3426ff", 4, True)]),
+    label_button("Odds", rect((0.5, 0), (0.5, 0), (300, 96), (-170, 120)), "shop_show_odds", "Odds", "button_secondary" + W),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (300, 96), (170, 120)), "shop_cancel", "Cancel", "button_secondary" + W),
+], "shop_confirm_title", "Buy?")
+write(confirm)
+
+# ---- the odds disclosure: the popup, a group per pack, a row per rarity or card ----
+row = obj("GachaponChanceItemEntry", rect((0, 1), (1, 1), (0, 56), (0, 0), (0.5, 1)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredHeight": 56}},
+    {"type": "Zeph.GachaponChanceItemEntry", "fields": {"itemNameLabel": "Name", "itemChanceLabel": "Chance", "oddRowImage": "Odd"}}], [
+    obj("Odd", rect((0, 0), (1, 1)), [img(color="#00000022")], active=False),
+    obj("Name", rect((0, 0), (0.7, 1), (-30, 0), (15, 0)), [txt("", 30, "#4a3426ff", 3)]),
+    obj("Chance", rect((0.7, 0), (1, 1), (-30, 0), (-15, 0)), [txt("", 30, "#4a3426ff", 5, True)]),
+])
+write(row)
+group = obj("GachaponChanceGroupEntry", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+    {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 4.0, "childAlignment": 1, "padding": [0, 0, 0, 10],
+                                                          "childControlWidth": True, "childControlHeight": True,
+                                                          "childForceExpandWidth": True, "childForceExpandHeight": False}},
+    {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}},
+    {"type": "Zeph.GachaponChanceGroupEntry", "fields": {"groupNameLabel": "Name", "groupImage": "Name/Box", "chanceItemPrefab": "UI/Shop/GachaponChanceItemEntry",
+                                                         "chanceItemContainer": "Rows"}}], [
+    obj("Name", rect((0, 1), (1, 1), (0, 70)), [{"type": "Engine.UI.LayoutElement", "fields": {"preferredHeight": 70}}] + ltxt("", "", 38, "#8a3b12ff", 4, True)[:1], [
+        obj("Box", rect((0, 0.5), (0, 0.5), (60, 60), (40, 0)), [img("box_placeholder@Art/Rewards/RewardUI", extra={"preserveAspect": True})])]),
+    obj("Rows", rect((0, 1), (1, 1)), [
+        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 0.0, "childAlignment": 1, "childControlWidth": True, "childControlHeight": True,
+                                                              "childForceExpandWidth": True, "childForceExpandHeight": False}},
+        {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}}]),
+])
+write(group)
+odds = popup_frame("ui_gachapon_odds_popup", (900, 1300), [
+    {"type": "Zeph.GachaponOddsPopup", "fields": {"groupEntryPrefab": "UI/Shop/GachaponChanceGroupEntry", "groupEntryContainer": "List/Viewport/Content",
+                                                  "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
+    obj("List", rect((0, 0), (1, 1), (-60, -360), (0, 40)), [img(color="#00000000"), {"type": "Engine.UI.ScrollRect", "fields": {
+        "content": "List/Viewport/Content", "viewport": "List/Viewport", "horizontal": False, "vertical": True, "movementType": 2}}], [
+        obj("Viewport", rect((0, 0), (1, 1)), [img(color="#ffffff01", raycast=True), {"type": "Engine.UI.RectMask2D", "fields": {}}], [
+            obj("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+                {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 20.0, "childAlignment": 1, "childControlWidth": True, "childControlHeight": True,
+                                                                      "childForceExpandWidth": True, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}}])])]),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (340, 100), (0, 90)), "shop_close", "Close", "button_secondary" + W),
+], "gacha_odds_title", "Odds")
+write(odds)
