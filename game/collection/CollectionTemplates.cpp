@@ -10,6 +10,7 @@
 #include "collection/FilterPopup.h"
 #include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
+#include "collection/RarityTutorialPopup.h"
 #include "collection/SkillInfoScreens.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
@@ -217,6 +218,13 @@ void CollectionTemplates::Register() {
         .With(Reference("editDeckButton", &ParagonInfoScreen::editDeckButton))
         .With(Reference("paragonImage", &ParagonInfoScreen::paragonImage))
         .With(Reference("shardImage", &ParagonInfoScreen::shardImage));
+    ComponentTypes::Register<RarityTutorialEntry>("Zeph.RarityTutorialEntry")
+        .With(Reference("rarityLabel", &RarityTutorialEntry::rarityLabel))
+        .With(Reference("canvasGroup", &RarityTutorialEntry::canvasGroup))
+        .With(Engine::PrototypeField("cardPrefab", &RarityTutorialEntry::cardPrefab));
+    EntityFields<RarityTutorialPopup>(ComponentTypes::Register<RarityTutorialPopup>("Zeph.RarityTutorialPopup"))
+        .With(Engine::PrototypeField("entryPrefab", &RarityTutorialPopup::entryPrefab))
+        .With(Reference("container", &RarityTutorialPopup::container));
     EntityFields<ParagonBattlePopup>(ComponentTypes::Register<ParagonBattlePopup>("Zeph.ParagonBattlePopup"))
         .With(Engine::PrototypeField("proficiencyPrefab", &ParagonBattlePopup::proficiencyPrefab))
         .With(Reference("profContent", &ParagonBattlePopup::profContent))

@@ -27,6 +27,7 @@
 #include "collection/FilterPopup.h"
 #include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
+#include "collection/RarityTutorialPopup.h"
 #include "collection/SkillInfoScreens.h"
 #include "cards/ui/SkillWidget.h"
 #include "rewards/ui/UiTools.h"
@@ -1006,4 +1007,35 @@ TEST_F(CollectionFlowTest, TheParagonScreenOpenedFromTheBuilderReturnsToIt) {
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Screens/ui_paragon_screen") == nullptr; }, 120));
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kBuilder) != nullptr; }, 240)) << "the builder again";
+}
+
+// The rarity lesson shows one labelled card per listed definition, in the list's order, skipping
+// an identifier without a definition; every entry ends fully shown once its card has loaded.
+TEST_F(CollectionFlowTest, TheRarityLessonShowsALabelledCardPerListedDefinitionAndFadesThemIn) {
+    PassIntro();
+    auto tuning = Pemble::Core::VuStaticVariables::instance();
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(tuning && catalogue);
+    const auto ids = tuning->GetStringList("rarityTutorialCards");
+    ASSERT_TRUE(ids && !ids->empty());
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    ASSERT_TRUE(manager);
+    manager->Spawn(Zeph::RarityTutorialPopup::PROTOTYPE_ID);
+    auto* popup = Entity<Zeph::RarityTutorialPopup>(Zeph::RarityTutorialPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->entries.size(), ids->size());
+    for (std::size_t i = 0; i < ids->size(); ++i) {
+        auto* entry = popup->entries[i].Get();
+        ASSERT_NE(entry, nullptr);
+        const auto data = catalogue->GetCardData((*ids)[i]);
+        ASSERT_TRUE(data);
+        ASSERT_NE(entry->cardUI(), nullptr);
+        ASSERT_TRUE(entry->cardUI()->instance());
+        EXPECT_EQ(entry->cardUI()->instance()->data()->id, data->id) << "list order";
+        EXPECT_EQ(entry->rarityLabel.Get()->text(), Zeph::UiTools::Translate(Zeph::RarityNameKey(data->rarity)));
+    }
+    const float duration = tuning->GetFloat("rarityTutorialCardAnimationTime");
+    RunFor(std::max(duration, 0.0f) + 0.5f);
+    for (const auto& entry : popup->entries) EXPECT_FLOAT_EQ(entry.Get()->canvasGroup.Get()->alpha, 1.0f);
+    EXPECT_STREQ(Zeph::RarityNameKey(Zeph::Rarity::none), "");
 }

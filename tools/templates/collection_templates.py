@@ -497,3 +497,21 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
         label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (180, 80)), "ui_close", "Close", "Panel/Close", "button_secondary" + W, 34)]),
 ])
 write(paragon_screen)
+
+# ---- the rarity lesson ----
+rarity_entry = obj("RarityTutorialEntry", rect((0, 0.5), (0, 0.5), (CARD[0], 600)), [
+    {"type": "Zeph.RarityTutorialEntry", "fields": {"rarityLabel": "Label", "canvasGroup": ".", "cardPrefab": "UI/Cards/ui_card_widget"}},
+    {"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 0.0, "blocksRaycasts": False}}], [
+    obj("Label", rect((0, 0), (1, 0), (0, 80), (0, 40)), [txt("", 48, "#3a2a55ff", bold=True)]),
+])
+write(rarity_entry)
+rarity_popup = popup_frame("ui_rarity_tutorial_popup", (1000, 700), [
+    {"type": "Zeph.RarityTutorialPopup", "fields": {"entryPrefab": "UI/Collection/RarityTutorialEntry", "container": "Cards",
+                                                    "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
+    obj("Cards", rect((0.5, 0.5), (0.5, 0.5), (1900, 600), (0, 20)), [
+        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 20.0, "childAlignment": 4, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 80)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
+], "rarity_tutorial_title", "Card rarities")
+rarity_popup["children"][1]["rectTransform"]["localScale"] = [0.5, 0.5, 1]
+write(rarity_popup)
