@@ -8,7 +8,9 @@
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
+#include "collection/RarityTutorialPopup.h"
 #include "collection/SkillInfoScreens.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
@@ -189,6 +191,40 @@ void CollectionTemplates::Register() {
         .With(UiFields::ReferenceList("tabLabels", &DisenchantScreen::tabLabels))
         .With(UiFields::ReferenceList("tabButtons", &DisenchantScreen::tabButtons))
         .With(Member("defaultTabFilter", &DisenchantScreen::defaultTabFilter));
+    ComponentTypes::Register<ParagonEntry>("Zeph.ParagonEntry")
+        .With(Reference("catImage", &ParagonEntry::catImage))
+        .With(Reference("bgBorder", &ParagonEntry::bgBorder))
+        .With(Reference("chosenBorder", &ParagonEntry::chosenBorder))
+        .With(Reference("lockedObject", &ParagonEntry::lockedObject))
+        .With(Reference("button", &ParagonEntry::button));
+    EntityFields<ParagonInfoScreen>(ComponentTypes::Register<ParagonInfoScreen>("Zeph.ParagonInfoScreen"))
+        .With(Engine::PrototypeField("paragonEntriesPrefab", &ParagonInfoScreen::paragonEntriesPrefab))
+        .With(Reference("paragonSelectContent", &ParagonInfoScreen::paragonSelectContent))
+        .With(Reference("tokenSlider", &ParagonInfoScreen::tokenSlider))
+        .With(Reference("tokenAmount", &ParagonInfoScreen::tokenAmount))
+        .With(Reference("paragonLevel", &ParagonInfoScreen::paragonLevel))
+        .With(Reference("paragonLvl", &ParagonInfoScreen::paragonLvl))
+        .With(Reference("healthValueText", &ParagonInfoScreen::healthValueText))
+        .With(Reference("paragonName", &ParagonInfoScreen::paragonName))
+        .With(Reference("lockHex", &ParagonInfoScreen::lockHex))
+        .With(Reference("lockedObject", &ParagonInfoScreen::lockedObject))
+        .With(Reference("selectObject", &ParagonInfoScreen::selectObject))
+        .With(Reference("paragonSelectedObject", &ParagonInfoScreen::paragonSelectedObject))
+        .With(Reference("increaseArrow", &ParagonInfoScreen::increaseArrow))
+        .With(Reference("decreaseArrow", &ParagonInfoScreen::decreaseArrow))
+        .With(Reference("selectButton", &ParagonInfoScreen::selectButton))
+        .With(Reference("nextLevelButton", &ParagonInfoScreen::nextLevelButton))
+        .With(Reference("lastLevelButton", &ParagonInfoScreen::lastLevelButton))
+        .With(Reference("editDeckButton", &ParagonInfoScreen::editDeckButton))
+        .With(Reference("paragonImage", &ParagonInfoScreen::paragonImage))
+        .With(Reference("shardImage", &ParagonInfoScreen::shardImage));
+    ComponentTypes::Register<RarityTutorialEntry>("Zeph.RarityTutorialEntry")
+        .With(Reference("rarityLabel", &RarityTutorialEntry::rarityLabel))
+        .With(Reference("canvasGroup", &RarityTutorialEntry::canvasGroup))
+        .With(Engine::PrototypeField("cardPrefab", &RarityTutorialEntry::cardPrefab));
+    EntityFields<RarityTutorialPopup>(ComponentTypes::Register<RarityTutorialPopup>("Zeph.RarityTutorialPopup"))
+        .With(Engine::PrototypeField("entryPrefab", &RarityTutorialPopup::entryPrefab))
+        .With(Reference("container", &RarityTutorialPopup::container));
     EntityFields<ParagonBattlePopup>(ComponentTypes::Register<ParagonBattlePopup>("Zeph.ParagonBattlePopup"))
         .With(Engine::PrototypeField("proficiencyPrefab", &ParagonBattlePopup::proficiencyPrefab))
         .With(Reference("profContent", &ParagonBattlePopup::profContent))

@@ -25,7 +25,9 @@
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
+#include "collection/RarityTutorialPopup.h"
 #include "collection/SkillInfoScreens.h"
 #include "cards/ui/SkillWidget.h"
 #include "rewards/ui/UiTools.h"
@@ -912,3 +914,128 @@ TEST_F(CollectionFlowTest, EveryCollectionTemplateLoads) {
 }
 
 }  // namespace
+
+// The menu's Paragons control opens the paragon screen on the paragon in use, with a portrait per
+// listed paragon; the level preview stays within the paragon's levels, a locked paragon cannot be
+// selected, an owned one becomes the deck's paragon, and back returns to the menu.
+TEST_F(CollectionFlowTest, TheMenusParagonsOpenTheParagonScreenWhoseSelectionBecomesTheDecksParagon) {
+    PassIntro();
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto installed = renderer->Install();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(profile && catalogue);
+    profile->UnlockContent("MainMenuParagon");
+    events.Watch({Zeph::ParagonInfoScreen::EVENT_SELECTED_PARAGON, Zeph::ParagonInfoScreen::EVENT_CHANGED_PARAGON_SKIN});
+    const std::string inUse = profile->paragonInUse();
+
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    RunFor(0.6f);
+    ASSERT_TRUE(screen->currentParagonData);
+    EXPECT_EQ(screen->currentParagonData->id, inUse) << "the paragon in use comes first";
+    ASSERT_FALSE(screen->paragonSelectList.empty());
+    for (const auto& entry : screen->paragonSelectList) {
+        ASSERT_NE(entry.Get(), nullptr);
+        const auto& id = entry.Get()->paragonData->id;
+        EXPECT_NE(id, "9001");
+        EXPECT_NE(id, "0001");
+        EXPECT_TRUE(!entry.Get()->paragonData->isHidden || profile->paragonsOwned.count(id) > 0) << id;
+    }
+    EXPECT_FALSE(screen->paragonName.Get()->text().empty());
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_paragon_screen.png");
+
+    // The preview walks up to the last level and down to level 1, and no further.
+    const int top = screen->currentParagonData->maxUpgradeLevel() + 1;
+    for (int i = 0; i < top + 2; ++i) screen->NextLevel();
+    EXPECT_EQ(screen->adjustedParagonLevel(), top);
+    EXPECT_FALSE(screen->increaseArrow.Get()->activeSelf());
+    for (int i = 0; i < top + 2; ++i) screen->LastLevel();
+    EXPECT_EQ(screen->adjustedParagonLevel(), 1);
+    EXPECT_FALSE(screen->decreaseArrow.Get()->activeSelf());
+    const auto health = Zeph::NullableAt(screen->currentParagonData->health, 0);
+    EXPECT_EQ(screen->healthValueText.Get()->text(), Zeph::UiTools::FormatN0(health.HasValue() ? static_cast<int>(health) : 0));
+
+    // A paragon not owned is locked: level 1, the select button refused; once owned it is selected.
+    Zeph::ParagonEntry* other = nullptr;
+    for (const auto& entry : screen->paragonSelectList)
+        if (entry.Get()->paragonData->id != inUse && profile->paragonsOwned.count(entry.Get()->paragonData->id) == 0) other = entry.Get();
+    ASSERT_NE(other, nullptr) << "a paragon the fresh player lacks";
+    other->SelectParagon();
+    EXPECT_EQ(screen->currentParagonData, other->paragonData);
+    EXPECT_EQ(screen->currentParagonLevel, 0);
+    EXPECT_EQ(screen->adjustedParagonLevel(), 1);
+    EXPECT_TRUE(screen->lockedObject.Get()->activeSelf());
+    EXPECT_FALSE(screen->selectButton.Get()->interactable());
+    screen->SelectParagon();
+    EXPECT_EQ(profile->paragonInUse(), inUse) << "a locked paragon is not selected";
+    profile->SetParagonLevel(other->paragonData->id, 1);
+    screen->RefreshScreen();
+    EXPECT_FALSE(screen->lockedObject.Get()->activeSelf());
+    ASSERT_TRUE(screen->selectButton.Get()->interactable());
+    ASSERT_EQ(Tap(std::string("UIRoot/Fullscreen/Screens/ui_paragon_screen/Panel/Detail/Select")), Engine::UI::TapResult::Tapped);
+    EXPECT_EQ(profile->paragonInUse(), other->paragonData->id);
+    EXPECT_EQ(events.Count(Zeph::ParagonInfoScreen::EVENT_SELECTED_PARAGON), 1);
+    EXPECT_TRUE(screen->paragonSelectedObject.Get()->activeSelf());
+    EXPECT_TRUE(other->chosenBorder.Get()->activeSelf());
+    screen->SelectParagon();
+    EXPECT_EQ(events.Count(Zeph::ParagonInfoScreen::EVENT_CHANGED_PARAGON_SKIN), 1) << "the same paragon again";
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Screens/ui_paragon_screen") == nullptr; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
+}
+
+// The builder's paragon control opens the paragon screen, and closing it brings the builder back.
+TEST_F(CollectionFlowTest, TheParagonScreenOpenedFromTheBuilderReturnsToIt) {
+    PassIntro();
+    if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent("ParagonEditor");
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    ASSERT_TRUE(builder->paragonButton.Get() && builder->paragonButton.Get()->sceneObject()->activeSelf()) << "the control is shown";
+    builder->GoToCurrentParagonDetails();
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Screens/ui_paragon_screen") != nullptr; }, 240));
+    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isFromDeckBuilder);
+    RunFor(0.5f);
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Screens/ui_paragon_screen") == nullptr; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBuilder) != nullptr; }, 240)) << "the builder again";
+}
+
+// The rarity lesson shows one labelled card per listed definition, in the list's order, skipping
+// an identifier without a definition; every entry ends fully shown once its card has loaded.
+TEST_F(CollectionFlowTest, TheRarityLessonShowsALabelledCardPerListedDefinitionAndFadesThemIn) {
+    PassIntro();
+    auto tuning = Pemble::Core::VuStaticVariables::instance();
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(tuning && catalogue);
+    const auto ids = tuning->GetStringList("rarityTutorialCards");
+    ASSERT_TRUE(ids && !ids->empty());
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    ASSERT_TRUE(manager);
+    manager->Spawn(Zeph::RarityTutorialPopup::PROTOTYPE_ID);
+    auto* popup = Entity<Zeph::RarityTutorialPopup>(Zeph::RarityTutorialPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->entries.size(), ids->size());
+    for (std::size_t i = 0; i < ids->size(); ++i) {
+        auto* entry = popup->entries[i].Get();
+        ASSERT_NE(entry, nullptr);
+        const auto data = catalogue->GetCardData((*ids)[i]);
+        ASSERT_TRUE(data);
+        ASSERT_NE(entry->cardUI(), nullptr);
+        ASSERT_TRUE(entry->cardUI()->instance());
+        EXPECT_EQ(entry->cardUI()->instance()->data()->id, data->id) << "list order";
+        EXPECT_EQ(entry->rarityLabel.Get()->text(), Zeph::UiTools::Translate(Zeph::RarityNameKey(data->rarity)));
+    }
+    const float duration = tuning->GetFloat("rarityTutorialCardAnimationTime");
+    RunFor(std::max(duration, 0.0f) + 0.5f);
+    for (const auto& entry : popup->entries) EXPECT_FLOAT_EQ(entry.Get()->canvasGroup.Get()->alpha, 1.0f);
+    EXPECT_STREQ(Zeph::RarityNameKey(Zeph::Rarity::none), "");
+}

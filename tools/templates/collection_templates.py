@@ -426,3 +426,92 @@ skill_popup = popup_frame("ui_skill_info_popup", (980, 1500), [
     label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 80)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
 ], "skill_info_title", "Skills")
 write(skill_popup)
+
+# ---- the paragon screen ----
+paragon_entry = obj("ParagonEntry", rect((0, 0.5), (0, 0.5), (180, 180)), [
+    {"type": "Zeph.ParagonEntry", "fields": {"catImage": "Portrait", "bgBorder": "", "chosenBorder": "Chosen", "lockedObject": "Lock", "button": ""}},
+    img("panel_dark" + W, typ=1, raycast=True), button("")], [
+    obj("Portrait", fill((16, 16)), [img(extra={"preserveAspect": True})]),
+    obj("Chosen", rect((0.5, 0), (0.5, 0), (150, 36), (0, 18)), [img("button_primary" + W, typ=1)],
+        [obj("Label", fill(), ltxt("paragon_in_use", "In use", 22, bold=True))], active=False),
+    obj("Lock", fill(), [img(color="#00000099")], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 26, "#d8d0e8ff", bold=True))]),
+])
+write(paragon_entry)
+
+def stat(name, r, key, text, value="0"):
+    return obj(name, r, [img("panel_dark" + W, typ=1)], [
+        obj("Caption", rect((0, 0.55), (1, 1)), ltxt(key, text, 24, "#d8d0e8ff")),
+        obj("Value", rect((0, 0), (1, 0.6)), [txt(value, 40, "#ffd95aff", bold=True)])])
+
+def arrow(name, r, label):
+    return obj(name, r, [img("button_secondary" + W, typ=1, raycast=True), button("Panel/Detail/Level/" + name)],
+               [obj("Label", fill(), [txt(label, 44, bold=True)])])
+
+paragon_screen = obj("ui_paragon_screen", fill(), [
+    {"type": "Zeph.ParagonInfoScreen", "fields": {
+        "paragonEntriesPrefab": "UI/Collection/ParagonEntry", "paragonSelectContent": "Panel/Portraits/Viewport/Content",
+        "tokenSlider": "Panel/Detail/Shards", "tokenAmount": "Panel/Detail/Shards/Text", "shardImage": "Panel/Detail/ShardIcon",
+        "paragonLevel": "Panel/Detail/Owned/Value", "paragonLvl": "Panel/Detail/Level/Text", "healthValueText": "Panel/Detail/Health/Value",
+        "paragonName": "Panel/Detail/Name", "paragonImage": "Panel/Detail/Art", "lockHex": "Panel/Detail/OwnedLock",
+        "lockedObject": "Panel/Detail/Locked", "selectObject": "Panel/Detail/Select/Marker", "selectButton": "Panel/Detail/Select",
+        "paragonSelectedObject": "Panel/Detail/InUse", "increaseArrow": "Panel/Detail/Level/Next", "decreaseArrow": "Panel/Detail/Level/Last",
+        "nextLevelButton": "Panel/Detail/Level/Next", "lastLevelButton": "Panel/Detail/Level/Last", "editDeckButton": "Panel/EditDeck",
+        "registerBackAction": True, "backAction": 1, "backActionButton": "Panel/Close"}}], [
+    obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
+    obj("Panel", rect((0, 0), (1, 1), (-40, -360), (0, 0)), [img("panel" + W, typ=1, raycast=True)], [
+        obj("Header", rect((0, 1), (1, 1), (-36, 100), (0, -66)), [img("panel_dark" + W, typ=1)],
+            [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt("paragon_screen_title", "Paragons", 44, "#ffd95aff", bold=True))]),
+        obj("Portraits", rect((0, 1), (1, 1), (-40, 220), (0, -240)), [
+            img("panel_dark" + W, typ=1, color="#ffffffcc", raycast=True),
+            {"type": "Engine.UI.ScrollRect", "fields": {"content": "Panel/Portraits/Viewport/Content", "viewport": "Panel/Portraits/Viewport",
+                                                        "horizontal": True, "vertical": False, "movementType": 2, "inertia": True}}], [
+            obj("Viewport", fill((24, 16)), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+                obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
+                    {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 14, "padding": [10, 10, 0, 0], "childAlignment": 3,
+                                                                          "childControlWidth": False, "childControlHeight": False,
+                                                                          "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                    {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}])])]),
+        obj("Detail", rect((0, 0), (1, 1), (-40, -520), (0, -100)), [], [
+            obj("Name", rect((0, 1), (1, 1), (0, 70), (0, -40)), [txt("", 46, "#3a2a55ff", bold=True)]),
+            obj("Art", rect((0.5, 1), (0.5, 1), (560, 560), (0, -370)), [img(extra={"preserveAspect": True})]),
+            obj("Locked", rect((0.5, 1), (0.5, 1), (300, 80), (0, -600)), [img("panel_dark" + W, typ=1)], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 34, "#d8d0e8ff", bold=True))]),
+            stat("Owned", rect((0, 1), (0, 1), (200, 120), (120, -720)), "paragon_level", "Level"),
+            obj("OwnedLock", rect((0, 1), (0, 1), (0, 0)), []),
+            stat("Health", rect((1, 1), (1, 1), (200, 120), (-120, -720)), "card_detail_health", "Health"),
+            obj("Level", rect((0.5, 1), (0.5, 1), (420, 110), (0, -720)), [img("panel_dark" + W, typ=1)], [
+                obj("Text", rect((0.2, 0), (0.8, 1)), [txt("", 36, "#ffffffff", bold=True)]),
+                arrow("Last", rect((0, 0.5), (0, 0.5), (90, 90), (50, 0)), "<"),
+                arrow("Next", rect((1, 0.5), (1, 0.5), (90, 90), (-50, 0)), ">")]),
+            obj("ShardIcon", rect((0, 1), (0, 1), (80, 80), (80, -860)), [img(extra={"preserveAspect": True})]),
+            obj("Shards", rect((0, 1), (1, 1), (-220, 60), (60, -860)), [img("bar_back" + W, typ=1),
+                {"type": "Engine.UI.Slider", "fields": {"fillRect": "Panel/Detail/Shards/Fill", "minValue": 0, "maxValue": 1, "interactable": False}}], [
+                obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)]),
+                obj("Text", fill(), [txt("", 26, "#ffffffff", bold=True)])]),
+            obj("Select", rect((0.5, 0), (0.5, 0), (360, 100), (0, 60)), [img("button_primary" + W, typ=1, raycast=True), button("Panel/Detail/Select")], [
+                obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("paragon_select", "Select", 34, bold=True)),
+                obj("Marker", rect((1, 1), (1, 1), (30, 30), (-16, -16)), [img(color="#7dff6aff")])]),
+            obj("InUse", rect((0.5, 0), (0.5, 0), (360, 100), (0, 60)), [img("panel_dark" + W, typ=1)],
+                [obj("Label", fill(), ltxt("paragon_in_use", "In use", 34, "#7dff6aff", bold=True))]),
+        ]),
+        label_button("EditDeck", rect((0.5, 0), (0.5, 0), (320, 100), (-180, 80)), "paragon_edit_deck", "Edit deck", "Panel/EditDeck", "button_secondary" + W, 34),
+        label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (180, 80)), "ui_close", "Close", "Panel/Close", "button_secondary" + W, 34)]),
+])
+write(paragon_screen)
+
+# ---- the rarity lesson ----
+rarity_entry = obj("RarityTutorialEntry", rect((0, 0.5), (0, 0.5), (CARD[0], 600)), [
+    {"type": "Zeph.RarityTutorialEntry", "fields": {"rarityLabel": "Label", "canvasGroup": ".", "cardPrefab": "UI/Cards/ui_card_widget"}},
+    {"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 0.0, "blocksRaycasts": False}}], [
+    obj("Label", rect((0, 0), (1, 0), (0, 80), (0, 40)), [txt("", 48, "#3a2a55ff", bold=True)]),
+])
+write(rarity_entry)
+rarity_popup = popup_frame("ui_rarity_tutorial_popup", (1000, 700), [
+    {"type": "Zeph.RarityTutorialPopup", "fields": {"entryPrefab": "UI/Collection/RarityTutorialEntry", "container": "Cards",
+                                                    "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
+    obj("Cards", rect((0.5, 0.5), (0.5, 0.5), (1900, 600), (0, 20)), [
+        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 20.0, "childAlignment": 4, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 80)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
+], "rarity_tutorial_title", "Card rarities")
+rarity_popup["children"][1]["rectTransform"]["localScale"] = [0.5, 0.5, 1]
+write(rarity_popup)

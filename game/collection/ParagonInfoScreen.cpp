@@ -1,0 +1,235 @@
+#include "collection/ParagonInfoScreen.h"
+
+#include <map>
+
+#include "cards/CharacterManager.h"
+#include "collection/CollectionTools.h"
+#include "core/events/VuEvents.h"
+#include "profile/PlayerInfo.h"
+#include "rewards/ui/UiTools.h"
+
+namespace Zeph {
+
+using Hexling::Core::EventParamsInfo;
+namespace CT = CollectionTools;
+namespace UT = UiTools;
+
+// ---- portraits ----
+
+void ParagonEntry::InitializeEntry(ParagonDataPtr data, ParagonInfoScreen& screen) {
+    paragonData = std::move(data);
+    const Engine::Ref<ParagonInfoScreen> owner(&screen);
+    paragonSelectionScreen = [owner](ParagonDataPtr chosen) {
+        if (auto* target = owner.Get()) target->SelectNewParagon(std::move(chosen));
+    };
+    if (!paragonData) return;
+    auto profile = PlayerInfo::Get();
+    const bool owned = profile && profile->paragonsOwned.count(paragonData->id) > 0;
+    const bool inUse = profile && profile->paragonInUse() == paragonData->id;
+    if (inUse) SetBorder(true);
+    UT::SetActive(chosenBorder, inUse);
+    UT::SetActive(lockedObject, !(owned || inUse));
+    if (auto* image = catImage.Get(); image && !(owned || inUse)) image->setColor(Engine::Color{0.45f, 0.45f, 0.45f, 1.0f});
+    if (auto catalogue = CharacterManager::Get(); catalogue && catImage.Get()) {
+        const std::weak_ptr<bool> alive = m_alive;
+        const auto image = catImage;
+        catalogue->LoadParagonSquare(paragonData->defaultParagonView(), [alive, image](std::shared_ptr<Engine::Sprite> sprite) {
+            if (!alive.expired() && sprite) UT::SetSprite(image, sprite);
+        });
+    }
+    CT::Bind(m_subscriptions, button, *this, &ParagonEntry::SelectParagon);
+}
+
+void ParagonEntry::SelectParagon() {
+    if (paragonSelectionScreen && paragonData) paragonSelectionScreen(paragonData);
+}
+
+void ParagonEntry::SetBorder(bool isSelected) {
+    if (auto* image = bgBorder.Get()) image->setColor(isSelected ? selectedBorder : originalBorder);
+}
+
+// ---- the screen ----
+
+void ParagonInfoScreen::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    isFromDeckBuilder = arguments.GetParameter<bool>("isFromDeckBuilder", false);
+    CT::Bind(m_subscriptions, selectButton, *this, &ParagonInfoScreen::SelectParagon);
+    CT::Bind(m_subscriptions, nextLevelButton, *this, &ParagonInfoScreen::NextLevel);
+    CT::Bind(m_subscriptions, lastLevelButton, *this, &ParagonInfoScreen::LastLevel);
+    CT::Bind(m_subscriptions, editDeckButton, *this, &ParagonInfoScreen::GoToEditDeck);
+    SetupParagonPortraits();
+    auto profile = PlayerInfo::Get();
+    auto catalogue = CharacterManager::Get();
+    if (profile && catalogue) SelectNewParagon(catalogue->GetParagonData(profile->paragonInUse()));
+}
+
+void ParagonInfoScreen::SetupParagonPortraits() {
+    auto profile = PlayerInfo::Get();
+    auto catalogue = CharacterManager::Get();
+    if (!profile || !catalogue || !paragonEntriesPrefab || !paragonSelectContent.Get()) return;
+    const std::string preloaded = CT::TuningString("preloadedTutorialParagons");
+    std::map<int, ParagonDataPtr> byOrder;
+    for (const auto& data : catalogue->GetAllPlayerParagonData()) {
+        if (!data || data->id == "9001" || data->id == "0001") continue;
+        bool listed = false;
+        for (std::size_t start = 0; start <= preloaded.size();) {
+            const std::size_t end = std::min(preloaded.find(',', start), preloaded.size());
+            if (preloaded.substr(start, end - start) == data->id) listed = true;
+            start = end + 1;
+        }
+        if (listed || (data->isHidden && profile->paragonsOwned.count(data->id) == 0)) continue;
+        byOrder[data->paragonOrder()] = data;                      // a later one of the same order wins
+    }
+    for (const auto& [order, data] : byOrder) {
+        auto* object = paragonEntriesPrefab->Instantiate(paragonSelectContent->sceneObject());
+        auto* entry = object ? object->GetComponent<ParagonEntry>() : nullptr;
+        if (entry == nullptr) {
+            if (object) Engine::Object::Destroy(object);
+            return;
+        }
+        object->SetParent(paragonSelectContent->sceneObject(), false);
+        entry->InitializeEntry(data, *this);
+        paragonSelectList.emplace_back(entry);
+    }
+}
+
+void ParagonInfoScreen::SelectNewParagon(ParagonDataPtr data) {
+    if (!data) return;
+    for (auto& ref : paragonSelectList)
+        if (auto* entry = ref.Get()) entry->SetBorder(entry->paragonData == data);
+    currentParagonData = std::move(data);
+    previewParagonLevelIncrease = 0;
+    auto profile = PlayerInfo::Get();
+    currentParagonSkinID = profile ? profile->GetParagonEquippedSkinID(currentParagonData->id) : 0;
+    if (currentParagonSkinID < 0 || currentParagonSkinID >= static_cast<int>(currentParagonData->skins().size())) currentParagonSkinID = 0;
+    RefreshScreen();
+}
+
+bool ParagonInfoScreen::locked() const {
+    auto profile = PlayerInfo::Get();
+    if (!profile || !currentParagonData) return true;
+    const bool owned = profile->paragonsOwned.count(currentParagonData->id) > 0;
+    return !(owned && (currentParagonSkinID == 0 || profile->IsParagonSkinOwned(currentParagonData->id, currentParagonSkinID)));
+}
+
+void ParagonInfoScreen::ClampParagonLevel() {
+    if (!currentParagonData) return;
+    const int top = currentParagonData->maxUpgradeLevel();       // M
+    const int L = currentParagonLevel;
+    previewParagonLevelIncrease = std::clamp(previewParagonLevelIncrease, 1 - L, std::max(top - L + 1, 1 - L));
+    UT::SetActive(increaseArrow, L + previewParagonLevelIncrease < top + 1);
+    UT::SetActive(decreaseArrow, L + previewParagonLevelIncrease > 1);
+}
+
+void ParagonInfoScreen::RefreshScreen() {
+    auto profile = PlayerInfo::Get();
+    if (!currentParagonData || !profile) return;
+    const std::string& id = currentParagonData->id;
+    const auto owned = profile->paragonsOwned.find(id);
+    currentParagonLevel = owned == profile->paragonsOwned.end() || owned->second < 1 ? 0 : owned->second;
+    ClampParagonLevel();
+    const int L = currentParagonLevel;
+
+    const int shards = std::max(profile->GetParagonShards(id), 0);
+    const auto& cost = currentParagonData->cost();
+    const bool maxed = L >= static_cast<int>(cost.size());
+    const int needed = !maxed ? cost[static_cast<std::size_t>(L)] : (cost.empty() ? 0 : cost.back());
+    if (auto* slider = tokenSlider.Get()) {
+        slider->minValue = maxed ? 1.0f : 0.0f;
+        slider->maxValue = maxed ? 1.0f : static_cast<float>(std::max(needed, 1));
+        slider->SetValueWithoutNotify(maxed ? 1.0f : static_cast<float>(shards));
+    }
+    const UT::Numbers numbers{{"currentShard", static_cast<double>(shards)}, {"shardNeeded", static_cast<double>(needed)}};
+    UT::SetText(tokenAmount, UT::Translate(maxed ? "shard_max" : "shard_amount", {}, numbers));
+
+    const ParagonView view(currentParagonData, currentParagonSkinID);
+    if (auto catalogue = CharacterManager::Get()) {
+        const std::weak_ptr<bool> alive = m_alive;
+        const Engine::Ref<ParagonInfoScreen> self(this);
+        const unsigned shardStamp = ++m_shardStamp;
+        if (shardImage.Get())
+            catalogue->LoadParagonShardImage(currentParagonData->defaultParagonView(), [alive, self, shardStamp](std::shared_ptr<Engine::Sprite> sprite) {
+                if (auto* screen = alive.expired() ? nullptr : self.Get(); screen && sprite && screen->m_shardStamp == shardStamp) UT::SetSprite(screen->shardImage, sprite);
+            });
+        if (auto* image = paragonImage.Get()) {
+            const unsigned stamp = ++m_imageStamp;
+            image->setColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+            catalogue->LoadParagonImage(view, [alive, self, stamp](std::shared_ptr<Engine::Sprite> sprite) {
+                auto* screen = alive.expired() ? nullptr : self.Get();
+                if (screen == nullptr || screen->m_imageStamp != stamp) return;
+                if (sprite) UT::SetSprite(screen->paragonImage, sprite);
+                UT::SetAlpha(screen->paragonImage, 1.0f);
+            });
+        }
+    }
+
+    const bool isLocked = locked();
+    UT::SetActive(paragonLevel, !isLocked);
+    UT::SetActive(lockedObject, isLocked);
+    UT::SetActive(lockHex, isLocked);
+    const bool inUse = profile->paragonInUse() == id && profile->GetParagonEquippedSkinID(id) == currentParagonSkinID;
+    bool interactable = !inUse && !isLocked;
+    UT::SetActive(paragonSelectedObject, inUse);
+    UT::SetActive(selectButton, !inUse);
+    UT::SetActive(selectObject, interactable);
+    if (profile->paragonInUse() == CT::TuningString("startParagon") && id == profile->paragonInUse()) {
+        interactable = false;
+        UT::SetActive(selectObject, false);
+        UT::SetActive(paragonSelectedObject, false);
+        UT::SetActive(lockedObject, false);
+    }
+    if (auto* button = selectButton.Get()) button->SetInteractable(interactable);
+
+    const int A = adjustedParagonLevel();
+    UT::SetText(paragonLvl, UT::Translate("paragon_lvl", {}, {{"lvl", static_cast<double>(A)}}));
+    UT::SetText(paragonLevel, UT::FormatN0(L));
+    const auto health = NullableAt(currentParagonData->health, A - 1);
+    UT::SetText(healthValueText, UT::FormatN0(health.HasValue() ? static_cast<int>(health) : 0));
+    UT::SetText(paragonName, UT::Translate(currentParagonData->nameLocalizationKey));
+}
+
+void ParagonInfoScreen::NextLevel() {
+    ++previewParagonLevelIncrease;
+    RefreshScreen();
+}
+
+void ParagonInfoScreen::LastLevel() {
+    --previewParagonLevelIncrease;
+    RefreshScreen();
+}
+
+void ParagonInfoScreen::SelectParagon() {
+    auto profile = PlayerInfo::Get();
+    auto* deck = profile ? profile->GetCurrentDeck() : nullptr;
+    if (!currentParagonData || deck == nullptr || locked()) return;
+    const std::string id = currentParagonData->id;
+    const std::string before = deck->paragonID;
+    deck->paragonID = id;
+    if (profile->IsParagonSkinOwned(id, currentParagonSkinID) || currentParagonSkinID == 0) profile->SetParagonEquippedSkinID(id, currentParagonSkinID);
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters(before == id ? EVENT_CHANGED_PARAGON_SKIN : EVENT_SELECTED_PARAGON, std::string(PARAM_PARAGON_ID), id,
+                                                              std::string(PARAM_SKIN_ID), currentParagonSkinID);
+    for (auto& ref : paragonSelectList)
+        if (auto* entry = ref.Get()) UT::SetActive(entry->chosenBorder, entry->paragonData == currentParagonData);
+    RefreshScreen();
+}
+
+void ParagonInfoScreen::GoToEditDeck() {
+    isFromDeckBuilder = false;                        // the builder opens once
+    CT::Spawn("ui_deck_builder_screen");
+    Despawn();
+}
+
+void ParagonInfoScreen::Despawn() {
+    const bool back = isFromDeckBuilder;
+    isFromDeckBuilder = false;
+    VuUIEntityInstance::Despawn();
+    if (back) CT::Spawn("ui_deck_builder_screen");
+}
+
+void ParagonInfoScreen::LateTerminate() {
+    VuUIEntityInstance::LateTerminate();
+    m_subscriptions.clear();
+    *m_alive = false;
+}
+
+}  // namespace Zeph
