@@ -362,7 +362,7 @@ protected:
         letter->setTitle(kLetterTitle);
         letter->setBody("Purr.");
         letter->setIsClaimable(true);
-        letter->setRewards(std::vector<Hexling::Core::VuReward>{{"Currency", "Soft", "250"}});
+        letter->setRewards(std::vector<Hexling::Core::VuReward>{{"Card", "chr01", "1"}, {"Currency", "Soft", "250"}});
         letter->AllowLocalRewards();
         gains.letterGuid = letter->guid();
         Hexling::Unity::LiveOps::VuMailMan::Get()->AddPersistentLetter(letter);
@@ -385,7 +385,7 @@ protected:
         EXPECT_EQ(ReadText(std::string(kInbox) + "/Title"), "Inbox");
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kInbox) + "/Panel/MailTab/View/Claim"));
         ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the letter's reveal\n  clickable:" << Clickable();
-        EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins + 250);
+        EXPECT_GE(profile->SoftCurrency(), coins + 250) << "the letter's coins (a card already owned adds its own)";
         EXPECT_TRUE(letter->isClaimed());
         ASSERT_NO_FATAL_FAILURE(DismissReveal());
         Back();
