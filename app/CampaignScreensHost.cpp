@@ -10,7 +10,7 @@
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "frontend/FrontendSeams.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/mainscene/MainScene.h"
 #include "ui/manager/VuUIManager.h"

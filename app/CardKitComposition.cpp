@@ -7,7 +7,7 @@
 #include "engine/object/Object.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/FrontendSeams.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "profile/ui/PlayerWidget.h"
 

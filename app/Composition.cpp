@@ -3,6 +3,7 @@
 #include "analytics/ui/DeltaImageMessagePopup.h"
 #include "app/CardKitComposition.h"
 #include "campaign/ui/CampaignUiTemplates.h"
+#include "collection/CollectionTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
 #include "app/InboxScreensHost.h"
@@ -12,8 +13,8 @@
 #include "battle/BattleTemplates.h"
 #include "content/net/EngineContentHttp.h"
 #include "core/settings/HexlingStartup.h"
+#include "devtools/DevtoolsComposition.h"
 #include "engine/platform/DesktopLinks.h"
-#include "frontend/debug/VuDebugger.h"
 #include "frontend/FrontendTemplates.h"
 #include "liveops/LiveOpsComposition.h"
 #include "liveops/ui/LiveOpsUiTemplates.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/PlatformUiTemplates.h"
 #include "platform/ui/ReferralPopup.h"
 #include "rules/reset/VuRividar.h"
-#include "shop/offers/VuOfferDebugButtons.h"
 #include "ui/manager/VuUIActions.h"
 #include "ui/manager/VuUIFrameworkTemplates.h"
 
@@ -38,30 +38,6 @@ CompositionOptions& options() {
     return composed;
 }
 
-// The shop's developer buttons land in the debug panel (which has no categories); a module
-// loaded again (soft reset) replaces its earlier buttons.
-class PanelDebugButtons : public Hexling::Unity::Store::IDebugButtons {
-public:
-    void AddGeneralButton(const std::string&, const std::string& label, std::function<void()> action) override {
-        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
-        Pemble::Unity::VuDebugger::AddGeneralButton(label, std::move(action));
-    }
-    void AddMultiSelectButton(const std::string&, const std::string& label, std::vector<std::string> options,
-                              std::function<void(const std::string&)> callback, bool closeOnSelection) override {
-        Pemble::Unity::VuDebugger::RemoveGeneralButton(label);
-        Pemble::Unity::VuDebugger::AddMultiSelectButton(label, std::move(options), std::move(callback), closeOnSelection);
-    }
-};
-
-PanelDebugButtons& panelButtons() {
-    static PanelDebugButtons buttons;
-    return buttons;
-}
-
-Engine::Subscription& panelButtonsToken() {
-    static Engine::Subscription token;
-    return token;
-}
 }  // namespace
 
 const CompositionOptions& compositionOptions() { return options(); }
@@ -80,6 +56,7 @@ void RegisterComponentTypes() {
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
     BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
+    CollectionTemplates::Register();                         // the collection hub, the deck builder and its carousels
 }
 
 void ComposeServices(const CompositionOptions& composition) {
@@ -95,7 +72,7 @@ void ComposeServices(const CompositionOptions& composition) {
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
     InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
-    panelButtonsToken() = Hexling::Unity::Store::IDebugButtons::seam().Install(panelButtons());   // the panel adds nothing in production
+    DevtoolsComposition::Install();                           // the debug options, wallet and buttons (inert in production)
     if (composition.interactive) {
         // The windowed game hands web, store and mail links to the desktop; every link still
         // passes the UI framework's scheme check first. Batch runs open nothing.
@@ -113,7 +90,7 @@ void ReleaseServices() {
     ReleaseCampaignScreensHost();
     ReleaseInboxScreensHost();
     PlayerRanking::ReleaseProfileSource();
-    panelButtonsToken() = {};
+    DevtoolsComposition::Release();
     Pemble::Unity::UI::VuDeviceLinks::Reset();
     VuDevice::openURL = nullptr;
 }

@@ -14,7 +14,7 @@
 #include "app/LaunchScene.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GameWindow.h"
-#include "frontend/debug/DebugTools.h"
+#include "devtools/DebugTools.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/frame/Runtime.h"

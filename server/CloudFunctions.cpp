@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/platform/Log.h"
 #include "server/ServerContext.h"
 #include "server/ServerExtensions.h"
 #include "server/liveops/LiveOpsServer.h"
@@ -109,12 +110,35 @@ nlohmann::json ClaimCompensation(CallContext& c, const nlohmann::json& parameter
     return {{"successful", true}, {"message", ""}};
 }
 
+// "Clear Wins/Loses/Ranking": the caller's statistics and PvP record.
+nlohmann::json ClearStatistics(CallContext& c, const nlohmann::json&) {
+    RequireDeveloper(c, "ClearStatistics");
+    c.db.Prepare("DELETE FROM statistics WHERE player_id = ?").Bind(1, c.playerId).Run();
+    for (const char* table : {"pvp_players", "pvp_results", "pvp_standings"}) {
+        auto exists = c.db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+        exists.Bind(1, std::string(table));
+        if (exists.Step()) c.db.Prepare(std::string("DELETE FROM ") + table + " WHERE player_id = ?").Bind(1, c.playerId).Run();
+    }
+    return {{"cleared", true}};
+}
+
+// "Clear Save & Online Data": the caller's own data and statistics; the read-only data the
+// server keeps about the account (its groups among it) stays.
+nlohmann::json ClearProfile(CallContext& c, const nlohmann::json& parameter) {
+    RequireDeveloper(c, "ClearProfile");
+    ClearStatistics(c, parameter);
+    c.db.Prepare("DELETE FROM user_data WHERE player_id = ? AND kind = ?").Bind(1, c.playerId).Bind(2, static_cast<int>(DataKind::User)).Run();
+    return {{"cleared", true}};
+}
+
 const std::map<std::string, CloudFunction>& Functions() {
     static const std::map<std::string, CloudFunction> functions{
         {"GetLoginReport", GetLoginReport},
         {"AcknowledgeDashboardCommands", AcknowledgeDashboardCommands},
         {"GetCompensations", GetCompensations},
         {"ClaimCompensation", ClaimCompensation},
+        {"ClearStatistics", ClearStatistics},
+        {"ClearProfile", ClearProfile},
     };
     return functions;
 }
@@ -131,6 +155,19 @@ CloudFunction Find(const std::string& name) {
     return nullptr;
 }
 } // namespace
+
+bool IsDeveloperAccount(Database& db, const std::string& playerId) {
+    const auto text = ReadUserValue(db, playerId, DataKind::ReadOnly, "UserGroups");
+    if (!text) return false;
+    const auto groups = nlohmann::json::parse(*text, nullptr, false);
+    return groups.is_array() && std::find(groups.begin(), groups.end(), nlohmann::json("Developer")) != groups.end();
+}
+
+void RequireDeveloper(CallContext& c, const char* function) {
+    if (IsDeveloperAccount(c.db, c.playerId)) return;
+    Engine::Log::Warning(std::string("[LocalBackend] Refused ") + function + " for " + c.playerId + ": not a developer account");
+    throw CloudScriptError(std::string(function) + " is for developer accounts only");
+}
 
 bool HasCloudFunction(const std::string& name) { return Find(name) != nullptr; }
 

@@ -31,6 +31,8 @@ namespace {
 
 // ---- 1. Schema and seed data -------------------------------------------------
 
+constexpr std::size_t kListingPage = 1000;   // objects per page of a bucket listing
+
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS players(id TEXT PRIMARY KEY, custom_id_hash TEXT UNIQUE, display_name TEXT NOT NULL DEFAULT '',
@@ -260,15 +262,56 @@ struct LocalBackendServer::Impl {
             if (!s.Step()) return ReplyError(res, 404, 1047, "NotFound", "No such object");
             res.set_content(s.Text(0), "application/octet-stream");
         });
+        // A put with "X-Copy-Source: bucket/path" copies that object instead of storing the body.
         http.Put(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string bucket = req.matches[1], path = req.matches[2];
             if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                 return ReplyError(res, 401, 1300, "InvalidSecretKey", "Uploads need the title secret");
             if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
             std::lock_guard lock(db->lock());
+            std::string bytes = req.body;
+            if (const auto source = req.get_header_value("X-Copy-Source"); !source.empty()) {
+                const auto slash = source.find('/');
+                const std::string sourceBucket = source.substr(0, slash), sourcePath = slash == std::string::npos ? "" : source.substr(slash + 1);
+                if (!Engine::FileUtil::IsSafeRelativePath(sourcePath)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad copy source");
+                auto read = db->Prepare("SELECT bytes FROM storage WHERE bucket = ? AND path = ?");
+                read.Bind(1, sourceBucket).Bind(2, sourcePath);
+                if (!read.Step()) return ReplyError(res, 404, 1047, "NotFound", "No such copy source");
+                bytes = read.Text(0);
+            }
             auto s = db->Prepare("INSERT OR REPLACE INTO storage(bucket, path, bytes, updated) VALUES(?, ?, ?, ?)");
-            s.Bind(1, bucket).Bind(2, path).Bind(3, req.body).Bind(4, NowMs()).Run();
+            s.Bind(1, bucket).Bind(2, path).Bind(3, bytes).Bind(4, NowMs()).Run();
             Reply(res, nlohmann::json::object());
+        });
+        http.Delete(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string bucket = req.matches[1], path = req.matches[2];
+            if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
+                return ReplyError(res, 401, 1300, "InvalidSecretKey", "Deletions need the title secret");
+            if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
+            std::lock_guard lock(db->lock());
+            db->Prepare("DELETE FROM storage WHERE bucket = ? AND path = ?").Bind(1, bucket).Bind(2, path).Run();
+            Reply(res, nlohmann::json::object());
+        });
+        // The listing of a bucket under "prefix", in key order, a page of at most kListingPage
+        // objects after "marker"; "nextMarker" is empty on the last page. Needs the title secret.
+        http.Get(R"(/storage/([A-Za-z0-9_.-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+            if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
+                return ReplyError(res, 401, 1300, "InvalidSecretKey", "Listings need the title secret");
+            const std::string bucket = req.matches[1], prefix = req.get_param_value("prefix"), marker = req.get_param_value("marker");
+            std::lock_guard lock(db->lock());
+            auto s = db->Prepare("SELECT path, bytes, updated FROM storage WHERE bucket = ? AND substr(path, 1, length(?)) = ? AND path > ? ORDER BY path LIMIT ?");
+            s.Bind(1, bucket).Bind(2, prefix).Bind(3, prefix).Bind(4, marker).Bind(5, static_cast<std::int64_t>(kListingPage + 1));
+            nlohmann::json contents = nlohmann::json::array();
+            std::string next;
+            while (s.Step()) {
+                if (contents.size() == kListingPage) {
+                    next = contents.back()["key"].get<std::string>();
+                    break;
+                }
+                const std::string bytes = s.Text(1);
+                contents.push_back({{"key", s.Text(0)}, {"etag", Sha256Hex(bytes)}, {"size", bytes.size()}, {"lastModified", s.Int(2)}});
+            }
+            Reply(res, {{"contents", contents}, {"nextMarker", next}});
         });
         http.Post(R"(/collect/([a-z0-9_-]{1,32}))", [this](const httplib::Request& req, httplib::Response& res) {
             if (ApplyFault(FaultFor("collect"), res)) return;

@@ -71,6 +71,11 @@ void WriteUserData(Database& db, const std::string& playerId, DataKind kind, con
                    const nlohmann::json& keysToRemove, std::int64_t nowMs);
 std::uint32_t DataVersion(Database& db, const std::string& playerId, DataKind kind);
 nlohmann::json InventoryOf(Database& db, const std::string& playerId);   // {PlayFabId, Inventory, VirtualCurrency}
+// Whether the server's own data marks the player as a developer: the read-only user group
+// "Developer" (in "UserGroups"), which only the title secret can write.
+bool IsDeveloperAccount(Database& db, const std::string& playerId);
+// The debug functions' guard: refuses (a script error, logged) a caller who is not a developer.
+void RequireDeveloper(CallContext& c, const char* function);
 
 // Typed reads of request members: a missing member gives the fallback; the wrong type is InvalidParams.
 std::string TextOf(const nlohmann::json& request, const char* key, const std::string& fallback = {});

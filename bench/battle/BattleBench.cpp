@@ -32,7 +32,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Driver.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/GachaResultPopup.h"
@@ -44,6 +44,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kMission = "story_alley_b_m2";
 constexpr const char* kPlay = "UIRoot/Fullscreen/Screens/ui_campaign_screen/Stories/StoryEntry/Battle";
 constexpr const char* kMenuPlay = "UIRoot/Fullscreen/Screens/ui_main_menu_screen/PlayButton";
+constexpr const char* kTutorialTap = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup/TouchTarget";
 
 using Clock = std::chrono::steady_clock;
 
@@ -76,9 +77,17 @@ struct Game : Hexling::Core::IEventListener {
         // The battles are chosen here, not by the tutorial.
         if (auto* sequences = Pemble::Unity::Experimental::VuSequenceManager::Get()) sequences->isSequencingEnabled = false;
         Run(30);
+        // The menu's tutorial steps tapped through: the last gives the lifted Play button back.
+        for (int step = 0; step < 6 && Engine::SceneObject::Find(kTutorialTap) != nullptr; ++step) {
+            driver->Tap(kTutorialTap);
+            Run(60);
+        }
         if (auto ui = Pemble::Unity::UI::VuUIManager::Get()) ui->DespawnAllIDs("ui_tutorial_dialogue_popup");
         Run(30);
         if (auto profile = Zeph::PlayerInfo::Get(); profile && unlockAll) profile->UnlockContent("*");
+        // The battles run unheld: a skill tip waits for a tap.
+        if (auto profile = Zeph::PlayerInfo::Get())
+            profile->settingsController.localSettings->SetBool(Hexling::Core::HashedString("skillTipsEnabled"), false);
     }
     ~Game() {
         Pemble::Unity::VuDebugger::Clear();

@@ -27,6 +27,11 @@ void Animator::Play(std::string_view state, float normalizedTime) {
 void Animator::SetTrigger(std::string_view name) { m_triggers.insert(std::string(name)); }
 void Animator::ResetTrigger(std::string_view name) { m_triggers.erase(std::string(name)); }
 
+bool Animator::GetBool(std::string_view name) const {
+    const auto it = m_bools.find(name);
+    return it != m_bools.end() && it->second;
+}
+
 float Animator::normalizedTime() const {
     const AnimatorState* s = m_controller ? m_controller->FindState(m_state) : nullptr;
     if (!s || s->duration <= 0) return 1.0f;

@@ -6,8 +6,10 @@
 // transitions follow the controller's rules. Play jumps to a state at once;
 // triggers stay set until a transition consumes them or ResetTrigger.
 // Events at a time inside the frame fire in that frame, each exactly once per
-// pass through the state (once per loop for looping states).
+// pass through the state (once per loop for looping states). Bool parameters are flags
+// that stay as set (false until set); code reads them to follow an open or closed look.
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,6 +38,8 @@ public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const { return m_triggers.contains(std::string(name)); }
+    void SetBool(std::string_view name, bool value) { m_bools[std::string(name)] = value; }
+    bool GetBool(std::string_view name) const;                              // false until set
     const std::string& currentStateName() const { return m_state; }
     bool IsInState(std::string_view state) const { return m_state == state; }
     float stateTime() const { return m_time; }                              // seconds in the current state
@@ -53,6 +57,7 @@ private:
     std::string m_state;
     float m_time = 0;
     std::set<std::string> m_triggers;
+    std::map<std::string, bool, std::less<>> m_bools;
     std::set<std::string> m_unhandled;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/platform/Log.h"
+#include "engine/platform/LogListener.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,13 +7,21 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 namespace Engine {
 
 namespace {
 
+struct LogListener {
+    std::recursive_mutex mutex;   // held while it is called, so ending it waits for a call in progress
+    std::function<void(const LogEntry&)> callback;
+    bool active = true;
+};
+
 struct LogState {
     std::mutex mutex;
+    std::vector<std::shared_ptr<LogListener>> listeners;
     std::ofstream file;
     bool stderrEnabled = true;
     std::vector<LogCapture*> captures;
@@ -50,19 +59,48 @@ std::string_view ToString(LogLevel level) {
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
     LogEntry entry{level, std::string(message)};
-    std::lock_guard lock(s.mutex);
-    bool echo = s.captures.empty();
-    for (auto* capture : s.captures) {
-        capture->Add(entry);
-        if (capture->m_echo == LogCapture::Echo::On) echo = true;
+    std::vector<std::shared_ptr<LogListener>> listeners;
+    {
+        std::lock_guard lock(s.mutex);
+        bool echo = s.captures.empty();
+        for (auto* capture : s.captures) {
+            capture->Add(entry);
+            if (capture->m_echo == LogCapture::Echo::On) echo = true;
+        }
+        if (echo && s.stderrEnabled) {
+            std::cerr << '[' << ToString(level) << "] " << message << '\n';
+        }
+        if (s.file.is_open()) {
+            s.file << TimeStamp() << " [" << ToString(level) << "] " << message << '\n';
+            s.file.flush();
+        }
+        listeners = s.listeners;
     }
-    if (echo && s.stderrEnabled) {
-        std::cerr << '[' << ToString(level) << "] " << message << '\n';
+    for (const auto& listener : listeners) {
+        std::lock_guard hold(listener->mutex);
+        if (listener->active) listener->callback(entry);
     }
-    if (s.file.is_open()) {
-        s.file << TimeStamp() << " [" << ToString(level) << "] " << message << '\n';
-        s.file.flush();
+}
+
+Subscription AddLogListener(std::function<void(const LogEntry&)> callback) {
+    auto listener = std::make_shared<LogListener>();
+    listener->callback = std::move(callback);
+    {
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        s.listeners.push_back(listener);
     }
+    return Subscription([weak = std::weak_ptr<LogListener>(listener)] {
+        auto listener = weak.lock();
+        if (!listener) return;
+        {
+            std::lock_guard hold(listener->mutex);
+            listener->active = false;
+        }
+        auto& s = State();
+        std::lock_guard lock(s.mutex);
+        std::erase(s.listeners, listener);
+    });
 }
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }

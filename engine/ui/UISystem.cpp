@@ -6,6 +6,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -101,7 +102,15 @@ UISystem* UISystem::Current() {
 void UISystem::RunInputStage(InputSystem& input) {
     input.BeginFrame();
     InputEvent e;
-    while (input.TakeNext(e)) m_eventSystem->Handle(e);
+    while (input.TakeNext(e)) {
+        // A handler that throws (a button's action) is logged like a hook that throws; the
+        // other events of the frame are still delivered.
+        try {
+            m_eventSystem->Handle(e);
+        } catch (...) {
+            Log::Exception(std::current_exception(), "[EventSystem] A handler of an input event threw");
+        }
+    }
     m_eventSystem->EndInputStage();
 }
 

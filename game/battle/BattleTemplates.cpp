@@ -5,6 +5,7 @@
 
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/BattlefieldTouchArea.h"
+#include "battle/anim/CardShieldAnimator.h"
 #include "battle/field/CardFieldUI.h"
 #include "battle/hud/CombatUI.h"
 #include "battle/hud/TeamSkillLevelContainer.h"
@@ -126,6 +127,10 @@ void BattleTemplates::Register() {
     SideFields(hud, "home", &CombatUI::homeTeam);
     SideFields(hud, "away", &CombatUI::awayTeam);
 
+    ComponentTypes::Register<CardShieldAnimator>("Zeph.CardShieldAnimator")
+        .With(Reference("mImage", &CardShieldAnimator::mImage))
+        .With(Member("mSpeedFast", &CardShieldAnimator::mSpeedFast))
+        .With(Member("mSpeedSlow", &CardShieldAnimator::mSpeedSlow));
     ComponentTypes::Register<CardFieldUI>("CardFieldUI")
         .With(Reference("fieldCardContainer", &CardFieldUI::fieldCardContainer))
         .With(Reference("fieldScrollRect", &CardFieldUI::fieldScrollRect));

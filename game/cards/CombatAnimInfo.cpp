@@ -8,7 +8,8 @@ namespace Zeph {
 
 std::string CombatAnimInfo::GetRandomAnimName() const {
     if (randomVariantCount < 1) return animName;
-    return randomAnimPrefix + std::to_string(Hexling::Core::Math::VuRandomizer::Range(std::int32_t{1}, std::int32_t{randomVariantCount}));
+    // The integer range excludes its upper end: every variant from 1 to the count can be drawn.
+    return randomAnimPrefix + std::to_string(Hexling::Core::Math::VuRandomizer::Range(std::int32_t{1}, std::int32_t{randomVariantCount + 1}));
 }
 
 }  // namespace Zeph

@@ -50,7 +50,7 @@ public:
     float startTime = 0.0f;
     bool isDamageReaction = false;
     // Random variants: when `randomVariantCount` is 1 or more, a random name is the prefix
-    // followed by a number from 1 up to, not including, the count. Not in the shipped table.
+    // followed by a number from 1 up to the count. Not in the shipped table.
     std::string randomAnimPrefix;
     int randomVariantCount = 0;
     // The priority with which a card widget gives the animation one of its layers; the larger

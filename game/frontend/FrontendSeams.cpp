@@ -27,4 +27,9 @@ Hexling::Core::Seam<IFrontendCatalogueArt>& FrontendSeams::catalogueArt() {
     return seam;
 }
 
+Hexling::Core::Seam<IFrontendDebugOptions>& FrontendSeams::debugOptions() {
+    static Hexling::Core::Seam<IFrontendDebugOptions> seam;
+    return seam;
+}
+
 }  // namespace Zeph

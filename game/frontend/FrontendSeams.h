@@ -108,6 +108,14 @@ public:
     virtual std::string cardPackVariant() const = 0;
 };
 
+// The game's debug options. Without one (a build without the developer tools): none is added.
+class IFrontendDebugOptions {
+public:
+    virtual ~IFrontendDebugOptions() = default;
+    virtual void InitializeDebuggerOptions() = 0;   // each time the main scene starts, before its screens
+    virtual void RunRequestedPresses() = 0;         // once the main scene's screens are up
+};
+
 class FrontendSeams {
 public:
     static Hexling::Core::Seam<IFrontendCampaign>& campaign();
@@ -115,6 +123,7 @@ public:
     static Hexling::Core::Seam<const IFrontendEnergy>& energy();
     static Hexling::Core::Seam<IFrontendMailAndOffers>& mailAndOffers();
     static Hexling::Core::Seam<IFrontendCatalogueArt>& catalogueArt();
+    static Hexling::Core::Seam<IFrontendDebugOptions>& debugOptions();
 };
 
 }  // namespace Zeph

@@ -149,12 +149,6 @@ const nlohmann::json& DayEntry(const Standing& s) {
     return s.definition["Days"][s.nextIndex];
 }
 
-bool IsDeveloper(CallContext& c) {
-    auto text = ReadUserValue(c.db, c.playerId, DataKind::ReadOnly, "UserGroups");
-    if (!text) return false;
-    auto groups = nlohmann::json::parse(*text, nullptr, false);
-    return groups.is_array() && std::find(groups.begin(), groups.end(), nlohmann::json("Developer")) != groups.end();
-}
 
 std::string CalendarOf(const nlohmann::json& parameter) { return TextOf(parameter, "Calendar"); }
 
@@ -307,7 +301,7 @@ nlohmann::json KnownCalendarsAnswer(CallContext& c, const nlohmann::json&) { ret
 // {"Calendar", "StartDate", "LastClaimTime"}: moves the calendar's start and last claim that
 // many days into the past. Only for players in the read-only user group "Developer".
 nlohmann::json DebugMoveTime(CallContext& c, const nlohmann::json& parameter) {
-    if (!IsDeveloper(c)) throw CloudScriptError("DebugMoveTime is for developer accounts only");
+    RequireDeveloper(c, "DebugMoveTime");
     const auto calendar = CalendarOf(parameter);
     auto state = ReadState(c.db, c.playerId, calendar);
     if (!state) return nlohmann::json::object();

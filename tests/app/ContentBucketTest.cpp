@@ -25,6 +25,10 @@
 #include "persistence/security/VuCryptography.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
+#ifdef ZEPH_OPERATOR_TOOLS
+#include "devtools/operator/UploadFileScreen.h"
+#include "devtools/operator/VuS3Context.h"
+#endif
 
 namespace {
 
@@ -144,3 +148,76 @@ TEST_F(ContentBucket, ATuningChangeInTheSeededBucketReachesTheGameOnTheNextStart
 }
 
 }  // namespace
+
+#ifdef ZEPH_OPERATOR_TOOLS
+// The upload tool's flow on the same bucket: the edited file's entry against the published
+// catalogue, the changed file and then the new catalogue sent through the storage context, and
+// the next start of the game reads the edit.
+TEST_F(ContentBucket, TheUploadToolPublishesAnEditedFileThatTheNextStartReads) {
+    using namespace Pemble::Unity::DataUploader;
+    StartServer();
+    EXPECT_EQ(StartGameAndReadTuning(), R"({"maxEnergy": 10})");
+
+    const auto edited = env().root() / "operator" / "Resources" / "StaticData" / "StaticVariables.json";
+    std::filesystem::create_directories(edited.parent_path());
+    std::ofstream(edited) << R"({"maxEnergy": 14})";
+    AssetMetaDataFactory factory;
+    factory.urlFormat = "http://{hostname}/{bucket}/GAME/{appVersion}/{endpoint}/{id}{extension}";
+    SLCatalogue local;
+    auto entry = factory.CreateAssetMetaData(edited.generic_string());
+    entry.url = edited.generic_string();
+    local.files.push_back(entry);
+
+    httplib::Client http(backend.server().url());
+    auto published = http.Get("/storage/content/GAME/1.2.3/live/primaryCatalogue.json");
+    ASSERT_TRUE(published && published->status == 200);
+    const auto remote = SLCatalogue::Parse(published->body);
+    ASSERT_TRUE(remote);
+    ASSERT_EQ(UploadFileScreen::Differences(local, *remote).size(), 1u);
+
+    auto context = Pemble::Unity::AWS::VuS3Context::FromUserAccessSecret("operator", kSecret, "us-east-1", backend.server().url());
+    UploadFileScreen screen({"live/"}, local, *remote, factory, {"content", "GAME/1.2.3/live/", 16});
+    ASSERT_EQ(screen.assetUploadRequests.size(), 2u) << "the file, then the catalogue";
+    EXPECT_EQ(screen.primaryCatalogueToUpload.files.size(), remote->files.size()) << "every published entry stays";
+    std::optional<bool> done;
+    screen.Upload(*context, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(RunRealtime([&] { return done.has_value(); }));
+    EXPECT_TRUE(*done);
+    EXPECT_EQ(screen.progressLabel(), "Uploading: %100");
+
+    StartServer();
+    EXPECT_EQ(StartGameAndReadTuning(), R"({"maxEnergy": 14})");
+}
+
+// A file that is gone by its turn is a failed upload, and the catalogue then stays unpublished.
+TEST_F(ContentBucket, AVanishedFileFailsItsUploadAndKeepsTheCatalogueUnpublished) {
+    using namespace Pemble::Unity::DataUploader;
+    StartServer();
+    const auto gone = env().root() / "operator" / "Resources" / "StaticData" / "Gone.json";
+    std::filesystem::create_directories(gone.parent_path());
+    std::ofstream(gone) << R"({"a": 1})";
+    AssetMetaDataFactory factory;
+    SLCatalogue local;
+    auto entry = factory.CreateAssetMetaData(gone.generic_string());
+    entry.url = gone.generic_string();
+    local.files.push_back(entry);
+    httplib::Client http(backend.server().url());
+    const auto before = http.Get("/storage/content/GAME/1.2.3/live/primaryCatalogue.json");
+    ASSERT_TRUE(before && before->status == 200);
+
+    auto context = Pemble::Unity::AWS::VuS3Context::FromUserAccessSecret("operator", kSecret, "us-east-1", backend.server().url());
+    UploadFileScreen screen({"live/"}, local, SLCatalogue(), factory, {"content", "GAME/1.2.3/live/", 16});
+    std::filesystem::remove(gone);
+    std::vector<std::string> statuses;
+    screen.onStatus = [&](std::size_t, const std::string& status) { statuses.push_back(status); };
+    std::optional<bool> done;
+    screen.Upload(*context, [&](bool ok) { done = ok; });
+    screen.Upload(*context, [&](bool) { ADD_FAILURE() << "a second press sends nothing"; });
+    ASSERT_TRUE(RunRealtime([&] { return done.has_value(); }));
+    EXPECT_FALSE(*done);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Failed", "Failed"}));
+    EXPECT_TRUE(screen.progressFailed());
+    EXPECT_EQ(http.Get("/storage/content/GAME/1.2.3/live/StaticData/Gone.json")->status, 404) << "no empty object";
+    EXPECT_EQ(http.Get("/storage/content/GAME/1.2.3/live/primaryCatalogue.json")->body, before->body);
+}
+#endif

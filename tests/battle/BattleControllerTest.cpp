@@ -6,6 +6,8 @@
 namespace BattleTests {
 namespace {
 
+constexpr const char* kBattleSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup_battle";
+
 constexpr const char* kYesNo = "UIRoot/Fullscreen/Popups/ui_simple_yesno_popup";
 constexpr const char* kMission = "story_alley_b_m1";
 
@@ -99,15 +101,25 @@ TEST_F(BattleControllerTest, AForfeitAsksFirstAndEndsTheBattleOnlyOnYes) {
     EXPECT_FALSE(finished.GetParameter<bool>("wasSkipped", true));
 }
 
-TEST_F(BattleControllerTest, ABattleStartsOnceAndWithoutABattleSettingsPopupHasNoPauseControl) {
+// The pause control opens the battle settings popup, which holds the battle until it closes.
+TEST_F(BattleControllerTest, ABattleStartsOnceAndItsPauseControlHoldsItWhileTheBattleSettingsAreOpen) {
     ASSERT_TRUE(EnterMission(kMission));
     EXPECT_EQ(events.Count("combatStarted"), 1);
     Controller()->StartCombat();
     Hexling::Core::VuEvents::DispatchEvent("startCombatSignal");
     EXPECT_EQ(events.Count("combatStarted"), 1);
-    EXPECT_NE(Tap(std::string(kHud) + "/Buttons/PauseButton"), Engine::UI::TapResult::Tapped);
-    Controller()->OpenPauseMenu();
-    EXPECT_FALSE(Controller()->isPaused) << "no popup to close again: the battle is not paused";
+    ASSERT_EQ(Tap(std::string(kHud) + "/Buttons/PauseButton"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattleSettings) != nullptr; }, 120));
+    EXPECT_TRUE(Controller()->isPaused);
+    const int round = Controller()->combatInstance()->round();
+    const auto phase = Controller()->combatInstance()->phase();
+    RunFor(3.0f);
+    EXPECT_EQ(Controller()->combatInstance()->round(), round) << "held while the popup is open";
+    EXPECT_EQ(Controller()->combatInstance()->phase(), phase);
+    Pemble::Unity::UI::VuUIManager::Get()->DespawnID("ui_settings_popup_battle");
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattleSettings) == nullptr; }, 120));
+    RunFrames(2);
+    EXPECT_FALSE(Controller()->isPaused) << "closed: the battle goes on";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "battle/screens/SkillTipSpawner.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
+#include "core/events/VuEvents.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
@@ -112,6 +113,8 @@ TEST_F(BattlePictureTest, ALiftedSkillIconStaysBrightAboveTheTipsShadeWhileTheFi
         if (auto* found = dynamic_cast<Zeph::SkillTipSpawner*>(observer.get())) spawner = found;
     ASSERT_NE(spawner, nullptr);
     profile->skillTipsSeen.clear();
+    profile->settingsController.localSettings->SetBool(Hexling::Core::HashedString("skillTipsEnabled"), true);
+    Hexling::Core::VuEvents::RemoveListener(*spawner);   // only the tip this test raises
 
     // Two red marks on the field: the skill's icon, and one that stays where it is.
     auto mark = [&](const char* name, float x) {

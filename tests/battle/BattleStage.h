@@ -17,7 +17,7 @@
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -55,6 +55,8 @@ protected:
         profile = Zeph::PlayerInfo::Get();
         ASSERT_TRUE(profile);
         profile->UnlockContent("*");
+        // Watched battles are not held by skill tips (they wait for a tap); the tip tests turn them on.
+        profile->settingsController.localSettings->SetBool(Hexling::Core::HashedString("skillTipsEnabled"), false);
         campaign = Zeph::CampaignManager::Get();
         ASSERT_TRUE(campaign);
     }

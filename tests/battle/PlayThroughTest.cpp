@@ -13,6 +13,7 @@ constexpr const char* kCampaignBattle = "UIRoot/Fullscreen/Screens/ui_campaign_s
 constexpr const char* kPlay = "UIRoot/Fullscreen/Screens/ui_main_menu_screen/PlayButton";
 constexpr const char* kLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
 constexpr const char* kYesNo = "UIRoot/Fullscreen/Popups/ui_simple_yesno_popup";
+constexpr const char* kBattleSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup_battle";
 
 class PlayThroughTest : public BattleStage {};
 
@@ -66,7 +67,13 @@ TEST_F(PlayThroughTest, PlayLeadsThroughDeckLoadingAndABattleWithEveryControlBac
     ASSERT_EQ(Tap(buttons + "SpeedButton"), Engine::UI::TapResult::Tapped);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.5f);
 
-    EXPECT_NE(Tap(buttons + "PauseButton"), Engine::UI::TapResult::Tapped) << "no battle settings popup to pause with: the control is hidden";
+    ASSERT_EQ(Tap(buttons + "PauseButton"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattleSettings) != nullptr; }, 120)) << "the pause menu is the battle settings";
+    EXPECT_TRUE(controller->isPaused);
+    Pemble::Unity::UI::VuUIManager::Get()->DespawnID("ui_settings_popup_battle");
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattleSettings) == nullptr; }, 120));
+    RunFor(0.5f);
+    EXPECT_FALSE(controller->isPaused) << "closed: the battle goes on";
 
     ASSERT_TRUE(RunUntil([&] { return ready("ForfeitButton"); }, 600));
     ASSERT_EQ(Tap(buttons + "ForfeitButton"), Engine::UI::TapResult::Tapped);

@@ -4,11 +4,14 @@
 #include <functional>
 #include <set>
 
+#include "battle/field/CardFieldUI.h"
 #include "battle/screens/SkillTipPopup.h"
 #include "battle/screens/SkillTipSpawner.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
+#include "cards/ui/CardUI.h"
 #include "combat/CombatInstance.h"
+#include "core/events/VuEvents.h"
 #include "engine/scene/RectTransform.h"
 #include "tests/battle/BattleStage.h"
 
@@ -39,11 +42,14 @@ class SkillTipTest : public BattleStage {
 protected:
     void SetUp() override {
         BattleStage::SetUp();
+        profile->settingsController.localSettings->SetBool(Hexling::Core::HashedString("skillTipsEnabled"), true);
         ASSERT_TRUE(EnterMission("story_alley_b_m1"));
         for (const auto& observer : Controller()->createdObservers())
             if (auto* found = dynamic_cast<SkillTipSpawner*>(observer.get())) spawner = found;
         ASSERT_NE(spawner, nullptr) << "the battle made its tip spawner";
         profile->skillTipsSeen.clear();
+        // The tests hand the spawner their cards; the battle's own landings raise no tips here.
+        Hexling::Core::VuEvents::RemoveListener(*spawner);
     }
 
     // Catalogue cards at level 0 whose skills pass `wanted`, distinct by their first base skill.
@@ -178,6 +184,29 @@ TEST_F(SkillTipTest, TheBattlesTypeChoosesTheTuningValueOfItsCap) {
     }
     EXPECT_EQ(spawner->tipsSpawnedThisCombat, 2);
     EXPECT_FALSE(profile->skillTipsSeen.contains(Base(*cards[2], 0))) << "the third skill remains untaught";
+}
+
+// A card landing on the field of a watched battle raises its tip, pointing at its skill's icon on
+// the card's widget in its lane; the icon of a slot past the widget's icons is none.
+TEST_F(SkillTipTest, ACardLandingOnTheFieldRaisesItsTipAtItsSkillIcon) {
+    spawner->hasRegisteredEvents = false;   // it listens again from the next phase on
+    Controller()->ToggleAutoPlay();
+    ASSERT_TRUE(RunUntil([&] { return Tip() != nullptr || !Controller()->isGameRunning; }, 20000));
+    ASSERT_NE(Tip(), nullptr) << "some card of the battle has a skill the profile was not taught";
+    auto* root = Tip()->skillWidgetRoot.Get();
+    ASSERT_NE(root, nullptr);
+    auto* field = Zeph::CardFieldUI::instance();
+    ASSERT_NE(field, nullptr);
+    const Zeph::CardUI* owner = nullptr;
+    for (const auto side : {Zeph::PlayerTeam::HomeTeam, Zeph::PlayerTeam::AwayTeam})
+        for (const auto& ref : field->cards(side))
+            for (auto* o = root; o != nullptr && ref.Get() != nullptr; o = o->parent())
+                if (o == ref->sceneObject()) owner = ref.Get();
+    ASSERT_NE(owner, nullptr) << "the icon is on a field card's widget";
+    EXPECT_EQ(SkillTipSpawner::GetSkillWidgetRoot(owner, 0), owner->skillWidgets().front()->sceneObject());
+    EXPECT_EQ(SkillTipSpawner::GetSkillWidgetRoot(owner, static_cast<int>(owner->skillWidgets().size())), nullptr);
+    EXPECT_EQ(SkillTipSpawner::GetSkillWidgetRoot(nullptr, 0), nullptr);
+    EXPECT_EQ(spawner->tipsSpawnedThisCombat, 1);
 }
 
 TEST_F(SkillTipTest, TheTipPausesTheBattleTurnsItsPagesOnATapAndResumesWhenItCloses) {

@@ -15,7 +15,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/launch/Bootstrap.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/PlayerInfo.h"

@@ -18,7 +18,7 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/DelayedMainMenuPopupInfo.h"
 #include "profile/PlayerInfo.h"

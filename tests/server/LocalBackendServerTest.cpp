@@ -118,4 +118,35 @@ TEST_F(LocalBackend, BannedPlayersCannotSignIn) {
     EXPECT_EQ(ClientCall("GetTime", {}, ticket)["errorCode"], 1074);
 }
 
+// The debug cloud functions act only for accounts the server's own data marks as developers; a
+// player cannot mark themselves by writing the group into their own data.
+TEST_F(LocalBackend, DebugFunctionsAreRefusedForAccountsNotMarkedAsDevelopers) {
+    auto [alice, ticket] = SignIn("alice");
+    ASSERT_EQ(ClientCall("UpdateUserData", {{"Data", {{"save-data", "kept"}, {"UserGroups", R"(["Developer"])"}}}}, ticket)["code"], 200);
+    ASSERT_EQ(ClientCall("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "wins"}, {"Value", 7}}}}}, ticket)["code"], 200);
+    auto board = [&] {
+        return ClientCall("GetLeaderboard", {{"StatisticName", "wins"}, {"StartPosition", 0}, {"MaxResultsCount", 10}}, ticket)["data"]["Leaderboard"];
+    };
+    ASSERT_EQ(board().size(), 1u);
+    auto run = [&](const char* function) {
+        return ClientCall("ExecuteCloudScript", {{"FunctionName", function}, {"FunctionParameter", nlohmann::json::object()}}, ticket);
+    };
+    for (const char* function : {"ClearStatistics", "ClearProfile", "DebugMoveTime", "MonthlyLeagueResetPlayerTest", "TestEndOfSeason"}) {
+        SCOPED_TRACE(function);
+        const auto answer = run(function);
+        ASSERT_EQ(answer["code"], 200) << answer.dump();
+        EXPECT_TRUE(answer["data"].contains("Error")) << answer.dump();
+    }
+    EXPECT_EQ(ClientCall("GetUserData", {}, ticket)["data"]["Data"]["save-data"]["Value"], "kept");
+    EXPECT_EQ(board().size(), 1u);
+
+    ASSERT_EQ(ServerCall("UpdateUserReadOnlyData", {{"PlayFabId", alice}, {"Data", {{"UserGroups", R"(["Developer"])"}}}})["code"], 200);
+    const auto cleared = run("ClearProfile");
+    EXPECT_FALSE(cleared["data"].contains("Error")) << cleared.dump();
+    EXPECT_TRUE(ClientCall("GetUserData", {}, ticket)["data"]["Data"].empty());
+    EXPECT_TRUE(board().empty());
+    EXPECT_FALSE(run("ClearStatistics")["data"].contains("Error"));
+    EXPECT_TRUE(ClientCall("GetUserReadOnlyData", {}, ticket)["data"]["Data"].contains("UserGroups"));   // still a developer
+}
+
 } // namespace

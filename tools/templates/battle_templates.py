@@ -143,7 +143,7 @@ duel = obj("Duel", rect((0, 0), (1, 1)), [
     field, hud, profiles, intro,
     # The card kit's pools: the field's and the hand's card widgets, the floating numbers of cards
     # in battle; a dragged hand card is drawn above everything else.
-    obj("CardPool", rect((0, 0), (0, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}], active=True),
+    obj("CardPool", rect((0, 0), (0, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Battle/ui_battle_card_widget"}}], active=True),
     obj("NumberPool", rect((0, 0), (0, 0)), [{"type": "NumberPool", "fields": {"prefab": "UI/Cards/ui_card_number"}}]),
     obj("DraggingCardRoot", rect((0, 0), (1, 1)), []),
     obj("Showcase", rect((0, 0), (1, 1)), [{"type": "Engine.UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 20}},
@@ -153,6 +153,19 @@ duel = obj("Duel", rect((0, 0), (1, 1)), [
     ]),
 ])
 save(duel, 'Scenes/Duel')
+
+# ---- the battle's card widget: the card kit's, its shield driven by the shield animator ----
+def battle_card():
+    card = json.load(open(R + 'UI/Cards/ui_card_widget.prefab.json'))
+    def walk(node):
+        if node["name"] == "Shield":
+            node.setdefault("components", []).append({"type": "Zeph.CardShieldAnimator", "fields": {}})
+            return True
+        return any(walk(child) for child in node.get("children", []))
+    assert walk(card), "the card widget has a shield"
+    card["name"] = "ui_battle_card_widget"
+    return card
+save(battle_card(), 'UI/Battle/ui_battle_card_widget')
 
 # ---- one row of the team-count panel ----
 save(obj("ui_team_skill_level_entry", rect((0, 1), (1, 1), (0, 56)), [img("panel" + W, typ=1), button(),

@@ -14,7 +14,7 @@
 #include "core/math/VuRandomizer.h"
 #include "engine/frame/Time.h"
 #include "frontend/FrontendText.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/MainScene.h"
 #include "profile/PlayerInfo.h"
 

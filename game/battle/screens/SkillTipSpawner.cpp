@@ -6,6 +6,7 @@
 #include "campaign/CampaignManager.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
+#include "cards/ui/CardUI.h"
 #include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
 #include "profile/PlayerInfo.h"
@@ -72,11 +73,23 @@ void SkillTipSpawner::OnCardPlayedToField(const CardInstance& card, const std::v
     }
 }
 
+Engine::SceneObject* SkillTipSpawner::GetSkillWidgetRoot(const CardUI* cardWidget, int skillIndex) {
+    if (cardWidget == nullptr || skillIndex < 0) return nullptr;
+    const auto widgets = cardWidget->skillWidgets();
+    if (skillIndex >= static_cast<int>(widgets.size()) || widgets[static_cast<std::size_t>(skillIndex)] == nullptr) return nullptr;
+    return widgets[static_cast<std::size_t>(skillIndex)]->sceneObject();
+}
+
 void SkillTipSpawner::OnPhaseChanged(CombatPhase, CombatInstance&) {
     if (hasRegisteredEvents) return;
     hasRegisteredEvents = true;
-    // FIXME: listen to "cardUIPlayedToField" and pass its "cardUI" widget's card and skill icons
-    // to OnCardPlayedToField once the field's card widget exists; until then no tip is raised.
+    Hexling::Core::VuEvents::RegisterEventListener(EVENT_CARD_UI_PLAYED_TO_FIELD, *this, [this](const Hexling::Core::EventParamsInfo& parameters) {
+        const CardUI* widget = parameters.GetParameter<CardUI*>("cardUI", nullptr);
+        if (widget == nullptr || !widget->instance()) return;
+        std::vector<Engine::SceneObject*> roots;
+        for (int slot = 0; slot < widget->instance()->skillCount(); ++slot) roots.push_back(GetSkillWidgetRoot(widget, slot));
+        OnCardPlayedToField(*widget->instance(), roots);
+    });
 }
 
 void SkillTipSpawner::OnCombatDisposed() {

@@ -16,6 +16,7 @@
 namespace Zeph {
 
 class CardInstance;
+class CardUI;
 
 class SkillTipSpawner final : public ICombatObserver, public Hexling::Core::IEventListener {
 public:
@@ -30,6 +31,8 @@ public:
     static int GetMaximumSpawnsForCombat();                          // by the current battle's type
     static bool ShouldShowTipForSkill(const SkillData* skill);
     void ShowTipForSkill(Skills skill, Engine::SceneObject* widgetRoot);
+    // The scene object of the card widget's skill icon in that slot; none past its icons.
+    static Engine::SceneObject* GetSkillWidgetRoot(const CardUI* cardWidget, int skillIndex);
     // A card reached the field; `skillWidgetRoots` are its card widget's skill icons by slot
     // (shorter lists, and missing entries, give tips without a pointer).
     void OnCardPlayedToField(const CardInstance& card, const std::vector<Engine::SceneObject*>& skillWidgetRoots);

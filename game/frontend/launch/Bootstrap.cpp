@@ -33,7 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/FrontendSeams.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/launch/LoadingTips.h"
 #include "frontend/launch/Splashscreen.h"
 #include "persistence/save/VuSaveSystem.h"

@@ -8,7 +8,7 @@
 #include "core/base/VuLogger.h"
 #include "core/reflection/TypeRegistry.h"
 #include "engine/frame/Routine.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardSeams.h"
 #include "rewards/presentation/RewardPresentationRequest.h"

@@ -27,7 +27,7 @@
 #include "engine/scene/SceneObject.h"
 #include "frontend/FrontendSeams.h"
 #include "frontend/FrontendText.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/MainScene.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"

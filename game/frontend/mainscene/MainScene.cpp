@@ -19,8 +19,7 @@
 #include "core/events/VuEvents.h"
 #include "frontend/FrontendSeams.h"
 #include "frontend/FrontendText.h"
-#include "frontend/debug/DebugTools.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "engine/resources/Resources.h"
 #include "persistence/save/VuSaveSystem.h"
@@ -131,14 +130,14 @@ Engine::Routine MainScene::StartUp() {
             VuLogger::Log("The player has played enough, turning off combat hints");
         }
     }
-    DebugTools::InitializeDebuggerOptions();
+    if (auto* debug = FrontendSeams::debugOptions().get()) debug->InitializeDebuggerOptions();
     VuEvents::DispatchEvent(EVENT_MAIN_SCENE_LOADED);
     ReferralService::CheckForReferralAttribution();
     ReferralService::CheckForNewReferrals();
 
     auto firstWait = Engine::WaitForSeconds(1.0f);
     co_yield firstWait;
-    DebugTools::RunRequestedPresses();   // the screens have started by now
+    if (auto* debug = FrontendSeams::debugOptions().get()) debug->RunRequestedPresses();   // the screens have started by now
     Engine::Resources::UnloadUnusedAssets();
     auto secondWait = Engine::WaitForSeconds(0.5f);
     co_yield secondWait;

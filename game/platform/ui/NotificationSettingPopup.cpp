@@ -97,15 +97,17 @@ void NotificationSettingPopup::BeginInitialize() {
         });
     }
     if (VuNotificationUtility::isPlatformSupported() && !VuNotificationUtility::doesHavePermissions()) {
-        VuNotificationUtility::bridge()->RequestDeviceFeature(REQUESTED_FEATURES, [](bool successful, const std::optional<std::string>& error) {
-            if (successful) Hexling::Core::VuLogger::Log(kCategory, "[NotificationSettingPopup] Successfully registered for push notification");
-            else Hexling::Core::VuLogger::LogError(kCategory, "[NotificationSettingPopup] Failed to register for push notifications. Reason: " + error.value_or(""));
-        });
+        VuNotificationUtility::bridge()->RequestDeviceFeature(REQUESTED_FEATURES, &NotificationSettingPopup::OnPushRegistrationAnswered);
     }
     RefreshBlocker();
     Hexling::Core::VuEvents::RegisterEventListener("notificationTokenChanged", *this, [self] {
         if (auto* popup = self.Get()) popup->RefreshBlocker();
     });
+}
+
+void NotificationSettingPopup::OnPushRegistrationAnswered(bool successful, const std::optional<std::string>& error) {
+    if (successful) Hexling::Core::VuLogger::Log(kCategory, "[NotificationSettingPopup] Successfully registered for push notification");
+    else Hexling::Core::VuLogger::LogError(kCategory, "[NotificationSettingPopup] Failed to register for push notifications. Reason: " + error.value_or(""));
 }
 
 void NotificationSettingPopup::LateInitialize() {

@@ -7,6 +7,7 @@
 // token yet) the not-available object shows; on an iPhone the open-settings button too.
 // Closing it dispatches "notificationSettingsChanged". Main thread.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "core/events/IEventListener.h"
@@ -52,6 +53,8 @@ public:
     void OnToggleChanged(std::size_t index, bool isOn);   // writes the setting and shows its on or off object
     void RefreshBlocker();
     static bool IsBlocked();                      // no permission, or no push token yet
+    // The answer to the popup's request for REQUESTED_FEATURES (the developer tools ask the same).
+    static void OnPushRegistrationAnswered(bool successful, const std::optional<std::string>& error);
 
 private:
     static void ShowState(const ToggleEntry& entry, bool isOn);

@@ -1,0 +1,256 @@
+#include "devtools/operator/UploadBrowsers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "content/routing/SelfServeEndpointRestriction.h"
+#include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
+#include "engine/platform/FileUtil.h"
+#include "engine/ui/Text.h"
+
+namespace Pemble::Unity::DataUploader {
+
+namespace fs = std::filesystem;
+using Hexling::Core::VuLogger;
+using Pemble::Unity::Sideloading::DateEndpointRestriction;
+using Pemble::Unity::Sideloading::IsDeveloperEndpointRestriction;
+using Pemble::Unity::Sideloading::SelfServeEndpoint;
+using Pemble::Unity::Sideloading::SLAssetTypes;
+
+namespace {
+
+constexpr std::size_t kMaximumCatalogueBytes = 64u * 1024u * 1024u;
+
+std::string Without(std::string text, std::string_view characters) {
+    std::erase_if(text, [&](char c) { return characters.find(c) != std::string_view::npos; });
+    return text;
+}
+
+bool Exists(const std::string& path, bool folder) {
+    std::error_code error;
+    return folder ? fs::is_directory(fs::path(path), error) : fs::is_regular_file(fs::path(path), error);
+}
+
+}  // namespace
+
+// ---- SimpleProgressPopup ----
+
+void SimpleProgressPopup::setProgress(float value) {
+    m_progress = value;
+    if (auto* fill = progressFillImage.Get()) fill->setFillAmount(value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(std::floor(value * 100.0f)));
+    progressLabel.setText(text);
+}
+
+void SimpleProgressPopup::SetProgressFillColor(const Engine::Color& colour) {
+    if (auto* fill = progressFillImage.Get()) fill->setColor(colour);
+}
+
+// ---- FileRowEntry ----
+
+void FileRowEntry::Initialize(const SLAssetMetaData& entry, const std::optional<std::string>& status) {
+    assetMetaData = entry;
+    const fs::path id(entry.idText());
+    directoryLabel.setText(id.parent_path().generic_string());
+    kindLabel.setText(entry.assetType.value_or(""));
+    idLabel.setText(id.filename().generic_string() + (entry.variation ? "." + *entry.variation : std::string()));
+    statusLabel.setText(status.value_or(""));
+}
+
+void FileRowEntry::SetStatus(const std::optional<std::string>& status, const Engine::Color& colour) {
+    statusLabel.setText(status.value_or(""));
+    if (auto* graphic = statusLabel.textComponent()) graphic->setColor(colour);
+}
+
+void FileRowEntry::OpenAddFileDialogue(bool isFolder) {
+    if (onRequestOpenAddFileDialogue) onRequestOpenAddFileDialogue(isFolder);
+}
+
+// ---- LocalFileBrowserScreen ----
+
+fs::path LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint(const EndpointData& endpoint, const fs::path& workingFolder) {
+    std::string folder = LOCAL_CATALOGUE_CACHE_PATH;
+    const std::string version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
+    folder.replace(folder.find("{appVersion}"), std::string_view("{appVersion}").size(), version);
+    return workingFolder / fs::path(folder + Without(endpoint.id, "/\\") + ".json");
+}
+
+void LocalFileBrowserScreen::Open(const EndpointData& endpoint, AssetMetaDataFactory& factory, const fs::path& workingFolder) {
+    endpointData = endpoint;
+    m_workingFolder = workingFolder;
+    m_cachePath = GetLocalCataloguePathForEndpoint(endpoint, workingFolder);
+    LoadCache();
+    if (autoAddNewFiles) {
+        const auto entries = assetCatalogue.files;
+        for (const auto& entry : entries)
+            if (entry.IsType(SLAssetTypes::SL_TYPE_DIRECTORY)) ScanFolder(entry, factory);
+    }
+    if (autoRemoveMissingFiles) RemoveMissingEntries();
+    SaveCache();
+}
+
+void LocalFileBrowserScreen::LoadCache() {
+    assetCatalogue = SLCatalogue();
+    std::error_code error;
+    if (!fs::exists(m_cachePath, error)) return;
+    const auto text = Engine::FileUtil::ReadFile(m_cachePath, kMaximumCatalogueBytes);
+    const auto parsed = text ? SLCatalogue::Parse(*text) : std::nullopt;
+    if (!parsed) {
+        VuLogger::LogError("[LocalFileBrowserScreen] The local catalogue " + m_cachePath.string() + " could not be read; starting from an empty one");
+        // Kept aside, so the next save does not overwrite what a developer may want back.
+        fs::copy_file(m_cachePath, m_cachePath.string() + ".unreadable", fs::copy_options::overwrite_existing, error);
+        return;
+    }
+    assetCatalogue = *parsed;
+}
+
+void LocalFileBrowserScreen::ScanFolder(const SLAssetMetaData& folder, AssetMetaDataFactory& factory) {
+    const fs::path root = m_workingFolder / fs::path(folder.url.value_or(""));
+    std::error_code error;
+    if (!fs::is_directory(root, error)) return;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file()) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        const std::string extension = file.extension().string();
+        if (std::find(folderExtensionsToInclude.begin(), folderExtensionsToInclude.end(), extension) == folderExtensionsToInclude.end()) continue;
+        auto entry = factory.CreateAssetMetaData(file.generic_string());
+        entry.url = m_workingFolder.empty() ? AssetMetaDataFactory::MakePathRelativeToDataFolder(file.generic_string())
+                                            : file.lexically_relative(m_workingFolder).generic_string();
+        AddEntry(entry);
+    }
+}
+
+void LocalFileBrowserScreen::AddEntry(const SLAssetMetaData& entry) {
+    if (entry.id) assetCatalogue.AddOrUpdateAssetMetaData(entry);
+}
+
+void LocalFileBrowserScreen::RemoveMissingEntries() {
+    const auto entries = assetCatalogue.files;
+    for (const auto& entry : entries) {
+        const std::string path = (m_workingFolder / fs::path(entry.url.value_or(""))).string();
+        if (Exists(path, entry.IsType(SLAssetTypes::SL_TYPE_DIRECTORY))) continue;
+        VuLogger::LogWarning("[LocalFileBrowserScreen] Removing the asset \"" + entry.url.value_or("") + "\" because it does not exist anymore");
+        std::erase(assetCatalogue.files, entry);
+    }
+}
+
+void LocalFileBrowserScreen::SaveCache() const {
+    std::error_code error;
+    fs::create_directories(m_cachePath.parent_path(), error);
+    std::string why;
+    if (!Engine::FileUtil::WriteFileAtomically(m_cachePath, assetCatalogue.ToJson(true), &why))
+        VuLogger::LogError("[LocalFileBrowserScreen] Cannot save the local catalogue " + m_cachePath.string() + ": " + why);
+}
+
+// ---- RemoteFileBrowserScreen ----
+
+void RemoteFileBrowserScreen::DownloadCatalogue(const std::string& url, std::function<std::string(const std::string&)> urlFor) {
+    ++m_pending;
+    m_http.Send(Engine::HttpRequest::Get(urlFor ? urlFor(url) : url), [this, urlFor](const Engine::HttpResponse& response) {
+        --m_pending;
+        if (!response.ok()) {
+            VuLogger::LogError("[RemoteFileBrowserScreen] " + (response.error.empty() ? std::string(Engine::ToString(response.result)) : response.error));
+            return;
+        }
+        const auto catalogue = SLCatalogue::Parse(response.body);
+        if (!catalogue) {
+            VuLogger::LogError("[RemoteFileBrowserScreen] A published catalogue could not be read");
+            return;
+        }
+        for (const auto& entry : catalogue->files) {
+            if (entry.IsType(SLAssetTypes::SL_TYPE_CATALOGUE)) DownloadCatalogue(entry.url.value_or(""), urlFor);
+            else assetMetaDatas.push_back(entry);
+        }
+    });
+}
+
+std::string RemoteFileBrowserScreen::StatusOf(const SLAssetMetaData& remote, const SLCatalogue& local) {
+    const auto mine = local.GetAssetMetaDataByCriteria(remote.id, remote.variation, remote.platforms);
+    if (!mine.id) return STATUS_REMOTE_ONLY;
+    return mine.hash == remote.hash && mine.approximateFileSizeBytes == remote.approximateFileSizeBytes ? STATUS_UNCHANGED : STATUS_MODIFIED;
+}
+
+std::optional<SLCatalogue> RemoteFileBrowserScreen::OpenNextScreen() const {
+    if (downloadsPending()) {
+        VuLogger::LogWarning("[RemoteFileBrowserScreen] The published catalogues are still downloading");
+        return std::nullopt;
+    }
+    SLCatalogue remote;
+    remote.files = assetMetaDatas;
+    return remote;
+}
+
+// ---- EndpointRoutingEntry ----
+
+void EndpointRoutingEntry::Initialize(const SelfServeEndpoint& endpoint) {
+    isInitialized = false;
+    endpointID = endpoint.id;
+    isActive = endpoint.isActive;
+    for (const auto& restriction : endpoint.GetRestrictions()) {
+        if (auto* date = dynamic_cast<DateEndpointRestriction*>(restriction.get())) {
+            noEarlierThan = date->noEarlierThanDate;
+            noLaterThan = date->noLaterThanDate;
+        } else if (auto* developer = dynamic_cast<IsDeveloperEndpointRestriction*>(restriction.get())) {
+            developerStatus = developer->desiredStatus;
+        }
+    }
+    WriteDates();
+    if (auto* dropdown = developerStatusDropdown.Get())
+        dropdown->SetValueWithoutNotify(developerStatus.value_or(true) ? kDeveloperStatusTrue : kDeveloperStatusFalse);
+    if (auto* toggle = activeToggle.Get()) toggle->SetIsOnWithoutNotify(isActive);
+    if (auto* toggle = developerStatusToggle.Get()) toggle->SetIsOnWithoutNotify(developerStatus.has_value());
+    if (auto* toggle = noEarlierThanDateToggle.Get()) toggle->SetIsOnWithoutNotify(noEarlierThan.has_value());
+    if (auto* toggle = noLaterThanDateToggle.Get()) toggle->SetIsOnWithoutNotify(noLaterThan.has_value());
+    isInitialized = true;
+    const Engine::Ref<EndpointRoutingEntry> self(this);
+    for (auto* toggle : {activeToggle.Get(), developerStatusToggle.Get(), noEarlierThanDateToggle.Get(), noLaterThanDateToggle.Get()})
+        if (toggle != nullptr) toggle->onValueChanged.AddListener([self](bool) {
+            if (auto* me = self.Get()) me->OnValueUpdated();
+        });
+}
+
+void EndpointRoutingEntry::WriteDates() {
+    if (auto* input = noEarlierThanDateInput.Get()) input->SetTextWithoutNotify(noEarlierThan ? noEarlierThan->ToString() : "");
+    if (auto* input = noLaterThanDateInput.Get()) input->SetTextWithoutNotify(noLaterThan ? noLaterThan->ToString() : "");
+}
+
+void EndpointRoutingEntry::OnValueUpdated() {
+    if (!isInitialized) return;
+    const bool statusOn = developerStatusToggle && developerStatusToggle->isOn();
+    if (!statusOn) {
+        developerStatus.reset();
+    } else if (auto* dropdown = developerStatusDropdown.Get()) {
+        if (dropdown->value() == kDeveloperStatusTrue) developerStatus = true;
+        else if (dropdown->value() == kDeveloperStatusFalse) developerStatus = false;
+    } else {
+        developerStatus = developerStatus.value_or(true);
+    }
+    auto read = [](const Engine::Ref<Engine::UI::Toggle>& toggle, const Engine::Ref<Engine::UI::InputField>& input) -> std::optional<Hexling::Core::DateTime> {
+        if (!toggle || !toggle->isOn() || !input || input->text().empty()) return std::nullopt;
+        return Hexling::Core::DateTime::TryParse(input->text());
+    };
+    noEarlierThan = read(noEarlierThanDateToggle, noEarlierThanDateInput);
+    noLaterThan = read(noLaterThanDateToggle, noLaterThanDateInput);
+    if (activeToggle) isActive = activeToggle->isOn();
+    isInitialized = false;
+    WriteDates();
+    isInitialized = true;
+}
+
+SelfServeEndpoint EndpointRoutingEntry::ConstructSelfServeEndpoint() const {
+    SelfServeEndpoint endpoint;
+    endpoint.id = endpointID;
+    endpoint.isActive = isActive;
+    if (developerStatus) endpoint.AddRestriction(IsDeveloperEndpointRestriction(*developerStatus));
+    if (noEarlierThan || noLaterThan) endpoint.AddRestriction(DateEndpointRestriction(noEarlierThan, noLaterThan));
+    return endpoint;
+}
+
+}  // namespace Pemble::Unity::DataUploader

@@ -1,0 +1,145 @@
+#pragma once
+// The upload tool's browsers and rows (operator tools only): the endpoint routing entry, the
+// local catalogue of an endpoint (cached inside the project, refreshed from the folders it
+// names, cleaned of files that are gone), the published catalogue with its nested catalogues,
+// the file rows and the progress popup. Main thread only.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/catalogue/SLCatalogue.h"
+#include "content/routing/SelfServeEndpoint.h"
+#include "core/base/DateTime.h"
+#include "core/loader/VuBaseMonoBehaviour.h"
+#include "core/text/AnyText.h"
+#include "devtools/operator/AssetMetaDataFactory.h"
+#include "devtools/operator/UploadFileScreen.h"
+#include "engine/net/HttpClient.h"
+#include "engine/object/Ref.h"
+#include "engine/scene/Math.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/controls/Dropdown.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/Toggle.h"
+
+namespace Pemble::Unity::DataUploader {
+
+using Pemble::Unity::Sideloading::SLAssetMetaData;
+using Pemble::Unity::Sideloading::SLCatalogue;
+
+class SimpleProgressPopup : public Hexling::Unity::VuBaseMonoBehaviour {
+public:
+    Hexling::Unity::AnyText titleLabel;
+    Hexling::Unity::AnyText descriptionLabel;
+    Hexling::Unity::AnyText progressLabel;
+    Engine::Ref<Engine::UI::Image> progressFillImage;
+
+    float progress() const { return m_progress; }
+    void setProgress(float value);                   // the fill and "05%" (whole percent, two digits at least)
+    void SetProgressFillColor(const Engine::Color& colour);
+    bool CanClose() const { return m_progress >= 1.0f; }
+
+private:
+    float m_progress = 0.0f;
+};
+
+class FileRowEntry : public Hexling::Unity::VuBaseMonoBehaviour {
+public:
+    Hexling::Unity::AnyText idLabel;
+    Hexling::Unity::AnyText directoryLabel;
+    Hexling::Unity::AnyText kindLabel;
+    Hexling::Unity::AnyText statusLabel;
+    SLAssetMetaData assetMetaData;
+    std::function<void(bool isFolder)> onRequestOpenAddFileDialogue;
+
+    void Initialize(const SLAssetMetaData& entry, const std::optional<std::string>& status);
+    void SetStatus(const std::optional<std::string>& status, const Engine::Color& colour);
+    void OpenAddFileDialogue(bool isFolder);
+
+private:
+    Engine::Ref<Engine::UI::Text> StatusText();
+};
+
+// The local catalogue of one endpoint.
+class LocalFileBrowserScreen {
+public:
+    static constexpr const char* LOCAL_CATALOGUE_CACHE_PATH = "Assets/DataUploader/{appVersion}/";
+
+    bool autoAddNewFiles = true;
+    bool autoRemoveMissingFiles = true;
+    std::vector<std::string> folderExtensionsToInclude{".txt", ".json", ".png", ".jpg", ".jpeg"};
+    EndpointData endpointData;
+    SLCatalogue assetCatalogue;
+
+    // "Assets/DataUploader/<version>/<endpoint without slashes>.json", under `workingFolder`.
+    static std::filesystem::path GetLocalCataloguePathForEndpoint(const EndpointData& endpoint, const std::filesystem::path& workingFolder = {});
+
+    // Load the cache, scan the folders, drop what is gone, save the cache.
+    void Open(const EndpointData& endpoint, AssetMetaDataFactory& factory, const std::filesystem::path& workingFolder = {});
+    void LoadCache();
+    void ScanFolder(const SLAssetMetaData& folder, AssetMetaDataFactory& factory);
+    void RemoveMissingEntries();
+    void SaveCache() const;
+    void OpenAddFileDialogue(bool) {}                // no dialogue: folder entries come from the cache file
+    void AddEntry(const SLAssetMetaData& entry);     // for such a dialogue: an entry with an id joins the catalogue
+
+private:
+    std::filesystem::path m_cachePath;
+    std::filesystem::path m_workingFolder;
+};
+
+// The published catalogue of an endpoint, nested catalogues followed; "Next" waits for all of them.
+class RemoteFileBrowserScreen {
+public:
+    static constexpr const char* STATUS_REMOTE_ONLY = "Remote Only";
+    static constexpr const char* STATUS_UNCHANGED = "Unchanged";
+    static constexpr const char* STATUS_MODIFIED = "Modified";
+
+    std::vector<SLAssetMetaData> assetMetaDatas;
+
+    // `urlFor` fills a catalogue entry's url pattern (ApplyReplacements with the endpoint).
+    void DownloadCatalogue(const std::string& url, std::function<std::string(const std::string&)> urlFor);
+    bool downloadsPending() const { return m_pending > 0; }
+    static std::string StatusOf(const SLAssetMetaData& remote, const SLCatalogue& local);
+    // The published entries for the upload step; none while a catalogue is still downloading.
+    std::optional<SLCatalogue> OpenNextScreen() const;
+    void DropAllRemoteFiles() { assetMetaDatas.clear(); }
+
+private:
+    Engine::HttpClient m_http;
+    int m_pending = 0;
+};
+
+// One endpoint of the routing file.
+class EndpointRoutingEntry : public Hexling::Unity::VuBaseMonoBehaviour {
+public:
+    // The developer-status drop-down's options, in this order: showing and reading share it.
+    static constexpr int kDeveloperStatusTrue = 0;
+    static constexpr int kDeveloperStatusFalse = 1;
+
+    std::string endpointID;
+    bool isActive = false;
+    std::optional<bool> developerStatus;
+    std::optional<Hexling::Core::DateTime> noEarlierThan;
+    std::optional<Hexling::Core::DateTime> noLaterThan;
+    bool isInitialized = false;
+
+    Engine::Ref<Engine::UI::Dropdown> developerStatusDropdown;
+    Engine::Ref<Engine::UI::Toggle> developerStatusToggle;
+    Engine::Ref<Engine::UI::InputField> noEarlierThanDateInput;
+    Engine::Ref<Engine::UI::Toggle> noEarlierThanDateToggle;
+    Engine::Ref<Engine::UI::InputField> noLaterThanDateInput;
+    Engine::Ref<Engine::UI::Toggle> noLaterThanDateToggle;
+    Engine::Ref<Engine::UI::Toggle> activeToggle;
+
+    void Initialize(const Pemble::Unity::Sideloading::SelfServeEndpoint& endpoint);
+    void OnValueUpdated();
+    Pemble::Unity::Sideloading::SelfServeEndpoint ConstructSelfServeEndpoint() const;
+
+private:
+    void WriteDates();
+};
+
+}  // namespace Pemble::Unity::DataUploader
