@@ -53,8 +53,8 @@ struct Pictures {
     }
 
     // Hooks a renderer into the current runtime; false (with the reason) when it cannot draw.
-    bool Start(std::string& error) {
-        folder = ConfiguredFolder();
+    bool Start(std::string& error, bool wanted = true) {
+        folder = wanted ? ConfiguredFolder() : std::filesystem::path();
         window = WindowAsked();
         Engine::Screen::SetResolution(1080, 1920);
         if (window) {
@@ -78,7 +78,6 @@ struct Pictures {
         renderer.reset();
         gameWindow.reset();
     }
-    bool drawing_() const { return renderer != nullptr; }
 };
 
 // What a screen looked like at a stop: its picture (null without pictures) and the driver's view.

@@ -29,7 +29,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/events/EventSystem.h"
 #include "fixtures/ShippedData.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "liveops/mail/BasicMailLetter.h"
 #include "liveops/mail/VuMailMan.h"
 #include "liveops/ui/MailAndInventoryScreen.h"
@@ -62,6 +62,7 @@ constexpr const char* kInbox = "UIRoot/Fullscreen/Screens/ui_mail_and_inventory_
 constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
 constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
+constexpr const char* kDecks = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
 constexpr const char* kLetterTitle = "A gift from the alley";
 
 // What the first session gained, read before the restart and checked after it.
@@ -73,6 +74,26 @@ struct Gains {
 
 class Walk : public TestSupport::EngineTest {
 protected:
+    // Each scratch session of the dead-control check plays on a data folder and a server database of its own.
+    void ConfigureWith(Engine::RuntimeOptions& options, const TestSupport::EngineEnvironment& e) override {
+        if (scratch == 0) return;
+        const auto folder = e.root() / ("scratch-" + std::to_string(scratch));
+        options.persistentDataPath = folder / "data";
+        options.preferencesFolder = folder / "prefs";
+        options.temporaryCachePath = folder / "cache";
+        for (const auto& f : {options.persistentDataPath, options.preferencesFolder, options.temporaryCachePath}) std::filesystem::create_directories(f);
+    }
+    // A fresh player on a fresh server, for a scratch copy of the session.
+    void StartScratchSession() {
+        Close();
+        backend.Stop();
+        ++scratch;
+        backendOptions.databasePath = env().root() / ("scratch-" + std::to_string(scratch)) / "server.db";
+        RestartRuntime();
+        events.Clear();
+        ASSERT_TRUE(backend.Start(env().root(), backendOptions));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
     void SetUp() override {
         EngineTest::SetUp();
         backendOptions.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
@@ -90,7 +111,7 @@ protected:
     // The game from its launch scene to the end of the start-up, drawing where the walk draws.
     void Launch() {
         std::string error;
-        if (!pictures.Start(error)) {
+        if (!pictures.Start(error, drawPictures)) {
             if (WalkKit::Pictures::WindowAsked()) GTEST_SKIP() << "no window for the walk: " << error;
             FAIL() << "the walk cannot draw: " << error;
         }
@@ -144,6 +165,16 @@ protected:
         TapResult result = TapResult::NotFound;
         ASSERT_TRUE(WaitFor([&] { return (result = Tap(path)) == TapResult::Tapped; }, 3.0))
             << "cannot press " << path << " (" << static_cast<int>(result) << ")\n  clickable:" << Clickable();
+    }
+    // The clickable control called `name` somewhere below root, pressed; a failure lists what was clickable.
+    void PressNamed(const std::string& root, const std::string& name) {
+        std::string found;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const auto& path : ui().ListClickable())
+                if (path.rfind(root + "/", 0) == 0 && (path.size() > name.size() + 1 && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0)) found = path;
+            return !found.empty();
+        }, 10.0)) << "no " << name << " below " << root << "\n  clickable:" << Clickable();
+        ASSERT_NO_FATAL_FAILURE(Press(found));
     }
     // A tap at an object's centre, for rows whose objects share their names.
     void PressObject(Engine::SceneObject* object, const std::string& what) {
@@ -272,7 +303,7 @@ protected:
             RunFrames(2);
         }
         RunFor(3.0f);
-        auto fight = StopAt("battle", "Duel");
+        auto fight = StopAt("duel", "Duel");
         ExpectNotBlank(fight);
         // Watched to its end; where the battle waits for the player (the tutorial's battle has
         // no autoplay), the first card of the hand is dragged up onto the field, and the
@@ -354,6 +385,17 @@ protected:
         RunFor(1.0f);
     }
 
+    void LegDecks() {
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Decks"));
+        ASSERT_NO_FATAL_FAILURE(Await(kDecks));
+        auto hub = StopAt("ui_deck_options_screen", kDecks);
+        ExpectNotBlank(hub);
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kDecks));
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        RunFor(1.0f);
+    }
+
     void LegInbox(Gains& gains) {
         auto profile = Zeph::PlayerInfo::Get();
         ASSERT_TRUE(profile);
@@ -418,14 +460,16 @@ protected:
         RunFor(1.0f);
     }
 
-    // The legs in the order a player meets them. The areas still to come (decks and the deck
-    // builder, paragons, the shop, versus) add theirs here.
+    // The legs in the order a player meets them. The areas still to come (a card swapped and
+    // saved in the deck builder, card details and an upgrade, paragons, the shop, versus) add
+    // theirs here.
     void Session(Gains& gains) {
         ASSERT_NO_FATAL_FAILURE(LegLaunch());
         ASSERT_NO_FATAL_FAILURE(LegTutorial());
         ASSERT_NO_FATAL_FAILURE(LegFirstBattle(gains));
         ASSERT_NO_FATAL_FAILURE(LegCampaign());
         ASSERT_NO_FATAL_FAILURE(LegQuests());
+        ASSERT_NO_FATAL_FAILURE(LegDecks());
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
         ASSERT_NO_FATAL_FAILURE(LegSettings());
         gains.soft = Zeph::PlayerInfo::Get()->SoftCurrency();
@@ -437,7 +481,21 @@ protected:
     WalkKit::Pictures pictures;
     std::vector<std::string> stops;
     std::function<void(const WalkKit::StopView&, const std::string& root)> onStop;
+    int scratch = 0;
+    bool drawPictures = true;   // the dead-control check draws none
 };
+
+// What a press can change, seen from outside: what is drawn and clickable, the information lines
+// logged (a control's action names itself there).
+struct Fingerprint {
+    std::vector<std::string> visible, clickable;
+    std::size_t infoLines = 0;
+    bool operator==(const Fingerprint&) const = default;
+};
+
+// A press led somewhere the back key does not return from: the scratch session ends there.
+struct Diverted {};
+
 
 TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     Gains gains;
@@ -457,6 +515,54 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     EXPECT_FALSE(kept->isClaimable()) << "its claim does not come back";
     EXPECT_NO_FATAL_FAILURE(Await(kMenu)) << "the menu again, the tutorial's intro not again";
     EXPECT_FALSE(Shown(kTutorial));
+}
+
+// Every control the walk's stops show, pressed once each in a scratch copy of the session: each
+// press must change something. A press that leads away (a battle, a screen the back key does not
+// close) ends its scratch session; the next one replays the walk to the next control.
+TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
+    drawPictures = false;
+    ASSERT_NO_FATAL_FAILURE(StartScratchSession());
+    std::map<std::string, std::size_t> pressed;   // per stop: how many of its controls were pressed
+    std::vector<std::string> dead;
+    const auto print = [&] {
+        Fingerprint f;
+        f.visible = ui().ListVisible();
+        f.clickable = ui().ListClickable();
+        f.infoLines = logs().Count(Engine::LogLevel::Info);
+        return f;
+    };
+    onStop = [&](const WalkKit::StopView& view, const std::string&) {
+        auto& next = pressed[view.name];
+        while (next < view.clickable.size()) {
+            const std::string path = view.clickable[next++];
+            const auto before = print();
+            ui().Tap(path);
+            RunFor(0.6f);
+            if (print() == before) {
+                dead.push_back(view.name + ": " + path);
+                continue;
+            }
+            for (int backs = 0; backs < 3 && ui().ListClickable() != view.clickable; ++backs) {
+                Back();
+                RunFor(0.6f);
+            }
+            if (ui().ListClickable() != view.clickable) throw Diverted{};
+        }
+    };
+    bool finished = false;
+    for (int session = 0; session < 60 && !finished; ++session) {
+        try {
+            Gains gains;
+            Session(gains);
+            finished = true;
+        } catch (const Diverted&) {
+            ASSERT_NO_FATAL_FAILURE(StartScratchSession());
+        }
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(finished) << "the scratch sessions did not reach the walk's end";
+    EXPECT_TRUE(dead.empty()) << "controls that do nothing:" << WalkKit::Listed(dead);
 }
 
 }  // namespace
