@@ -1,0 +1,109 @@
+#pragma once
+// A first session of the composed game, pressed only through what a player sees: the UI driver's
+// taps and keys through the real input queue, against the local backend in the program. The walk
+// is a list of legs; each leg presses its way through one area and ends at stops, where a picture
+// is drawn (when pictures are on) and a few of its pixels and texts are checked. A step that
+// cannot be reached fails with the path it looked for and what was clickable then.
+//
+// A new area's leg is one more entry of Legs() (in WalkTest.cpp), in the order a player meets it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/GameWindow.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/platform/Screen.h"
+#include "engine/frame/Runtime.h"
+#include "engine/object/Signal.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Driver.h"
+
+namespace WalkKit {
+
+// Where the walk draws: nowhere, off-screen, or in a window (ZEPH_WALK_WINDOW=1, under xvfb in CI).
+struct Pictures {
+    std::filesystem::path folder;                      // empty: no pictures are drawn
+    bool window = false;
+    std::unique_ptr<Engine::GameWindow> gameWindow;
+    std::unique_ptr<Engine::SceneRenderer> renderer;
+    Engine::Subscription drawing;
+    Engine::Subscription pumping;
+
+    static std::filesystem::path ConfiguredFolder() {
+        const char* folder = std::getenv("ZEPH_WALK_PICTURES");
+        if (folder && std::string(folder) == "off") return {};
+        if (folder && *folder) return folder;
+#ifdef ZEPH_WALK_OUTPUT
+        return ZEPH_WALK_OUTPUT;
+#else
+        return {};
+#endif
+    }
+    static bool WindowAsked() {
+        const char* window = std::getenv("ZEPH_WALK_WINDOW");
+        return window && std::string(window) == "1";
+    }
+
+    // Hooks a renderer into the current runtime; false (with the reason) when it cannot draw.
+    bool Start(std::string& error, bool wanted = true) {
+        folder = wanted ? ConfiguredFolder() : std::filesystem::path();
+        window = WindowAsked();
+        Engine::Screen::SetResolution(1080, 1920);
+        if (window) {
+            gameWindow = Engine::GameWindow::Open(1080, 1920, "Zephyra walk", &error);
+            if (!gameWindow) return false;
+            renderer = std::make_unique<Engine::SceneRenderer>(gameWindow->TakeDevice());
+            pumping = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Dispatch, [this] { gameWindow->PumpEvents(); });
+        } else if (!folder.empty()) {
+            renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+            if (!renderer) return false;
+        } else {
+            return true;
+        }
+        if (!folder.empty()) std::filesystem::create_directories(folder);
+        drawing = renderer->Install();
+        return true;
+    }
+    void Stop() {
+        drawing = {};
+        pumping = {};
+        renderer.reset();
+        gameWindow.reset();
+    }
+};
+
+// What a screen looked like at a stop: its picture (null without pictures) and the driver's view.
+struct StopView {
+    std::string name;
+    std::shared_ptr<Engine::Texture> picture;
+    std::vector<std::string> clickable;
+};
+
+// A share of a picture's pixels (rectangle from the top left, in the game's 1080x1920) passing `test`.
+inline float Share(const Engine::Texture& picture, float x, float top, float width, float height,
+                   const std::function<bool(const Engine::Color&)>& test) {
+    int inside = 0, matching = 0;
+    for (int y = static_cast<int>(top); y < static_cast<int>(top + height); y += 3)
+        for (int px = static_cast<int>(x); px < static_cast<int>(x + width); px += 3) {
+            if (px < 0 || y < 0 || px >= picture.width() || y >= picture.height()) continue;
+            ++inside;
+            matching += test(picture.GetPixel(px, y)) ? 1 : 0;
+        }
+    return inside == 0 ? 0.0f : static_cast<float>(matching) / static_cast<float>(inside);
+}
+
+inline std::string Listed(const std::vector<std::string>& paths) {
+    std::ostringstream out;
+    for (const auto& p : paths) out << "\n    " << p;
+    return paths.empty() ? std::string(" (nothing)") : out.str();
+}
+
+} // namespace WalkKit

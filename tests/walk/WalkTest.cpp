@@ -1,0 +1,568 @@
+// The play-through: a fresh player's first session in the composed game against the local backend
+// in this program, pressed only through what the screens show, leg by leg, with a picture and a
+// few pixel and text checks at each stop; then the game is started again on the same data folder
+// and server and finds what was gained. A second run presses every control of every screen the
+// walk opens and lists the controls that do nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include "app/Composition.h"
+#include "app/LaunchScene.h"
+#include "battle/MainCombatBehaviour.h"
+#include "battle/hud/CombatUI.h"
+#include "cards/ui/CardUI.h"
+#include "combat/CombatInstance.h"
+#include "campaign/CampaignManager.h"
+#include "campaign/ui/CampaignInfoPopup.h"
+#include "campaign/ui/CampaignScreen.h"
+#include "campaign/ui/StoryEntry.h"
+#include "core/events/VuEvents.h"
+#include "core/loader/HexlingLoader.h"
+#include "core/loader/VuSingletonUtility.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/events/EventSystem.h"
+#include "fixtures/ShippedData.h"
+#include "ui/debug/VuDebugger.h"
+#include "liveops/mail/BasicMailLetter.h"
+#include "liveops/mail/VuMailMan.h"
+#include "liveops/ui/MailAndInventoryScreen.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "profile/PlayerInfo.h"
+#include "rewards/ui/GachaResultPopup.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LocalBackend.h"
+#include "tests/walk/WalkSession.h"
+#include "ui/manager/VuUIActions.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace {
+
+using Engine::UI::TapResult;
+
+constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
+constexpr const char* kBase = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
+constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
+constexpr const char* kLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
+constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
+constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
+constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen";
+constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
+constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
+constexpr const char* kInbox = "UIRoot/Fullscreen/Screens/ui_mail_and_inventory_screen";
+constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
+constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
+constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
+constexpr const char* kDecks = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kLetterTitle = "A gift from the alley";
+
+// What the first session gained, read before the restart and checked after it.
+struct Gains {
+    double soft = 0;
+    std::string missionWon;
+    std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
+};
+
+class Walk : public TestSupport::EngineTest {
+protected:
+    // Each scratch session of the dead-control check plays on a data folder and a server database of its own.
+    void ConfigureWith(Engine::RuntimeOptions& options, const TestSupport::EngineEnvironment& e) override {
+        if (scratch == 0) return;
+        const auto folder = e.root() / ("scratch-" + std::to_string(scratch));
+        options.persistentDataPath = folder / "data";
+        options.preferencesFolder = folder / "prefs";
+        options.temporaryCachePath = folder / "cache";
+        for (const auto& f : {options.persistentDataPath, options.preferencesFolder, options.temporaryCachePath}) std::filesystem::create_directories(f);
+    }
+    // A fresh player on a fresh server, for a scratch copy of the session.
+    void StartScratchSession() {
+        Close();
+        backend.Stop();
+        ++scratch;
+        backendOptions.databasePath = env().root() / ("scratch-" + std::to_string(scratch)) / "server.db";
+        RestartRuntime();
+        events.Clear();
+        ASSERT_TRUE(backend.Start(env().root(), backendOptions));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        backendOptions.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
+        backendOptions.databasePath = env().root() / "backend" / "server.db";
+        backendOptions.timeoutSeconds = 5.0;
+        ASSERT_TRUE(backend.Start(env().root(), backendOptions));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+    void TearDown() override {
+        Close();
+        backend.Stop();
+        EngineTest::TearDown();
+    }
+
+    // The game from its launch scene to the end of the start-up, drawing where the walk draws.
+    void Launch() {
+        std::string error;
+        if (!pictures.Start(error, drawPictures)) {
+            if (WalkKit::Pictures::WindowAsked()) GTEST_SKIP() << "no window for the walk: " << error;
+            FAIL() << "the walk cannot draw: " << error;
+        }
+        Zeph::ComposeServices({.contentUrl = {}, .interactive = true});
+        // Links a press opens are noted, not handed to the desktop.
+        Pemble::Unity::UI::VuDeviceLinks::Install([](const std::string& url) { Engine::Log::Info("[Walk] Opened the link " + url); },
+                                                  [] { return true; });
+        Zeph::RegisterLaunchScene();
+        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted"});
+        const int launches = events.Count("bootstrapCompleted");
+        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
+        ASSERT_TRUE(WaitFor([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 60.0)) << "the launch ends";
+    }
+    void Close() {
+        pictures.Stop();
+        Pemble::Unity::VuDebugger::Clear();
+        Zeph::ReleaseServices();
+        PlayFab::PlayFabHttp::Shutdown();
+        Hexling::Core::VuEvents::Shutdown();
+        Hexling::Core::VuSingletonUtility::Purge();
+        Hexling::Unity::HexlingLoader::hooks() = {};
+        Pemble::Unity::UI::VuDeviceLinks::Reset();
+    }
+    // The game stopped and started again on the same data folder and the same server database.
+    void Restart() {
+        if (auto saves = Hexling::Core::Serialization::VuSaveSystem::instance()) saves->Save();
+        Close();
+        backend.Stop();
+        RestartRuntime();
+        ASSERT_TRUE(backend.Start(env().root(), backendOptions));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+
+    // --- Pressing what a player sees --------------------------------------------------------
+
+    bool Shown(const std::string& path) {
+        auto* object = ui().Find(path);
+        return object && object->activeInHierarchy();
+    }
+    std::string Clickable() { return WalkKit::Listed(ui().ListClickable()); }
+    // Frames until the object at path shows; a failure names it and what was clickable.
+    void Await(const std::string& path, double seconds = 20.0) {
+        ASSERT_TRUE(WaitFor([&] { return Shown(path); }, seconds)) << "never shown: " << path << "\n  clickable:" << Clickable();
+    }
+    void AwaitGone(const std::string& path, double seconds = 20.0) {
+        ASSERT_TRUE(WaitFor([&] { return ui().Find(path) == nullptr; }, seconds)) << "never went: " << path << "\n  clickable:" << Clickable();
+    }
+    // The control at path, once it shows, tapped at its centre as a finger does.
+    void Press(const std::string& path, double seconds = 20.0) {
+        ASSERT_NO_FATAL_FAILURE(Await(path, seconds));
+        TapResult result = TapResult::NotFound;
+        ASSERT_TRUE(WaitFor([&] { return (result = Tap(path)) == TapResult::Tapped; }, 3.0))
+            << "cannot press " << path << " (" << static_cast<int>(result) << ")\n  clickable:" << Clickable();
+    }
+    // The clickable control called `name` somewhere below root, pressed; a failure lists what was clickable.
+    void PressNamed(const std::string& root, const std::string& name) {
+        std::string found;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const auto& path : ui().ListClickable())
+                if (path.rfind(root + "/", 0) == 0 && (path.size() > name.size() + 1 && path.compare(path.size() - name.size() - 1, std::string::npos, "/" + name) == 0)) found = path;
+            return !found.empty();
+        }, 10.0)) << "no " << name << " below " << root << "\n  clickable:" << Clickable();
+        ASSERT_NO_FATAL_FAILURE(Press(found));
+    }
+    // A tap at an object's centre, for rows whose objects share their names.
+    void PressObject(Engine::SceneObject* object, const std::string& what) {
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        ASSERT_NE(rect, nullptr) << "no " << what << "\n  clickable:" << Clickable();
+        const auto r = rect->worldRect();
+        ui().TapPoint({r.x + r.width / 2, r.y + r.height / 2});
+    }
+    // The back key, as a player presses it: presses closer together than the listener's minimum
+    // time count once.
+    void Back() {
+        RunFor(0.6f);
+        ui().PressKey(Engine::KeyCode::Escape);
+    }
+    template <class T>
+    T* Entity(const std::string& id) {
+        auto manager = Pemble::Unity::UI::VuUIManager::Get();
+        auto handle = manager ? manager->GetHandleForID(id) : nullptr;
+        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
+    }
+
+    // One tap on a reveal as a player gives it: its claim when shown, else its box.
+    void DismissRevealOnce() {
+        if (Shown(std::string(kReveal) + "/Claim")) {
+            Tap(std::string(kReveal) + "/Claim/Button");
+        } else if (Shown(std::string(kReveal) + "/TapArea")) {
+            Tap(std::string(kReveal) + "/TapArea");
+        }
+    }
+
+    void DismissReveal() {
+        ASSERT_TRUE(RunUntil([&] {
+            DismissRevealOnce();
+            return ui().Find(kReveal) == nullptr;
+        }, 60 * 30)) << "the reveal closes\n  clickable:" << Clickable();
+    }
+
+    // --- Stops ------------------------------------------------------------------------------
+
+    // A stop of the walk: the screen settles, its picture is drawn (when pictures are on) under
+    // its prototype id, and the controls on it are noted for the check of dead controls.
+    WalkKit::StopView StopAt(const std::string& name, const std::string& root, float settle = 0.8f) {
+        if (settle > 0) RunFor(settle);
+        WalkKit::StopView view;
+        view.name = name;
+        view.clickable = ui().ListClickable();
+        EXPECT_TRUE(Shown(root)) << "stop " << name << ": " << root << " is not shown\n  clickable:" << WalkKit::Listed(view.clickable);
+        if (pictures.renderer) {
+            view.picture = pictures.renderer->ReadPixels();
+            if (view.picture && !pictures.folder.empty()) view.picture->SavePng(pictures.folder / (name + ".png"));
+        }
+        stops.push_back(view.name);
+        if (onStop) onStop(view, root);
+        return view;
+    }
+    // Pixel checks run only where the walk draws.
+    void ExpectShare(const WalkKit::StopView& view, float x, float top, float w, float h, const std::function<bool(const Engine::Color&)>& test,
+                     float atLeast, const char* what) {
+        if (!view.picture) return;
+        EXPECT_GE(WalkKit::Share(*view.picture, x, top, w, h, test), atLeast) << view.name << ": " << what;
+    }
+    void ExpectNotBlank(const WalkKit::StopView& view) {
+        if (!view.picture) return;
+        const Engine::Color first = view.picture->GetPixel(0, 0);
+        const float same = WalkKit::Share(*view.picture, 0, 0, 1080, 1920, [&](const Engine::Color& c) {
+            return std::abs(c.r - first.r) < 0.02f && std::abs(c.g - first.g) < 0.02f && std::abs(c.b - first.b) < 0.02f;
+        });
+        EXPECT_LT(same, 0.9f) << view.name << ": the picture is nearly one colour";
+    }
+
+    // --- The legs ---------------------------------------------------------------------------
+
+    void LegLaunch() {
+        auto menu = StopAt("ui_main_menu_screen", kMenu);
+        ExpectNotBlank(menu);
+        EXPECT_EQ(ReadText(std::string(kMenu) + "/PlayButton/Label"), "Play");
+        EXPECT_FALSE(ReadText(std::string(kBase) + "/TopBar/Settings/Label").empty());
+        // The new player's question (restore from a cloud account?), answered no.
+        std::string question;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const char* at : {"TutorialRoot/Tutorial/ui_simple_yesno_popup", "UIRoot/Fullscreen/Popups/ui_simple_yesno_popup"})
+                if (Shown(at)) question = at;
+            return !question.empty();
+        }, 10.0)) << "the new player's question\n  clickable:" << Clickable();
+        auto asked = StopAt("ui_simple_yesno_popup", question);
+        ExpectNotBlank(asked);
+        ASSERT_NO_FATAL_FAILURE(Press(question + "/No"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(question));
+    }
+
+    void LegTutorial() {
+        for (int step = 1; step <= 2; ++step) {
+            ASSERT_NO_FATAL_FAILURE(Await(std::string(kTutorial) + "/TouchTarget"));
+            if (step == 1) {
+                auto dialogue = StopAt("ui_tutorial_dialogue_popup", kTutorial);
+                ExpectNotBlank(dialogue);
+                EXPECT_FALSE(ReadText(std::string(kTutorial) + "/Window/Title").empty());
+            }
+            ASSERT_NO_FATAL_FAILURE(Press(std::string(kTutorial) + "/TouchTarget"));
+            ASSERT_TRUE(WaitFor([&] { return events.Count("simpleSequenceClipCompleted") >= step; }, 10.0)) << "tutorial step " << step;
+        }
+        RunFor(1.0f);
+    }
+
+    void LegFirstBattle(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        const double soft = profile->SoftCurrency();
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/PlayButton"));
+        ASSERT_NO_FATAL_FAILURE(Await(kLoading));
+        StopAt("ui_duel_loading_screen", kLoading, 0.0f);
+        Zeph::MainCombatBehaviour* battle = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            auto* duel = ui().Find("Duel");
+            battle = duel ? duel->GetComponent<Zeph::MainCombatBehaviour>() : nullptr;
+            return battle && battle->isGameRunning;
+        }, 60 * 60)) << "the battle runs\n  clickable:" << Clickable();
+        auto campaign = Zeph::CampaignManager::Get();
+        ASSERT_TRUE(campaign && campaign->currentMission());
+        gains.missionWon = campaign->currentMission()->id;
+        // Top speed: the speed button pressed through its list.
+        for (int press = 0; press < 4 && battle->speedButton.Get() != nullptr; ++press) {
+            auto* button = battle->speedButton.Get()->sceneObject();
+            if (button == nullptr || !button->activeInHierarchy()) break;
+            PressObject(button, "speed button");
+            RunFrames(2);
+        }
+        RunFor(3.0f);
+        auto fight = StopAt("duel", "Duel");
+        ExpectNotBlank(fight);
+        // Watched to its end; where the battle waits for the player (the tutorial's battle has
+        // no autoplay), the first card of the hand is dragged up onto the field, and the
+        // tutorial's prompts are tapped away.
+        ASSERT_TRUE(RunUntil([&] {
+            if (Shown(kWinLose)) return true;
+            if (Shown(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+            auto* hudObject = ui().Find("Duel/HUD");
+            auto* hud = hudObject ? hudObject->GetComponent<Zeph::CombatUI>() : nullptr;
+            auto* combat = battle->combatInstance();
+            if (hud && combat && combat->phase() == Zeph::CombatPhase::WaitingForCard && combat->turn() == Zeph::PlayerTeam::HomeTeam &&
+                hud->isHandRaised && !hud->isHandAnimating && !hud->handCards().empty() && hud->handCards().front().Get()) {
+                const auto from = ui().CenterOf(*hud->handCards().front().Get()->sceneObject());
+                ui().Drag(from, {540.0f, 1000.0f});
+            }
+            return false;
+        }, 60 * 60 * 20)) << "the battle ends\n  clickable:" << Clickable();
+        auto end = StopAt("ui_win_lose_screen", kWinLose);
+        ExpectNotBlank(end);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kWinLose) + "/Window/ContinueButton", 30.0));
+        const bool won = events.Count("missionCompleted") > 0;
+        if (won) {
+            Zeph::GachaResultPopup* reveal = nullptr;
+            ASSERT_TRUE(RunUntil([&] {
+                reveal = Entity<Zeph::GachaResultPopup>(Zeph::GachaResultPopup::PROTOTYPE_ID);
+                return reveal && reveal->isReadyForNext();
+            }, 60 * 30)) << "the reveal lands\n  clickable:" << Clickable();
+            auto shown = StopAt("ui_gacha_result_popup", kReveal);
+            ExpectNotBlank(shown);
+            EXPECT_FALSE(reveal->cards().empty()) << "a card per reward";
+        } else {
+            gains.missionWon.clear();
+        }
+        ASSERT_TRUE(RunUntil([&] {
+            DismissRevealOnce();
+            return ui().Find(kReveal) == nullptr && ui().Find("Duel") == nullptr && (Shown(kCampaign) || Shown(kMenu));
+        }, 60 * 30)) << "claimed, and out of the battle\n  clickable:" << Clickable();
+        if (won) {
+            EXPECT_GT(profile->SoftCurrency(), soft) << "the mission's coins";
+        }
+        RunFor(1.0f);
+    }
+
+    void LegCampaign() {
+        if (!Shown(kCampaign) && Shown(kMenu)) {
+            ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Campaign"));
+        }
+        auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
+        ASSERT_TRUE(screen && RunUntil([&] { return screen->slowLoadFinished; }, 600)) << "the map\n  clickable:" << Clickable();
+        auto map = StopAt("ui_campaign_screen", kCampaign);
+        ExpectNotBlank(map);
+        EXPECT_FALSE(ReadText(std::string(kCampaign) + "/Header/MapName").empty());
+        // The next mission: the story of several campaigns opens its info popup.
+        ASSERT_GE(screen->storyObj.size(), 2u);
+        auto* story = screen->storyObj[1].Get();
+        ASSERT_TRUE(story && story->battleButton.Get());
+        PressObject(story->battleButton.Get()->sceneObject(), "the story's battle button");
+        ASSERT_NO_FATAL_FAILURE(Await(kInfo));
+        auto* info = Entity<Zeph::CampaignInfoPopup>(Zeph::CampaignInfoPopup::PROTOTYPE_ID);
+        ASSERT_TRUE(info && RunUntil([&] { return info->curMission != nullptr; }, 120));
+        auto popup = StopAt("ui_campaign_popup", kInfo);
+        ExpectNotBlank(popup);
+        EXPECT_FALSE(ReadText(std::string(kInfo) + "/MissionTitle").empty());
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kInfo));
+        Back();
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        RunFor(1.0f);
+    }
+
+    void LegQuests() {
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/BottomBar/Quests"));
+        ASSERT_NO_FATAL_FAILURE(Await(kQuests));
+        auto quests = StopAt("ui_quest_popup", kQuests);
+        ExpectNotBlank(quests);
+        EXPECT_EQ(ReadText(std::string(kQuests) + "/Title"), "Quests");
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kQuests));
+        RunFor(1.0f);
+    }
+
+    void LegDecks() {
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Decks"));
+        ASSERT_NO_FATAL_FAILURE(Await(kDecks));
+        auto hub = StopAt("ui_deck_options_screen", kDecks);
+        ExpectNotBlank(hub);
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kDecks));
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        RunFor(1.0f);
+    }
+
+    void LegInbox(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        profile->UnlockContent(Zeph::MailAndInventoryScreen::CONTENT_LOCK);
+        auto letter = std::make_shared<Hexling::Unity::LiveOps::BasicMailLetter>();
+        letter->setTitle(kLetterTitle);
+        letter->setBody("Purr.");
+        letter->setIsClaimable(true);
+        letter->setRewards(std::vector<Hexling::Core::VuReward>{{"Card", "chr01", "1"}, {"Currency", "Soft", "250"}});
+        letter->AllowLocalRewards();
+        gains.letterGuid = letter->guid();
+        Hexling::Unity::LiveOps::VuMailMan::Get()->AddPersistentLetter(letter);
+        const double coins = profile->SoftCurrency();
+
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/TopBar/Mail"));
+        ASSERT_NO_FATAL_FAILURE(Await(kInbox));
+        // A new player's inbox opens on the calendar.
+        ASSERT_TRUE(WaitFor([&] { return Shown(std::string(kInbox) + "/Panel/DailyTab"); }, 20.0)) << "the calendar\n  clickable:" << Clickable();
+        // The weekly calendar claims its day by itself and reveals it.
+        RunFor(2.0f);
+        ASSERT_NO_FATAL_FAILURE(DismissReveal());
+        auto calendar = StopAt("ui_mail_and_inventory_screen_daily", kInbox);
+        ExpectNotBlank(calendar);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kInbox) + "/Tabs/MailTab"));
+        ASSERT_TRUE(WaitFor([&] { return ReadText(std::string(kInbox) + "/Panel/MailTab/View/Title") == kLetterTitle; }, 10.0))
+            << "the letter\n  clickable:" << Clickable();
+        auto inbox = StopAt("ui_mail_and_inventory_screen", kInbox);
+        ExpectNotBlank(inbox);
+        EXPECT_EQ(ReadText(std::string(kInbox) + "/Title"), "Inbox");
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kInbox) + "/Panel/MailTab/View/Claim"));
+        ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the letter's reveal\n  clickable:" << Clickable();
+        EXPECT_GE(profile->SoftCurrency(), coins + 250) << "the letter's coins (a card already owned adds its own)";
+        EXPECT_TRUE(letter->isClaimed());
+        ASSERT_NO_FATAL_FAILURE(DismissReveal());
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kInbox));
+        RunFor(1.0f);
+    }
+
+    void LegSettings() {
+        const std::string title = std::string(kSettings) + "/Header/Title";
+        const std::string options = std::string(kBase) + "/TopBar/Settings/Label";
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/TopBar/Settings"));
+        ASSERT_NO_FATAL_FAILURE(Await(kSettings));
+        auto settings = StopAt("ui_settings_popup", kSettings);
+        ExpectNotBlank(settings);
+        EXPECT_EQ(ReadText(title), "Settings");
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kRows) + "/Language/Go"));
+        ASSERT_NO_FATAL_FAILURE(Await(kLanguages));
+        StopAt("ui_language_select_popup", kLanguages);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kLanguages) + "/Flag_de"));
+        ASSERT_TRUE(WaitFor([&] { return ReadText(title) == "Einstellungen" && ReadText(options) == "Optionen"; }, 5.0))
+            << ReadText(title) << " / " << ReadText(options);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kLanguages) + "/Flag_en"));
+        ASSERT_TRUE(WaitFor([&] { return ReadText(title) == "Settings" && ReadText(options) == "Options"; }, 5.0))
+            << ReadText(title) << " / " << ReadText(options);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kLanguages) + "/Close"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kLanguages));
+        RunFor(0.6f);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kSettings) + "/Close"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kSettings));
+        RunFor(1.0f);
+    }
+
+    // The legs in the order a player meets them. The areas still to come (a card swapped and
+    // saved in the deck builder, card details and an upgrade, paragons, the shop, versus) add
+    // theirs here.
+    void Session(Gains& gains) {
+        ASSERT_NO_FATAL_FAILURE(LegLaunch());
+        ASSERT_NO_FATAL_FAILURE(LegTutorial());
+        ASSERT_NO_FATAL_FAILURE(LegFirstBattle(gains));
+        ASSERT_NO_FATAL_FAILURE(LegCampaign());
+        ASSERT_NO_FATAL_FAILURE(LegQuests());
+        ASSERT_NO_FATAL_FAILURE(LegDecks());
+        ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
+        ASSERT_NO_FATAL_FAILURE(LegSettings());
+        gains.soft = Zeph::PlayerInfo::Get()->SoftCurrency();
+    }
+
+    TestSupport::LocalBackendOptions backendOptions;
+    TestSupport::LocalBackend backend;
+    TestSupport::EventRecorder events;
+    WalkKit::Pictures pictures;
+    std::vector<std::string> stops;
+    std::function<void(const WalkKit::StopView&, const std::string& root)> onStop;
+    int scratch = 0;
+    bool drawPictures = true;   // the dead-control check draws none
+};
+
+// What a press can change, seen from outside: what is drawn and clickable, the information lines
+// logged (a control's action names itself there).
+struct Fingerprint {
+    std::vector<std::string> visible, clickable;
+    std::size_t infoLines = 0;
+    bool operator==(const Fingerprint&) const = default;
+};
+
+// A press led somewhere the back key does not return from: the scratch session ends there.
+struct Diverted {};
+
+
+TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
+    Gains gains;
+    ASSERT_NO_FATAL_FAILURE(Session(gains));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
+    if (!gains.missionWon.empty()) {
+        const auto& won = profile->missionsCompleted;
+        EXPECT_NE(std::find(won.begin(), won.end(), gains.missionWon), won.end()) << "the won mission " << gains.missionWon;
+    }
+    auto kept = std::dynamic_pointer_cast<Hexling::Unity::LiveOps::BasicMailLetter>(
+        Hexling::Unity::LiveOps::VuMailMan::Get()->FindLetterWithGuid(gains.letterGuid));
+    ASSERT_NE(kept, nullptr) << "the claimed letter";
+    EXPECT_FALSE(kept->isClaimable()) << "its claim does not come back";
+    EXPECT_NO_FATAL_FAILURE(Await(kMenu)) << "the menu again, the tutorial's intro not again";
+    EXPECT_FALSE(Shown(kTutorial));
+}
+
+// Every control the walk's stops show, pressed once each in a scratch copy of the session: each
+// press must change something. A press that leads away (a battle, a screen the back key does not
+// close) ends its scratch session; the next one replays the walk to the next control.
+TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
+    drawPictures = false;
+    ASSERT_NO_FATAL_FAILURE(StartScratchSession());
+    std::map<std::string, std::size_t> pressed;   // per stop: how many of its controls were pressed
+    std::vector<std::string> dead;
+    const auto print = [&] {
+        Fingerprint f;
+        f.visible = ui().ListVisible();
+        f.clickable = ui().ListClickable();
+        f.infoLines = logs().Count(Engine::LogLevel::Info);
+        return f;
+    };
+    onStop = [&](const WalkKit::StopView& view, const std::string&) {
+        auto& next = pressed[view.name];
+        while (next < view.clickable.size()) {
+            const std::string path = view.clickable[next++];
+            const auto before = print();
+            ui().Tap(path);
+            RunFor(0.6f);
+            if (print() == before) {
+                dead.push_back(view.name + ": " + path);
+                continue;
+            }
+            for (int backs = 0; backs < 3 && ui().ListClickable() != view.clickable; ++backs) {
+                Back();
+                RunFor(0.6f);
+            }
+            if (ui().ListClickable() != view.clickable) throw Diverted{};
+        }
+    };
+    bool finished = false;
+    for (int session = 0; session < 60 && !finished; ++session) {
+        try {
+            Gains gains;
+            Session(gains);
+            finished = true;
+        } catch (const Diverted&) {
+            ASSERT_NO_FATAL_FAILURE(StartScratchSession());
+        }
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_TRUE(finished) << "the scratch sessions did not reach the walk's end";
+    EXPECT_TRUE(dead.empty()) << "controls that do nothing:" << WalkKit::Listed(dead);
+}
+
+}  // namespace
