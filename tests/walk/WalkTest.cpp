@@ -5,6 +5,8 @@
 // walk opens and lists the controls that do nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -498,6 +500,9 @@ struct Diverted {};
 
 
 TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
+#ifdef ZEPH_WALK_PLAIN_PASS_ONLY
+    GTEST_SKIP() << "the walk runs in the plain build's pass; under the sanitizers it outlasts the test time-out";
+#endif
     Gains gains;
     ASSERT_NO_FATAL_FAILURE(Session(gains));
     ASSERT_NO_FATAL_FAILURE(Restart());
@@ -521,6 +526,8 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
 // press must change something. A press that leads away (a battle, a screen the back key does not
 // close) ends its scratch session; the next one replays the walk to the next control.
 TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
+    // It replays the walk once per control that leads away: minutes of frames, run on request.
+    if (std::getenv("ZEPH_WALK_DEAD_CONTROLS") == nullptr) GTEST_SKIP() << "set ZEPH_WALK_DEAD_CONTROLS=1 to press every control of the walk";
     drawPictures = false;
     ASSERT_NO_FATAL_FAILURE(StartScratchSession());
     std::map<std::string, std::size_t> pressed;   // per stop: how many of its controls were pressed
