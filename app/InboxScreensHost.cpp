@@ -9,7 +9,7 @@
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "frontend/FrontendSeams.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/MainScene.h"
 #include "liveops/mail/VuMailMan.h"
 #include "liveops/ui/MailAndInventoryScreen.h"
