@@ -15,7 +15,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "fixtures/ShippedData.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "liveops/ui/CalendarViews.h"
 #include "liveops/ui/MailAndInventoryScreen.h"
 #include "profile/PlayerInfo.h"

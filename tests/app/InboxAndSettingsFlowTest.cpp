@@ -14,7 +14,7 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
-#include "frontend/debug/VuDebugger.h"
+#include "ui/debug/VuDebugger.h"
 #include "liveops/mail/BasicMailLetter.h"
 #include "liveops/mail/VuMailMan.h"
 #include "liveops/ui/MailAndInventoryScreen.h"
