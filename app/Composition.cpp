@@ -3,6 +3,7 @@
 #include "analytics/ui/DeltaImageMessagePopup.h"
 #include "app/CardKitComposition.h"
 #include "campaign/ui/CampaignUiTemplates.h"
+#include "collection/CollectionTemplates.h"
 #include "rewards/ui/RewardUiTemplates.h"
 #include "app/CampaignScreensHost.h"
 #include "app/InboxScreensHost.h"
@@ -55,6 +56,7 @@ void RegisterComponentTypes() {
     CampaignUiTemplates::Register();                         // the campaign map, its popups and the quest screens
     LiveOpsUiTemplates::Register();                          // the inbox: mail, inventory and calendars
     BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
+    CollectionTemplates::Register();                         // the collection hub, the deck builder and its carousels
 }
 
 void ComposeServices(const CompositionOptions& composition) {

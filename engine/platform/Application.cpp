@@ -33,6 +33,7 @@ std::string Application::version() { return ZEPH_ENGINE_VERSION; }
 RuntimePlatform Application::platform() { auto* s = CurrentStateOrNull(); return s ? s->platform : RuntimePlatform::Android; }
 void Application::SetPlatform(RuntimePlatform platform) { CurrentState().platform = platform; }
 bool Application::isEditor() { return false; }
+std::string Application::identifier() { return "com.zephyra.game"; }
 bool Application::isPlaying() { return CurrentStateOrNull() != nullptr; }
 bool Application::isFocused() { auto* s = CurrentStateOrNull(); return s && s->focused; }
 std::filesystem::path Application::persistentDataPath() { auto* s = CurrentStateOrNull(); return s ? s->persistentDataPath : std::filesystem::path(); }

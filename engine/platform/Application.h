@@ -16,6 +16,7 @@ std::string PlatformName(RuntimePlatform platform);
 class Application {
 public:
     static std::string version();                           // the build's version ("0.1.0")
+    static std::string identifier();                        // the application's bundle identifier ("com.zephyra.game")
     static RuntimePlatform platform();                      // default Android
     static void SetPlatform(RuntimePlatform platform);
     static bool isEditor();                                 // always false: there is no editor

@@ -57,10 +57,20 @@ Color32 Texture::Sample(float u, float v) const {
     return filterMode == FilterMode::Point ? SamplePoint(u, v) : SampleBilinear(u, v);
 }
 
+Color32 Texture::GetWrappedPixel32(int x, int y) const {
+    if (wrapMode == TextureWrapMode::Repeat) {
+        x %= m_width;
+        if (x < 0) x += m_width;
+        y %= m_height;
+        if (y < 0) y += m_height;
+    }
+    return GetPixel32(x, y);
+}
+
 Color32 Texture::SamplePoint(float u, float v) const {
     const int x = static_cast<int>(std::floor(u * static_cast<float>(m_width)));
     const int y = static_cast<int>(std::floor(v * static_cast<float>(m_height)));
-    return GetPixel32(x, y);
+    return GetWrappedPixel32(x, y);
 }
 
 Color32 Texture::SampleBilinear(float u, float v) const {
@@ -71,8 +81,8 @@ Color32 Texture::SampleBilinear(float u, float v) const {
     const int y0 = static_cast<int>(std::floor(fy));
     const float tx = fx - static_cast<float>(x0);
     const float ty = fy - static_cast<float>(y0);
-    const Color32 top = Lerp(GetPixel32(x0, y0), GetPixel32(x0 + 1, y0), tx);
-    const Color32 bottom = Lerp(GetPixel32(x0, y0 + 1), GetPixel32(x0 + 1, y0 + 1), tx);
+    const Color32 top = Lerp(GetWrappedPixel32(x0, y0), GetWrappedPixel32(x0 + 1, y0), tx);
+    const Color32 bottom = Lerp(GetWrappedPixel32(x0, y0 + 1), GetWrappedPixel32(x0 + 1, y0 + 1), tx);
     return Lerp(top, bottom, ty);
 }
 
@@ -130,6 +140,7 @@ std::shared_ptr<Texture> Texture::LoadFromMemory(std::span<const std::uint8_t> b
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    texture->wrapMode = TextureWrapMode::Repeat;
     return texture;
 }
 
@@ -141,7 +152,10 @@ std::shared_ptr<Texture> Texture::LoadFromFile(const std::filesystem::path& path
         return nullptr;
     }
     auto texture = LoadFromMemory({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, error);
-    if (texture) texture->name = path.stem().string();
+    if (texture) {
+        texture->name = path.stem().string();
+        texture->wrapMode = TextureWrapMode::Clamp;
+    }
     return texture;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/HideFlags.h"
 #include "engine/scene/Math.h"
 
 namespace Engine {
@@ -30,6 +31,13 @@ enum class FilterMode {
     Bilinear,   // blend of the four nearest texels
 };
 
+// What sampling does beyond the edge: Repeat wraps around to the opposite edge (so a
+// bilinear sample at the edge blends with the far side), Clamp stays on the edge texel.
+enum class TextureWrapMode {
+    Repeat,
+    Clamp,
+};
+
 class Texture {
 public:
     static constexpr int kMaxDimension = 8192;                      // larger images are refused
@@ -41,8 +49,11 @@ public:
     int height() const { return m_height; }
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;              // decoded bytes repeat, resources art clamps
+    HideFlags hideFlags = HideFlags::None;
 
     Color32 GetPixel32(int x, int y) const;                         // coordinates clamped to the edge
+    Color32 GetWrappedPixel32(int x, int y) const;                  // coordinates by wrapMode
     void SetPixel32(int x, int y, Color32 color);                   // outside the image: ignored
     Color GetPixel(int x, int y) const { return GetPixel32(x, y).ToColor(); }
     void SetPixel(int x, int y, const Color& color) { SetPixel32(x, y, Color32::FromColor(color)); }
@@ -58,6 +69,8 @@ public:
     std::uint64_t version() const { return m_version; }             // bumps on every change
 
     // Files and bytes. Loading fails (null, error set) for unreadable, oversized or undecodable input.
+    // A texture decoded from bytes repeats, as the platform's decoder leaves it; one read from a
+    // file or the resources folder clamps, as imported art does.
     static std::shared_ptr<Texture> LoadFromMemory(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
     static std::shared_ptr<Texture> LoadFromFile(const std::filesystem::path& path, std::string* error = nullptr);
     std::vector<std::uint8_t> EncodeToPng() const;                  // empty on failure

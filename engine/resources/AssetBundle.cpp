@@ -106,7 +106,7 @@ std::shared_ptr<BundledAsset> AssetBundle::LoadAsset(std::string_view assetName)
     if (!m_loaded) return nullptr;
     for (const auto& entry : m_entries) {
         if (entry.name == assetName)
-            return std::make_shared<BundledAsset>(BundledAsset{entry.name, entry.kind, m_payload.substr(entry.offset, entry.size)});
+            return std::make_shared<BundledAsset>(BundledAsset{entry.name, entry.kind, m_payload.substr(entry.offset, entry.size), HideFlags::None});
     }
     return nullptr;
 }

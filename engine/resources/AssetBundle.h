@@ -26,13 +26,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/resources/HideFlags.h"
+
 namespace Engine {
 
-// One asset taken from a bundle: its name, kind and bytes.
+// One asset taken from a bundle: its name, kind and bytes, and the object flags its
+// holder gives it.
 struct BundledAsset {
     std::string name;
     std::string kind;
     std::string bytes;
+    HideFlags hideFlags = HideFlags::None;
 };
 
 class AssetBundle {

@@ -1,6 +1,8 @@
 #include "engine/resources/Resources.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <unistd.h>
 
 #include "engine/platform/FileUtil.h"
@@ -62,10 +64,41 @@ fs::path Resources::folder() {
 void Resources::SetJsonLimits(JsonLimits limits) { CurrentState().jsonLimits = limits; }
 JsonLimits Resources::jsonLimits() { auto* s = CurrentStateOrNull(); return s ? s->jsonLimits : JsonLimits{}; }
 
+namespace {
+std::map<std::type_index, detail::FlagsReader>& FlagsReaders() {
+    static std::map<std::type_index, detail::FlagsReader> readers;
+    return readers;
+}
+bool KeptThroughSweep(std::type_index type, const void* asset) {
+    const auto reader = FlagsReaders().find(type);
+    return reader != FlagsReaders().end() && HasFlags(reader->second(asset), HideFlags::DontUnloadUnusedAsset);
+}
+} // namespace
+
+void detail::RegisterFlagsReader(std::type_index type, FlagsReader reader) { FlagsReaders().emplace(type, reader); }
+
+std::vector<std::shared_ptr<void>> detail::CachedAssetsOfType(std::type_index type) {
+    std::vector<std::shared_ptr<void>> found;
+    auto* s = CurrentStateOrNull();
+    if (!s) return found;
+    for (const auto& [key, asset] : s->assetCache)
+        if (key.second == type && std::find(found.begin(), found.end(), asset) == found.end()) found.push_back(asset);
+    return found;
+}
+
 void Resources::UnloadUnusedAssets() {
     auto& cache = CurrentState().assetCache;
     for (auto it = cache.begin(); it != cache.end();) {
-        if (it->second.use_count() <= 1) it = cache.erase(it);
+        if (it->second.use_count() <= 1 && !KeptThroughSweep(it->first.second, it->second.get())) it = cache.erase(it);
+        else ++it;
+    }
+}
+
+void Resources::UnloadAsset(const std::shared_ptr<void>& asset) {
+    if (!asset) return;
+    auto& cache = CurrentState().assetCache;
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (it->second == asset) it = cache.erase(it);
         else ++it;
     }
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/frame/AsyncOperation.h"
+#include "engine/resources/HideFlags.h"
 #include "engine/resources/Json.h"
 #include "engine/resources/Prototype.h"
 #include "engine/resources/TemplateFile.h"
@@ -60,7 +61,9 @@ private:
 //
 // A missing asset gives null without a message; a malformed one gives null and
 // an error. Loaded assets are cached (the same object for the same path and
-// type) until UnloadUnusedAssets finds nobody else holds them. Async loads
+// type) until UnloadUnusedAssets finds nobody else holds them; an asset whose
+// `hideFlags` hold DontUnloadUnusedAsset stays cached through that sweep.
+// UnloadAsset drops the cache's hold on one asset at once. Async loads
 // complete in the scene stage of the next frame. Main thread only.
 //
 // The folder: SetFolder (or the runtime option), else the ZEPH_RESOURCES_DIR
@@ -76,7 +79,9 @@ public:
     static std::filesystem::path DiscoverFolder();                 // the folder the rules above give, ignoring SetFolder
     static void SetJsonLimits(JsonLimits limits);
     static JsonLimits jsonLimits();
-    static void UnloadUnusedAssets();                              // drop cached assets nobody else holds
+    static void UnloadUnusedAssets();                              // drop cached assets nobody else holds (flagged ones stay)
+    static void UnloadAsset(const std::shared_ptr<void>& asset);   // drop the cache's hold on this asset; the next Load reads it again
+    template <class T> static std::vector<std::shared_ptr<T>> FindObjectsOfTypeAll();   // every cached asset of the type
     static std::size_t cachedAssetCount();
 
     // The file behind a path with one of the extensions, or empty.
@@ -116,11 +121,26 @@ std::shared_ptr<void> LoadAsset(std::string_view path) {
     }
 }
 std::shared_ptr<void> LoadAssetGuarded(std::string_view path, std::type_index type, std::shared_ptr<void> (*loader)(std::string_view));
+using FlagsReader = HideFlags (*)(const void* asset);
+void RegisterFlagsReader(std::type_index type, FlagsReader reader);   // how the sweep reads a cached type's flags
+std::vector<std::shared_ptr<void>> CachedAssetsOfType(std::type_index type);
+template <class T> HideFlags ReadFlags(const void* asset) { return static_cast<const T*>(asset)->hideFlags; }
 } // namespace detail
 
 template <class T>
 std::shared_ptr<T> Resources::Load(std::string_view path) {
+    if constexpr (requires(const T& t) { { t.hideFlags } -> std::convertible_to<HideFlags>; }) {
+        static const bool registered = (detail::RegisterFlagsReader(std::type_index(typeid(T)), &detail::ReadFlags<T>), true);
+        (void)registered;
+    }
     return std::static_pointer_cast<T>(detail::LoadAssetGuarded(path, std::type_index(typeid(T)), &detail::LoadAsset<T>));
+}
+
+template <class T>
+std::vector<std::shared_ptr<T>> Resources::FindObjectsOfTypeAll() {
+    std::vector<std::shared_ptr<T>> found;
+    for (auto& asset : detail::CachedAssetsOfType(std::type_index(typeid(T)))) found.push_back(std::static_pointer_cast<T>(asset));
+    return found;
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
 #include "engine/scene/Transform.h"
+#include "engine/object/Behaviour.h"
 
 namespace Engine {
 
@@ -225,6 +226,36 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     const Ref<Component> ref(c);
     Lifecycle::OnAttached(s, *c);
     return ref.GetIncludingDestroyed();   // null when a hook of its own freed it
+}
+
+} // namespace Engine
+
+namespace Engine {
+
+namespace {
+int OfferMessage(const SceneObject& object, std::string_view message) {
+    int acted = 0;
+    // Over a copy: a receiver may add or remove components while it acts.
+    std::vector<Component*> components;
+    for (const auto& c : object.components()) components.push_back(c.get());
+    for (auto* component : components) {
+        if (component->destroyed()) continue;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component); behaviour && !behaviour->enabled()) continue;
+        if (auto* receiver = dynamic_cast<IMessageReceiver*>(component); receiver && receiver->ReceiveMessage(message)) ++acted;
+    }
+    std::vector<SceneObject*> children;
+    for (const auto& child : object.children()) children.push_back(child.get());
+    for (auto* child : children)
+        if (!child->destroyed() && child->activeInHierarchy()) acted += OfferMessage(*child, message);
+    return acted;
+}
+} // namespace
+
+int SceneObject::BroadcastMessage(std::string_view message, SendMessageOptions options) {
+    const int acted = destroyed() ? 0 : OfferMessage(*this, message);
+    if (acted == 0 && options == SendMessageOptions::RequireReceiver)
+        Log::Error("BroadcastMessage " + std::string(message) + " has no receiver!");
+    return acted;
 }
 
 } // namespace Engine

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/Messages.h"
 #include "engine/object/Object.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/Scene.h"
@@ -66,6 +67,10 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(FindInactive inactive = FindInactive::Exclude) const;
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+
+    // Offers the message to every enabled receiving component of this object and its active
+    // descendants (depth first); answers how many acted on it.
+    int BroadcastMessage(std::string_view message, SendMessageOptions options = SendMessageOptions::RequireReceiver);
 
     Ref<SceneObject> ref() { return Ref<SceneObject>(this); }
 

@@ -20,6 +20,8 @@
 
 namespace Zeph {
 
+class CardData;
+
 // AnalyticsManager: the game's one translator from game events to analytics
 // events. It listens on the event bus, sends analytics events through the
 // fan-out (every destination, with the common parameters its preprocessors
@@ -37,6 +39,10 @@ public:
     using Params = Hexling::Core::Analytics::AnalyticParameters;
     using Rewards = std::vector<Hexling::Core::VuReward>;
     enum class DeltaBoolean { undefined = 0, True = 1, False = 2 };
+    static DeltaBoolean BoolToDeltaBoolean(std::optional<bool> value) {
+        if (!value) return DeltaBoolean::undefined;
+        return *value ? DeltaBoolean::True : DeltaBoolean::False;
+    }
 
     struct EconomyReward {
         int cards = 0, softCurrency = 0, hardCurrency = 0, upgradeCurrency = 0, mediaCurrency = 0, experienceCurrency = 0,
@@ -124,6 +130,8 @@ public:
     void OnUIEntityDespawned(const std::string& identifier);
 
     static void Send(const std::string& eventName, Params parameters);      // through the fan-out
+    // "cardBatchUpgraded": a card that rose several levels (or was fused) at once.
+    static void OnCardBatchUpgraded(const CardData& cardData, int originalUpgrade, int newUpgrade, int originalFuse, int newFuse, int cost);
     static void SetStatIfGreater(const std::string& name, double value);
     static void AttributionEvent(const std::string& eventName);            // straight to the attribution service
 

@@ -27,18 +27,20 @@ const CardInstance* CardOf(const EventParamsInfo& info, const char* name) {
 bool IsMaxed(const CardData& data, int upgradeLevel) { return static_cast<int>(data.health.size()) == upgradeLevel + 1; }
 } // namespace
 
+void AnalyticsManager::OnCardBatchUpgraded(const CardData& data, int originalUpgrade, int newUpgrade, int originalFuse, int newFuse, int cost) {
+    Params p = Params::object();
+    p["card_id"] = data.id;
+    p["current_card_rank"] = originalFuse;
+    p["new_card_rank"] = newFuse;
+    p["current_card_level"] = originalUpgrade;
+    p["new_card_level"] = newUpgrade;
+    p["upgrade_cost"] = cost;
+    p["card_rarity"] = EnumName(data.rarity);
+    Send("cardBatchUpgraded", std::move(p));
+}
+
 void AnalyticsManager::RegisterCollectionEvents() {
-    auto batch = [](const CardData& data, int originalUpgrade, int newUpgrade, int originalFuse, int newFuse, int cost) {
-        Params p = Params::object();
-        p["card_id"] = data.id;
-        p["current_card_rank"] = originalFuse;
-        p["new_card_rank"] = newFuse;
-        p["current_card_level"] = originalUpgrade;
-        p["new_card_level"] = newUpgrade;
-        p["upgrade_cost"] = cost;
-        p["card_rarity"] = EnumName(data.rarity);
-        Send("cardBatchUpgraded", std::move(p));
-    };
+    const auto batch = &AnalyticsManager::OnCardBatchUpgraded;
     VuEvents::RegisterEventListener("cardUpgraded", *this, [batch](EventParamsInfo info) {
         const auto* card = CardOf(info, "cardInstance");
         if (!card || !card->data()) return;

@@ -446,7 +446,7 @@ void AnalyticsManager::OnUIEntityDespawned(const std::string& identifier) {
 
 void AnalyticsManager::RegisterAccountEvents() {
     VuEvents::RegisterEventListener("notificationSettingsChanged", *this, []() {
-        auto delta = [](const char* key) { return PlayerInfo::GetPlayerPrefNotificationSetting(key) ? 1 : 2; };
+        auto delta = [](const char* key) { return static_cast<int>(BoolToDeltaBoolean(PlayerInfo::GetPlayerPrefNotificationSetting(key))); };
         Params p = Params::object();
         p["notifications_energy"] = delta("energyNotificationEnabled");
         p["notifications_event"] = delta("eventsNotificationEnabled");

@@ -73,7 +73,15 @@ Engine::Routine VuGoogleSignInAPI::LoadModule(Hexling::Core::LoadModuleContext& 
         context.errorMessage = "The web client ID was null or empty";
         co_return;
     }
-    VuLogger::DebugFormat(LOG_CATEGORY, "[VuGoogleSignInAPI] Setting up SDK for client id \"{0}\"", *id);
+    // The sign-in SDK keeps its configuration for the process: a second load (after the soft
+    // reset) finds it set up already.
+    static std::optional<std::string> configuredWebClientID;
+    if (configuredWebClientID == id) {
+        VuLogger::Log(LOG_CATEGORY, "[VuGoogleSignInAPI] Skipping initializing because SDK is already initialized");
+    } else {
+        VuLogger::DebugFormat(LOG_CATEGORY, "[VuGoogleSignInAPI] Setting up SDK for client id \"{0}\"", *id);
+        configuredWebClientID = id;
+    }
     if (performSilentSignInOnLoad) {
         auto answered = std::make_shared<bool>(false);
         SignInSilently([answered](const std::optional<GoogleUser>&) { *answered = true; });

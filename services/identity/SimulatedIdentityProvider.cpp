@@ -1,10 +1,15 @@
 #include "services/identity/SimulatedIdentityProvider.h"
 
+#include <filesystem>
+
+
 #include "engine/frame/Routine.h"
 #include "engine/frame/Runtime.h"
 #include "engine/frame/WallClock.h"
 #include "engine/net/HttpClient.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "services/identity/SealedTokenStore.h"
 #include "engine/resources/Resources.h"
 
 namespace Identity {
@@ -100,10 +105,38 @@ void IdentitySimulationSettings::Reload() { current() = LoadSettings(); }
 SimulatedIdentityProvider::SimulatedIdentityProvider(IdentityProvider provider) : m_provider(provider) {}
 SimulatedIdentityProvider::~SimulatedIdentityProvider() = default;
 
-std::optional<SimulatedAccessToken>& SimulatedIdentityProvider::currentAccessToken() {
-    static std::optional<SimulatedAccessToken> token;
-    return token;
+namespace {
+struct HeldToken {
+    std::optional<SimulatedAccessToken> token;
+    std::optional<std::filesystem::path> readFrom;   // the data folder the token was read from
+};
+HeldToken& Held() {
+    static HeldToken held;
+    return held;
 }
+const SealedTokenStore& FacebookTokenStore() {
+    static const SealedTokenStore store("facebook.token");
+    return store;
+}
+}  // namespace
+
+std::optional<SimulatedAccessToken>& SimulatedIdentityProvider::currentAccessToken() {
+    auto& held = Held();
+    const auto folder = Engine::Application::persistentDataPath();
+    if (held.readFrom != folder) {
+        held.readFrom = folder;
+        const auto stored = FacebookTokenStore().Read();
+        held.token = stored ? std::optional<SimulatedAccessToken>(SimulatedAccessToken{stored->token, stored->expiresTicks}) : std::nullopt;
+    }
+    return held.token;
+}
+
+void SimulatedIdentityProvider::StoreAccessToken(const std::optional<SimulatedAccessToken>& token) {
+    currentAccessToken() = token;
+    FacebookTokenStore().Write(token ? std::optional<StoredToken>(StoredToken{token->token, token->expiresTicks}) : std::nullopt);
+}
+
+void SimulatedIdentityProvider::ForgetHeldTokenForTests() { Held() = HeldToken{}; }
 
 void SimulatedIdentityProvider::SignIn(const std::string& issuerUrl, std::function<void(const SimulatedSignIn&)> callback) {
     auto answer = [callback](SimulatedSignIn result) {
@@ -163,7 +196,7 @@ void SimulatedIdentityProvider::Issue(const std::string& issuerUrl, const Simula
         result.accessTokenExpiresTicks = ExpiryTicks(data);
         result.userID = provider == IdentityProvider::GooglePlayGames || provider == IdentityProvider::GameCenter ? Text(data, "PlayerId") : identity;
         if (result.userID.empty()) return fail("The identity service issued nothing");
-        if (provider == IdentityProvider::Facebook) currentAccessToken() = SimulatedAccessToken{result.accessToken, result.accessTokenExpiresTicks};
+        if (provider == IdentityProvider::Facebook) StoreAccessToken(SimulatedAccessToken{result.accessToken, result.accessTokenExpiresTicks});
         if (callback) callback(result);
     });
 }
@@ -191,7 +224,7 @@ void SimulatedIdentityProvider::RefreshAccessToken(const std::string& issuerUrl,
             }
         }
         // The service drops a token it could not renew, as the real one does.
-        if (!alive.expired()) currentAccessToken() = fresh;
+        if (!alive.expired()) StoreAccessToken(fresh);
         answer(fresh);
     });
 }

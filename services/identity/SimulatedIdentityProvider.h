@@ -11,9 +11,10 @@
 // that identity. Every request (except a silent one) answers exactly once on
 // the main thread; the desktop store answers "not supported" at once.
 //
-// The Facebook stand-in also keeps the run's current access token (as the
-// service's own token store would), refreshes it at the issuer, and answers
-// profile queries from its settings for the token it holds.
+// The Facebook stand-in also keeps the current access token (as the service's
+// own token store would, across starts: sealed in the persistent-data folder),
+// refreshes it at the issuer, and answers profile queries from its settings for
+// the token it holds.
 //
 // Trap: codes and tokens are credentials; nothing here logs them.
 #include <cstdint>
@@ -96,8 +97,11 @@ public:
     static double timeoutSeconds;                                   // of the issuer request
 
     // ---- Facebook's token store and profile ----
-    static std::optional<SimulatedAccessToken>& currentAccessToken();   // the run's token; tests may set it
-    static void SignOut() { currentAccessToken().reset(); }
+    // The token held: read from the device on first use in a data folder; tests may set it.
+    static std::optional<SimulatedAccessToken>& currentAccessToken();
+    static void StoreAccessToken(const std::optional<SimulatedAccessToken>& token);   // held and kept on the device
+    static void SignOut() { StoreAccessToken(std::nullopt); }
+    static void ForgetHeldTokenForTests();                                             // as a new process: the next read is the device's
     // Swaps the current token for a fresh one at the issuer; none when there is no
     // token or the issuer refused or did not answer. Answers exactly once.
     void RefreshAccessToken(const std::string& issuerUrl, std::function<void(const std::optional<SimulatedAccessToken>&)> callback);

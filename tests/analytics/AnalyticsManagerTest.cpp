@@ -396,6 +396,26 @@ TEST_F(AnalyticsManagerTest, ADeferredActionDoesNotWaitForeverForABusyScene) {
     EXPECT_EQ(ran, 1);
 }
 
+TEST_F(AnalyticsManagerTest, ABatchUpgradeReportsBothRanksAndBothLevels) {
+    Zeph::CardData data;
+    data.id = "cat";
+    data.rarity = Zeph::Rarity::epic;
+    AnalyticsManager::OnCardBatchUpgraded(data, 1, 4, 1, 2, 40);
+    const auto* sent = other->Last("cardBatchUpgraded");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ((*sent)["card_id"], "cat");
+    EXPECT_EQ((*sent)["current_card_rank"], 1);
+    EXPECT_EQ((*sent)["new_card_rank"], 2);
+    EXPECT_EQ((*sent)["current_card_level"], 1);
+    EXPECT_EQ((*sent)["new_card_level"], 4);
+    EXPECT_EQ((*sent)["upgrade_cost"], 40);
+
+    using D = AnalyticsManager::DeltaBoolean;
+    struct Case { std::optional<bool> value; D expected; };
+    for (const Case& c : {Case{std::nullopt, D::undefined}, Case{true, D::True}, Case{false, D::False}})
+        EXPECT_EQ(AnalyticsManager::BoolToDeltaBoolean(c.value), c.expected);
+}
+
 TEST_F(AnalyticsManagerTest, CardUpgradesCountLevelsFusionsAndMaxedCards) {
     auto make = [](const char* id, int fusion, int levels) {
         auto data = std::make_shared<Zeph::CardData>();

@@ -4,6 +4,7 @@
 #include "analytics/VuUniqueID.h"
 #include "analytics/destinations/ServiceDestinations.h"
 #include "analytics/destinations/VuAppsFlyerAPI.h"
+#include "engine/platform/Application.h"
 #include "analytics/destinations/VuDeltaDnaAPI.h"
 #include "analytics/destinations/VuPlayFabAnalyticDestination.h"
 #include "core/analytics/VuAnalytics.h"
@@ -126,6 +127,40 @@ TEST_F(DestinationsTest, DeltaDnaAnswersByItsSwitchesAndState) {
     EXPECT_EQ(ddna->collector().queuedCount(), 0u);
 }
 
+template <class Kind> int CountBelow(const Engine::SceneObject& object) {
+    int found = 0;
+    for (const auto& child : object.children()) found += static_cast<int>(child->GetComponents<Kind>().size());
+    return found;
+}
+
+TEST_F(DestinationsTest, DeltaDnaGetsOneNotificationComponentPerMobileSystemBelowItsObject) {
+    using Hexling::Unity::LiveOps::VuDeltaAndroidNotifications;
+    using Hexling::Unity::LiveOps::VuDeltaIosNotifications;
+    auto* ddna = StartedDeltaDna();
+    auto& object = *ddna->sceneObject();
+    EXPECT_EQ(CountBelow<VuDeltaIosNotifications>(object), 1);
+    EXPECT_EQ(CountBelow<VuDeltaAndroidNotifications>(object), 1);
+    EXPECT_EQ(ddna->GetComponent<VuDeltaIosNotifications>(), nullptr);   // on children, not on the service's own object
+    ddna->AttachNotificationDelegates();                                 // the soft reset loads the module again
+    EXPECT_EQ(object.childCount(), 2);
+
+    // One already present is kept; only the missing one is made.
+    Engine::Object::DestroyImmediate(object.GetChild(0));
+    ASSERT_EQ(object.childCount(), 1);
+    ddna->AttachNotificationDelegates();
+    EXPECT_EQ(object.childCount(), 2);
+    EXPECT_EQ(CountBelow<VuDeltaIosNotifications>(object), 1);
+    EXPECT_EQ(CountBelow<VuDeltaAndroidNotifications>(object), 1);
+    VuDeltaDnaAPI::Dump();
+
+    auto* plain = NewDeltaDna();
+    plain->addToAnalyticsManager = false;
+    plain->autoCreateNotificationDelegates = false;
+    Hexling::Core::LoadModuleContext context;
+    RunUntilDone(runtime().StartRoutine(plain->LoadModule(context)));
+    EXPECT_EQ(plain->sceneObject()->childCount(), 0);
+}
+
 TEST_F(DestinationsTest, PersonalDataNeverReachesACollector) {
     const AnalyticParameters parameters = {{"first_name", "Ada"}, {"LastName", "L"}, {"gender", "f"}, {"email", "a@b.c"},
                                            {"lastFB:first_name", "Ada"}, {"card_count", 3}};
@@ -149,6 +184,22 @@ TEST_F(DestinationsTest, AttributionRunsInDebugModeOnlyInDevelopmentAndReportsTh
     const auto before = api->collector().queuedCount();
     EXPECT_EQ(api->LogRevenueTransaction(purchase), AnalyticResult::Successful);
     EXPECT_EQ(api->collector().queuedCount(), before + 1);
+}
+
+TEST_F(DestinationsTest, TheAttributionServiceIsCalledOnlyOnceStartedAndCountsTheLaunch) {
+    Hexling::Unity::Analytics::VuAppsFlyerAPI::Reset();
+    auto api = Hexling::Unity::Analytics::VuAppsFlyerAPI::Get();
+    api->addToAnalyticsManager = false;
+    EXPECT_FALSE(api->TrackAppLaunch());
+    EXPECT_FALSE(api->SetIsDebug(true));
+    EXPECT_FALSE(api->SetAppID("x"));
+    const auto before = api->collector().queuedCount();
+    api->Start();
+    EXPECT_EQ(api->appID(), Engine::Application::identifier());
+    EXPECT_EQ(api->appLaunches(), 1);
+    EXPECT_EQ(api->collector().queuedCount(), before + 1) << "the launch is reported";
+    EXPECT_TRUE(api->SetIsDebug(false));
+    EXPECT_FALSE(api->isDebug());
 }
 
 TEST_F(DestinationsTest, ATestDeviceNeverStartsTheAttributionService) {

@@ -140,4 +140,33 @@ TEST_F(HeadlessSessionTest, EngagementsAreAnsweredByTheBackendAndBecomeLettersWi
     EXPECT_TRUE(WaitFor([&] { return failed == 2; }));
 }
 
+TEST_F(HeadlessSessionTest, RecordedEventsFireTheCampaignsTheBackendsConfigTriggers) {
+    std::ofstream(seed() / "Engagements.json") << R"({
+        "config": {"triggers": [
+            {"eventName": "missionCompleted", "priority": 1, "response": {"parameters": {"offer": "small"}}},
+            {"eventName": "missionCompleted", "priority": 5, "response": {"parameters": {"offer": "big"}}},
+            {"eventName": "deckEdited", "response": {}},
+            {"response": {"parameters": {"offer": "nameless"}}}]}})";
+    httplib::Client http(server().url());
+    const auto login = http.Post("/Client/LoginWithCustomID", R"({"TitleId":"ZEPH","CustomId":"cat-2","CreateAccount":true})", "application/json");
+    ASSERT_TRUE(login);
+    PlayFab::PlayFabSettings::ClientSessionTicket = nlohmann::json::parse(login->body)["data"]["SessionTicket"];
+    auto* ddna = LoadDeltaDna();
+    ASSERT_TRUE(WaitFor([&] { return ddna->eventTriggers().size() == 3; })) << "the nameless trigger is dropped";
+    std::vector<nlohmann::ordered_json> parameters;
+    ddna->onParameterEngagement.Add([&](const auto& p) { parameters.push_back(p); });
+
+    using Hexling::Core::Analytics::AnalyticParameters;
+    ddna->LogCustomEvent("missionCompleted", AnalyticParameters::object());
+    ddna->LogCustomEvent("deckEdited", AnalyticParameters::object());     // its campaign has nothing a handler takes
+    ddna->LogCustomEvent("cardUpgraded", AnalyticParameters::object());
+    ASSERT_EQ(parameters.size(), 1u);
+    EXPECT_EQ(parameters[0]["offer"], "big") << "the highest priority fires";
+
+    ddna->handleEventTriggeredCampaigns = false;
+    ddna->LogCustomEvent("missionCompleted", AnalyticParameters::object());
+    EXPECT_EQ(parameters.size(), 1u);
+    PlayFab::PlayFabSettings::ClientSessionTicket.clear();
+}
+
 } // namespace

@@ -131,4 +131,33 @@ TEST_F(CloudSave, LinkingASourceTheAccountAlreadyHoldsOnlyReportsIt) {
     EXPECT_EQ(server().callCount("UpdateUserData"), uploads);
 }
 
+TEST_F(CloudSave, ALoginThatFailsAfterARefusedLinkLetsSavingGoAndSaysWhy) {
+    auto& manager = NewManager(Settings({CustomSource(), GoogleSource()}));
+    ASSERT_TRUE(Load(manager));
+    const auto source = manager.settings()->authenticationSources.back();
+    auto& saveSystem = *Hexling::Core::Serialization::VuSaveSystem::GetOrConstruct();
+    struct Case { bool alreadyExists; const char* event; };
+    for (const Case& c : {Case{true, "PlayFabUnableToLinkOrLogin"}, Case{false, ""}}) {
+        SCOPED_TRACE(c.alreadyExists);
+        recorded->Clear();
+        const Hexling::Core::NamedLock conflict("PlayFabCloudConflict");
+        saveSystem.saveLock().Lock(conflict);
+        manager.ConstructCheckForConflictCallback(source, c.alreadyExists, conflict)(false);
+        EXPECT_FALSE(saveSystem.saveLock().IsLocked());
+        EXPECT_EQ(Has("PlayFabUnableToLinkOrLogin"), c.alreadyExists);
+        EXPECT_FALSE(manager.reconnectLock()->IsLocked());
+    }
+
+    // A link that went through: reported as reconnected, then as linked, and saved.
+    recorded->Clear();
+    manager.ConstructLinkToAccountCallback(source)(true, false);
+    EXPECT_EQ(events(), (std::vector<std::string>{"PlayFabReconnectedAccount false", "PlayFabAuthenticationSourceLinked"}));
+    EXPECT_EQ(Manager::lastAuthenticationSourceName(), source->name);
+
+    // A question the source could not answer changes nothing.
+    recorded->Clear();
+    manager.ConstructIsLinkedToAccountCallback(source)(false, false);
+    EXPECT_TRUE(events().empty());
+}
+
 } // namespace

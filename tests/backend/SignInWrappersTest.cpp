@@ -5,6 +5,8 @@
 #include "engine/frame/WallClock.h"
 #include "platform/VuFacebookAPI.h"
 #include "platform/VuSocialManager.h"
+#include "engine/platform/FileUtil.h"
+#include "services/identity/SealedTokenStore.h"
 
 namespace {
 
@@ -111,6 +113,51 @@ TEST_F(SignInWrappers, FacebookKeepsTheTokenOfTheLastLoginAndForgetsItOnLogout) 
     EXPECT_FALSE(facebook->isLoggedIn());
     EXPECT_FALSE(facebook->token().has_value());
     VuFacebookAPI::Dump();
+}
+
+TEST_F(SignInWrappers, FacebooksTokenOutlivesTheProcessSealedOnTheDevice) {
+    using Hexling::Unity::VuFacebookAPI;
+    using Identity::SimulatedIdentityProvider;
+    Identity::IdentitySimulationSettings::current().facebook = {SimulatedOutcome::SignedIn, "fb-whiskers", "Whiskers", 1.0f};
+    auto* facebook = Unplaced<VuFacebookAPI>();
+    facebook->m_addToAnalyticsManager = false;
+    bool answered = false;
+    facebook->Login(VuFacebookAPI::LoginCallback([&](const auto&) { answered = true; }));
+    ASSERT_TRUE(WaitFor([&] { return answered; }));
+    const auto held = SimulatedIdentityProvider::currentAccessToken();
+    ASSERT_TRUE(held.has_value());
+    VuFacebookAPI::Dump();
+
+    SimulatedIdentityProvider::ForgetHeldTokenForTests();   // the next start of the game
+    const auto kept = SimulatedIdentityProvider::currentAccessToken();
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->token, held->token);
+    EXPECT_EQ(kept->expiresTicks, held->expiresTicks);
+    const auto file = Identity::SealedTokenStore("facebook.token").path();
+    const auto bytes = Engine::FileUtil::ReadFile(file);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->find(held->token), std::string::npos) << "never written in the clear";
+
+    Engine::FileUtil::WriteFileAtomically(file, "damaged");
+    SimulatedIdentityProvider::ForgetHeldTokenForTests();
+    EXPECT_FALSE(SimulatedIdentityProvider::currentAccessToken().has_value()) << "a file that does not open holds no token";
+
+    SimulatedIdentityProvider::StoreAccessToken(held);
+    SimulatedIdentityProvider::SignOut();
+    SimulatedIdentityProvider::ForgetHeldTokenForTests();
+    EXPECT_FALSE(SimulatedIdentityProvider::currentAccessToken().has_value()) << "signing out forgets it on the device too";
+}
+
+TEST_F(SignInWrappers, TheSdkIsSetUpOncePerProcessAndSkippedOnTheNextLoad) {
+    auto& google = Google(SimulatedOutcome::Cancelled);
+    google.webClientID = "web-client-once";
+    google.performSilentSignInOnLoad = false;
+    std::vector<std::string> lines;
+    const auto sink = Hexling::Core::VuLogger::onLog().Add([&](const Hexling::Core::LogEntry& e) { lines.push_back(e.message.value_or("")); });
+    ASSERT_TRUE(LoadGoogle());
+    ASSERT_TRUE(LoadGoogle());   // the soft reset loads the module again in the same process
+    Hexling::Core::VuLogger::onLog().Remove(sink);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[VuGoogleSignInAPI] Skipping initializing because SDK is already initialized"), 1);
 }
 
 TEST_F(SignInWrappers, AnInternalErrorIsRetriedSilentlyThenInteractivelyAtMostTwiceARun) {

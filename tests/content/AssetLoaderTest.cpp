@@ -11,6 +11,8 @@
 #include "content/net/EngineContentHttp.h"
 #include "core/assets/VuAssetLoader.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/TextAsset.h"
 #include "tests/content/ContentFixture.h"
 #include "tests/content/LoopbackServer.h"
@@ -125,6 +127,24 @@ TEST_F(AssetLoaderTest, ExternalAddressesAreFetchedOnceIntoTheFileCacheAndExpire
     AdvanceWallClock(1 * 24 * 3600.0);
     EXPECT_EQ(VuFileCache::DeleteStaleFiles(PembleAssetLoader::cacheDirectoryPath(), PembleAssetLoader::maximumCacheFileLife()), 1);
     EXPECT_FALSE(fs::exists(cached));
+}
+
+TEST_F(AssetLoaderTest, ADownloadedSpriteClampsAtItsEdgesAndARawTextureRepeats) {
+    const fs::path served = env().root() / "served";
+    fs::create_directories(served);
+    ASSERT_TRUE(Engine::Texture(4, 2, {10, 20, 30, 255}).SavePng(served / "banner.png"));
+    LoopbackServer server(served);
+    VuContentHttp::Install(std::make_shared<EngineContentHttp>());
+    StartLoader();
+    std::shared_ptr<Engine::Sprite> sprite;
+    std::shared_ptr<Engine::Texture> texture;
+    VuAssetLoader::LoadExternalAssetAsync<Engine::Sprite>(AssetUri::Parse(server.base() + "banner.png"), [&](auto s) { sprite = s; });
+    VuAssetLoader::LoadExternalAssetAsync<Engine::Texture>(AssetUri::Parse(server.base() + "banner.png?raw"), [&](auto t) { texture = t; });
+    ASSERT_TRUE(RunRealtimeUntil([&] { return sprite && texture; }));
+    EXPECT_EQ(sprite->texture()->wrapMode, Engine::TextureWrapMode::Clamp);
+    EXPECT_EQ(sprite->rect(), (Engine::Rect{0, 0, 4, 2}));
+    EXPECT_EQ(sprite->pivot, (Engine::Vector2{0.5f, 0.5f}));
+    EXPECT_EQ(texture->wrapMode, Engine::TextureWrapMode::Repeat);
 }
 
 TEST_F(AssetLoaderTest, UnsupportedSchemesAndTypesAnswerNull) {

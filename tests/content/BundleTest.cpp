@@ -7,6 +7,10 @@
 #include "content/bundles/VuAssetBundleManager.h"
 #include "content/bundles/VuAssetBundlePreloader.h"
 #include "content/cache/VuSideloadingCache.h"
+#include "content/loader/PembleAssetLoader.h"
+#include "core/assets/VuAssetLoader.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/Resources.h"
 #include "core/events/VuEvents.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/SceneObject.h"
@@ -168,6 +172,8 @@ TEST_F(BundleTest, ThePreloaderLocksEachBundleOnceAndLetsGoAtTheSoftReset) {
     ASSERT_TRUE(RunRealtime([&] { return !loading.isRunning(); }));
     EXPECT_TRUE(context.isSuccessful);
     EXPECT_EQ(preloader->bundledAssets().size(), 3u);
+    for (const auto& [info, asset] : preloader->bundledAssets())
+        EXPECT_TRUE(Engine::HasFlags(asset->hideFlags, Engine::HideFlags::DontUnloadUnusedAsset)) << info.assetID;
     EXPECT_EQ(CountLogs("could not be locked"), 0);
     EXPECT_EQ(CountLogs("[VuAssetBundlePreloader] Unable to cache missing@cards"), 1);
 
@@ -181,6 +187,80 @@ TEST_F(BundleTest, ThePreloaderLocksEachBundleOnceAndLetsGoAtTheSoftReset) {
     ASSERT_TRUE(manager->GetLoadedManagedAssetBundle("cards"));
     EXPECT_TRUE(manager->GetLoadedManagedAssetBundle("cards")->IsLoaded());
     EXPECT_EQ(CountLogs("Was unable to unload the asset bundle \"cards\""), 1);
+}
+
+std::string Png(int width, int height, Engine::Color32 color) {
+    const auto bytes = Engine::Texture(width, height, color).EncodeToPng();
+    return {bytes.begin(), bytes.end()};
+}
+
+// With the module loader's object, which the asset loader runs its routines on.
+class BundleLoaderTest : public BundleTest {
+protected:
+    bool WantsModuleLoader() const override { return true; }
+};
+
+TEST_F(BundleLoaderTest, BundleRequestsThroughTheFrontDoorReachTheAssetLoader) {
+    Hexling::Core::VuAssetLoader::ClearRegistriesForTests();
+    auto loader = PembleAssetLoader::Create();
+    Hexling::Core::LoadModuleContext context;
+    ASSERT_TRUE(RunUntilDone(runtime().StartRoutine(loader->LoadModule(context))));
+
+    std::shared_ptr<AssetBundle> bundle;
+    bool answered = false;
+    Hexling::Core::VuAssetLoader::LoadAssetAsync<AssetBundle>("boxes/boxes", [&](std::shared_ptr<AssetBundle> b) {
+        bundle = b;
+        answered = true;
+    });
+    ASSERT_TRUE(RunRealtime([&] { return answered; }));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle, manager->GetLoadedManagedAssetBundle("boxes/boxes")->Bundle());
+
+    // A bundle the content cache lists cannot be opened synchronously: the refusal reaches the caller.
+    const std::string downloaded = Bundle("cards", {}, "downloaded cat");
+    auto entry = TextEntry("Bundles/cards", downloaded, 0);
+    entry.assetType = "AssetBundle";
+    ASSERT_TRUE(cache->StoreAsset(entry, Bytes(downloaded)));
+    EXPECT_THROW(Hexling::Core::VuAssetLoader::LoadAsset<AssetBundle>("Bundles/cards"), std::logic_error);
+    EXPECT_FALSE(Hexling::Core::VuAssetLoader::LoadAsset<AssetBundle>("Bundles/unlisted"));
+
+    PembleAssetLoader::Dump();
+    Hexling::Core::VuAssetLoader::ClearRegistriesForTests();
+}
+
+TEST_F(BundleLoaderTest, SpritesComeFromTheBundleOrElseFromTheResourcesFolder) {
+    Hexling::Core::VuAssetLoader::ClearRegistriesForTests();
+    auto loader = PembleAssetLoader::Create();
+    Hexling::Core::LoadModuleContext context;
+    ASSERT_TRUE(RunUntilDone(runtime().StartRoutine(loader->LoadModule(context))));
+    WriteResource("Art/sheet.sprites.json", R"({"sprites": [{"name": "lid", "rect": [0, 0, 3, 3]}]})");
+    ASSERT_TRUE(Engine::Texture(3, 3, {0, 255, 0, 255}).SavePng(Engine::Resources::folder() / "chest.png"));
+    ASSERT_TRUE(Engine::Texture(3, 3, {0, 0, 255, 255}).SavePng(Engine::Resources::folder() / "Art" / "sheet.png"));
+    WriteBuiltIn("art", AssetBundle::Build({"art", {}, {{"chest", "texture", Png(2, 2, {255, 0, 0, 255})},
+                                                         {"sheet", "texture", Png(4, 2, {255, 255, 0, 255})},
+                                                         {"sheet.sprites.json", "data", R"({"sprites": [{"name": "lid", "rect": [0, 0, 2, 2]}]})"}},
+                                           {}}));
+    auto art = Request("art");
+    ASSERT_TRUE(art);
+    struct Case { std::string path; bool fromBundle; float width; };
+    const Case cases[] = {
+        {"chest", true, 2},            // the bundle's picture
+        {"lid@sheet", true, 2},        // the named sprite of the bundle's sheet
+        {"lid@Art/sheet", false, 3},   // no such sheet in the bundle: the whole path from the resources
+    };
+    for (const auto& c : cases) {
+        const auto sprite = VuAssetBundleManager::LoadSpriteFromBundleOrResources(c.path, art);
+        ASSERT_TRUE(sprite) << c.path;
+        EXPECT_EQ(sprite->size().x, c.width) << c.path;
+        if (c.fromBundle) {
+            EXPECT_EQ(sprite->texture()->wrapMode, Engine::TextureWrapMode::Clamp) << c.path;
+        }
+    }
+    EXPECT_EQ(VuAssetBundleManager::LoadSpriteFromBundleOrResources("chest", nullptr)->size().x, 3);   // no bundle: resources
+    EXPECT_FALSE(VuAssetBundleManager::LoadSpriteFromBundleOrResources("nothing", art));
+
+    PembleAssetLoader::Dump();
+    Hexling::Core::VuAssetLoader::ClearRegistriesForTests();
 }
 
 TEST_F(BundleTest, ThePreloaderFailsWithoutTheManager) {

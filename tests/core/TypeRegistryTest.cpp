@@ -66,6 +66,27 @@ ZEPH_REGISTER_TYPE(Other, "Zeph.Other.Created", Bases<IService>{}, Assembly{"Oth
 ZEPH_REGISTER_TYPE(Blacklisted, "Zeph.Registry.Blacklisted", Bases<IService>{},
                    ImportPermissionsAttribute(ImportFlags::CreateInstances | ImportFlags::BlacklistType, {"Zeph.SystemA"}));
 
+struct Lookups {
+    static std::string Describe(const DerivedCreated& card) { return card.Name(); }
+    static std::string Describe(const Created& card, int times) { return std::to_string(times) + card.Name(); }
+    static std::string Empty() { return "empty"; }
+    std::string Exact(int value) { return std::to_string(value); }
+};
+ZEPH_REGISTER_TYPE(Lookups, "Zeph.Registry.Lookups",
+                   StaticMethod("Describe", static_cast<std::string (*)(const DerivedCreated&)>(&Lookups::Describe)),
+                   StaticMethod("Describe", static_cast<std::string (*)(const Created&, int)>(&Lookups::Describe)),
+                   StaticMethod("Empty", &Lookups::Empty), Method("Exact", &Lookups::Exact));
+
+struct MarkedSdkType {
+    int Old() { return 0; }
+    int Current() { return 1; }
+};
+struct MarkedGameType {};
+ZEPH_REGISTER_TYPE(MarkedSdkType, "Hexling.Core.Tests.MarkedSdkType", ObsoleteInSdkVersionAttribute("2.5.0"),
+                   ObsoleteInSdkVersionAttribute("2.6.0"), Method("Old", &MarkedSdkType::Old), Method("Current", &MarkedSdkType::Current),
+                   ObsoleteMethod{"Old", ObsoleteInSdkVersionAttribute("2.3.0")}, ObsoleteMethod{"Current", ObsoleteInSdkVersionAttribute("2.7.0")});
+ZEPH_REGISTER_TYPE(MarkedGameType, "Zeph.Registry.MarkedGameType", ObsoleteInSdkVersionAttribute("2.3.0"));
+
 } // namespace registry
 
 namespace {
@@ -177,6 +198,43 @@ TEST(VuReflectionTools, RegisteredMethodsBindToCallbacks) {
     auto twice = VuReflectionTools::BindDelegate<int(int)>(asBase, "Twice");
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice(21), 42);
+}
+
+TEST(VuReflectionTools, MethodsAreFoundByExactOrByDerivedParameterTypes) {
+    using P = VuReflectionTools::Parameters;
+    const TypeInfo& lookups = *TypeOf<Lookups>();
+    const P derived{typeid(DerivedCreated)};
+    const P exactInt{typeid(int)};
+    EXPECT_NE(VuReflectionTools::FindMethodInfoWithStrictlyTypedParameters(lookups, "Describe", &derived), nullptr);
+    EXPECT_NE(VuReflectionTools::FindMethodInfoWithStrictlyTypedParameters(lookups, "Empty", nullptr), nullptr);   // no list: no parameters
+    EXPECT_NE(VuReflectionTools::FindMethodInfoWithStrictlyTypedParameters(lookups, "Exact", &exactInt), nullptr);    // instance methods too
+    const P base{typeid(Created)};
+    EXPECT_EQ(VuReflectionTools::FindMethodInfoWithStrictlyTypedParameters(lookups, "Describe", &base), nullptr);
+
+    struct Case { const char* name; P requested; bool found; };
+    const Case cases[] = {
+        {"Describe", {typeid(Created)}, true},                   // DerivedCreated derives from Created
+        {"Describe", {typeid(IService)}, true},
+        {"Describe", {typeid(DerivedCreated)}, true},
+        {"Describe", {typeid(Other)}, false},
+        {"Describe", {typeid(IService), typeid(int)}, true},      // the two-parameter form
+        {"Describe", {typeid(IService), typeid(long)}, false},
+        {"Empty", {}, true},
+        {"Exact", {typeid(int)}, false},                          // static methods only
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VuReflectionTools::FindMethodInfoWithWeaklyTypedParameters(lookups, c.name, c.requested) != nullptr, c.found)
+            << c.name << " with " << c.requested.size() << " parameters";
+}
+
+TEST(VuReflectionTools, ObsoleteMembersAreTheSdksMarkedTypesAndMethodsPastTheirVersion) {
+    VuReflectionTools::ResetCacheForTests();
+    std::vector<std::string> listed;
+    for (const auto& member : VuReflectionTools::GetObsoleteMembers()) {
+        if (member.type->fullName().find("Tests.Marked") == std::string::npos && member.type != TypeOf<MarkedGameType>()) continue;
+        listed.push_back(member.type->fullName() + (member.method ? "." + member.method->name : "") + " " + member.mark->version.AsString());
+    }
+    EXPECT_EQ(listed, (std::vector<std::string>{"Hexling.Core.Tests.MarkedSdkType 2.5.0.0", "Hexling.Core.Tests.MarkedSdkType.Old 2.3.0.0"}));
 }
 
 TEST(VuReflectionTools, AFilteredScanLeavesOtherLibrariesForALaterCall) {

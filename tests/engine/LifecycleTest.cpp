@@ -310,4 +310,38 @@ TEST_F(Lifecycle, WorldPositionFollowsParentsTranslationAndScale) {
     EXPECT_EQ(child->transform()->localPosition, Engine::Vector3(12, 2, 0));
 }
 
+class Listening : public Engine::Behaviour, public Engine::IMessageReceiver {
+public:
+    std::vector<std::string> heard;
+    bool ReceiveMessage(std::string_view message) override {
+        if (message != "Reset") return false;
+        heard.emplace_back(message);
+        return true;
+    }
+};
+
+TEST_F(Lifecycle, BroadcastMessageReachesEnabledReceiversBelowAndMayFindNone) {
+    auto* root = Engine::SceneObject::Create("Root");
+    auto* child = Engine::SceneObject::Create("Child", root);
+    auto* hidden = Engine::SceneObject::Create("Hidden", root);
+    auto* onRoot = root->AddComponent<Listening>();
+    auto* onChild = child->AddComponent<Listening>();
+    auto* disabled = child->AddComponent<Listening>();
+    auto* inactive = hidden->AddComponent<Listening>();
+    disabled->SetEnabled(false);
+    hidden->SetActive(false);
+
+    EXPECT_EQ(root->BroadcastMessage("Reset"), 2);
+    EXPECT_EQ(onRoot->heard.size(), 1u);
+    EXPECT_EQ(onChild->heard.size(), 1u);
+    EXPECT_TRUE(disabled->heard.empty());
+    EXPECT_TRUE(inactive->heard.empty());
+    EXPECT_EQ(child->BroadcastMessage("Reset"), 1);   // only its own subtree
+
+    EXPECT_EQ(root->BroadcastMessage("Nobody", Engine::SendMessageOptions::DontRequireReceiver), 0);
+    EXPECT_FALSE(logs().Contains(Engine::LogLevel::Error, "has no receiver"));
+    EXPECT_EQ(root->BroadcastMessage("Nobody"), 0);
+    EXPECT_TRUE(logs().Contains(Engine::LogLevel::Error, "BroadcastMessage Nobody has no receiver!"));
+}
+
 } // namespace

@@ -111,10 +111,13 @@ protected:
         manager->InitializeLayers();
         manager->InitializeWithSettings();
         // The front end alone: the shipped screens without the battle's, which the battle's own
-        // composition brings (a battle entry here finds no battle to load).
+        // composition brings (a battle entry here finds no battle to load), and without the
+        // collection's, whose components the collection registers (the whole-game tests open them).
         if (const auto shipped = Hexling::Core::VuAssetLoader::LoadJsonData<std::vector<VuUIEntityData>>(Zeph::FrontendManager::PROTOTYPE_ASSET_PATH))
             for (const auto& definition : *shipped)
-                if (definition.id != "ui_duel_loading_screen" && definition.id != "ui_win_lose_screen") manager->RegisterEntityData(definition);
+                if (definition.id != "ui_duel_loading_screen" && definition.id != "ui_win_lose_screen" &&
+                    definition.prefabPath.rfind("UI/Collection/", 0) != 0)
+                    manager->RegisterEntityData(definition);
         Engine::Prototypes::Register("UI/Test/Plain", [](Engine::SceneObject& root) {
             root.AddComponent<Engine::RectTransform>();
             root.AddComponent<PlainEntity>();

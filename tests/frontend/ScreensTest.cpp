@@ -2,6 +2,7 @@
 // secondary background, gauges) and the tutorial popup's touch routing and step pauses.
 #include "tests/frontend/FrontendTestSupport.h"
 
+#include "backend/client/VuPlayFabClient.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/controls/Button.h"
 #include "content/bundles/VuManagedAssetBundle.h"
@@ -17,6 +18,7 @@
 #include "frontend/mainscene/MainSceneNavigator.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/mainscene/VuGhostContainer.h"
+#include "ui/animation/UIAnimations.h"
 #include "frontend/sequences/TutorialDialoguePopup.h"
 #include "frontend/sequences/TutorialPopupKinds.h"
 #include "platform/ui/ReferralPopup.h"
@@ -106,6 +108,29 @@ TEST_F(ScreensTest, GhostContainerLiftsAndRestoresAndKeepsWidgetsWhoseGhostIsGon
     ASSERT_NE(item->transform(), nullptr);
     EXPECT_FALSE(item->destroyed());
     EXPECT_EQ(item->transform()->parent(), overlay->transform()->parent());
+}
+
+TEST_F(ScreensTest, AnAnimatedShowcasePulsesUntilItIsRestored) {
+    auto* overlay = Widget("Overlay", tutorial->sceneObject());
+    auto* container = overlay->AddComponent<Zeph::GhostContainer>();
+    auto* layout = Widget("Layout", screens->sceneObject());
+    auto* item = Widget("Item", layout);
+    VuGameObjectTag::AddTag(item, "Card");
+    Step();
+    Engine::SceneObject* delivered = nullptr;
+    Hexling::Core::EventParamsInfo args;
+    args.Set("tag", std::string("Card"));
+    args.Set("animate", true);
+    args.Set("callback", Pemble::Unity::UI::VuGhostContainer::ObjectCallback([&](Engine::SceneObject* o) { delivered = o; }));
+    container->OnCreateShowcaseGameObject(args);
+    ASSERT_EQ(delivered, item);
+    auto* pulse = item->GetComponent<Pemble::Unity::UI::ScalePulser>();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_EQ(pulse->scaleMaxMagnitude, 1.1f);
+    container->RestoreShowcaseGameObject(item, true, {});
+    Step();
+    EXPECT_EQ(item->GetComponent<Pemble::Unity::UI::ScalePulser>(), nullptr);
+    Zeph::GhostContainer::AnimateShowcasedGameObject(nullptr);   // nothing delivered: nothing to pulse
 }
 
 TEST_F(ScreensTest, LiftedWidgetsKeepTheirPlaceOnScreenAndGoBackToTheGhosts) {
@@ -565,6 +590,66 @@ TEST_F(ScreensTest, MultiCatPicturesKeepTheirOwnPlacement) {
     EXPECT_EQ(popup->paragonEntries[1].transform->localScale.x, 1.0f);
     Hexling::Core::VuEvents::DispatchEvent("removeAllMultiCats");
     EXPECT_TRUE(popup->paragonEntries.empty());
+}
+
+TEST_F(ScreensTest, CloudSettingsHoldSavingAndRestartOnlyForAnotherAccount) {
+    Engine::Prototypes::Register("UI/Test/ui_settings_popup_cloud", [](Engine::SceneObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        root.AddComponent<VuUIEntityInstance>();
+    });
+    VuUIEntityData data;
+    data.id = Zeph::TutorialHeadquartersPopup::CLOUD_SETTINGS_POPUP;
+    data.prefabPath = "UI/Test/ui_settings_popup_cloud";
+    data.layerURI = "ui://Tutorial.layer";
+    manager->RegisterEntityData(data);
+    auto client = Hexling::Unity::VuPlayFabClient::Create("title");
+    client->StartSession("ticket", "PLAYERA", Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+    auto* popup = SpawnKind<Zeph::TutorialHeadquartersPopup>(*manager, "ui_test_hq_cloud", {});
+    ASSERT_NE(popup, nullptr);
+    auto& saveSystem = *Hexling::Core::Serialization::VuSaveSystem::GetOrConstruct();
+
+    struct Case { const char* account; bool restarts; };
+    for (const Case& c : {Case{"PLAYERA", false}, Case{"PLAYERB", true}}) {
+        SCOPED_TRACE(c.account);
+        saveSystem.isReady = true;
+        popup->OpenCloudSettings();
+        EXPECT_TRUE(saveSystem.saveLock().IsLocked());
+        ASSERT_TRUE(RunUntil([&] { return manager->GetHandleForID(data.id) != nullptr; }, 30));
+        client->StartSession("ticket", c.account, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+        manager->DespawnID(data.id);
+        RunFrames(10);
+        EXPECT_EQ(saveSystem.saveLock().IsLocked(), c.restarts);
+        EXPECT_EQ(saveSystem.isReady, !c.restarts) << "the restart keeps the save";
+    }
+}
+
+TEST_F(ScreensTest, CloudSettingsThatCannotOpenLetSavingGo) {
+    auto* popup = SpawnKind<Zeph::TutorialHeadquartersPopup>(*manager, "ui_test_hq_nocloud", {});
+    ASSERT_NE(popup, nullptr);
+    LogRecorder logs;
+    popup->OpenCloudSettings();   // no such prototype in this stage
+    EXPECT_FALSE(Hexling::Core::Serialization::VuSaveSystem::GetOrConstruct()->saveLock().IsLocked());
+    EXPECT_TRUE(logs.HasError("could not be opened"));
+}
+
+TEST_F(ScreensTest, BelowHdTheLoadingScreenUnloadsItsAtlasesAndTheNamedUnprotectedTextures) {
+    Engine::Resources::UnloadUnusedAssets();
+    const auto atlas = Engine::Resources::Load<Engine::SpriteAtlas>("Art/Portraits/Paragons");
+    ASSERT_TRUE(atlas);
+    auto named = Engine::Resources::Load<Engine::Texture>("Art/Portraits/Cards");
+    auto protectedOne = Engine::Resources::Load<Engine::Texture>("Art/Logo");
+    ASSERT_TRUE(named);
+    ASSERT_TRUE(protectedOne);
+    protectedOne->hideFlags = Engine::HideFlags::NotEditable;
+    auto* screen = Engine::SceneObject::Create("Loading")->AddComponent<Zeph::MainLoadingScreen>();
+    screen->atlases = {atlas};
+    screen->unloadTexturesManually = {named->name, protectedOne->name};
+    ASSERT_TRUE(RunUntilDone(runtime().StartRoutine(screen->UnloadSpriteAtlases())));
+    const auto loaded = Engine::Resources::FindObjectsOfTypeAll<Engine::Texture>();
+    const auto has = [&](const std::shared_ptr<Engine::Texture>& t) { return std::find(loaded.begin(), loaded.end(), t) != loaded.end(); };
+    EXPECT_FALSE(has(atlas->texture()));
+    EXPECT_FALSE(has(named));
+    EXPECT_TRUE(has(protectedOne));
 }
 
 TEST_F(ScreensTest, LoadingScreenKeepsTexturesByTheirFlagBits) {

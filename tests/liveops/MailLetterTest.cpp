@@ -2,6 +2,7 @@
 
 #include "core/base/HexlingConstants.h"
 #include "core/events/VuEventGate.h"
+#include "core/json/VuUnityJsonSerializer.h"
 #include "liveops/mail/BasicMailLetterBuilder.h"
 #include "liveops/mail/DerivedMailLetters.h"
 #include "liveops/mail/VuMailMan.h"
@@ -228,6 +229,32 @@ TEST_F(MailLetters, CompensationLettersHaveFixedGuidsAndTheirRewardsDecideClaimA
     EXPECT_FALSE(note.isClaimable());
     EXPECT_TRUE(note.isDeletable());
     EXPECT_EQ(note.title(), "unknown key");
+}
+
+TEST_F(MailLetters, ACompensationLettersSavedFormCarriesItsRecordAndReadsBackAsAStandardLetter) {
+    VuCompensation compensation;
+    compensation.guid = 9;
+    compensation.rewards = {{"Currency", "Soft", "5"}};
+    compensation.notes = "Automatic compensation";
+    const std::vector<std::shared_ptr<BasicMailLetter>> letters{std::make_shared<CompensationLetter>(compensation),
+                                                                std::make_shared<VuPlayFabCompensationLetter>(compensation)};
+    const Hexling::Unity::VuUnityJsonSerializer serializer;
+    const auto saved = nlohmann::json::parse(serializer.Serialize(letters));
+    ASSERT_EQ(saved.size(), 2u);
+    for (const auto& form : saved) {
+        ASSERT_TRUE(form.contains("compensation"));
+        EXPECT_EQ(form["compensation"]["guid"], 9);
+        EXPECT_EQ(form["compensation"]["notes"], "Automatic compensation");
+        EXPECT_EQ(form["rewards"].size(), 1u);
+    }
+    EXPECT_FALSE(saved[0].contains("client"));
+    ASSERT_TRUE(saved[1].contains("client"));
+    EXPECT_TRUE(saved[1]["client"].is_null());
+
+    const auto read = serializer.Deserialize<std::vector<std::shared_ptr<BasicMailLetter>>>(saved.dump());
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1]->guid(), letters[1]->guid());
+    EXPECT_EQ(read[1]->rewards().size(), 1u);
 }
 
 TEST_F(MailLetters, NewsLettersReadTheirBodyAsOptionsAndNeverCarryRewards) {

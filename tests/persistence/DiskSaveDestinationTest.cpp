@@ -9,6 +9,8 @@
 #include "persistence/security/VuRijndael.h"
 #include "persistence/security/VuUnityKeychain.h"
 #include "persistence/save/VuDiskSaveDestination.h"
+#include "persistence/startup/PersistenceStartup.h"
+#include "core/settings/VuProjectSettings.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 namespace PersistenceTests {
@@ -307,6 +309,19 @@ TEST_F(PersistenceFixture, KeychainSetUpInstallsOnlyCompleteMaterial) {
     EXPECT_EQ(CountLogs("Could not initialize VuRijndael with provided Key/IV"), 1);
     EXPECT_FALSE(Security::VuCryptography::InstallFromKeychain(nullptr, true));
     EXPECT_EQ(CountLogs("Unable to setup Rijndael as no keychain was provided"), 1);
+}
+
+TEST_F(PersistenceFixture, TheProjectSettingsInstallTheirKeychainsCipher) {
+    Hexling::Core::Serialization::InstallPersistenceStartupSteps();
+    Hexling::Core::VuProjectSettings settings;
+    settings.cryptographyKeychain = nlohmann::json{
+        {"keys", {{{"name", "Key"}, {"value", VuTextTools::ToBase64(std::string_view("0123456789abcdef"))}},
+                  {{"name", "IV"}, {"value", VuTextTools::ToBase64(std::string_view("fedcba9876543210"))}}}}};
+    settings.SetupRijndael();
+    ASSERT_TRUE(Security::VuCryptography::encryptor());
+    EXPECT_TRUE(Security::VuCryptography::decryptor());
+    Security::VuCryptography::SetEncryptor(nullptr);
+    Security::VuCryptography::SetDecryptor(nullptr);
 }
 
 } // namespace

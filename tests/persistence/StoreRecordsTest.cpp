@@ -129,9 +129,14 @@ TEST_F(WalletTest, EventsCallbacksCopiesAndDisposal) {
     EXPECT_EQ(copy.Get("gold"), 7);
     EXPECT_TRUE(copy.dispatchesEvents);
 
+    copy.Set("silver", 2);
+    for (const auto& [key, amount] : copy.GetEnumerator()) copy.Set(key + "_twice", 2 * amount);   // a walk that writes
+    EXPECT_EQ(copy.GetEnumerator(), (std::vector<std::pair<std::string, double>>{{"gold", 7}, {"silver", 2}, {"gold_twice", 14}, {"silver_twice", 4}}));
+
     wallet.Dispose();
     EXPECT_THROW(wallet.Get("gold"), ObjectDisposedException);
     EXPECT_THROW(wallet.Set("gold", 1), ObjectDisposedException);
+    EXPECT_THROW(wallet.GetEnumerator(), ObjectDisposedException);
 }
 
 TEST_F(WalletTest, EnumWalletSharesBalancesWithNamesAndKeepsItsJsonForm) {

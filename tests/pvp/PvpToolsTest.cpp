@@ -92,6 +92,21 @@ TEST_F(PvpToolsTest, TheBotCreatorMakesARankedBotAndReleasesItsHold) {
     EXPECT_FALSE(ProfileTests::VuSaveSystem::instance()->saveLock().IsLocked()) << "a failed step releases the lock too";
 }
 
+TEST_F(PvpToolsTest, EachBotStepWaitsForItsAnswerAndReportsItsError) {
+    auto outcome = std::make_shared<Zeph::PlayFabBotCreator::StepOutcome>();
+    [[maybe_unused]] auto wait = Zeph::PlayFabBotCreator::SetStatistics(playerId, 42, kSecret, outcome);
+    EXPECT_TRUE(outcome->waiting);
+    ASSERT_TRUE(WaitFor([&] { return !outcome->waiting; }, 30));
+    EXPECT_FALSE(outcome->error);
+    EXPECT_EQ(ValueOf(Statistics(playerId), "Ranking"), 42);
+    EXPECT_EQ(ValueOf(Statistics(playerId), "Ranking2"), 42);
+
+    [[maybe_unused]] auto refused = Zeph::PlayFabBotCreator::SetStatistics(playerId, 7, "WRONG", outcome);
+    ASSERT_TRUE(WaitFor([&] { return !outcome->waiting; }, 30));
+    ASSERT_TRUE(outcome->error);
+    EXPECT_EQ(ValueOf(Statistics(playerId), "Ranking"), 42);
+}
+
 }  // namespace
 }  // namespace PvpTests
 

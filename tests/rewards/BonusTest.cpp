@@ -44,6 +44,7 @@ protected:
             Bonus("battles2", "Currency_Soft", VuModifier::FromPercentIncremental(0.5), 2, TimeSpan(1, 0, 0)),
             Bonus("battles2_other", "Currency_Soft", VuModifier::FromPercentIncremental(0.25), 2),
             Bonus("hour", "CombatCardAttack_KIT", VuModifier::FromFlat(3), 0, TimeSpan(1, 0, 0)),
+            Bonus("ages", "CombatCardAttack_DOG", VuModifier::FromFlat(1), 0, TimeSpan::FromDays(3'000'000)),
             Bonus("nothing", "Currency_Hard", VuModifier::FromFlat(1), 0),
             Bonus("open_window", "Currency_Upgrade", VuModifier::FromPercentCompounding(2), 0, TimeSpan::Zero(), "always"),
             Bonus("closed_window", "Currency_Upgrade", VuModifier::FromPercentCompounding(3), 0, TimeSpan::Zero(), "past"),
@@ -108,6 +109,15 @@ TEST_F(BonusTest, TimedBonusExtendsItsEnd) {
     clock->AddTimeSpan(TimeSpan(0, 30, 0));
     EXPECT_EQ(bonuses->bonusInstances()[0]->timeRemaining(), TimeSpan::Zero());
     EXPECT_EQ(Aggregate("CombatCardAttack_KIT"), VuModifier::Identity());
+}
+
+TEST_F(BonusTest, ExtendingPastTheLastDateOfThePlayTimeClockStopsThere) {
+    Give("ages");
+    Give("ages");
+    Give("ages");   // 24,000 years of play time from the clock's zero: beyond the last date
+    ASSERT_EQ(bonuses->bonusInstances().size(), 1u);
+    EXPECT_GT(bonuses->bonusInstances()[0]->timeRemaining(), TimeSpan::FromDays(3'000'000));
+    EXPECT_EQ(Aggregate("CombatCardAttack_DOG"), VuModifier::FromFlat(1));
 }
 
 TEST_F(BonusTest, AnInvalidBonusIsAddedButNeverRunsOrSaves) {

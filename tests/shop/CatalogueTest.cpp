@@ -70,6 +70,25 @@ TEST_F(Catalogue, TheRotationFollowsServerTimeWhenKnownAndIgnoresTheDeviceClock)
     Zeph::ShopItemSet::serverTime = nullptr;
 }
 
+TEST_F(Catalogue, ARotationBeyondTheCalendarsLastDayStopsThere) {
+    static DateTime server;
+    server = DateTime::Now();
+    Zeph::ShopItemSet::serverTime = [] { return std::optional<DateTime>(server); };
+    auto set = manager->GetShopItemSet("rotation");
+    const DateTime first = set->GetFirstTimeSeen(true);
+    EXPECT_EQ(set->GetNextRotationTime(), first.AddHours(24));
+    server = first.AddHours(30);
+    EXPECT_EQ(set->GetNextRotationTime(), first.AddHours(48));
+
+    set->rotateItemsPerHours = INT32_MAX;   // about 245,000 years
+    EXPECT_EQ(set->GetNextRotationTime(), DateTime::MaxValue());
+    EXPECT_EQ(set->GetRotationNumber(set->GetCurrentTime()), 0);
+    EXPECT_TRUE(set->AdvanceToNextTimeRotation());   // back to the calendar's first day
+    EXPECT_NE(set->GetFirstTimeSeen(false).Ticks(), 0) << "the set still reads as seen";
+    EXPECT_EQ(set->GetNextRotationTime(), DateTime::MaxValue());
+    Zeph::ShopItemSet::serverTime = nullptr;
+}
+
 TEST_F(Catalogue, ACustomRewardResolvesIntoAFreshCopyAndTheCatalogueKeepsItsRule) {
     std::string items = kPurchaseItems;
     items.insert(items.rfind(']'), R"(, {"ID":"tiered","Tags":["Tiered"],"RewardBehaviour":"Regular","UnmodifiedCost":{},

@@ -22,7 +22,9 @@ protected:
           {"id":"gems_small","category":"currency","purchaseItemID":"gems_small","isConsumable":true,"isVisible":true},
           {"id":"gift","category":"currency","purchaseItemID":"free_gift","isConsumable":true,"isVisible":true},
           {"id":"pass","category":"currency","purchaseItemID":"daily_pass","isConsumable":true,"isVisible":true},
-          {"id":"secret","category":"elsewhere","purchaseItemID":"gacha_basic_1","isConsumable":true,"isVisible":true}])");
+          {"id":"secret","category":"elsewhere","purchaseItemID":"gacha_basic_1","isConsumable":true,"isVisible":true},
+          {"id":"welcome","category":"elsewhere","purchaseItemID":"gacha_basic_1","isConsumable":true,"isVisible":true,
+           "excludedPurchaseItems":["free_gift"]}])");
         StopShop();
         StartShop();
         offers = std::make_shared<VuOfferManager>();
@@ -80,6 +82,18 @@ TEST_F(Offers, AGlobalBlockHoldsOtherOffersForItsPlayTimeUnlessThePayloadIgnores
     EXPECT_TRUE(offers->CanUseOfferIncludingFilters(second.get(), nlohmann::json::object()));
 }
 
+TEST_F(Offers, SpansFromDataThatRunPastTheLastDateStopThere) {
+    auto endless = Define("endless", "gems_small", [](auto& o) {
+        o.blockAdditionalOffersForTime = TimeSpan::FromDays(4'000'000);   // about eleven thousand years
+        o.expirationRelative = TimeSpan::FromDays(4'000'000);
+    });
+    const auto state = offers->InstantiateOffer(endless, "test", nlohmann::json::object());
+    ASSERT_TRUE(state);
+    EXPECT_EQ(offers->noMoreOffersUntilDate, DateTime::MaxValue());
+    ASSERT_TRUE(state->expireTime());
+    EXPECT_EQ(state->expireTime()->Ticks(), DateTime::MaxValue().Ticks());
+}
+
 TEST_F(Offers, CooldownsRefreshAndVisibilityDecideWhetherAnOfferCanBeGiven) {
     auto cooled = Define("cool", "gift", [](auto& o) { o.cooldown = TimeSpan::FromDays(1); o.isRefreshable = true; });
     auto hidden = Define("hidden", "secret");
@@ -98,6 +112,32 @@ TEST_F(Offers, CooldownsRefreshAndVisibilityDecideWhetherAnOfferCanBeGiven) {
     EXPECT_FALSE(offers->CanUseOfferIncludingFilters(plain.get(), nlohmann::json::object())) << "not refreshable while given";
     playTime = playTime + TimeSpan::FromDays(1);
     EXPECT_TRUE(offers->CanUseOfferIncludingFilters(cooled.get(), nlohmann::json::object()));
+}
+
+TEST_F(Offers, ForcedVisibilityEndsOnceAnExcludedItemIsOwned) {
+    auto welcome = Define("welcome", "welcome");
+    const nlohmann::json forced = {{"ignoreShopItemVisibility", true}};
+    EXPECT_FALSE(welcome->IsVisibleInPlayerFacingShop());
+    EXPECT_TRUE(welcome->IsVisiblityForced(forced));
+    EXPECT_TRUE(welcome->IsShopItemUsable(forced));
+    EXPECT_FALSE(welcome->IsShopItemUsable(nlohmann::json::object()));
+    EXPECT_TRUE(offers->CanUseOfferIncludingFilters(welcome.get(), forced));
+
+    auto gift = manager->GetShopItemData("gift");
+    Hexling::Core::Store::VuPurchaseInit init(gift->purchaseItem(), 1, "shop", "test", gift);
+    std::optional<VuPurchaseResult> result;
+    manager->PurchaseItem(init, [&](const auto&, const VuPurchaseResult& r) { result = r; });
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(welcome->IsVisiblityForced(forced)) << "the excluded gift is owned now";
+    EXPECT_FALSE(offers->CanUseOfferIncludingFilters(welcome.get(), forced));
+
+    auto unknown = Define("unknown", "no_such_item");
+    EXPECT_TRUE(unknown->IsShopItemSoldOut());
+    EXPECT_FALSE(unknown->IsShopItemUsable(forced));
+    auto once = Define("once", "gift", [](auto& o) { o.canOnlyBeUsedOnce = true; });
+    EXPECT_FALSE(once->IsOfferExpiredOrConsumed(*offers));
+    offers->IncrementNumberTimesOfferConsumedOrChosen(*once);
+    EXPECT_TRUE(once->IsOfferExpiredOrConsumed(*offers));
 }
 
 TEST_F(Offers, UsesFollowTheLifetimeLimitAndPurchasesConsumeThem) {

@@ -56,6 +56,16 @@ TEST_F(StoreLayer, ThePlayersCurrencyPicksTheDiscountedProduct) {
     }
 }
 
+TEST_F(StoreLayer, TheServiceIsSetUpWithOneProductPerStoreRecordOfEachDefinition) {
+    Restock("USD");
+    const auto configuration = store->ConstructConfigurationBuilder();
+    ASSERT_EQ(configuration.size(), 2u);
+    EXPECT_EQ(configuration[0].id, "gems_small");
+    EXPECT_EQ(configuration[1].id, "gems_small.eu");
+    EXPECT_EQ(configuration[1].type, Purchasing::ProductType::Consumable);
+    EXPECT_EQ(configuration[1].storeIDs.begin()->second, "com.zephyra.gems_small.eu");
+}
+
 TEST_F(StoreLayer, ADiscountedPurchaseIsVerifiedUnderItsMasterIdAndReportedAsRevenue) {
     Restock("EUR");
     std::vector<Hexling::Core::EventParamsInfo> completions;

@@ -82,5 +82,25 @@ TEST_F(InputWidgetTest, TwoFingersCancelAndANonInteractableButton) {
     EXPECT_EQ(counts.shortPress, 2) << "a button that counts no time releases as a short press";
 }
 
+class ResetReceiver : public Engine::Behaviour, public Engine::IMessageReceiver {
+public:
+    int resets = 0;
+    bool ReceiveMessage(std::string_view message) override {
+        if (message != "ResetCounter") return false;
+        ++resets;
+        return true;
+    }
+};
+
+TEST_F(InputWidgetTest, ABroadcastReachesTheButtonsReceiversAndNeedsNone) {
+    Counts counts;
+    auto* held = Make(counts);
+    auto* below = Engine::SceneObject::Create("Counter", held->sceneObject())->AddComponent<ResetReceiver>();
+    held->BroadcastMessageNoReceiver("ResetCounter");
+    EXPECT_EQ(below->resets, 1);
+    held->BroadcastMessageNoReceiver("Unknown");
+    EXPECT_FALSE(logs().Contains(Engine::LogLevel::Error, "has no receiver"));
+}
+
 } // namespace
 } // namespace UiTests

@@ -57,6 +57,24 @@ TEST_F(SafeAreaTest, InsetsAtTwoScreenShapes) {
     }
 }
 
+TEST_F(SafeAreaTest, InsetsFromOneRatioFitTheRectangleToIt) {
+    auto* calculator = Build(1000, 1000, {0, 0, 1000, 1000});
+    struct Case { float ratio, w, h, top, left; };
+    const Case cases[] = {
+        {0.5f, 1000, 1000, 0, 0.25f},      // wider than the ratio: side insets
+        {2.0f, 1000, 1000, 0.25f, 0},      // narrower: top and bottom ones
+        {1.0f, 1000, 1000, 0, 0},          // as wide as the ratio: none
+        {0.5f, 900, 2000, 0.05f, 0},
+    };
+    for (const auto& c : cases) {
+        calculator->CalculatePercentFromAspectRatio(c.ratio, c.w, c.h);
+        EXPECT_NEAR(calculator->safeAreaTopEdgePercent, c.top, 1e-5f) << c.ratio << " " << c.w << "x" << c.h;
+        EXPECT_NEAR(calculator->safeAreaBottomEdgePercent, c.top, 1e-5f) << c.ratio << " " << c.w << "x" << c.h;
+        EXPECT_NEAR(calculator->safeAreaLeftEdgePercent, c.left, 1e-5f) << c.ratio << " " << c.w << "x" << c.h;
+        EXPECT_NEAR(calculator->safeAreaRightEdgePercent, c.left, 1e-5f) << c.ratio << " " << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(SafeAreaTest, AppliersFollowTheEventFromTheirCalculator) {
     auto* calculator = Build(1080, 2400, {0, 0, 1080, 2400});
     auto* anchored = Engine::SceneObject::Create("TopBar", calculator->sceneObject());

@@ -49,8 +49,32 @@ TEST_F(TooltipTest, PointerCornerFollowsTheQuadrantAndTheEdgeBands) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(VuTooltipUtility::PointerFromScreenSpace({c.x, c.y}), c.expected) << c.x << "," << c.y;
+    // World points are projected by the camera first (100 pixels a unit, its centre at the screen's).
+    const Engine::WorldView camera;
+    EXPECT_EQ(VuTooltipUtility::PointerFromWorldSpace({3.6f, 8.9f, 0.0f}, camera), PointerPosition::UpperRight);
+    EXPECT_EQ(VuTooltipUtility::PointerFromWorldSpace({-4.4f, -8.6f, 0.0f}, camera), PointerPosition::BottomLeft);
     EXPECT_EQ(VuTooltipUtility::RotationFromPointerPosition(PointerPosition::RightUpper).z, -90.0f);
     EXPECT_EQ(VuTooltipUtility::AnchorFromPointerPosition(static_cast<PointerPosition>(9)), (Engine::Vector2{0, 0}));
+}
+
+TEST_F(TooltipTest, TheKindsDefaultsBecomeTheActivatorsOwnOptions) {
+    auto* activator = Activator();
+    activator->entityData.showTime = 4.0f;
+    activator->entityData.holdShow = true;
+    activator->entityData.tapHide = true;
+    activator->entityData.bypassAnimation = true;
+    activator->SetDefaultEntityValues();
+    activator->overrideAnimations = activator->overrideTimeOptions = activator->overrideShowOptions = activator->overrideHideOptions = true;
+    activator->entityData = {};   // the kind changes afterwards: the activator keeps what it copied
+    EXPECT_EQ(activator->ShowTime(), 4.0f);
+    EXPECT_TRUE(activator->HoldShow());
+    EXPECT_FALSE(activator->TapShow());
+    EXPECT_TRUE(activator->TapHide());
+    EXPECT_TRUE(activator->BypassAnimation());
+    activator->overrideAnimations = false;
+    EXPECT_FALSE(activator->BypassAnimation());
+    activator->DebugUIElement("pressed the card");
+    EXPECT_TRUE(logs().Contains("pressed the card"));
 }
 
 TEST_F(TooltipTest, TapShowsOneTooltipWithItsTextInTheTooltipLayer) {

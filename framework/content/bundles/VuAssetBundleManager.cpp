@@ -1,4 +1,5 @@
 #include "content/bundles/VuAssetBundleManager.h"
+#include "content/loader/PembleAssetLoader.h"
 
 #include <chrono>
 #include <filesystem>
@@ -45,6 +46,24 @@ std::string VuAssetBundleManager::GetLocalAssetBundlePath(std::string_view asset
     const std::string folder = Engine::AssetBundle::StreamingAssetsFolder().string();
     VuLogger::Log(folder + "/" + std::string(assetBundleID));
     return folder + "/" + std::string(assetBundleID);
+}
+
+std::shared_ptr<Engine::Sprite> VuAssetBundleManager::LoadSpriteFromBundleOrResources(std::string_view spritePath,
+                                                                                     const std::shared_ptr<VuManagedAssetBundle>& managedBundle) {
+    const auto at = spritePath.find(spriteDelimeter);
+    const std::string spriteName(spritePath.substr(0, at));
+    const std::string atlasName(at == std::string_view::npos ? std::string_view() : spritePath.substr(at + 1));
+    std::shared_ptr<Engine::Sprite> sprite;
+    if (managedBundle && managedBundle->IsLoaded()) {
+        if (at == std::string_view::npos) {
+            sprite = managedBundle->LoadAsset<Engine::Sprite>(spriteName);
+        } else if (auto atlas = managedBundle->LoadAsset<Engine::SpriteAtlas>(atlasName)) {
+            sprite = atlas->GetSprite(spriteName);
+        }
+    }
+    if (sprite) return sprite;
+    auto loader = PembleAssetLoader::Get();
+    return loader ? loader->LoadSprite(spritePath) : nullptr;
 }
 
 Engine::Routine VuAssetBundleManager::LoadModule(Hexling::Core::LoadModuleContext& context) {

@@ -69,6 +69,11 @@ public:
     void GetCachedAssetBundle(std::string_view assetBundleID, std::function<void(std::shared_ptr<Engine::AssetBundle>)> callback);
     Engine::Routine LoadSceneAsync(std::string assetBundleID, Lock lock, Engine::LoadSceneMode mode);
     static std::string GetLocalAssetBundlePath(std::string_view assetBundleID);
+    // "name" or "name@atlas" from a loaded bundle (the bundle's sprite, or the named sprite of
+    // its sheet); otherwise, or when the bundle lacks it, the whole path from the resources
+    // folder through the game's asset loader. None when neither has it.
+    static std::shared_ptr<Engine::Sprite> LoadSpriteFromBundleOrResources(std::string_view spritePath,
+                                                                           const std::shared_ptr<VuManagedAssetBundle>& managedBundle);
 
     // The untyped delivery behind GetBundleAsset.
     Engine::Routine GetBundleAssetUntyped(std::string assetBundleID, std::string assetID, Lock lock,

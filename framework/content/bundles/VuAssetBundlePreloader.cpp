@@ -30,6 +30,7 @@ Engine::Routine VuAssetBundlePreloader::LoadModule(Hexling::Core::LoadModuleCont
             continue;
         }
         if (!alreadyLocked) m_lockedBundles.push_back(info.bundleID);
+        asset->hideFlags |= Engine::HideFlags::DontUnloadUnusedAsset;   // kept through the engine's sweep of unused assets
         m_bundledAssets.emplace_back(info, asset);
         VuLogger::LogFormat("Asset Bundles", "[VuAssetBundlePreloader] Successfully cached {1}@{0}", info.bundleID, info.assetID);
     }

@@ -1,5 +1,9 @@
 #include "content/bundles/VuManagedAssetBundle.h"
 
+#include <span>
+
+#include <nlohmann/json.hpp>
+
 namespace Pemble::Unity {
 
 bool VuManagedAssetBundle::Unload(bool unloadAllObjects) {
@@ -17,6 +21,33 @@ bool VuManagedAssetBundle::Unload(bool unloadAllObjects) {
     m_loadedAssets.clear();
     m_id.clear();
     return true;
+}
+
+namespace {
+std::shared_ptr<Engine::Texture> DecodePicture(const Engine::BundledAsset& asset) {
+    std::string error;
+    auto texture = Engine::Texture::LoadFromMemory(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(asset.bytes.data()), asset.bytes.size()), &error);
+    if (!texture) return nullptr;
+    texture->name = asset.name;
+    texture->wrapMode = Engine::TextureWrapMode::Clamp;   // sprite art: the edges never wrap around
+    return texture;
+}
+}  // namespace
+
+std::shared_ptr<Engine::Sprite> VuManagedAssetBundle::LoadSprite(const std::string& name) {
+    auto asset = LoadAsset(name);
+    auto texture = asset ? DecodePicture(*asset) : nullptr;
+    return Engine::Sprite::Create(texture);
+}
+
+std::shared_ptr<Engine::SpriteAtlas> VuManagedAssetBundle::LoadSpriteAtlas(const std::string& name) {
+    auto picture = LoadAsset(name);
+    auto texture = picture ? DecodePicture(*picture) : nullptr;
+    if (!texture) return nullptr;
+    auto sidecar = LoadAsset(name + std::string(Engine::SpriteAtlas::kSidecarExtension));
+    if (!sidecar) return std::make_shared<Engine::SpriteAtlas>(name, texture, std::vector{Engine::Sprite::Create(texture)});
+    return Engine::SpriteAtlas::FromSidecar(name, texture, nlohmann::json::parse(sidecar->bytes, nullptr, false));
 }
 
 std::shared_ptr<Engine::BundledAsset> VuManagedAssetBundle::LoadAsset(const std::string& name) {

@@ -17,6 +17,8 @@
 
 #include "core/locks/MultiLock.h"
 #include "engine/frame/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/resources/AssetBundle.h"
 #include "engine/resources/TextAsset.h"
 
@@ -42,7 +44,12 @@ public:
 
     bool Unload(bool unloadAllObjects);
     std::shared_ptr<Engine::BundledAsset> LoadAsset(const std::string& name);
-    template <class T> std::shared_ptr<T> LoadAsset(const std::string& name);   // BundledAsset or TextAsset
+    template <class T> std::shared_ptr<T> LoadAsset(const std::string& name);   // BundledAsset, TextAsset, Sprite, SpriteAtlas
+    // A picture of the bundle as a sprite of the whole of it (its edges clamp); a sheet is its
+    // picture with the sidecar "<name>.sprites.json" beside it in the bundle. None for a
+    // missing asset or one that is no picture.
+    std::shared_ptr<Engine::Sprite> LoadSprite(const std::string& name);
+    std::shared_ptr<Engine::SpriteAtlas> LoadSpriteAtlas(const std::string& name);
     Engine::Routine LoadAssetAsync(std::string name, AssetCallback callback, bool includeSubAssets);
     Engine::Routine LoadAllAsync();
 
@@ -58,6 +65,8 @@ template <class T> std::shared_ptr<T> VuManagedAssetBundle::LoadAsset(const std:
     if (!asset) return nullptr;
     if constexpr (std::is_same_v<T, Engine::BundledAsset>) return asset;
     else if constexpr (std::is_same_v<T, Engine::TextAsset>) return std::make_shared<Engine::TextAsset>(asset->name, asset->bytes);
+    else if constexpr (std::is_same_v<T, Engine::Sprite>) return LoadSprite(name);
+    else if constexpr (std::is_same_v<T, Engine::SpriteAtlas>) return LoadSpriteAtlas(name);
     else return nullptr;
 }
 

@@ -198,7 +198,7 @@ void PembleAssetLoader::LoadJsonDataAsync(std::string_view path, const AssetType
 }
 
 bool PembleAssetLoader::CanLoadExternalAsset(const AssetUri& uri, const AssetType& type, const AssetLoadOptions&) {
-    if (uri.scheme == SCHEME_ASSET_LOADER) return type.isEngineAsset || type.isText;
+    if (uri.scheme == SCHEME_ASSET_LOADER) return type.isEngineObject || type.isText;
     if (!supportedScemes().contains(HashedString(uri.scheme))) return false;
     return type.isText || type.Is<Engine::TextAsset>() || type.Is<std::vector<std::uint8_t>>() || type.Is<Engine::Texture>() ||
            type.Is<Engine::Sprite>() || type.Is<Engine::AssetBundle>();
@@ -251,6 +251,8 @@ Engine::Routine PembleAssetLoader::DownloadRoutine(std::string address, const As
                 supported = false;
                 VuLogger::LogErrorFormat(kCategory, "Error while decoding asset: {0}\n{1}", error, address);
             } else if (type.Is<Engine::Sprite>()) {
+                // A sprite of the whole picture, pivot at its centre; its edges never wrap around.
+                texture->wrapMode = Engine::TextureWrapMode::Clamp;
                 result = AssetObject::Of(Engine::Sprite::Create(texture));
             } else {
                 result = AssetObject::Of(texture);

@@ -19,6 +19,7 @@
 #include "core/json/JsonCodec.h"
 #include "engine/resources/Resources.h"
 #include "engine/frame/Routine.h"
+#include "engine/resources/AssetBundle.h"
 #include "engine/resources/TextAsset.h"
 
 namespace Hexling::Core {
@@ -46,6 +47,10 @@ namespace detail {
 template <class T>
 concept EngineLoadable = std::is_same_v<T, Engine::TextAsset> || std::is_same_v<T, nlohmann::json> ||
                          std::is_same_v<T, Engine::Prototype> || Engine::SettingsAsset<T> || Engine::SelfLoadingAsset<T>;
+// Engine objects the resources folder cannot make but other sources can (bundles and what
+// they hold come from the content cache, the bundle manager or a download).
+template <class T>
+concept EngineOnlyObject = std::is_same_v<T, Engine::AssetBundle> || std::is_same_v<T, Engine::BundledAsset>;
 }
 
 struct AssetType {
@@ -56,6 +61,7 @@ struct AssetType {
     std::type_index type{typeid(void)};
     std::string name;                          // the short type name, for messages
     bool isEngineAsset = false;                // the engine's resources folder can load it
+    bool isEngineObject = false;               // any engine asset type (also those only bundles and downloads give)
     bool isText = false;                       // a plain text
     ReadJson readJson = nullptr;               // JSON text into a new object (throws on failure)
     LoadResource loadResource = nullptr;       // engine load; none when missing
@@ -84,6 +90,7 @@ AssetType MakeAssetType() {
     t.type = typeid(T);
     t.name = AssetTypeName(typeid(T));
     t.isText = std::is_same_v<T, std::string>;
+    t.isEngineObject = EngineLoadable<T> || EngineOnlyObject<T>;
     if constexpr (EngineLoadable<T>) {
         t.isEngineAsset = true;
         t.loadResource = [](std::string_view path) { return AssetObject::Of<T>(Engine::Resources::Load<T>(path)); };

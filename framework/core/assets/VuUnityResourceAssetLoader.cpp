@@ -92,7 +92,7 @@ int VuUnityResourceAssetLoader::completedTaskCount() const {
 // ---- asset loads ----
 
 bool VuUnityResourceAssetLoader::CanLoadAsset(std::string_view, const AssetType& type, const AssetLoadOptions&) {
-    return type.isEngineAsset || type.isText;
+    return type.isEngineObject || type.isText;
 }
 
 Hexling::Core::AssetObject VuUnityResourceAssetLoader::LoadAsset(std::string_view path, const AssetType& type,

@@ -13,6 +13,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/reflection/ImportPermissionsAttribute.h"
+#include "core/reflection/ObsoleteInSdkVersionAttribute.h"
 
 namespace Hexling::Core {
 
@@ -42,6 +43,8 @@ public:
         bool isStatic = true;
         std::type_index signature;                      // the std::function type stored in callable
         std::any callable;                              // std::function<R(Args...)> or std::function<R(void*, Args...)>
+        std::vector<std::type_index> parameters;        // the declared parameter types, without references and const
+        std::vector<ObsoleteInSdkVersionAttribute> obsoleteMarks;   // the method's own marks
     };
 
     TypeInfo(std::string fullName, std::string assembly, std::type_index type, bool isAbstract);
@@ -54,6 +57,7 @@ public:
     bool canCreate() const { return m_factory != nullptr; }
     const std::vector<BaseLink>& bases() const { return m_bases; }
     const std::vector<ImportPermissionsAttribute>& importPermissions() const { return m_permissions; }
+    const std::vector<ObsoleteInSdkVersionAttribute>& obsoleteMarks() const { return m_obsoleteMarks; }   // the class's own
 
     // The first permission that applies: the class's own, else its bases' in declaration order.
     const ImportPermissionsAttribute* FirstImportPermissions() const;
@@ -100,6 +104,7 @@ private:
     JsonReader m_jsonReader = nullptr;
     std::vector<BaseLink> m_bases;
     std::vector<ImportPermissionsAttribute> m_permissions;
+    std::vector<ObsoleteInSdkVersionAttribute> m_obsoleteMarks;
     std::vector<NamedMethod> m_methods;
 };
 

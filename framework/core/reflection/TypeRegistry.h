@@ -38,6 +38,13 @@ struct MethodOption {
 template <class C, class R, class... A>
 MethodOption<C, R, A...> Method(std::string name, R (C::*fn)(A...)) { return {std::move(name), fn}; }
 
+// An obsolescence mark on a method registered before it: ObsoleteMethod{"Refresh", ObsoleteInSdkVersionAttribute("2.5.0")}.
+// A mark on the class itself is passed as an ObsoleteInSdkVersionAttribute option.
+struct ObsoleteMethod {
+    std::string name;
+    ObsoleteInSdkVersionAttribute mark;
+};
+
 // The process-wide list of registered classes, in registration order.
 //
 // Classes register once, normally from a static registrar in their own .cpp
@@ -93,7 +100,7 @@ void TypeRegistry::AddBases(TypeInfo& info, Bases<B...>) {
 template <class R, class... A>
 void TypeRegistry::AddStaticMethod(TypeInfo& info, const StaticMethodOption<R, A...>& option) {
     using F = std::function<R(A...)>;
-    info.m_methods.push_back({option.name, true, std::type_index(typeid(F)), std::any(F(option.fn))});
+    info.m_methods.push_back({option.name, true, std::type_index(typeid(F)), std::any(F(option.fn)), {std::type_index(typeid(A))...}, {}});
 }
 
 template <class T, class C, class R, class... A>
@@ -102,7 +109,7 @@ void TypeRegistry::AddMethod(TypeInfo& info, const MethodOption<C, R, A...>& opt
     using F = std::function<R(void*, A...)>;
     auto fn = option.fn;
     F call = [fn](void* self, A... args) -> R { return (static_cast<C*>(static_cast<T*>(self))->*fn)(std::forward<A>(args)...); };
-    info.m_methods.push_back({option.name, false, std::type_index(typeid(F)), std::any(std::move(call))});
+    info.m_methods.push_back({option.name, false, std::type_index(typeid(F)), std::any(std::move(call)), {std::type_index(typeid(A))...}, {}});
 }
 
 template <class T, class Option>
@@ -110,6 +117,11 @@ void TypeRegistry::Apply(TypeInfo& info, Option&& option) {
     using O = std::remove_cvref_t<Option>;
     if constexpr (std::is_same_v<O, ImportPermissionsAttribute>) {
         info.m_permissions.push_back(std::forward<Option>(option));
+    } else if constexpr (std::is_same_v<O, ObsoleteInSdkVersionAttribute>) {
+        info.m_obsoleteMarks.push_back(option);
+    } else if constexpr (std::is_same_v<O, ObsoleteMethod>) {
+        for (auto& method : info.m_methods)
+            if (method.name == option.name) method.obsoleteMarks.push_back(option.mark);
     } else if constexpr (std::is_same_v<O, Assembly>) {
         info.m_assembly = option.name;
     } else if constexpr (std::is_same_v<O, NoFactory>) {

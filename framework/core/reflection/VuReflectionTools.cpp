@@ -79,4 +79,43 @@ const TypeInfo* VuReflectionTools::GetFirstTypeWithName(std::string_view name) {
     return nullptr;
 }
 
+const TypeInfo::NamedMethod* VuReflectionTools::FindMethodInfoWithStrictlyTypedParameters(const TypeInfo& type, std::string_view methodName,
+                                                                                         const Parameters* parameterList) {
+    static const Parameters none;
+    const Parameters& wanted = parameterList ? *parameterList : none;
+    for (const auto& method : type.methods())
+        if (method.name == methodName && method.parameters == wanted) return &method;
+    return nullptr;
+}
+
+const TypeInfo::NamedMethod* VuReflectionTools::FindMethodInfoWithWeaklyTypedParameters(const TypeInfo& type, std::string_view methodName,
+                                                                                       const Parameters& parameterList) {
+    const auto derivesFrom = [](std::type_index declared, std::type_index requested) {
+        if (declared == requested) return true;
+        const TypeInfo* info = TypeRegistry::Instance().Find(declared);
+        return info && info->IsA(requested);
+    };
+    for (const auto& method : type.methods()) {
+        if (!method.isStatic || method.name != methodName || method.parameters.size() != parameterList.size()) continue;
+        bool fits = true;
+        for (std::size_t i = 0; i < parameterList.size() && fits; ++i) fits = derivesFrom(method.parameters[i], parameterList[i]);
+        if (fits) return &method;
+    }
+    return nullptr;
+}
+
+std::vector<VuReflectionTools::ObsoleteMember> VuReflectionTools::GetObsoleteMembers() {
+    std::vector<ObsoleteMember> members;
+    const auto& types = GetAllLoadedTypes([](std::string_view assembly) {
+        return assembly.find("Hexling") != std::string_view::npos || assembly.find("Pemble") != std::string_view::npos;
+    });
+    for (const TypeInfo* type : types) {
+        if (type->assembly().find("Hexling") == std::string::npos && type->assembly().find("Pemble") == std::string::npos) continue;
+        for (const auto* mark : ObsoleteInSdkVersionAttribute::ExtractAttributes(type->obsoleteMarks())) members.push_back({type, nullptr, mark});
+        for (const auto& method : type->methods())
+            for (const auto* mark : ObsoleteInSdkVersionAttribute::ExtractAttributes(method.obsoleteMarks)) members.push_back({type, &method, mark});
+    }
+    return members;
+}
+
 } // namespace Hexling::Core

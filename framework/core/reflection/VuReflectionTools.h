@@ -3,7 +3,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
+#include <type_traits>
 #include <vector>
 
 #include "core/base/HashedString.h"
@@ -34,9 +36,36 @@ public:
     // Among the loaded types with this short name, the one registered last.
     static const TypeInfo* GetFirstTypeWithName(std::string_view name);
 
+    using Parameters = std::vector<std::type_index>;
+
+    // The registered method of that name (static or not) whose parameter types are exactly
+    // these; no list means no parameters. None when there is none.
+    static const TypeInfo::NamedMethod* FindMethodInfoWithStrictlyTypedParameters(const TypeInfo& type, std::string_view methodName,
+                                                                                 const Parameters* parameterList);
+    // The first static method of that name and parameter count whose every parameter type is
+    // the requested one or derives from it (through registered bases). None when there is none.
+    static const TypeInfo::NamedMethod* FindMethodInfoWithWeaklyTypedParameters(const TypeInfo& type, std::string_view methodName,
+                                                                               const Parameters& parameterList);
+
+    // Binding asks for a callback type; anything else does not compile.
+    template <class T> static constexpr void AssertTypeIsDelegate() {
+        static_assert(IsCallback<T>::value, "the binding type must be a callback (a function signature or std::function)");
+    }
+
+    // A marked type, or a marked method of a type, of the SDK's and framework's own code whose
+    // mark the running SDK version has reached; once per obsolete mark, types in list order,
+    // each type before its methods.
+    struct ObsoleteMember {
+        const TypeInfo* type = nullptr;
+        const TypeInfo::NamedMethod* method = nullptr;          // none: the type itself is marked
+        const ObsoleteInSdkVersionAttribute* mark = nullptr;
+    };
+    static std::vector<ObsoleteMember> GetObsoleteMembers();
+
     // A callback for the type's static method registered under that name with
     // exactly this signature; empty when there is none.
     template <class Sig> static std::function<Sig> BindDelegate(const TypeInfo& type, std::string_view methodName) {
+        AssertTypeIsDelegate<Sig>();
         const auto* method = type.FindMethod(methodName, std::type_index(typeid(std::function<Sig>)), true);
         if (!method) return {};
         return std::any_cast<std::function<Sig>>(method->callable);
@@ -45,10 +74,14 @@ public:
     // A callback bound to the instance's method registered under that name;
     // the instance's registered type is its dynamic type. Empty when not found.
     template <class Sig, class T> static std::function<Sig> BindDelegate(T& instance, std::string_view methodName) {
+        AssertTypeIsDelegate<Sig>();
         return BindInstance(instance, methodName, static_cast<Sig*>(nullptr));
     }
 
 private:
+    template <class T> struct IsCallback : std::is_function<T> {};
+    template <class R, class... A> struct IsCallback<std::function<R(A...)>> : std::true_type {};
+
     template <class T, class R, class... A>
     static std::function<R(A...)> BindInstance(T& instance, std::string_view methodName, R (*)(A...)) {
         const TypeInfo* type = TypeRegistry::Instance().Find(std::type_index(typeid(instance)));

@@ -86,7 +86,7 @@ void HexlingStartup::InitializeEngineWithUnity(HexlingLoader&) {
     if (auto settings = VuProjectSettings::Current()) {                                        // 6
         HexlingConstants::isProductionBuild = settings->isProductionBuild;
         VuEvents::setSupportsEventHistory(!settings->isProductionBuild && settings->debugEvents);
-        if (state().steps.setupCipher) state().steps.setupCipher(*settings);
+        settings->SetupRijndael();
         if (settings->applicationCodeName && !settings->applicationCodeName->empty())
             HexlingConstants::applicationCodename = *settings->applicationCodeName;
         InitializeAnalytics(*settings);

@@ -1,6 +1,7 @@
 #include "core/settings/VuProjectSettings.h"
 
 #include "core/base/VuLogger.h"
+#include "core/settings/HexlingStartup.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/Resources.h"
 
@@ -28,6 +29,11 @@ std::shared_ptr<HexlingLoaderSettings> VuProjectSettings::defaultLoaderSettings(
     if (!m_defaultLoaderSettings && defaultLoaderSettingsPath && !defaultLoaderSettingsPath->empty())
         m_defaultLoaderSettings = Engine::Resources::Load<HexlingLoaderSettings>(*defaultLoaderSettingsPath);
     return m_defaultLoaderSettings;
+}
+
+void VuProjectSettings::SetupRijndael() const {
+    const auto& setupCipher = Hexling::Unity::HexlingStartup::persistenceSteps().setupCipher;
+    if (setupCipher) setupCipher(*this);
 }
 
 VuCurrencyMetaData VuProjectSettings::GetCurrencyMetaData(const std::string& currencyID) const {

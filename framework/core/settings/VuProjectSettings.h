@@ -70,6 +70,9 @@ public:
     void setDefaultLoaderSettings(std::shared_ptr<HexlingLoaderSettings> settings) { m_defaultLoaderSettings = std::move(settings); }
 
     VuCurrencyMetaData GetCurrencyMetaData(const std::string& currencyID) const;
+    // Installs the process-wide cipher from cryptographyKeychain (the save layer's start-up
+    // step does the work; without it nothing happens). Run once at the loader's wake-up.
+    void SetupRijndael() const;
 
     static VuProjectSettings FromJson(const nlohmann::json& json);
 

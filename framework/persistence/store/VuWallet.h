@@ -104,6 +104,9 @@ public:
         CheckAlive();
         return *m_currencies;
     }
+    // The same pairs as a copy, so the wallet may change while the caller walks them;
+    // throws ObjectDisposedException after Dispose.
+    std::vector<Entry> GetEnumerator() const { return Entries(); }
     void Dispose() {
         m_currencies.reset();
         onCurrencyUpdated.clear();

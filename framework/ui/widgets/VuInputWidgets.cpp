@@ -42,6 +42,10 @@ void OnButtonHeld::SetActiveSibling(const std::string& activeSiblingName) {
     }
 }
 
+void OnButtonHeld::BroadcastMessageNoReceiver(const std::string& message) {
+    sceneObject()->BroadcastMessage(message, Engine::SendMessageOptions::DontRequireReceiver);
+}
+
 void OnButtonHeld::OnPointerDown(Engine::UI::PointerEventData& data) {
     if (std::find(mPointerIDs.begin(), mPointerIDs.end(), data.pointerId) == mPointerIDs.end()) {
         mPointerIDs.push_back(data.pointerId);

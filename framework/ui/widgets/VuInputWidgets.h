@@ -41,6 +41,7 @@ public:
     void Reset();
     void CancelAutoRepeat();                 // the next release runs nothing
     void SetActiveSibling(const std::string& activeSiblingName);
+    void BroadcastMessageNoReceiver(const std::string& message);   // to every receiver of this object and below; none is no error
 
     void OnPointerDown(Engine::UI::PointerEventData& data) override;
     void OnPointerUp(Engine::UI::PointerEventData& data) override;

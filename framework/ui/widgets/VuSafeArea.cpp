@@ -18,7 +18,7 @@ Engine::RectTransform* VuSafeAreaCalculator::CanvasRect() {
     return c ? dynamic_cast<Engine::RectTransform*>(c->sceneObject()->transform()) : nullptr;
 }
 
-void VuSafeAreaCalculator::PercentFromAspectRatio(float ratio, float w, float h) {
+void VuSafeAreaCalculator::CalculatePercentFromAspectRatio(float ratio, float w, float h) {
     if (w / h > ratio) {
         safeAreaLeftEdgePercent = safeAreaRightEdgePercent = (1.0f - h * ratio / w) * 0.5f;
         safeAreaTopEdgePercent = safeAreaBottomEdgePercent = 0.0f;
@@ -28,12 +28,12 @@ void VuSafeAreaCalculator::PercentFromAspectRatio(float ratio, float w, float h)
     }
 }
 
-void VuSafeAreaCalculator::PercentFromConstraints(float w, float h) {
+void VuSafeAreaCalculator::CalculatePercentFromConstraints(float w, float h) {
     const float a = w / h;
     if (a >= 1.0f && widestAspectRatio < a) {
-        PercentFromAspectRatio(widestAspectRatio, w, h);
+        CalculatePercentFromAspectRatio(widestAspectRatio, w, h);
     } else if (a < 1.0f && a < tallestAspectRatio) {
-        PercentFromAspectRatio(tallestAspectRatio, w, h);
+        CalculatePercentFromAspectRatio(tallestAspectRatio, w, h);
     } else {
         safeAreaTopEdgePercent = safeAreaBottomEdgePercent = safeAreaLeftEdgePercent = safeAreaRightEdgePercent = 0.0f;
     }
@@ -51,7 +51,7 @@ void VuSafeAreaCalculator::RecalculateSafeArea() {
         safeArea = Engine::Screen::safeArea();
         const float w = rect->size().x;
         const float h = rect->size().y;
-        PercentFromConstraints(w, h);
+        CalculatePercentFromConstraints(w, h);
         safeAreaTopEdgePercent = std::max(safeAreaTopEdgePercent, 1.0f - (safeArea.y + safeArea.height) / H);
         safeAreaBottomEdgePercent = std::max(safeAreaBottomEdgePercent, safeArea.y / H);
         safeAreaLeftEdgePercent = std::max(safeAreaLeftEdgePercent, safeArea.x / W);

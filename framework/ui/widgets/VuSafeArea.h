@@ -44,13 +44,15 @@ public:
     void RecalculateSafeArea();
     float GetSafeAreaPoints(ScreenEdge edge) const;    // one edge only; 0 for combined flags
     float GetSafeAreaPercent(ScreenEdge edge) const;
+    // The percents that fit a w x h rectangle to the ratio (side insets on a wider one, top and
+    // bottom ones otherwise), and those of the accepted range of ratios.
+    void CalculatePercentFromAspectRatio(float ratio, float w, float h);
+    void CalculatePercentFromConstraints(float w, float h);
 
 protected:
     void Update() override;                             // recalculates when the canvas or the safe area changed
 
 private:
-    void PercentFromAspectRatio(float ratio, float w, float h);
-    void PercentFromConstraints(float w, float h);
     Engine::RectTransform* CanvasRect();
     Engine::Vector2 m_lastSize{-1, -1};
     Engine::Rect m_lastSafeArea{-1, -1, -1, -1};

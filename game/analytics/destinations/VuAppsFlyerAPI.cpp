@@ -1,5 +1,7 @@
 #include "analytics/destinations/VuAppsFlyerAPI.h"
 
+#include "engine/platform/Application.h"
+
 #include "core/analytics/VuAnalytics.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/HexlingConstants.h"
@@ -88,8 +90,10 @@ void VuAppsFlyerAPI::Start() {
         return;
     }
     m_initialized = true;
+    SetAppID(Engine::Application::identifier());
+    TrackAppLaunch();
     // Debug mode reports every call in the service's own log: development builds only.
-    m_debug = !Hexling::Core::HexlingConstants::isProductionBuild;
+    SetIsDebug(!Hexling::Core::HexlingConstants::isProductionBuild);
     if (addToAnalyticsManager) Hexling::Core::Analytics::VuAnalytics::RegisterDestination(Get());
     RequestConversionData();
 }
@@ -120,6 +124,25 @@ void VuAppsFlyerAPI::didReceiveConversionData(const std::string& conversionData)
 
 void VuAppsFlyerAPI::didReceiveConversionDataWithError(const std::string& error) {
     VuLogger::LogError(LOG_CATEGORY, "Unable to load conversion data. Error:\n" + error);
+}
+
+bool VuAppsFlyerAPI::TrackAppLaunch() {
+    if (!m_initialized) return false;
+    ++m_appLaunches;
+    Post("launch", "appLaunch", AnalyticParameters{{"app_id", m_appID}});
+    return true;
+}
+
+bool VuAppsFlyerAPI::SetIsDebug(bool isDebug) {
+    if (!m_initialized) return false;
+    m_debug = isDebug;
+    return true;
+}
+
+bool VuAppsFlyerAPI::SetAppID(const std::string& appID) {
+    if (!m_initialized) return false;
+    m_appID = appID;
+    return true;
 }
 
 bool VuAppsFlyerAPI::SetCustomerUserID(const std::string& userID) {

@@ -54,6 +54,12 @@ public:
     void RequestConversionData();                                 // asks once, replays afterwards
     void didReceiveConversionData(const std::string& conversionData);
     void didReceiveConversionDataWithError(const std::string& error);
+    // The service's calls, each true when made (the destination has started), false otherwise.
+    bool TrackAppLaunch();                                        // a launch of the app, as the service counts sessions
+    bool SetIsDebug(bool isDebug);                                // the service reports every call in its own log
+    bool SetAppID(const std::string& appID);                      // the application's bundle identifier
+    const std::string& appID() const { return m_appID; }
+    int appLaunches() const { return m_appLaunches; }
     bool SetCustomerUserID(const std::string& userID);
     bool TrackRichEvent(const std::string& eventName, const std::map<std::string, std::string>& parameters);
     const std::optional<std::string>& customerUserID() const { return m_customerUserID; }
@@ -73,6 +79,8 @@ private:
     bool m_initialized = false;
     bool m_debug = false;
     bool m_requested = false;
+    std::string m_appID;
+    int m_appLaunches = 0;
     std::optional<std::string> m_customerUserID;
 };
 

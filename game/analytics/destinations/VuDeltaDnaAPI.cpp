@@ -14,8 +14,10 @@
 #include "core/ids/HexlingID.h"
 #include "core/localization/ILocalizer.h"
 #include "engine/frame/Routine.h"
+#include "engine/frame/Time.h"
 #include "core/text/VuTextTools.h"
 #include "engine/platform/Application.h"
+#include "engine/scene/SceneObject.h"
 #include "services/backend/PlayFabSettings.h"
 
 namespace Hexling::Unity::LiveOps {
@@ -91,6 +93,19 @@ Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& cont
     VuLogger::Debug(kCategory, std::string("[VuDeltaDnaAPI] Starting in the ") + (live ? "live" : "development") + " environment");
     m_started = true;
     m_profileSeam = Zeph::ProfileSeams::analytics().Install(*this);
+    eventActionHandlers.clear();
+    eventActionHandlers.push_back([this](const Dictionary& response) {   // game parameters
+        if (!response.contains("parameters") || !response["parameters"].is_object() || response["parameters"].empty()) return false;
+        if (!onParameterEngagement.empty()) onParameterEngagement.Dispatch(response["parameters"]);
+        return true;
+    });
+    eventActionHandlers.push_back([this](const Dictionary& response) {   // image messages
+        if (!response.contains("image")) return false;
+        auto message = VuDeltaImageMessage::FromJson(response["image"]);
+        if (!message) return false;
+        HandleImageMessage(message);
+        return true;
+    });
     if (useHexlingSessionID) {
         StartNewSession(Hexling::Core::HexlingID::sessionID());
         if (!m_sessionListener) {
@@ -101,6 +116,7 @@ Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& cont
                 });
         }
     }
+    if (autoCreateNotificationDelegates) AttachNotificationDelegates();
     if (addToAnalyticsManager)
         Hexling::Core::Analytics::VuAnalytics::RegisterDestination(std::make_shared<ForwardingDestination>(Engine::Ref<VuDeltaDnaAPI>(this)));
     Hexling::Core::VuEvents::RegisterEventListener("notificationTokenChanged", *this, [this](Hexling::Core::EventParamsInfo info) {
@@ -112,9 +128,27 @@ Engine::Routine VuDeltaDnaAPI::LoadModule(Hexling::Core::LoadModuleContext& cont
     co_return;
 }
 
+namespace {
+template <class Delegate> void AttachDelegate(Engine::SceneObject& service, const char* objectName) {
+    for (const auto& child : service.children())
+        if (child->GetComponent<Delegate>()) return;
+    Engine::SceneObject::Create(objectName, &service)->AddComponent<Delegate>();
+}
+} // namespace
+
+void VuDeltaDnaAPI::AttachNotificationDelegates() {
+    auto* service = sceneObject();
+    if (!service) return;
+    AttachDelegate<VuDeltaIosNotifications>(*service, "iOS Notifications");
+    AttachDelegate<VuDeltaAndroidNotifications>(*service, "Android Notifications");
+}
+
 void VuDeltaDnaAPI::StartNewSession(const std::optional<std::string>& sessionID) {
     ++m_sessions;
     m_sessionID = sessionID;
+    if (m_triggerState == TriggerState::Fetched) m_triggerState = TriggerState::NotFetched;   // each session asks again
+    m_lastTriggerAttempt = -1.0e9f;
+    RequestEventTriggers();
     VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] A new session started");
 }
 
@@ -162,7 +196,71 @@ AnalyticResult VuDeltaDnaAPI::LogCustomEvent(const std::string& eventName, const
     for (const auto& hook : preprocessCustomEvent) send = hook(std::nullopt, eventName, copy);
     if (!send) return AnalyticResult::Successful;
     Record("event", eventName, std::move(copy));
+    if (handleEventTriggeredCampaigns) RunEventTriggeredCampaigns(eventName);
     return AnalyticResult::Successful;
+}
+
+void VuDeltaDnaAPI::SetEventTriggers(const Dictionary& config) {
+    m_eventTriggers.clear();
+    const auto triggers = config.is_object() ? config.find("triggers") : config.end();
+    if (triggers == config.end() || !triggers->is_array()) return;
+    constexpr std::size_t kMaxTriggers = 256;
+    for (const auto& entry : *triggers) {
+        if (m_eventTriggers.size() >= kMaxTriggers) break;
+        if (!entry.is_object() || !entry.contains("eventName") || !entry["eventName"].is_string() || !entry.contains("response") ||
+            !entry["response"].is_object()) {
+            VuLogger::LogWarning(kCategory, "[VuDeltaDnaAPI] Ignored an event trigger without an event name or a response");
+            continue;
+        }
+        EventTrigger trigger;
+        trigger.eventName = entry["eventName"].get<std::string>();
+        trigger.priority = entry.contains("priority") && entry["priority"].is_number_integer() ? entry["priority"].get<int>() : 0;
+        trigger.response = entry["response"];
+        m_eventTriggers.push_back(std::move(trigger));
+    }
+    // Highest priority first; equal priorities keep their order.
+    std::stable_sort(m_eventTriggers.begin(), m_eventTriggers.end(), [](const EventTrigger& a, const EventTrigger& b) { return a.priority > b.priority; });
+}
+
+bool VuDeltaDnaAPI::RunEventTriggeredCampaigns(const std::string& eventName) {
+    if (m_triggerState == TriggerState::NotFetched) RequestEventTriggers();
+    for (const auto& trigger : m_eventTriggers) {
+        if (trigger.eventName != eventName) continue;
+        const Dictionary response = trigger.response;   // a handler may replace the triggers
+        for (const auto& handler : std::vector<EventActionHandler>(eventActionHandlers))
+            if (handler && handler(response)) return true;
+        return false;   // the first matching campaign is the one that fires
+    }
+    return false;
+}
+
+void VuDeltaDnaAPI::RequestEventTriggers() {
+    if (!m_started || !mainIntegration.requestEngagements || m_triggerState != TriggerState::NotFetched) return;
+    if (PlayFab::PlayFabSettings::ClientSessionTicket.empty()) return;   // asked once the player has a session
+    const float now = Engine::Time::realtimeSinceStartup();
+    if (now - m_lastTriggerAttempt < TRIGGER_RETRY_SECONDS) return;
+    m_lastTriggerAttempt = now;
+    m_triggerState = TriggerState::Fetching;
+    AskEngagement(CONFIG_DECISION_POINT, {{"gameID", mainIntegration.name}}, [this](std::optional<nlohmann::json> answer, const std::string& error) {
+        if (!answer) {
+            VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] The event triggers could not be fetched: " + error);
+            m_triggerState = TriggerState::NotFetched;
+            return;
+        }
+        SetEventTriggers(Dictionary::parse(answer->dump()));
+        m_triggerState = TriggerState::Fetched;
+    });
+}
+
+void VuDeltaDnaAPI::AskEngagement(const std::string& decisionPoint, nlohmann::json parameters, Collector::EngageClient::Answer answered) {
+    const nlohmann::json request = {{"decisionPoint", decisionPoint}, {"userID", UserID()}, {"parameters", std::move(parameters)}};
+    std::weak_ptr<bool> alive = m_alive;
+    m_engage.Request(PlayFab::PlayFabSettings::ServerUrl, PlayFab::PlayFabSettings::ClientSessionTicket, request,
+                     [alive, answered = std::move(answered)](std::optional<nlohmann::json> answer, const std::string& error) {
+                         auto live = alive.lock();
+                         if (!live || !*live) return;   // the destination is gone: nobody to tell
+                         answered(std::move(answer), error);
+                     });
 }
 
 AnalyticResult VuDeltaDnaAPI::SetProfileAttribute(Hexling::Core::Analytics::UserAttributes attribute, const Hexling::Core::JsonValue& value) {
@@ -223,21 +321,15 @@ void VuDeltaDnaAPI::RequestEngagement(DeltaEngagement engagement) {
         return;
     }
     if (!mainIntegration.requestEngagements) return;
-    const nlohmann::json request = {{"decisionPoint", engagement.decisionPoint},
-                                    {"userID", UserID()},
-                                    {"parameters", nlohmann::json::parse(engagement.parameters.dump())}};
-    std::weak_ptr<bool> alive = m_alive;
-    m_engage.Request(PlayFab::PlayFabSettings::ServerUrl, PlayFab::PlayFabSettings::ClientSessionTicket, request,
-                     [this, alive](std::optional<nlohmann::json> answer, const std::string& error) {
-                         auto live = alive.lock();
-                         if (!live || !*live) return;
-                         if (!answer) {
-                             VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] Engagement request failed: " + error);
-                             onEngagementFailedOrEmpty.Dispatch();
-                             return;
-                         }
-                         HandleEngagementAnswer(Dictionary::parse(answer->dump()), true);
-                     });
+    AskEngagement(engagement.decisionPoint, nlohmann::json::parse(engagement.parameters.dump()),
+                  [this](std::optional<nlohmann::json> answer, const std::string& error) {
+                      if (!answer) {
+                          VuLogger::Debug(kCategory, "[VuDeltaDnaAPI] Engagement request failed: " + error);
+                          onEngagementFailedOrEmpty.Dispatch();
+                          return;
+                      }
+                      HandleEngagementAnswer(Dictionary::parse(answer->dump()), true);
+                  });
 }
 
 void VuDeltaDnaAPI::HandleEngagementAnswer(const Dictionary& answer, bool failureSignals) {

@@ -13,6 +13,7 @@
 #include "core/events/IEventListener.h"
 #include "core/ids/HexlingID.h"
 #include "core/loader/VuBehaviourSingletonModule.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/Signal.h"
 #include "profile/ProfileSeams.h"
 #include "services/collector/EngageClient.h"
@@ -45,6 +46,13 @@ struct DeltaEngagement {
     nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
     void AddParam(const std::string& key, nlohmann::ordered_json value) { parameters[key] = std::move(value); }
 };
+
+// The service's notification components, one per mobile system, each on an object of
+// its own below the service's object. The device's push token reaches the service
+// through the "notificationTokenChanged" event (SetNotificationToken), so neither
+// holds anything more here; they mark where the service's push handling lives.
+class VuDeltaIosNotifications : public Engine::Behaviour {};
+class VuDeltaAndroidNotifications : public Engine::Behaviour {};
 
 // VuDeltaDnaAPI: the engagement service's destination ("DeltaDNA") and its
 // engagement client. Custom events and purchases go, after the game's
@@ -103,6 +111,9 @@ public:
 
     void RequestEngagement(DeltaEngagement engagement);                 // answered later through the listener lists
     void SetNotificationToken(const std::optional<std::string>& token); // passed on once started; the token is never logged
+    // Gives the service's object its iOS and Android notification components: each one
+    // missing among its children gets a new child object holding it.
+    void AttachNotificationDelegates();
     void HandleEngagementAnswer(const Dictionary& answer, bool failureSignals);   // the response handler (also for tests)
 
     static std::optional<nlohmann::json> ExtractCrossPromotion(const Dictionary& parameters);   // {guid, target, rewards}
@@ -128,6 +139,24 @@ public:
     int sessionsStarted() const { return m_sessions; }
     std::optional<std::string> sessionID() const { return m_sessionID; }
     void HandleImageMessage(const ImageMessagePtr& message);      // counts it, tells the listeners, shows it when automatic
+
+    // ---- event-triggered campaigns ----
+    // A campaign the service runs when a recorded event has its name: the highest priority
+    // one fires, its response going to the first handler that takes it (game parameters, then
+    // an image message). The triggers come with the session's "config" engagement, asked once
+    // a session ticket exists (again after a failure, at most once a minute).
+    static constexpr const char* CONFIG_DECISION_POINT = "config";
+    static constexpr double TRIGGER_RETRY_SECONDS = 60.0;
+    struct EventTrigger {
+        std::string eventName;
+        int priority = 0;
+        Dictionary response;   // "parameters" and/or "image", as an engagement answer holds them
+    };
+    using EventActionHandler = std::function<bool(const Dictionary& response)>;   // true when it handled the response
+    std::vector<EventActionHandler> eventActionHandlers;
+    const std::vector<EventTrigger>& eventTriggers() const { return m_eventTriggers; }
+    void SetEventTriggers(const Dictionary& config);              // the "triggers" list of a config answer
+    bool RunEventTriggeredCampaigns(const std::string& eventName);   // true when a campaign fired
     Engine::Routine ShowImageMessageWhenReady(ImageMessagePtr message);
     void ImageActionTaken(const std::string& actionValue);        // a button of an image message was pressed
     void ImageDismissed();
@@ -139,6 +168,14 @@ private:
     bool RunAllEventsPreprocessor(const std::string& eventID, Dictionary& event);
     void Record(const std::string& kind, const std::string& name, Dictionary parameters);
     void StartNewSession(const std::optional<std::string>& sessionID);
+    void RequestEventTriggers();
+    // One question to the engagement service; answered only while the destination lives.
+    void AskEngagement(const std::string& decisionPoint, nlohmann::json parameters, Collector::EngageClient::Answer answered);
+
+    enum class TriggerState { NotFetched, Fetching, Fetched };
+    std::vector<EventTrigger> m_eventTriggers;
+    TriggerState m_triggerState = TriggerState::NotFetched;
+    float m_lastTriggerAttempt = -1.0e9f;
 
     bool m_started = false;
     Engine::Subscription m_profileSeam;

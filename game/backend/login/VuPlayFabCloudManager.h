@@ -126,6 +126,14 @@ public:
 
     // ---- linking ----
     virtual void LinkAuthenticationSourceToAccount(std::shared_ptr<VuAuthenticationSource> authenticationSource);   // returns at once
+    // The answer handlers of the link's three questions to the source: is it linked already,
+    // did the link succeed, did the login into the account that owns it succeed (then the
+    // player chooses between the device's progress and that account's cloud save). Each
+    // answer is acted on once; answers reaching a manager that is gone are dropped.
+    virtual VuAuthenticationSource::StatusRequestCallback ConstructIsLinkedToAccountCallback(std::shared_ptr<VuAuthenticationSource> source);
+    virtual VuAuthenticationSource::LinkRequestCallback ConstructLinkToAccountCallback(std::shared_ptr<VuAuthenticationSource> source);
+    virtual VuAuthenticationSource::ProcessRequestCallback ConstructCheckForConflictCallback(std::shared_ptr<VuAuthenticationSource> source,
+                                                                                              bool alreadyExists, Hexling::Core::NamedLock conflictLock);
 
     // ---- prompts: each must call its callback exactly once ----
     virtual Engine::Routine PromptCloudConflict(bool abortable, OnCloudConflictPromptCallback callback);
@@ -140,7 +148,6 @@ protected:
 
 private:
     Engine::Routine LoginCycles(bool isLoginSilent);
-    Engine::Routine LinkFlow(std::shared_ptr<VuAuthenticationSource> source);
     void OnConflictAnswered(std::shared_ptr<VuAuthenticationSource> source, const std::string& previousSourceName,
                             const Hexling::Core::NamedLock& conflictLock, CloudConflictResult result, int saveNumber);
     bool IsUsable(const VuAuthenticationSource& source) const;

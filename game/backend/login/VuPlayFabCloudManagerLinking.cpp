@@ -94,86 +94,80 @@ void VuPlayFabCloudManager::LinkAuthenticationSourceToAccount(std::shared_ptr<Vu
     if (!m_reconnectLock) m_reconnectLock = std::make_unique<Hexling::Core::MultiLock>();
     if (!m_clientAPI) m_clientAPI = VuPlayFabClient::Create(titleID().value_or(""));
     m_reconnectLock->Lock(m_linkingLock);
-    Start(LinkFlow(std::move(source)));
+    source->IsLinkedToAccount(false, m_clientAPI, ConstructIsLinkedToAccountCallback(source));
 }
 
-Engine::Routine VuPlayFabCloudManager::LinkFlow(std::shared_ptr<VuAuthenticationSource> source) {
-    auto client = m_clientAPI;
-    struct Status {
-        bool answered = false;
-        bool successful = false;
-        bool value = false;
-    };
-    auto linked = std::make_shared<Status>();
-    source->IsLinkedToAccount(false, client, [linked](bool ok, bool result) { *linked = {true, ok, result}; });
-    {
-        auto wait = Engine::WaitUntil([linked] { return linked->answered; });
-        if (!linked->answered) co_yield wait;
-    }
-    if (!linked->successful) {
-        m_reconnectLock->Unlock(m_linkingLock);
-        VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Something went wrong while determining if the source \"{0}\" is already linked to the current PlayFab account",
-                                 source->name);
-        co_return;
-    }
-    if (linked->value) {
-        m_reconnectLock->Unlock(m_linkingLock);
-        setLastAuthenticationSource(source);
-        VuLogger::LogFormat(kCategory, "[VuPlayFabCloudManager] The source \"{0}\" is already linked to the current PlayFab account", source->name);
-        VuEvents::DispatchEvent(EVENT_SOURCE_LINKED);
-        co_return;
-    }
-    auto link = std::make_shared<Status>();
-    source->LinkToAccount(client, false, [link](bool ok, bool exists) { *link = {true, ok, exists}; });
-    {
-        auto wait = Engine::WaitUntil([link] { return link->answered; });
-        if (!link->answered) co_yield wait;
-    }
-    if (link->successful) {
-        m_reconnectLock->Unlock(m_linkingLock);
-        setLastAuthenticationSource(source);
-        VuLogger::LogFormat(kCategory, "[VuPlayFabCloudManager] Successfully linked the source \"{0}\" to the current PlayFab account", source->name);
-        VuEvents::DispatchEvent(EVENT_RECONNECTED, false);
-        VuEvents::DispatchEvent(EVENT_SOURCE_LINKED);
-        if (auto saveSystem = VuSaveSystem::instance()) saveSystem->Save();
-        co_return;
-    }
-    const bool alreadyExists = link->value;
-    NamedLock conflictLock("PlayFabCloudConflict");
-    auto saveSystem = VuSaveSystem::instance();
-    if (saveSystem) saveSystem->saveLock().Lock(conflictLock);
-    auto login = std::make_shared<Status>();
-    source->LoginToAccount(client, [login](bool ok) { *login = {true, ok, false}; });
-    {
-        auto wait = Engine::WaitUntil([login] { return login->answered; });
-        if (!login->answered) co_yield wait;
-    }
-    if (!login->successful) {
-        m_reconnectLock->Unlock(m_linkingLock);
-        if (saveSystem) saveSystem->saveLock().Unlock(conflictLock);
-        if (client->isBanned) {
-            VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Authentication Error: Failed to link or login to source \"{0}\" because it is banned", source->name);
-        } else if (alreadyExists) {
-            VuLogger::LogErrorFormat(kCategory,
-                                     "[VuPlayFabCloudManager] Authentication Error: Failed to link or login to source \"{0}\" most likely because it is already linked but disabled",
-                                     source->name);
-            VuEvents::DispatchEvent(EVENT_UNABLE_TO_LINK);
-        } else {
-            VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Unexpected Error: Failed to link or login to source \"{0}\" for an unknown reason", source->name);
-            VuEvents::DispatchEventWithNamedParameters(EVENT_AUTH_ERROR, "errorMessage", std::string("Failed to link to source and could not log into it either"),
-                                                       "restartRecommended", true);
-        }
-        co_return;
-    }
-    const std::string previousSourceName = lastAuthenticationSourceName();
-    setLastAuthenticationSource(source);
+VuAuthenticationSource::StatusRequestCallback VuPlayFabCloudManager::ConstructIsLinkedToAccountCallback(std::shared_ptr<VuAuthenticationSource> source) {
     std::weak_ptr<int> alive = m_alive;
-    auto prompt = PromptCloudConflict(source->canAbortFromCloudConflict,
-                                      [this, alive, source, previousSourceName, conflictLock](CloudConflictResult result, int saveNumber) {
-                                          if (!alive.expired()) OnConflictAnswered(source, previousSourceName, conflictLock, result, saveNumber);
-                                      });
-    Engine::YieldInstruction nested(std::move(prompt));
-    co_yield nested;
+    return [this, alive, source](bool successful, bool isLinked) {
+        if (alive.expired()) return;
+        if (!successful) {
+            m_reconnectLock->Unlock(m_linkingLock);
+            VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Something went wrong while determining if the source \"{0}\" is already linked to the current PlayFab account",
+                                     source->name);
+            return;
+        }
+        if (isLinked) {
+            m_reconnectLock->Unlock(m_linkingLock);
+            setLastAuthenticationSource(source);
+            VuLogger::LogFormat(kCategory, "[VuPlayFabCloudManager] The source \"{0}\" is already linked to the current PlayFab account", source->name);
+            VuEvents::DispatchEvent(EVENT_SOURCE_LINKED);
+            return;
+        }
+        source->LinkToAccount(m_clientAPI, false, ConstructLinkToAccountCallback(source));
+    };
+}
+
+VuAuthenticationSource::LinkRequestCallback VuPlayFabCloudManager::ConstructLinkToAccountCallback(std::shared_ptr<VuAuthenticationSource> source) {
+    std::weak_ptr<int> alive = m_alive;
+    return [this, alive, source](bool successful, bool alreadyExists) {
+        if (alive.expired()) return;
+        if (successful) {
+            m_reconnectLock->Unlock(m_linkingLock);
+            setLastAuthenticationSource(source);
+            VuLogger::LogFormat(kCategory, "[VuPlayFabCloudManager] Successfully linked the source \"{0}\" to the current PlayFab account", source->name);
+            VuEvents::DispatchEvent(EVENT_RECONNECTED, false);
+            VuEvents::DispatchEvent(EVENT_SOURCE_LINKED);
+            if (auto saveSystem = VuSaveSystem::instance()) saveSystem->Save();
+            return;
+        }
+        // The identity belongs to another account: log into it, saving nothing while the player decides.
+        const NamedLock conflictLock("PlayFabCloudConflict");
+        if (auto saveSystem = VuSaveSystem::instance()) saveSystem->saveLock().Lock(conflictLock);
+        source->LoginToAccount(m_clientAPI, ConstructCheckForConflictCallback(source, alreadyExists, conflictLock));
+    };
+}
+
+VuAuthenticationSource::ProcessRequestCallback VuPlayFabCloudManager::ConstructCheckForConflictCallback(std::shared_ptr<VuAuthenticationSource> source,
+                                                                                                         bool alreadyExists, NamedLock conflictLock) {
+    std::weak_ptr<int> alive = m_alive;
+    return [this, alive, source, alreadyExists, conflictLock](bool successful) {
+        if (alive.expired()) return;
+        if (!successful) {
+            m_reconnectLock->Unlock(m_linkingLock);
+            if (auto saveSystem = VuSaveSystem::instance()) saveSystem->saveLock().Unlock(conflictLock);
+            if (m_clientAPI && m_clientAPI->isBanned) {
+                VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Authentication Error: Failed to link or login to source \"{0}\" because it is banned", source->name);
+            } else if (alreadyExists) {
+                VuLogger::LogErrorFormat(kCategory,
+                                         "[VuPlayFabCloudManager] Authentication Error: Failed to link or login to source \"{0}\" most likely because it is already linked but disabled",
+                                         source->name);
+                VuEvents::DispatchEvent(EVENT_UNABLE_TO_LINK);
+            } else {
+                VuLogger::LogErrorFormat(kCategory, "[VuPlayFabCloudManager] Unexpected Error: Failed to link or login to source \"{0}\" for an unknown reason", source->name);
+                VuEvents::DispatchEventWithNamedParameters(EVENT_AUTH_ERROR, "errorMessage", std::string("Failed to link to source and could not log into it either"),
+                                                           "restartRecommended", true);
+            }
+            return;
+        }
+        const std::string previousSourceName = lastAuthenticationSourceName();
+        setLastAuthenticationSource(source);
+        std::weak_ptr<int> stillAlive = m_alive;
+        Start(PromptCloudConflict(source->canAbortFromCloudConflict,
+                                  [this, stillAlive, source, previousSourceName, conflictLock](CloudConflictResult result, int saveNumber) {
+                                      if (!stillAlive.expired()) OnConflictAnswered(source, previousSourceName, conflictLock, result, saveNumber);
+                                  }));
+    };
 }
 
 // ---- 3. conflict answer ------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "frontend/launch/MainLoadingScreen.h"
 
+#include <algorithm>
+
 #include "cards/CardData.h"
 #include "cards/CardInstance.h"
 #include "cards/ParagonInstance.h"
@@ -84,10 +86,8 @@ Engine::Routine MainLoadingScreen::PreloadPlayerCards() {
     auto second = Engine::WaitForSeconds(1.0f);
     co_yield second;
     if (art && art->cardPackVariant() != "hd") {
-        Engine::Log::Info("Unloading Textures");
-        Engine::Resources::UnloadUnusedAssets();
-        auto frame = Engine::WaitForNextFrame{};
-        co_yield frame;
+        Engine::YieldInstruction unloading(UnloadSpriteAtlases());
+        co_yield unloading;
     }
     auto load = Engine::SceneManager::LoadSceneAsync(MAIN_SCENE);
     if (!load) load = Engine::SceneManager::LoadSceneAsync("main");
@@ -96,6 +96,21 @@ Engine::Routine MainLoadingScreen::PreloadPlayerCards() {
         co_return;
     }
     co_yield load;
+}
+
+Engine::Routine MainLoadingScreen::UnloadSpriteAtlases() {
+    Engine::Log::Info("Unloading Textures");
+    for (const auto& atlas : atlases) {
+        if (!atlas || atlas->sprites().empty() || !atlas->sprites().front()) continue;
+        Engine::Resources::UnloadAsset(atlas->sprites().front()->texture());
+    }
+    for (const auto& texture : Engine::Resources::FindObjectsOfTypeAll<Engine::Texture>()) {
+        if (IsProtectedTexture(static_cast<int>(texture->hideFlags))) continue;
+        if (std::find(unloadTexturesManually.begin(), unloadTexturesManually.end(), texture->name) != unloadTexturesManually.end())
+            Engine::Resources::UnloadAsset(texture);
+    }
+    auto frame = Engine::WaitForNextFrame{};
+    co_yield frame;
 }
 
 void MainLoadingScreen::DelayedDespawn() { StartCoroutine(DespawnAfterTwoFrames(), "MainLoadingScreen.DelayedDespawn"); }

@@ -5,11 +5,13 @@
 // devices below the highest art quality, and loads "Scenes/Main". It leaves two frame ends
 // after "mainSceneLoaded". A main scene that cannot be loaded is logged and the screen stays.
 // Main thread.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/events/IEventListener.h"
 #include "engine/frame/Routine.h"
+#include "engine/render/SpriteAtlas.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
 namespace Zeph {
@@ -17,6 +19,7 @@ namespace Zeph {
 class MainLoadingScreen final : public Pemble::Unity::UI::VuUIEntityInstance, public Hexling::Core::IEventListener {
 public:
     static constexpr const char* MAIN_SCENE = "Scenes/Main";
+    std::vector<std::shared_ptr<Engine::SpriteAtlas>> atlases;   // their textures go below "hd", set in the template
     std::vector<std::string> unloadTexturesManually;   // texture names, set in the template
 
     void BeginInitialize() override;
@@ -30,6 +33,10 @@ public:
     // Texture object flags that keep a texture loaded whatever its name: not editable (8) and
     // hidden and not saved (61) are bit sets, so any texture carrying those bits is kept.
     static bool IsProtectedTexture(int objectFlags);
+
+    // Below the highest art quality: the atlases' textures and the loaded textures named in
+    // unloadTexturesManually (unless protected by their flags) leave the engine's cache.
+    Engine::Routine UnloadSpriteAtlases();
 
 private:
     Engine::Routine PreloadPlayerCards();

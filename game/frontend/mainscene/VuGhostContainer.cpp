@@ -231,14 +231,18 @@ void GhostContainer::OnCreateShowcaseGameObject(const Hexling::Core::EventParams
     if (args.GetParameter<bool>("animate", false)) {
         callback = [first = callback](Engine::SceneObject* object) {
             if (first) first(object);
-            if (object == nullptr) return;
-            auto* pulse = object->AddComponent<Pemble::Unity::UI::ScalePulser>();
-            pulse->scaleTime = 1.0f;
-            pulse->scaleMinMagnitude = 1.0f;
-            pulse->scaleMaxMagnitude = 1.1f;
+            AnimateShowcasedGameObject(object);
         };
     }
     CreateShowcaseGameObject(args.GetParameter("tag", ""), args.GetParameter<int>("index", 0), args.GetParameter<bool>("interactable", false), callback);
+}
+
+void GhostContainer::AnimateShowcasedGameObject(Engine::SceneObject* object) {
+    if (object == nullptr) return;
+    auto* pulse = object->AddComponent<Pemble::Unity::UI::ScalePulser>();
+    pulse->scaleTime = 1.0f;
+    pulse->scaleMinMagnitude = 1.0f;
+    pulse->scaleMaxMagnitude = 1.1f;
 }
 
 void GhostContainer::OnBeforeRestoreGameObject(Engine::SceneObject* object) {

@@ -66,6 +66,8 @@ class GhostContainer final : public Pemble::Unity::UI::VuGhostContainer {
 public:
     void OnCreateShowcaseGameObject(const Hexling::Core::EventParamsInfo& args) override;
     void OnBeforeRestoreGameObject(Engine::SceneObject* object) override;
+    // The pulse of a lifted widget (scale 1 to 1.1 over a second); nothing for no object.
+    static void AnimateShowcasedGameObject(Engine::SceneObject* object);
 };
 
 }  // namespace Zeph

@@ -1,6 +1,7 @@
 // The image tutorial popup, the drag indicator, the headquarters and the multi-character dialogues.
 #include "frontend/sequences/TutorialPopupKinds.h"
 
+#include "backend/client/VuPlayFabClient.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
@@ -9,6 +10,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/SceneObject.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
+#include "persistence/save/VuSaveSystem.h"
+#include "profile/PlayerInfo.h"
+#include "ui/manager/VuUIManager.h"
 
 namespace Pemble::Unity::Experimental {
 
@@ -177,6 +181,46 @@ void TutorialHeadquartersPopup::OnBecomeHidden() {
     TutorialDialoguePopup::OnBecomeHidden();
     if (m_pictureTask) StopCoroutine(m_pictureTask);
     m_pictureTask = {};
+}
+
+namespace {
+std::optional<std::string> CurrentPlayFabID() {
+    auto client = Hexling::Unity::VuPlayFabClient::last();
+    if (!client) return std::nullopt;
+    return client->playFabID();
+}
+void ReleaseSaveLock(const Hexling::Core::NamedLock& lock) {
+    if (auto saveSystem = Hexling::Core::Serialization::VuSaveSystem::instance()) saveSystem->saveLock().Unlock(lock);
+}
+}  // namespace
+
+void TutorialHeadquartersPopup::OpenCloudSettings() {
+    const Hexling::Core::NamedLock lock(SETTINGS_SAVE_LOCK);
+    if (auto saveSystem = Hexling::Core::Serialization::VuSaveSystem::instance()) saveSystem->saveLock().Lock(lock);
+    const auto before = CurrentPlayFabID();
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    auto handle = manager ? manager->Spawn(CLOUD_SETTINGS_POPUP) : nullptr;
+    if (!handle || handle->state() == Pemble::Unity::UI::UIResourceState::Invalid ||
+        !Pemble::Unity::UI::VuUIManager::StartCoroutine(AfterCloudSettings(handle, before, lock))) {
+        Hexling::Core::VuLogger::LogError("Sequence", std::string("[TutorialHeadquartersPopup] The cloud-save settings \"") + CLOUD_SETTINGS_POPUP +
+                                                          "\" could not be opened");
+        ReleaseSaveLock(lock);
+    }
+}
+
+Engine::Routine TutorialHeadquartersPopup::AfterCloudSettings(std::shared_ptr<Pemble::Unity::UI::VuUIHandleBase> handle,
+                                                             std::optional<std::string> playFabIDBefore, Hexling::Core::NamedLock lock) {
+    auto closed = handle->yieldUntilDead();
+    co_yield closed;
+    const auto after = CurrentPlayFabID();
+    if (handle->state() == Pemble::Unity::UI::UIResourceState::Terminated && after != playFabIDBefore) {
+        // Signed in to another account: its save is loaded by a restart; saving stays held until then.
+        if (auto profile = Zeph::PlayerInfo::Get()) {
+            profile->RestartGame(false);
+            co_return;
+        }
+    }
+    ReleaseSaveLock(lock);
 }
 
 // ---- several characters ----

@@ -4,10 +4,13 @@
 // the text typing itself out, and the main music) and the dialogue that stages several
 // character pictures placed by events of the sequence. Main thread.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/events/IEventListener.h"
+#include "core/locks/NamedLock.h"
+#include "ui/manager/VuUIHandle.h"
 #include "engine/frame/Routine.h"
 #include "frontend/sequences/TutorialDialoguePopup.h"
 
@@ -62,12 +65,21 @@ public:
     int revealedCharactersPerFrame = 3;
     bool isPlayingAudio = false;
 
+    static constexpr const char* CLOUD_SETTINGS_POPUP = "ui_settings_popup_cloud";
+    static constexpr const char* SETTINGS_SAVE_LOCK = "settingsSaveLock";
+
     void Start() override;
     void Refresh() override;
     void SetupLocalization() override;      // a new language's text is the one typed out from then on
     void OnBecomeHidden() override;
+    // The template's cloud-save button: saving is held while the cloud-save settings are open;
+    // closed on another backend account, the game restarts (keeping the save), otherwise
+    // saving goes on. A popup that cannot open lets saving go at once.
+    void OpenCloudSettings();
 
 private:
+    static Engine::Routine AfterCloudSettings(std::shared_ptr<Pemble::Unity::UI::VuUIHandleBase> handle,
+                                              std::optional<std::string> playFabIDBefore, Hexling::Core::NamedLock lock);
     Engine::Routine PortalTask();
     Engine::Routine PictureCycling();
     Engine::Routine MusicTask();

@@ -1,8 +1,9 @@
 #pragma once
 // The letters derived from the standard letter: a letter with a custom action, a
 // compensation letter, the backend's compensation letter (claimed through the backend
-// before anything is awarded) and the backend's title-news letter. They live in memory
-// only: the mailbox saves every letter in the standard form. Main thread only.
+// before anything is awarded) and the backend's title-news letter. A compensation letter's
+// saved form adds its compensation record, and the backend's its client (always empty);
+// every saved letter reads back as a standard letter. Main thread only.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -86,5 +87,17 @@ public:
 
     ZEPH_JSON_OVERRIDE()
 };
+
+// The saved forms: the standard letter's members, then the derived ones (written, never read).
+inline auto ZephJsonMembers(const CompensationLetter*) {
+    return std::tuple_cat(ZephJsonMembers(static_cast<const BasicMailLetter*>(nullptr)),
+                          std::make_tuple(Hexling::Core::Json::PropertyOf<CompensationLetter>(
+                              "compensation", [](const CompensationLetter& l) { return l.compensation(); })));
+}
+inline auto ZephJsonMembers(const VuPlayFabCompensationLetter*) {
+    return std::tuple_cat(ZephJsonMembers(static_cast<const CompensationLetter*>(nullptr)),
+                          std::make_tuple(Hexling::Core::Json::PropertyOf<VuPlayFabCompensationLetter>(
+                              "client", [](const VuPlayFabCompensationLetter&) { return std::optional<std::string>(); })));
+}
 
 }  // namespace Hexling::Unity::LiveOps

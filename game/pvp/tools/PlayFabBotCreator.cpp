@@ -41,17 +41,74 @@ private:
     Pemble::Unity::UI::VuUIHandlePtr m_popup;
 };
 
-struct Waiter {
-    bool waiting = true;
-    std::optional<std::string> error;
-};
-
 void Fail(const std::string& message) {
     PlayFabBotCreator::lastError = message;
     VuLogger::LogError("PVP", "[PlayFabBotCreator] " + message);
 }
 
 }  // namespace
+
+namespace {
+template <class Answer> auto Answered(const PlayFabBotCreator::Outcome& outcome) {
+    return [outcome](const Answer&) { outcome->waiting = false; };
+}
+auto Failed(const PlayFabBotCreator::Outcome& outcome, bool reportOnly) {
+    return [outcome, reportOnly](const PlayFab::PlayFabError& error) {
+        outcome->error = reportOnly ? error.ErrorMessage : error.GenerateErrorReport();
+        outcome->waiting = false;
+    };
+}
+Engine::WaitWhile WaitFor(const PlayFabBotCreator::Outcome& outcome) {
+    return Engine::WaitWhile([outcome] { return outcome->waiting; });
+}
+}  // namespace
+
+Engine::WaitWhile PlayFabBotCreator::RegisterUser(const std::string& displayName, const std::string& titleID, const Outcome& outcome) {
+    outcome->waiting = true;
+    // "BotUser" and a number of at least four digits; a password nobody keeps.
+    const int number = Hexling::Core::Math::VuRandomizer::Range(1000, 10000000);
+    Hexling::Core::Math::VuCryptoRandomizer crypto;
+    const std::string password = std::to_string(static_cast<std::uint32_t>(crypto.Next())) + std::to_string(static_cast<std::uint32_t>(crypto.Next()));
+    PlayFab::PlayFabClientAPI::Call<nlohmann::json>(
+        "RegisterPlayFabUser",
+        nlohmann::json{{"Username", "BotUser" + std::to_string(number)}, {"Password", password}, {"RequireBothUsernameAndEmail", false},
+                       {"TitleId", titleID}, {"DisplayName", displayName}},
+        [outcome](const nlohmann::json& answer) {
+            lastCreatedPlayFabID = answer.value("PlayFabId", std::string());
+            outcome->sessionTicket = answer.value("SessionTicket", std::string());
+            outcome->waiting = false;
+        },
+        Failed(outcome, false), PlayFab::AuthKind::None);
+    return WaitFor(outcome);
+}
+
+Engine::WaitWhile PlayFabBotCreator::UpdateAvatar(const std::string& avatarURL, const Outcome& outcome) {
+    outcome->waiting = true;
+    PlayFab::PlayFabClientAPI::Call<nlohmann::json>("UpdateAvatarUrl", nlohmann::json{{"ImageUrl", avatarURL}}, Answered<nlohmann::json>(outcome),
+                                                    Failed(outcome, false));
+    return WaitFor(outcome);
+}
+
+Engine::WaitWhile PlayFabBotCreator::UploadPVPProfile(const Outcome& outcome) {
+    outcome->waiting = true;
+    const auto profile = PlayerInfo::Get();
+    const std::string record = profile ? Hexling::Server::ToJson(profile->CreatePVPProfile(nullptr)).dump() : std::string("{}");
+    PlayFab::PlayFabClientAPI::Call<nlohmann::json>("UpdateUserData", nlohmann::json{{"Data", {{"PVP-Deck", record}}}, {"Permission", "Public"}},
+                                                    Answered<nlohmann::json>(outcome), Failed(outcome, false));
+    return WaitFor(outcome);
+}
+
+Engine::WaitWhile PlayFabBotCreator::SetStatistics(const std::string& playFabID, int ranking, const std::string& serverSecret,
+                                                   const Outcome& outcome) {
+    outcome->waiting = true;
+    PlayFab::PlayFabServerSettings::DeveloperSecretKey = serverSecret;
+    PlayFab::PlayFabServerAPI::Call<nlohmann::json>(
+        "UpdatePlayerStatistics",
+        nlohmann::json{{"PlayFabId", playFabID},
+                       {"Statistics", {{{"StatisticName", "Ranking"}, {"Value", ranking}}, {{"StatisticName", "Ranking2"}, {"Value", ranking}}}}},
+        Answered<nlohmann::json>(outcome), Failed(outcome, true));
+    return WaitFor(outcome);
+}
 
 Engine::Routine PlayFabBotCreator::CreateBotUser(std::string displayName, int ranking, Settings settings) {
     if (Hexling::Core::HexlingConstants::isProductionBuild) co_return;
@@ -61,79 +118,32 @@ Engine::Routine PlayFabBotCreator::CreateBotUser(std::string displayName, int ra
     const auto client = Hexling::Unity::VuPlayFabClient::last();
     const std::string titleID = client ? client->titleID() : PlayFab::PlayFabSettings::TitleId;
 
-    // 1. Register: "BotUser" and a number of at least four digits; a password nobody keeps.
-    auto step = std::make_shared<Waiter>();
-    const int number = Hexling::Core::Math::VuRandomizer::Range(1000, 10000000);
-    Hexling::Core::Math::VuCryptoRandomizer crypto;
-    const std::string password = std::to_string(static_cast<std::uint32_t>(crypto.Next())) + std::to_string(static_cast<std::uint32_t>(crypto.Next()));
-    auto session = std::make_shared<std::string>();
-    PlayFab::PlayFabClientAPI::Call<nlohmann::json>(
-        "RegisterPlayFabUser",
-        nlohmann::json{{"Username", "BotUser" + std::to_string(number)}, {"Password", password}, {"RequireBothUsernameAndEmail", false},
-                       {"TitleId", titleID}, {"DisplayName", displayName}},
-        [step, session](const nlohmann::json& answer) {
-            lastCreatedPlayFabID = answer.value("PlayFabId", std::string());
-            *session = answer.value("SessionTicket", std::string());
-            step->waiting = false;
-        },
-        [step](const PlayFab::PlayFabError& error) {
-            step->error = error.GenerateErrorReport();
-            step->waiting = false;
-        },
-        PlayFab::AuthKind::None);
-    auto registered = Engine::WaitWhile([step] { return step->waiting; });
+    auto outcome = std::make_shared<StepOutcome>();
+    auto registered = RegisterUser(displayName, titleID, outcome);
     co_yield registered;
-    if (step->error) co_return Fail("Unable to register user");
+    if (outcome->error) co_return Fail("Unable to register user");
     lastStep = Step::Registered;
 
     // The next two calls act on the account just registered.
     const std::string playerTicket = PlayFab::PlayFabSettings::ClientSessionTicket;
-    PlayFab::PlayFabSettings::ClientSessionTicket = *session;
-    step = std::make_shared<Waiter>();
-    PlayFab::PlayFabClientAPI::Call<nlohmann::json>(
-        "UpdateAvatarUrl", nlohmann::json{{"ImageUrl", settings.botAvatarURL}}, [step](const nlohmann::json&) { step->waiting = false; },
-        [step](const PlayFab::PlayFabError& error) {
-            step->error = error.GenerateErrorReport();
-            step->waiting = false;
-        });
-    auto avatar = Engine::WaitWhile([step] { return step->waiting; });
+    PlayFab::PlayFabSettings::ClientSessionTicket = outcome->sessionTicket;
+    auto avatar = UpdateAvatar(settings.botAvatarURL, outcome);
     co_yield avatar;
-    if (step->error) {
+    if (outcome->error) {
         PlayFab::PlayFabSettings::ClientSessionTicket = playerTicket;
         co_return Fail("Unable to update avatar");
     }
     lastStep = Step::AvatarSet;
 
-    step = std::make_shared<Waiter>();
-    const auto profile = PlayerInfo::Get();
-    const std::string record = profile ? Hexling::Server::ToJson(profile->CreatePVPProfile(nullptr)).dump() : std::string("{}");
-    PlayFab::PlayFabClientAPI::Call<nlohmann::json>(
-        "UpdateUserData", nlohmann::json{{"Data", {{"PVP-Deck", record}}}, {"Permission", "Public"}},
-        [step](const nlohmann::json&) { step->waiting = false; },
-        [step](const PlayFab::PlayFabError& error) {
-            step->error = error.GenerateErrorReport();
-            step->waiting = false;
-        });
-    auto uploaded = Engine::WaitWhile([step] { return step->waiting; });
+    auto uploaded = UploadPVPProfile(outcome);
     co_yield uploaded;
     PlayFab::PlayFabSettings::ClientSessionTicket = playerTicket;   // the player's own session again
-    if (step->error) co_return Fail("Unable to upload PVP profile");
+    if (outcome->error) co_return Fail("Unable to upload PVP profile");
     lastStep = Step::ProfileUploaded;
 
-    step = std::make_shared<Waiter>();
-    PlayFab::PlayFabServerSettings::DeveloperSecretKey = settings.serverSecret;
-    PlayFab::PlayFabServerAPI::Call<nlohmann::json>(
-        "UpdatePlayerStatistics",
-        nlohmann::json{{"PlayFabId", lastCreatedPlayFabID.value_or("")},
-                       {"Statistics", {{{"StatisticName", "Ranking"}, {"Value", ranking}}, {{"StatisticName", "Ranking2"}, {"Value", ranking}}}}},
-        [step](const nlohmann::json&) { step->waiting = false; },
-        [step](const PlayFab::PlayFabError& error) {
-            step->error = error.ErrorMessage;
-            step->waiting = false;
-        });
-    auto ranked = Engine::WaitWhile([step] { return step->waiting; });
+    auto ranked = SetStatistics(lastCreatedPlayFabID.value_or(""), ranking, settings.serverSecret, outcome);
     co_yield ranked;
-    if (step->error) co_return Fail("Unable to set ranking" + *step->error);
+    if (outcome->error) co_return Fail("Unable to set ranking" + *outcome->error);
     lastStep = Step::RankingSet;
 }
 

@@ -28,7 +28,21 @@ public:
     static inline std::optional<std::string> lastError;   // the message of the step that failed last
     static inline Step lastStep = Step::None;              // how far the last creation got
 
+    // What one backend step answered: it waits until the answer; error is the backend's report.
+    struct StepOutcome {
+        bool waiting = true;
+        std::optional<std::string> error;
+        std::string sessionTicket;   // RegisterUser: the new account's session (kept in memory only)
+    };
+    using Outcome = std::shared_ptr<StepOutcome>;
+
     static Engine::Routine CreateBotUser(std::string displayName, int ranking, Settings settings);
+
+    // The four steps of a creation; each returns a wait that lasts until its answer.
+    static Engine::WaitWhile RegisterUser(const std::string& displayName, const std::string& titleID, const Outcome& outcome);
+    static Engine::WaitWhile UpdateAvatar(const std::string& avatarURL, const Outcome& outcome);   // as the signed-in account
+    static Engine::WaitWhile UploadPVPProfile(const Outcome& outcome);                            // as the signed-in account
+    static Engine::WaitWhile SetStatistics(const std::string& playFabID, int ranking, const std::string& serverSecret, const Outcome& outcome);
 };
 
 class ResetUserLeaderboards : public Hexling::Unity::VuBaseMonoBehaviour {

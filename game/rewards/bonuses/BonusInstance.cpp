@@ -1,5 +1,7 @@
 #include "rewards/bonuses/BonusInstance.h"
 
+#include "rules/time/TimeRestrictions.h"
+
 #include "rewards/bonuses/ModifierManager.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 
@@ -51,7 +53,7 @@ bool BonusInstance::IsActive() const {
 void BonusInstance::ExtendBonus(const BonusData& otherBonus) {
     switch (validityType) {
         case BonusValidityType::battlesPlayed: battlesRemaining += otherBonus.battlesToPlay; break;
-        case BonusValidityType::continuousTime: createdTime = createdTime + otherBonus.bonusDuration; break;
+        case BonusValidityType::continuousTime: createdTime = Hexling::Core::Time::AddClamped(createdTime, otherBonus.bonusDuration); break;
         case BonusValidityType::invalid: break;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/unity/UnityTimeMonitor.h"
 #include "profile/PlayerInfo.h"
+#include "rules/time/TimeRestrictions.h"
 #include "shop/PurchaseManager.h"
 #include "shop/ShopPurchasePipeline.h"
 
@@ -12,6 +13,15 @@ namespace Zeph {
 using Hexling::Core::DateTime;
 
 namespace {
+// `hours` whole hours from `time`, stopping at the calendar's first or last day: data
+// that rotates every few hundred thousand hours has no later page to show.
+DateTime AddHoursClamped(DateTime time, std::int64_t hours) {
+    std::int64_t ticks = 0;
+    if (__builtin_mul_overflow(hours, Hexling::Core::TimeSpan::TicksPerHour, &ticks))
+        ticks = hours > 0 ? INT64_MAX : INT64_MIN;
+    return Hexling::Core::Time::AddClamped(time, Hexling::Core::TimeSpan(ticks));
+}
+
 std::optional<DateTime> ServerNow() {
     if (ShopItemSet::serverTime) return ShopItemSet::serverTime();
     if (auto* monitor = Hexling::Unity::UnityTimeMonitor::Get()) return monitor->currentTime();
@@ -54,14 +64,18 @@ std::int32_t ShopItemSet::GetRotationNumber(const DateTime& currentTime) const {
 DateTime ShopItemSet::GetNextRotationTime() const {
     if (rotateItemsPerHours < 1) return DateTime();
     const std::int64_t n = GetRotationNumber(GetCurrentTime());
-    return GetFirstTimeSeen(true).AddHours(static_cast<double>(rotateItemsPerHours) * static_cast<double>(n + 1));
+    return AddHoursClamped(GetFirstTimeSeen(true), static_cast<std::int64_t>(rotateItemsPerHours) * (n + 1));
 }
 
 bool ShopItemSet::AdvanceToNextTimeRotation() {
     if (rotateItemsPerHours <= 0) return false;
     const DateTime first = GetFirstTimeSeen(false);
     if (first.Ticks() == 0) return false;
-    if (auto profile = PlayerInfo::GetAsIs()) profile->SetTimeShopItemSetFirstSeen(id, first.AddHours(-rotateItemsPerHours));
+    if (auto profile = PlayerInfo::GetAsIs()) {
+        // Never back to 0 ticks, which reads as a set not yet seen.
+        const DateTime earlier = AddHoursClamped(first, -static_cast<std::int64_t>(rotateItemsPerHours));
+        profile->SetTimeShopItemSetFirstSeen(id, earlier.Ticks() > 0 ? earlier : DateTime(1, first.Kind()));
+    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "shop/offers/VuOfferManager.h"
 
+#include "rules/time/TimeRestrictions.h"
+
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/Version.h"
@@ -28,17 +30,35 @@ std::shared_ptr<Hexling::Core::Store::IShopItem> ShopVariantOfferData::shopItem(
 }
 
 bool ShopVariantOfferData::IsUsable(const VuOfferManager& manager, const nlohmann::json& payload) const {
+    return !IsOfferExpiredOrConsumed(manager) && IsShopItemUsable(payload) && !IsShopItemSoldOut();
+}
+
+bool ShopVariantOfferData::IsOfferExpiredOrConsumed(const VuOfferManager& manager) const {
     const int n = manager.CountNumberTimesOfferConsumedOrChosen(*this);
-    if ((canOnlyBeUsedOnce && n > 0) || (totalUsesOverLifeTime > 0 && n >= totalUsesOverLifeTime)) return false;
-    if (expirationExact.HasValue() && manager.ExpiryNow().Ticks() >= expirationExact.Value().Ticks()) return false;
+    if ((canOnlyBeUsedOnce && n > 0) || (totalUsesOverLifeTime > 0 && n >= totalUsesOverLifeTime)) return true;
+    return expirationExact.HasValue() && manager.ExpiryNow().Ticks() >= expirationExact.Value().Ticks();
+}
+
+bool ShopVariantOfferData::IsShopItemUsable(const nlohmann::json& payload) const {
+    if (!shopItem()) return false;
+    return IsVisiblityForced(payload) || IsVisibleInPlayerFacingShop();
+}
+
+bool ShopVariantOfferData::IsVisiblityForced(const nlohmann::json& payload) const {
+    if (!VuOfferManager::GetPayloadBool(payload, VuOfferManager::PAYLOAD_KEY_IGNORE_SHOP_ITEM_VISIBILITY)) return false;
     auto item = std::dynamic_pointer_cast<ShopItemData>(shopItem());
-    if (!item) return false;
-    const bool forced = VuOfferManager::GetPayloadBool(payload, VuOfferManager::PAYLOAD_KEY_IGNORE_SHOP_ITEM_VISIBILITY);
-    if (!forced) {
-        auto game = PurchaseManager::Get();
-        if (!item->IsVisibleInShop(true) || !game || !game->IsVisibleInShopCategories(item->id())) return false;
-    }
-    return !ShopPurchasePipeline::IsItemSoldOut(*item);
+    return item && !item->AreAnyExcludedItemsOwned();
+}
+
+bool ShopVariantOfferData::IsVisibleInPlayerFacingShop() const {
+    auto item = std::dynamic_pointer_cast<ShopItemData>(shopItem());
+    auto game = PurchaseManager::Get();
+    return item && item->IsVisibleInShop(true) && game && game->IsVisibleInShopCategories(item->id());
+}
+
+bool ShopVariantOfferData::IsShopItemSoldOut() const {
+    auto item = std::dynamic_pointer_cast<ShopItemData>(shopItem());
+    return !item || ShopPurchasePipeline::IsItemSoldOut(*item);
 }
 
 // ---- a given offer ----
@@ -205,12 +225,14 @@ VuOfferManager::StatePtr VuOfferManager::InstantiateOffer(const std::shared_ptr<
                                ? offer->totalUsesPerOffer
                                : std::min(offer->totalUsesPerOffer, offer->totalUsesOverLifeTime - CountNumberTimesOfferConsumedOrChosen(*offer));
     if (offer->expirationExact.HasValue()) state->setExpireTime(offer->expirationExact.Value());
-    else if (offer->expirationRelative.HasValue()) state->setExpireTime(ExpiryNow() + offer->expirationRelative.Value());
+    else if (offer->expirationRelative.HasValue())
+        state->setExpireTime(Hexling::Core::Time::AddClamped(ExpiryNow(), offer->expirationRelative.Value()));   // data past year 9999 stops there
     state->analyticContext = analyticContext;
     m_persistentOfferStates.push_back(state);
     m_lastTimeOffersGiven[id] = now;
     if (state->usesRemaining < 1) IncrementNumberTimesOfferConsumedOrChosen(*offer);
-    if (offer->blockAdditionalOffersForTime.HasValue()) noMoreOffersUntilDate = now + offer->blockAdditionalOffersForTime.Value();
+    if (offer->blockAdditionalOffersForTime.HasValue())
+        noMoreOffersUntilDate = Hexling::Core::Time::AddClamped(now, offer->blockAdditionalOffersForTime.Value());
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_OFFER_ADDED, std::string(ARG_OFFER), state);
     return state;
 }

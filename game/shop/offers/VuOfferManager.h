@@ -34,7 +34,13 @@ public:
     std::map<std::string, std::string> promotionalShopItems;
 
     std::shared_ptr<Hexling::Core::Store::IShopItem> shopItem() const;
+    // Not expired or used up, its item shown (or forced visible), and its item not sold out.
     bool IsUsable(const VuOfferManager& manager, const nlohmann::json& payload) const;
+    bool IsOfferExpiredOrConsumed(const VuOfferManager& manager) const;   // used up by its counts, or past its exact expiry
+    bool IsShopItemUsable(const nlohmann::json& payload) const;           // forced visible, else shown in the player's shop
+    bool IsVisiblityForced(const nlohmann::json& payload) const;          // "ignoreShopItemVisibility", unless an excluded item is owned
+    bool IsVisibleInPlayerFacingShop() const;                              // shown and listed in one of the player's categories
+    bool IsShopItemSoldOut() const;                                        // also without an item
 
 private:
     mutable std::shared_ptr<Hexling::Core::Store::IShopItem> m_shopItem;

@@ -102,6 +102,14 @@ void UnityIAPManager::Initialize() {
     m_discountGroups = LoadList<VuIAPDiscountGroup>(discountGroupPath);
     m_loaded = true;
     StockSimulatedService(simulatedStoreProductsPath);
+    auto configuration = ConstructConfigurationBuilder();
+    VuLogger::Log(kStore, "[UnityIAPManager] Initializing with " + std::to_string(configuration.size()) + " products");
+    const auto serviceName = VuIAPDefinitionExtensions::ServiceStoreName(VuStoreUtility::currentStoreName)
+                                 .value_or(VuIAPDefinitionExtensions::UNITY_FAKE_STORE_NAME);
+    service().Initialize(std::move(configuration), serviceName, m_listener);
+}
+
+std::vector<Purchasing::ProductConfiguration> UnityIAPManager::ConstructConfigurationBuilder() const {
     std::vector<Purchasing::ProductConfiguration> configuration;
     const bool noServiceName = !VuIAPDefinitionExtensions::ServiceStoreName(VuStoreUtility::currentStoreName).has_value();
     for (const auto& definition : m_iapDefinitions) {
@@ -109,10 +117,7 @@ void UnityIAPManager::Initialize() {
         for (const auto& ids : VuIAPDefinitionExtensions::GetUnityIDs(*definition, noServiceName))
             configuration.push_back({ids.masterID, VuIAPDefinitionExtensions::GetUnityProductType(*definition), ids.ids});
     }
-    VuLogger::Log(kStore, "[UnityIAPManager] Initializing with " + std::to_string(configuration.size()) + " products");
-    const auto serviceName = VuIAPDefinitionExtensions::ServiceStoreName(VuStoreUtility::currentStoreName)
-                                 .value_or(VuIAPDefinitionExtensions::UNITY_FAKE_STORE_NAME);
-    service().Initialize(std::move(configuration), serviceName, m_listener);
+    return configuration;
 }
 
 void UnityIAPManager::OnInitialized() {

@@ -55,6 +55,9 @@ public:
     void RestorePurchases(Hexling::Core::Store::IAPPurchasesRestoredCallback callback) override;
     int AcknowledgePurchases() override;
     VuRevenueEvent CreatePurchaseEvent(const Purchasing::Product* product) const;
+    // The products the service is set up with: per definition, its master id (or the modified
+    // one of each discount group of the current store) with its store ids and product type.
+    virtual std::vector<Purchasing::ProductConfiguration> ConstructConfigurationBuilder() const;
 
     // The service's answers.
     void OnInitialized();

@@ -51,6 +51,25 @@ TEST(Texture, FilteringPointKeepsTexelsBilinearBlendsThem) {
     }
 }
 
+TEST(Texture, RepeatWrapsPastTheEdgeClampStaysOnIt) {
+    Texture t(2, 1, kClear);
+    t.SetPixel32(0, 0, {0, 0, 0, 255});
+    t.SetPixel32(1, 0, {200, 100, 0, 255});
+    struct Case { Engine::TextureWrapMode wrap; Engine::FilterMode filter; float u; Color32 expected; };
+    const Case cases[] = {
+        {Engine::TextureWrapMode::Clamp, Engine::FilterMode::Bilinear, 1.0f, {200, 100, 0, 255}},
+        {Engine::TextureWrapMode::Repeat, Engine::FilterMode::Bilinear, 1.0f, {100, 50, 0, 255}},   // blends with the far edge
+        {Engine::TextureWrapMode::Clamp, Engine::FilterMode::Point, 1.2f, {200, 100, 0, 255}},
+        {Engine::TextureWrapMode::Repeat, Engine::FilterMode::Point, 1.2f, {0, 0, 0, 255}},
+        {Engine::TextureWrapMode::Repeat, Engine::FilterMode::Point, -0.2f, {200, 100, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        t.wrapMode = c.wrap;
+        t.filterMode = c.filter;
+        EXPECT_EQ(t.Sample(c.u, 0.5f), c.expected) << "u=" << c.u;
+    }
+}
+
 TEST(Texture, ResizeScalesTheContents) {
     Texture t(2, 2, kClear);
     t.SetPixel32(0, 0, kRed);
@@ -83,6 +102,7 @@ TEST(Texture, PngRoundTripsEveryChannel) {
     EXPECT_EQ(back->height(), 2);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(back->GetPixel32(x, y), t.GetPixel32(x, y)) << x << "," << y;
+    EXPECT_EQ(back->wrapMode, Engine::TextureWrapMode::Repeat);   // decoded bytes repeat until their user says otherwise
 }
 
 TEST(Texture, BadBytesGiveAnErrorNotACrash) {
@@ -147,6 +167,33 @@ TEST_F(SpriteSheets, APictureWithoutSidecarIsOneSpriteAndACorruptFileIsNone) {
     EXPECT_EQ(sprite->size(), (Engine::Vector2{5, 7}));
     EXPECT_FALSE(Engine::Resources::Load<Engine::Sprite>("Art/Broken"));
     EXPECT_TRUE(logs().Contains("[Texture] Cannot load \"Art/Broken\""));
+}
+
+TEST_F(SpriteSheets, FlaggedTexturesOutliveTheSweepAndUnloadAssetDropsOne) {
+    SavePicture("Art/Kept", Texture(2, 2, kRed));
+    SavePicture("Art/Loose", Texture(2, 2, kBlue));
+    auto kept = Engine::Resources::Load<Texture>("Art/Kept");
+    auto loose = Engine::Resources::Load<Texture>("Art/Loose");
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(kept->wrapMode, Engine::TextureWrapMode::Clamp);   // resources art clamps
+    EXPECT_EQ(Engine::Resources::FindObjectsOfTypeAll<Texture>().size(), 2u);
+
+    kept->hideFlags |= Engine::HideFlags::DontUnloadUnusedAsset;
+    const Texture* keptAddress = kept.get();
+    const Texture* looseAddress = loose.get();
+    kept.reset();
+    loose.reset();
+    Engine::Resources::UnloadUnusedAssets();
+    EXPECT_EQ(Engine::Resources::Load<Texture>("Art/Kept").get(), keptAddress);   // still the cached one
+    const auto all = Engine::Resources::FindObjectsOfTypeAll<Texture>();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0].get(), looseAddress);
+
+    const auto again = Engine::Resources::Load<Texture>("Art/Kept");
+    Engine::Resources::UnloadAsset(again);
+    EXPECT_TRUE(Engine::Resources::FindObjectsOfTypeAll<Texture>().empty());
+    EXPECT_NE(Engine::Resources::Load<Texture>("Art/Kept"), again);   // read again from the file
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/text/VuTextTools.h"
 #include "engine/frame/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
@@ -336,6 +337,21 @@ void VuTooltipActivator::OnDisable() {
     m_tooltipDisplayed = false;
 }
 
+void VuTooltipActivator::SetDefaultEntityValues() {
+    tooltipInAnimation = entityData.tooltipInAnimation;
+    tooltipOutAnimation = entityData.tooltipOutAnimation;
+    bypassAnimation = entityData.bypassAnimation;
+    showTime = entityData.showTime;
+    hideTime = entityData.hideTime;
+    hoverShow = entityData.hoverShow;
+    holdShow = entityData.holdShow;
+    tapShow = entityData.tapShow;
+    timerHide = entityData.timerHide;
+    tapHide = entityData.tapHide;
+}
+
+void VuTooltipActivator::DebugUIElement(const std::string& message) { Engine::Log::Info(message); }
+
 void VuTooltipActivator::ShowTooltip() {
     auto manager = VuUIManager::Get();
     if (!manager) return;
@@ -348,9 +364,9 @@ void VuTooltipActivator::ShowTooltip() {
     }
     auto settings = VuTooltipModule::Settings();
     std::shared_ptr<VuTooltipAnimationBase> in, out;
-    if (!entityData.bypassAnimation) {
-        in = entityData.tooltipInAnimation ? entityData.tooltipInAnimation : (settings ? settings->defaultInAnimation : nullptr);
-        out = entityData.tooltipOutAnimation ? entityData.tooltipOutAnimation : (settings ? settings->defaultOutAnimation : nullptr);
+    if (!BypassAnimation()) {
+        in = TooltipInAnimation() ? TooltipInAnimation() : (settings ? settings->defaultInAnimation : nullptr);
+        out = TooltipOutAnimation() ? TooltipOutAnimation() : (settings ? settings->defaultOutAnimation : nullptr);
     }
     std::string text = tooltipText;
     if (isLocalized && Hexling::Core::VuTextTools::localizer) text = Hexling::Core::VuTextTools::localizer->Translate(tooltipLocalizationKey);

@@ -70,6 +70,9 @@ public:
     std::string tooltipText;
     bool overrideOrientation = false;
     PointerPosition fixedOrientation = PointerPosition::UpperRight;
+    bool overrideAnimations = false;
+    std::shared_ptr<VuTooltipAnimationBase> tooltipInAnimation, tooltipOutAnimation;
+    bool bypassAnimation = false;
     bool overrideTimeOptions = false;
     float showTime = 2.0f, hideTime = 0.5f;
     bool overrideShowOptions = false;
@@ -90,6 +93,11 @@ public:
     void ShowTooltip();
     void HideTooltip();
     const VuTooltipEntityData& GetEntityData() const { return entityData; }
+    void SetDefaultEntityValues();                  // the kind's animation, time, show and hide options become the own ones
+    void DebugUIElement(const std::string& message);   // to the engine log; for a control's event on a template
+    std::shared_ptr<VuTooltipAnimationBase> TooltipInAnimation() const { return overrideAnimations ? tooltipInAnimation : entityData.tooltipInAnimation; }
+    std::shared_ptr<VuTooltipAnimationBase> TooltipOutAnimation() const { return overrideAnimations ? tooltipOutAnimation : entityData.tooltipOutAnimation; }
+    bool BypassAnimation() const { return overrideAnimations ? bypassAnimation : entityData.bypassAnimation; }
     float ShowTime() const { return overrideTimeOptions ? showTime : entityData.showTime; }
     float HideTime() const { return overrideTimeOptions ? hideTime : entityData.hideTime; }
     bool HoverShow() const { return overrideShowOptions ? hoverShow : entityData.hoverShow; }

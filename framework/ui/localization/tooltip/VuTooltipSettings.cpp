@@ -159,6 +159,11 @@ PointerPosition VuTooltipUtility::PointerFromScreenSpace(Engine::Vector2 point) 
     return beside ? PointerPosition::RightUpper : PointerPosition::UpperRight;
 }
 
+PointerPosition VuTooltipUtility::PointerFromWorldSpace(Engine::Vector3 point, const Engine::WorldView& camera) {
+    const Engine::Vector2 pixels = camera.ToPixels(point);   // target pixels, y down
+    return PointerFromScreenSpace({pixels.x, static_cast<float>(camera.height) - pixels.y});
+}
+
 namespace {
 struct Geometry {
     Engine::Vector2 anchor;

@@ -16,6 +16,7 @@
 #include "core/loader/ILoadableModule.h"
 #include "core/loader/VuNonBehaviourSingletonModule.h"
 #include "engine/scene/Math.h"
+#include "engine/render/WorldView.h"
 #include "ui/manager/IUGUIAnimation.h"
 #include "ui/manager/VuUIEntityData.h"
 
@@ -88,7 +89,8 @@ public:
 
 class VuTooltipUtility {
 public:
-    static PointerPosition PointerFromScreenSpace(Engine::Vector2 point);
+    static PointerPosition PointerFromScreenSpace(Engine::Vector2 point);                       // screen pixels, origin bottom left
+    static PointerPosition PointerFromWorldSpace(Engine::Vector3 point, const Engine::WorldView& camera);   // projected first
     static Engine::Vector2 AnchorFromPointerPosition(PointerPosition position);
     static Engine::Vector3 RotationFromPointerPosition(PointerPosition position);
     static Engine::Vector3 PointerOffsetFromPointerPosition(PointerPosition position);
