@@ -131,6 +131,9 @@ void MainCombatBehaviour::SetUpBattle() {
     }
     m_combatInstance->SetAI(PlayerTeam::AwayTeam, CombatAI::Create(aiType));
 
+    m_sides.combatType = setup.combatType;
+    m_sides.opponentAvatarID = setup.opponent ? setup.opponent->avatarID : std::string();
+    m_sidesInstalled = ParagonWidget::battleSides().Install(m_sides);
     if (auto* hud = combatUI.Get()) hud->SetupParagons(m_combatInstance->homeTeam()->paragonPtr(), m_combatInstance->awayTeam()->paragonPtr());
 
     auto& importer = Hexling::Core::VuInstanceImporter::defaultActivator();
@@ -316,6 +319,7 @@ void MainCombatBehaviour::OnDestroy() {
     // Observers found in the scene go with it: the battle must not call them any more.
     if (m_combatInstance) m_combatInstance->RemoveAllObservers();
     m_combatInstance.reset();
+    m_sidesInstalled = {};
     m_createdObservers.clear();
     m_createdPlayerObservers.clear();
     VuBaseMonoBehaviour::OnDestroy();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "battle/hud/CombatUI.h"
+#include "cards/ui/ParagonWidget.h"
 #include "combat/CombatInstance.h"
 #include "core/base/DateTime.h"
 #include "core/events/EventParamsInfo.h"
@@ -160,7 +161,19 @@ private:
     void CountStatistics(CombatPhase finalPhase, bool won);
     void QueueEnergyPrompt();
 
+    // What the paragon widgets ask of this battle: its type and the opponent's avatar, from the
+    // battle's own set-up; installed while the battle runs.
+    class BattleSides final : public IParagonBattleSides {
+    public:
+        bool IsPvpBattle() const override { return combatType == CombatType::PVP; }
+        std::string OpponentAvatarID() const override { return opponentAvatarID; }
+        CombatType combatType = CombatType::PVE;
+        std::string opponentAvatarID;
+    };
+
     std::unique_ptr<CombatInstance> m_combatInstance;
+    BattleSides m_sides;
+    Engine::Subscription m_sidesInstalled;
     std::vector<std::shared_ptr<ICombatObserver>> m_createdObservers;   // observers the importer gave for this battle
     std::vector<std::shared_ptr<IPlayerObserver>> m_createdPlayerObservers;
     Pemble::Unity::UI::VuUIHandlePtr m_pauseMenu;

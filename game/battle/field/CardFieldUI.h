@@ -10,12 +10,15 @@
 // the battle ends and when it is disposed; it never hands them back. The round's cleanup of the
 // dead holds the named lock "CardFieldUI:ClearDeadCards" in the battle's cleanup lock until the
 // survivors have slid into place, and gives it back however the cleanup ends. Main thread only.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cards/CardEnums.h"
+#include "combat/CombatEvent.h"
 #include "combat/ICombatObserver.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "core/locks/MultiLock.h"
@@ -83,7 +86,17 @@ public:
     void OnTurnChanged(PlayerTeam newTurn, int round) override;
     void OnCombatFinished() override {}
     void OnCombatDisposed() override;
-    void OnCombatEvent(CombatEvent&, CombatInstance&) override {}
+    void OnCombatEvent(CombatEvent& event, CombatInstance& combatInstance) override;
+
+    // ---- the animations of a combat event ----
+    using GetCardUIFromGUID = std::function<CardUI*(const std::string& guid)>;
+    static void GenerateAnimsForCombatEvent(CombatEvent* event, PlayerTeam turn, CombatInstance& battle,
+                                            const std::vector<Engine::Ref<CardUI>>& homeTeamCards,
+                                            const std::vector<Engine::Ref<CardUI>>& awayTeamCards, const GetCardUIFromGUID& getCardFunc);
+    static std::string CreateReactPairListStr(const std::vector<CombatReactionPair>& pairs);
+    static void LogReactPairList(const std::vector<CombatReactionPair>& pairs, const std::string& owner);
+    static std::optional<std::string> ValidateReactPairList(const std::vector<CombatReactionPair>& pairs);
+    static std::optional<std::string> ValidateReactList(const std::vector<CombatAnimID>& ids);
     void OnPlayerDrewCard(PlayerTeam, CombatCardInstance&) override {}
     float OnPlayerPlayedCard(PlayerTeam team, CombatCardInstance& card, const WorldPosition& worldPos) override;
 

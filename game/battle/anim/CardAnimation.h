@@ -1,0 +1,121 @@
+#pragma once
+// CardAnimation: one card's part in a combat event. After its start delay it plays a named
+// animation of the card skeleton on the card widget, performs the card action it carries, and
+// lets the card's movable content follow the skeleton's card bone for the animation's length
+// (the lunge of an attack, the shudder of a hit), then puts the content back where it was.
+// The name is asked of a function each time it is needed, so that the creator can decide it
+// as late as the play. Its task runs on the card widget; a widget that goes away ends it.
+//
+// CardAttackAnimation: the acting card's strike with the hit cards' reactions, which start on
+// the strike's "Strike" event so that the hit lands when the blow does. Main thread only.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/CardEnums.h"
+#include "cards/CombatAnimInfo.h"
+#include "cards/ui/CardUI.h"
+#include "combat/CombatEvent.h"
+#include "engine/frame/Routine.h"
+#include "engine/object/Ref.h"
+
+namespace Zeph {
+
+class CardUI;
+using GetCardUIFromGUID = std::function<CardUI*(const std::string& guid)>;
+
+class CardAnimation : public CombatAnimation {
+public:
+    using NameFunc = std::function<std::string()>;
+    static constexpr const char* ANIM_EVENT_STRIKE = "Strike";
+    static constexpr const char* ANIM_PREFIX_BEHIND = "Behind";
+    static constexpr const char* ANIM_PREFIX_ME = "ME_";
+    static constexpr const char* ANIM_PREFIX_THEM = "THEM_";
+    static constexpr const char* FOLLOW_BONE = "Cat_Card";
+
+    CardAnimation(PlayerTeam team, CardUI* cardUI, NameFunc fxName, int priority, float animStartTime, AnimActionID animActionID,
+                  std::string fxAction1, std::string fxAction1Event, std::string primarySFX, std::string secondarySFX,
+                  std::string endSFX, std::string statusIconName, int statusIconAmount, std::map<std::string, std::string> extraFXData,
+                  int sequenceIndex, std::string debugCreated);
+
+    bool hasStarted() const override { return mHasStarted; }
+    bool hasFinished() const override { return mHasFinished; }
+    void Start(float startDelay) override;
+    float AnimDuration() const override;
+    std::string AnimDurationExplanation() const override;
+    std::string DebugString() const override;
+    int AnimSequenceIndex() const override { return mAnimSequenceIndex; }
+    std::string AnimName() const override { return mFXName ? mFXName() : std::string(); }
+    float GetEventTime(const std::string& eventName) const override;
+
+    // The name as the card of that side plays it: "THEM_" for the away side, "ME_" for home.
+    static std::string SideVariant(const std::string& name, bool homeSide);
+    static int GetIntFromExtraData(const std::map<std::string, std::string>& extraFXData, const std::string& name, int fallback);
+
+    PlayerTeam team;
+    Engine::Ref<CardUI> mCardUI;
+    NameFunc mFXName;
+    int mPriority;
+    float mAnimStartTime;
+    AnimActionID mAnimActionID;
+    std::string mFXAction1, mFXAction1Event;
+    std::string mStatusIconName;
+    int mStatusIconAmount;
+    std::map<std::string, std::string> mExtraFXData;
+    int mAnimSequenceIndex;
+    std::string mDebugCreated;
+    std::string mPrimarySFX, mSecondarySFX, mEndSFX;
+    int mDebugUID;
+    static int uidCounter;
+
+protected:
+    void RecalcAnimDuration();
+    // The body: plays `name` on the card and follows the card bone; flags are set on `owner`.
+    static Engine::Routine AttackAnimation(std::shared_ptr<CardAnimation> owner, float delay, Engine::Ref<CardUI> card,
+                                           NameFunc fxName, float animStartTime, AnimActionID actionID, int priority,
+                                           std::string fxAction1, bool setFlags);
+    bool mHasStarted = false, mHasFinished = false;
+    mutable float mAnimDuration = -1.0f;
+    std::weak_ptr<CardAnimation> m_self;
+
+    template <class T, class... A>
+    friend std::shared_ptr<T> MakeCardAnimation(A&&... args);
+};
+
+class CardAttackAnimation final : public CardAnimation, public ICardAttackAnimation {
+public:
+    CardAttackAnimation(PlayerTeam team, CardUI* cardUI, NameFunc fxName, int priority, std::string fxAction1,
+                        AnimActionID myAction, AnimActionID theirAction, std::vector<std::string> reactingGUIDs,
+                        GetCardUIFromGUID getCard, std::vector<std::vector<std::string>> reactionNames,
+                        std::vector<std::vector<int>> reactionPriorities, std::map<std::string, std::string> extraFXData,
+                        int sequenceIndex, std::string debugCreated);
+
+    bool hasFinished() const override;
+    void Start(float startDelay) override;
+    float AnimDuration() const override;
+    int CountReactions(const std::string& animName, AnimMatchPolicy policy) const override;
+    float CalcReactionTiming(const std::string& animName, const std::string& eventName, AnimMatchPolicy policy) const override;
+
+    // Seconds from the strike's start to its "Strike" event (its whole length when it has none).
+    float StrikeTime() const;
+
+    AnimActionID mTheirAction;
+    std::vector<std::string> mReactingGUIDs;
+    GetCardUIFromGUID mGetCard;
+    std::vector<std::vector<std::string>> mReactionNames;
+    std::vector<std::vector<int>> mReactionPriorities;
+
+private:
+    std::vector<std::shared_ptr<CardAnimation>> m_reactions;
+};
+
+template <class T, class... A>
+std::shared_ptr<T> MakeCardAnimation(A&&... args) {
+    auto animation = std::make_shared<T>(std::forward<A>(args)...);
+    animation->m_self = animation;
+    return animation;
+}
+
+}  // namespace Zeph
