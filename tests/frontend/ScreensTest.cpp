@@ -593,15 +593,18 @@ TEST_F(ScreensTest, MultiCatPicturesKeepTheirOwnPlacement) {
 }
 
 TEST_F(ScreensTest, CloudSettingsHoldSavingAndRestartOnlyForAnotherAccount) {
-    Engine::Prototypes::Register("UI/Test/ui_settings_popup_cloud", [](Engine::SceneObject& root) {
-        root.AddComponent<Engine::RectTransform>();
-        root.AddComponent<VuUIEntityInstance>();
-    });
+    // A bare stand-in for the cloud settings popup: what it shows is the settings' own tests'.
     VuUIEntityData data;
     data.id = Zeph::TutorialHeadquartersPopup::CLOUD_SETTINGS_POPUP;
     data.prefabPath = "UI/Test/ui_settings_popup_cloud";
     data.layerURI = "ui://Tutorial.layer";
-    manager->RegisterEntityData(data);
+    for (const auto& shipped : manager->registeredEntities())
+        if (shipped.id == data.id) data = shipped;   // the game's own entry, its template replaced below
+    Engine::Prototypes::Register(data.prefabPath, [](Engine::SceneObject& root) {
+        root.AddComponent<Engine::RectTransform>();
+        root.AddComponent<VuUIEntityInstance>();
+    });
+    if (data.prefabPath == "UI/Test/ui_settings_popup_cloud") manager->RegisterEntityData(data);
     auto client = Hexling::Unity::VuPlayFabClient::Create("title");
     client->StartSession("ticket", "PLAYERA", Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
     auto* popup = SpawnKind<Zeph::TutorialHeadquartersPopup>(*manager, "ui_test_hq_cloud", {});
