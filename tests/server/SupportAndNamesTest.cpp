@@ -63,7 +63,8 @@ TEST_F(SupportAndNames, TicketsAreBoundedInSizeAndRate) {
     twoAts["email"] = "a@b@c";
     for (const auto& c : std::vector<Case>{{"a body over 16 KiB", longBody}, {"an address with spaces", badAddress}, {"two @", twoAts}}) {
         const auto answer = Submit(ticket, c.parameter);
-        const auto& result = answer["data"]["FunctionResult"];
+        // A refusal may come back as a plain error, with no data at all.
+        const auto result = answer.value("/data/FunctionResult"_json_pointer, nlohmann::json{});
         EXPECT_FALSE(result.is_object() && result.value("Status", "") == "Stored") << c.what << ": " << answer.dump();
     }
     EXPECT_TRUE(ServerCall("GetSupportTickets", {{"PlayFabId", id}})["data"]["Tickets"].empty()) << "nothing refused was stored";
