@@ -164,6 +164,38 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
 }
 
+// A fresh player with nothing unlocked by hand: once the intro is over the hub's builder button
+// opens the builder; while the deck cannot be edited the hub's editing controls are greyed and
+// inert, and they come back as soon as the lock opens again.
+TEST_F(CollectionFlowTest, AFreshPlayersHubOpensTheBuilderOnceTheIntroIsOver) {
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    ASSERT_FALSE(profile->IsContentUnlocked(Zeph::DeckOptionsScreen::EDIT_LOCK, true)) << "a fresh profile";
+    PassIntro();
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120)) << "the hub";
+    RunFor(0.3f);
+    auto* hub = Entity<Zeph::DeckOptionsScreen>(Zeph::DeckOptionsScreen::PROTOTYPE_ID);
+    ASSERT_NE(hub, nullptr);
+    const auto editing = {hub->deckBuilderButton.Get(), hub->retireButton.Get()};
+    for (auto* button : editing) ASSERT_TRUE(button && button->interactable()) << "the intro opened deck editing";
+
+    Hexling::Core::VuEvents::DispatchEvent("temporarilyLockContent?content=DeckOptionsEdit");
+    for (auto* button : editing) EXPECT_FALSE(button->interactable()) << button->sceneObject()->name() << " while the deck cannot be edited";
+    EXPECT_TRUE(hub->deckSlotsButton.Get()->interactable()) << "the slots have no lock";
+    Tap(std::string(kHub) + "/Buttons/DeckBuilder");
+    RunFor(0.3f);
+    EXPECT_EQ(Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID), nullptr);
+    Hexling::Core::VuEvents::DispatchEvent("unlockTemporaryContent");
+    for (auto* button : editing) EXPECT_TRUE(button->interactable());
+
+    ASSERT_EQ(Tap(std::string(kHub) + "/Buttons/DeckBuilder"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID) != nullptr; }, 120))
+        << "the builder opens from the hub's button";
+    auto* builder = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+    EXPECT_TRUE(RunUntil([&] { return builder->loaded; }, 900));
+}
+
 // Dragging a collection card up puts it into the deck and dragging a deck card down gives it
 // back; a legal deck is saved on leaving and is the equipped deck after a restart.
 TEST_F(CollectionFlowTest, DraggedCardsMoveBetweenTheStripsAndTheSavedDeckIsEquippedAfterARestart) {

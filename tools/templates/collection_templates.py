@@ -38,12 +38,18 @@ HUB_BUTTONS = [("DeckBuilder", "deckBuilderButton", "deck_options_deck_builder",
                ("Retire", "retireButton", "deck_options_retire", "Retire cards"),
                ("Teams", "teamInfoButton", "deck_options_teams", "Teams"),
                ("Skills", "skillInfoButton", "deck_options_skills", "Skills")]
+# The buttons that edit the collection are greyed and inert while the deck cannot be edited yet.
+HUB_EDIT_LOCKED = ("DeckBuilder", "Upgrade", "Retire")
 hub_fields = {"registerBackAction": True, "backAction": 1}
 hub_children = []
 for name, field, key, text in HUB_BUTTONS:
     hub_fields[field] = "Buttons/" + name
-    hub_children.append(label_button(name, rect((0.5, 1), (0.5, 1), (760, 130)), key, text, "Buttons/" + name,
-                                     "button_primary" + W if name == "DeckBuilder" else "button_secondary" + W, 40))
+    entry = label_button(name, rect((0.5, 1), (0.5, 1), (760, 130)), key, text, "Buttons/" + name,
+                         "button_primary" + W if name == "DeckBuilder" else "button_secondary" + W, 40)
+    if name in HUB_EDIT_LOCKED:
+        entry["components"].append({"type": "Zeph.TutorialContentLock", "fields": {
+            "contentLock": "DeckOptionsEdit", "grayscaleGraphic": "Buttons/" + name, "selectable": "Buttons/" + name}})
+    hub_children.append(entry)
 hub = obj("ui_deck_options_screen", fill(), [{"type": "Zeph.DeckOptionsScreen", "fields": hub_fields}], [
     obj("Panel", rect((0.5, 0.5), (0.5, 0.5), (900, 1380), (0, -10)), [img("panel" + W, typ=1, raycast=True)], [
         obj("Header", rect((0, 1), (1, 1), (-36, 110), (0, -70)), [img("panel_dark" + W, typ=1)],
