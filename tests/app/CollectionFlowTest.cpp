@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -138,7 +139,33 @@ protected:
         RunFor(0.2f);
     }
 
+    // Frames drawn off screen at the phone's size, and the last one read back (written to
+    // ZEPH_TEST_PICTURES when that names a folder).
+    void StartDrawing() {
+        Engine::Screen::SetResolution(1080, 1920);
+        std::string error;
+        renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        drawing = renderer->Install();
+    }
+    std::shared_ptr<Engine::Texture> Picture(const std::string& name) {
+        RunFor(0.6f);
+        auto pixels = renderer->ReadPixels();
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); pixels && folder && *folder)
+            pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
+        return pixels;
+    }
+    Engine::Rect RectOf(const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    }
+    static bool Bright(const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; }
+    static bool NotBackdrop(const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; }
+
     TestSupport::EventRecorder events;
+    std::unique_ptr<Engine::SceneRenderer> renderer;
+    Engine::Subscription drawing;
 };
 
 // The hub from the menu and its builder: the equipped deck in the upper strip, every other owned
@@ -304,25 +331,11 @@ TEST_F(CollectionFlowTest, LeavingWithTooFewCardsAsksAndLeavingAnywayKeepsTheSto
 // builder's strips with cards in them, its header and its buttons, nothing above the top bar.
 TEST_F(CollectionFlowTest, TheHubAndTheBuilderAreDrawnWithTheirTitlesStripsAndCards) {
     PassIntro();
-    Engine::Screen::SetResolution(1080, 1920);
-    std::string error;
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
-    ASSERT_NE(renderer, nullptr) << error;
-    auto installed = renderer->Install();
-    const auto picture = [&](const std::string& name) {
-        RunFor(0.6f);
-        auto pixels = renderer->ReadPixels();
-        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); pixels && folder && *folder)
-            pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
-        return pixels;
-    };
-    const auto rectOf = [&](const std::string& path) {
-        auto* object = ui().Find(path);
-        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
-        return rect ? rect->worldRect() : Engine::Rect{};
-    };
-    const auto bright = [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; };
-    const auto notBackdrop = [](const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; };
+    ASSERT_NO_FATAL_FAILURE(StartDrawing());
+    const auto picture = [&](const std::string& name) { return Picture(name); };
+    const auto rectOf = [&](const std::string& path) { return RectOf(path); };
+    const auto bright = Bright;
+    const auto notBackdrop = NotBackdrop;
 
     if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
     ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
@@ -731,6 +744,38 @@ TEST_F(CollectionFlowTest, TheStorysCatalogueListsEveryCardAndMarksTheOnesNotYet
     ASSERT_TRUE(profile);
     EXPECT_TRUE(profile->catabaseCatsSeen.contains(formerlyOwned));
     EXPECT_TRUE(profile->cardsEverOwned.contains(formerlyOwned));
+}
+
+// The catalogue drawn: its header, the selected card's art in the panel, and a portrait in each
+// of the first row's cells; the story screen under it.
+TEST_F(CollectionFlowTest, TheCatalogueIsDrawnWithItsHeaderPanelAndPortraits) {
+    PassIntro();
+    ASSERT_NO_FATAL_FAILURE(StartDrawing());
+    const std::string kStory = "UIRoot/Fullscreen/Screens/ui_narrative_screen";
+    const std::string kCatabase = "UIRoot/Fullscreen/Popups/ui_catabase_popup";
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Story"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kStory) != nullptr; }, 120));
+    auto story = Picture("ui_narrative_screen");
+    ASSERT_TRUE(story);
+    EXPECT_GT(TestSupport::ScreenStage::Share(*story, RectOf(kStory + "/Panel/Catabase"), NotBackdrop), 0.8f) << "the catalogue button";
+    ASSERT_EQ(Tap(kStory + "/Panel/Catabase"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID) != nullptr; }, 120));
+    auto* popup = Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID);
+    ASSERT_TRUE(RunUntil([&] { return popup->loaded(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return popup->detailedCatabaseEntry.Get()->cardImage.Get()->sprite() != nullptr; }, 120));
+    auto shot = Picture("ui_catabase_popup");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, RectOf(kCatabase + "/Header/Title"), Bright), 0.02f) << "the header's letters";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, RectOf(kCatabase + "/Detail/Art"), NotBackdrop), 0.5f) << "the selected card's art";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, RectOf(kCatabase + "/Detail/Details"), NotBackdrop), 0.8f) << "the details button";
+    ASSERT_GE(popup->catabaseEntries.size(), 4u);
+    const auto screen = Engine::Rect{0, 0, 1080, 1920};
+    for (std::size_t k = 0; k < 4; ++k) {
+        auto* portrait = popup->catabaseEntries[k].Get()->portraitImage.Get();
+        const auto r = dynamic_cast<Engine::RectTransform*>(portrait->sceneObject()->transform())->worldRect();
+        EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.x + r.width <= screen.width && r.y + r.height <= screen.height) << "row cell " << k;
+        EXPECT_GT(TestSupport::ScreenStage::Share(*shot, r, NotBackdrop), 0.5f) << "the portrait in cell " << k;
+    }
 }
 
 // The card predicates over the shipped catalogue, as a table: each against an owned card and a

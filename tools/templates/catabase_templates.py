@@ -54,8 +54,8 @@ popup = obj("ui_catabase_popup", rect((0.5, 0.5), (0.5, 0.5), (1000, 1800)), [
         obj("TeamIcon", rect((1, 1), (1, 1), (90, 90), (-70, -70)), [img(raycast=False, extra={"preserveAspect": True})]),
         obj("Rarity", rect((1, 1), (1, 1), (90, 90), (-170, -70)), [], [
             rarity("Common", "card_green"), rarity("Rare", "card_blue"), rarity("Epic", "card_purple"), rarity("Legendary", "card_orange")]),
-        obj("Name", rect((0, 1), (1, 1), (-510, 80), (235, -150)), [txt("", 38, "#ffffffff", 3, True)]),
-        obj("Flavour", rect((0, 1), (1, 1), (-510, 190), (235, -290)), [txt("", 28, "#d8d0e8ff", 0)]),
+        obj("Name", rect((0, 1), (1, 1), (-510, 110), (235, -175)), [txt("", 34, "#ffffffff", 3, True)]),
+        obj("Flavour", rect((0, 1), (1, 1), (-510, 190), (235, -335)), [txt("", 28, "#d8d0e8ff", 0)]),
         label_button("Details", rect((1, 0), (1, 0), (300, 100), (-180, 80)), "catabase_details", "Card details", "Detail/Details",
                      "button_primary" + W, 30)]),
     obj("List", rect((0, 0), (1, 1), (-60, -880), (0, -280)), [img(color="#00000001", raycast=True),

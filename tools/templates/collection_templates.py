@@ -299,11 +299,11 @@ details = popup_frame("ui_card_details_popup", (1000, 1840), [
         stat("Attack", -230, "card_detail_attack", "Attack", "#ffffffff"),
         stat("Health", 0, "card_detail_health", "Health", "#ffffffff"),
         stat("Delay", 230, "card_detail_delay", "Delay", "#ffffffff")]),
-    obj("Skills", rect((0.5, 1), (0.5, 1), (720, 470), (0, -1035)), [
+    obj("Skills", rect((0.5, 1), (0.5, 1), (720, 470), (0, -1085)), [
         {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
                                                               "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}],
         skill_rows),
-    obj("FusionHint", rect((0, 1), (1, 1), (-80, 80), (0, -1320)), [], [obj("Text", fill(), [txt("", 28, "#4a3426ff")])], active=False),
+    obj("FusionHint", rect((0, 1), (1, 1), (-80, 70), (0, -1355)), [], [obj("Text", fill(), [txt("", 28, "#4a3426ff")])], active=False),
     obj("Upgrade", rect((0, 0), (1, 0), (-80, 240), (0, 330)), [], [
         obj("Wallet", rect((0, 1), (1, 1), (0, 60), (0, -30)), [], [
             obj("Text", fill(), ltxt("card_detail_wallet", "Upgrade with your tuna", 28, "#4a3426ff"))]),
