@@ -5,6 +5,7 @@
 
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/BattlefieldTouchArea.h"
+#include "battle/hud/CombatCardHintOverlay.h"
 #include "battle/anim/CardShieldAnimator.h"
 #include "battle/field/CardFieldUI.h"
 #include "battle/hud/CombatUI.h"
@@ -14,6 +15,7 @@
 #include "battle/screens/SkillTipSpawner.h"
 #include "battle/screens/WinLoseScreen.h"
 #include "engine/resources/ComponentTypes.h"
+#include "engine/resources/SpriteField.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Zeph {
@@ -174,6 +176,11 @@ void BattleTemplates::Register() {
         .With(Reference("rewardContent", &WinLoseScreen::rewardContent))
         .With(Member("winRewardEntry", &WinLoseScreen::winRewardEntry))
         .With(Member("rewardEntry", &WinLoseScreen::rewardEntry));
+    EntityFields<CombatCardHintOverlay>(ComponentTypes::Register<CombatCardHintOverlay>("Zeph.CombatCardHintOverlay"))
+        .With(Reference("fingerImage", &CombatCardHintOverlay::fingerImage))
+        .With(Reference("lerpTransform", &CombatCardHintOverlay::lerpTransform))
+        .With(Engine::SpriteField("fingerSpritePressed", &CombatCardHintOverlay::fingerSpritePressed))
+        .With(Engine::SpriteField("fingerSpriteReleased", &CombatCardHintOverlay::fingerSpriteReleased));
     EntityFields<SkillTipPopup>(ComponentTypes::Register<SkillTipPopup>("Zeph.SkillTipPopup"))
         .With(Reference("skillDescriptionLabel", &SkillTipPopup::skillDescriptionLabel));
     SkillTipSpawner::RegisterType();

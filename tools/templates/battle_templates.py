@@ -236,3 +236,12 @@ save(obj("ui_win_lose_screen", rect((0, 0), (1, 1)), [img(color="#000000a8"),
             obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("combat_continue", "Continue", 44, bold=True))]),
     ]),
 ]), 'UI/Battle/ui_win_lose_screen')
+
+# ---- the card hint: a finger that drags the suggested hand card up; it never takes a tap ----
+save(obj("ui_combat_card_hint_overlay", rect((0, 0), (1, 1)), [
+    {"type": "Zeph.CombatCardHintOverlay", "fields": {"fingerImage": "Finger/Image", "lerpTransform": "Finger",
+        "fingerSpritePressed": "finger_down" + B, "fingerSpriteReleased": "finger_up" + B}}], [
+    obj("Finger", rect((0.5, 0.5), (0.5, 0.5), (0, 0)), [], [
+        obj("Image", rect((0.5, 1), (0.5, 1), (120, 120), (20, -50)), [img("finger_up" + B, raycast=False, extra={"preserveAspect": True})])],
+        active=False),
+]), 'UI/Battle/ui_combat_card_hint_overlay')
