@@ -247,24 +247,24 @@ save(obj("ui_combat_card_hint_overlay", rect((0, 0), (1, 1)), [
 ]), 'UI/Battle/ui_combat_card_hint_overlay')
 
 # ---- one skill of the team-skill popup: its icon in a hexagon, its intensity, the all-targets mark ----
-save(obj("ui_team_skill_list_entry", rect((0.5, 0.5), (0.5, 0.5), (130, 160)), [
+save(obj("ui_team_skill_list_entry", rect((0.5, 0.5), (0.5, 0.5), (130, 190)), [
     {"type": "TeamSkillListEntry", "fields": {"skillIcon": "Icon", "hexBorder": "Hex", "allBorder": "AllHex", "skillLabel": "Label",
         "allLabel": "All", "skillIntensityThreshold": [3, 6, 9]}},
-    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 130, "preferredHeight": 160}}], [
-    obj("Hex", rect((0.5, 1), (0.5, 1), (120, 120), (0, -60)), [img("skill_hex" + B, raycast=False)]),
-    obj("AllHex", rect((0.5, 1), (0.5, 1), (120, 120), (0, -60)), [img("skill_hex_all" + B, raycast=False)], active=False),
-    obj("Icon", rect((0.5, 1), (0.5, 1), (76, 76), (0, -60)), [img(raycast=False, extra={"preserveAspect": True})]),
-    obj("All", rect((0.5, 1), (0.5, 1), (120, 30), (0, -8)), ltxt("team_skill_all", "All", 24, GOLD, bold=True), active=False),
-    obj("Label", rect((0, 0), (1, 0), (0, 40), (0, 18)), [txt("", 34, "#ffffffff", bold=True)]),
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 130, "preferredHeight": 190}}], [
+    obj("All", rect((0.5, 1), (0.5, 1), (130, 36), (0, -16)), ltxt("team_skill_all", "All", 26, GOLD, bold=True), active=False),
+    obj("Hex", rect((0.5, 1), (0.5, 1), (120, 120), (0, -90)), [img("skill_hex" + B, raycast=False)]),
+    obj("AllHex", rect((0.5, 1), (0.5, 1), (120, 120), (0, -90)), [img("skill_hex_all" + B, raycast=False)], active=False),
+    obj("Icon", rect((0.5, 1), (0.5, 1), (76, 76), (0, -90)), [img(raycast=False, extra={"preserveAspect": True})]),
+    obj("Label", rect((0, 0), (1, 0), (0, 40), (0, 20)), [txt("", 34, "#ffffffff", bold=True)]),
 ]), 'UI/Battle/ui_team_skill_list_entry')
 
 # ---- the team-skill popup: the team's cards fall into a row over speed lines, the skills below ----
 TEAM_SLOTS = 6
 def team_card_slot(i):
-    return obj("Card%d" % i, rect((0.5, 0.5), (0.5, 0.5), (150, 220)), [
+    return obj("Card%d" % i, rect((0.5, 0.5), (0.5, 0.5), (170, 220)), [
         {"type": "Engine.UI.RawImage", "fields": {"raycastTarget": False}},
         {"type": "TeamSkillCardEntry", "fields": {"notLastWidth": 1.0, "lastWidth": 1.0, "cardImage": "Band/Cards/Card%d" % i}},
-        {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 150, "preferredHeight": 220}}], active=False)
+        {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 170, "preferredHeight": 220}}], active=False)
 save(obj("ui_team_skill_popup", rect((0, 0), (1, 1)), [
     {"type": "TeamSkillPopup", "fields": {
         "cardEntries": ["Band/Cards/Card%d" % i for i in range(TEAM_SLOTS)], "cardContainer": "Band/Cards",
@@ -278,10 +278,12 @@ save(obj("ui_team_skill_popup", rect((0, 0), (1, 1)), [
             obj("Label", rect((0, 0), (1, 1), (-260, 0), (40, 0)), [txt("", 60, GOLD, bold=True)]),
         ]),
         obj("Cards", rect((0.5, 0.5), (0.5, 0.5), (1040, 240), (0, 40)),
-            [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 12, "childAlignment": 4}}],
+            [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 12, "childAlignment": 4, "childForceExpandWidth": False,
+                "childForceExpandHeight": False}}],
             [team_card_slot(i) for i in range(TEAM_SLOTS)]),
-        obj("Skills", rect((0.5, 0), (0.5, 0), (900, 160), (0, 110)),
-            [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 16, "childAlignment": 4}}]),
+        obj("Skills", rect((0.5, 0), (0.5, 0), (900, 190), (0, 115)),
+            [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 16, "childAlignment": 4, "childForceExpandWidth": False,
+                "childForceExpandHeight": False}}]),
         obj("Paragon", rect((1, 0), (1, 0), (300, 300), (-150, 150)), [img(raycast=False, extra={"preserveAspect": True})], active=False),
     ]),
 ]), 'UI/Battle/ui_team_skill_popup')
