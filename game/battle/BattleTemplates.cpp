@@ -7,6 +7,7 @@
 #include "battle/hud/BattlefieldTouchArea.h"
 #include "battle/hud/CombatCardHintOverlay.h"
 #include "battle/anim/CardShieldAnimator.h"
+#include "battle/devtools/CardAnimViewers.h"
 #include "battle/field/CardFieldUI.h"
 #include "battle/hud/CombatUI.h"
 #include "battle/hud/TeamSkillLevelContainer.h"
@@ -240,6 +241,15 @@ void BattleTemplates::Register() {
         .With(Reference("skillLabel", &TeamSkillListEntry::skillLabel))
         .With(Reference("allLabel", &TeamSkillListEntry::allLabel))
         .With(NumberList("skillIntensityThreshold", &TeamSkillListEntry::skillIntensityThreshold));
+    ComponentTypes::Register<CardAnimViewer>("Zeph.CardAnimViewer")
+        .With(Member("cardPrefab", &CardAnimViewer::cardPrefab))
+        .With(Member("cardSpinePrefab", &CardAnimViewer::cardSpinePrefab))
+        .With(Reference("cardRoot", &CardAnimViewer::cardRoot))
+        .With(Member("mSearchString", &CardAnimViewer::mSearchString))
+        .With(Member("mAlpha", &CardAnimViewer::mAlpha));
+    ComponentTypes::Register<CardImageMaskPreviewer>("CardImageMaskPreviewer")
+        .With(Engine::ReferenceList("maskSprites", &CardImageMaskPreviewer::maskSprites))
+        .With(Reference("cardLabel", &CardImageMaskPreviewer::cardLabel));
     EntityFields<SkillTipPopup>(ComponentTypes::Register<SkillTipPopup>("Zeph.SkillTipPopup"))
         .With(Reference("skillDescriptionLabel", &SkillTipPopup::skillDescriptionLabel));
     SkillTipSpawner::RegisterType();

@@ -287,3 +287,27 @@ save(obj("ui_team_skill_popup", rect((0, 0), (1, 1)), [
         obj("Paragon", rect((1, 0), (1, 0), (300, 300), (-150, 150)), [img(raycast=False, extra={"preserveAspect": True})], active=False),
     ]),
 ]), 'UI/Battle/ui_team_skill_popup')
+
+# ---- the developer viewers' scenes (development builds; the debug panel's "Card Viewers") ----
+# The menu's screens stay on the UI root; the viewers are drawn above them.
+def viewer_scene(name, comps, children):
+    return obj(name, rect((0, 0), (1, 1)), [
+        {"type": "Engine.UI.Canvas", "fields": {"sortingOrder": 100}},
+        {"type": "Engine.UI.CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}},
+    ] + comps, [obj("Background", rect((0, 0), (1, 1)), [img("Art/Backgrounds/bg_battle", raycast=False)])] + children)
+
+save(viewer_scene("CardAnimViewer", [
+    {"type": "Zeph.CardAnimViewer", "fields": {"cardPrefab": "UI/Battle/ui_battle_card_widget", "cardRoot": "CardRoot"}}], [
+    obj("CardRoot", rect((0.5, 0.5), (0.5, 0.5), (300, 380), (-160, 0))),
+]), 'Scenes/CardAnimViewer')
+
+# Three masks of the card art: the field card's portrait window, a square and a wide one.
+save(viewer_scene("CardImageMaskPreviewer", [
+    {"type": "CardImageMaskPreviewer", "fields": {"maskSprites": ["Masks/Portrait/Art", "Masks/Square/Art", "Masks/Wide/Art"],
+        "cardLabel": "Label"}}], [
+    obj("Masks", rect((0.5, 0.5), (0.5, 0.5), (1000, 700), (0, 100)), [], [
+        obj(name, rect((0.5, 0.5), (0.5, 0.5), size, pos), [img("panel_dark" + W, typ=1, raycast=False), {"type": "Engine.UI.Mask", "fields": {}}], [
+            obj("Art", rect((0.5, 0.5), (0.5, 0.5), (440, 440)), [img(raycast=False, extra={"preserveAspect": True})])])
+        for name, size, pos in (("Portrait", (260, 340), (-340, 0)), ("Square", (300, 300), (0, 0)), ("Wide", (300, 220), (340, 0)))]),
+    obj("Label", rect((0, 0), (1, 0), (0, 80), (0, 300)), [txt("", 50, GOLD, bold=True)]),
+]), 'Scenes/CardImageMaskPreviewer')

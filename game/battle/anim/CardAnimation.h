@@ -24,6 +24,17 @@
 namespace Zeph {
 
 class CardUI;
+
+// The pose of a card captured when an animation body starts, to follow the animation bone from
+// and to restore afterwards.
+struct CardAttackAnimData {
+    Engine::Vector3 mOriginalCardParentCanvasPos;   // the movable content's parent
+    Engine::Vector3 mOriginalCardPosition;          // the movable content's local position
+    Engine::Vector3 mOriginalAnimBoneCanvasPos;     // the animation bone
+    Engine::Vector3 mOriginalCardScale;             // the movable content's local scale
+    float mOriginalCardRot = 0.0f;                  // the movable content's local rotation, degrees
+};
+
 using GetCardUIFromGUID = std::function<CardUI*(const std::string& guid)>;
 
 class CardAnimation : public CombatAnimation {
