@@ -1,6 +1,6 @@
 // The inspection components of test scenes (operator builds only): the circle gizmo's spokes,
-// the animation player's buttons, the animation lab's canvas size and the content cache's
-// debug view, which stores a text asset and reads assets back by id.
+// the animation player's buttons and the content cache's debug view, which stores a text
+// asset and reads assets back by id.
 #ifdef ZEPH_OPERATOR_TOOLS
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include "core/text/VuTextTools.h"
 #include "devtools/operator/InspectionComponents.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Gui.h"
@@ -97,19 +96,6 @@ TEST_F(InspectionComponentsTest, TheAnimationPlayerListsTheSkeletonsAnimationsAn
     }
     EXPECT_TRUE(recorded.HasError("spineGO is null"));
     EXPECT_TRUE(recorded.HasError("could not find skelAnims or skelGraphs on Plain"));
-}
-
-TEST_F(InspectionComponentsTest, TheAnimationLabMeasuresItsCanvasOrNothing) {
-    auto* lab = Engine::SceneObject::Create("Lab")->AddComponent<Pemble::Unity::UI::UIAnimationLab>();
-    EXPECT_EQ(lab->HeightUnits(), 0.0f);
-    EXPECT_EQ(lab->WidthUnits(), 0.0f);
-    auto* canvasObject = Engine::SceneObject::Create("Canvas");
-    canvasObject->AddComponent<Engine::RectTransform>();
-    lab->canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
-    Step();
-    EXPECT_GT(lab->HeightUnits(), 0.0f);
-    EXPECT_GT(lab->WidthUnits(), 0.0f);
-    EXPECT_EQ(Pemble::Unity::UI::UIAnimationLab::Get(), lab);
 }
 
 TEST_F(InspectionComponentsTest, TheCacheViewStoresATextAndReadsAssetsBackByItsId) {

@@ -10,7 +10,6 @@
 #include "core/base/VuLogger.h"
 #include "core/loader/HexlingLoader.h"
 #include "engine/platform/Screen.h"
-#include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Gui.h"
@@ -81,29 +80,6 @@ void SpineAnimTestTrigger::OnGUI() {
 }
 
 }  // namespace Zeph
-
-namespace Pemble::Unity::UI {
-
-namespace {
-
-const Engine::RectTransform* LayoutRect(const Engine::Ref<Engine::UI::Canvas>& canvas) {
-    const auto* c = canvas.Get();
-    return c ? c->rectTransform() : nullptr;
-}
-
-}  // namespace
-
-float UIAnimationLab::HeightUnits() const {
-    const auto* rect = LayoutRect(canvas);
-    return rect ? rect->rect().height : 0.0f;
-}
-
-float UIAnimationLab::WidthUnits() const {
-    const auto* rect = LayoutRect(canvas);
-    return rect ? rect->rect().width : 0.0f;
-}
-
-}  // namespace Pemble::Unity::UI
 
 namespace Pemble::Unity::Sideloading {
 

@@ -1,21 +1,19 @@
 #pragma once
 // More components developers place on objects of test scenes (operator tools only; none is
 // used by the game's own code): the circle gizmo of an object, the skeletal-animation player
-// of the debug GUI, the animation lab's canvas reference and the debug GUI's view of the
-// content cache, which stores and reads assets by hand. Main thread only.
+// of the debug GUI and the debug GUI's view of the content cache, which stores and reads
+// assets by hand. Main thread only.
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "core/loader/VuBaseMonoBehaviour.h"
-#include "core/loader/VuSingletonBehaviour.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonGraphic.h"
 #include "engine/object/Ref.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Math.h"
-#include "engine/ui/Canvas.h"
 
 namespace Zeph {
 
@@ -64,22 +62,6 @@ private:
 };
 
 }  // namespace Zeph
-
-namespace Pemble::Unity::UI {
-
-class UIAnimationLab : public Hexling::Unity::VuSingletonBehaviour<UIAnimationLab> {
-public:
-    enum class Anchor { Top = 0, Bottom = 1, Left = 2, Right = 3 };
-
-    Engine::Ref<Engine::UI::Canvas> canvas;
-    float animateInTime = 0.5f;
-    float animateOutTime = 0.5f;
-
-    float HeightUnits() const;                      // the canvas's layout height; 0 without one
-    float WidthUnits() const;
-};
-
-}  // namespace Pemble::Unity::UI
 
 namespace Pemble::Unity::Sideloading {
 
