@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/base/HexlingConstants.h"
+#include "devtools/operator/EndpointSelection.h"
+#include "devtools/operator/UploadBrowsers.h"
 #include "devtools/operator/VuS3Context.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
 #include "tests/support/LogRecorder.h"
@@ -151,6 +155,64 @@ TEST_F(StorageContextTest, CredentialsComeFromTheEnvironmentBeforeTheFile) {
     ::setenv("ZEPH_BUCKET_SECRET", "from-the-environment", 1);
     EXPECT_EQ(Pemble::Unity::AWS::VuS3Credentials::FromEnvironmentOrFile(file)->accessSecret, "from-the-environment");
     ::unsetenv("ZEPH_BUCKET_SECRET");
+}
+
+
+// The endpoint selection over the same bucket: which keys make endpoints, a new endpoint's
+// marker listed on the next listing, and the local catalogue that goes with a clone.
+TEST_F(StorageContextTest, EndpointsAreTheVersionsFirstLevelFoldersDatedByTheFirstObjectMet) {
+    using Pemble::Unity::DataUploader::EndpointSelectScreen;
+    VuS3Context::Listing listing;
+    const auto add = [&](const std::string& key, std::int64_t time) { listing[key] = {key, "", 0, time}; };
+    add("GAME/1.2.3/endpointRouting.json", 1);
+    add("GAME/1.2.3/live/StaticData/a.json", 5);
+    add("GAME/1.2.3/live/b.json", 9);
+    add("GAME/1.2.3/qa/endpoint.json", 7);
+    add("OTHER/1.2.3/x/y.json", 3);
+    const auto endpoints = EndpointSelectScreen::EndpointsFromListing(listing, "GAME/1.2.3");
+    ASSERT_EQ(endpoints.size(), 2u) << "the routing file and keys of other prefixes make none";
+    EXPECT_EQ(endpoints[0].id, "live/");
+    EXPECT_EQ(endpoints[0].lastModifiedTime, Hexling::Core::DateTime::FromUnixTimeMilliseconds(5)) << "the first key met, not the newest";
+    EXPECT_EQ(endpoints[1].id, "qa/") << "a folder with only its marker is an endpoint";
+}
+
+TEST_F(StorageContextTest, ANewEndpointIsItsMarkerAndAnEmptyNamePostsNothing) {
+    using Pemble::Unity::DataUploader::EndpointSelectScreen;
+    TestSupport::LogRecorder recorded;
+    auto* uploader = Engine::SceneObject::Create("DataUploader")->AddComponent<Pemble::Unity::DataUploader::DataUploader>();
+    uploader->primaryBucket = "content";
+    uploader->serviceUrl = backend.server().url();
+    const std::string version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
+    EndpointSelectScreen screen;
+    bool listed = false;
+    screen.RequestNewEndpoint("", *context, *uploader, [&] { listed = true; });
+    EXPECT_TRUE(recorded.HasError("Unable to create endpoint will null or empty id"));
+    RunFrames(5);
+    EXPECT_FALSE(listed) << "nothing posted, nothing listed";
+
+    screen.RequestNewEndpoint("beta", *context, *uploader, [&] { listed = true; });
+    ASSERT_TRUE(WaitFor([&] { return listed; }));
+    ASSERT_EQ(screen.endpointDatas.size(), 1u);
+    EXPECT_EQ(screen.endpointDatas[0].id, "beta/");
+    const auto stored = List("content", "GAME/" + version + "/beta/");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->count("GAME/" + version + "/beta/endpoint.json"), 1u);
+}
+
+TEST_F(StorageContextTest, ACloneTakesTheLocalCatalogueOfTheEndpointItCopies) {
+    using Pemble::Unity::DataUploader::EndpointSelectScreen;
+    using Pemble::Unity::DataUploader::LocalFileBrowserScreen;
+    TestSupport::LogRecorder recorded;
+    const auto folder = env().root() / "tool";
+    EXPECT_FALSE(EndpointSelectScreen::CloneLocalCatalogue({"live/"}, {"copy"}, folder));
+    EXPECT_TRUE(recorded.HasError("Could not clone local catalogue file because it does not exist"));
+    const auto source = LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"live/"}, folder);
+    std::filesystem::create_directories(source.parent_path());
+    std::ofstream(source) << R"({"files": []})";
+    ASSERT_TRUE(EndpointSelectScreen::CloneLocalCatalogue({"live/"}, {"copy"}, folder));
+    std::ifstream copied(LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"copy"}, folder));
+    std::string text((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, R"({"files": []})");
 }
 
 }  // namespace
