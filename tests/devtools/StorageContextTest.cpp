@@ -3,6 +3,7 @@
 // credentials. Built only into operator builds.
 #ifdef ZEPH_OPERATOR_TOOLS
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -213,6 +214,52 @@ TEST_F(StorageContextTest, ACloneTakesTheLocalCatalogueOfTheEndpointItCopies) {
     std::ifstream copied(LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"copy"}, folder));
     std::string text((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, R"({"files": []})");
+}
+
+
+// The routing popup's records: the file's endpoints first, in its order, then the bucket's new
+// ones, inactive; an unreadable file leaves the bucket's only; moves stay within the list; the
+// upload writes the rows' order where the game reads its routing file.
+TEST_F(StorageContextTest, TheRoutingFileKeepsItsOrderTakesNewEndpointsAndIsUploadedAsShown) {
+    using Pemble::Unity::DataUploader::EndpointRoutingPopup;
+    TestSupport::LogRecorder recorded;
+    EndpointRoutingPopup popup;
+    popup.endpointDatas = {{"qa/"}, {"live/"}};
+    popup.Refresh(std::string(R"({"endpoints": [{"id": "live", "isActive": true}, {"id": "old", "isActive": false}]})"));
+    ASSERT_EQ(popup.routingEntries.size(), 3u);
+    EXPECT_EQ(popup.routingEntries[0].id, "live");
+    EXPECT_TRUE(popup.routingEntries[0].isActive);
+    EXPECT_EQ(popup.routingEntries[1].id, "old");
+    EXPECT_EQ(popup.routingEntries[2].id, "qa") << "new to the file: appended without its slash";
+    EXPECT_FALSE(popup.routingEntries[2].isActive);
+    EXPECT_FALSE(popup.routingEntries[2].restrictions.has_value());
+
+    popup.Move(0, -1);
+    popup.Move(2, 1);
+    EXPECT_EQ(popup.routingEntries[0].id, "live") << "no move past either end";
+    popup.Move(2, -1);
+    EXPECT_EQ(popup.routingEntries[1].id, "qa");
+
+    popup.Refresh(std::string("not a routing file"));
+    EXPECT_EQ(popup.routingEntries.size(), 2u) << "the bucket's endpoints only";
+    EXPECT_TRUE(recorded.Has(Hexling::Core::LogType::Exception, ""));
+
+    auto* uploader = Engine::SceneObject::Create("DataUploader")->AddComponent<Pemble::Unity::DataUploader::DataUploader>();
+    uploader->primaryBucket = "content";
+    popup.Refresh(std::string(R"({"endpoints": [{"id": "live", "isActive": true}]})"));
+    std::optional<bool> stored;
+    popup.UploadRoutingFile(popup.routingEntries, *context, *uploader, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(WaitFor([&] { return stored.has_value(); }));
+    EXPECT_TRUE(*stored);
+    const std::string version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
+    httplib::Client http(backend.server().url());
+    auto answer = http.Get("/storage/content/GAME/" + version + "/endpointRouting.json");
+    ASSERT_TRUE(answer && answer->status == 200);
+    const auto written = Pemble::Unity::Sideloading::SelfServeEndpointCollection::Parse(answer->body);
+    ASSERT_EQ(written.endpoints.size(), 2u) << "the bucket's \"live/\" is the file's \"live\", shown once";
+    EXPECT_EQ(written.endpoints[0].id, "live");
+    EXPECT_TRUE(written.endpoints[0].isActive);
+    EXPECT_EQ(written.endpoints[1].id, "qa");
 }
 
 }  // namespace

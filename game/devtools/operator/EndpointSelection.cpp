@@ -1,5 +1,6 @@
 #include "devtools/operator/EndpointSelection.h"
 
+#include <exception>
 #include <memory>
 #include <unordered_set>
 
@@ -82,6 +83,55 @@ bool EndpointSelectScreen::CloneLocalCatalogue(const EndpointData& source, const
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
     if (error) VuLogger::LogError("Could not clone local catalogue file: " + error.message());
     return !error;
+}
+
+// ---- EndpointRoutingPopup ----
+
+void EndpointRoutingPopup::CreateEntry(Pemble::Unity::Sideloading::SelfServeEndpoint endpoint,
+                                       std::unordered_set<Hexling::Core::HashedString>& used) {
+    if (!used.insert(Hexling::Core::HashedString(endpoint.id)).second) return;
+    routingEntries.push_back(std::move(endpoint));
+}
+
+void EndpointRoutingPopup::Refresh(const std::optional<std::string>& routingText) {
+    routingEntries.clear();
+    std::unordered_set<Hexling::Core::HashedString> used;
+    if (routingText) {
+        try {
+            for (auto& endpoint : Pemble::Unity::Sideloading::SelfServeEndpointCollection::Parse(*routingText).endpoints)
+                CreateEntry(std::move(endpoint), used);
+        } catch (const std::exception& failure) {
+            VuLogger::LogException(failure);
+        }
+    }
+    for (const auto& data : endpointDatas) {
+        Pemble::Unity::Sideloading::SelfServeEndpoint endpoint;
+        endpoint.id = data.id;
+        std::erase_if(endpoint.id, [](char c) { return c == '/' || c == '\\'; });
+        CreateEntry(std::move(endpoint), used);
+    }
+}
+
+void EndpointRoutingPopup::Move(std::size_t index, int step) {
+    const auto target = static_cast<long>(index) + step;
+    if (index >= routingEntries.size() || target < 0 || target >= static_cast<long>(routingEntries.size())) return;
+    auto entry = std::move(routingEntries[index]);
+    routingEntries.erase(routingEntries.begin() + static_cast<long>(index));
+    routingEntries.insert(routingEntries.begin() + target, std::move(entry));
+}
+
+void EndpointRoutingPopup::UploadRoutingFile(const std::vector<Pemble::Unity::Sideloading::SelfServeEndpoint>& entries, AWS::VuS3Context& context,
+                                             const DataUploader& uploader, std::function<void(bool)> done) {
+    Pemble::Unity::Sideloading::SelfServeEndpointCollection collection;
+    collection.endpoints = entries;
+    AWS::VuS3Context::UploadFileRequest request;
+    request.key = uploader.ApplyReplacements(uploader.endpointRoutingPath);
+    request.binary = collection.ToJson(true);
+    context.PostObject(uploader.primaryBucket, std::move(request),
+                       [done = std::move(done)](const AWS::VuS3Context::UploadFileRequest&, bool successful) {
+                           if (done) done(successful);
+                       },
+                       AWS::VuS3Context::POST_OBJECT_DEFAULT_RETRY_ATTEMPTS);
 }
 
 }  // namespace Pemble::Unity::DataUploader
