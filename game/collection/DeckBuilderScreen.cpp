@@ -276,8 +276,8 @@ void DeckBuilderScreen::BeginInitialize() {
 
     auto catalogue = CharacterManager::Get();
     if (auto* widget = paragonWidget.Get(); widget && profile && catalogue) {
-        const std::string paragon = profile->paragonInUse();
-        if (auto data = catalogue->GetParagonData(paragon)) widget->Initialize(ParagonView(data, profile->GetParagonEquippedSkinID(paragon)));
+        // The player's paragon at its level and skin, so the widget shows its real health.
+        if (auto paragon = profile->CreateParagonInstanceForCurrentParagon(); paragon && paragon->paragonData) widget->Initialize(paragon);
     }
     if (deckPowerObj.Get()) deckPowerObj.Get()->SetActive(profile && profile->showDeckPower);
 

@@ -19,6 +19,7 @@
 #include "cards/CharacterManager.h"
 #include "collection/CardDetailsPopup.h"
 #include "collection/CardRestrictions.h"
+#include "cards/ParagonInstance.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
@@ -154,6 +155,11 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     const std::string count = ReadText(std::string(kBuilder) + "/DeckHeader/Count");
     EXPECT_NE(count.find(std::to_string(deck->cards.size())), std::string::npos) << count;
     EXPECT_FALSE(ReadText(std::string(kBuilder) + "/Header/Power/Text").empty());
+    // The deck's paragon shows its health at its level, not the template's placeholder.
+    const auto paragon = profile->CreateParagonInstanceForCurrentParagon();
+    ASSERT_TRUE(paragon && paragon->paragonData);
+    ASSERT_GT(paragon->health(), 0);
+    EXPECT_EQ(ReadText(std::string(kBuilder) + "/Paragon/Health/Text"), std::to_string(paragon->health()));
 
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kBuilder) == nullptr; }, 120)) << "back saves and closes the builder";

@@ -24,6 +24,7 @@
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/ScreenStage.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -126,6 +127,7 @@ protected:
 };
 
 TEST_F(InboxAndSettingsFlow, AMailLetterIsClaimedOnceThroughTheInboxRevealedAndStaysClaimedInTheSave) {
+    TestSupport::LogRecorder recorded;
     PassIntro();
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
@@ -150,6 +152,8 @@ TEST_F(InboxAndSettingsFlow, AMailLetterIsClaimedOnceThroughTheInboxRevealedAndS
     EXPECT_TRUE(letter->isClaimed());
     EXPECT_NE(Tap(claim), Engine::UI::TapResult::Tapped) << "the claim is gone once used";
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins + 250) << "granted once";
+    RunFor(3.0f);
+    EXPECT_FALSE(recorded.Has("Illegal number of rewards")) << "the reveal has a layout for what the letter gave";
 
     // What a restart reads: the stored save, loaded again over the running game.
     auto saves = Hexling::Core::Serialization::VuSaveSystem::instance();
