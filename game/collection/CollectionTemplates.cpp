@@ -2,6 +2,7 @@
 
 #include "collection/CardCarousel.h"
 #include "collection/CardDetailsPopup.h"
+#include "collection/CatabasePopup.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
@@ -156,7 +157,34 @@ void CollectionTemplates::Register() {
         .With(Reference("nextCardButton", &CardDetailsPopup::nextCardButton))
         .With(Reference("previousCardButton", &CardDetailsPopup::previousCardButton))
         .With(Reference("upgradeButton", &CardDetailsPopup::upgradeButton))
-        .With(Reference("fusionButton", &CardDetailsPopup::fusionButton));
+        .With(Reference("fusionButton", &CardDetailsPopup::fusionButton))
+        .With(Reference("teamSkillButton", &CardDetailsPopup::teamSkillButton))
+        .With(Reference("fullArtButton", &CardDetailsPopup::fullArtButton))
+        .With(Reference("emblemWidget", &CardDetailsPopup::emblemWidget))
+        .With(UiFields::ReferenceList("skillWidgets", &CardDetailsPopup::skillWidgets));
+    ComponentTypes::Register<CatabaseCatEntry>("Zeph.CatabaseCatEntry")
+        .With(Reference("nameLabel", &CatabaseCatEntry::nameLabel))
+        .With(Reference("flavourTextLabel", &CatabaseCatEntry::flavourTextLabel))
+        .With(Reference("unviewedNotifier", &CatabaseCatEntry::unviewedNotifier))
+        .With(Reference("teamIconImage", &CatabaseCatEntry::teamIconImage))
+        .With(Reference("cardImage", &CatabaseCatEntry::cardImage))
+        .With(Reference("portraitImage", &CatabaseCatEntry::portraitImage))
+        .With(Reference("commonRarity", &CatabaseCatEntry::commonRarity))
+        .With(Reference("rareRarity", &CatabaseCatEntry::rareRarity))
+        .With(Reference("epicRarity", &CatabaseCatEntry::epicRarity))
+        .With(Reference("legendaryRarity", &CatabaseCatEntry::legendaryRarity))
+        .With(Reference("selectedObj", &CatabaseCatEntry::selectedObj))
+        .With(Reference("button", &CatabaseCatEntry::button))
+        .With(Reference("detailsButton", &CatabaseCatEntry::detailsButton));
+    ComponentTypes::Register<CatabaseEntryPool>("Zeph.CatabaseEntryPool")
+        .With(Engine::PrototypeField("prefab", &CatabaseEntryPool::prefab))
+        .With(Reference("container", &CatabaseEntryPool::container))
+        .With(Member("preloadPoolCount", &CatabaseEntryPool::preloadPoolCount));
+    EntityFields<CatabasePopup>(ComponentTypes::Register<CatabasePopup>("Zeph.CatabasePopup"))
+        .With(Member("entriesSpawnedPerFrame", &CatabasePopup::entriesSpawnedPerFrame))
+        .With(Reference("catEntryContainer", &CatabasePopup::catEntryContainer))
+        .With(Reference("detailedCatabaseEntry", &CatabasePopup::detailedCatabaseEntry))
+        .With(Reference("headerLabel", &CatabasePopup::headerLabel));
     ComponentTypes::Register<FilterToggle>("Zeph.FilterToggle")
         .With(Member("team", &FilterToggle::team))
         .With(Member("rarity", &FilterToggle::rarity))

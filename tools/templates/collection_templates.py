@@ -38,12 +38,18 @@ HUB_BUTTONS = [("DeckBuilder", "deckBuilderButton", "deck_options_deck_builder",
                ("Retire", "retireButton", "deck_options_retire", "Retire cards"),
                ("Teams", "teamInfoButton", "deck_options_teams", "Teams"),
                ("Skills", "skillInfoButton", "deck_options_skills", "Skills")]
+# The buttons that edit the collection are greyed and inert while the deck cannot be edited yet.
+HUB_EDIT_LOCKED = ("DeckBuilder", "Upgrade", "Retire")
 hub_fields = {"registerBackAction": True, "backAction": 1}
 hub_children = []
 for name, field, key, text in HUB_BUTTONS:
     hub_fields[field] = "Buttons/" + name
-    hub_children.append(label_button(name, rect((0.5, 1), (0.5, 1), (760, 130)), key, text, "Buttons/" + name,
-                                     "button_primary" + W if name == "DeckBuilder" else "button_secondary" + W, 40))
+    entry = label_button(name, rect((0.5, 1), (0.5, 1), (760, 130)), key, text, "Buttons/" + name,
+                         "button_primary" + W if name == "DeckBuilder" else "button_secondary" + W, 40)
+    if name in HUB_EDIT_LOCKED:
+        entry["components"].append({"type": "Zeph.TutorialContentLock", "fields": {
+            "contentLock": "DeckOptionsEdit", "grayscaleGraphic": "Buttons/" + name, "selectable": "Buttons/" + name}})
+    hub_children.append(entry)
 hub = obj("ui_deck_options_screen", fill(), [{"type": "Zeph.DeckOptionsScreen", "fields": hub_fields}], [
     obj("Panel", rect((0.5, 0.5), (0.5, 0.5), (900, 1380), (0, -10)), [img("panel" + W, typ=1, raycast=True)], [
         obj("Header", rect((0, 1), (1, 1), (-36, 110), (0, -70)), [img("panel_dark" + W, typ=1)],
@@ -238,32 +244,66 @@ def stat(name, x, key, text, colour):
     return obj(name, rect((0.5, 0), (0.5, 0), (200, 120), (x, 0)), [img("panel_dark" + W, typ=1)], [
         obj("Caption", rect((0, 0.55), (1, 1)), ltxt(key, text, 24, "#d8d0e8ff")),
         obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 44, colour, bold=True)])])
-details = popup_frame("ui_card_details_popup", (980, 1640), [
+# A kit template nested at `path` (parent path and its own name): every reference of its
+# components, in lists and records too, becomes a path from the outer template's root.
+def nest_at(path, template, r):
+    names = {c["name"] for c in template.get("children", [])}
+    def move(value):
+        if isinstance(value, str):
+            return path + "/" + value if value.split("/")[0] in names else value
+        if isinstance(value, list):
+            return [move(v) for v in value]
+        if isinstance(value, dict):
+            return {k: move(v) for k, v in value.items()}
+        return value
+    def walk(node):
+        for comp in node.get("components", []):
+            comp["fields"] = move(comp.get("fields", {}))
+        for child in node.get("children", []):
+            walk(child)
+    walk(template)
+    template["name"] = path.split("/")[-1]
+    template["rectTransform"] = r
+    return template
+SKILL_SLOTS = 3
+skill_rows = [nest_at("Skills/Skill%d" % i, load("UI/Cards/ui_skill_widget"), rect((0.5, 1), (0.5, 1), (720, 150))) for i in range(SKILL_SLOTS)]
+emblem = nest_at("Info/Emblem", load("UI/Cards/ui_emblem_widget"), rect((1, 0.5), (1, 0.5), (200, 240), (-250, 0)))
+emblem["rectTransform"]["localScale"] = [0.7, 0.7, 1]
+details = popup_frame("ui_card_details_popup", (1000, 1840), [
     {"type": "CardDetailsPopup", "fields": {
         "cardNameLabel": "Header/Title", "rarityLabel": "Info/Rarity", "teamLabel": "Info/Team", "cardFusionAndUpgradeLabel": "Info/Level",
         "attackLabel": "Stats/Attack/Value", "healthLabel": "Stats/Health/Value", "delayLabel": "Stats/Delay/Value",
         "upgradeAndFusionLabel": "Upgrade/Upgrade/Label", "upgradeCostLabel": "Upgrade/Upgrade/Cost", "fusionAvailableLabel": "FusionHint/Text",
-        "cornerIcon": "Info/TeamIcon", "cardUIContainer": "Card", "upgradeParticles": "Card/Effect",
+        "cardImage": "Info/Art/Image", "cornerIcon": "Info/TeamIcon", "emblemWidget": "Info/Emblem",
+        "skillWidgets": ["Skills/Skill%d" % i for i in range(SKILL_SLOTS)], "cardUIContainer": "Card", "upgradeParticles": "Card/Effect",
         "nextArrow": "Next", "previousArrow": "Previous", "nextCardButton": "Next", "previousCardButton": "Previous",
         "fusionLabelObj": "FusionHint", "tunaWallet": "Upgrade/Wallet", "rightUpgradeObject": "Upgrade",
-        "upgradeButton": "Upgrade/Upgrade", "fusionButton": "Upgrade/Fuse",
+        "upgradeButton": "Upgrade/Upgrade", "fusionButton": "Upgrade/Fuse", "teamSkillButton": "Info/TeamIcon", "fullArtButton": "Info/Art",
         "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
-    obj("Card", rect((0.5, 1), (0.5, 1), (361.2517, 500), (0, -460)), [], [
+    obj("Card", rect((0, 1), (0, 1), (361.2517, 500), (250, -390)), [], [
         obj("Effect", rect((0.5, 0.5), (0.5, 0.5), (420, 560)), [img(color="#ffd95a40")], active=False)]),
-    obj("Previous", rect((0, 1), (0, 1), (110, 160), (110, -460)), [img("button_secondary" + W, typ=1, raycast=True), button("Previous")],
-        [obj("Label", fill(), [txt("<", 64, bold=True)])]),
-    obj("Next", rect((1, 1), (1, 1), (110, 160), (-110, -460)), [img("button_secondary" + W, typ=1, raycast=True), button("Next")],
-        [obj("Label", fill(), [txt(">", 64, bold=True)])]),
-    obj("Info", rect((0, 1), (1, 1), (-80, 150), (0, -820)), [], [
-        obj("TeamIcon", rect((0, 0.5), (0, 0.5), (110, 110), (60, 0)), [img(extra={"preserveAspect": True})]),
-        obj("Team", rect((0, 1), (1, 1), (-140, 50), (70, -25)), [txt("", 32, "#4a3426ff", 3, True)]),
-        obj("Rarity", rect((0, 0.5), (1, 0.5), (-140, 50), (70, 0)), [txt("", 30, "#4a3426ff", 3)]),
-        obj("Level", rect((0, 0), (1, 0), (-140, 50), (70, 25)), [txt("", 30, "#4a3426ff", 3)])]),
-    obj("Stats", rect((0.5, 1), (0.5, 1), (900, 120), (0, -990)), [], [
+    obj("Previous", rect((0, 1), (0, 1), (60, 160), (36, -390)), [img("button_secondary" + W, typ=1, raycast=True), button("Previous")],
+        [obj("Label", fill(), [txt("<", 56, bold=True)])]),
+    obj("Next", rect((0, 1), (0, 1), (60, 160), (464, -390)), [img("button_secondary" + W, typ=1, raycast=True), button("Next")],
+        [obj("Label", fill(), [txt(">", 56, bold=True)])]),
+    obj("Info", rect((0, 1), (0, 1), (470, 500), (745, -390)), [], [
+        obj("TeamIcon", rect((0, 1), (0, 1), (110, 110), (60, -60)), [img(raycast=True, extra={"preserveAspect": True}), button("Info/TeamIcon")]),
+        obj("Team", rect((0, 1), (1, 1), (-130, 50), (65, -35)), [txt("", 30, "#4a3426ff", 3, True)]),
+        obj("Rarity", rect((0, 1), (1, 1), (-130, 50), (65, -85)), [txt("", 28, "#4a3426ff", 3)]),
+        obj("Level", rect((0, 1), (1, 1), (0, 50), (0, -150)), [txt("", 28, "#4a3426ff", 3)]),
+        emblem,
+        obj("Art", rect((1, 0.5), (1, 0.5), (190, 190), (-100, -20)), [img("panel_dark" + W, typ=1, raycast=True), button("Info/Art")], [
+            obj("Image", fill((16, 16)), [img(raycast=False, extra={"preserveAspect": True})]),
+            obj("Label", rect((0, 0), (1, 0), (0, 44), (0, -28)), ltxt("card_detail_full_art", "View art", 24, "#4a3426ff"))])]),
+    obj("Stats", rect((0.5, 1), (0.5, 1), (900, 120), (0, -720)), [], [
         stat("Attack", -230, "card_detail_attack", "Attack", "#ffffffff"),
         stat("Health", 0, "card_detail_health", "Health", "#ffffffff"),
         stat("Delay", 230, "card_detail_delay", "Delay", "#ffffffff")]),
-    obj("FusionHint", rect((0, 1), (1, 1), (-80, 90), (0, -1120)), [], [obj("Text", fill(), [txt("", 28, "#4a3426ff")])], active=False),
+    obj("Skills", rect((0.5, 1), (0.5, 1), (720, 470), (0, -1085)), [
+        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}],
+        skill_rows),
+    obj("FusionHint", rect((0, 1), (1, 1), (-80, 70), (0, -1355)), [], [obj("Text", fill(), [txt("", 28, "#4a3426ff")])], active=False),
     obj("Upgrade", rect((0, 0), (1, 0), (-80, 240), (0, 330)), [], [
         obj("Wallet", rect((0, 1), (1, 1), (0, 60), (0, -30)), [], [
             obj("Text", fill(), ltxt("card_detail_wallet", "Upgrade with your tuna", 28, "#4a3426ff"))]),
