@@ -8,6 +8,7 @@
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/FusionTeamTemplates.h"
 #include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
 #include "collection/RarityTutorialPopup.h"
@@ -256,6 +257,7 @@ void CollectionTemplates::Register() {
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));
+    FusionTeamTemplates::Register();
 }
 
 }  // namespace Zeph

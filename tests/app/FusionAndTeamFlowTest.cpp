@@ -1,0 +1,329 @@
+// Fusion and the team screen as a player reaches them in the composed game, offline on the
+// shipped data: the hub's upgrade control opens the fusion screen, a dragged pair is fused into
+// the next fusion level and kept after a restart; the card details' fuse control asks through
+// the fusion popup; the hub's teams control opens the team screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/Composition.h"
+#include "app/LaunchScene.h"
+#include "cards/CardInstance.h"
+#include "cards/CharacterManager.h"
+#include "collection/CardDetailsPopup.h"
+#include "collection/DeckBuilderScreen.h"
+#include "collection/DeckOptionsScreen.h"
+#include "collection/FusionPopup.h"
+#include "collection/FusionScreen.h"
+#include "core/events/VuEvents.h"
+#include "core/loader/HexlingLoader.h"
+#include "core/loader/VuSingletonUtility.h"
+#include "engine/scene/Scene.h"
+#include "profile/PlayerInfo.h"
+#include "rewards/ui/UiTools.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/ScreenStage.h"
+#include "ui/debug/VuDebugger.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace {
+
+constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
+constexpr const char* kHub = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kFusion = "UIRoot/Fullscreen/Screens/ui_fusion_screen";
+constexpr const char* kOkay = "UIRoot/Fullscreen/Popups/ui_simple_okay_popup";
+constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
+
+using CardPtr = std::shared_ptr<Zeph::CardInstance>;
+
+class FusionAndTeamFlowTest : public TestSupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Launch();
+    }
+    void TearDown() override {
+        Close();
+        EngineTest::TearDown();
+    }
+    void Launch() {
+        Zeph::ComposeServices({});
+        Zeph::RegisterLaunchScene();
+        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted"});
+        const int started = events.Count("bootstrapCompleted");
+        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
+        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == started + 1; }, 900));
+    }
+    void Close() {
+        Pemble::Unity::VuDebugger::Clear();
+        Zeph::ReleaseServices();
+        PlayFab::PlayFabHttp::Shutdown();
+        PlayFab::PlayFabSettings::ResetSession();
+        Hexling::Core::VuEvents::Shutdown();
+        Hexling::Core::VuSingletonUtility::Purge();
+        Hexling::Unity::HexlingLoader::hooks() = {};
+    }
+    void PassIntro() {
+        for (int step = 1; step <= 2; ++step) {
+            if (!RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) return;
+            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped) << "step " << step;
+            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
+        }
+        RunFor(1.0f);
+    }
+    template <class T>
+    T* Entity(const std::string& id) {
+        auto ui = Pemble::Unity::UI::VuUIManager::Get();
+        auto handle = ui ? ui->GetHandleForID(id) : nullptr;
+        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
+    }
+    // A visible definition of fusion level 1 with a next fusion level, other than `except`.
+    Zeph::CardDataPtr FusableDefinition(const std::string& except = {}) {
+        auto catalogue = Zeph::CharacterManager::Get();
+        if (!catalogue) return nullptr;
+        for (const auto& id : catalogue->cardIDs()) {
+            auto data = catalogue->GetCardData(id);
+            if (data && !data->isHidden && data->fusionLevel == 1 && data->id != except && catalogue->GetNextCardData(data)) return data;
+        }
+        return nullptr;
+    }
+    // An owned card of the definition at its last upgrade level, added to the inventory's end.
+    CardPtr AddMaxed(const Zeph::CardDataPtr& data) {
+        auto card = std::make_shared<Zeph::CardInstance>(data, Zeph::PlayerTeam::HomeTeam, static_cast<int>(data->health.size()) - 1);
+        Zeph::PlayerInfo::Get()->cardInventory.push_back(card);
+        return card;
+    }
+    Zeph::FusionScreen* OpenFusionFromHub() {
+        if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
+        EXPECT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+        EXPECT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120)) << "the hub";
+        EXPECT_EQ(Tap(std::string(kHub) + "/Buttons/Upgrade"), Engine::UI::TapResult::Tapped) << "the hub's upgrade control is shown";
+        auto* screen = Entity<Zeph::FusionScreen>(Zeph::FusionScreen::PROTOTYPE_ID);
+        EXPECT_NE(screen, nullptr);
+        if (screen == nullptr) return nullptr;
+        EXPECT_TRUE(RunUntil([&] { return screen->loaded; }, 900)) << "the pairs are in the carousel";
+        RunFor(0.5f);
+        return screen;
+    }
+    void DragUp(Zeph::CardUI* widget) {
+        auto* rect = dynamic_cast<Engine::RectTransform*>(widget->sceneObject()->transform());
+        ASSERT_NE(rect, nullptr);
+        const auto r = rect->worldRect();
+        const Engine::Vector2 from{r.x + r.width / 2, r.y + r.height / 2};
+        ui().Drag(from, Engine::Vector2{from.x, from.y + 400.0f}, 10);
+        RunFor(0.2f);
+    }
+    static std::size_t IndexOf(const std::vector<CardPtr>& cards, const CardPtr& card) {
+        return static_cast<std::size_t>(std::find(cards.begin(), cards.end(), card) - cards.begin());
+    }
+
+    TestSupport::EventRecorder events;
+};
+
+// Three equal maxed cards in no deck make one pair; two equal ones of which a deck holds one make
+// none. The dragged pair fills the recipe; the fuse control puts the next fusion level in the
+// first card's place, one card fewer, and the fused card is kept after a restart.
+TEST_F(FusionAndTeamFlowTest, TheHubsUpgradeOpensTheFusionScreenWhoseFusedPairIsKeptAfterARestart) {
+    PassIntro();
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto installed = renderer->Install();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(profile && catalogue);
+    auto* deck = profile->GetCurrentDeck();
+    ASSERT_NE(deck, nullptr);
+    const auto data = FusableDefinition();
+    ASSERT_TRUE(data);
+    const auto other = FusableDefinition(data->id);
+    ASSERT_TRUE(other);
+    const CardPtr triple[] = {AddMaxed(data), AddMaxed(data), AddMaxed(data)};
+    const auto decked = AddMaxed(other);
+    AddMaxed(other);
+    deck->cards.push_back(decked);
+    events.Watch({Zeph::FusionScreen::EVENT_CARDS_FUSED, Zeph::FusionScreen::EVENT_FUSION_SCREEN_OPENED});
+
+    auto* screen = OpenFusionFromHub();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(events.Count(Zeph::FusionScreen::EVENT_FUSION_SCREEN_OPENED), 1);
+    auto* carousel = screen->inventoryCarousel.Get();
+    ASSERT_EQ(carousel->entries().size(), 1u) << "one pair: the third card and the deck's partner are left out";
+    const auto pair = carousel->entries().front().Get()->cardUIs();
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0]->instance()->data()->id, data->id);
+    EXPECT_EQ(ReadText(std::string(kFusion) + "/Header/Available/Text"), "Pairs ready to fuse: 1");
+    EXPECT_TRUE(ui().Find(std::string(kFusion) + "/Instructions")->activeSelf());
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_fusion_screen.png");
+
+    DragUp(pair[0]);
+    ASSERT_TRUE(RunUntil([&] { return screen->selectedCardInstance != nullptr; }, 60)) << "the dragged pair fills the recipe";
+    const auto selected = screen->selectedCardInstance;
+    EXPECT_EQ(selected, triple[1]) << "the later card of the pair comes first";
+    EXPECT_TRUE(carousel->entries().empty()) << "both cards left the carousel";
+    ASSERT_NE(screen->outputPiece.cardUI.Get(), nullptr);
+    EXPECT_EQ(screen->outputPiece.cardUI.Get()->instance()->data(), catalogue->GetNextCardData(data));
+    EXPECT_TRUE(ui().Find(std::string(kFusion) + "/Preview")->activeSelf());
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder) {
+        RunFor(0.3f);
+        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_fusion_screen_recipe.png");
+    }
+
+    const std::size_t owned = profile->GetCardInventory().size();
+    const std::size_t place = IndexOf(profile->GetCardInventory(), selected);
+    ASSERT_EQ(Tap(std::string(kFusion) + "/Buttons/Fuse"), Engine::UI::TapResult::Tapped);
+    ASSERT_EQ(events.Count(Zeph::FusionScreen::EVENT_CARDS_FUSED), 1);
+    const auto& inventory = profile->GetCardInventory();
+    ASSERT_EQ(inventory.size(), owned - 1);
+    const auto next = catalogue->GetNextCardData(data);
+    const auto found = std::find_if(inventory.begin(), inventory.end(), [&](const CardPtr& c) { return c->data() == next; });
+    ASSERT_NE(found, inventory.end());
+    const auto fused = *found;
+    EXPECT_EQ(IndexOf(inventory, fused), place - 1) << "the fused card stands where the selected one stood, the partner before it gone";
+    EXPECT_EQ(fused->upgradeLevel, 0);
+    EXPECT_EQ(IndexOf(inventory, triple[0]), inventory.size()) << "the partner is gone";
+    EXPECT_NE(IndexOf(inventory, triple[2]), inventory.size()) << "the odd card stays";
+    EXPECT_NE(IndexOf(deck->cards, decked), deck->cards.size());
+    EXPECT_EQ(screen->selectedCardInstance, nullptr);
+    EXPECT_EQ(ReadText(std::string(kFusion) + "/Instructions/Text"),
+              Zeph::UiTools::Translate("fusion_screen_fuse_successful_no_more", {{"fusedCardName", Zeph::UiTools::Translate(fused->data()->nameLocalizationKey)}}));
+    EXPECT_EQ(ReadText(std::string(kFusion) + "/Header/Available/Text"), "Pairs ready to fuse: 0");
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kFusion) == nullptr; }, 120));
+    const std::string fusedId = fused->data()->id;
+    Close();
+    RestartRuntime();
+    Launch();
+    RunFor(1.0f);
+    profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    const auto& kept = profile->GetCardInventory();
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [&](const CardPtr& c) { return c && c->data() && c->data()->id == fusedId && c->upgradeLevel == 0; }))
+        << "the fusion was saved";
+}
+
+// The refusals of the fuse control, each one dialog that changes nothing: nothing chosen; a
+// partner only a deck holds (never taken out of the deck); an inventory no larger than a deck.
+// One card more than a deck needs fuses and leaves exactly the minimum.
+TEST_F(FusionAndTeamFlowTest, TheFuseControlRefusesWhatWouldBreakADeckOrTheCollection) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto* screen = OpenFusionFromHub();
+    ASSERT_NE(screen, nullptr);
+    auto* deck = profile->GetCurrentDeck();
+    ASSERT_NE(deck, nullptr);
+    const auto data = FusableDefinition();
+    ASSERT_TRUE(data);
+    const auto refusal = [&](const char* expected) {
+        const std::size_t owned = profile->GetCardInventory().size();
+        const std::size_t deckSize = deck->cards.size();
+        screen->FuseCards();
+        EXPECT_TRUE(RunUntil([&] { return ui().Find(kOkay) != nullptr; }, 60)) << expected;
+        EXPECT_EQ(ReadText(std::string(kOkay) + "/Description"), Zeph::UiTools::Translate(expected));
+        EXPECT_EQ(profile->GetCardInventory().size(), owned) << expected;
+        EXPECT_EQ(deck->cards.size(), deckSize) << expected;
+        ui().PressKey(Engine::KeyCode::Escape);
+        EXPECT_TRUE(RunUntil([&] { return ui().Find(kOkay) == nullptr; }, 60));
+        RunFor(0.5f);
+    };
+    refusal("fusion_popup_no_card_selected");
+
+    const auto loose = AddMaxed(data);
+    const auto decked = AddMaxed(data);
+    deck->cards.push_back(decked);
+    EXPECT_EQ(screen->FindFuseMatch(loose), nullptr) << "a deck's card is no partner";
+    screen->SelectCardForFusion(loose, nullptr);
+    EXPECT_FALSE(screen->ingredientTwoPiece.cardUI.Get()->instance() == decked);
+    refusal("fusion_popup_no_pair");
+    EXPECT_NE(IndexOf(deck->cards, decked), deck->cards.size());
+
+    // The minimum: the pair and fillers, as many cards as a deck needs.
+    std::erase(deck->cards, decked);
+    const int minimum = Zeph::DeckBuilderScreen::deckCardMin();
+    ASSERT_GT(minimum, 2);
+    auto& inventory = profile->cardInventory;
+    inventory = {loose, decked};
+    const auto filler = FusableDefinition(data->id);
+    for (int i = 2; i < minimum; ++i) inventory.push_back(std::make_shared<Zeph::CardInstance>(filler, Zeph::PlayerTeam::HomeTeam, 0));
+    screen->SelectCardForFusion(loose, decked);
+    ASSERT_EQ(screen->FindFuseMatch(loose), decked);
+    {
+        const std::size_t owned = inventory.size();
+        screen->FuseCards();
+        ASSERT_TRUE(RunUntil([&] { return ui().Find(kOkay) != nullptr; }, 60));
+        EXPECT_EQ(ReadText(std::string(kOkay) + "/Description"), Zeph::UiTools::Translate("fuse_too_much_description"));
+        EXPECT_EQ(inventory.size(), owned);
+        ui().PressKey(Engine::KeyCode::Escape);
+        ASSERT_TRUE(RunUntil([&] { return ui().Find(kOkay) == nullptr; }, 60));
+        RunFor(0.5f);
+    }
+    inventory.push_back(std::make_shared<Zeph::CardInstance>(filler, Zeph::PlayerTeam::HomeTeam, 0));
+    screen->SelectCardForFusion(loose, decked);
+    events.Watch({Zeph::FusionScreen::EVENT_CARDS_FUSED});
+    screen->FuseCards();
+    EXPECT_EQ(events.Count(Zeph::FusionScreen::EVENT_CARDS_FUSED), 1);
+    EXPECT_EQ(inventory.size(), static_cast<std::size_t>(minimum));
+    EXPECT_EQ(inventory.front()->data(), Zeph::CharacterManager::Get()->GetNextCardData(data));
+}
+
+// The card details' fuse control asks through the fusion popup: the card and its partner at their
+// level, the result a dual fused card; confirming fuses through the details and closes the popup.
+TEST_F(FusionAndTeamFlowTest, TheCardDetailsFuseThroughTheFusionPopup) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto catalogue = Zeph::CharacterManager::Get();
+    for (const char* lock : {"CardDetails", "CardUpgrading"}) profile->UnlockContent(lock);
+    const auto data = FusableDefinition();
+    ASSERT_TRUE(data);
+    const auto card = AddMaxed(data);
+    AddMaxed(data);
+    profile->SetUpgradeCurrency(1.0e9);
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set(Zeph::CardDetailsPopup::ARG_CARD_INSTANCE, card);
+    arguments.Set(Zeph::CardDetailsPopup::ARG_IS_UPGRADABLE, true);
+    manager->Spawn(Zeph::CardDetailsPopup::PROTOTYPE_ID, arguments);
+    const std::string kDetails = "UIRoot/Fullscreen/Popups/ui_card_details_popup";
+    const std::string kPopup = "UIRoot/Fullscreen/Popups/ui_fusion_popup";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) != nullptr; }, 60));
+    auto* details = Entity<Zeph::CardDetailsPopup>(Zeph::CardDetailsPopup::PROTOTYPE_ID);
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(Tap(kDetails + "/Next"), Engine::UI::TapResult::Tapped);
+    ASSERT_EQ(details->currentCardInstance->data(), catalogue->GetNextCardData(data));
+    ASSERT_TRUE(details->fusionButton.Get()->sceneObject()->activeSelf()) << "the fuse control is shown once the popup exists";
+    ASSERT_EQ(Tap(kDetails + "/Upgrade/Fuse"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kPopup) != nullptr; }, 60));
+    auto* popup = Entity<Zeph::FusionPopup>(Zeph::FusionPopup::PROTOTYPE_ID);
+    ASSERT_NE(popup, nullptr);
+    const Zeph::UiTools::Numbers level{{"upgradeLevel", static_cast<double>(card->upgradeLevel + 1)}};
+    EXPECT_EQ(ReadText(kPopup + "/Left/Label"), Zeph::UiTools::Translate("card_level_single", {}, level));
+    EXPECT_EQ(ReadText(kPopup + "/Middle/Label"), ReadText(kPopup + "/Left/Label"));
+    EXPECT_EQ(ReadText(kPopup + "/Right/Label"), Zeph::UiTools::Translate("card_level_dual", {}, {{"upgradeLevel", 1.0}}));
+    EXPECT_TRUE(popup->hasMaterial);
+    EXPECT_TRUE(popup->fusionButton.Get()->interactable());
+    EXPECT_FALSE(ReadText(kPopup + "/Info").empty());
+
+    const std::size_t owned = profile->GetCardInventory().size();
+    const std::size_t place = IndexOf(profile->GetCardInventory(), card);
+    ASSERT_EQ(Tap(kPopup + "/Fuse"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kPopup) == nullptr; }, 60)) << "the popup closes after the fusion";
+    EXPECT_EQ(profile->GetCardInventory().size(), owned - 1);
+    EXPECT_EQ(profile->GetCardInventory()[place]->data(), catalogue->GetNextCardData(data));
+
+    // Opened without its cards, the popup closes itself.
+    manager->Spawn(Zeph::FusionPopup::PROTOTYPE_ID);
+    RunFor(0.3f);
+    EXPECT_EQ(ui().Find(kPopup), nullptr);
+    EXPECT_TRUE(logs().Contains("[FusionPopup] Opened without the card and what it becomes; closing"));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+# Writes the fusion screen, the fusion popup and the team screen templates under
+# data/Resources/UI/Collection.
+# Run from the repository root: python3 tools/templates/fusion_team_templates.py
+import json, os
+import template_kit as kit
+from template_kit import R, W, rect, obj, img, txt, ltxt
+
+AREA = 'Collection'
+CARD = (361.2517, 500)
+
+def fill(inset=(0, 0)):
+    return rect((0, 0), (1, 1), (-inset[0], -inset[1]))
+def button(target):
+    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
+def action(name, r, key, text, path, primary=False, size=32):
+    return obj(name, r, [img(("button_primary" if primary else "button_secondary") + W, typ=1, raycast=True), button(path)],
+               [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
+def write(root):
+    os.makedirs(R + 'UI/' + AREA, exist_ok=True)
+    json.dump(root, open(R + 'UI/' + AREA + '/' + root["name"] + '.prefab.json', 'w'), indent=1)
+def load(path):
+    return json.load(open(R + path + '.prefab.json'))
+def scaled(node, scale):
+    node["rectTransform"]["localScale"] = [scale, scale, 1]
+    return node
+def card_pool():
+    return obj("CardPool", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (-4000, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}])
+def heading(name, r, key, text, size=44):
+    return obj(name, r, ltxt(key, text, size, "#ffd95aff", bold=True))
+
+# ---- the fusion screen ----
+SLOT_SCALE = 0.62
+SLOTS = [("One", -340), ("Two", -60), ("Output", 320)]
+def recipe_slot(name, x):
+    return obj(name, rect((0.5, 0.5), (0.5, 0.5), (CARD[0] * SLOT_SCALE, CARD[1] * SLOT_SCALE), (x, 0)), [], [
+        obj("Placeholder", fill(), [img("panel_dark" + W, typ=1, color="#ffffff99")], [
+            obj("Mark", fill(), [txt("?", 96, "#d8d0e8aa", bold=True)])]),
+        obj("Container", rect((0.5, 0.5), (0.5, 0.5), CARD), [], active=False)])
+recipe = obj("Recipe", rect((0, 1), (1, 1), (-40, 420), (0, -700)), [img("panel" + W, typ=1)], [
+    recipe_slot(n, x) for n, x in SLOTS] + [
+    obj("Plus", rect((0.5, 0.5), (0.5, 0.5), (60, 80), (-200, 0)), [txt("+", 64, "#4a3426ff", bold=True)]),
+    obj("Equals", rect((0.5, 0.5), (0.5, 0.5), (80, 80), (130, 0)), [txt("=", 64, "#4a3426ff", bold=True)])])
+for slot in recipe["children"][:3]:
+    slot["children"][1]["rectTransform"]["localScale"] = [SLOT_SCALE, SLOT_SCALE, 1]
+
+# A template nested below the root: its references become paths from the root, its name the last step.
+def nest_at(path, template, r, scale=1.0):
+    node = scaled(kit.nest(load(template), path, r), scale)
+    node["name"] = path.split("/")[-1]
+    return node
+skills = [nest_at("Preview/Skills/Skill%d" % i, "UI/Cards/ui_skill_widget", rect((0.5, 1), (0.5, 1), (720, 150), (0, -110 - i * 80)), 0.5)
+          for i in range(3)]
+strip_content = "InventoryStrip/Viewport/Content"
+strip = obj("InventoryStrip", rect((0, 1), (1, 1), (-40, 300), (0, -1350)), [
+    img("panel_dark" + W, typ=1, color="#ffffffcc", raycast=True),
+    {"type": "Engine.UI.ScrollRect", "fields": {"content": strip_content, "viewport": "InventoryStrip/Viewport", "horizontal": True, "vertical": False,
+                                                "movementType": 2, "inertia": True}}], [
+    obj("Viewport", fill((24, 16)), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+        obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
+            {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 10, "padding": [10, 10, 0, 0], "childAlignment": 3,
+                                                                  "childControlWidth": True, "childControlHeight": False,
+                                                                  "childForceExpandWidth": False, "childForceExpandHeight": False}},
+            {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}},
+            {"type": "Zeph.CardCarousel", "fields": {"carouselEntryPrefab": "UI/Collection/CardCarouselEntry", "sortCards": True,
+                                                     "stackFusableCards": True, "draggableCards": True, "cardMode": 0}}])]),
+    obj("Hint", fill((60, 40)), ltxt("fusion_screen_drag_hint", "Drag a pair up to fuse it.", 26, "#d8d0e866"))])
+strip["children"].insert(0, strip["children"].pop())   # the hint under the cards
+
+fusion = obj("ui_fusion_screen", fill(), [
+    {"type": "Zeph.FusionScreen", "fields": {
+        "registerBackAction": True, "backAction": 1, "backActionButton": "Buttons/Close",
+        "recipePlaceholders": ["Recipe/%s/Placeholder" % n for n, _ in SLOTS],
+        "recipeContainers": ["Recipe/%s/Container" % n for n, _ in SLOTS],
+        "inventoryScrollRect": "InventoryStrip", "inventoryCarousel": strip_content,
+        "instructionsRoot": "Instructions", "fusionPreviewRoot": "Preview",
+        "availableFusionsLabel": "Header/Available/Text", "instructionsLabel": "Instructions/Text",
+        "availableFusionGraphics": ["Header/Available/Icon"],
+        "healthPreviewRoot": "Preview/Health", "healthPreviewLabel": "Preview/Health/Text",
+        "attackPreviewRoot": "Preview/Attack", "attackPreviewLabel": "Preview/Attack/Text",
+        "skillWidgets": ["Preview/Skills/Skill%d" % i for i in range(3)],
+        "fuseButton": "Buttons/Fuse", "deckEditorButton": "Buttons/EditDeck"}}], [
+    obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
+    card_pool(),
+    obj("Header", rect((0, 1), (1, 1), (-40, 200), (0, -280)), [img("panel" + W, typ=1)], [
+        obj("Title", rect((0, 1), (1, 1), (-40, 80), (0, -50)), ltxt("fusion_screen_title", "Fuse cards", 48, "#4a3426ff", bold=True)),
+        obj("Available", rect((0.5, 0), (0.5, 0), (640, 80), (0, 55)), [], [
+            obj("Icon", rect((0, 0.5), (0, 0.5), (64, 64), (40, 0)), [img("button_primary" + W, typ=1)]),
+            obj("Text", rect((0, 0), (1, 1), (-90, 0), (45, 0)), [txt("", 32, "#4a3426ff", 3, True)])])]),
+    recipe,
+    obj("Instructions", rect((0, 1), (1, 1), (-80, 260), (0, -1040)), [img("panel_dark" + W, typ=1, color="#ffffff88")], [
+        obj("Text", fill((40, 30)), [txt("", 32, "#ffffffff")])]),
+    obj("Preview", rect((0, 1), (1, 1), (-80, 260), (0, -1040)), [img("panel_dark" + W, typ=1, color="#ffffff88")], [
+        obj("Attack", rect((0, 1), (0.5, 1), (-20, 60), (0, -40)), [], [obj("Text", fill(), [txt("", 30, "#ffffffff", 4, True)])]),
+        obj("Health", rect((0.5, 1), (1, 1), (-20, 60), (0, -40)), [], [obj("Text", fill(), [txt("", 30, "#ffffffff", 4, True)])]),
+        obj("Skills", fill(), [], skills)], active=False),
+    strip,
+    obj("Buttons", rect((0, 0), (1, 0), (-40, 130), (0, 300)), [{"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": 2}}], [
+        action("Close", rect((0, 0), (0.3, 1), (-12, 0)), "ui_close", "Close", "Buttons/Close", size=30),
+        action("EditDeck", rect((0.32, 0), (0.62, 1), (-12, 0)), "fusion_screen_edit_deck", "Edit deck", "Buttons/EditDeck", size=30),
+        action("Fuse", rect((0.64, 0), (1, 1), (-12, 0)), "fusion_screen_fuse", "Fuse", "Buttons/Fuse", True, 36)]),
+    obj("DraggingCardRoot", fill(), []),
+])
+write(fusion)
+
+# ---- the fusion popup ----
+POPUP_SCALE = 0.6
+def popup_card(name, x, key, text):
+    return obj(name, rect((0.5, 1), (0.5, 1), (CARD[0] * POPUP_SCALE, CARD[1] * POPUP_SCALE + 60), (x, -360)), [], [
+        obj("Caption", rect((0, 1), (1, 1), (40, 40), (0, 10)), ltxt(key, text, 26, "#4a3426ff", bold=True)),
+        scaled(obj("Content", rect((0.5, 1), (0.5, 1), CARD, (0, -CARD[1] * POPUP_SCALE / 2 - 20)), []), POPUP_SCALE),
+        obj("Label", rect((0, 0), (1, 0), (60, 50), (0, 10)), [txt("", 24, "#4a3426ff")])])
+popup = obj("ui_fusion_popup", rect((0.5, 0.5), (0.5, 0.5), (1000, 1100)), [
+    img("panel" + W, typ=1, raycast=True),
+    {"type": "Zeph.FusionPopup", "fields": {
+        "registerBackAction": True, "backAction": 1, "backActionButton": "Close",
+        "leftCardContent": "Left/Content", "middleCardContent": "Middle/Content", "rightCardContent": "Right/Content",
+        "leftCardLabel": "Left/Label", "middleCardLabel": "Middle/Label", "rightCardLabel": "Right/Label",
+        "fusionInfoLabel": "Info", "fusionButton": "Fuse"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-36, 100), (0, -66)), [img("panel_dark" + W, typ=1)],
+        [heading("Title", rect((0, 0), (1, 1), (-32, -8)), "fusion_popup_title", "Fusion")]),
+    popup_card("Left", -320, "fusion_popup_card", "Card"),
+    popup_card("Middle", 0, "fusion_popup_partner", "Partner"),
+    popup_card("Right", 320, "fusion_popup_result", "Result"),
+    obj("Info", rect((0, 1), (1, 1), (-100, 160), (0, -690)), [txt("", 30, "#4a3426ff")]),
+    action("Fuse", rect((0.5, 0), (0.5, 0), (420, 120), (0, 210)), "fusion_screen_fuse", "Fuse", "Fuse", True, 36),
+    action("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 80)), "ui_close", "Close", "Close", size=32),
+])
+write(popup)
