@@ -2,6 +2,7 @@
 
 #include "collection/FusionPopup.h"
 #include "collection/FusionScreen.h"
+#include "collection/TeamInfoScreen.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
 #include "rewards/ui/UiFields.h"
@@ -39,6 +40,41 @@ void Register() {
         .With(Reference("middleCardLabel", &FusionPopup::middleCardLabel))
         .With(Reference("rightCardLabel", &FusionPopup::rightCardLabel))
         .With(Reference("fusionInfoLabel", &FusionPopup::fusionInfoLabel));
+    ComponentTypes::Register<TeamInfoEntry>("TeamInfoEntry")
+        .With(Reference("teamIcon", &TeamInfoEntry::teamIcon))
+        .With(Reference("selectedObj", &TeamInfoEntry::selectedObj))
+        .With(Reference("button", &TeamInfoEntry::button));
+    ComponentTypes::Register<TeamSkillInfoEntry>("Zeph.TeamSkillInfoEntry")
+        .With(UiFields::ReferenceList("skills", &TeamSkillInfoEntry::skills))
+        .With(Reference("levelText", &TeamSkillInfoEntry::levelText))
+        .With(Reference("bg", &TeamSkillInfoEntry::bg));
+    ComponentTypes::Register<TeamRepEntry>("Zeph.TeamRepEntry")
+        .With(Reference("teamIcon", &TeamRepEntry::teamIcon))
+        .With(Reference("teamValue", &TeamRepEntry::teamValue))
+        .With(Reference("teamSlider", &TeamRepEntry::teamSlider))
+        .With(Reference("highLight", &TeamRepEntry::highLight))
+        .With(Reference("barImage", &TeamRepEntry::barImage));
+    ComponentTypes::Register<TeamSelectEntry>("Zeph.TeamSelectEntry").With(Reference("teamImage", &TeamSelectEntry::teamImage));
+    EntityFields<TeamInfoScreen>(ComponentTypes::Register<TeamInfoScreen>("Zeph.TeamInfoScreen"))
+        .With(UiFields::ReferenceList("rarityItems", &TeamInfoScreen::rarityItems))
+        .With(UiFields::ReferenceList("rarityAmounts", &TeamInfoScreen::rarityAmounts))
+        .With(Engine::PrototypeField("teamObj", &TeamInfoScreen::teamObj))
+        .With(Reference("rarityContainer", &TeamInfoScreen::rarityContainer))
+        .With(Reference("amountContainer", &TeamInfoScreen::amountContainer))
+        .With(Reference("content", &TeamInfoScreen::content))
+        .With(Reference("teamName", &TeamInfoScreen::teamName))
+        .With(UiFields::ReferenceList("categoryPanels", &TeamInfoScreen::categoryPanels))
+        .With(UiFields::ReferenceList("categoryTabGroups", &TeamInfoScreen::categoryTabGroups))
+        .With(UiFields::ReferenceList("categoryButtons", &TeamInfoScreen::categoryButtons))
+        .With(Engine::PrototypeField("teamSkillEntry", &TeamInfoScreen::teamSkillEntry))
+        .With(Reference("teamSkillContent", &TeamInfoScreen::teamSkillContent))
+        .With(Reference("noTeamSkillRoot", &TeamInfoScreen::noTeamSkillRoot))
+        .With(Reference("rolodex", &TeamInfoScreen::rolodex))
+        .With(Reference("container", &TeamInfoScreen::container))
+        .With(Reference("teamStory", &TeamInfoScreen::teamStory))
+        .With(UiFields::ReferenceList("skillWidgets", &TeamInfoScreen::skillWidgets))
+        .With(Reference("teamTeamSkills", &TeamInfoScreen::teamTeamSkills))
+        .With(Reference("teamSkillObj", &TeamInfoScreen::teamSkillObj));
 }
 
 }  // namespace Zeph::FusionTeamTemplates

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "app/Composition.h"
@@ -18,6 +21,8 @@
 #include "collection/DeckOptionsScreen.h"
 #include "collection/FusionPopup.h"
 #include "collection/FusionScreen.h"
+#include "collection/TeamInfoScreen.h"
+#include "engine/render/Material.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -37,6 +42,7 @@ namespace {
 constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
 constexpr const char* kHub = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
 constexpr const char* kFusion = "UIRoot/Fullscreen/Screens/ui_fusion_screen";
+constexpr const char* kTeams = "UIRoot/Fullscreen/Screens/ui_team_info_screen";
 constexpr const char* kOkay = "UIRoot/Fullscreen/Popups/ui_simple_okay_popup";
 constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 
@@ -119,6 +125,13 @@ protected:
         ui().Drag(from, Engine::Vector2{from.x, from.y + 400.0f}, 10);
         RunFor(0.2f);
     }
+    Engine::Rect RectOf(const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    }
+    static bool NotBackdrop(const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; }
+    static bool Dark(const Engine::Color& c) { return c.r < 0.4f && c.g < 0.35f && c.b < 0.3f; }
     static std::size_t IndexOf(const std::vector<CardPtr>& cards, const CardPtr& card) {
         return static_cast<std::size_t>(std::find(cards.begin(), cards.end(), card) - cards.begin());
     }
@@ -161,8 +174,6 @@ TEST_F(FusionAndTeamFlowTest, TheHubsUpgradeOpensTheFusionScreenWhoseFusedPairIs
     EXPECT_EQ(pair[0]->instance()->data()->id, data->id);
     EXPECT_EQ(ReadText(std::string(kFusion) + "/Header/Available/Text"), "Pairs ready to fuse: 1");
     EXPECT_TRUE(ui().Find(std::string(kFusion) + "/Instructions")->activeSelf());
-    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
-        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_fusion_screen.png");
 
     DragUp(pair[0]);
     ASSERT_TRUE(RunUntil([&] { return screen->selectedCardInstance != nullptr; }, 60)) << "the dragged pair fills the recipe";
@@ -172,9 +183,15 @@ TEST_F(FusionAndTeamFlowTest, TheHubsUpgradeOpensTheFusionScreenWhoseFusedPairIs
     ASSERT_NE(screen->outputPiece.cardUI.Get(), nullptr);
     EXPECT_EQ(screen->outputPiece.cardUI.Get()->instance()->data(), catalogue->GetNextCardData(data));
     EXPECT_TRUE(ui().Find(std::string(kFusion) + "/Preview")->activeSelf());
-    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder) {
-        RunFor(0.3f);
-        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_fusion_screen_recipe.png");
+    RunFor(0.3f);
+    {
+        auto pixels = renderer->ReadPixels();
+        ASSERT_TRUE(pixels);
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder) pixels->SavePng(std::filesystem::path(folder) / "ui_fusion_screen.png");
+        EXPECT_GT(TestSupport::ScreenStage::Share(*pixels, RectOf(std::string(kFusion) + "/Header/Title"), Dark), 0.02f) << "the title's letters";
+        for (const char* slot : {"One", "Two", "Output"})
+            EXPECT_GT(TestSupport::ScreenStage::Share(*pixels, RectOf(std::string(kFusion) + "/Recipe/" + slot), NotBackdrop), 0.9f) << slot << " shows its card";
+        EXPECT_GT(TestSupport::ScreenStage::Share(*pixels, RectOf(std::string(kFusion) + "/Buttons/Fuse"), NotBackdrop), 0.8f) << "the fuse button";
     }
 
     const std::size_t owned = profile->GetCardInventory().size();
@@ -324,6 +341,157 @@ TEST_F(FusionAndTeamFlowTest, TheCardDetailsFuseThroughTheFusionPopup) {
     RunFor(0.3f);
     EXPECT_EQ(ui().Find(kPopup), nullptr);
     EXPECT_TRUE(logs().Contains("[FusionPopup] Opened without the card and what it becomes; closing"));
+}
+
+// The hub's teams control opens the team screen in the hub's place: every visible team as a
+// button in the teams' order, the first one selected with each of its cards once (owned ones in
+// colour), its cards counted per rarity and one row per team-skill step with that step's skills.
+// A tap while a team loads is refused; closing brings the hub back.
+TEST_F(FusionAndTeamFlowTest, TheHubsTeamsShowEachTeamsCardsAndItsSkillsAtEachStep) {
+    PassIntro();
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto installed = renderer->Install();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(profile && catalogue);
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kHub) + "/Buttons/Teams"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::TeamInfoScreen>(Zeph::TeamInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(ui().Find(kHub), nullptr) << "the team screen takes the hub's place";
+    ASSERT_TRUE(RunUntil([&] { return screen->opened() && screen->finishLoading; }, 600));
+
+    ASSERT_FALSE(screen->teams.empty());
+    ASSERT_EQ(screen->teamSelectionEntries.size(), screen->teams.size());
+    for (std::size_t i = 0; i < screen->teams.size(); ++i) {
+        const auto* record = catalogue->GetTeamData(screen->teams[i]);
+        ASSERT_NE(record, nullptr);
+        EXPECT_FALSE(record->isHidden);
+        if (i > 0) {
+            EXPECT_LE(catalogue->GetTeamData(screen->teams[i - 1])->order, record->order) << "in the teams' order";
+        }
+    }
+    const auto checkTeam = [&](Zeph::CardTeam team) {
+        SCOPED_TRACE(static_cast<int>(team));
+        ASSERT_EQ(screen->teamSelected, team);
+        const auto* record = catalogue->GetTeamData(team);
+        EXPECT_EQ(screen->teamName.Get()->text(), Zeph::UiTools::Translate(record->team_loc));
+        std::set<std::string> bases;
+        std::map<Zeph::Rarity, int> counts;
+        for (const auto& id : catalogue->cardIDs()) {
+            const auto data = catalogue->GetCardData(id);
+            if (!data || data->team != team || data->isHidden || !bases.insert(Zeph::CharacterManager::GetCardBaseID(data->id)).second) continue;
+            counts[data->rarity] += 1;
+        }
+        EXPECT_EQ(screen->totalCards, static_cast<int>(bases.size()));
+        const auto shown = screen->rolodex.Get()->objectsInRolodex();
+        ASSERT_EQ(shown.size(), bases.size()) << "each card once";
+        for (auto* object : shown) {
+            const auto found = object->GetComponentsInChildren<Zeph::CardUI>();
+            ASSERT_EQ(found.size(), 1u);
+            auto* widget = found.front();
+            const bool owned = profile->IsCardOwned(widget->instance()->Simplify());
+            const auto* image = widget->cardImage.Get();
+            ASSERT_NE(image, nullptr);
+            const bool grey = image->material && image->material->shader == Engine::Material::kGrayscaleShader;
+            EXPECT_EQ(grey, !owned) << widget->instance()->data()->id;
+        }
+        const Zeph::Rarity slots[] = {Zeph::Rarity::common, Zeph::Rarity::rare, Zeph::Rarity::epic, Zeph::Rarity::legendary};
+        for (std::size_t slot = 0; slot < 4; ++slot) {
+            const auto found = counts.find(slots[slot]);
+            EXPECT_EQ(screen->rarityItems[slot].Get()->activeSelf(), found != counts.end()) << slot;
+            if (found != counts.end()) {
+                EXPECT_EQ(screen->rarityAmounts[slot].Get()->text(), std::to_string(found->second));
+            }
+        }
+        // One row per step, as a table of the step's skills.
+        const auto* table = catalogue->GetTeamSkillData(team);
+        const int steps = catalogue->AmountOfTeamSkill(team);
+        ASSERT_EQ(static_cast<int>(screen->skillObj.size()), steps);
+        EXPECT_EQ(screen->noTeamSkillRoot.Get()->activeSelf(), steps < 1);
+        for (int step = 1; step <= steps; ++step) {
+            auto* row = screen->skillObj[static_cast<std::size_t>(step - 1)].Get()->GetComponent<Zeph::TeamSkillInfoEntry>();
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->levelText.Get()->text(), std::to_string(step));
+            const auto& required = table->levelRequired[static_cast<std::size_t>(step - 1)];
+            const auto expected = catalogue->GetTeamSkill(required.HasValue() ? required.value : step, team);
+            for (std::size_t k = 0; k < expected.size() && k < row->skills.size(); ++k) {
+                EXPECT_TRUE(row->skills[k].Get()->sceneObject()->activeSelf());
+                EXPECT_EQ(row->skills[k].Get()->CardSkill().skillID, expected[k].skillID) << "step " << step;
+                EXPECT_EQ(row->skills[k].Get()->CardSkill().skillIntesity, expected[k].intensity) << "step " << step;
+            }
+            EXPECT_EQ(row->bg.Get()->sceneObject()->activeSelf(), step % 2 == 0);
+        }
+        // The full team's skills, named in one sentence.
+        const auto full = catalogue->GetTeamSkill(screen->totalCards, team);
+        std::string sentence;
+        for (const auto& skill : full) sentence += (sentence.empty() ? "" : ", ") + Zeph::UiTools::Translate(catalogue->GetSkillData(skill.skillID)->nameLocalizationKey);
+        EXPECT_EQ(screen->teamTeamSkills.Get()->text(), Zeph::UiTools::Translate("team_skills_list", {{"skills", sentence}}));
+        EXPECT_EQ(screen->teamSkillObj.Get()->activeSelf(), !full.empty());
+    };
+    checkTeam(screen->teams.front());
+    RunFor(0.5f);
+    {
+        auto pixels = renderer->ReadPixels();
+        ASSERT_TRUE(pixels);
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder) pixels->SavePng(std::filesystem::path(folder) / "ui_team_info_screen.png");
+        EXPECT_GT(TestSupport::ScreenStage::Share(*pixels, RectOf(std::string(kTeams) + "/Header/Title"), Dark), 0.02f) << "the title's letters";
+        EXPECT_GT(TestSupport::ScreenStage::Share(*pixels, RectOf(std::string(kTeams) + "/Teams"), NotBackdrop), 0.8f) << "the team buttons";
+        EXPECT_GT(TestSupport::ScreenStage::Share(*pixels, RectOf(std::string(kTeams) + "/Cards/Rolodex"), NotBackdrop), 0.1f) << "cards in the rolodex";
+    }
+
+    // The skills tab shows the rows, the cards tab the rolodex.
+    ASSERT_EQ(Tap(std::string(kTeams) + "/Tabs/Skills"), Engine::UI::TapResult::Tapped);
+    EXPECT_EQ(screen->currentShopCategory(), "Skills");
+    ASSERT_EQ(screen->categoryPanels.size(), 2u);
+    EXPECT_FALSE(screen->categoryPanels[0].Get()->activeSelf()) << "the cards tab closed";
+    EXPECT_TRUE(screen->categoryPanels[1].Get()->activeSelf()) << "the skills tab open";
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        if (auto pixels = renderer->ReadPixels()) pixels->SavePng(std::filesystem::path(folder) / "ui_team_info_screen_skills.png");
+    ASSERT_EQ(Tap(std::string(kTeams) + "/Tabs/Cards"), Engine::UI::TapResult::Tapped);
+    EXPECT_TRUE(screen->categoryPanels[0].Get()->activeSelf());
+
+    // Another team; a third one tapped while it loads is refused, the selected one does nothing.
+    ASSERT_GE(screen->teams.size(), 3u);
+    screen->teamSelectionEntries[1].Get()->SelectTeam();
+    EXPECT_FALSE(screen->finishLoading);
+    screen->teamSelectionEntries[2].Get()->SelectTeam();
+    EXPECT_EQ(screen->teamSelected, screen->teams[1]) << "refused while loading";
+    ASSERT_TRUE(RunUntil([&] { return screen->finishLoading; }, 600));
+    checkTeam(screen->teams[1]);
+    EXPECT_TRUE(screen->teamSelectionEntries[1].Get()->selectedObj.Get()->activeSelf());
+    EXPECT_FALSE(screen->teamSelectionEntries[0].Get()->selectedObj.Get()->activeSelf());
+    screen->ChangeTeam(screen->teams[1]);
+    EXPECT_TRUE(screen->finishLoading) << "the selected team again does nothing";
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kTeams) == nullptr; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120)) << "the hub again";
+}
+
+// Closing the team screen while a team's cards load ends the loading: no card is added to the
+// closed screen and every widget goes back to the pool without a fault.
+TEST_F(FusionAndTeamFlowTest, ClosingTheTeamScreenMidLoadEndsTheLoading) {
+    PassIntro();
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120));
+    ASSERT_EQ(Tap(std::string(kHub) + "/Buttons/Teams"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::TeamInfoScreen>(Zeph::TeamInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return screen->opened() && screen->finishLoading; }, 600));
+    ASSERT_GE(screen->teams.size(), 2u);
+    screen->teamSelectionEntries[1].Get()->SelectTeam();
+    ASSERT_TRUE(RunUntil([&] { return !screen->rolodex.Get()->objectsInRolodex().empty(); }, 600));
+    ASSERT_FALSE(screen->finishLoading) << "still loading";
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kTeams) == nullptr; }, 120));
+    RunFor(1.0f);
+    EXPECT_NE(ui().Find(kHub), nullptr);
+    EXPECT_FALSE(logs().Contains("Trying to push a dead"));
 }
 
 }  // namespace

@@ -126,3 +126,97 @@ popup = obj("ui_fusion_popup", rect((0.5, 0.5), (0.5, 0.5), (1000, 1100)), [
     action("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 80)), "ui_close", "Close", "Close", size=32),
 ])
 write(popup)
+
+# ---- the team screen ----
+team_entry = obj("TeamInfoEntry", rect((0, 0.5), (0, 0.5), (140, 140)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 140, "preferredHeight": 140}},
+    img("panel_dark" + W, typ=1, raycast=True), button("."),
+    {"type": "TeamInfoEntry", "fields": {"teamIcon": "Icon", "selectedObj": "Selected", "button": "."}}], [
+    obj("Selected", fill((-8, -8)), [img("button_primary" + W, typ=1, color="#ffffffcc")], active=False),
+    obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (110, 110)), [img(extra={"preserveAspect": True})])])
+write(team_entry)
+
+ROW_SKILLS = 3
+row = obj("TeamSkillInfoEntry", rect((0.5, 1), (0.5, 1), (960, 86), (0, 0), (0.5, 1)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 960, "preferredHeight": 86}},
+    {"type": "Zeph.TeamSkillInfoEntry", "fields": {"skills": ["Skills/Skill%d" % i for i in range(ROW_SKILLS)], "levelText": "Level", "bg": "Bg"}}], [
+    obj("Bg", fill(), [img("panel_dark" + W, typ=1, color="#ffffff4c")], active=False),
+    obj("Level", rect((0, 0), (0, 1), (80, 0), (46, 0)), [txt("", 40, "#ffd95aff", 4, True)]),
+    obj("Skills", rect((0, 0), (1, 1), (-100, 0), (50, 0)), [], [
+        nest_at("Skills/Skill%d" % i, "UI/Cards/ui_skill_widget", rect((0, 0.5), (0, 0.5), (720, 150), (144 + i * 292, 0)), 0.4)
+        for i in range(ROW_SKILLS)])])
+for skill in row["children"][2]["children"]:
+    skill["active"] = False
+write(row)
+
+RARITIES = [("Common", "common_rarity", "Common", "#c9c3d6ff"), ("Rare", "rare_rarity", "Rare", "#4f9be8ff"),
+            ("Epic", "epic_rarity", "Epic", "#b06ae0ff"), ("Legendary", "legendary_rarity", "Legendary", "#f2b63cff")]
+def rarity_badge(i, name, key, text, colour):
+    return obj(name, rect((i / 4.0, 0), ((i + 1) / 4.0, 1), (-16, 0)), [img("panel_dark" + W, typ=1, color=colour)], [
+        obj("Label", fill((10, 6)), ltxt(key, text, 28, "#ffffffff", bold=True))])
+def rarity_amount(i, name):
+    return obj(name, rect((i / 4.0, 0), ((i + 1) / 4.0, 1), (-16, 0)), [txt("0", 36, "#ffd95aff", 4, True)])
+def vertical_list(name, path, r):
+    return obj(name, r, [img(color="#00000001", raycast=True),
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": path + "/Viewport/Content", "viewport": path + "/Viewport", "horizontal": False,
+                                                    "vertical": True, "movementType": 2, "inertia": True}}], [
+        obj("Viewport", fill(), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+            obj("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+                {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 8.0, "childAlignment": 1, "childControlWidth": False,
+                                                                      "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}}])])])
+def tab(i, name, key, text):
+    return obj(name, rect((i / 2.0, 0), ((i + 1) / 2.0, 1), (-16, 0)), [img("button_secondary" + W, typ=1, raycast=True), button("Tabs/" + name)], [
+        obj("Highlight", rect((0, 0), (1, 0), (-24, 10), (0, 8)), [img("bar_fill" + W, typ=1), {"type": "Engine.UI.CanvasGroup", "fields": {}}]),
+        obj("Label", fill((20, 10)), ltxt(key, text, 32, bold=True))])
+
+TABS = [("Cards", "team_info_tab_cards", "Cards"), ("Skills", "team_info_tab_skills", "Team skills")]
+teams_content = "Teams/Viewport/Content"
+rolodex = nest_at("Cards/Rolodex", "UI/Cards/ui_rolodex", rect((0, 1), (1, 1), (0, 560), (0, -300)))
+team_skill_widgets = [nest_at("Skills/FullTeam/Skill%d" % i, "UI/Cards/ui_skill_widget", rect((0.5, 1), (0.5, 1), (720, 150), (0, -165 - i * 80)), 0.5)
+                      for i in range(3)]
+team = obj("ui_team_info_screen", fill(), [
+    {"type": "Zeph.TeamInfoScreen", "fields": {
+        "registerBackAction": True, "backAction": 1, "backActionButton": "Buttons/Close",
+        "rarityItems": ["Cards/Rarities/%s" % r[0] for r in RARITIES], "rarityAmounts": ["Cards/Amounts/%s" % r[0] for r in RARITIES],
+        "teamObj": "UI/Collection/TeamInfoEntry", "rarityContainer": "Cards/Rarities", "amountContainer": "Cards/Amounts",
+        "content": teams_content, "teamName": "TeamName",
+        "categoryPanels": [t[0] for t in TABS], "categoryTabGroups": ["Tabs/%s/Highlight" % t[0] for t in TABS],
+        "categoryButtons": ["Tabs/%s" % t[0] for t in TABS],
+        "teamSkillEntry": "UI/Collection/TeamSkillInfoEntry", "teamSkillContent": "Skills/Levels/Viewport/Content",
+        "noTeamSkillRoot": "Skills/NoTeamSkills", "rolodex": "Cards/Rolodex", "teamStory": "Cards/Story",
+        "skillWidgets": ["Skills/FullTeam/Skill%d" % i for i in range(3)], "teamTeamSkills": "Skills/FullTeam/Sentence",
+        "teamSkillObj": "Skills/FullTeam"}}], [
+    obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
+    card_pool(),
+    obj("Header", rect((0, 1), (1, 1), (-40, 130), (0, -225)), [img("panel" + W, typ=1)], [
+        obj("Title", fill((40, 10)), ltxt("team_info_title", "Teams", 48, "#4a3426ff", bold=True))]),
+    obj("Teams", rect((0, 1), (1, 1), (-40, 170), (0, -385)), [
+        img("panel_dark" + W, typ=1, color="#ffffffcc", raycast=True),
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": teams_content, "viewport": "Teams/Viewport", "horizontal": True, "vertical": False,
+                                                    "movementType": 2, "inertia": True}}], [
+        obj("Viewport", fill((20, 10)), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+            obj("Content", rect((0, 0), (0, 1), (0, 0), (0, 0), (0, 0.5)), [
+                {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 12, "padding": [8, 8, 0, 0], "childAlignment": 3,
+                                                                      "childControlWidth": True, "childControlHeight": False,
+                                                                      "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}])])]),
+    obj("TeamName", rect((0, 1), (1, 1), (-40, 80), (0, -515)), [txt("", 46, "#ffd95aff", 4, True)]),
+    obj("Tabs", rect((0, 1), (1, 1), (-40, 90), (0, -610)), [], [tab(i, n, k, t) for i, (n, k, t) in enumerate(TABS)]),
+    obj("Cards", rect((0, 0), (1, 1), (-40, -1040), (0, -160)), [], [
+        rolodex,
+        obj("Rarities", rect((0, 1), (1, 1), (-20, 70), (0, -630)), [], [rarity_badge(i, *r) for i, r in enumerate(RARITIES)], active=False),
+        obj("Amounts", rect((0, 1), (1, 1), (-20, 60), (0, -705)), [], [rarity_amount(i, r[0]) for i, r in enumerate(RARITIES)], active=False),
+        obj("Story", rect((0, 1), (1, 1), (-60, 120), (0, -810)), [txt("", 28, "#d8d0e8ff")])]),
+    obj("Skills", rect((0, 0), (1, 1), (-40, -1040), (0, -160)), [], [
+        obj("FullTeam", rect((0, 1), (1, 1), (0, 400), (0, -200)), [img("panel_dark" + W, typ=1, color="#ffffff66")], [
+            obj("Caption", rect((0, 1), (1, 1), (-40, 50), (0, -35)), ltxt("team_info_full_team", "What the whole team earns", 30, "#d8d0e8ff", bold=True)),
+            obj("Sentence", rect((0, 1), (1, 1), (-40, 50), (0, -80)), [txt("", 28, "#ffd95aff")])] + team_skill_widgets, active=False),
+        obj("LevelsCaption", rect((0, 1), (1, 1), (-40, 50), (0, -430)), ltxt("team_info_levels", "Team skills by team-skill level", 30, "#d8d0e8ff", bold=True)),
+        vertical_list("Levels", "Skills/Levels", rect((0, 0), (1, 1), (-20, -480), (0, -230))),
+        obj("NoTeamSkills", rect((0, 1), (1, 1), (-60, 100), (0, -540)),
+            ltxt("team_info_no_team_skills", "This team has no team skills.", 30, "#d8d0e8ff"), active=False)], active=False),
+    obj("Buttons", rect((0, 0), (1, 0), (-40, 130), (0, 300)), [{"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": 2}}], [
+        action("Close", rect((0.5, 0), (0.5, 0), (360, 130)), "ui_close", "Close", "Buttons/Close", size=32)]),
+])
+write(team)
