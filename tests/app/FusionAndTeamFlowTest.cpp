@@ -21,6 +21,7 @@
 #include "collection/DeckOptionsScreen.h"
 #include "collection/FusionPopup.h"
 #include "collection/FusionScreen.h"
+#include "collection/ParagonPopups.h"
 #include "collection/TeamInfoScreen.h"
 #include "engine/render/Material.h"
 #include "core/events/VuEvents.h"
@@ -492,6 +493,72 @@ TEST_F(FusionAndTeamFlowTest, ClosingTheTeamScreenMidLoadEndsTheLoading) {
     RunFor(1.0f);
     EXPECT_NE(ui().Find(kHub), nullptr);
     EXPECT_FALSE(logs().Contains("Trying to push a dead"));
+}
+
+// Shards that raise a paragon's level queue its announcement for the main menu, which opens the
+// level-up popup and then the paragon's battle popup at its new level, its health in green; an
+// unlock is announced before level rises. With the announcements' lock closed nothing is queued.
+TEST_F(FusionAndTeamFlowTest, AParagonLevelRiseIsAnnouncedOnTheMainMenuThenItsBattlePopup) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(profile && catalogue);
+    const std::string kLevelUp = "UIRoot/Fullscreen/Popups/ui_paragon_level_unlock_popup";
+    const std::string kBattle = "UIRoot/Fullscreen/Popups/ui_paragon_battle_popup";
+    const std::string id = profile->paragonInUse();
+    const auto data = catalogue->GetParagonData(id);
+    ASSERT_TRUE(data);
+    const int level = profile->GetParagonLevel(id);
+    ASSERT_LT(level, static_cast<int>(data->cost().size())) << "the paragon can still rise";
+    const auto shardsFor = [&](int target) { return data->cost()[static_cast<std::size_t>(target - 1)] - profile->GetParagonShards(id); };
+
+    const std::size_t queued = profile->delayedPopupQueue.Count();
+    if (!profile->IsContentUnlocked("ParagonUnlockLevelUpPopup", true)) {
+        profile->AddParagonShards(id, shardsFor(level + 1));
+        EXPECT_EQ(profile->GetParagonLevel(id), level + 1);
+        EXPECT_EQ(profile->delayedPopupQueue.Count(), queued) << "the lock keeps the announcement back";
+    }
+    profile->UnlockContent("ParagonUnlockLevelUpPopup");
+    const int before = profile->GetParagonLevel(id);
+    ASSERT_LT(before, static_cast<int>(data->cost().size()));
+    profile->AddParagonShards(id, shardsFor(before + 1));
+    ASSERT_EQ(profile->GetParagonLevel(id), before + 1);
+    ASSERT_EQ(profile->delayedPopupQueue.Count(), queued + 2) << "the announcement and its battle popup";
+
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kLevelUp) != nullptr; }, 600)) << "the main menu opens the announcement";
+    EXPECT_EQ(ReadText(kLevelUp + "/Header/Title"), Zeph::UiTools::Translate("ui_level_up"));
+    auto* announcement = Entity<Zeph::ParagonLevelUpUnlockPopup>(Zeph::ParagonLevelUpUnlockPopup::PROTOTYPE_ID);
+    ASSERT_NE(announcement, nullptr);
+    EXPECT_FALSE(announcement->isUnlock);
+    EXPECT_EQ(announcement->level, before + 1);
+    RunFor(0.5f);
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kLevelUp) == nullptr; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattle) != nullptr; }, 600)) << "then the battle popup";
+    auto* battle = Entity<Zeph::ParagonBattlePopup>(Zeph::ParagonBattlePopup::PROTOTYPE_ID);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(battle->Instance);
+    EXPECT_EQ(battle->Instance->paragonData, data);
+    EXPECT_EQ(battle->Instance->upgradeLevel, before);
+    EXPECT_TRUE(battle->isUnlockedOrLevelUp);
+    EXPECT_LT(battle->healthText.Get()->color().r, 0.6f) << "the new health in green";
+    RunFor(0.5f);
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kBattle) == nullptr; }, 120));
+
+    // An unlock and a rise queued together: the unlock first.
+    std::shared_ptr<const Zeph::ParagonData> locked;
+    for (const auto& other : catalogue->GetAllPlayerParagonData())
+        if (other && other->id != id && profile->GetParagonLevel(other->id) == 0) locked = other;
+    ASSERT_TRUE(locked);
+    if (profile->GetParagonLevel(id) < static_cast<int>(data->cost().size())) profile->AddParagonShards(id, shardsFor(profile->GetParagonLevel(id) + 1));
+    profile->UnlockParagon(locked->id);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kLevelUp) != nullptr; }, 600));
+    announcement = Entity<Zeph::ParagonLevelUpUnlockPopup>(Zeph::ParagonLevelUpUnlockPopup::PROTOTYPE_ID);
+    ASSERT_NE(announcement, nullptr);
+    EXPECT_TRUE(announcement->isUnlock);
+    EXPECT_EQ(announcement->data, locked) << "the unlock is announced first";
+    EXPECT_EQ(ReadText(kLevelUp + "/Header/Title"), Zeph::UiTools::Translate("paragon_unlocked"));
 }
 
 }  // namespace
