@@ -197,7 +197,8 @@ void CollectionTemplates::Register() {
         .With(Reference("bgBorder", &ParagonEntry::bgBorder))
         .With(Reference("chosenBorder", &ParagonEntry::chosenBorder))
         .With(Reference("lockedObject", &ParagonEntry::lockedObject))
-        .With(Reference("button", &ParagonEntry::button));
+        .With(Reference("button", &ParagonEntry::button))
+        .With(Reference("detailsButton", &ParagonEntry::detailsButton));
     EntityFields<ParagonInfoScreen>(ComponentTypes::Register<ParagonInfoScreen>("Zeph.ParagonInfoScreen"))
         .With(Engine::PrototypeField("paragonEntriesPrefab", &ParagonInfoScreen::paragonEntriesPrefab))
         .With(Reference("paragonSelectContent", &ParagonInfoScreen::paragonSelectContent))
@@ -218,7 +219,16 @@ void CollectionTemplates::Register() {
         .With(Reference("lastLevelButton", &ParagonInfoScreen::lastLevelButton))
         .With(Reference("editDeckButton", &ParagonInfoScreen::editDeckButton))
         .With(Reference("paragonImage", &ParagonInfoScreen::paragonImage))
-        .With(Reference("shardImage", &ParagonInfoScreen::shardImage));
+        .With(Reference("shardImage", &ParagonInfoScreen::shardImage))
+        .With(Reference("reputationButton", &ParagonInfoScreen::reputationButton))
+        .With(Engine::PrototypeField("activeTabPrefab", &ParagonInfoScreen::activeTabPrefab))
+        .With(Engine::PrototypeField("inactiveTabPrefab", &ParagonInfoScreen::inactiveTabPrefab))
+        .With(Reference("activeTabContainer", &ParagonInfoScreen::activeTabContainer))
+        .With(Reference("inactiveTabContainer", &ParagonInfoScreen::inactiveTabContainer))
+        .With(Engine::PrototypeField("paragonTeamProficiencyPrefab", &ParagonInfoScreen::paragonTeamProficiencyPrefab))
+        .With(Reference("paragonTeamProficiencyContainer", &ParagonInfoScreen::paragonTeamProficiencyContainer))
+        .With(Reference("paragonTeamProficiencyScrollRect", &ParagonInfoScreen::paragonTeamProficiencyScrollRect))
+        .With(Member("teamLerpDuration", &ParagonInfoScreen::teamLerpDuration));
     ComponentTypes::Register<RarityTutorialEntry>("Zeph.RarityTutorialEntry")
         .With(Reference("rarityLabel", &RarityTutorialEntry::rarityLabel))
         .With(Reference("canvasGroup", &RarityTutorialEntry::canvasGroup))
@@ -238,6 +248,7 @@ void CollectionTemplates::Register() {
         .With(Reference("paragonImage", &ParagonBattlePopup::paragonImage))
         .With(Reference("topArea", &ParagonBattlePopup::topArea))
         .With(Reference("selectedHex", &ParagonBattlePopup::selectedHex))
+        .With(Reference("paragonTeamProficiencyScrollRect", &ParagonBattlePopup::paragonTeamProficiencyScrollRect))
         .With(Member("teamLerpDuration", &ParagonBattlePopup::teamLerpDuration));
     EntityFields<ParagonLevelUpUnlockPopup>(ComponentTypes::Register<ParagonLevelUpUnlockPopup>("Zeph.ParagonLevelUpUnlockPopup"))
         .With(Reference("titleText", &ParagonLevelUpUnlockPopup::titleText))

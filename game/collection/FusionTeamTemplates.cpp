@@ -2,8 +2,10 @@
 
 #include "collection/FusionPopup.h"
 #include "collection/FusionScreen.h"
+#include "collection/ParagonEntries.h"
 #include "collection/TeamInfoScreen.h"
 #include "engine/resources/ComponentTypes.h"
+#include "engine/resources/SpriteField.h"
 #include "engine/resources/TemplateFields.h"
 #include "rewards/ui/UiFields.h"
 
@@ -40,6 +42,31 @@ void Register() {
         .With(Reference("middleCardLabel", &FusionPopup::middleCardLabel))
         .With(Reference("rightCardLabel", &FusionPopup::rightCardLabel))
         .With(Reference("fusionInfoLabel", &FusionPopup::fusionInfoLabel));
+    ComponentTypes::Register<FillableImageWidget>("FillableImageWidget")
+        .With(Reference("fillImage", &FillableImageWidget::fillImage))
+        .With(Reference("Border", &FillableImageWidget::Border));
+    ComponentTypes::Register<ParagonSkinSelectEntry>("Zeph.ParagonSkinSelectEntry")
+        .With(Reference("skinIconImage", &ParagonSkinSelectEntry::skinIconImage))
+        .With(Reference("lockObject", &ParagonSkinSelectEntry::lockObject))
+        .With(Reference("canvasGroup", &ParagonSkinSelectEntry::canvasGroup))
+        .With(Reference("frameImage", &ParagonSkinSelectEntry::frameImage))
+        .With(Engine::SpriteField("normalFrameSprite", &ParagonSkinSelectEntry::normalFrameSprite))
+        .With(Engine::SpriteField("selectedFrameSprite", &ParagonSkinSelectEntry::selectedFrameSprite))
+        .With(Reference("button", &ParagonSkinSelectEntry::button));
+    ComponentTypes::Register<ParagonTeamProficiencyEntry>("Zeph.ParagonTeamProficiencyEntry")
+        .With(Reference("teamIconImage", &ParagonTeamProficiencyEntry::teamIconImage))
+        .With(Reference("teamProficiencyProgressLabel", &ParagonTeamProficiencyEntry::teamProficiencyProgressLabel))
+        .With(Reference("teamProficiencyBonusLabel", &ParagonTeamProficiencyEntry::teamProficiencyBonusLabel))
+        .With(Reference("rootLayoutElement", &ParagonTeamProficiencyEntry::rootLayoutElement))
+        .With(Reference("fullyExpandedTransform", &ParagonTeamProficiencyEntry::fullyExpandedTransform))
+        .With(Engine::Member("expandLerpDuration", &ParagonTeamProficiencyEntry::expandLerpDuration))
+        .With(Reference("proficiencyBarContainer", &ParagonTeamProficiencyEntry::proficiencyBarContainer))
+        .With(Engine::PrototypeField("proficiencyBarPrefab", &ParagonTeamProficiencyEntry::proficiencyBarPrefab))
+        .With(Reference("gradient", &ParagonTeamProficiencyEntry::gradient))
+        .With(Reference("teamSkillsContainer", &ParagonTeamProficiencyEntry::teamSkillsContainer))
+        .With(Engine::PrototypeField("teamSkillPrefab", &ParagonTeamProficiencyEntry::teamSkillPrefab))
+        .With(Reference("teamSkillsCanvasGroup", &ParagonTeamProficiencyEntry::teamSkillsCanvasGroup))
+        .With(Reference("expandButton", &ParagonTeamProficiencyEntry::expandButton));
     ComponentTypes::Register<TeamInfoEntry>("TeamInfoEntry")
         .With(Reference("teamIcon", &TeamInfoEntry::teamIcon))
         .With(Reference("selectedObj", &TeamInfoEntry::selectedObj))

@@ -220,3 +220,47 @@ team = obj("ui_team_info_screen", fill(), [
         action("Close", rect((0.5, 0), (0.5, 0), (360, 130)), "ui_close", "Close", "Buttons/Close", size=32)]),
 ])
 write(team)
+
+# ---- the paragon screens' skin tabs and team proficiency entries ----
+bar = obj("ParagonProficiencyBar", rect((0, 0.5), (0, 0.5), (60, 22)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 60, "preferredHeight": 22}},
+    img("bar_back" + W, typ=1), {"type": "FillableImageWidget", "fields": {"fillImage": "Fill", "Border": "."}}], [
+    obj("Fill", fill((6, 6)), [img(color="#ffffffff", typ=3, extra={"fillMethod": 0, "fillAmount": 0.0})])])
+write(bar)
+
+def skin_tab(name, active):
+    return obj(name, rect((0.5, 1), (0.5, 1), (96, 96)), [
+        {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 96, "preferredHeight": 96}},
+        {"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 1.0 if active else 0.0, "blocksRaycasts": not active}}] + ([] if active else [img(color="#00000001", raycast=True), button(".")]) + [
+        {"type": "Zeph.ParagonSkinSelectEntry", "fields": dict({
+            "skinIconImage": "Icon", "lockObject": "Lock", "frameImage": "Frame",
+            "normalFrameSprite": "panel_dark" + W, "selectedFrameSprite": "button_primary" + W}, **({"canvasGroup": "."} if active else {"button": "."}))}], [
+        obj("Frame", fill(), [img("panel_dark" + W, typ=1)]),
+        obj("Icon", fill((14, 14)), [img(color="#ffffff00", extra={"preserveAspect": True})]),
+        obj("Lock", rect((1, 0), (1, 0), (36, 36), (-18, 18)), [img(color="#000000aa")], [obj("Mark", fill(), [txt("x", 24, "#d8d0e8ff", bold=True)])])])
+write(skin_tab("ParagonSkinTabActive", True))
+write(skin_tab("ParagonSkinTabInactive", False))
+
+ENTRY_H, EXPANDED_H = 96, 236
+proficiency = obj("ParagonTeamProficiencyEntry", rect((0.5, 1), (0.5, 1), (900, ENTRY_H), (0, 0), (0.5, 1)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 900, "preferredHeight": ENTRY_H}},
+    {"type": "Engine.UI.RectMask2D"},
+    {"type": "Zeph.ParagonTeamProficiencyEntry", "fields": {
+        "teamIconImage": "Header/Icon", "teamProficiencyProgressLabel": "Header/Progress", "teamProficiencyBonusLabel": "Header/Bonus",
+        "rootLayoutElement": ".", "fullyExpandedTransform": "Expanded", "proficiencyBarContainer": "Header/Bars",
+        "proficiencyBarPrefab": "UI/Collection/ParagonProficiencyBar", "gradient": "Gradient", "teamSkillsContainer": "Skills",
+        "teamSkillPrefab": "UI/Cards/ui_team_skill_widget", "teamSkillsCanvasGroup": "Skills", "expandButton": "Header"}}], [
+    obj("Expanded", rect((0, 1), (1, 1), (0, EXPANDED_H), (0, -EXPANDED_H / 2)), []),
+    obj("Gradient", fill(), [img(color="#ffd95a22")], active=False),
+    obj("Header", rect((0, 1), (1, 1), (0, ENTRY_H), (0, -ENTRY_H / 2)), [img("panel_dark" + W, typ=1, raycast=True), button("Header")], [
+        obj("Icon", rect((0, 0.5), (0, 0.5), (76, 76), (50, 0)), [img(extra={"preserveAspect": True})]),
+        obj("Bonus", rect((0, 1), (0.5, 1), (-100, 40), (0, -26)), [txt("", 24, "#ffd95aff", 3, True)]),
+        obj("Progress", rect((0.5, 1), (1, 1), (-20, 40), (0, -26)), [txt("", 24, "#d8d0e8ff", 5)]),
+        obj("Bars", rect((0, 0), (1, 0), (-120, 30), (40, 24)), [
+            {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 6, "childAlignment": 3, "childControlWidth": False,
+                                                                  "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}])]),
+    obj("Skills", rect((0, 1), (1, 1), (-20, 140), (0, -ENTRY_H - 72)), [
+        {"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 0.0}},
+        {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 12, "childAlignment": 4, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}])])
+write(proficiency)
