@@ -44,6 +44,12 @@ Engine::Routine FadeImageTo(Engine::Ref<Engine::UI::Image> image, float alpha, f
     if (auto* end = image.Get()) end->setColor(Engine::Color{1.0f, 1.0f, 1.0f, alpha});
 }
 
+float ProficiencyBarFill(int experience, int levelFloor, int levelRequired) {
+    const int span = levelRequired - levelFloor;
+    if (span <= 0) return 1.0f;
+    return std::clamp(static_cast<float>(experience - levelFloor) / static_cast<float>(span), 0.0f, 1.0f);
+}
+
 // ---- the skin tab ----
 
 void ParagonSkinSelectEntry::Awake() {
@@ -152,7 +158,6 @@ void ParagonTeamProficiencyEntry::HideAllBarEntries() {
     for (const auto& bar : proficiencyLevelBarEntries) UT::SetActive(bar, false);
 }
 
-// A level whose experience span is empty shows its bar full.
 void ParagonTeamProficiencyEntry::RefreshExperienceBars() {
     HideAllBarEntries();
     auto* container = proficiencyBarContainer.Get();
@@ -177,10 +182,8 @@ void ParagonTeamProficiencyEntry::RefreshExperienceBars() {
             bar->SetFillColor(barFillCompleteColor);
             bar->SetFillAmount(1.0f);
         } else if (i == proficiencyLevel) {
-            const int floor = paragonView->GetTeamProficiencyExperienceAtLevel(team, i, paragonLevel);
-            const int span = proficiencyRequiredExp - floor;
             bar->SetFillColor(barFillInProgressColor);
-            bar->SetFillAmount(span <= 0 ? 1.0f : std::clamp(static_cast<float>(proficiencyExp - floor) / static_cast<float>(span), 0.0f, 1.0f));
+            bar->SetFillAmount(ProficiencyBarFill(proficiencyExp, paragonView->GetTeamProficiencyExperienceAtLevel(team, i, paragonLevel), proficiencyRequiredExp));
         } else {
             bar->SetFillColor(barFillInProgressColor);
             bar->SetFillAmount(0.0f);

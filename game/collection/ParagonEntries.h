@@ -30,6 +30,9 @@ namespace Zeph {
 // Fades an image to white at the target alpha over the given seconds, one step per frame.
 Engine::Routine FadeImageTo(Engine::Ref<Engine::UI::Image> image, float alpha, float seconds);
 float ParagonFadeInTime();                               // "paragonFadeInTime", 0 when missing
+// The fill of the bar in progress: the share of its level's experience span reached, 0..1; a
+// level whose span is empty (or inverted) shows its bar full.
+float ProficiencyBarFill(int experience, int levelFloor, int levelRequired);
 
 class ParagonSkinSelectEntry final : public Hexling::Unity::VuBaseMonoBehaviour {
 public:

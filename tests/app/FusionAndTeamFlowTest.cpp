@@ -21,6 +21,8 @@
 #include "collection/DeckOptionsScreen.h"
 #include "collection/FusionPopup.h"
 #include "collection/FusionScreen.h"
+#include "collection/ParagonEntries.h"
+#include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
 #include "collection/TeamInfoScreen.h"
 #include "engine/render/Material.h"
@@ -559,6 +561,91 @@ TEST_F(FusionAndTeamFlowTest, AParagonLevelRiseIsAnnouncedOnTheMainMenuThenItsBa
     EXPECT_TRUE(announcement->isUnlock);
     EXPECT_EQ(announcement->data, locked) << "the unlock is announced first";
     EXPECT_EQ(ReadText(kLevelUp + "/Header/Title"), Zeph::UiTools::Translate("paragon_unlocked"));
+}
+
+// The paragon screen's skins and team proficiencies: a tab pair per skin whose state says owned
+// and selected; choosing another skin's tab views that skin. One entry per team the paragon can
+// lead at the previewed level, with a bar per reachable level; an entry expands to its full
+// height, collapses back to where it started, and expanding one collapses the others.
+TEST_F(FusionAndTeamFlowTest, TheParagonScreenShowsItsSkinsAndTeamProficiencies) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    profile->UnlockContent("MainMenuParagon");
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    RunFor(0.6f);
+    const auto data = screen->currentParagonData;
+    ASSERT_TRUE(data);
+    ASSERT_EQ(screen->paragonSkinSelectEntries.size(), data->skins().size());
+    for (std::size_t i = 0; i < data->skins().size(); ++i) {
+        const bool owned = screen->currentParagonLevel >= 1 && profile->IsParagonSkinOwned(data->id, static_cast<int>(i));
+        const int expected = (owned ? Zeph::ParagonSkinSelectEntry::Owned : 0) |
+                             (static_cast<int>(i) == screen->currentParagonSkinID ? Zeph::ParagonSkinSelectEntry::Selected : 0);
+        EXPECT_EQ(screen->FindParagonSkinEntryState(static_cast<int>(i)), expected) << "skin " << i;
+        auto* active = screen->paragonSkinSelectEntries[i].activeTabEntry.Get();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->state(), expected);
+        EXPECT_FLOAT_EQ(active->canvasGroup.Get()->alpha, (expected & Zeph::ParagonSkinSelectEntry::Selected) ? 1.0f : 0.0f);
+        EXPECT_EQ(active->lockObject.Get()->activeSelf(), !owned);
+    }
+    if (data->skins().size() > 1) {
+        screen->paragonSkinSelectEntries[1].inactiveTabEntry.Get()->Click();
+        EXPECT_EQ(screen->currentParagonSkinID, 1);
+        EXPECT_EQ(screen->paragonSkinSelectEntries[1].activeTabEntry.Get()->state() & Zeph::ParagonSkinSelectEntry::Selected,
+                  Zeph::ParagonSkinSelectEntry::Selected);
+        EXPECT_EQ(screen->paragonSkinSelectEntries[0].activeTabEntry.Get()->state() & Zeph::ParagonSkinSelectEntry::Selected, 0);
+        screen->SelectParagonSkin(0);
+    }
+
+    const Zeph::ParagonView view(data, screen->currentParagonSkinID);
+    const int A = screen->adjustedParagonLevel();
+    std::vector<Zeph::ParagonTeamProficiencyEntry*> shown;
+    for (const auto& ref : screen->teamProficiencyEntries)
+        if (auto* entry = ref.Get(); entry && entry->sceneObject()->activeSelf()) shown.push_back(entry);
+    std::size_t teams = 0;
+    for (const auto& [team, table] : view.teamProficiencies())
+        if (view.GetTeamProficiencyMaxLevel(team, A) >= 1) ++teams;
+    ASSERT_EQ(shown.size(), teams);
+    ASSERT_FALSE(shown.empty());
+    for (auto* entry : shown) {
+        EXPECT_EQ(entry->paragonLevel, A - 1);
+        int bars = 0;
+        for (const auto& bar : entry->proficiencyLevelBarEntries)
+            if (bar.Get() && bar.Get()->sceneObject()->activeSelf()) ++bars;
+        EXPECT_EQ(bars, entry->proficiencyMaxLevel);
+        for (int i = 0; i < entry->proficiencyMaxLevel && i < entry->proficiencyLevel; ++i)
+            EXPECT_FLOAT_EQ(entry->proficiencyLevelBarEntries[static_cast<std::size_t>(i)].Get()->fillImage.Get()->fillAmount(), 1.0f);
+        EXPECT_EQ(entry->teamProficiencyBonusLabel.Get()->text().empty(), entry->proficiencyLevel < 1);
+    }
+
+    auto* first = shown.front();
+    const float start = first->rootLayoutElement.Get()->preferredHeight();
+    first->ExpandEntry();
+    RunFor(first->expandLerpDuration + 0.3f);
+    EXPECT_FLOAT_EQ(first->rootLayoutElement.Get()->preferredHeight(), first->fullyExpandedTransform.Get()->rect().height);
+    EXPECT_FLOAT_EQ(first->teamSkillsCanvasGroup.Get()->alpha, 1.0f);
+    if (shown.size() > 1) {
+        shown[1]->ExpandEntry();
+        RunFor(first->expandLerpDuration + 0.3f);
+        EXPECT_FALSE(first->isExpanded()) << "expanding another collapses it";
+        EXPECT_FLOAT_EQ(first->rootLayoutElement.Get()->preferredHeight(), start);
+        shown[1]->CollapseEntry();
+    } else {
+        first->CollapseEntry();
+    }
+    RunFor(first->expandLerpDuration + 0.3f);
+    EXPECT_FLOAT_EQ(first->rootLayoutElement.Get()->preferredHeight(), start) << "back to its first height";
+}
+
+// The bar in progress fills by the share of its level's experience span, and a level whose span
+// is empty shows a full bar instead of dividing by zero.
+TEST(ProficiencyBarFill, FillsByTheSpanAndAnEmptySpanIsFull) {
+    struct Case { int experience, floor, required; float fill; };
+    const Case cases[] = {{15, 10, 20, 0.5f}, {10, 10, 20, 0.0f}, {25, 10, 20, 1.0f}, {5, 10, 20, 0.0f}, {10, 10, 10, 1.0f}, {0, 0, 0, 1.0f}, {7, 20, 10, 1.0f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(Zeph::ProficiencyBarFill(c.experience, c.floor, c.required), c.fill) << c.experience << " in " << c.floor << ".." << c.required;
 }
 
 }  // namespace
