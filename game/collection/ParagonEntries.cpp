@@ -9,6 +9,7 @@
 
 #include "cards/CharacterManager.h"
 #include "cards/EnumText.h"
+#include "collection/CollectionTools.h"
 #include "engine/frame/Time.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "rewards/ui/UiTools.h"
@@ -165,15 +166,10 @@ void ParagonTeamProficiencyEntry::RefreshExperienceBars() {
         FillableImageWidget* bar = nullptr;
         if (i < static_cast<int>(proficiencyLevelBarEntries.size())) {
             bar = proficiencyLevelBarEntries[static_cast<std::size_t>(i)].Get();
-        } else if (proficiencyBarPrefab && container) {
-            auto* object = proficiencyBarPrefab->Instantiate(container->sceneObject());
-            bar = object ? object->GetComponent<FillableImageWidget>() : nullptr;
-            if (bar == nullptr) {
-                if (object) Engine::Object::Destroy(object);
-                return;
-            }
-            object->SetParent(container->sceneObject(), false);
-            object->SetSiblingIndex(0);
+        } else {
+            bar = CollectionTools::Instantiate<FillableImageWidget>(proficiencyBarPrefab, container);
+            if (bar == nullptr) return;
+            bar->sceneObject()->SetSiblingIndex(0);
             proficiencyLevelBarEntries.emplace_back(bar);
         }
         if (bar == nullptr) continue;
@@ -204,14 +200,9 @@ void ParagonTeamProficiencyEntry::RefreshTeamSkillEntries() {
         TeamSkillWidget* widget = nullptr;
         if (i < teamSkillWidgets.size()) {
             widget = teamSkillWidgets[i].Get();
-        } else if (teamSkillPrefab && container) {
-            auto* object = teamSkillPrefab->Instantiate(container->sceneObject());
-            widget = object ? object->GetComponent<TeamSkillWidget>() : nullptr;
-            if (widget == nullptr) {
-                if (object) Engine::Object::Destroy(object);
-                return;
-            }
-            object->SetParent(container->sceneObject(), false);
+        } else {
+            widget = CollectionTools::Instantiate<TeamSkillWidget>(teamSkillPrefab, container);
+            if (widget == nullptr) return;
             teamSkillWidgets.emplace_back(widget);
         }
         if (widget == nullptr) continue;

@@ -140,18 +140,8 @@ void ParagonInfoScreen::SelectParagonSkin(int skinID) {
 }
 
 ParagonInfoScreen::ParagonSkinSelectTabsEntry ParagonInfoScreen::ConstructSkinSelectTab() {
-    const auto make = [](const std::shared_ptr<Engine::Prototype>& prefab, const Engine::Ref<Engine::Transform>& parent) -> Engine::Ref<ParagonSkinSelectEntry> {
-        auto* container = parent.Get();
-        auto* object = prefab && container ? prefab->Instantiate(container->sceneObject()) : nullptr;
-        auto* tab = object ? object->GetComponent<ParagonSkinSelectEntry>() : nullptr;
-        if (tab == nullptr) {
-            if (object) Engine::Object::Destroy(object);
-            return {};
-        }
-        object->SetParent(container->sceneObject(), false);
-        return Engine::Ref<ParagonSkinSelectEntry>(tab);
-    };
-    return ParagonSkinSelectTabsEntry{make(activeTabPrefab, activeTabContainer), make(inactiveTabPrefab, inactiveTabContainer)};
+    return ParagonSkinSelectTabsEntry{Engine::Ref<ParagonSkinSelectEntry>(CT::Instantiate<ParagonSkinSelectEntry>(activeTabPrefab, activeTabContainer.Get())),
+                                      Engine::Ref<ParagonSkinSelectEntry>(CT::Instantiate<ParagonSkinSelectEntry>(inactiveTabPrefab, inactiveTabContainer.Get()))};
 }
 
 void ParagonInfoScreen::RefreshSkinSelectTabs() {
@@ -205,14 +195,8 @@ void ParagonInfoScreen::HideAllTeamProficiencyEntries() {
 }
 
 ParagonTeamProficiencyEntry* ParagonInfoScreen::InstantiateTeamProficiencyEntry() {
-    auto* container = paragonTeamProficiencyContainer.Get();
-    auto* object = paragonTeamProficiencyPrefab && container ? paragonTeamProficiencyPrefab->Instantiate(container->sceneObject()) : nullptr;
-    auto* entry = object ? object->GetComponent<ParagonTeamProficiencyEntry>() : nullptr;
-    if (entry == nullptr) {
-        if (object) Engine::Object::Destroy(object);
-        return nullptr;
-    }
-    object->SetParent(container->sceneObject(), false);
+    auto* entry = CT::Instantiate<ParagonTeamProficiencyEntry>(paragonTeamProficiencyPrefab, paragonTeamProficiencyContainer.Get());
+    if (entry == nullptr) return nullptr;
     const Engine::Ref<ParagonInfoScreen> self(this);
     entry->onExpansionChanged = [self](bool isExpanded, ParagonTeamProficiencyEntry& changed) {
         if (auto* screen = self.Get()) screen->OnParagonProficiencyEntryExpansionChanged(isExpanded, changed);

@@ -74,14 +74,8 @@ void ParagonBattlePopup::HideAllTeamProficiencyEntries() {
 }
 
 ParagonTeamProficiencyEntry* ParagonBattlePopup::InstantiateTeamProficiencyEntry() {
-    auto* container = profContent.Get();
-    auto* object = proficiencyPrefab && container ? proficiencyPrefab->Instantiate(container->sceneObject()) : nullptr;
-    auto* entry = object ? object->GetComponent<ParagonTeamProficiencyEntry>() : nullptr;
-    if (entry == nullptr) {
-        if (object) Engine::Object::Destroy(object);
-        return nullptr;
-    }
-    object->SetParent(container->sceneObject(), false);
+    auto* entry = CT::Instantiate<ParagonTeamProficiencyEntry>(proficiencyPrefab, profContent.Get());
+    if (entry == nullptr) return nullptr;
     const Engine::Ref<ParagonBattlePopup> self(this);
     entry->onExpansionChanged = [self](bool isExpanded, ParagonTeamProficiencyEntry& changed) {
         if (auto* popup = self.Get()) popup->OnParagonProficiencyEntryExpansionChanged(isExpanded, changed);

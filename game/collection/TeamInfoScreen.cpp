@@ -127,15 +127,11 @@ Engine::Routine TeamInfoScreen::DelaySpawning() {
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [order, team] : ordered) teams.push_back(team);
     for (const auto team : teams) {
-        auto* parent = content.Get();
-        auto* object = teamObj && parent ? teamObj->Instantiate(parent->sceneObject()) : nullptr;
-        auto* entry = object ? object->GetComponent<TeamInfoEntry>() : nullptr;
+        auto* entry = CT::Instantiate<TeamInfoEntry>(teamObj, content.Get());
         if (entry == nullptr) {
-            if (object) Engine::Object::Destroy(object);
             Hexling::Core::VuLogger::LogError("[TeamInfoScreen] The team button template has no team entry");
             break;
         }
-        object->SetParent(parent->sceneObject(), false);
         entry->Initialize(team, *this);
         teamSelectionEntries.emplace_back(entry);
     }
@@ -144,12 +140,7 @@ Engine::Routine TeamInfoScreen::DelaySpawning() {
 }
 
 void TeamInfoScreen::Despawn() {
-    if (!CT::IsSpawned("ui_deck_options_screen"))
-        if (auto manager = Pemble::Unity::UI::VuUIManager::Get()) {
-            manager->DespawnCategory("MainMenuScreen");
-            manager->DespawnCategory("DismissablePopup");
-            manager->Spawn("ui_deck_options_screen");
-        }
+    CT::ReturnToHub();
     VuUIEntityInstance::Despawn();
 }
 
@@ -301,15 +292,9 @@ Engine::Routine TeamInfoScreen::LoadPowerList() {
         if (auto* object = row.Get()) Engine::Object::Destroy(object);
     skillObj.clear();
     for (int level = 1; level <= levels; ++level) {
-        auto* parent = teamSkillContent.Get();
-        auto* object = teamSkillEntry && parent ? teamSkillEntry->Instantiate(parent->sceneObject()) : nullptr;
-        auto* row = object ? object->GetComponent<TeamSkillInfoEntry>() : nullptr;
-        if (row == nullptr) {
-            if (object) Engine::Object::Destroy(object);
-            break;
-        }
-        object->SetParent(parent->sceneObject(), false);
-        skillObj.emplace_back(object);
+        auto* row = CT::Instantiate<TeamSkillInfoEntry>(teamSkillEntry, teamSkillContent.Get());
+        if (row == nullptr) break;
+        skillObj.emplace_back(row->sceneObject());
         row->Initialize(catalogue->GetTeamSkill(StepReputation(*catalogue, teamSelected, level), teamSelected), level, ROW_ALPHA, level % 2 == 0);
     }
     UT::SetActive(noTeamSkillRoot, levels < 1);

@@ -128,6 +128,14 @@ protected:
         ui().Drag(from, Engine::Vector2{from.x, from.y + 400.0f}, 10);
         RunFor(0.2f);
     }
+    // The headless picture of the game at the default phone size.
+    std::unique_ptr<Engine::SceneRenderer> Offscreen() {
+        Engine::Screen::SetResolution(1080, 1920);
+        std::string error;
+        auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+        EXPECT_NE(renderer, nullptr) << error;
+        return renderer;
+    }
     Engine::Rect RectOf(const std::string& path) {
         auto* object = ui().Find(path);
         auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
@@ -147,10 +155,8 @@ protected:
 // first card's place, one card fewer, and the fused card is kept after a restart.
 TEST_F(FusionAndTeamFlowTest, TheHubsUpgradeOpensTheFusionScreenWhoseFusedPairIsKeptAfterARestart) {
     PassIntro();
-    Engine::Screen::SetResolution(1080, 1920);
-    std::string error;
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
-    ASSERT_NE(renderer, nullptr) << error;
+    auto renderer = Offscreen();
+    ASSERT_NE(renderer, nullptr);
     auto installed = renderer->Install();
     auto profile = Zeph::PlayerInfo::Get();
     auto catalogue = Zeph::CharacterManager::Get();
@@ -352,10 +358,8 @@ TEST_F(FusionAndTeamFlowTest, TheCardDetailsFuseThroughTheFusionPopup) {
 // A tap while a team loads is refused; closing brings the hub back.
 TEST_F(FusionAndTeamFlowTest, TheHubsTeamsShowEachTeamsCardsAndItsSkillsAtEachStep) {
     PassIntro();
-    Engine::Screen::SetResolution(1080, 1920);
-    std::string error;
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
-    ASSERT_NE(renderer, nullptr) << error;
+    auto renderer = Offscreen();
+    ASSERT_NE(renderer, nullptr);
     auto installed = renderer->Install();
     auto profile = Zeph::PlayerInfo::Get();
     auto catalogue = Zeph::CharacterManager::Get();
