@@ -117,13 +117,20 @@ row = obj("GachaponChanceItemEntry", rect((0, 1), (1, 1), (0, 56), (0, 0), (0.5,
     obj("Chance", rect((0.7, 0), (1, 1), (-30, 0), (-15, 0)), [txt("", 30, "#4a3426ff", 5, True)]),
 ])
 write(row)
+header = obj("GachaponConsequetivePullHeader", rect((0, 1), (1, 1), (0, 80), (0, 0), (0.5, 1)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredHeight": 80}},
+    {"type": "Zeph.GachaponConsequetivePullHeader", "fields": {"headerLabel": "Text", "emblemPrefab": "UI/Cards/ui_emblem_widget", "emblemContainer": "Emblem"}}], [
+    obj("Text", rect((0, 0), (1, 1), (-110, 0), (40, 0)), [txt("", 28, "#8a3b12ff", 3, True)]),
+    obj("Emblem", rect((0, 0.5), (0, 0.5), (64, 64), (45, 0))),
+])
+write(header)
 group = obj("GachaponChanceGroupEntry", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
     {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 4.0, "childAlignment": 1, "padding": [0, 0, 0, 10],
                                                           "childControlWidth": True, "childControlHeight": True,
                                                           "childForceExpandWidth": True, "childForceExpandHeight": False}},
     {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}},
     {"type": "Zeph.GachaponChanceGroupEntry", "fields": {"groupNameLabel": "Name", "groupImage": "Name/Box", "chanceItemPrefab": "UI/Shop/GachaponChanceItemEntry",
-                                                         "chanceItemContainer": "Rows"}}], [
+                                                         "chanceItemContainer": "Rows", "nthPullHeaderPrefab": "UI/Shop/GachaponConsequetivePullHeader"}}], [
     obj("Name", rect((0, 1), (1, 1), (0, 70)), [{"type": "Engine.UI.LayoutElement", "fields": {"preferredHeight": 70}}] + ltxt("", "", 38, "#8a3b12ff", 4, True)[:1], [
         obj("Box", rect((0, 0.5), (0, 0.5), (60, 60), (40, 0)), [img("box_placeholder@Art/Rewards/RewardUI", extra={"preserveAspect": True})])]),
     obj("Rows", rect((0, 1), (1, 1)), [

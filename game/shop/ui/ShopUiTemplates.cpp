@@ -8,6 +8,7 @@
 #include "rewards/ui/UiTools.h"
 #include "shop/ui/ConfirmPurchasePopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
+#include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/ShopItemEntry.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
@@ -49,7 +50,8 @@ ComponentType& TileFields(ComponentType& type) {
         .With(Reference("soldOutRoot", &T::soldOutRoot))
         .With(Reference("expirationLabel", &T::expirationLabel))
         .With(Reference("purchaseButton", &T::purchaseButton))
-        .With(Member("considerGachaInReplacements", &T::considerGachaInReplacements));
+        .With(Member("considerGachaInReplacements", &T::considerGachaInReplacements))
+        .With(UiFields::ReferenceList("widgets", &T::widgets));
 }
 
 // The shop's pages: [{"name": "boxes", "preferredCurrency": "Soft", "tabCanvasGroup": path, "button": path, "activeGameObjects": [paths]}].
@@ -235,6 +237,10 @@ void ShopUiTemplates::Register() {
         .With(Member("defaultTilePrefab", &ShopScreen::defaultTilePrefab));
     TileFields<ShopItemEntry>(ComponentTypes::Register<ShopItemEntry>("Zeph.ShopItemEntry"));
     TileFields<ConfirmShopItemEntry>(ComponentTypes::Register<ConfirmShopItemEntry>("Zeph.ConfirmShopItemEntry"));
+    ComponentTypes::Register<ShopCardImageWidget>("Zeph.ShopCardImageWidget").With(Reference("cardImage", &ShopCardImageWidget::cardImage));
+    ComponentTypes::Register<ShopParagonImageWidget>("Zeph.ShopParagonImageWidget")
+        .With(Reference("cardImage", &ShopParagonImageWidget::cardImage))
+        .With(Member("kind", &ShopParagonImageWidget::kind));
     ComponentTypes::Register<VuCostComponent>("Pemble.Unity.UI.VuCostComponent")
         .With(Reference("costLabel", &VuCostComponent::costLabel))
         .With(Reference("currencyIcon", &VuCostComponent::currencyIcon))
@@ -252,7 +258,12 @@ void ShopUiTemplates::Register() {
         .With(Reference("groupNameLabel", &GachaponChanceGroupEntry::groupNameLabel))
         .With(Reference("groupImage", &GachaponChanceGroupEntry::groupImage))
         .With(Member("chanceItemPrefab", &GachaponChanceGroupEntry::chanceItemPrefab))
-        .With(Reference("chanceItemContainer", &GachaponChanceGroupEntry::chanceItemContainer));
+        .With(Reference("chanceItemContainer", &GachaponChanceGroupEntry::chanceItemContainer))
+        .With(Member("nthPullHeaderPrefab", &GachaponChanceGroupEntry::nthPullHeaderPrefab));
+    ComponentTypes::Register<GachaponConsequetivePullHeader>("Zeph.GachaponConsequetivePullHeader")
+        .With(Reference("headerLabel", &GachaponConsequetivePullHeader::headerLabel))
+        .With(Member("emblemPrefab", &GachaponConsequetivePullHeader::emblemPrefab))
+        .With(Reference("emblemContainer", &GachaponConsequetivePullHeader::emblemContainer));
     ComponentTypes::Register<GachaponChanceItemEntry>("Zeph.GachaponChanceItemEntry")
         .With(Reference("itemNameLabel", &GachaponChanceItemEntry::itemNameLabel))
         .With(Reference("itemChanceLabel", &GachaponChanceItemEntry::itemChanceLabel))
