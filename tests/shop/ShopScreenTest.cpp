@@ -12,11 +12,13 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "campaign/CampaignManager.h"
 #include "cards/CharacterManager.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
+#include "frontend/mainscene/MainScene.h"
 #include "ui/debug/VuDebugger.h"
 #include "persistence/store/Cost.h"
 #include "profile/PlayerInfo.h"
@@ -66,6 +68,7 @@ protected:
         journal.reset();
         EngineTest::TearDown();
     }
+    bool Shown(const std::string& path) { return ui().Find(path) != nullptr; }
     static bool Spawned(const char* id) { return VuUIManager::Get() && VuUIManager::Get()->IsIDSpawned(id); }
     bool WaitForStep(const std::string& title) {
         return RunUntil([&] {
@@ -218,6 +221,66 @@ TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
     for (const auto& [rarity, chance] : chances)
         EXPECT_NEAR(static_cast<double>(counts[rarity]) / cards, chance, 0.005) << "rarity " << static_cast<int>(rarity);
     for (const auto& [id, chance] : cardChances) EXPECT_NEAR(static_cast<double>(cardCounts[id]) / cards, chance, 0.005) << id;
+}
+
+// Play with no energy left offers the refill popup: its energy texts, the instant refill bought
+// for gems (the popup closes once the energy is back) and a refill item used after its question.
+TEST_F(ShopScreens, PlayWithoutEnergyOffersTheRefillPopupWhoseRefillsWork) {
+    constexpr const char* kMedia = "UIRoot/Fullscreen/Popups/ui_media_popup";
+    FinishIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    campaign->combatInfo.mission = campaign->GetMissionData("story_alley_b_m1");   // past the free tutorial battles: one energy
+    ASSERT_NE(campaign->combatInfo.mission, nullptr);
+    profile->SetEnergy(0);
+    profile->SetHardCurrency(100);
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Screens/ui_main_menu_screen/PlayButton"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_media_popup"); }, 120)) << "no energy: the refill popup is offered";
+    RunFrames(20);
+    EXPECT_EQ(ReadText(std::string(kMedia) + "/Bar/Amount"), "0/30");
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Howler"), "");
+    EXPECT_EQ(ReadText(std::string(kMedia) + "/Refill/Title"), "Energy refill");
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Refill/Buy/Amount").find("30"), std::string::npos) << "the refill's price in gems";
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Item/Amount").find("0"), std::string::npos);
+
+    // The instant refill: paid in gems, energy back, the popup closes.
+    ASSERT_EQ(Tap(std::string(kMedia) + "/Refill/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_media_popup"); }, 120));
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), 70);
+    EXPECT_DOUBLE_EQ(profile->Energy(), 30);
+
+    // A refill item: asked first, then used, and the popup closes.
+    profile->SetEnergy(0);
+    profile->AddInventoryItem("inventory_energy_refill", 1, "test");
+    Zeph::MainScene::ViewMediaScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_media_popup"); }, 120));
+    RunFrames(20);
+    ASSERT_EQ(Tap(std::string(kMedia) + "/Item/Use"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_simple_yesno_popup"); }, 60));
+    RunFrames(20);
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/ui_simple_yesno_popup/Yes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_media_popup"); }, 120));
+    EXPECT_GT(profile->Energy(), 0);
+    EXPECT_EQ(profile->GetQuantityOfInventoryItem("EnergyRefill"), 0);
+}
+
+// The PvP refill popup offline: its offline note shows and the refill controls give way to
+// their offline stand-ins; Escape closes it.
+TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
+    constexpr const char* kPvp = "UIRoot/Fullscreen/Popups/ui_pvp_ad_popup";
+    FinishIntro();
+    Zeph::MainScene::ViewPvpAdScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_pvp_ad_popup"); }, 120));
+    RunFrames(20);
+    EXPECT_TRUE(Shown(std::string(kPvp) + "/Offline"));
+    EXPECT_FALSE(Shown(std::string(kPvp) + "/Item/Use"));
+    EXPECT_TRUE(Shown(std::string(kPvp) + "/Item/CantUse"));
+    EXPECT_FALSE(Shown(std::string(kPvp) + "/Refill/Buy"));
+    EXPECT_TRUE(Shown(std::string(kPvp) + "/Refill/CantBuy"));
+    EXPECT_EQ(ReadText(std::string(kPvp) + "/Refill/Title"), "Ticket refill");
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rewards/ui/UiTools.h"
 #include "shop/ui/ConfirmPurchasePopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
+#include "shop/ui/EnergyRefillPopups.h"
 #include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/ShopItemEntry.h"
 #include "shop/ui/ShopScreen.h"
@@ -52,6 +53,20 @@ ComponentType& TileFields(ComponentType& type) {
         .With(Reference("purchaseButton", &T::purchaseButton))
         .With(Member("considerGachaInReplacements", &T::considerGachaInReplacements))
         .With(UiFields::ReferenceList("widgets", &T::widgets));
+}
+
+// The parts both energy popups share; each popup's buttons are wired by the popup itself.
+template <class T>
+ComponentType& EnergyPopupFields(ComponentType& type) {
+    return EntityFields<T>(type)
+        .With(Reference("entry", &T::entry))
+        .With(Reference("refillEntry", &T::refillEntry))
+        .With(Reference("timer", &T::timer))
+        .With(Reference("currentEnergy", &T::currentEnergy))
+        .With(Reference("fill", &T::fill))
+        .With(Reference("inventoryButton", &T::inventoryButton))
+        .With(Reference("howlerText", &T::howlerText))
+        .With(Reference("adEntryCanvasGroup", &T::adEntryCanvasGroup));
 }
 
 // The shop's pages: [{"name": "boxes", "preferredCurrency": "Soft", "tabCanvasGroup": path, "button": path, "activeGameObjects": [paths]}].
@@ -268,6 +283,25 @@ void ShopUiTemplates::Register() {
         .With(Reference("itemNameLabel", &GachaponChanceItemEntry::itemNameLabel))
         .With(Reference("itemChanceLabel", &GachaponChanceItemEntry::itemChanceLabel))
         .With(Reference("oddRowImage", &GachaponChanceItemEntry::oddRowImage));
+    ComponentTypes::Register<AdEntry>("Zeph.AdEntry")
+        .With(Reference("adButton", &AdEntry::adButton))
+        .With(Reference("adsRemaining", &AdEntry::adsRemaining))
+        .With(Reference("timeTilRefresh", &AdEntry::timeTilRefresh))
+        .With(Reference("pleaseWaitLabel", &AdEntry::pleaseWaitLabel))
+        .With(Reference("watchObj", &AdEntry::watchObj))
+        .With(Reference("canWatchRoot", &AdEntry::canWatchRoot))
+        .With(Reference("cantWatchRoot", &AdEntry::cantWatchRoot))
+        .With(Member("isPvpAdEntry", &AdEntry::isPvpAdEntry));
+    EnergyPopupFields<AdPopup>(ComponentTypes::Register<AdPopup>("Zeph.AdPopup")).With(Reference("amountOfBattery", &AdPopup::amountOfBattery));
+    EnergyPopupFields<PVPAdPopup>(ComponentTypes::Register<PVPAdPopup>("Zeph.PVPAdPopup"))
+        .With(Reference("amountOfTicket", &PVPAdPopup::amountOfTicket))
+        .With(Reference("offlineObj", &PVPAdPopup::offlineObj))
+        .With(Reference("delayTimer", &PVPAdPopup::delayTimer))
+        .With(Reference("normalPurchaseObj", &PVPAdPopup::normalPurchaseObj))
+        .With(Reference("purchaseButton", &PVPAdPopup::purchaseButton))
+        .With(Reference("useInventoryItemButton", &PVPAdPopup::useInventoryItemButton))
+        .With(Reference("cantUseInventoryItemButton", &PVPAdPopup::cantUseInventoryItemButton))
+        .With(Reference("cantPurchaseButton", &PVPAdPopup::cantPurchaseButton));
     PresenterToken() = ShopPurchasePipeline::presenter().Install(Presenter());
 }
 
