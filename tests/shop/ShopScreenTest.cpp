@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +19,9 @@
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "frontend/mainscene/MainScene.h"
 #include "ui/debug/VuDebugger.h"
@@ -281,6 +286,69 @@ TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
     EXPECT_EQ(ReadText(std::string(kPvp) + "/Refill/Title"), "Ticket refill");
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
+}
+
+// Pictures of the shop, the odds disclosure and the energy refill popup, drawn off-screen the
+// way the game draws them and probed at a few places; with ZEPH_SHOP_PICTURES set they are also
+// written there as PNG files named by prototype id.
+TEST_F(ShopScreens, TheShopTheOddsAndTheRefillPopupAreDrawnWhereTheyBelong) {
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_TRUE(renderer) << error;
+    const auto drawing = renderer->Install();
+    const char* folder = std::getenv("ZEPH_SHOP_PICTURES");
+    auto picture = [&](const char* id) {
+        RunFrames(40);
+        auto shot = renderer->ReadPixels();
+        if (shot && folder && *folder) {
+            EXPECT_TRUE(shot->SavePng(std::filesystem::path(folder) / (std::string(id) + ".png")));
+        }
+        return shot;
+    };
+    // The share of a rectangle (from the top left) whose pixels pass `test`.
+    auto share = [](const Engine::Texture& shot, int x, int top, int width, int height, auto test) {
+        int inside = 0, matching = 0;
+        for (int y = top; y < top + height; y += 4)
+            for (int px = x; px < x + width; px += 4) {
+                ++inside;
+                matching += test(shot.GetPixel(px, y)) ? 1 : 0;
+            }
+        return static_cast<float>(matching) / static_cast<float>(std::max(inside, 1));
+    };
+    auto yellowish = [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f && c.b < 0.5f; };
+    auto light = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.65f; };
+
+    OpenShop();
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    auto shop = picture(Zeph::ShopScreen::PROTOTYPE_ID);
+    ASSERT_TRUE(shop);
+    EXPECT_GT(share(*shop, 400, 380, 280, 90, yellowish), 0.05f) << "the shop's title in its band, no dialogue over it";
+    EXPECT_GT(share(*shop, 0, 900, 1080, 600, [](const Engine::Color& c) { return c.r < 0.35f && c.g < 0.35f; }), 0.3f) << "the tiles' dark panels";
+
+    Zeph::PlayerInfo::Get()->SetSoftCurrency(1000);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_confirm_purchase_popup"); }, 60));
+    RunFrames(20);
+    ASSERT_EQ(Tap(std::string(kConfirm) + "/Odds"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned(Zeph::GachaponOddsPopup::PROTOTYPE_ID); }, 60));
+    auto odds = picture(Zeph::GachaponOddsPopup::PROTOTYPE_ID);
+    ASSERT_TRUE(odds);
+    EXPECT_GT(share(*odds, 140, 500, 800, 500, light), 0.5f) << "the disclosure's light panel in the middle";
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned(Zeph::GachaponOddsPopup::PROTOTYPE_ID); }, 60));
+    RunFrames(20);
+    ASSERT_EQ(Tap(std::string(kConfirm) + "/Close"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_confirm_purchase_popup"); }, 60));
+
+    Zeph::MainScene::ViewMediaScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_media_popup"); }, 120));
+    auto media = picture("ui_media_popup");
+    ASSERT_TRUE(media);
+    EXPECT_GT(share(*media, 140, 1336, 800, 28, light), 0.8f) << "the refill popup's panel below its three rows";
+    EXPECT_GT(share(*media, 680, 1205, 200, 60, [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.4f && c.g < 0.75f && c.b < 0.4f; }), 0.3f)
+        << "the instant refill's orange buy button";
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ write(odds)
 
 # ---- the energy refill popups: advert, refill item, instant refill tile ----
 def option_row(name, y, icon, key, text, children):
-    return obj(name, rect((0, 0.5), (1, 0.5), (-80, 190), (0, y)), [img("panel_dark" + W, typ=1)], [
+    return obj(name, rect((0, 0.5), (1, 0.5), (-80, 180), (0, y)), [img("panel_dark" + W, typ=1)], [
         obj("Icon", rect((0, 0.5), (0, 0.5), (110, 110), (85, 0)), [img(icon, extra={"preserveAspect": True}, raycast=False)]),
         obj("Label", rect((0, 0.5), (0.55, 1), (-170, -10), (95, -5)), ltxt(key, text, 30, "#ffd95aff", 3, True))] + children)
 
@@ -172,19 +172,21 @@ def energy_popup(pvp):
                        "cantPurchaseButton": "Refill/CantBuy"})
     else:
         fields["amountOfBattery"] = item_text
-    advert = option_row("Advert", 190, icon, "energy_popup_watch_advert", "Watch an advert", [
-        obj("Remaining", rect((0, 0), (0.55, 0.5), (-170, 0), (95, 10)), [txt("", 24, "#e8e0ffff", 3)]),
-        obj("Countdown", rect((0, 0), (0.55, 0.5), (-170, 0), (95, 10)), [txt("", 24, "#ffe9b0ff", 3)]),
-        label_button("Watch", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), "energy_popup_watch", "Watch", path="Advert/Watch")])
+    advert = option_row("Advert", 110, icon, "energy_popup_watch_advert", "Watch an advert", [
+        obj("Remaining", rect((0, 0), (0.55, 0.5), (-170, -40), (95, 30)), [txt("", 24, "#e8e0ffff", 3)]),
+        obj("Countdown", rect((0, 0), (0.55, 0.5), (-170, -50), (95, -10)), [txt("", 22, "#ffe9b0ff", 3)]),
+        label_button("Watch", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), "energy_popup_watch", "Watch", path="Advert/Watch"),
+        obj("Unavailable", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), [img("button_secondary" + W, typ=1, color="#ffffff88")],
+            [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("energy_popup_no_advert", "No advert", 28, bold=True))], active=False)])
     advert["components"] += [{"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 0.0}},
                              {"type": "Zeph.AdEntry", "fields": {"adButton": "Advert/Watch", "adsRemaining": "Advert/Remaining", "timeTilRefresh": "Advert/Countdown",
-                                                                 "watchObj": "Advert/Watch", "isPvpAdEntry": pvp}}]
-    item = option_row("Item", 0, icon, "energy_popup_use_item", "Use a refill", [
+                                                                 "canWatchRoot": "Advert/Watch", "cantWatchRoot": "Advert/Unavailable", "isPvpAdEntry": pvp}}]
+    item = option_row("Item", -85, icon, "energy_popup_use_item", "Use a refill", [
         obj("Amount", rect((0, 0), (0.55, 0.5), (-170, 0), (95, 10)), [txt("", 24, "#e8e0ffff", 3)]),
         label_button("Use", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), "energy_popup_use", "Use", path="Item/Use")]
         + ([obj("CantUse", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), [img("button_secondary" + W, typ=1, color="#ffffff88")],
                 [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("energy_popup_offline_short", "Offline", 28, bold=True))], active=False)] if pvp else []))
-    refill = option_row("Refill", -190, "gem" + CUR, "energy_popup_buy_refill", "Instant refill", [
+    refill = option_row("Refill", -280, "gem" + CUR, "energy_popup_buy_refill", "Instant refill", [
         obj("Title", rect((0, 0), (0.55, 0.5), (-170, 0), (95, 10)), [txt("", 24, "#e8e0ffff", 3)]),
         obj("Buy", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), [img("button_primary" + W, typ=1, raycast=True), button("Refill/Buy"), cost("Refill/Buy")], cost_children())]
         + ([obj("Delay", rect((1, 0.5), (1, 0.5), (280, 40), (-165, -70)), [txt("", 24, "#ffe9b0ff")], active=False),
@@ -203,7 +205,7 @@ def energy_popup(pvp):
         label_button("Close", rect((0.5, 0), (0.5, 0), (340, 100), (0, 90)), "shop_close", "Close", "button_secondary" + W),
     ]
     if pvp:
-        children.insert(2, obj("Offline", rect((0, 1), (1, 1), (-80, 50), (0, -330)), ltxt("energy_popup_offline", "You are offline: adverts and refills need the internet", 24, "#b3261eff"), active=False))
+        children.insert(2, obj("Offline", rect((0, 1), (1, 1), (-80, 40), (0, -320)), ltxt("energy_popup_offline", "You are offline: adverts and refills need the internet", 22, "#b3261eff"), active=False))
     title_key, title = ("pvp_energy_popup_title", "Out of tickets?") if pvp else ("energy_popup_title", "Out of energy?")
     popup = popup_frame(pid, (900, 1100), [{"type": "Zeph.PVPAdPopup" if pvp else "Zeph.AdPopup", "fields": fields}], children, title_key, title)
     write(popup)
