@@ -29,6 +29,8 @@
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
 #include "rules/gachapon/VuGachaponSystem.h"
+#include "persistence/store/VuPurchaseItem.h"
+#include "shop/store/VuPurchaseManager.h"
 #include "services/backend/PlayFabHttp.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
@@ -226,6 +228,43 @@ TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
     for (const auto& [rarity, chance] : chances)
         EXPECT_NEAR(static_cast<double>(counts[rarity]) / cards, chance, 0.005) << "rarity " << static_cast<int>(rarity);
     for (const auto& [id, chance] : cardChances) EXPECT_NEAR(static_cast<double>(cardCounts[id]) / cards, chance, 0.005) << id;
+}
+
+// Several boxes at once: the quantity goes no higher than the balance pays for, and the boxes
+// bought are the unit's times the quantity (two of ten boxes open twenty), at twice the price.
+TEST_F(ShopScreens, AMultiPurchaseBuysTheChosenQuantityOfUnitsWithinTheBalance) {
+    constexpr const char* kMulti = "UIRoot/Fullscreen/Popups/ui_multi_confirm_purchase_popup";
+    OpenShop();
+    auto profile = Zeph::PlayerInfo::Get();
+    profile->SetSoftCurrency(5000);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    RunFrames(30);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_10/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_multi_confirm_purchase_popup"); }, 60));
+    RunFrames(20);
+    EXPECT_EQ(ReadText(std::string(kMulti) + "/Quantity/Value"), "1");
+    EXPECT_FALSE(Shown(std::string(kMulti) + "/Quantity/Minus")) << "no fewer than one";
+    ASSERT_EQ(Tap(std::string(kMulti) + "/Quantity/Plus"), TapResult::Tapped);
+    RunFrames(2);
+    EXPECT_EQ(ReadText(std::string(kMulti) + "/Quantity/Value"), "2");
+    EXPECT_FALSE(Shown(std::string(kMulti) + "/Quantity/Plus")) << "three would cost 6,750 of 5,000";
+    EXPECT_TRUE(Shown(std::string(kMulti) + "/Quantity/Minus"));
+    EXPECT_NE(ReadText(std::string(kMulti) + "/Tile/Buy/Amount").find("4,500"), std::string::npos) << "the tile shows the scaled price";
+    auto catalogue = Hexling::Unity::Store::VuPurchaseManager::GetAsIs()->GetPurchaseItem("gacha_basic_10");
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->Rewards->front().Quantity(), 10) << "the catalogue's item is never changed";
+
+    std::vector<double> bought;
+    Hexling::Core::VuEvents::RegisterEventListener("COMPLETEDPURCHASE", *recorder, [&](const Hexling::Core::EventParamsInfo& info) {
+        auto item = info.GetParameter<std::shared_ptr<Hexling::Core::Store::VuPurchaseItem>>(0, nullptr);
+        if (item && item->Rewards && !item->Rewards->empty()) bought.push_back(item->Rewards->front().Quantity());
+    });
+    ASSERT_EQ(Tap(std::string(kMulti) + "/Tile/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_multi_confirm_purchase_popup"); }, 120));
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), 500);
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought.front(), 20) << "two units of ten boxes";
 }
 
 // Play with no energy left offers the refill popup: its energy texts, the instant refill bought

@@ -95,18 +95,32 @@ def popup_frame(name, size, comps, children, title_key=None, title=""):
                         [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt(title_key, title, 40, bold=True))]))
     return obj(name, rect((0.5, 0.5), (0.5, 0.5), size), [img("panel" + W, typ=1, raycast=True)] + comps, kids + children)
 
-confirm_tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
-confirm_tile["components"][1]["fields"] = {k: v for k, v in confirm_tile["components"][1]["fields"].items() if v is not None}
-confirm = popup_frame("ui_confirm_purchase_popup", (900, 1240), [
-    {"type": "Zeph.ConfirmPurchasePopup", "fields": {"shopItemEntry": "Tile", "buyButton": "Tile/Buy", "oddsButton": "Odds",
-                                                     "confirmTitleLabel": "Header/Title", "confirmDescriptionLabel": "Description",
-                                                     "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
-    confirm_tile,
-    obj("Description", rect((0, 0), (1, 0), (-80, 90), (0, 300)), [txt("", 32, "#4a3426ff", 4, True)]),
-    label_button("Odds", rect((0.5, 0), (0.5, 0), (300, 96), (-170, 120)), "shop_show_odds", "Odds", "button_secondary" + W),
-    label_button("Close", rect((0.5, 0), (0.5, 0), (300, 96), (170, 120)), "shop_cancel", "Cancel", "button_secondary" + W),
-], "shop_confirm_title", "Buy?")
-write(confirm)
+def confirm_popup(name, kind="Zeph.ConfirmPurchasePopup", height=1240, extra_fields=None, extra_children=()):
+    lift = height - 1240   # room added above the buttons for the extra rows
+    tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
+    tile["components"][1]["fields"] = {k: v for k, v in tile["components"][1]["fields"].items() if v is not None}
+    fields = {"shopItemEntry": "Tile", "buyButton": "Tile/Buy", "oddsButton": "Odds", "confirmTitleLabel": "Header/Title",
+              "confirmDescriptionLabel": "Description", "backActionButton": "Close", "registerBackAction": True, "backAction": 1}
+    fields.update(extra_fields or {})
+    return popup_frame(name, (900, height), [{"type": kind, "fields": fields}], [
+        tile,
+        obj("Description", rect((0, 0), (1, 0), (-80, 90), (0, 300 + lift)), [txt("", 32, "#4a3426ff", 4, True)]),
+        label_button("Odds", rect((0.5, 0), (0.5, 0), (300, 96), (-170, 120)), "shop_show_odds", "Odds", "button_secondary" + W),
+        label_button("Close", rect((0.5, 0), (0.5, 0), (300, 96), (170, 120)), "shop_cancel", "Cancel", "button_secondary" + W),
+    ] + list(extra_children), "shop_confirm_title", "Buy?")
+
+write(confirm_popup("ui_confirm_purchase_popup"))
+# A paragon skin: the same, with a look at the paragon wearing it.
+write(confirm_popup("ui_paragon_skin_purchase_popup", height=1360, extra_fields={"paragonButton": "Paragon"}, extra_children=[
+    label_button("Paragon", rect((0.5, 0), (0.5, 0), (400, 96), (0, 240)), "shop_view_paragon", "View paragon", "button_secondary" + W)]))
+# Several at once: the quantity picker between the description and the buttons.
+write(confirm_popup("ui_multi_confirm_purchase_popup", "Zeph.ConfirmMultiPurchasePopup", 1400,
+    {"scalerText": "Quantity/Value", "incrementButton": "Quantity/Plus", "decrementButton": "Quantity/Minus", "purchaseLabel": "PurchaseLabel"}, [
+    obj("Quantity", rect((0.5, 0), (0.5, 0), (520, 100), (0, 250)), [], [
+        label_button("Minus", rect((0, 0.5), (0, 0.5), (110, 96), (55, 0)), "shop_quantity_less", "-", "button_secondary" + W, 48, "Quantity/Minus"),
+        obj("Value", rect((0.5, 0.5), (0.5, 0.5), (240, 96)), [txt("1", 48, "#4a3426ff", 4, True)]),
+        label_button("Plus", rect((1, 0.5), (1, 0.5), (110, 96), (-55, 0)), "shop_quantity_more", "+", "button_secondary" + W, 48, "Quantity/Plus")]),
+    obj("PurchaseLabel", rect((0, 0), (1, 0), (-80, 60), (0, 340)), [txt("", 26, "#4a3426ff")])]))
 
 # ---- the odds disclosure: the popup, a group per pack, a row per rarity or card ----
 row = obj("GachaponChanceItemEntry", rect((0, 1), (1, 1), (0, 56), (0, 0), (0.5, 1)), [

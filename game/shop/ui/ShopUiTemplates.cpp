@@ -8,6 +8,7 @@
 #include "rewards/ui/UiTools.h"
 #include "shop/ui/ConfirmPurchasePopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
+#include "cards/ParagonData.h"
 #include "shop/ui/EnergyRefillPopups.h"
 #include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/ShopItemEntry.h"
@@ -53,6 +54,19 @@ ComponentType& TileFields(ComponentType& type) {
         .With(Reference("purchaseButton", &T::purchaseButton))
         .With(Member("considerGachaInReplacements", &T::considerGachaInReplacements))
         .With(UiFields::ReferenceList("widgets", &T::widgets));
+}
+
+template <class T>
+ComponentType& ConfirmFields(ComponentType& type) {
+    return EntityFields<T>(type)
+        .With(Reference("shopItemEntry", &T::shopItemEntry))
+        .With(Reference("buyButton", &T::buyButton))
+        .With(Reference("oddsButton", &T::oddsButton))
+        .With(Reference("paragonButton", &T::paragonButton))
+        .With(Reference("confirmTitleLabel", &T::confirmTitleLabel))
+        .With(Reference("confirmDescriptionLabel", &T::confirmDescriptionLabel))
+        .With(Reference("quantityDescription", &T::quantityDescription))
+        .With(Reference("scalerAmount", &T::scalerAmount));
 }
 
 // The parts both energy popups share; each popup's buttons are wired by the popup itself.
@@ -136,12 +150,13 @@ Engine::FieldDescriptor CategoriesField() {
 class ShopPresenter final : public IShopPresenter {
 public:
     void ShowConfirmation(const std::string& prototypeID, IShop& shop, const std::shared_ptr<ShopItemData>& entry,
-                          const ShopConfirmationArguments&) override {
+                          const ShopConfirmationArguments& arguments) override {
         auto manager = VuUIManager::Get();
         if (!manager) return;
         Hexling::Core::EventParamsInfo args;
         args.Set(ConfirmPurchasePopup::ARG_SHOP, &shop);
         args.Set(ConfirmPurchasePopup::ARG_SHOP_ITEM_DATA, entry);
+        if (arguments.paragonView) args.Set(ConfirmPurchasePopup::ARG_PARAGON_VIEW, arguments.paragonView);
         // A confirmation this build has no popup for asks with the plain one.
         manager->Spawn(Registered(prototypeID) ? prototypeID : std::string(ConfirmPurchasePopup::PROTOTYPE_ID), args);
     }
@@ -260,12 +275,12 @@ void ShopUiTemplates::Register() {
         .With(Reference("costLabel", &VuCostComponent::costLabel))
         .With(Reference("currencyIcon", &VuCostComponent::currencyIcon))
         .With(Member("iconSheet", &VuCostComponent::iconSheet));
-    EntityFields<ConfirmPurchasePopup>(ComponentTypes::Register<ConfirmPurchasePopup>("Zeph.ConfirmPurchasePopup"))
-        .With(Reference("shopItemEntry", &ConfirmPurchasePopup::shopItemEntry))
-        .With(Reference("buyButton", &ConfirmPurchasePopup::buyButton))
-        .With(Reference("oddsButton", &ConfirmPurchasePopup::oddsButton))
-        .With(Reference("confirmTitleLabel", &ConfirmPurchasePopup::confirmTitleLabel))
-        .With(Reference("confirmDescriptionLabel", &ConfirmPurchasePopup::confirmDescriptionLabel));
+    ConfirmFields<ConfirmPurchasePopup>(ComponentTypes::Register<ConfirmPurchasePopup>("Zeph.ConfirmPurchasePopup"));
+    ConfirmFields<ConfirmMultiPurchasePopup>(ComponentTypes::Register<ConfirmMultiPurchasePopup>("Zeph.ConfirmMultiPurchasePopup"))
+        .With(Reference("scalerText", &ConfirmMultiPurchasePopup::scalerText))
+        .With(Reference("incrementButton", &ConfirmMultiPurchasePopup::incrementButton))
+        .With(Reference("decrementButton", &ConfirmMultiPurchasePopup::decrementButton))
+        .With(Reference("purchaseLabel", &ConfirmMultiPurchasePopup::purchaseLabel));
     EntityFields<GachaponOddsPopup>(ComponentTypes::Register<GachaponOddsPopup>("Zeph.GachaponOddsPopup"))
         .With(Member("groupEntryPrefab", &GachaponOddsPopup::groupEntryPrefab))
         .With(Reference("groupEntryContainer", &GachaponOddsPopup::groupEntryContainer));
