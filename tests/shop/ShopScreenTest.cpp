@@ -158,6 +158,7 @@ TEST_F(ShopScreens, AConfirmedSoftCurrencyPullPaysAndRevealsAndTheConfirmationSh
     RunFrames(20);
     EXPECT_EQ(ReadText(std::string(kConfirm) + "/Description"), "Open a basic box?");
     EXPECT_DOUBLE_EQ(Zeph::PlayerInfo::Get()->SoftCurrency(), 1000);   // nothing is paid before the confirmation
+    EXPECT_EQ(ReadText(std::string(kConfirm) + "/Wallet/Soft/Amount"), "1,000") << "the confirmation's wallet, for a price in coins";
 
     // The odds of this one pack, one row per rarity the pool can give.
     ASSERT_EQ(Tap(std::string(kConfirm) + "/Odds"), TapResult::Tapped);
@@ -287,6 +288,13 @@ TEST_F(ShopScreens, PlayWithoutEnergyOffersTheRefillPopupWhoseRefillsWork) {
     EXPECT_EQ(ReadText(std::string(kMedia) + "/Refill/Title"), "Energy refill");
     EXPECT_NE(ReadText(std::string(kMedia) + "/Refill/Buy/Amount").find("30"), std::string::npos) << "the refill's price in gems";
     EXPECT_NE(ReadText(std::string(kMedia) + "/Item/Amount").find("0"), std::string::npos);
+    // The countdown to the next energy point runs every frame, as minutes and seconds.
+    const std::string countdown = ReadText(std::string(kMedia) + "/Bar/Timer");
+    ASSERT_EQ(countdown.size(), 5u) << countdown;
+    EXPECT_EQ(countdown[2], ':');
+    AdvanceWallClock(61);
+    RunFrames(2);
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Bar/Timer"), countdown) << "a minute later";
 
     // The instant refill: paid in gems, energy back, the popup closes.
     ASSERT_EQ(Tap(std::string(kMedia) + "/Refill/Buy"), TapResult::Tapped);

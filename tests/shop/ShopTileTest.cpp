@@ -8,6 +8,10 @@
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/ShopItemEntry.h"
+#include "shop/ui/WalletWidget.h"
+#include "core/events/VuEvents.h"
+#include "rewards/bonuses/BonusInstance.h"
+#include "rewards/bonuses/ModifierManager.h"
 #include "tests/shop/ShopTestSupport.h"
 
 namespace {
@@ -132,6 +136,60 @@ TEST(GachaponStreak, TheLongestStreakComesFromTheStrideRules) {
         {"a missing rule is skipped", {nullptr, nonConsecutive(2)}, 2},
     };
     for (const auto& c : cases) EXPECT_EQ(Zeph::GachaponChanceGroupEntry::FindLongestStreakForGachaponRules(c.rules), c.streak) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ShopTests;
+
+Zeph::BonusData SoftBonus(const char* id, const char* modifierID, double strength, int battles, double hours) {
+    Zeph::BonusData data;
+    data.id = id;
+    data.modifierID = modifierID;
+    data.modifier = Pemble::Core::VuModifier::FromPercentCompounding(strength);
+    data.battlesToPlay = battles;
+    data.bonusDuration = Hexling::Core::TimeSpan::FromHours(hours);
+    return data;
+}
+
+TEST_F(ShopTile, TheWalletShowsTheBalanceLessWhatIsHeldBackAndTheStrongestBonusCountsDown) {
+    auto* object = Engine::SceneObject::Create("Wallet");
+    auto* label = Engine::SceneObject::Create("Amount", object)->AddComponent<Engine::UI::Text>();
+    auto* countdown = Engine::SceneObject::Create("Countdown", object)->AddComponent<Engine::UI::Text>();
+    auto* wallet = object->AddComponent<WalletWidget>();
+    WalletWidget::WalletEntry soft;
+    soft.currency = Zeph::CurrencyType::Soft;
+    soft.label = label;
+    soft.boostCountdownLabel = countdown;
+    soft.bonus = {{3.0, nullptr}, {2.0, nullptr}, {1.5, nullptr}};
+    wallet->walletEntries = {soft};
+    RunFrames(1);   // started: it listens
+
+    profile->SetSoftCurrency(1250);
+    profile->delayedCurrenciesForWalletWidget.Set(Zeph::CurrencyType::Soft, 250);
+    wallet->Refresh();
+    EXPECT_EQ(label->text(), "1,000");
+    profile->delayedCurrenciesForWalletWidget.Set(Zeph::CurrencyType::Soft, 2000);
+    wallet->Refresh();
+    EXPECT_EQ(label->text(), "0") << "held back more than the balance";
+
+    auto* bonuses = Engine::SceneObject::Create("Bonuses")->AddComponent<Zeph::ModifierManager>();
+    RunToEnd([&](Hexling::Core::LoadModuleContext& c) { return bonuses->LoadModule(c); });
+    bonuses->SetBonusData({SoftBonus("weak", "Currency_Soft", 1.5, 0, 5), SoftBonus("strong", "Currency_Soft", 2, 0, 26),
+                           SoftBonus("tied", "Currency_Soft", 2, 0, 1), SoftBonus("gems", "Currency_Hard", 4, 0, 5)});
+    EXPECT_EQ(wallet->GetBestBonus(Zeph::CurrencyType::Soft), nullptr) << "no bonus yet (and that answer is cached)";
+    for (const char* id : {"weak", "strong", "tied", "gems"})
+        bonuses->GiveBonus(std::make_shared<Zeph::BonusInstance>(bonuses->GetBonusData(Hexling::Core::HashedString(id))));
+    auto best = wallet->GetBestBonus(Zeph::CurrencyType::Soft);
+    ASSERT_TRUE(best) << "an added bonus empties the cache";
+    EXPECT_EQ(best->bonusID, "strong") << "the strongest; a tie keeps the earlier; another currency's does not count";
+    EXPECT_TRUE(best->IsActive());
+    RunFrames(1);
+    EXPECT_EQ(countdown->text(), "countdown_days") << "26 hours left";
+    EXPECT_DOUBLE_EQ(wallet->numbers().at("days"), 1);
+    EXPECT_DOUBLE_EQ(wallet->numbers().at("hours"), 2);
 }
 
 }  // namespace

@@ -99,11 +99,18 @@ def confirm_popup(name, kind="Zeph.ConfirmPurchasePopup", height=1240, extra_fie
     lift = height - 1240   # room added above the buttons for the extra rows
     tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
     tile["components"][1]["fields"] = {k: v for k, v in tile["components"][1]["fields"].items() if v is not None}
+    tile["components"][1]["fields"].update({"wallet": "Wallet", "showOddsButtonRoot": "Odds"})
+    wallet = obj("Wallet", rect((0.5, 1), (0.5, 1), (520, 60), (0, -830)), [{"type": "WalletWidget", "fields": {"walletEntries": [
+        {"currency": c, "label": "Wallet/%s/Amount" % c, "currencyIcon": "Wallet/%s/Icon" % c} for c in ("Soft", "Hard")]}}], [
+        obj(c, rect((i * 0.5, 0), (i * 0.5 + 0.5, 1)), [], [
+            obj("Icon", rect((0, 0.5), (0, 0.5), (48, 48), (34, 0)), [img(icon + CUR, raycast=False, extra={"preserveAspect": True})]),
+            obj("Amount", rect((0, 0), (1, 1), (-70, 0), (35, 0)), [txt("0", 30, "#4a3426ff", 3, True)])])
+        for i, (c, icon) in enumerate((("Soft", "coin"), ("Hard", "gem")))])
     fields = {"shopItemEntry": "Tile", "buyButton": "Tile/Buy", "oddsButton": "Odds", "confirmTitleLabel": "Header/Title",
               "confirmDescriptionLabel": "Description", "backActionButton": "Close", "registerBackAction": True, "backAction": 1}
     fields.update(extra_fields or {})
     return popup_frame(name, (900, height), [{"type": kind, "fields": fields}], [
-        tile,
+        tile, wallet,
         obj("Description", rect((0, 0), (1, 0), (-80, 90), (0, 300 + lift)), [txt("", 32, "#4a3426ff", 4, True)]),
         label_button("Odds", rect((0.5, 0), (0.5, 0), (300, 96), (-170, 120)), "shop_show_odds", "Odds", "button_secondary" + W),
         label_button("Close", rect((0.5, 0), (0.5, 0), (300, 96), (170, 120)), "shop_cancel", "Cancel", "button_secondary" + W),

@@ -120,12 +120,7 @@ void ConfirmPurchasePopup::LateTerminate() {
 ConfirmShopItemEntry* ConfirmPurchasePopup::GetShopItemEntry() const { return shopItemEntry.Get(); }
 
 void ConfirmPurchasePopup::ShowOdds() {
-    auto manager = Pemble::Unity::UI::VuUIManager::Get();
-    if (!manager || !shopItemData) return;
-    Hexling::Core::EventParamsInfo args;
-    args.Set("ShopItems", std::vector<std::shared_ptr<ShopItemData>>{shopItemData});
-    args.Set("IgnoreTags", true);
-    manager->Spawn(ODDS_POPUP, args);
+    if (auto* tile = GetShopItemEntry()) tile->ShowOdds();
 }
 
 void ConfirmPurchasePopup::OnPurchaseComplete(const Hexling::Core::Store::VuPurchaseResult&) { Despawn(); }

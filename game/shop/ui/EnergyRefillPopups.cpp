@@ -208,7 +208,6 @@ void AdPopup::OnUIEntitySpawned(const EventParamsInfo& info) {
 // ---- each frame -------------------------------------------------------------------------
 
 void AdPopup::Update() {
-    VuUIEntityInstance::Update();
     auto energy = EnergyManager::GetAsIs();
     auto profile = PlayerInfo::GetAsIs();
     if (!energy || !profile) return;
@@ -224,7 +223,6 @@ void AdPopup::Update() {
 }
 
 void PVPAdPopup::Update() {
-    VuUIEntityInstance::Update();
     auto energy = EnergyManager::GetAsIs();
     auto profile = PlayerInfo::GetAsIs();
     if (!energy || !profile) return;

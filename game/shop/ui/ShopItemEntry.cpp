@@ -21,6 +21,7 @@
 #include "shop/catalogue/ShopItemData.h"
 #include "shop/catalogue/ShopItemSet.h"
 #include "shop/ui/VuCostComponent.h"
+#include "ui/manager/VuUIManager.h"
 
 namespace Zeph {
 
@@ -266,6 +267,25 @@ void ShopItemEntry::FinishLoadProcess() {
         group->alpha = 1.0f;
         group->interactable = true;
     }
+}
+
+void ConfirmShopItemEntry::Refresh() {
+    ShopItemEntry::Refresh();
+    const auto item = shopItemData ? shopItemData->purchaseItem() : nullptr;
+    bool hasPull = false;
+    if (item && item->Rewards)
+        for (const auto& reward : *item->Rewards) hasPull = hasPull || reward.Category == "GachaponPull";
+    UT::SetActive(showOddsButtonRoot, hasPull);
+    UT::SetActive(wallet, !(item && item->UnmodifiedCost && item->UnmodifiedCost->iapID));
+}
+
+void ConfirmShopItemEntry::ShowOdds() {
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    if (!manager || !shopItemData) return;
+    Hexling::Core::EventParamsInfo args;
+    args.Set("ShopItems", std::vector<std::shared_ptr<ShopItemData>>{shopItemData});
+    args.Set("IgnoreTags", true);
+    manager->Spawn("ui_gachapon_odds_popup", args);
 }
 
 void ConfirmShopItemEntry::Purchase() {

@@ -102,10 +102,16 @@ private:
 
 // The tile inside a confirmation popup. Its purchase skips the confirmation and runs at the
 // popup's quantity; `onPurchaseComplete` hears its own purchase's answer only.
+// Its wallet shows for prices in currency (not for in-app products), and its odds button group
+// for packs with a gachapon pull.
 class ConfirmShopItemEntry final : public ShopItemEntry {
 public:
+    Engine::Ref<Engine::SceneObject> showOddsButtonRoot;
+    Engine::Ref<Hexling::Unity::VuBaseMonoBehaviour> wallet;   // the popup's WalletWidget
     std::function<void(const Hexling::Core::Store::VuPurchaseInit&, const Hexling::Core::Store::VuPurchaseResult&)> onPurchaseComplete;
     void Purchase() override;
+    void Refresh() override;
+    void ShowOdds();
 };
 
 }  // namespace Zeph

@@ -1,6 +1,7 @@
 #include "shop/ui/ShopUiTemplates.h"
 
 #include "core/events/VuEvents.h"
+#include "core/json/JsonCodec.h"
 #include "engine/resources/ComponentTypes.h"
 #include "rewards/RewardManager.h"
 #include "rewards/ui/GachaResultPopup.h"
@@ -14,6 +15,7 @@
 #include "shop/ui/ShopItemEntry.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
+#include "shop/ui/WalletWidget.h"
 #include "ui/manager/VuUIHandle.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 #include "ui/manager/VuUIManager.h"
@@ -67,6 +69,56 @@ ComponentType& ConfirmFields(ComponentType& type) {
         .With(Reference("confirmDescriptionLabel", &T::confirmDescriptionLabel))
         .With(Reference("quantityDescription", &T::quantityDescription))
         .With(Reference("scalerAmount", &T::scalerAmount));
+}
+
+// The wallet's currencies: [{"currency": "Soft", "label": path, "currencyIcon": path,
+// "boostCountdownLabel": path, "bonus": [{"multiplier": 2, "iconOverride": "sprite@atlas"}]}].
+Engine::FieldDescriptor WalletEntriesField() {
+    return UiFields::RecordList<WalletWidget, WalletWidget::WalletEntry>(
+        "walletEntries", &WalletWidget::walletEntries,
+        [](const Engine::Ref<Engine::Component>& self, std::size_t i, const nlohmann::json& entry, Engine::TemplateContext& ctx, std::string& error) {
+            auto* wallet = UiFields::EntryOf(self, &WalletWidget::walletEntries, i);
+            const auto currency = entry.value("currency", nlohmann::json());
+            const auto parsed = currency.is_string() ? Hexling::Core::Json::EnumFromName<CurrencyType>(currency.get<std::string>()) : std::nullopt;
+            if (wallet == nullptr || !parsed) {
+                error = "wallet entry " + std::to_string(i) + " needs a known \"currency\"";
+                return false;
+            }
+            wallet->currency = *parsed;
+            for (const auto& boost : entry.value("bonus", nlohmann::json::array())) {
+                if (!boost.is_object() || wallet->bonus.size() >= UiFields::kMaxListEntries) continue;
+                WalletWidget::WalletBoostUI ui;
+                ui.multiplier = boost.value("multiplier", 1.0);
+                if (const auto icon = boost.value("iconOverride", std::string()); !icon.empty()) ui.iconOverride = UT::LoadSprite(icon);
+                wallet->bonus.push_back(std::move(ui));
+            }
+            auto defer = [&ctx, self, i](const char* key, const nlohmann::json& value, auto assign) {
+                if (!value.is_string()) return;
+                const std::string path = value.get<std::string>();
+                ctx.Defer([self, i, path, assign, key, &ctx](std::string& err) {
+                    auto* target = ctx.Resolve(path);
+                    auto* entry = UiFields::EntryOf(self, &WalletWidget::walletEntries, i);
+                    if (target == nullptr || entry == nullptr || !assign(*entry, *target)) {
+                        err = "wallet entry " + std::to_string(i) + " names \"" + path + "\" as its " + key + ", which is not in the template or lacks the component";
+                        return false;
+                    }
+                    return true;
+                });
+            };
+            defer("label", entry.value("label", nlohmann::json()), [](WalletWidget::WalletEntry& e, Engine::SceneObject& o) {
+                e.label = o.GetComponent<Engine::UI::Text>();
+                return e.label.Get() != nullptr;
+            });
+            defer("currencyIcon", entry.value("currencyIcon", nlohmann::json()), [](WalletWidget::WalletEntry& e, Engine::SceneObject& o) {
+                e.currencyIcon = o.GetComponent<Engine::UI::Image>();
+                return e.currencyIcon.Get() != nullptr;
+            });
+            defer("boostCountdownLabel", entry.value("boostCountdownLabel", nlohmann::json()), [](WalletWidget::WalletEntry& e, Engine::SceneObject& o) {
+                e.boostCountdownLabel = o.GetComponent<Engine::UI::Text>();
+                return e.boostCountdownLabel.Get() != nullptr;
+            });
+            return true;
+        });
 }
 
 // The parts both energy popups share; each popup's buttons are wired by the popup itself.
@@ -266,7 +318,9 @@ void ShopUiTemplates::Register() {
         .With(Reference("refreshTimerText", &ShopScreen::refreshTimerText))
         .With(Member("defaultTilePrefab", &ShopScreen::defaultTilePrefab));
     TileFields<ShopItemEntry>(ComponentTypes::Register<ShopItemEntry>("Zeph.ShopItemEntry"));
-    TileFields<ConfirmShopItemEntry>(ComponentTypes::Register<ConfirmShopItemEntry>("Zeph.ConfirmShopItemEntry"));
+    TileFields<ConfirmShopItemEntry>(ComponentTypes::Register<ConfirmShopItemEntry>("Zeph.ConfirmShopItemEntry"))
+        .With(Reference("wallet", &ConfirmShopItemEntry::wallet))
+        .With(Reference("showOddsButtonRoot", &ConfirmShopItemEntry::showOddsButtonRoot));
     ComponentTypes::Register<ShopCardImageWidget>("Zeph.ShopCardImageWidget").With(Reference("cardImage", &ShopCardImageWidget::cardImage));
     ComponentTypes::Register<ShopParagonImageWidget>("Zeph.ShopParagonImageWidget")
         .With(Reference("cardImage", &ShopParagonImageWidget::cardImage))
@@ -298,6 +352,8 @@ void ShopUiTemplates::Register() {
         .With(Reference("itemNameLabel", &GachaponChanceItemEntry::itemNameLabel))
         .With(Reference("itemChanceLabel", &GachaponChanceItemEntry::itemChanceLabel))
         .With(Reference("oddRowImage", &GachaponChanceItemEntry::oddRowImage));
+    ComponentTypes::Register<WalletWidget>("WalletWidget").With(WalletEntriesField());
+    ComponentTypes::Register<CurrencyParticleListener>("Zeph.CurrencyParticleListener").With(Reference("startPosition", &CurrencyParticleListener::startPosition));
     ComponentTypes::Register<AdEntry>("Zeph.AdEntry")
         .With(Reference("adButton", &AdEntry::adButton))
         .With(Reference("adsRemaining", &AdEntry::adsRemaining))
