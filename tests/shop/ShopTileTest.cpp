@@ -9,6 +9,7 @@
 #include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/ShopItemEntry.h"
 #include "shop/ui/WalletWidget.h"
+#include "shop/ui/ShopTiles.h"
 #include "core/events/VuEvents.h"
 #include "rewards/bonuses/BonusInstance.h"
 #include "rewards/bonuses/ModifierManager.h"
@@ -190,6 +191,42 @@ TEST_F(ShopTile, TheWalletShowsTheBalanceLessWhatIsHeldBackAndTheStrongestBonusC
     EXPECT_EQ(countdown->text(), "countdown_days") << "26 hours left";
     EXPECT_DOUBLE_EQ(wallet->numbers().at("days"), 1);
     EXPECT_DOUBLE_EQ(wallet->numbers().at("hours"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ShopTests;
+
+class DailyPack : public ShopTile {
+protected:
+    void SetUp() override {
+        ProfileTest::tuningOverrides = {{"baseDailyRefreshCost", "counted_pass"}};
+        ShopTile::SetUp();
+    }
+};
+
+TEST_F(DailyPack, TheRedrawPriceDoublesWithEachRedrawOfARotation) {
+    auto* widget = Engine::SceneObject::Create("Redraw")->AddComponent<Zeph::RefreshingShopEntryWidget>();
+    for (const auto& [times, price] : std::vector<std::pair<int, double>>{{0, 10}, {1, 20}, {2, 40}, {3, 80}}) {
+        Zeph::RotatingCardsInfo info;
+        info.timesRefreshed = times;
+        widget->rotatingCardsInfo = info;
+        const auto numbers = widget->GetNumberReplacements();
+        ASSERT_EQ(numbers.count("costSoft"), 1u) << times;
+        EXPECT_DOUBLE_EQ(numbers.at("costSoft"), price) << times << " redraws so far";
+        EXPECT_DOUBLE_EQ(widget->GetRefreshPurchaseItem().second, price / 10) << times;
+    }
+    // A sold-out pack hides its redraw button.
+    auto* root = Engine::SceneObject::Create("RedrawButton");
+    widget->refreshButtonRoot = root;
+    widget->rotatingCardsInfo->isSoldOut = true;
+    widget->Refresh();
+    EXPECT_FALSE(root->activeSelf());
+    widget->rotatingCardsInfo->isSoldOut = false;
+    widget->Refresh();
+    EXPECT_TRUE(root->activeSelf());
 }
 
 }  // namespace

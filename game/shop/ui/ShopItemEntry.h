@@ -69,6 +69,7 @@ public:
     virtual bool isSoldOut() const;
     virtual void Initialize(std::shared_ptr<ShopItemData> entry, IShop* shopContext, ItemInitialized callback = {},
                             Hexling::Unity::Store::VuOfferManager::StatePtr withOffer = nullptr);
+    void Reinitialize() { Initialize(shopItemData, shop, {}, offer); }   // the same entry, shop and offer, anew
     // Seconds left on the countdown: the entry's time window, else the offer's expiry, else the
     // next rotation of the tile's item set (or the set its rewards come from); 0 without one.
     virtual double GetTimeUntilExpired();

@@ -13,6 +13,7 @@
 #include "shop/ui/EnergyRefillPopups.h"
 #include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/ShopItemEntry.h"
+#include "shop/ui/ShopTiles.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
 #include "shop/ui/WalletWidget.h"
@@ -352,6 +353,25 @@ void ShopUiTemplates::Register() {
         .With(Reference("itemNameLabel", &GachaponChanceItemEntry::itemNameLabel))
         .With(Reference("itemChanceLabel", &GachaponChanceItemEntry::itemChanceLabel))
         .With(Reference("oddRowImage", &GachaponChanceItemEntry::oddRowImage));
+    TileFields<ShopOfferwallItemEntry>(ComponentTypes::Register<ShopOfferwallItemEntry>("Zeph.ShopOfferwallItemEntry"))
+        .With(Reference("offerwallNotReadyRoot", &ShopOfferwallItemEntry::offerwallNotReadyRoot));
+    TileFields<SimpleYesNoShopItemEntry>(ComponentTypes::Register<SimpleYesNoShopItemEntry>("SimpleYesNoShopItemEntry"));
+    ComponentTypes::Register<RefreshingShopEntryWidget>("Zeph.RefreshingShopEntryWidget")
+        .With(Reference("refreshButtonRoot", &RefreshingShopEntryWidget::refreshButtonRoot))
+        .With(Reference("refreshButtonLabel", &RefreshingShopEntryWidget::refreshButtonLabel))
+        .With(Reference("refreshButton", &RefreshingShopEntryWidget::refreshButton));
+    ComponentTypes::Register<ShopShowcaseController>("Zeph.ShopShowcaseController")
+        .With(Member("shopName", &ShopShowcaseController::shopName))
+        .With(Reference("showcaseContainer", &ShopShowcaseController::showcaseContainer));
+    ComponentTypes::Register<BoxPromotionEntry>("BoxPromotionEntry")
+        .With(Reference("boxImage", &BoxPromotionEntry::boxImage))
+        .With(Reference("lockImage", &BoxPromotionEntry::lockImage))
+        .With(Reference("canvasGroup", &BoxPromotionEntry::canvasGroup))
+        .With(Reference("dealTitleLabel", &BoxPromotionEntry::dealTitleLabel))
+        .With(Reference("flagImage", &BoxPromotionEntry::flagImage))
+        .With(Reference("flagLabel", &BoxPromotionEntry::flagLabel))
+        .With(Reference("button", &BoxPromotionEntry::button))
+        .With(Member("flagLabelFallbackKey", &BoxPromotionEntry::flagLabelFallbackKey));
     ComponentTypes::Register<WalletWidget>("WalletWidget").With(WalletEntriesField());
     ComponentTypes::Register<CurrencyParticleListener>("Zeph.CurrencyParticleListener").With(Reference("startPosition", &CurrencyParticleListener::startPosition));
     ComponentTypes::Register<AdEntry>("Zeph.AdEntry")
