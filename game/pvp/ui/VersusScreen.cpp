@@ -224,9 +224,12 @@ void VersusScreen::QueryOpponents(bool forceNew) {
         forceNew, false));
 }
 
+// A message already shown (an out-of-date game, say) stays; otherwise the connection message.
 void VersusScreen::WithdrawTiles() {
-    UT::SetText(connectionStatusLabel, UT::Translate("versus_status_failed"));
-    UT::SetActive(connectionStatusLabel, true);
+    if (!(connectionStatusLabel.Get() && connectionStatusLabel.Get()->sceneObject()->activeSelf())) {
+        UT::SetText(connectionStatusLabel, UT::Translate("versus_status_failed"));
+        UT::SetActive(connectionStatusLabel, true);
+    }
     for (const auto& tile : preLoadedVersusEntries) UT::SetActive(tile, false);
     UT::SetActive(mainContainer, false);
 }
@@ -476,8 +479,8 @@ void VersusScreen::InitializeLeagueAndChest() {
     for (const auto& flame : flameObj) UT::SetActive(flame, Ranking()->GetWinStreak() > 0);
     for (const auto& hex : leagueHexesToRecolor) Recolour(hex, GetLeagueHexColor(L));
     if (nextLeagueHexesToRecolor.Get() && nextRankHexObj.Get()) {
-        if (L + 1 > HIGHEST_LEAGUE) UT::SetActive(nextRankHexObj, false);
-        else Recolour(nextLeagueHexesToRecolor, GetLeagueHexColor(L + 1));
+        UT::SetActive(nextRankHexObj, L + 1 <= HIGHEST_LEAGUE);
+        if (L + 1 <= HIGHEST_LEAGUE) Recolour(nextLeagueHexesToRecolor, GetLeagueHexColor(L + 1));
     }
     Recolour(leagueBorderToRecolor, GetLeagueBorderColor(L));
 }
