@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "fixtures/ShippedData.h"
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
+#include "pvp/ui/LeaderboardPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/UiTools.h"
@@ -411,6 +414,8 @@ TEST_F(VersusScreens, TheLobbyIsDrawnWithTheLeagueAndTheOpponent) {
     RunFor(1.0f);
     const auto picture = renderer->ReadPixels();
     ASSERT_NE(picture, nullptr);
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        picture->SavePng(std::filesystem::path(folder) / "ui_versus_screen.png");
     auto at = [&](const char* path, float dx) {
         const auto centre = ui().CenterOf(*ui().Find(std::string(kVersus) + path));
         return picture->GetPixel(static_cast<int>(centre.x + dx), 1919 - static_cast<int>(centre.y));
@@ -423,6 +428,104 @@ TEST_F(VersusScreens, TheLobbyIsDrawnWithTheLeagueAndTheOpponent) {
     const auto fight = at("/Main/Opponent0/Fight", -150.0f);
     EXPECT_GT(fight.r, 0.6f) << "the fight button is the bright primary button";
     EXPECT_GT(fight.r, fight.b);
+}
+
+}  // namespace
+}  // namespace PvpTests
+
+namespace PvpTests {
+namespace {
+
+Zeph::Server::PlayerLeaderboardEntry Row(int position, int value, std::string id, std::string name = "") {
+    Zeph::Server::PlayerLeaderboardEntry row;
+    row.Position = position;
+    row.StatValue = value;
+    row.PlayFabId = std::move(id);
+    row.DisplayName = std::move(name);
+    return row;
+}
+
+Zeph::Server::LeagueSeasonReward Tier(int rank) {
+    Zeph::Server::LeagueSeasonReward tier;
+    tier.rank = rank;
+    tier.reward = {{"Currency", "Soft", "100"}};
+    return tier;
+}
+
+TEST(LeaderboardRows, ANamelessPlayerGetsTheSameNumberFromTheSameId) {
+    EXPECT_EQ(Zeph::LeaderboardEntry::AnonymousNumber("ABCDEF0123"), Zeph::LeaderboardEntry::AnonymousNumber("ABCDEF0123"));
+    // "ABCD" read little-endian is 0x44434241 = 1145258561; its first four digits go.
+    EXPECT_EQ(Zeph::LeaderboardEntry::AnonymousNumber("ABCD"), "258561");
+    EXPECT_NE(Zeph::LeaderboardEntry::AnonymousNumber("ABCE"), Zeph::LeaderboardEntry::AnonymousNumber("ABCD"));
+    EXPECT_EQ(Zeph::LeaderboardEntry::AnonymousNumber("AB"), "") << "too short for a number";
+}
+
+}  // namespace
+}  // namespace PvpTests
+
+namespace PvpTests {
+namespace {
+
+// The leaderboard popup from the versus screen's button: the backend's rows with the season's
+// tier headers, the player's own row on top, the wait indicator gone.
+TEST_F(VersusScreens, TheLeaderboardButtonListsTheLeagueWithItsRewardTiers) {
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto drawing = renderer->Install();
+    ASSERT_NO_FATAL_FAILURE(OpenVersus());
+    ASSERT_EQ(Tap(std::string(kVersus) + "/Main/Leaderboard"), TapResult::Tapped);
+    Zeph::LeaderboardPopup* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+        auto handle = VuUIManager::Get()->GetHandleForID(Zeph::LeaderboardPopup::PROTOTYPE_ID);
+        popup = handle && handle->isAlive() ? dynamic_cast<Zeph::LeaderboardPopup*>(handle->entity()) : nullptr;
+        return popup && popup->leaderboardLoaded;
+    })) << "the list is built";
+    EXPECT_GT(popup->rowsShown(), 0) << "the seeded bots are listed";
+    EXPECT_FALSE(Shown(popup->pleaseWaitObj));
+    const auto firstName = ReadText("UIRoot/Fullscreen/Popups/ui_leaderboard_popup/List/Viewport/Content/LeaderboardEntry/Name");
+    EXPECT_FALSE(firstName.empty());
+    EXPECT_EQ(ReadText("UIRoot/Fullscreen/Popups/ui_leaderboard_popup/List/Viewport/Content/LeaderboardEntry/Rank"), "1. ");
+    RunFor(0.5f);
+    const auto picture = renderer->ReadPixels();
+    ASSERT_NE(picture, nullptr);
+    // The popup's title band is drawn in its gold, inside the popup's dark panel.
+    const auto title = ui().CenterOf(*ui().Find("UIRoot/Fullscreen/Popups/ui_leaderboard_popup/Title"));
+    const auto panel = picture->GetPixel(static_cast<int>(title.x) + 420, 1919 - static_cast<int>(title.y));
+    EXPECT_LT(panel.r + panel.g + panel.b, 1.5f) << "the dark panel";
+    EXPECT_GT(panel.b, panel.g) << "its violet";
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        picture->SavePng(std::filesystem::path(folder) / "ui_leaderboard_popup.png");
+
+    // Tier headers: before positions 1, 11 and 51 for tiers paying to 10, 50 and 100; with tiers
+    // 10, 10 and 50 only two are placed. The ranking state's own list is left whole.
+    auto& tiersHeld = Zeph::PlayerRanking::Get().leagueInfo.seasonRewards;
+    tiersHeld = {Tier(10), Tier(50), Tier(100)};
+    std::vector<Zeph::Server::PlayerLeaderboardEntry> rows;
+    for (int i = 0; i < 100; ++i) rows.push_back(Row(i, 1000 - i, "P" + std::to_string(1000 + i), "Cat " + std::to_string(i)));
+    const struct {
+        std::vector<int> ranks;
+        int headers;
+    } cases[] = {{{10, 50, 100}, 3}, {{10, 10, 50}, 2}, {{}, 0}};
+    for (const auto& c : cases) {
+        std::vector<Zeph::Server::LeagueSeasonReward> tiers;
+        for (int rank : c.ranks) tiers.push_back(Tier(rank));
+        const int headers = popup->headersShown();
+        const int shown = popup->rowsShown();
+        popup->BuildList(rows, tiers);
+        EXPECT_EQ(popup->headersShown() - headers, c.headers);
+        EXPECT_EQ(popup->rowsShown() - shown, 100);
+    }
+    EXPECT_EQ(tiersHeld.size(), 3u) << "the shared season list is not trimmed";
+    // Another player's row without a score removes itself; a short answer places no header.
+    const int before = popup->rowsShown();
+    popup->BuildList({Row(0, 0, "NOSCORE1")}, {});
+    EXPECT_EQ(popup->rowsShown(), before);
+
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(Until([&] { return !Spawned(Zeph::LeaderboardPopup::PROTOTYPE_ID); }));
+    EXPECT_TRUE(Screen() != nullptr) << "back on the versus screen";
 }
 
 }  // namespace

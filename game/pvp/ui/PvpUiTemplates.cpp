@@ -1,6 +1,8 @@
 #include "pvp/ui/PvpUiTemplates.h"
 
 #include "engine/resources/ComponentTypes.h"
+#include "pvp/ui/LeaderboardEntry.h"
+#include "pvp/ui/LeaderboardPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/RewardWidget.h"
@@ -96,6 +98,7 @@ void PvpUiTemplates::Register() {
         .With(Reference("challegesTimeLeft", &VersusScreen::challegesTimeLeft))
         .With(Reference("eosTimerHeaderLabel", &VersusScreen::eosTimerHeaderLabel))
         .With(Reference("eosFooterTimerLabel", &VersusScreen::eosFooterTimerLabel))
+        .With(Reference("myLeaderboardEntry", &VersusScreen::myLeaderboardEntry))
         .With(Reference("playerPosition", &VersusScreen::playerPosition))
         .With(Reference("playerPoints", &VersusScreen::playerPoints))
         .With(Member("miniEntry", &VersusScreen::miniEntry))
@@ -119,6 +122,24 @@ void PvpUiTemplates::Register() {
         .With(Reference("buttonImage", &VersusEntry::buttonImage))
         .With(Reference("loadingLabel", &VersusEntry::loadingLabel))
         .With(UiFields::ReferenceList("objectsToTurnOnWhenInitialized", &VersusEntry::objectsToTurnOnWhenInitialized));
+    ComponentTypes::Register<LeaderboardEntry>("Zeph.LeaderboardEntry")
+        .With(Reference("playerName", &LeaderboardEntry::playerName))
+        .With(Reference("playerRank", &LeaderboardEntry::playerRank))
+        .With(Reference("playerScore", &LeaderboardEntry::playerScore))
+        .With(Reference("background", &LeaderboardEntry::background))
+        .With(Reference("playerAvatar", &LeaderboardEntry::playerAvatar))
+        .With(Reference("hex", &LeaderboardEntry::hex))
+        .With(Reference("challengeObj", &LeaderboardEntry::challengeObj));
+    ComponentTypes::Register<LeaderboardRewardHeader>("Zeph.LeaderboardRewardHeader")
+        .With(Reference("rewardContent", &LeaderboardRewardHeader::rewardContent))
+        .With(Member("rewardObj", &LeaderboardRewardHeader::rewardObj))
+        .With(Reference("headerLabel", &LeaderboardRewardHeader::headerLabel));
+    UiFields::EntityFields<LeaderboardPopup>(ComponentTypes::Register<LeaderboardPopup>("Zeph.LeaderboardPopup"))
+        .With(Member("leaderboardEntry", &LeaderboardPopup::leaderboardEntry))
+        .With(Reference("myLeaderboardEntry", &LeaderboardPopup::myLeaderboardEntry))
+        .With(Reference("leaderboardContent", &LeaderboardPopup::leaderboardContent))
+        .With(Member("leaderboardRewardEntry", &LeaderboardPopup::leaderboardRewardEntry))
+        .With(Reference("pleaseWaitObj", &LeaderboardPopup::pleaseWaitObj));
 }
 
 }  // namespace Zeph

@@ -1,5 +1,6 @@
 #pragma once
-// What the PvP templates may name ("UI/Versus"): the versus screen and its opponent tile. Call
+// What the PvP templates may name ("UI/Versus"): the versus screen, its opponent tile, the
+// leaderboard popup with its rows and tier headers. Call
 // once at start-up, before the UI manager loads (the composition does).
 namespace Zeph {
 

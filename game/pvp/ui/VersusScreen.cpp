@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backend/client/VuPlayFabClient.h"
 #include "campaign/ui/CampaignUiSeams.h"
 #include "cards/CharacterManager.h"
 #include "cards/ParagonData.h"
@@ -24,6 +25,7 @@
 #include "pvp/ranking/PvpOpponentBackend.h"
 #include "pvp/ranking/PvpSeams.h"
 #include "pvp/rewards/PvpRewardManager.h"
+#include "pvp/ui/LeaderboardPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "rewards/ui/RewardBundles.h"
 #include "rewards/ui/RewardWidget.h"
@@ -143,6 +145,7 @@ void VersusScreen::BeginInitialize() {
     Bind(eosRewardsButton, &VersusScreen::SpawnEOSRewardPopup);
     Bind(leaderboardButton, &VersusScreen::SpawLeaderboardPopup);
     for (const auto& tile : preLoadedVersusEntries) UT::SetActive(tile, false);
+    UT::SetActive(myLeaderboardEntry, false);
     CleanupTicker();
 
     SpawnWait();
@@ -418,7 +421,7 @@ void VersusScreen::SpawnEOSRewardPopup() {
 }
 
 void VersusScreen::SpawLeaderboardPopup() {
-    if (auto manager = VuUIManager::Get()) manager->Spawn("ui_leaderboard_popup");
+    if (auto manager = VuUIManager::Get()) manager->Spawn(LeaderboardPopup::PROTOTYPE_ID);
 }
 
 void VersusScreen::EosRewardsEvent(const EventParamsInfo&) {
@@ -524,6 +527,7 @@ void VersusScreen::CleanupTicker() {
     m_tickerClick = {};
 }
 
+
 // ---- timers ----
 
 void VersusScreen::UpdateTimer(const EventParamsInfo& parameters) {
@@ -622,9 +626,63 @@ Engine::Routine VersusScreen::CheckForFreezes() {
     }
 }
 
+// The small leaderboard: the player's own row and the top three, when the status is online or
+// still resolving half a second after opening. Each query waits at most its time-out.
 Engine::Routine VersusScreen::WaitForCallbackCachedLeaderboard() {
     Engine::WaitForSeconds wait(0.5f);
     co_yield wait;
+    const auto status = Ranking()->pvpServerStatus();
+    const auto client = Hexling::Unity::VuPlayFabClient::last();
+    if ((status != ServerStatus::online && status != ServerStatus::resolving) || !client || !client->isLoggedIn()) co_return;
+    const std::string statistic = Ranking()->LeagueRankingName();
+    const std::string own = client->playFabID().value_or("");
+    auto around = std::make_shared<std::optional<std::vector<PlayFab::ClientModels::PlayerLeaderboardEntry>>>();
+    auto top = std::make_shared<std::optional<std::vector<PlayFab::ClientModels::PlayerLeaderboardEntry>>>();
+    auto answered = std::make_shared<int>(0);
+    StartCoroutine(client->GetLeaderboardAroundPlayerAsync(statistic, 1, std::nullopt, [around, answered](const auto& result, const auto&) {
+        if (result) *around = result->Leaderboard;
+        ++*answered;
+    }));
+    StartCoroutine(client->GetLeaderboardAsync(statistic, 0, 3, std::nullopt, [top, answered](const auto& result, const auto&) {
+        if (result) *top = result->Leaderboard;
+        ++*answered;
+    }));
+    float waited = 0.0f;
+    while (*answered < 2 && waited < LEADERBOARD_TIMEOUT_SECONDS) {
+        waited += Engine::Time::unscaledDeltaTime();
+        Engine::WaitForNextFrame frame;
+        co_yield frame;
+    }
+    Engine::WaitForSeconds settle(0.1f);
+    co_yield settle;
+    auto rowOf = [](const PlayFab::ClientModels::PlayerLeaderboardEntry& r) {
+        Server::PlayerLeaderboardEntry row;
+        row.PlayFabId = r.PlayFabId;
+        row.DisplayName = r.DisplayName;
+        row.Position = r.Position;
+        row.StatValue = r.StatValue;
+        return row;
+    };
+    if (*around && !(*around)->empty() && (*around)->front().PlayFabId == own) {
+        const auto row = rowOf((*around)->front());
+        if (auto* entry = myLeaderboardEntry.Get()) entry->Setup(row, true, true);
+        if (auto profile = PlayerInfo::Get()) {
+            profile->myLeaderboardRank = row.Position;
+            profile->pvpWins = row.StatValue;
+        }
+        UT::SetText(playerPosition, UT::FormatN0(row.Position + 1));
+        UT::SetText(playerPoints, UT::FormatN0(row.StatValue));
+        UT::SetActive(myLeaderboardEntry, true);
+    }
+    if (*top && topThreeLeaderboard.Get()) {
+        bool background = false;
+        for (const auto& r : **top) {
+            auto* object = UT::Instantiate(miniEntry, topThreeLeaderboard.Get()->sceneObject(), "VersusScreen");
+            auto* entry = object ? object->GetComponent<LeaderboardEntry>() : nullptr;
+            if (entry) entry->Setup(rowOf(r), background, false);
+            background = !background;
+        }
+    }
 }
 
 // ---- the wait popup ----

@@ -25,6 +25,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "persistence/economy/VuReward.h"
+#include "pvp/ui/LeaderboardEntry.h"
 #include "rewards/ui/RewardWidget.h"
 #include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUIHandle.h"
@@ -44,6 +45,7 @@ public:
     static constexpr const char* WAIT_POPUP = "ui_simple_wait_popup";
     static constexpr float WATCHDOG_SECONDS = 10.0f;
     static constexpr float REFRESH_COOLDOWN_SECONDS = 10.0f;
+    static constexpr float LEADERBOARD_TIMEOUT_SECONDS = 15.0f;
     static constexpr int HIGHEST_LEAGUE = 24;
 
     // One tab: its name ("Challenges" is the ladder's, "Shop" the PvP shop's), its header and the
@@ -92,6 +94,7 @@ public:
     Engine::Ref<Engine::UI::Text> challegesTimeLeft;
     Engine::Ref<Engine::UI::Text> eosTimerHeaderLabel;
     Engine::Ref<Engine::UI::Text> eosFooterTimerLabel;
+    Engine::Ref<LeaderboardEntry> myLeaderboardEntry;
     Engine::Ref<Engine::UI::Text> playerPosition;
     Engine::Ref<Engine::UI::Text> playerPoints;
     std::string miniEntry;                                       // the small leaderboard's row template
