@@ -224,10 +224,8 @@ protected:
         view.name = name;
         view.clickable = ui().ListClickable();
         EXPECT_TRUE(Shown(root)) << "stop " << name << ": " << root << " is not shown\n  clickable:" << WalkKit::Listed(view.clickable);
-        if (pictures.renderer) {
-            view.picture = pictures.renderer->ReadPixels();
-            if (view.picture && !pictures.folder.empty()) view.picture->SavePng(pictures.folder / (name + ".png"));
-        }
+        view.picture = pictures.Draw();
+        if (view.picture && !pictures.folder.empty()) view.picture->SavePng(pictures.folder / (name + ".png"));
         stops.push_back(view.name);
         if (onStop) onStop(view, root);
         return view;
