@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -88,10 +90,10 @@ protected:
     // A fresh player on a fresh server, for a scratch copy of the session.
     void StartScratchSession() {
         Close();
-        backend.Stop();
         ++scratch;
-        backendOptions.databasePath = env().root() / ("scratch-" + std::to_string(scratch)) / "server.db";
         RestartRuntime();
+        backend.Stop();
+        backendOptions.databasePath = env().root() / ("scratch-" + std::to_string(scratch)) / "server.db";
         events.Clear();
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
@@ -104,10 +106,12 @@ protected:
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
     }
+    // The engine goes first: its services' clients close their kept-alive connections as they
+    // go, and the server then stops at once instead of waiting them out.
     void TearDown() override {
         Close();
-        backend.Stop();
         EngineTest::TearDown();
+        backend.Stop();
     }
 
     // The game from its launch scene to the end of the start-up, drawing where the walk draws.
@@ -122,7 +126,7 @@ protected:
         Pemble::Unity::UI::VuDeviceLinks::Install([](const std::string& url) { Engine::Log::Info("[Walk] Opened the link " + url); },
                                                   [] { return true; });
         Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted"});
+        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted", "eventPlayOneShot"});
         const int launches = events.Count("bootstrapCompleted");
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         ASSERT_TRUE(WaitFor([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 60.0)) << "the launch ends";
@@ -141,8 +145,8 @@ protected:
     void Restart() {
         if (auto saves = Hexling::Core::Serialization::VuSaveSystem::instance()) saves->Save();
         Close();
-        backend.Stop();
         RestartRuntime();
+        backend.Stop();
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
     }
@@ -248,7 +252,7 @@ protected:
     // --- The legs ---------------------------------------------------------------------------
 
     void LegLaunch() {
-        auto menu = StopAt("ui_main_menu_screen", kMenu);
+        auto menu = StopAt("ui_main_menu_screen_launch", kMenu);
         ExpectNotBlank(menu);
         EXPECT_EQ(ReadText(std::string(kMenu) + "/PlayButton/Label"), "Play");
         EXPECT_FALSE(ReadText(std::string(kBase) + "/TopBar/Settings/Label").empty());
@@ -371,7 +375,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kInfo));
         Back();
         ASSERT_NO_FATAL_FAILURE(Await(kMenu));
-        RunFor(1.0f);
+        // The menu as the player finds it from now on: the tutorial done, the campaign open.
+        auto menu = StopAt("ui_main_menu_screen", kMenu);
+        ExpectNotBlank(menu);
+        EXPECT_TRUE(Shown(std::string(kMenu) + "/Campaign"));
+        RunFor(0.2f);
     }
 
     void LegQuests() {
@@ -490,8 +498,29 @@ protected:
 struct Fingerprint {
     std::vector<std::string> visible, clickable;
     std::size_t infoLines = 0;
+    int sounds = 0;
     bool operator==(const Fingerprint&) const = default;
 };
+
+// Presses that choose what is chosen already, and so change nothing: the bar's tab of the screen
+// shown, a screen's tab shown, the letter shown. Per stop, the end of the control's path.
+struct AlreadyChosen {
+    const char* stop;
+    const char* control;
+};
+constexpr AlreadyChosen kAlreadyChosen[] = {
+    {"ui_deck_options_screen", "/ui_main_base_screen/BottomBar/Decks"},
+    {"ui_mail_and_inventory_screen", "/ui_mail_and_inventory_screen/Tabs/MailTab"},
+    {"ui_mail_and_inventory_screen", "/Panel/MailTab/List/Viewport/Content/MailListEntry"},
+    {"ui_mail_and_inventory_screen_daily", "/ui_mail_and_inventory_screen/Tabs/DailyTab"},
+    {"ui_quest_popup", "/ui_quest_popup/Tabs/MainQuestTab"},
+};
+bool IsAlreadyChosen(const std::string& stop, const std::string& path) {
+    return std::any_of(std::begin(kAlreadyChosen), std::end(kAlreadyChosen), [&](const AlreadyChosen& a) {
+        const std::string control = a.control;
+        return stop == a.stop && path.size() >= control.size() && path.compare(path.size() - control.size(), control.size(), control) == 0;
+    });
+}
 
 // A press led somewhere the back key does not return from: the scratch session ends there.
 struct Diverted {};
@@ -535,8 +564,10 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         f.visible = ui().ListVisible();
         f.clickable = ui().ListClickable();
         f.infoLines = logs().Count(Engine::LogLevel::Info);
+        f.sounds = events.Count("eventPlayOneShot");
         return f;
     };
+    std::vector<std::string> diverting;   // the presses that ended a scratch session, for the log
     onStop = [&](const WalkKit::StopView& view, const std::string&) {
         auto& next = pressed[view.name];
         while (next < view.clickable.size()) {
@@ -545,14 +576,17 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
             ui().Tap(path);
             RunFor(0.6f);
             if (print() == before) {
-                dead.push_back(view.name + ": " + path);
+                if (!IsAlreadyChosen(view.name, path)) dead.push_back(view.name + ": " + path);
                 continue;
             }
             for (int backs = 0; backs < 3 && ui().ListClickable() != view.clickable; ++backs) {
                 Back();
                 RunFor(0.6f);
             }
-            if (ui().ListClickable() != view.clickable) throw Diverted{};
+            if (ui().ListClickable() != view.clickable) {
+                diverting.push_back(view.name + ": " + path);
+                throw Diverted{};
+            }
         }
     };
     bool finished = false;
@@ -566,6 +600,7 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         }
         if (HasFatalFailure()) return;
     }
+    std::cout << "[Walk] " << diverting.size() << " presses led away and ended their scratch session:" << WalkKit::Listed(diverting) << std::endl;
     EXPECT_TRUE(finished) << "the scratch sessions did not reach the walk's end";
     EXPECT_TRUE(dead.empty()) << "controls that do nothing:" << WalkKit::Listed(dead);
 }
