@@ -29,6 +29,10 @@ STOPS = [
     ("ui_mail_and_inventory_screen", "The inbox's mail tab with a letter holding rewards, before its claim."),
     ("ui_deck_options_screen", "The collection hub from the menu's Decks."),
     ("ui_deck_builder_screen", "The deck builder from the hub."),
+    ("ui_shop_screen", "The shop from the bottom bar, on its first page."),
+    ("ui_confirm_purchase_popup", "The confirmation of a basic box bought with coins, before anything is paid."),
+    ("ui_gachapon_odds_popup", "The odds of the box's pull, one row per rarity, from the confirmation."),
+    ("ui_gacha_result_popup_pull", "The box's cards revealed after the pull."),
     ("ui_settings_popup", "The settings from the top bar's options."),
     ("ui_language_select_popup", "The language choice from the settings' language row (German chosen and back)."),
 ]

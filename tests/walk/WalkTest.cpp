@@ -41,6 +41,7 @@
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/GachaResultPopup.h"
 #include "services/backend/PlayFabHttp.h"
+#include "shop/ui/ShopScreen.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
@@ -67,11 +68,15 @@ constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
 constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
 constexpr const char* kDecks = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
+constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
+constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
 constexpr const char* kLetterTitle = "A gift from the alley";
 
 // What the first session gained, read before the restart and checked after it.
 struct Gains {
     double soft = 0;
+    std::size_t cards = 0;
     std::string missionWon;
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
 };
@@ -126,7 +131,8 @@ protected:
         Pemble::Unity::UI::VuDeviceLinks::Install([](const std::string& url) { Engine::Log::Info("[Walk] Opened the link " + url); },
                                                   [] { return true; });
         Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted", "eventPlayOneShot"});
+        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted", "eventPlayOneShot",
+                      Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED});
         const int launches = events.Count("bootstrapCompleted");
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         ASSERT_TRUE(WaitFor([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 60.0)) << "the launch ends";
@@ -443,6 +449,58 @@ protected:
         RunFor(1.0f);
     }
 
+    // The shop from the bottom bar, its boxes' page, a basic box for coins: the confirmation and
+    // its odds, the pull paid and revealed.
+    void LegShop(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        const int pages = events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/BottomBar/Shop"));
+        ASSERT_NO_FATAL_FAILURE(Await(kShop));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) > pages; }, 120)) << "the shop's first page";
+        auto shop = StopAt("ui_shop_screen", kShop);
+        ExpectNotBlank(shop);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kShop) + "/Tabs/boxes"));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) > pages + 1; }, 120)) << "the boxes' page";
+        const std::string box = std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1";
+        ASSERT_NO_FATAL_FAILURE(Await(box + "/Buy"));
+        EXPECT_NE(ReadText(box + "/Buy/Amount").find("250"), std::string::npos) << ReadText(box + "/Buy/Amount");
+        const double coins = profile->SoftCurrency();
+        ASSERT_GE(coins, 250.0) << "the session's coins pay for a basic box";
+        const auto cards = profile->cardInventory.size();
+        ASSERT_NO_FATAL_FAILURE(Press(box + "/Buy"));
+        ASSERT_NO_FATAL_FAILURE(Await(kConfirm));
+        auto confirm = StopAt("ui_confirm_purchase_popup", kConfirm);
+        ExpectNotBlank(confirm);
+        EXPECT_EQ(ReadText(std::string(kConfirm) + "/Description"), "Open a basic box?");
+        EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins) << "nothing is paid before the confirmation";
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kConfirm) + "/Odds"));
+        ASSERT_NO_FATAL_FAILURE(Await(kOdds));
+        auto odds = StopAt("ui_gachapon_odds_popup", kOdds);
+        ExpectNotBlank(odds);
+        EXPECT_FALSE(ReadText(std::string(kOdds) + "/List/Viewport/Content/GachaponChanceGroupEntry/Name").empty()) << "a row per rarity";
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kOdds) + "/Close"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kOdds));
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kConfirm) + "/Tile/Buy"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kConfirm));
+        ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the pull's reveal\n  clickable:" << Clickable();
+        EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins - 250.0) << "the box's price";
+        EXPECT_GT(profile->cardInventory.size(), cards) << "the box's cards";
+        gains.cards = profile->cardInventory.size();
+        Zeph::GachaResultPopup* reveal = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            reveal = Entity<Zeph::GachaResultPopup>(Zeph::GachaResultPopup::PROTOTYPE_ID);
+            return reveal && reveal->isReadyForNext();
+        }, 60 * 30)) << "the pull lands\n  clickable:" << Clickable();
+        auto pulled = StopAt("ui_gacha_result_popup_pull", kReveal);
+        ExpectNotBlank(pulled);
+        ASSERT_NO_FATAL_FAILURE(DismissReveal());
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kShop));
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        RunFor(1.0f);
+    }
+
     void LegSettings() {
         const std::string title = std::string(kSettings) + "/Header/Title";
         const std::string options = std::string(kBase) + "/TopBar/Settings/Label";
@@ -479,6 +537,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LegQuests());
         ASSERT_NO_FATAL_FAILURE(LegDecks());
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
+        ASSERT_NO_FATAL_FAILURE(LegShop(gains));
         ASSERT_NO_FATAL_FAILURE(LegSettings());
         gains.soft = Zeph::PlayerInfo::Get()->SoftCurrency();
     }
@@ -537,6 +596,7 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
+    EXPECT_EQ(profile->cardInventory.size(), gains.cards) << "the cards, the pulled ones among them";
     if (!gains.missionWon.empty()) {
         const auto& won = profile->missionsCompleted;
         EXPECT_NE(std::find(won.begin(), won.end(), gains.missionWon), won.end()) << "the won mission " << gains.missionWon;
