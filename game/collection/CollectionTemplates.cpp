@@ -9,6 +9,7 @@
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/FusionTeamTemplates.h"
 #include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
 #include "collection/RarityTutorialPopup.h"
@@ -224,7 +225,8 @@ void CollectionTemplates::Register() {
         .With(Reference("bgBorder", &ParagonEntry::bgBorder))
         .With(Reference("chosenBorder", &ParagonEntry::chosenBorder))
         .With(Reference("lockedObject", &ParagonEntry::lockedObject))
-        .With(Reference("button", &ParagonEntry::button));
+        .With(Reference("button", &ParagonEntry::button))
+        .With(Reference("detailsButton", &ParagonEntry::detailsButton));
     EntityFields<ParagonInfoScreen>(ComponentTypes::Register<ParagonInfoScreen>("Zeph.ParagonInfoScreen"))
         .With(Engine::PrototypeField("paragonEntriesPrefab", &ParagonInfoScreen::paragonEntriesPrefab))
         .With(Reference("paragonSelectContent", &ParagonInfoScreen::paragonSelectContent))
@@ -245,7 +247,16 @@ void CollectionTemplates::Register() {
         .With(Reference("lastLevelButton", &ParagonInfoScreen::lastLevelButton))
         .With(Reference("editDeckButton", &ParagonInfoScreen::editDeckButton))
         .With(Reference("paragonImage", &ParagonInfoScreen::paragonImage))
-        .With(Reference("shardImage", &ParagonInfoScreen::shardImage));
+        .With(Reference("shardImage", &ParagonInfoScreen::shardImage))
+        .With(Reference("reputationButton", &ParagonInfoScreen::reputationButton))
+        .With(Engine::PrototypeField("activeTabPrefab", &ParagonInfoScreen::activeTabPrefab))
+        .With(Engine::PrototypeField("inactiveTabPrefab", &ParagonInfoScreen::inactiveTabPrefab))
+        .With(Reference("activeTabContainer", &ParagonInfoScreen::activeTabContainer))
+        .With(Reference("inactiveTabContainer", &ParagonInfoScreen::inactiveTabContainer))
+        .With(Engine::PrototypeField("paragonTeamProficiencyPrefab", &ParagonInfoScreen::paragonTeamProficiencyPrefab))
+        .With(Reference("paragonTeamProficiencyContainer", &ParagonInfoScreen::paragonTeamProficiencyContainer))
+        .With(Reference("paragonTeamProficiencyScrollRect", &ParagonInfoScreen::paragonTeamProficiencyScrollRect))
+        .With(Member("teamLerpDuration", &ParagonInfoScreen::teamLerpDuration));
     ComponentTypes::Register<RarityTutorialEntry>("Zeph.RarityTutorialEntry")
         .With(Reference("rarityLabel", &RarityTutorialEntry::rarityLabel))
         .With(Reference("canvasGroup", &RarityTutorialEntry::canvasGroup))
@@ -265,6 +276,7 @@ void CollectionTemplates::Register() {
         .With(Reference("paragonImage", &ParagonBattlePopup::paragonImage))
         .With(Reference("topArea", &ParagonBattlePopup::topArea))
         .With(Reference("selectedHex", &ParagonBattlePopup::selectedHex))
+        .With(Reference("paragonTeamProficiencyScrollRect", &ParagonBattlePopup::paragonTeamProficiencyScrollRect))
         .With(Member("teamLerpDuration", &ParagonBattlePopup::teamLerpDuration));
     EntityFields<ParagonLevelUpUnlockPopup>(ComponentTypes::Register<ParagonLevelUpUnlockPopup>("Zeph.ParagonLevelUpUnlockPopup"))
         .With(Reference("titleText", &ParagonLevelUpUnlockPopup::titleText))
@@ -284,6 +296,7 @@ void CollectionTemplates::Register() {
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));
+    FusionTeamTemplates::Register();
 }
 
 }  // namespace Zeph

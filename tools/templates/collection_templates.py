@@ -395,13 +395,24 @@ retire["children"][7]["children"].append(hint)
 write(retire)
 
 # ---- the paragon popups ----
+# A scrolling column of team proficiency entries.
+def team_list(name, path, r):
+    return obj(name, r, [img(color="#00000001", raycast=True),
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": path + "/Viewport/Content", "viewport": path + "/Viewport", "horizontal": False,
+                                                    "vertical": True, "movementType": 2, "inertia": True}}], [
+        obj("Viewport", fill(), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+            obj("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+                {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 8.0, "childAlignment": 1, "childControlWidth": False,
+                                                                      "childControlHeight": True, "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}}])])])
 battle = popup_frame("ui_paragon_battle_popup", (900, 1300), [
     {"type": "Zeph.ParagonBattlePopup", "fields": {
-        "profContent": "Teams", "catName": "Header/Title", "shardAmountText": "Top/Shards/Text", "healthText": "Health/Value",
+        "proficiencyPrefab": "UI/Collection/ParagonTeamProficiencyEntry", "profContent": "Teams/Viewport/Content",
+        "paragonTeamProficiencyScrollRect": "Teams", "catName": "Header/Title", "shardAmountText": "Top/Shards/Text", "healthText": "Health/Value",
         "levelText": "Top/Level/Value", "paragonTokenSlider": "Top/Shards", "paragonShard": "Top/ShardIcon", "paragonImage": "Art",
         "topArea": "Top", "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
-    obj("Art", rect((0.5, 1), (0.5, 1), (520, 520), (0, -420)), [img(extra={"preserveAspect": True})]),
-    obj("Top", rect((0, 1), (1, 1), (-80, 110), (0, -760)), [], [
+    obj("Art", rect((0.5, 1), (0.5, 1), (400, 400), (0, -360)), [img(extra={"preserveAspect": True})]),
+    obj("Top", rect((0, 1), (1, 1), (-80, 110), (0, -640)), [], [
         obj("Level", rect((0, 0), (0.3, 1)), [img("panel_dark" + W, typ=1)], [
             obj("Caption", rect((0, 0.55), (1, 1)), ltxt("paragon_level", "Level", 24, "#d8d0e8ff")),
             obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 40, "#ffd95aff", bold=True)])]),
@@ -410,12 +421,10 @@ battle = popup_frame("ui_paragon_battle_popup", (900, 1300), [
             {"type": "Engine.UI.Slider", "fields": {"fillRect": "Top/Shards/Fill", "minValue": 0, "maxValue": 1, "interactable": False}}], [
             obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)]),
             obj("Text", fill(), [txt("", 26, "#ffffffff", bold=True)])])]),
-    obj("Health", rect((0.5, 1), (0.5, 1), (300, 120), (0, -900)), [img("panel_dark" + W, typ=1)], [
+    obj("Health", rect((0.5, 1), (0.5, 1), (300, 120), (0, -780)), [img("panel_dark" + W, typ=1)], [
         obj("Caption", rect((0, 0.55), (1, 1)), ltxt("card_detail_health", "Health", 24, "#d8d0e8ff")),
         obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 44, "#ffffffff", bold=True)])]),
-    obj("Teams", rect((0.5, 0), (0.5, 0), (800, 120), (0, 260)), [
-        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
-                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    team_list("Teams", "Teams", rect((0.5, 0), (0.5, 0), (860, 260), (0, 290))),
     label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 90)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
 ], None, "")
 write(battle)
@@ -483,6 +492,11 @@ def stat(name, r, key, text, value="0"):
         obj("Caption", rect((0, 0.55), (1, 1)), ltxt(key, text, 24, "#d8d0e8ff")),
         obj("Value", rect((0, 0), (1, 0.6)), [txt(value, 40, "#ffd95aff", bold=True)])])
 
+def skin_column(name):
+    return obj(name, fill(), [{"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
+                                                                               "childControlHeight": False, "childForceExpandWidth": False,
+                                                                               "childForceExpandHeight": False}}])
+
 def arrow(name, r, label):
     return obj(name, r, [img("button_secondary" + W, typ=1, raycast=True), button("Panel/Detail/Level/" + name)],
                [obj("Label", fill(), [txt(label, 44, bold=True)])])
@@ -496,6 +510,11 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
         "lockedObject": "Panel/Detail/Locked", "selectObject": "Panel/Detail/Select/Marker", "selectButton": "Panel/Detail/Select",
         "paragonSelectedObject": "Panel/Detail/InUse", "increaseArrow": "Panel/Detail/Level/Next", "decreaseArrow": "Panel/Detail/Level/Last",
         "nextLevelButton": "Panel/Detail/Level/Next", "lastLevelButton": "Panel/Detail/Level/Last", "editDeckButton": "Panel/EditDeck",
+        "activeTabPrefab": "UI/Collection/ParagonSkinTabActive", "inactiveTabPrefab": "UI/Collection/ParagonSkinTabInactive",
+        "activeTabContainer": "Panel/Detail/Skins/Active", "inactiveTabContainer": "Panel/Detail/Skins/Inactive",
+        "paragonTeamProficiencyPrefab": "UI/Collection/ParagonTeamProficiencyEntry",
+        "paragonTeamProficiencyContainer": "Panel/Detail/Teams/Viewport/Content", "paragonTeamProficiencyScrollRect": "Panel/Detail/Teams",
+        "reputationButton": "Panel/Detail/Reputation",
         "registerBackAction": True, "backAction": 1, "backActionButton": "Panel/Close"}}], [
     obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
     obj("Panel", rect((0, 0), (1, 1), (-40, -360), (0, 0)), [img("panel" + W, typ=1, raycast=True)], [
@@ -513,20 +532,24 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
                     {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}])])]),
         obj("Detail", rect((0, 0), (1, 1), (-40, -520), (0, -100)), [], [
             obj("Name", rect((0, 1), (1, 1), (0, 70), (0, -40)), [txt("", 46, "#3a2a55ff", bold=True)]),
-            obj("Art", rect((0.5, 1), (0.5, 1), (560, 560), (0, -370)), [img(extra={"preserveAspect": True})]),
-            obj("Locked", rect((0.5, 1), (0.5, 1), (300, 80), (0, -600)), [img("panel_dark" + W, typ=1)], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 34, "#d8d0e8ff", bold=True))]),
-            stat("Owned", rect((0, 1), (0, 1), (200, 120), (120, -720)), "paragon_level", "Level"),
+            obj("Art", rect((0.5, 1), (0.5, 1), (420, 420), (0, -290)), [img(extra={"preserveAspect": True})]),
+            obj("Skins", rect((1, 1), (1, 1), (110, 420), (-90, -290)), [], [skin_column("Inactive"), skin_column("Active")]),
+            obj("Locked", rect((0.5, 1), (0.5, 1), (300, 80), (0, -470)), [img("panel_dark" + W, typ=1)], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 34, "#d8d0e8ff", bold=True))]),
+            stat("Owned", rect((0, 1), (0, 1), (200, 120), (120, -580)), "paragon_level", "Level"),
             obj("OwnedLock", rect((0, 1), (0, 1), (0, 0)), []),
-            stat("Health", rect((1, 1), (1, 1), (200, 120), (-120, -720)), "card_detail_health", "Health"),
-            obj("Level", rect((0.5, 1), (0.5, 1), (420, 110), (0, -720)), [img("panel_dark" + W, typ=1)], [
+            stat("Health", rect((1, 1), (1, 1), (200, 120), (-120, -580)), "card_detail_health", "Health"),
+            obj("Level", rect((0.5, 1), (0.5, 1), (420, 110), (0, -580)), [img("panel_dark" + W, typ=1)], [
                 obj("Text", rect((0.2, 0), (0.8, 1)), [txt("", 36, "#ffffffff", bold=True)]),
                 arrow("Last", rect((0, 0.5), (0, 0.5), (90, 90), (50, 0)), "<"),
                 arrow("Next", rect((1, 0.5), (1, 0.5), (90, 90), (-50, 0)), ">")]),
-            obj("ShardIcon", rect((0, 1), (0, 1), (80, 80), (80, -860)), [img(extra={"preserveAspect": True})]),
-            obj("Shards", rect((0, 1), (1, 1), (-220, 60), (60, -860)), [img("bar_back" + W, typ=1),
+            obj("ShardIcon", rect((0, 1), (0, 1), (80, 80), (80, -700)), [img(extra={"preserveAspect": True})]),
+            obj("Shards", rect((0, 1), (1, 1), (-220, 60), (60, -700)), [img("bar_back" + W, typ=1),
                 {"type": "Engine.UI.Slider", "fields": {"fillRect": "Panel/Detail/Shards/Fill", "minValue": 0, "maxValue": 1, "interactable": False}}], [
                 obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)]),
                 obj("Text", fill(), [txt("", 26, "#ffffffff", bold=True)])]),
+            team_list("Teams", "Panel/Detail/Teams", rect((0, 1), (1, 1), (-40, 170), (0, -845))),
+            label_button("Reputation", rect((1, 1), (1, 1), (200, 60), (-110, -750)), "paragon_reputation", "Reputation", "Panel/Detail/Reputation",
+                         "button_secondary" + W, 24),
             obj("Select", rect((0.5, 0), (0.5, 0), (360, 100), (0, 60)), [img("button_primary" + W, typ=1, raycast=True), button("Panel/Detail/Select")], [
                 obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("paragon_select", "Select", 34, bold=True)),
                 obj("Marker", rect((1, 1), (1, 1), (30, 30), (-16, -16)), [img(color="#7dff6aff")])]),
