@@ -13,15 +13,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/ScratchRuntime.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
 #include "collection/CardCarousel.h"
@@ -65,15 +64,7 @@ struct Game : Hexling::Core::IEventListener {
     bool completed = false;
 
     Game() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() / ("zeph-collection-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        Engine::RuntimeOptions options;
-        options.persistentDataPath = root / "data";
-        options.temporaryCachePath = root / "cache";
-        options.preferencesFolder = root / "config";
-        const char* resources = std::getenv("ZEPH_RESOURCES_DIR");
-        options.resourcesFolder = resources ? std::filesystem::path(resources) : std::filesystem::path(ZEPH_SOURCE_DIR) / "data" / "Resources";
-        runtime = std::make_unique<Engine::Runtime>(options);
+        runtime = std::make_unique<Engine::Runtime>(BenchSupport::ScratchRuntimeOptions("collection-bench", root));
         Engine::Screen::SetResolution(1080, 1920);
         renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920);
         if (renderer) drawing = renderer->Install();
@@ -102,13 +93,7 @@ struct Game : Hexling::Core::IEventListener {
     ~Game() {
         drawing = {};
         renderer.reset();
-        Zeph::ReleaseServices();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-        runtime.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        BenchSupport::ReleaseComposedGame(runtime, root);
     }
     // Frames between the measured ones are not drawn, which keeps the set-ups short.
     void Drawing(bool on) {
