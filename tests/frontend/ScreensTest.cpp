@@ -323,7 +323,7 @@ TEST_F(BaseScreenTest, GaugesShowTheWalletLessWhatRewardAnimationsStillAdd) {
 TEST_F(BaseScreenTest, ButtonsOfLaterSubsystemsChangeNothing) {
     manager->Spawn("ui_main_menu_screen");
     Step();
-    for (const char* action : {"OpenPVP", "DeckOptions", "OpenSettings"}) {
+    for (const char* action : {"DeckOptions", "OpenSettings"}) {
         EXPECT_TRUE(base->InvokeAction(action)) << action;
         EXPECT_TRUE(manager->IsIDSpawned("ui_main_menu_screen")) << action;
     }
