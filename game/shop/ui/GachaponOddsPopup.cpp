@@ -212,9 +212,10 @@ int GachaponChanceGroupEntry::FindLongestStreakForGachaponRules(const Rules& str
     const int count = static_cast<int>(streakRules.size());
     for (const auto& rule : streakRules) {
         if (!rule) continue;
+        const auto& kind = *rule;
         if (auto* nonConsecutive = dynamic_cast<const GachaRuleNonConsequetiveVariant*>(rule.get()))
             result = std::max(result, static_cast<int>(nonConsecutive->stride));
-        else if (typeid(*rule) == typeid(Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride))
+        else if (typeid(kind) == typeid(Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride))
             result = std::max(result, static_cast<int>(static_cast<const Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride&>(*rule).minimumStride) + count - 1);
     }
     return result;
