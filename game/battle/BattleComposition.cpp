@@ -34,13 +34,15 @@ std::unique_ptr<Installed>& installed() {
 }
 
 // The opponent query's fight: the record's battle becomes the current setup and opens through
-// the main scene's PvP entry.
-void StartPvpBattle(const Server::PVPOpponent& opponent) {
+// the main scene's PvP entry; false when it did not start.
+bool StartPvpBattle(const Server::PVPOpponent& opponent) {
     const auto manager = CampaignManager::Get();
     auto setup = BattleSetup::FromPVP(opponent, false);
-    if (!manager || !setup) return;
+    if (!manager || !setup) return false;
     manager->combatInfo = std::move(*setup);
-    if (!MainScene::GoPVP()) Hexling::Core::VuLogger::LogWarning("PVP", "[BattleComposition] The main scene did not start the PvP battle");
+    if (MainScene::GoPVP()) return true;
+    Hexling::Core::VuLogger::LogWarning("PVP", "[BattleComposition] The main scene did not start the PvP battle");
+    return false;
 }
 
 }  // namespace
