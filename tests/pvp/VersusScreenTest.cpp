@@ -30,6 +30,7 @@
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/ui/LeaderboardPopup.h"
+#include "pvp/ui/PvpRankUpPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/UiTools.h"
@@ -526,6 +527,59 @@ TEST_F(VersusScreens, TheLeaderboardButtonListsTheLeagueWithItsRewardTiers) {
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(Until([&] { return !Spawned(Zeph::LeaderboardPopup::PROTOTYPE_ID); }));
     EXPECT_TRUE(Screen() != nullptr) << "back on the versus screen";
+}
+
+}  // namespace
+}  // namespace PvpTests
+
+namespace PvpTests {
+namespace {
+
+// A rank change queues the rank-up popup, which the main menu opens once it is quiet; its
+// presentation follows the new rank.
+TEST_F(VersusScreens, ARankChangeOpensTheRankUpPopupWithTheNewRank) {
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    auto drawing = renderer->Install();
+    ASSERT_NO_FATAL_FAILURE(FinishIntro());
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters("PVPRankChange", std::string("rankUpReward"), std::vector<Hexling::Core::VuReward>{},
+                                                              std::string("ranking_new_rank"), 10, std::string("leagueReferenceName"),
+                                                              std::string("league_gold_5"));
+    Zeph::PvpRankUpPopup* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+        auto handle = VuUIManager::Get()->GetHandleForID(Zeph::PvpRankUpPopup::PROTOTYPE_ID);
+        popup = handle && handle->isAlive() && handle->state() == UIResourceState::Visible ? dynamic_cast<Zeph::PvpRankUpPopup*>(handle->entity()) : nullptr;
+        return popup != nullptr;
+    })) << "the queued popup opens" << Clickable();
+    EXPECT_EQ(popup->rank, 10);
+    RunFor(0.5f);
+    const auto picture = renderer->ReadPixels();
+    ASSERT_NE(picture, nullptr);
+    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+        picture->SavePng(std::filesystem::path(folder) / "pvp_rank_up_popup.png");
+    const auto okay = ui().CenterOf(*ui().Find("UIRoot/Fullscreen/Popups/pvp_rank_up_popup/Okay"));
+    const auto button = picture->GetPixel(static_cast<int>(okay.x) - 120, 1919 - static_cast<int>(okay.y));
+    EXPECT_GT(button.r, button.b) << "the okay button is the bright primary one";
+
+    const struct {
+        int rank;
+        bool big;
+        const char* number;
+        const char* league;
+    } cases[] = {{10, true, "5", "league_gold"}, {12, false, "3", "league_gold"}, {4, false, "1", "league_bronze"}, {25, true, "5", ""}};
+    for (const auto& c : cases) {
+        popup->rank = c.rank;
+        popup->SetUp();
+        EXPECT_EQ(Shown(popup->bigRankUpContent), c.big) << c.rank;
+        EXPECT_EQ(Shown(popup->normalRankupContent), !c.big) << c.rank;
+        EXPECT_EQ(popup->rankPromotionNumberText.Get()->text(), c.number) << c.rank;
+        const std::string name = *c.league ? Zeph::UiTools::Translate(c.league) : std::string();
+        EXPECT_EQ(popup->rankPromotionText.Get()->text(), Zeph::UiTools::Translate("ui_rank_up", {{"currentLeague", name}})) << c.rank;
+    }
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/pvp_rank_up_popup/Okay"), TapResult::Tapped);
+    EXPECT_TRUE(Until([&] { return !Spawned(Zeph::PvpRankUpPopup::PROTOTYPE_ID); })) << "the okay button closes it";
 }
 
 }  // namespace
