@@ -4,6 +4,7 @@
 
 #include "battle/BattleSetup.h"
 #include "battle/CampaignSeamAdapter.h"
+#include "battle/devtools/CardAnimViewers.h"
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/screens/DeckLoadingScreen.h"
 #include "campaign/CampaignManager.h"
@@ -57,6 +58,7 @@ void ReleaseBattleServices() {
 }
 
 void RegisterDuelScene() {
+    RegisterCardViewerScenes();
     Engine::SceneManager::RegisterScene(DeckLoadingScreen::DUEL_SCENE, [](Engine::Scene) {
         const auto layout = Engine::Resources::Load<Engine::Prototype>(DeckLoadingScreen::DUEL_SCENE);
         if (!layout || layout->Instantiate() == nullptr)
