@@ -27,6 +27,8 @@ STOPS = [
     ("ui_quest_popup", "The quest screen from the bottom bar: its tabs and the main quests with their progress."),
     ("ui_mail_and_inventory_screen_daily", "The inbox from the top bar's mail, on its daily tab: the local backend's calendars, today's day claimed."),
     ("ui_mail_and_inventory_screen", "The inbox's mail tab with a letter holding rewards, before its claim."),
+    ("ui_paragon_screen", "The paragons from the menu: the one in use first, its portrait, level, health and shards."),
+    ("ui_paragon_screen_chosen", "Another paragon chosen from the portraits: a paragon the player lacks is shown locked and cannot be selected."),
     ("ui_deck_options_screen", "The collection hub from the menu's Decks."),
     ("ui_deck_builder_screen", "The deck builder from the hub."),
     ("ui_shop_screen", "The shop from the bottom bar, on its first page."),

@@ -21,6 +21,7 @@
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/CombatUI.h"
 #include "cards/ui/CardUI.h"
+#include "collection/ParagonInfoScreen.h"
 #include "combat/CombatInstance.h"
 #include "campaign/CampaignManager.h"
 #include "campaign/ui/CampaignInfoPopup.h"
@@ -68,6 +69,7 @@ constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
 constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
 constexpr const char* kDecks = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kParagons = "UIRoot/Fullscreen/Screens/ui_paragon_screen";
 constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
@@ -399,6 +401,41 @@ protected:
         RunFor(1.0f);
     }
 
+    // The paragons from the menu: the one in use first; another one chosen from the portraits
+    // shows its details (a paragon the player lacks is shown locked, its select refused).
+    void LegParagons() {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        const std::string inUse = profile->paragonInUse();
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Paragons"));
+        ASSERT_NO_FATAL_FAILURE(Await(kParagons));
+        auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+        ASSERT_TRUE(screen && RunUntil([&] { return screen->currentParagonData != nullptr && !screen->paragonSelectList.empty(); }, 120))
+            << "the paragons\n  clickable:" << Clickable();
+        EXPECT_EQ(screen->currentParagonData->id, inUse) << "the paragon in use comes first";
+        auto first = StopAt("ui_paragon_screen", kParagons);
+        ExpectNotBlank(first);
+        EXPECT_FALSE(ReadText(std::string(kParagons) + "/Panel/Detail/Name").empty());
+        Zeph::ParagonEntry* other = nullptr;
+        for (const auto& entry : screen->paragonSelectList)
+            if (!other && entry.Get() && entry.Get()->paragonData && entry.Get()->paragonData->id != inUse) other = entry.Get();
+        ASSERT_NE(other, nullptr) << "a second paragon among the portraits";
+        const std::string name = ReadText(std::string(kParagons) + "/Panel/Detail/Name");
+        PressObject(other->button.Get() ? other->button.Get()->sceneObject() : other->sceneObject(), "another paragon's portrait");
+        ASSERT_TRUE(RunUntil([&] { return screen->currentParagonData == other->paragonData; }, 60)) << "the chosen paragon's details";
+        EXPECT_NE(ReadText(std::string(kParagons) + "/Panel/Detail/Name"), name);
+        auto chosen = StopAt("ui_paragon_screen_chosen", kParagons);
+        ExpectNotBlank(chosen);
+        if (profile->paragonsOwned.count(other->paragonData->id) == 0) {
+            EXPECT_FALSE(screen->selectButton.Get()->interactable()) << "a paragon the player lacks cannot be selected";
+        }
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kParagons));
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        EXPECT_EQ(profile->paragonInUse(), inUse) << "looking selects nothing";
+        RunFor(1.0f);
+    }
+
     void LegDecks() {
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Decks"));
         ASSERT_NO_FATAL_FAILURE(Await(kDecks));
@@ -535,6 +572,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LegFirstBattle(gains));
         ASSERT_NO_FATAL_FAILURE(LegCampaign());
         ASSERT_NO_FATAL_FAILURE(LegQuests());
+        ASSERT_NO_FATAL_FAILURE(LegParagons());
         ASSERT_NO_FATAL_FAILURE(LegDecks());
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
         ASSERT_NO_FATAL_FAILURE(LegShop(gains));
