@@ -1,8 +1,8 @@
 // Drawing cost: a software-rendered 1080x1920 frame of a busy screen (300
-// images from a sprite sheet, 100 texts) through the scene renderer, beside
-// the same quads handed straight to the device (the reference: what the walk
-// over canvases adds is the ratio), and the toolkit's text layout per 1,000
-// glyphs.
+// images from a sprite sheet, 100 texts) through the scene renderer, unchanged
+// (the target already shows it) and with one text changing every frame, beside
+// the same quads handed straight to the device (the reference: a full redraw of
+// the same commands), and the toolkit's text layout per 1,000 glyphs.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +27,7 @@ struct BusyScreen {
     std::filesystem::path root;
     std::unique_ptr<Engine::Runtime> runtime;
     std::unique_ptr<Engine::SceneRenderer> renderer;
+    Engine::UI::Text* counter = nullptr;
 
     BusyScreen() {
         root = std::filesystem::temp_directory_path() / ("zeph-render-bench-" + std::to_string(::getpid()));
@@ -63,6 +64,7 @@ struct BusyScreen {
             auto* text = o->AddComponent<Engine::UI::Text>();
             text->setFontSize(28);
             text->setText(i % 2 ? "Attack 12" : "Whiskerton <b>Lv 5</b>");
+            if (i == 0) counter = text;
         }
         runtime->Step();
     }
@@ -81,6 +83,23 @@ void BM_BusyScreenFrame(benchmark::State& state) {
     state.SetLabel("1080x1920, 300 images + 100 texts, software");
 }
 BENCHMARK(BM_BusyScreenFrame)->Unit(benchmark::kMillisecond);
+
+// The same screen with one of its texts showing a new number every frame (a ticking counter).
+void BM_BusyScreenOneTextChanging(benchmark::State& state) {
+    BusyScreen screen;
+    screen.renderer->RenderFrame();
+    int tick = 0;
+    const int repaintedBefore = screen.renderer->framesRepainted();
+    for (auto _ : state) {
+        screen.counter->setText("Attack " + std::to_string(++tick % 100));
+        screen.runtime->Step();
+        screen.renderer->RenderFrame();
+    }
+    state.counters["repainted"] = benchmark::Counter(static_cast<double>(screen.renderer->framesRepainted() - repaintedBefore) /
+                                                     static_cast<double>(state.iterations()));
+    state.SetLabel("1080x1920, 300 images + 100 texts, one text changing");
+}
+BENCHMARK(BM_BusyScreenOneTextChanging)->Unit(benchmark::kMillisecond);
 
 void BM_SameQuadsStraightToTheDevice(benchmark::State& state) {
     BusyScreen screen;

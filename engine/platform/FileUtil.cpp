@@ -43,7 +43,7 @@ std::optional<std::string> FileUtil::ReadFile(const fs::path& path, std::size_t 
     return bytes;
 }
 
-bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error, Flush flush) {
     std::error_code ec;
     if (path.has_parent_path()) {
         fs::create_directories(path.parent_path(), ec);
@@ -73,7 +73,7 @@ bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes,
         }
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((flush == Flush::Now && ::fsync(fd) != 0) || ::close(fd) != 0) {
         if (error) *error = "cannot flush " + temp.string() + ": " + std::strerror(errno);
         fs::remove(temp, ec);
         return false;
@@ -84,6 +84,7 @@ bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes,
         fs::remove(temp, ec);
         return false;
     }
+    if (flush == Flush::Later) return true;
     // Make the rename itself durable.
     const auto folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -92,6 +93,18 @@ bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes,
         ::close(dir);
     }
     return true;
+}
+
+bool FileUtil::FlushFileSystem(const fs::path& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool flushed = ::syncfs(fd) == 0;
+    if (!flushed && error) *error = "cannot flush the file system of " + path.string() + ": " + std::strerror(errno);
+    ::close(fd);
+    return flushed;
 }
 
 bool FileUtil::IsSafeRelativePath(std::string_view path) {

@@ -24,6 +24,8 @@ struct Vertex {
     Vector2 position;   // target pixels
     Color color;
     Vector2 uv;         // 0..1 of the texture, top left origin
+
+    friend bool operator==(const Vertex&, const Vertex&) = default;
 };
 
 struct DrawCommand {

@@ -5,6 +5,7 @@
 // one warning per name. Materials are shared values: one material may sit on
 // many graphics, and a change shows on all of them at the next draw.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,13 +29,14 @@ public:
     std::string shader;
     std::string name;
 
-    void SetColor(std::string_view property, const Color& color) { m_colors[std::string(property)] = color; }
-    void SetFloat(std::string_view property, float value) { m_floats[std::string(property)] = value; }
-    void SetTexture(std::string_view property, std::shared_ptr<Texture> texture) { m_textures[std::string(property)] = std::move(texture); }
+    void SetColor(std::string_view property, const Color& color) { m_colors[std::string(property)] = color; ++m_version; }
+    void SetFloat(std::string_view property, float value) { m_floats[std::string(property)] = value; ++m_version; }
+    void SetTexture(std::string_view property, std::shared_ptr<Texture> texture) { m_textures[std::string(property)] = std::move(texture); ++m_version; }
     std::optional<Color> GetColor(std::string_view property) const;
     std::optional<float> GetFloat(std::string_view property) const;
     std::shared_ptr<Texture> GetTexture(std::string_view property) const;     // null when unset
     bool HasProperty(std::string_view property) const;
+    std::uint64_t version() const { return m_version; }                   // bumps on every property set
 
     static std::shared_ptr<Material> Create(std::string_view shader) { return std::make_shared<Material>(std::string(shader)); }
 
@@ -42,6 +44,7 @@ private:
     std::map<std::string, Color, std::less<>> m_colors;
     std::map<std::string, float, std::less<>> m_floats;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> m_textures;
+    std::uint64_t m_version = 0;
 };
 
 } // namespace Engine

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -25,6 +27,16 @@ SDL_Rect Snapped(const Rect& d) {
     const int x0 = static_cast<int>(std::lround(d.x)), y0 = static_cast<int>(std::lround(d.y));
     const int x1 = static_cast<int>(std::lround(d.x + d.width)), y1 = static_cast<int>(std::lround(d.y + d.height));
     return SDL_Rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+// A rectangle of target pixels as SDL's: the limit and the covered area hold whole pixels.
+SDL_Rect Whole(const Rect& r) {
+    return SDL_Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width), static_cast<int>(r.height)};
+}
+
+SDL_Rect ClipRect(const Rect& c) {
+    const int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
+    return SDL_Rect{x0, y0, static_cast<int>(std::ceil(c.x + c.width)) - x0, static_cast<int>(std::ceil(c.y + c.height)) - y0};
 }
 
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -208,24 +220,115 @@ SDL_Texture* RenderDevice::TextTexture(const DrawCommand& command, int& width, i
 // ---- drawing ----
 
 void RenderDevice::Clear(const Color& color) {
+    ++m_paints;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
-    SDL_RenderClear(m_renderer);
+    if (m_limit) {
+        const SDL_Rect area = Whole(*m_limit);
+        SDL_RenderFillRect(m_renderer, &area);
+    } else {
+        SDL_RenderClear(m_renderer);
+    }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 }
 
+void RenderDevice::LimitTo(std::optional<Rect> area) {
+    if (area) {
+        const float x0 = std::clamp(std::floor(area->x), 0.0f, static_cast<float>(m_width));
+        const float y0 = std::clamp(std::floor(area->y), 0.0f, static_cast<float>(m_height));
+        const float x1 = std::clamp(std::ceil(area->x + area->width), x0, static_cast<float>(m_width));
+        const float y1 = std::clamp(std::ceil(area->y + area->height), y0, static_cast<float>(m_height));
+        area = Rect{x0, y0, x1 - x0, y1 - y0};
+    }
+    m_limit = area;
+}
+
+Rect RenderDevice::Covers(const DrawCommand& command) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const auto& d = command.destination;
+    switch (command.kind) {
+    case DrawCommand::Kind::Text: {
+        int w = 0, h = 0;
+        if (command.text.empty() || !TextTexture(command, w, h)) return {};
+        x0 = d.x; y0 = d.y; x1 = d.x + static_cast<float>(w); y1 = d.y + static_cast<float>(h);
+        break;
+    }
+    case DrawCommand::Kind::Triangles: {
+        if (command.vertices.empty()) return {};
+        x0 = x1 = command.vertices.front().position.x;
+        y0 = y1 = command.vertices.front().position.y;
+        for (const auto& v : command.vertices) {
+            x0 = std::min(x0, v.position.x); x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y); y1 = std::max(y1, v.position.y);
+        }
+        break;
+    }
+    case DrawCommand::Kind::Quad:
+        if (d.width <= 0 || d.height <= 0) return {};
+        x0 = d.x; y0 = d.y; x1 = d.x + d.width; y1 = d.y + d.height;
+        if (command.rotation != 0.0f) {    // the rotated corners about the centre
+            const float radians = command.rotation * 3.14159265f / 180.0f;
+            const float c = std::cos(radians), s = std::sin(radians);
+            const float cx = d.x + command.center.x, cy = d.y + command.center.y;
+            x0 = y0 = std::numeric_limits<float>::max();
+            x1 = y1 = std::numeric_limits<float>::lowest();
+            for (const auto& [px, py] : {std::pair{d.x, d.y}, {d.x + d.width, d.y}, {d.x, d.y + d.height}, {d.x + d.width, d.y + d.height}}) {
+                const float rx = cx + (px - cx) * c - (py - cy) * s, ry = cy + (px - cx) * s + (py - cy) * c;
+                x0 = std::min(x0, rx); x1 = std::max(x1, rx);
+                y0 = std::min(y0, ry); y1 = std::max(y1, ry);
+            }
+        }
+        break;
+    }
+    // A pixel more each way: rounding of positions and filtering at the edges.
+    x0 = std::floor(x0) - 1; y0 = std::floor(y0) - 1; x1 = std::ceil(x1) + 1; y1 = std::ceil(y1) + 1;
+    if (command.clip) {
+        const SDL_Rect clip = ClipRect(*command.clip);
+        x0 = std::max(x0, static_cast<float>(clip.x)); y0 = std::max(y0, static_cast<float>(clip.y));
+        x1 = std::min(x1, static_cast<float>(clip.x + clip.w)); y1 = std::min(y1, static_cast<float>(clip.y + clip.h));
+    }
+    x0 = std::max(x0, 0.0f); y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, static_cast<float>(m_width)); y1 = std::min(y1, static_cast<float>(m_height));
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool RenderDevice::CutsExactly(const DrawCommand& command) {
+    if (command.kind == DrawCommand::Kind::Text) return true;    // glyphs are copied at their own size
+    if (command.kind != DrawCommand::Kind::Quad || command.rotation != 0.0f || command.flipX || command.flipY) return false;
+    if (command.material && command.material->shader != Material::kDefaultShader && command.material->shader != Material::kTintedShader)
+        return false;    // a derived picture may have another size
+    const auto& texture = command.texture ? command.texture : (command.material ? command.material->GetTexture("_MainTex") : nullptr);
+    if (!texture) return true;    // a solid fill
+    const SDL_Rect dst = Snapped(command.destination);
+    const bool hasSource = command.source.width > 0 && command.source.height > 0;
+    const int sw = hasSource ? std::max(1, static_cast<int>(command.source.width)) : texture->width();
+    const int sh = hasSource ? std::max(1, static_cast<int>(command.source.height)) : texture->height();
+    return dst.w == sw && dst.h == sh;
+}
+
 void RenderDevice::Draw(const DrawList& list) {
+    ++m_paints;
     for (const auto& command : list.commands()) DrawOne(command);
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
 void RenderDevice::DrawOne(const DrawCommand& command) {
-    if (command.clip) {
-        const SDL_Rect clip{static_cast<int>(std::floor(command.clip->x)), static_cast<int>(std::floor(command.clip->y)),
-                            static_cast<int>(std::ceil(command.clip->x + command.clip->width)) - static_cast<int>(std::floor(command.clip->x)),
-                            static_cast<int>(std::ceil(command.clip->y + command.clip->height)) - static_cast<int>(std::floor(command.clip->y))};
+    if (command.clip || m_limit) {
+        SDL_Rect clip = command.clip ? ClipRect(*command.clip) : Whole(*m_limit);
+        if (command.clip && m_limit) {
+            const SDL_Rect limit = Whole(*m_limit);
+            SDL_Rect both{};
+            if (!SDL_IntersectRect(&clip, &limit, &both)) return;
+            clip = both;
+        }
         if (clip.w <= 0 || clip.h <= 0) return;
+        if (m_limit) {    // wholly outside the limit: nothing to draw
+            const Rect covered = Covers(command);
+            const SDL_Rect area = Whole(covered);
+            if (covered.width <= 0 || !SDL_HasIntersection(&area, &clip)) return;
+        }
         SDL_RenderSetClipRect(m_renderer, &clip);
     } else {
         SDL_RenderSetClipRect(m_renderer, nullptr);

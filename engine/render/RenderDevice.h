@@ -7,7 +7,9 @@
 // here: colours multiplied, grayscale and blur through derived textures kept
 // until their source changes. Main thread only; one device per target.
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,6 +43,20 @@ public:
     std::shared_ptr<Texture> ReadPixels() const;          // the target's pixels, RGBA
     void BeginFrame();                                    // drops uploads of textures nobody holds
     int uploadCount() const { return m_uploads; }         // uploads done so far (textures changed or new)
+    // Off-screen targets keep their pixels between frames; a window's back buffer is gone
+    // after every Present, so a window frame is always drawn in full.
+    bool keepsPixels() const { return m_surface != nullptr; }
+    std::uint64_t paintCount() const { return m_paints; } // Clear and Draw calls so far: the target changed
+    // Limits what Clear and Draw touch to a rectangle of whole target pixels (none: the whole
+    // target); commands wholly outside it cost nothing.
+    void LimitTo(std::optional<Rect> area);
+    // The whole target pixels a command may touch (a pixel more at most), within its clip and
+    // the target; empty when it draws nothing. Text is measured through the glyph cache.
+    Rect Covers(const DrawCommand& command);
+    // Whether a command cut by a limit draws, inside it, exactly the pixels it draws uncut: solid
+    // fills and pictures copied at their own size. Scaled, turned and triangle drawing samples
+    // differently once cut, so a limit must take such a command whole or leave it out.
+    static bool CutsExactly(const DrawCommand& command);
 
     // The texture a material turns a source into (grayscale, blur), or the source itself.
     std::shared_ptr<Texture> Derived(const std::shared_ptr<Texture>& source, std::string_view shader, float radius);
@@ -68,6 +84,8 @@ private:
     SDL_Surface* m_surface = nullptr;                     // off-screen target, owned
     int m_width = 0, m_height = 0;
     int m_uploads = 0;
+    std::uint64_t m_paints = 0;
+    std::optional<Rect> m_limit;
     std::map<const Texture*, struct Upload> m_uploadCache;
     std::map<std::tuple<const Texture*, std::string, int>, DerivedEntry> m_derived;
     struct TextEntry {

@@ -12,6 +12,19 @@ namespace Engine {
 
 namespace {
 SceneRenderer* g_installed = nullptr;
+
+std::uint64_t VersionOf(const std::shared_ptr<Texture>& texture) { return texture ? texture->version() : 0; }
+
+std::shared_ptr<Texture> MaterialTexture(const DrawCommand& command) {
+    return command.material ? command.material->GetTexture("_MainTex") : nullptr;
+}
+
+bool SameCommand(const DrawCommand& a, const DrawCommand& b) {
+    return a.kind == b.kind && a.texture == b.texture && a.source == b.source && a.destination == b.destination &&
+           a.rotation == b.rotation && a.center == b.center && a.flipX == b.flipX && a.flipY == b.flipY && a.color == b.color &&
+           a.material == b.material && a.clip == b.clip && a.fontSize == b.fontSize && a.fontStyle == b.fontStyle &&
+           a.font == b.font && a.text == b.text && a.vertices == b.vertices;
+}
 } // namespace
 
 SceneRenderer::SceneRenderer(std::unique_ptr<RenderDevice> device)
@@ -66,14 +79,93 @@ void SceneRenderer::BuildFrame(DrawList& list, int width, int height) const {
         if (o.placement == OverlayPlacement::AboveCanvases) o.pass(list, width, height);
 }
 
+SceneRenderer::Change SceneRenderer::Changed(const DrawList& list, Rect& area) {
+    if (!m_hasShown || !m_device->keepsPixels() || m_device->paintCount() != m_shownPaints || backgroundColor != m_shownBackground)
+        return Change::All;
+    const auto& now = list.commands();
+    const auto& shown = m_shownList.commands();
+    if (now.size() != shown.size()) return Change::All;
+    bool changed = false;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    const auto grow = [&](const Rect& r) {
+        if (r.width <= 0 || r.height <= 0) return;
+        if (x1 <= x0) {
+            x0 = r.x; y0 = r.y; x1 = r.x + r.width; y1 = r.y + r.height;
+            return;
+        }
+        x0 = std::min(x0, r.x); y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width); y1 = std::max(y1, r.y + r.height);
+    };
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const auto& command = now[i];
+        const Shown& s = m_shown[i];
+        const bool same = SameCommand(command, shown[i]) && VersionOf(command.texture) == s.texture &&
+                          (!command.material || (command.material->version() == s.material && command.material->shader == s.shader &&
+                                                 VersionOf(MaterialTexture(command)) == s.materialTexture));
+        if (same) continue;
+        changed = true;
+        grow(m_device->Covers(shown[i]));
+        grow(m_device->Covers(command));
+    }
+    if (!changed) return Change::None;
+    const float target = static_cast<float>(m_device->width()) * static_cast<float>(m_device->height());
+    const auto tooLarge = [&] { return (x1 - x0) * (y1 - y0) > target * 0.5f; };
+    // A command that crosses the area's edge and would draw differently cut is taken in whole.
+    m_covers.resize(now.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        m_covers[i] = RenderDevice::CutsExactly(now[i]) ? Rect{} : m_device->Covers(now[i]);
+    for (bool grew = x1 > x0; grew && !tooLarge();) {
+        grew = false;
+        for (const Rect& r : m_covers) {
+            if (r.width <= 0 || x1 <= x0) continue;
+            const bool meets = r.x < x1 && r.x + r.width > x0 && r.y < y1 && r.y + r.height > y0;
+            const bool inside = r.x >= x0 && r.y >= y0 && r.x + r.width <= x1 && r.y + r.height <= y1;
+            if (meets && !inside) {
+                grow(r);
+                grew = true;
+            }
+        }
+    }
+    if (tooLarge()) return Change::All;
+    area = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    return Change::Area;
+}
+
+void SceneRenderer::RememberShown() {
+    const auto& commands = m_shownList.commands();
+    m_shown.resize(commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const auto& command = commands[i];
+        Shown& s = m_shown[i];
+        s.texture = VersionOf(command.texture);
+        if (command.material) {
+            s.material = command.material->version();
+            s.shader = command.material->shader;
+            s.materialTexture = VersionOf(MaterialTexture(command));
+        }
+    }
+    m_shownBackground = backgroundColor;
+    m_shownPaints = m_device->paintCount();
+    m_hasShown = true;
+}
+
 void SceneRenderer::RenderFrame() {
-    m_device->BeginFrame();
-    m_device->Clear(backgroundColor);
     m_list.Clear();
     BuildFrame(m_list, m_device->width(), m_device->height());
-    m_device->Draw(m_list);
-    m_device->Present();
     ++m_framesDrawn;
+    Rect area;
+    const Change change = Changed(m_list, area);
+    if (change == Change::None) return;
+    m_device->BeginFrame();
+    if (change == Change::Area) m_device->LimitTo(area);
+    m_device->Clear(backgroundColor);
+    m_device->Draw(m_list);
+    m_device->LimitTo(std::nullopt);
+    m_device->Present();
+    ++m_framesRepainted;
+    if (change == Change::Area) ++m_framesInPart;
+    std::swap(m_list, m_shownList);
+    RememberShown();
 }
 
 void SceneRenderer::RenderTo(RenderTexture& target) {

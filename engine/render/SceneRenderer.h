@@ -5,9 +5,16 @@
 // layer and order through the world view, the overlay passes placed below the
 // canvases, the UI toolkit's canvases by sorting order, then the overlay
 // passes placed above them, each group in the order added.
+// A frame whose commands, textures, materials and background are those of the
+// last frame drawn into a target that keeps its pixels is not drawn again: the
+// target already shows it. When only some commands changed, only the area they
+// cover (before and after) is cleared and drawn again, taking in whole every
+// scaled or turned picture that crosses its edge, unless it is most of the
+// target.
 // Install() hooks it into the current runtime's draw stage; the subscription
 // it returns removes it. Subscriptions may outlive the renderer. Main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,7 +58,9 @@ public:
     Color backgroundColor{0.08f, 0.07f, 0.12f, 1.0f};
     WorldView camera;                                                 // width/height follow the target
     RenderDevice& device() { return *m_device; }
-    int framesDrawn() const { return m_framesDrawn; }
+    int framesDrawn() const { return m_framesDrawn; }                // frames rendered, repainted or not
+    int framesRepainted() const { return m_framesRepainted; }        // of those, the ones drawn again
+    int framesRepaintedInPart() const { return m_framesInPart; }     // of those, the ones drawn again in part
 
 private:
     std::unique_ptr<RenderDevice> m_device;
@@ -64,7 +73,26 @@ private:
     std::vector<Overlay> m_overlays;
     int m_nextOverlayId = 0;
     int m_framesDrawn = 0;
+    int m_framesRepainted = 0;
+    int m_framesInPart = 0;
     DrawList m_list;
+    // What the target shows: the last frame drawn, with the versions its textures and
+    // materials had then, the background and the device's paint count after it.
+    struct Shown {
+        std::uint64_t texture = 0;
+        std::uint64_t material = 0;
+        std::uint64_t materialTexture = 0;
+        std::string shader;
+    };
+    enum class Change { None, Area, All };
+    Change Changed(const DrawList& list, Rect& area);               // since the frame shown; area: what to draw again
+    void RememberShown();
+    DrawList m_shownList;
+    std::vector<Rect> m_covers;                                       // this frame's commands' areas, while the change is found
+    std::vector<Shown> m_shown;
+    Color m_shownBackground;
+    std::uint64_t m_shownPaints = 0;
+    bool m_hasShown = false;
     std::shared_ptr<SceneRenderer*> m_self;                           // read by subscriptions that may outlive this
 };
 

@@ -12,6 +12,11 @@
 #include "liveops/ui/MailAndInventoryScreen.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "services/backend/PlayFabHttp.h"
+#include "services/backend/PlayFabSettings.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/EventRecorder.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/ComposedGame.h"
 #include "tests/support/ScreenStage.h"
 
@@ -61,6 +66,7 @@ protected:
 };
 
 TEST_F(InboxAndSettingsFlow, AMailLetterIsClaimedOnceThroughTheInboxRevealedAndStaysClaimedInTheSave) {
+    TestSupport::LogRecorder recorded;
     PassIntro();
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
@@ -85,6 +91,8 @@ TEST_F(InboxAndSettingsFlow, AMailLetterIsClaimedOnceThroughTheInboxRevealedAndS
     EXPECT_TRUE(letter->isClaimed());
     EXPECT_NE(Tap(claim), Engine::UI::TapResult::Tapped) << "the claim is gone once used";
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins + 250) << "granted once";
+    RunFor(3.0f);
+    EXPECT_FALSE(recorded.Has("Illegal number of rewards")) << "the reveal has a layout for what the letter gave";
 
     // What a restart reads: the stored save, loaded again over the running game.
     auto saves = Hexling::Core::Serialization::VuSaveSystem::instance();

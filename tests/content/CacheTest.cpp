@@ -192,15 +192,21 @@ TEST_F(CacheTest, AnOlderFormatThanTheBuiltInCopyIsNotServed) {
 TEST_F(CacheTest, DeferredStoresShareOneAtomicDatabaseWrite) {
     auto cache = LoadCache();
     const int before = cache->databaseWrites();
+    const int flushesBefore = cache->assetFlushes();
     for (int i = 0; i < 20; ++i) {
         const std::string body = "file " + std::to_string(i);
         ASSERT_TRUE(cache->StoreAsset(TextEntry("Many/File" + std::to_string(i), body, 0), Bytes(body), DatabaseWrite::Deferred));
     }
     EXPECT_EQ(cache->databaseWrites(), before);
+    EXPECT_EQ(cache->assetFlushes(), flushesBefore);
     EXPECT_TRUE(cache->FlushDatabase());
     EXPECT_EQ(cache->databaseWrites(), before + 1);
+    EXPECT_EQ(cache->assetFlushes(), flushesBefore + 1);    // the files, together, before the database naming them
     EXPECT_TRUE(cache->FlushDatabase());
     EXPECT_EQ(cache->databaseWrites(), before + 1);
+    EXPECT_EQ(cache->assetFlushes(), flushesBefore + 1);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(Text(*cache->GetAsset("Many/File" + std::to_string(i))), "file " + std::to_string(i));
     for (const auto& item : fs::directory_iterator(CacheFolder()))
         EXPECT_EQ(item.path().filename().string().find(".tmp"), std::string::npos) << item.path();
 

@@ -142,7 +142,8 @@ bool VuSideloadingCache::StoreAsset(const SLAssetMetaData& entry, const CacheByt
             }
         }
     }
-    if (!WriteBinaryFile(*path, toWrite)) return false;
+    if (!WriteBinaryFile(*path, toWrite, false)) return false;
+    m_assetsUnflushed = true;
     const std::string key = CacheKey::Of(entry.idText(), entry.variation);
     m_stored[key] = entry;
     m_latestKeyById[HashedString(entry.idText())] = key;
@@ -246,6 +247,13 @@ bool VuSideloadingCache::SaveDatabase() {
     if (!path || !VuTextTools::jsonSerializer) return false;
     const std::string text = VuTextTools::jsonSerializer->Serialize(m_stored, true);
     std::string error;
+    // The files the database names reach the disk before it does.
+    if (m_assetsUnflushed) {
+        ++m_assetFlushes;
+        if (Engine::FileUtil::FlushFileSystem(path->parent_path(), &error)) m_assetsUnflushed = false;
+        else VuLogger::LogErrorFormat(kCategory, "[VuSideloadingCache] Unable to flush the cached files: {0}", error);
+        error.clear();
+    }
     ++m_databaseWrites;
     if (!Engine::FileUtil::WriteFileAtomically(*path, text, &error)) {
         VuLogger::LogErrorFormat(kCategory, "[VuSideloadingCache] Unable to write the cache database: {0}", error);
@@ -290,9 +298,10 @@ std::optional<std::filesystem::path> VuSideloadingCache::GetPersistentAssetPath(
     return *folder / (key + ".bin");
 }
 
-bool VuSideloadingCache::WriteBinaryFile(const std::filesystem::path& path, const CacheBytes& bytes) {
+bool VuSideloadingCache::WriteBinaryFile(const std::filesystem::path& path, const CacheBytes& bytes, bool flushNow) {
     std::string error;
-    if (Engine::FileUtil::WriteFileAtomically(path, AsText(bytes), &error)) return true;
+    const auto flush = flushNow ? Engine::FileUtil::Flush::Now : Engine::FileUtil::Flush::Later;
+    if (Engine::FileUtil::WriteFileAtomically(path, AsText(bytes), &error, flush)) return true;
     VuLogger::LogErrorFormat(kCategory, "[VuSideloadingCache] Unable to write \"{0}\": {1}", path.string(), error);
     return false;
 }

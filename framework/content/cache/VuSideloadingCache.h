@@ -15,6 +15,8 @@
 // encryptor is installed, and is not stored at all when enciphering fails; a file that
 // does not decipher is a miss. Several stores can share one database write
 // (DatabaseWrite::Deferred, then FlushDatabase); the database file is replaced atomically.
+// Asset files are flushed to disk together, once before the database that names them is
+// written, not one by one.
 // Main thread only; the one asynchronous read runs the file read on a worker.
 
 #include <cstdint>
@@ -75,7 +77,7 @@ public:
     std::optional<std::filesystem::path> GetDatabasePath() const;
     std::optional<std::filesystem::path> GetPersistentAssetPath(const SLAssetMetaData& entry) const;
     static std::optional<std::filesystem::path> CacheFolder();      // none on platforms without a cache
-    static bool WriteBinaryFile(const std::filesystem::path& path, const CacheBytes& bytes);
+    static bool WriteBinaryFile(const std::filesystem::path& path, const CacheBytes& bytes, bool flushNow = true);
     static std::optional<CacheBytes> LoadBinaryFile(const std::filesystem::path& path);
     static void AsyncLoadBinaryFile(const std::filesystem::path& path, std::function<void(std::optional<CacheBytes>)> callback);
     void RecoverDatabase(const std::optional<CacheBytes>& bytes);
@@ -85,6 +87,7 @@ public:
     const SLCatalogue& bakedCatalogue();
 
     int databaseWrites() const { return m_databaseWrites; }          // how often the database file was written
+    int assetFlushes() const { return m_assetFlushes; }              // how often stored asset files were flushed to disk
 
     void ResetData() override;
 
@@ -101,7 +104,9 @@ private:
     std::unordered_map<Hexling::Core::HashedString, SLAssetMetaData> m_baked;
     std::optional<SLCatalogue> m_bakedCatalogue;
     bool m_databaseDirty = false;
+    bool m_assetsUnflushed = false;                                     // asset files written since the last flush
     int m_databaseWrites = 0;
+    int m_assetFlushes = 0;
 };
 
 }  // namespace Pemble::Unity::Sideloading

@@ -1,3 +1,7 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
@@ -214,6 +218,158 @@ TEST(GameWindowSize, APhoneShapedWindowFitsTheDesktopWithoutGrowing) {
         EXPECT_EQ(w, c.w) << c.desktopW << "x" << c.desktopH;
         EXPECT_EQ(h, c.h) << c.desktopW << "x" << c.desktopH;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A frame equal to the one shown is not drawn again; every kind of change is.
+TEST_F(SceneDrawing, AnUnchangedFrameIsNotRedrawnAndEveryChangeShows) {
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(64, 64);
+    ASSERT_TRUE(renderer);
+    renderer->backgroundColor = kBlack;
+    auto picture = Solid(8, 8, kRed);
+    auto material = Engine::Material::Create(Engine::Material::kDefaultShader);
+    Rect where{0, 0, 32, 32};
+    std::string caption = "A";
+    auto overlay = renderer->AddOverlayPass([&](DrawList& list, int, int) {
+        list.DrawTexture(picture, {}, where, Color::white(), material);
+        list.DrawText(caption, {40, 40}, 12, Color::white());
+    });
+    auto token = renderer->Install();
+    Step();
+    ASSERT_EQ(renderer->framesRepainted(), 1);
+    Step();
+    Step();
+    EXPECT_EQ(renderer->framesDrawn(), 3);
+    EXPECT_EQ(renderer->framesRepainted(), 1);                  // nothing changed: the target still shows it
+    EXPECT_TRUE(Near(renderer->ReadPixels()->GetPixel32(16, 16), kRed));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int x, y;
+        Color32 expected;
+    };
+    const std::vector<Change> changes = {
+        {"pixels of a texture in the list", [&] { for (auto& p : picture->pixels()) p = kWhite; picture->MarkChanged(); }, 16, 16, kWhite},
+        {"a material's colour", [&] { material->SetColor("_Color", {0, 1, 0, 1}); }, 16, 16, {0, 255, 0, 255}},
+        {"a material's shader", [&] { material->shader = std::string(Engine::Material::kGrayscaleShader); }, 16, 16, {150, 150, 150, 255}},
+        {"a command's rectangle", [&] { where = {32, 0, 32, 32}; }, 8, 8, {0, 0, 0, 255}},
+        {"another texture", [&] { picture = Solid(8, 8, kBlue); material->shader = std::string(Engine::Material::kDefaultShader);
+                                  material->SetColor("_Color", Color::white()); }, 48, 16, kBlue},
+        {"the background", [&] { renderer->backgroundColor = {0, 1, 0, 1}; }, 8, 8, {0, 255, 0, 255}},
+        {"a picture drawn straight on the device", [&] { DrawList red; red.FillRect({0, 0, 64, 64}, {1, 0, 0, 1});
+                                                         renderer->device().Draw(red); }, 8, 8, {0, 255, 0, 255}},
+    };
+    int repainted = renderer->framesRepainted();
+    for (const auto& change : changes) {
+        change.apply();
+        Step();
+        EXPECT_EQ(renderer->framesRepainted(), ++repainted) << change.what;
+        EXPECT_TRUE(Near(renderer->ReadPixels()->GetPixel32(change.x, change.y), change.expected, 3)) << change.what;
+        Step();
+        EXPECT_EQ(renderer->framesRepainted(), repainted) << change.what << ": the frame after it is the same";
+    }
+    if (Engine::UI::Font::Default()->usable()) {
+        const auto before = renderer->ReadPixels();
+        caption = "W";
+        Step();
+        EXPECT_EQ(renderer->framesRepainted(), ++repainted);
+        const auto after = renderer->ReadPixels();
+        bool differs = false;
+        for (int y = 40; y < 64; ++y)
+            for (int x = 40; x < 64; ++x) differs = differs || before->GetPixel32(x, y).r != after->GetPixel32(x, y).r;
+        EXPECT_TRUE(differs) << "a changed text shows";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A frame drawn again in part shows exactly what a full drawing of it shows, whatever sits
+// across the edge of the part: scaled pictures (smooth and point filtered), a rotated one,
+// triangles, text and clipped commands.
+TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
+    auto gradient = std::make_shared<Texture>(37, 23);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            gradient->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 11), 120, 255});
+    auto points = std::make_shared<Texture>(*gradient);
+    points->filterMode = Engine::FilterMode::Point;
+    auto backdrop = std::make_shared<Texture>(256, 256);    // drawn at its own size
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) backdrop->SetPixel32(x, y, {static_cast<std::uint8_t>(x), 60, static_cast<std::uint8_t>(y), 255});
+    auto seeThrough = Solid(5, 5, {40, 200, 90, 140});
+    struct Scene {
+        Color spot{1, 1, 1, 1};
+        Rect moving{60, 60, 10, 10};
+        std::string caption = "Paws";
+        float angle = 30.0f;
+    } scene;
+    const auto draw = [&](DrawList& list, int, int) {
+        list.DrawTexture(backdrop, {}, {0, 0, 256, 256});
+        list.DrawTexture(gradient, {}, {0, 0, 40, 128});
+        list.DrawTexture(points, {3, 2, 20, 15}, {10, 10, 90, 70});
+        list.DrawTexture(seeThrough, {}, {20, 50, 70, 50}, Color::white(), {}, Rect{25, 55, 41.5f, 30.3f});
+        Engine::DrawCommand turned;
+        turned.texture = points;
+        turned.destination = {70, 20, 40, 30};
+        turned.center = {20, 15};
+        turned.rotation = scene.angle;
+        list.Add(turned);
+        Engine::DrawCommand triangles;
+        triangles.kind = Engine::DrawCommand::Kind::Triangles;
+        triangles.texture = gradient;
+        triangles.vertices = {{{5, 120}, Color::white(), {0, 0}}, {{60, 90}, {1, 0.5f, 0.5f, 0.8f}, {1, 0}}, {{40, 127}, Color::white(), {0, 1}}};
+        list.Add(triangles);
+        list.FillRect({50, 40, 12, 12}, scene.spot);
+        list.FillRect(scene.moving, {0.2f, 0.3f, 0.9f, 0.6f});
+        list.DrawText(scene.caption, {30, 95}, 14, Color::white());
+    };
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(256, 256);
+    ASSERT_TRUE(renderer);
+    auto pass = renderer->AddOverlayPass(draw);
+    renderer->RenderFrame();
+
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"a small fill's colour", [&] { scene.spot = {1, 0, 0, 1}; }},
+        {"a see-through fill moved across scaled pictures", [&] { scene.moving = {44, 30, 14, 9}; }},
+        {"a rotated picture turned", [&] { scene.angle = 41.0f; }},
+        {"a text changed", [&] { scene.caption = "Claws"; }},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        const int inPart = renderer->framesRepaintedInPart();
+        renderer->RenderFrame();
+        EXPECT_EQ(renderer->framesRepaintedInPart(), inPart + 1) << c.what;
+        auto fresh = Engine::SceneRenderer::CreateOffscreen(256, 256);
+        auto freshPass = fresh->AddOverlayPass(draw);
+        fresh->RenderFrame();
+        const auto partly = renderer->ReadPixels();
+        const auto fully = fresh->ReadPixels();
+        int differing = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const auto a = partly->GetPixel32(x, y), b = fully->GetPixel32(x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+            }
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+    // Most of the target changed: drawn in full.
+    backdrop->SetPixel32(0, 0, kWhite);
+    backdrop->MarkChanged();
+    const int inPart = renderer->framesRepaintedInPart();
+    const int repainted = renderer->framesRepainted();
+    renderer->RenderFrame();
+    EXPECT_EQ(renderer->framesRepainted(), repainted + 1);
+    EXPECT_EQ(renderer->framesRepaintedInPart(), inPart);
 }
 
 } // namespace
