@@ -21,6 +21,9 @@
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/CombatUI.h"
 #include "cards/ui/CardUI.h"
+#include "cards/CardInstance.h"
+#include "collection/DeckBuilderScreen.h"
+#include "collection/DeckOptionsScreen.h"
 #include "collection/ParagonInfoScreen.h"
 #include "combat/CombatInstance.h"
 #include "campaign/CampaignManager.h"
@@ -69,6 +72,7 @@ constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
 constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
 constexpr const char* kDecks = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kBuilder = "UIRoot/Fullscreen/Screens/ui_deck_builder_screen";
 constexpr const char* kParagons = "UIRoot/Fullscreen/Screens/ui_paragon_screen";
 constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
@@ -79,6 +83,8 @@ constexpr const char* kLetterTitle = "A gift from the alley";
 struct Gains {
     double soft = 0;
     std::size_t cards = 0;
+    std::string deck;
+    std::vector<Zeph::SimplifiedCardInfo> deckCards;
     std::string missionWon;
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
 };
@@ -436,11 +442,70 @@ protected:
         RunFor(1.0f);
     }
 
-    void LegDecks() {
+    // A widget's card dragged up (into the deck) or down (out of it), past the pointer's threshold.
+    void DragCard(Zeph::CardUI* widget, float dy) {
+        const auto from = ui().CenterOf(*widget->sceneObject());
+        ui().Drag(from, {from.x, from.y + dy}, 10);
+        RunFor(0.3f);
+    }
+
+    // The builder from the hub: a card of the collection swapped into the deck for one of the
+    // deck's, and the deck saved.
+    void LegDeckBuilder(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        // Editing opens with the tutorial's later steps; the walk's one battle does not reach them.
+        profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kDecks) + "/Buttons/DeckBuilder"));
+        ASSERT_NO_FATAL_FAILURE(Await(kBuilder));
+        auto* builder = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+        ASSERT_TRUE(builder && RunUntil([&] { return builder->loaded; }, 900)) << "the builder's carousels\n  clickable:" << Clickable();
+        RunFor(0.5f);
+        auto opened = StopAt("ui_deck_builder_screen", kBuilder);
+        ExpectNotBlank(opened);
+        auto* deck = builder->deckCarousel.Get();
+        auto* inventory = builder->inventoryCarousel.Get();
+        ASSERT_TRUE(deck && inventory);
+        ASSERT_FALSE(deck->cardUIs().empty());
+        ASSERT_FALSE(inventory->cardUIs().empty()) << "cards beyond the deck";
+        const std::size_t size = deck->cardUIs().size();
+        // Into the deck: the first card of the collection's strip, as shown.
+        auto joining = inventory->cardUIs().front()->instance();
+        DragCard(inventory->cardUIs().front(), 400.0f);
+        ASSERT_TRUE(RunUntil([&] { return deck->GetCardUI(joining) != nullptr; }, 60)) << "dragged up, the card joined the deck";
+        // Out of it: the deck strip's first card that is not the one just added.
+        Zeph::CardUI* leaving = nullptr;
+        for (auto* widget : deck->cardUIs())
+            if (!leaving && widget->instance() != joining) leaving = widget;
+        ASSERT_NE(leaving, nullptr);
+        auto left = leaving->instance();
+        DragCard(leaving, -400.0f);
+        ASSERT_TRUE(RunUntil([&] { return inventory->GetCardUI(left) != nullptr; }, 60)) << "dragged down, the card left the deck";
+        EXPECT_EQ(deck->cardUIs().size(), size);
+        auto swapped = StopAt("ui_deck_builder_screen_swapped", kBuilder);
+        ExpectNotBlank(swapped);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBuilder) + "/Buttons/Save"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kBuilder));
+        ASSERT_NO_FATAL_FAILURE(Await(kDecks));
+        const auto* saved = profile->GetCurrentDeck();
+        ASSERT_NE(saved, nullptr);
+        const auto holds = [&](const std::shared_ptr<Zeph::CardInstance>& card) {
+            return std::any_of(saved->cards.begin(), saved->cards.end(), [&](const auto& c) { return c && c->Simplify() == card->Simplify(); });
+        };
+        EXPECT_TRUE(holds(joining)) << "the saved deck holds the card swapped in";
+        gains.deck = saved->id;
+        gains.deckCards.clear();
+        for (const auto& c : saved->cards)
+            if (c) gains.deckCards.push_back(c->Simplify());
+        RunFor(0.6f);
+    }
+
+    void LegDecks(Gains& gains) {
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Decks"));
         ASSERT_NO_FATAL_FAILURE(Await(kDecks));
         auto hub = StopAt("ui_deck_options_screen", kDecks);
         ExpectNotBlank(hub);
+        ASSERT_NO_FATAL_FAILURE(LegDeckBuilder(gains));
         Back();
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kDecks));
         ASSERT_NO_FATAL_FAILURE(Await(kMenu));
@@ -573,7 +638,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LegCampaign());
         ASSERT_NO_FATAL_FAILURE(LegQuests());
         ASSERT_NO_FATAL_FAILURE(LegParagons());
-        ASSERT_NO_FATAL_FAILURE(LegDecks());
+        ASSERT_NO_FATAL_FAILURE(LegDecks(gains));
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
         ASSERT_NO_FATAL_FAILURE(LegShop(gains));
         ASSERT_NO_FATAL_FAILURE(LegSettings());
@@ -635,6 +700,13 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     ASSERT_TRUE(profile);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
     EXPECT_EQ(profile->cardInventory.size(), gains.cards) << "the cards, the pulled ones among them";
+    const auto* deck = profile->GetCurrentDeck();
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(deck->id, gains.deck) << "the saved deck equipped";
+    std::vector<Zeph::SimplifiedCardInfo> deckCards;
+    for (const auto& c : deck->cards)
+        if (c) deckCards.push_back(c->Simplify());
+    EXPECT_TRUE(deckCards == gains.deckCards) << "the saved deck's cards";
     if (!gains.missionWon.empty()) {
         const auto& won = profile->missionsCompleted;
         EXPECT_NE(std::find(won.begin(), won.end(), gains.missionWon), won.end()) << "the won mission " << gains.missionWon;
