@@ -32,6 +32,8 @@ STOPS = [
     ("ui_deck_options_screen", "The collection hub from the menu's Decks."),
     ("ui_deck_builder_screen", "The deck builder from the hub: the paragon and deck power, the deck's strip with its count, the team skills the deck earns, the rest of the collection, the deck slots and save buttons."),
     ("ui_deck_builder_screen_swapped", "The builder after a card of the collection was dragged into the deck and one of the deck's dragged out, before the save."),
+    ("ui_card_details_popup", "A card of the collection tapped in the builder: its picture, stats, skills and level."),
+    ("ui_card_details_popup_upgrade", "The card's next level previewed from its details, with the upgrade's price."),
     ("ui_shop_screen", "The shop from the bottom bar, on its first page."),
     ("ui_confirm_purchase_popup", "The confirmation of a basic box bought with coins, before anything is paid."),
     ("ui_gachapon_odds_popup", "The odds of the box's pull, one row per rarity, from the confirmation."),

@@ -22,6 +22,7 @@
 #include "battle/hud/CombatUI.h"
 #include "cards/ui/CardUI.h"
 #include "cards/CardInstance.h"
+#include "collection/CardDetailsPopup.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/ParagonInfoScreen.h"
@@ -484,6 +485,7 @@ protected:
         EXPECT_EQ(deck->cardUIs().size(), size);
         auto swapped = StopAt("ui_deck_builder_screen_swapped", kBuilder);
         ExpectNotBlank(swapped);
+        ASSERT_NO_FATAL_FAILURE(LegCardDetails(*builder));
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kBuilder) + "/Buttons/Save"));
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kBuilder));
         ASSERT_NO_FATAL_FAILURE(Await(kDecks));
@@ -498,6 +500,49 @@ protected:
         for (const auto& c : saved->cards)
             if (c) gains.deckCards.push_back(c->Simplify());
         RunFor(0.6f);
+    }
+
+    // A card of the collection tapped in the builder: its details, the next level's preview and
+    // its price; the upgrade bought with the session's upgrade currency (or refused without it).
+    void LegCardDetails(Zeph::DeckBuilderScreen& builder) {
+        const std::string details = "UIRoot/Fullscreen/Popups/ui_card_details_popup";
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        // The card details and upgrades open with the tutorial's later steps too.
+        for (const char* lock : {"CardDetails", "CardUpgrading"}) profile->UnlockContent(lock);
+        Zeph::CardUI* widget = nullptr;
+        for (auto* w : builder.inventoryCarousel.Get()->cardUIs())
+            if (!widget && w->instance() && w->instance()->canBeUpgraded()) widget = w;
+        ASSERT_NE(widget, nullptr) << "a card of the collection that can rise a level";
+        const auto card = widget->instance();
+        const int level = card->upgradeLevel;
+        PressObject(widget->sceneObject(), "a card of the collection");
+        ASSERT_NO_FATAL_FAILURE(Await(details));
+        auto* popup = Entity<Zeph::CardDetailsPopup>(Zeph::CardDetailsPopup::PROTOTYPE_ID);
+        ASSERT_TRUE(popup && popup->currentCardInstance == card) << "the tapped card's details";
+        auto shown = StopAt("ui_card_details_popup", details);
+        ExpectNotBlank(shown);
+        EXPECT_EQ(ReadText(details + "/Stats/Attack/Value"), std::to_string(card->baseAttack()));
+        ASSERT_NO_FATAL_FAILURE(Press(details + "/Next"));
+        ASSERT_TRUE(RunUntil([&] { return popup->currentCardInstance && popup->currentCardInstance->upgradeLevel == level + 1; }, 60))
+            << "the next level's preview";
+        const double cost = popup->upgradeCost();
+        EXPECT_GT(cost, 0.0);
+        auto preview = StopAt("ui_card_details_popup_upgrade", details);
+        ExpectNotBlank(preview);
+        const double wallet = profile->UpgradeCurrency();
+        if (wallet >= cost) {
+            ASSERT_TRUE(popup->upgradeButton.Get()->interactable());
+            ASSERT_NO_FATAL_FAILURE(Press(details + "/Upgrade/Upgrade"));
+            ASSERT_TRUE(RunUntil([&] { return card->upgradeLevel == level + 1; }, 60)) << "the card rose a level";
+            EXPECT_DOUBLE_EQ(profile->UpgradeCurrency(), wallet - cost) << "for its price";
+        } else {
+            EXPECT_FALSE(popup->upgradeButton.Get()->interactable()) << "too little upgrade currency: " << wallet << " of " << cost;
+            EXPECT_EQ(card->upgradeLevel, level);
+        }
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(details));
+        RunFor(0.3f);
     }
 
     void LegDecks(Gains& gains) {
