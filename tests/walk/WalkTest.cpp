@@ -36,6 +36,7 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/events/EventSystem.h"
 #include "fixtures/ShippedData.h"
 #include "ui/debug/VuDebugger.h"
@@ -700,10 +701,11 @@ protected:
     bool drawPictures = true;   // the dead-control check draws none
 };
 
-// What a press can change, seen from outside: what is drawn and clickable, the information lines
-// logged (a control's action names itself there).
+// What a press can change, seen from outside: what is drawn and clickable, the texts and pictures
+// shown, the sounds played, the information lines logged (a control's action names itself there).
 struct Fingerprint {
-    std::vector<std::string> visible, clickable;
+    std::vector<std::string> visible, clickable, texts;
+    std::vector<const void*> sprites;   // what each shown image shows
     std::size_t infoLines = 0;
     int sounds = 0;
     bool operator==(const Fingerprint&) const = default;
@@ -721,6 +723,9 @@ constexpr AlreadyChosen kAlreadyChosen[] = {
     {"ui_mail_and_inventory_screen", "/Panel/MailTab/List/Viewport/Content/MailListEntry"},
     {"ui_mail_and_inventory_screen_daily", "/ui_mail_and_inventory_screen/Tabs/DailyTab"},
     {"ui_quest_popup", "/ui_quest_popup/Tabs/MainQuestTab"},
+    {"ui_shop_screen", "/ui_shop_screen/Tabs/featured"},
+    // Rows that share a name are pressed as the first of them: the paragon in use, shown already.
+    {"ui_paragon_screen", "/Panel/Portraits/Viewport/Content/ParagonEntry"},
 };
 bool IsAlreadyChosen(const std::string& stop, const std::string& path) {
     return std::any_of(std::begin(kAlreadyChosen), std::end(kAlreadyChosen), [&](const AlreadyChosen& a) {
@@ -778,6 +783,9 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         Fingerprint f;
         f.visible = ui().ListVisible();
         f.clickable = ui().ListClickable();
+        for (const auto& path : f.visible)
+            if (auto text = ui().ReadText(path)) f.texts.push_back(*text);
+        for (const auto* image : runtime().FindObjectsOfType<Engine::UI::Image>()) f.sprites.push_back(image->sprite().get());
         f.infoLines = logs().Count(Engine::LogLevel::Info);
         f.sounds = events.Count("eventPlayOneShot");
         return f;
@@ -787,6 +795,10 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         auto& next = pressed[view.name];
         while (next < view.clickable.size()) {
             const std::string path = view.clickable[next++];
+            // A path that names several controls reaches the first of them only: pressed once.
+            if (std::find(view.clickable.begin(), view.clickable.begin() + static_cast<std::ptrdiff_t>(next - 1), path) !=
+                view.clickable.begin() + static_cast<std::ptrdiff_t>(next - 1))
+                continue;
             const auto before = print();
             ui().Tap(path);
             RunFor(0.6f);
@@ -805,7 +817,7 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         }
     };
     bool finished = false;
-    for (int session = 0; session < 60 && !finished; ++session) {
+    for (int session = 0; session < 150 && !finished; ++session) {
         try {
             Gains gains;
             Session(gains);
