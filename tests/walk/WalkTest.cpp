@@ -724,6 +724,7 @@ constexpr AlreadyChosen kAlreadyChosen[] = {
     {"ui_mail_and_inventory_screen_daily", "/ui_mail_and_inventory_screen/Tabs/DailyTab"},
     {"ui_quest_popup", "/ui_quest_popup/Tabs/MainQuestTab"},
     {"ui_shop_screen", "/ui_shop_screen/Tabs/featured"},
+    {"ui_shop_screen", "/ui_main_base_screen/BottomBar/Shop"},
     // Rows that share a name are pressed as the first of them: the paragon in use, shown already.
     {"ui_paragon_screen", "/Panel/Portraits/Viewport/Content/ParagonEntry"},
 };
