@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/debug/VuDebugger.h"
+#include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/DelayedMainMenuPopupInfo.h"
 #include "profile/PlayerInfo.h"
@@ -310,6 +311,32 @@ TEST_F(MainMenuPresses, TheEnergyBarsOpenTheirAdvertPopupsOnceAdvertsAreOpen) {
     ASSERT_EQ(Tap(pvpBar), TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return Manager().IsIDSpawned("ui_pvp_ad_popup"); }, 30)) << "the PvP bar opened nothing";
     EXPECT_FALSE(Manager().IsIDSpawned("ui_media_popup"));
+}
+
+// The coin and gem balances of the top bar stay on one line inside their fields, each digit
+// shown, however large they grow (a long number gets a smaller type, never a second line).
+TEST_F(MainMenuPresses, TheBalancesShowOnOneLineHoweverLarge) {
+    FinishIntro();
+    auto* object = ui().Find(kBase);
+    ASSERT_NE(object, nullptr);
+    auto* base = object->GetComponent<Zeph::MainBaseScreen>();
+    ASSERT_NE(base, nullptr);
+    auto profile = Zeph::PlayerInfo::Get();
+    for (const double amount : {0.0, 1000.0, 99999.0, 1234567.0}) {
+        profile->SecureWallet->Set(Zeph::CurrencyType::Soft, amount);
+        profile->SecureWallet->Set(Zeph::CurrencyType::Hard, amount);
+        base->UpdatePlayerWidget();
+        RunFrames(2);
+        const std::string digits = std::to_string(static_cast<long long>(amount));
+        for (auto* text : {base->softCurrencyText.Get(), base->hardCurrencyText.Get()}) {
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->shownText(), digits);
+            const auto& layout = text->layout();
+            EXPECT_EQ(layout.lines.size(), 1u) << digits << " wraps";
+            EXPECT_FALSE(layout.truncated) << digits;
+            EXPECT_LE(layout.contentWidth, text->rectTransform()->rect().width + 0.5f) << digits << " runs out of its field";
+        }
+    }
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ def badge(name, pos):
     return obj(name, rect((1,1),(1,1),(34,34),pos), [img(color="#e8423cff", raycast=False)], [obj("Dot", rect((0,0),(1,1),(-14,-14)), [txt("!",24,bold=True)])], active=False)
 
 W='@Art/UI/Widgets'
+def amount_txt():
+    t = txt("0",34,align=3,bold=True)
+    t["fields"].update({"resizeTextForBestFit":True,"resizeTextMinSize":12,"resizeTextMaxSize":34})
+    return t
 # ---- base screen ----
 top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=1, color="#ffffffee"), {"type":"Engine.UI.CanvasGroup","fields":{}}, safe_offset(SAFE_TOP)], [
     obj("PlayerWidget", rect((0,0),(0.42,1),(-20,-30),(20,0)), [img("panel"+W, typ=1), button("TopBar/PlayerWidget")], [
@@ -34,10 +38,11 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
     ]),
     obj("Wallet", rect((0.43,0.52),(0.72,0.95)), [], [
         obj("CoinIcon", rect((0,0.5),(0,0.5),(64,64),(36,0)), [img("coin@Art/Icons/Currencies", raycast=False)]),
-        # Each amount keeps clear of both icons: from past its own icon to short of the next one.
-        obj("Soft", rect((0,0),(0.5,1),(-84,0),(34,0)), [txt("0",34,align=3,bold=True)]),
+        # Each amount keeps clear of both icons: from past its own icon to short of the next one,
+        # on one line, in smaller type once a long number would not fit.
+        obj("Soft", rect((0,0),(0.5,1),(-84,0),(34,0)), [amount_txt()]),
         obj("GemIcon", rect((0.5,0.5),(0.5,0.5),(64,64),(36,0)), [img("gem@Art/Icons/Currencies", raycast=False)]),
-        obj("Hard", rect((0.5,0),(1,1),(-80,0),(36,0)), [txt("0",34,align=3,bold=True)]),
+        obj("Hard", rect((0.5,0),(1,1),(-80,0),(36,0)), [amount_txt()]),
     ]),
     obj("EnergyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
         obj("EnergyIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("energy@Art/Icons/Currencies", raycast=False)]),
