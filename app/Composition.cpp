@@ -27,6 +27,7 @@
 #include "platform/ui/NotificationSettingPopup.h"
 #include "platform/ui/PlatformUiTemplates.h"
 #include "platform/ui/ReferralPopup.h"
+#include "pvp/ui/PvpUiTemplates.h"
 #include "rules/reset/VuRividar.h"
 #include "shop/ui/ShopUiTemplates.h"
 #include "ui/manager/VuUIActions.h"
@@ -60,6 +61,7 @@ void RegisterComponentTypes() {
     BattleTemplates::Register();                             // the battle scene's HUD, its screens and popups
     CollectionTemplates::Register();                         // the collection hub, the deck builder and its carousels
     ShopUiTemplates::Register();                             // the shop, its tiles, confirmations and odds
+    PvpUiTemplates::Register();                              // the versus screen and its opponent tile
 }
 
 void ComposeServices(const CompositionOptions& composition) {

@@ -1,11 +1,15 @@
 #include "app/PvpBattleEntry.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "core/base/VuLogger.h"
+#include "core/events/IEventListener.h"
+#include "core/events/VuEvents.h"
 #include "frontend/FrontendSeams.h"
 #include "frontend/mainscene/MainScene.h"
 #include "pvp/ranking/PvpSeams.h"
+#include "ui/debug/VuDebugger.h"
 
 namespace Zeph {
 
@@ -27,8 +31,28 @@ public:
     }
 };
 
+// Development builds: the debug-panel option that opens the versus screen the way the menu's
+// Versus button does, so a headless run can picture it ("--debug-option \"Open Versus\"").
+class DebugOptions final : public Hexling::Core::IEventListener {
+public:
+    DebugOptions() {
+        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [] { AddButtons(); });
+    }
+    ~DebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
+
+private:
+    static void AddButtons() {
+        using Pemble::Unity::VuDebugger;
+        if (!VuDebugger::isAvailable()) return;
+        const auto labels = VuDebugger::ButtonLabels();
+        if (std::find(labels.begin(), labels.end(), "Open Versus") == labels.end())
+            VuDebugger::AddGeneralButton("Open Versus", [] { MainScene::ViewPVP(); });
+    }
+};
+
 struct Installed {
     MainScenePvpBattleEntry entry;
+    DebugOptions debugOptions;
     Engine::Subscription token;
 };
 

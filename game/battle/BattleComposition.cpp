@@ -4,6 +4,7 @@
 
 #include "battle/BattleSetup.h"
 #include "battle/CampaignSeamAdapter.h"
+#include "battle/devtools/CardAnimViewers.h"
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/screens/DeckLoadingScreen.h"
 #include "campaign/CampaignManager.h"
@@ -33,13 +34,15 @@ std::unique_ptr<Installed>& installed() {
 }
 
 // The opponent query's fight: the record's battle becomes the current setup and opens through
-// the main scene's PvP entry.
-void StartPvpBattle(const Server::PVPOpponent& opponent) {
+// the main scene's PvP entry; false when it did not start.
+bool StartPvpBattle(const Server::PVPOpponent& opponent) {
     const auto manager = CampaignManager::Get();
     auto setup = BattleSetup::FromPVP(opponent, false);
-    if (!manager || !setup) return;
+    if (!manager || !setup) return false;
     manager->combatInfo = std::move(*setup);
-    if (!MainScene::GoPVP()) Hexling::Core::VuLogger::LogWarning("PVP", "[BattleComposition] The main scene did not start the PvP battle");
+    if (MainScene::GoPVP()) return true;
+    Hexling::Core::VuLogger::LogWarning("PVP", "[BattleComposition] The main scene did not start the PvP battle");
+    return false;
 }
 
 }  // namespace
@@ -55,6 +58,7 @@ void ReleaseBattleServices() {
 }
 
 void RegisterDuelScene() {
+    RegisterCardViewerScenes();
     Engine::SceneManager::RegisterScene(DeckLoadingScreen::DUEL_SCENE, [](Engine::Scene) {
         const auto layout = Engine::Resources::Load<Engine::Prototype>(DeckLoadingScreen::DUEL_SCENE);
         if (!layout || layout->Instantiate() == nullptr)

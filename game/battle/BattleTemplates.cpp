@@ -5,15 +5,20 @@
 
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/BattlefieldTouchArea.h"
+#include "battle/hud/CombatCardHintOverlay.h"
 #include "battle/anim/CardShieldAnimator.h"
+#include "battle/devtools/CardAnimViewers.h"
 #include "battle/field/CardFieldUI.h"
 #include "battle/hud/CombatUI.h"
 #include "battle/hud/TeamSkillLevelContainer.h"
 #include "battle/screens/DeckLoadingScreen.h"
 #include "battle/screens/SkillTipPopup.h"
 #include "battle/screens/SkillTipSpawner.h"
+#include "battle/screens/TeamSkillPopup.h"
 #include "battle/screens/WinLoseScreen.h"
 #include "engine/resources/ComponentTypes.h"
+#include "engine/resources/SpriteField.h"
+#include "engine/resources/TemplateFields.h"
 #include "engine/scene/SceneObject.h"
 
 namespace Zeph {
@@ -69,6 +74,33 @@ FieldDescriptor PartReference(std::string name, CombatUI::PlayerHUD T::*part, En
         if constexpr (std::is_same_v<R, Engine::SceneObject>) return ctx.PathOf(target);
         else return ctx.PathOf(target->sceneObject());
     };
+    return f;
+}
+
+// A list of numbers of the component.
+template <class T, class N>
+FieldDescriptor NumberList(std::string name, std::vector<N> T::*member) {
+    FieldDescriptor f;
+    f.name = name;
+    f.read = [member, name](Engine::Component& c, const nlohmann::json& j, Engine::TemplateContext&, std::string& error) {
+        if (j.is_null()) return true;
+        constexpr std::size_t kMaxEntries = 64;
+        if (!j.is_array() || j.size() > kMaxEntries) {
+            error = "the field \"" + name + "\" is not a list of at most 64 numbers";
+            return false;
+        }
+        std::vector<N> values;
+        for (const auto& item : j) {
+            if (!item.is_number()) {
+                error = "the field \"" + name + "\" holds something that is not a number";
+                return false;
+            }
+            values.push_back(item.get<N>());
+        }
+        static_cast<T&>(c).*member = std::move(values);
+        return true;
+    };
+    f.write = [member](const Engine::Component& c, const Engine::TemplateContext&) -> nlohmann::json { return static_cast<const T&>(c).*member; };
     return f;
 }
 
@@ -174,6 +206,50 @@ void BattleTemplates::Register() {
         .With(Reference("rewardContent", &WinLoseScreen::rewardContent))
         .With(Member("winRewardEntry", &WinLoseScreen::winRewardEntry))
         .With(Member("rewardEntry", &WinLoseScreen::rewardEntry));
+    EntityFields<CombatCardHintOverlay>(ComponentTypes::Register<CombatCardHintOverlay>("Zeph.CombatCardHintOverlay"))
+        .With(Reference("fingerImage", &CombatCardHintOverlay::fingerImage))
+        .With(Reference("lerpTransform", &CombatCardHintOverlay::lerpTransform))
+        .With(Engine::SpriteField("fingerSpritePressed", &CombatCardHintOverlay::fingerSpritePressed))
+        .With(Engine::SpriteField("fingerSpriteReleased", &CombatCardHintOverlay::fingerSpriteReleased));
+    EntityFields<TeamSkillPopup>(ComponentTypes::Register<TeamSkillPopup>("TeamSkillPopup"))
+        .With(Engine::ReferenceList("cardEntries", &TeamSkillPopup::cardEntries))
+        .With(Reference("cardContainer", &TeamSkillPopup::cardContainer))
+        .With(NumberList("cardContainerHeights", &TeamSkillPopup::cardContainerHeights))
+        .With(Reference("skillListRoot", &TeamSkillPopup::skillListRoot))
+        .With(Reference("skillListContainer", &TeamSkillPopup::skillListContainer))
+        .With(Member("skillListPrefab", &TeamSkillPopup::skillListPrefab))
+        .With(Reference("teamIcon", &TeamSkillPopup::teamIcon))
+        .With(Reference("teamSkillTitle", &TeamSkillPopup::teamSkillTitle))
+        .With(Reference("paragonImage", &TeamSkillPopup::paragonImage))
+        .With(Reference("paragonAnimator", &TeamSkillPopup::paragonAnimator))
+        .With(Reference("bonusAnimator", &TeamSkillPopup::bonusAnimator))
+        .With(Engine::SpriteField("playerTeamBG", &TeamSkillPopup::playerTeamBG))
+        .With(Engine::SpriteField("awayTeamBG", &TeamSkillPopup::awayTeamBG))
+        .With(Reference("animeLines", &TeamSkillPopup::animeLines))
+        .With(Member("UVSpeed", &TeamSkillPopup::UVSpeed));
+    ComponentTypes::Register<TeamSkillCardEntry>("TeamSkillCardEntry")
+        .With(Member("notLastWidth", &TeamSkillCardEntry::notLastWidth))
+        .With(Member("lastWidth", &TeamSkillCardEntry::lastWidth))
+        .With(Reference("layoutElement", &TeamSkillCardEntry::layoutElement))
+        .With(Reference("animator", &TeamSkillCardEntry::animator))
+        .With(Member("delay", &TeamSkillCardEntry::delay))
+        .With(Reference("cardImage", &TeamSkillCardEntry::cardImage));
+    ComponentTypes::Register<TeamSkillListEntry>("TeamSkillListEntry")
+        .With(Reference("skillIcon", &TeamSkillListEntry::skillIcon))
+        .With(Reference("hexBorder", &TeamSkillListEntry::hexBorder))
+        .With(Reference("allBorder", &TeamSkillListEntry::allBorder))
+        .With(Reference("skillLabel", &TeamSkillListEntry::skillLabel))
+        .With(Reference("allLabel", &TeamSkillListEntry::allLabel))
+        .With(NumberList("skillIntensityThreshold", &TeamSkillListEntry::skillIntensityThreshold));
+    ComponentTypes::Register<CardAnimViewer>("Zeph.CardAnimViewer")
+        .With(Member("cardPrefab", &CardAnimViewer::cardPrefab))
+        .With(Member("cardSpinePrefab", &CardAnimViewer::cardSpinePrefab))
+        .With(Reference("cardRoot", &CardAnimViewer::cardRoot))
+        .With(Member("mSearchString", &CardAnimViewer::mSearchString))
+        .With(Member("mAlpha", &CardAnimViewer::mAlpha));
+    ComponentTypes::Register<CardImageMaskPreviewer>("CardImageMaskPreviewer")
+        .With(Engine::ReferenceList("maskSprites", &CardImageMaskPreviewer::maskSprites))
+        .With(Reference("cardLabel", &CardImageMaskPreviewer::cardLabel));
     EntityFields<SkillTipPopup>(ComponentTypes::Register<SkillTipPopup>("Zeph.SkillTipPopup"))
         .With(Reference("skillDescriptionLabel", &SkillTipPopup::skillDescriptionLabel));
     SkillTipSpawner::RegisterType();

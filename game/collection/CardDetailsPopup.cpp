@@ -59,6 +59,10 @@ void CardDetailsPopup::BeginInitialize() {
     CT::Bind(m_subscriptions, previousCardButton, *this, &CardDetailsPopup::ShowPreviousCard);
     CT::Bind(m_subscriptions, upgradeButton, *this, &CardDetailsPopup::UpgradeCard);
     CT::Bind(m_subscriptions, fusionButton, *this, &CardDetailsPopup::FusionPopup);
+    CT::Bind(m_subscriptions, teamSkillButton, *this, &CardDetailsPopup::SpawnTeamSkillInfo);
+    CT::Bind(m_subscriptions, fullArtButton, *this, &CardDetailsPopup::ShowCardImageFullscreen);
+    // Without the full-art popup in this build the art stays a picture, not a button.
+    if (auto* art = fullArtButton.Get()) art->SetInteractable(CT::IsAvailable(FULL_ART_POPUP));
     if (!originalCardInstance || !originalCardInstance->data()) {
         VuLogger::LogError("[CardDetailsPopup] Opened without a card; closing");
         m_closeWhenShown = true;
@@ -113,6 +117,7 @@ void CardDetailsPopup::SetupWithCardInstance(std::shared_ptr<CardInstance> card)
     m_shownDefinition = card->data()->id;
     currentCardInstance = card;
     FindCardsToFuseWith();
+    if (auto* emblem = emblemWidget.Get()) emblem->Initialize(*card);
 
     const auto& data = *card->data();
     auto catalogue = CharacterManager::Get();
@@ -160,6 +165,11 @@ void CardDetailsPopup::SetupWithCardInstance(std::shared_ptr<CardInstance> card)
             if (sprite) image->setSprite(sprite);
         }
     UT::SetActive(previousArrow, hasPreviousCard());
+    if (auto* teamButton = teamSkillButton.Get()) teamButton->SetInteractable(ShowsTeamSkillInfo());
+
+    std::vector<SkillWidget*> skills;
+    for (const auto& widget : skillWidgets) skills.push_back(widget.Get());
+    SkillWidget::PresentSkillChanges(skills, *originalCardInstance, *card);
 
     if (!cardUI.Get())
         if (auto* pool = CardPool::Get(); pool && cardUIContainer.Get())
@@ -447,6 +457,35 @@ void CardDetailsPopup::FusionPopup() {
     arguments.Set(ARG_IS_FUSEABLE, HasCardsToFuseWith());
     arguments.Set(ARG_CARD_DETAILS_POPUP, Engine::Ref<CardDetailsPopup>(this));
     CT::Spawn("ui_fusion_popup", arguments);
+}
+
+bool CardDetailsPopup::ShowsTeamSkillInfo() const {
+    if (!currentCardInstance || !currentCardInstance->data() || !CT::Unlocked("CardDetails")) return false;
+    const CardTeam team = currentCardInstance->data()->team;
+    return team != CardTeam::None && team != CardTeam::Strays && CT::IsAvailable(TEAM_SKILL_INFO_POPUP);
+}
+
+void CardDetailsPopup::SpawnTeamSkillInfo() {
+    if (!ShowsTeamSkillInfo()) return;
+    EventParamsInfo arguments;
+    arguments.Set("team", static_cast<int>(currentCardInstance->data()->team));
+    CT::Spawn(TEAM_SKILL_INFO_POPUP, arguments);
+}
+
+void CardDetailsPopup::ShowCardImageFullscreen() {
+    auto catalogue = CharacterManager::Get();
+    if (!catalogue || !currentCardInstance || !currentCardInstance->data()) return;
+    const std::weak_ptr<bool> alive = m_alive;
+    catalogue->LoadCardImage(*currentCardInstance->data(), [alive](std::shared_ptr<Engine::Sprite> sprite) {
+        if (alive.expired()) return;
+        if (!sprite) {
+            VuLogger::LogWarning("[CardDetailsPopup] The card's art did not load; nothing to show full screen");
+            return;
+        }
+        EventParamsInfo arguments;
+        arguments.Set("sprite", sprite);
+        CT::Spawn(FULL_ART_POPUP, arguments);
+    });
 }
 
 void CardDetailsPopup::LateInitialize() {

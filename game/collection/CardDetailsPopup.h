@@ -14,6 +14,8 @@
 
 #include "cards/CardInstance.h"
 #include "cards/ui/CardUI.h"
+#include "cards/ui/SkillWidget.h"
+#include "cards/ui/StatusIcon.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Signal.h"
 #include "engine/ui/Image.h"
@@ -31,6 +33,8 @@ public:
     static constexpr const char* ARG_FUSED_CARD_INSTANCE = "fusedCardInstance";
     static constexpr const char* ARG_IS_FUSEABLE = "isFuseable";
     static constexpr const char* ARG_CARD_DETAILS_POPUP = "cardDetailsPopup";
+    static constexpr const char* TEAM_SKILL_INFO_POPUP = "ui_team_skill_info_popup";
+    static constexpr const char* FULL_ART_POPUP = "ui_simple_image_popup";
 
     // Authored with the template.
     Engine::Ref<Engine::UI::Text> cardNameLabel, rarityLabel, teamLabel, attackLabel, healthLabel, delayLabel;
@@ -39,6 +43,9 @@ public:
     Engine::Ref<Engine::Transform> cardUIContainer;
     Engine::Ref<Engine::SceneObject> upgradeParticles, nextArrow, previousArrow, fusionLabelObj, tunaWallet, rightUpgradeObject;
     Engine::Ref<Engine::UI::Button> nextCardButton, previousCardButton, upgradeButton, fusionButton;
+    Engine::Ref<Engine::UI::Button> teamSkillButton, fullArtButton;   // SpawnTeamSkillInfo, ShowCardImageFullscreen
+    Engine::Ref<EmblemWidget> emblemWidget;
+    std::vector<Engine::Ref<SkillWidget>> skillWidgets;
     std::shared_ptr<Engine::Sprite> highlightedButton, originalButton;
 
     // State.
@@ -65,6 +72,8 @@ public:
     void UpgradeCard();
     void FuseFromPopup();
     void FusionPopup();
+    void SpawnTeamSkillInfo();                        // the team's skills, for a card of a real team
+    void ShowCardImageFullscreen();                   // the shown card's art over everything
     bool HasCardsToFuseWith() const;
     bool IsCardInAnotherDeck() const;
     std::shared_ptr<CardInstance> FindFusableCard(int fusionLevel) const;
@@ -72,6 +81,7 @@ public:
 
 private:
     bool m_closeWhenShown = false;
+    bool ShowsTeamSkillInfo() const;                  // the team button leads somewhere for the shown card
     bool CheckCanSpend();                              // the refusals shared by both ways of spending
     void Upgrade();
     void FuseAndUpgrade(int position);

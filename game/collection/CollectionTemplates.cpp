@@ -2,12 +2,14 @@
 
 #include "collection/CardCarousel.h"
 #include "collection/CardDetailsPopup.h"
+#include "collection/CatabasePopup.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
 #include "collection/DisenchantScreen.h"
 #include "collection/EditDeckNamePopup.h"
 #include "collection/FilterPopup.h"
+#include "collection/FusionTeamTemplates.h"
 #include "collection/ParagonInfoScreen.h"
 #include "collection/ParagonPopups.h"
 #include "collection/RarityTutorialPopup.h"
@@ -156,7 +158,34 @@ void CollectionTemplates::Register() {
         .With(Reference("nextCardButton", &CardDetailsPopup::nextCardButton))
         .With(Reference("previousCardButton", &CardDetailsPopup::previousCardButton))
         .With(Reference("upgradeButton", &CardDetailsPopup::upgradeButton))
-        .With(Reference("fusionButton", &CardDetailsPopup::fusionButton));
+        .With(Reference("fusionButton", &CardDetailsPopup::fusionButton))
+        .With(Reference("teamSkillButton", &CardDetailsPopup::teamSkillButton))
+        .With(Reference("fullArtButton", &CardDetailsPopup::fullArtButton))
+        .With(Reference("emblemWidget", &CardDetailsPopup::emblemWidget))
+        .With(UiFields::ReferenceList("skillWidgets", &CardDetailsPopup::skillWidgets));
+    ComponentTypes::Register<CatabaseCatEntry>("Zeph.CatabaseCatEntry")
+        .With(Reference("nameLabel", &CatabaseCatEntry::nameLabel))
+        .With(Reference("flavourTextLabel", &CatabaseCatEntry::flavourTextLabel))
+        .With(Reference("unviewedNotifier", &CatabaseCatEntry::unviewedNotifier))
+        .With(Reference("teamIconImage", &CatabaseCatEntry::teamIconImage))
+        .With(Reference("cardImage", &CatabaseCatEntry::cardImage))
+        .With(Reference("portraitImage", &CatabaseCatEntry::portraitImage))
+        .With(Reference("commonRarity", &CatabaseCatEntry::commonRarity))
+        .With(Reference("rareRarity", &CatabaseCatEntry::rareRarity))
+        .With(Reference("epicRarity", &CatabaseCatEntry::epicRarity))
+        .With(Reference("legendaryRarity", &CatabaseCatEntry::legendaryRarity))
+        .With(Reference("selectedObj", &CatabaseCatEntry::selectedObj))
+        .With(Reference("button", &CatabaseCatEntry::button))
+        .With(Reference("detailsButton", &CatabaseCatEntry::detailsButton));
+    ComponentTypes::Register<CatabaseEntryPool>("Zeph.CatabaseEntryPool")
+        .With(Engine::PrototypeField("prefab", &CatabaseEntryPool::prefab))
+        .With(Reference("container", &CatabaseEntryPool::container))
+        .With(Member("preloadPoolCount", &CatabaseEntryPool::preloadPoolCount));
+    EntityFields<CatabasePopup>(ComponentTypes::Register<CatabasePopup>("Zeph.CatabasePopup"))
+        .With(Member("entriesSpawnedPerFrame", &CatabasePopup::entriesSpawnedPerFrame))
+        .With(Reference("catEntryContainer", &CatabasePopup::catEntryContainer))
+        .With(Reference("detailedCatabaseEntry", &CatabasePopup::detailedCatabaseEntry))
+        .With(Reference("headerLabel", &CatabasePopup::headerLabel));
     ComponentTypes::Register<FilterToggle>("Zeph.FilterToggle")
         .With(Member("team", &FilterToggle::team))
         .With(Member("rarity", &FilterToggle::rarity))
@@ -196,7 +225,8 @@ void CollectionTemplates::Register() {
         .With(Reference("bgBorder", &ParagonEntry::bgBorder))
         .With(Reference("chosenBorder", &ParagonEntry::chosenBorder))
         .With(Reference("lockedObject", &ParagonEntry::lockedObject))
-        .With(Reference("button", &ParagonEntry::button));
+        .With(Reference("button", &ParagonEntry::button))
+        .With(Reference("detailsButton", &ParagonEntry::detailsButton));
     EntityFields<ParagonInfoScreen>(ComponentTypes::Register<ParagonInfoScreen>("Zeph.ParagonInfoScreen"))
         .With(Engine::PrototypeField("paragonEntriesPrefab", &ParagonInfoScreen::paragonEntriesPrefab))
         .With(Reference("paragonSelectContent", &ParagonInfoScreen::paragonSelectContent))
@@ -217,7 +247,16 @@ void CollectionTemplates::Register() {
         .With(Reference("lastLevelButton", &ParagonInfoScreen::lastLevelButton))
         .With(Reference("editDeckButton", &ParagonInfoScreen::editDeckButton))
         .With(Reference("paragonImage", &ParagonInfoScreen::paragonImage))
-        .With(Reference("shardImage", &ParagonInfoScreen::shardImage));
+        .With(Reference("shardImage", &ParagonInfoScreen::shardImage))
+        .With(Reference("reputationButton", &ParagonInfoScreen::reputationButton))
+        .With(Engine::PrototypeField("activeTabPrefab", &ParagonInfoScreen::activeTabPrefab))
+        .With(Engine::PrototypeField("inactiveTabPrefab", &ParagonInfoScreen::inactiveTabPrefab))
+        .With(Reference("activeTabContainer", &ParagonInfoScreen::activeTabContainer))
+        .With(Reference("inactiveTabContainer", &ParagonInfoScreen::inactiveTabContainer))
+        .With(Engine::PrototypeField("paragonTeamProficiencyPrefab", &ParagonInfoScreen::paragonTeamProficiencyPrefab))
+        .With(Reference("paragonTeamProficiencyContainer", &ParagonInfoScreen::paragonTeamProficiencyContainer))
+        .With(Reference("paragonTeamProficiencyScrollRect", &ParagonInfoScreen::paragonTeamProficiencyScrollRect))
+        .With(Member("teamLerpDuration", &ParagonInfoScreen::teamLerpDuration));
     ComponentTypes::Register<RarityTutorialEntry>("Zeph.RarityTutorialEntry")
         .With(Reference("rarityLabel", &RarityTutorialEntry::rarityLabel))
         .With(Reference("canvasGroup", &RarityTutorialEntry::canvasGroup))
@@ -237,6 +276,7 @@ void CollectionTemplates::Register() {
         .With(Reference("paragonImage", &ParagonBattlePopup::paragonImage))
         .With(Reference("topArea", &ParagonBattlePopup::topArea))
         .With(Reference("selectedHex", &ParagonBattlePopup::selectedHex))
+        .With(Reference("paragonTeamProficiencyScrollRect", &ParagonBattlePopup::paragonTeamProficiencyScrollRect))
         .With(Member("teamLerpDuration", &ParagonBattlePopup::teamLerpDuration));
     EntityFields<ParagonLevelUpUnlockPopup>(ComponentTypes::Register<ParagonLevelUpUnlockPopup>("Zeph.ParagonLevelUpUnlockPopup"))
         .With(Reference("titleText", &ParagonLevelUpUnlockPopup::titleText))
@@ -256,6 +296,7 @@ void CollectionTemplates::Register() {
     EntityFields<EditDeckNamePopup>(ComponentTypes::Register<EditDeckNamePopup>("EditDeckNamePopup"))
         .With(Reference("nameInputField", &EditDeckNamePopup::nameInputField))
         .With(Reference("confirmButton", &EditDeckNamePopup::confirmButton));
+    FusionTeamTemplates::Register();
 }
 
 }  // namespace Zeph

@@ -70,6 +70,14 @@ void ShowMainMenu() {
     manager->Spawn("ui_main_menu_screen");
 }
 
+void ReturnToHub() {
+    auto manager = VuUIManager::Get();
+    if (!manager || manager->IsIDSpawned("ui_deck_options_screen")) return;
+    manager->DespawnCategory("MainMenuScreen");
+    manager->DespawnCategory("DismissablePopup");
+    manager->Spawn("ui_deck_options_screen");
+}
+
 void ShowOkay(const char* titleKey, const char* descriptionKey, const Numbers& numbers) {
     Hexling::Core::EventParamsInfo arguments;
     arguments.Set("title", UiTools::Translate(titleKey, {}, numbers));

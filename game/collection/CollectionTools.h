@@ -12,6 +12,8 @@
 #include "engine/ui/controls/Button.h"
 
 #include "core/events/EventParamsInfo.h"
+#include "engine/resources/Prototype.h"
+#include "engine/scene/Transform.h"
 #include "ui/manager/VuUIHandle.h"
 
 namespace Zeph::CollectionTools {
@@ -48,5 +50,21 @@ void Bind(std::vector<Engine::Subscription>& subscriptions, const Engine::Ref<En
         if (auto* target = self.Get()) (target->*operation)();
     }));
 }                                               // the menu again, unless another of its screens is open
+
+// A copy of the template under the parent, keeping its local placement, with its component C;
+// none, and nothing left behind, when the template or the parent is missing or lacks C.
+template <class C>
+C* Instantiate(const std::shared_ptr<Engine::Prototype>& prefab, Engine::Transform* parent) {
+    auto* object = prefab && parent ? prefab->Instantiate(parent->sceneObject()) : nullptr;
+    auto* component = object ? object->template GetComponent<C>() : nullptr;
+    if (component == nullptr) {
+        if (object) Engine::Object::Destroy(object);
+        return nullptr;
+    }
+    object->SetParent(parent->sceneObject(), false);
+    return component;
+}
+
+void ReturnToHub();                                                // the collection hub again when it is not open
 
 }  // namespace Zeph::CollectionTools

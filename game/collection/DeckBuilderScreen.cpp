@@ -168,7 +168,7 @@ Engine::Routine DeckBuilderScreen::LeaveFlow(Leave leave, bool openFusionScreen)
             }
             if (sceneObject() && !sceneObject()->destroyed()) Despawn();
             // The fusion control leads on to the fusion screen once the deck is saved.
-            if (openFusionScreen && !CT::IsSpawned("ui_fusion_popup")) CT::Spawn("ui_fusion_popup");
+            if (openFusionScreen && !CT::IsSpawned("ui_fusion_screen")) CT::Spawn("ui_fusion_screen");
             break;
         case Leave::ToDeckSlots: {
             if (!saved && profile && !lastValidDeck.id.empty()) {
@@ -276,8 +276,8 @@ void DeckBuilderScreen::BeginInitialize() {
 
     auto catalogue = CharacterManager::Get();
     if (auto* widget = paragonWidget.Get(); widget && profile && catalogue) {
-        const std::string paragon = profile->paragonInUse();
-        if (auto data = catalogue->GetParagonData(paragon)) widget->Initialize(ParagonView(data, profile->GetParagonEquippedSkinID(paragon)));
+        // The player's paragon at its level and skin, so the widget shows its real health.
+        if (auto paragon = profile->CreateParagonInstanceForCurrentParagon(); paragon && paragon->paragonData) widget->Initialize(paragon);
     }
     if (deckPowerObj.Get()) deckPowerObj.Get()->SetActive(profile && profile->showDeckPower);
 
@@ -289,7 +289,7 @@ void DeckBuilderScreen::BeginInitialize() {
     CT::Bind(m_subscriptions, filterButton, *this, &DeckBuilderScreen::SpawnFilterPopup);
     // Controls whose screen this build lacks are hidden rather than left dead.
     const std::pair<const Engine::Ref<Engine::UI::Button>*, const char*> destinations[] = {
-        {&deckSlotsButton, "ui_deck_selection_popup"}, {&paragonButton, "ui_paragon_screen"}, {&fusionButton, "ui_fusion_popup"},
+        {&deckSlotsButton, "ui_deck_selection_popup"}, {&paragonButton, "ui_paragon_screen"}, {&fusionButton, "ui_fusion_screen"},
         {&retireButton, "ui_disenchant_screen"},     {&filterButton, "ui_filter_popup"}};
     for (const auto& [button, id] : destinations)
         if (auto* b = button->Get(); b && b->sceneObject()) b->sceneObject()->SetActive(CT::IsAvailable(id));

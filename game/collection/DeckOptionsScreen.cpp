@@ -23,7 +23,7 @@ void DeckOptionsScreen::BeginInitialize() {
     // A button whose screen this build does not have is hidden rather than left dead.
     const std::pair<const Engine::Ref<Engine::UI::Button>*, const char*> destinations[] = {
         {&deckBuilderButton, "ui_deck_builder_screen"}, {&deckSlotsButton, "ui_deck_selection_popup"},
-        {&upgradeButton, "ui_fusion_popup"},           {&retireButton, "ui_disenchant_screen"},
+        {&upgradeButton, "ui_fusion_screen"},          {&retireButton, "ui_disenchant_screen"},
         {&paragonButton, "ui_paragon_screen"},         {&skillInfoButton, "ui_skill_info_screen"},
         {&teamInfoButton, "ui_team_info_screen"}};
     for (const auto& [button, id] : destinations)
@@ -70,7 +70,7 @@ void DeckOptionsScreen::TeamInfoScreen() {
 // The upgrade entry leads to the fusion screen, where maxed cards are combined.
 void DeckOptionsScreen::UpgradeScreen() {
     if (!CT::Unlocked(EDIT_LOCK)) return;
-    if (!CT::IsSpawned("ui_fusion_popup")) CT::Spawn("ui_fusion_popup");
+    if (!CT::IsSpawned("ui_fusion_screen")) CT::Spawn("ui_fusion_screen");
 }
 
 }  // namespace Zeph

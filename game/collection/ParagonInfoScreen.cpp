@@ -29,15 +29,33 @@ void ParagonEntry::InitializeEntry(ParagonDataPtr data, ParagonInfoScreen& scree
     if (inUse) SetBorder(true);
     UT::SetActive(chosenBorder, inUse);
     UT::SetActive(lockedObject, !(owned || inUse));
-    if (auto* image = catImage.Get(); image && !(owned || inUse)) image->setColor(Engine::Color{0.45f, 0.45f, 0.45f, 1.0f});
+    if (auto* image = catImage.Get(); image && !(owned || inUse)) {
+        if (desaturate) image->material = desaturate;
+        else image->setColor(Engine::Color{0.45f, 0.45f, 0.45f, 1.0f});
+    }
     if (auto catalogue = CharacterManager::Get(); catalogue && catImage.Get()) {
-        const std::weak_ptr<bool> alive = m_alive;
-        const auto image = catImage;
-        catalogue->LoadParagonSquare(paragonData->defaultParagonView(), [alive, image](std::shared_ptr<Engine::Sprite> sprite) {
-            if (!alive.expired() && sprite) UT::SetSprite(image, sprite);
+        const Engine::Ref<ParagonEntry> self(this);
+        catalogue->LoadParagonSquare(paragonData->defaultParagonView(), [self](std::shared_ptr<Engine::Sprite> sprite) {
+            if (auto* entry = self.Get()) entry->FadeInParagonSquare(std::move(sprite));
         });
     }
+    m_screen = Engine::Ref<Pemble::Unity::UI::VuUIEntityInstance>(&screen);
     CT::Bind(m_subscriptions, button, *this, &ParagonEntry::SelectParagon);
+    CT::Bind(m_subscriptions, detailsButton, *this, &ParagonEntry::OpenParagonDetails);
+    // Its information screen is prototype data this game does not have yet: no dead control.
+    UT::SetActive(detailsButton, CT::IsAvailable("ui_paragon_info_screen"));
+}
+
+void ParagonEntry::FadeInParagonSquare(std::shared_ptr<Engine::Sprite> sprite) {
+    if (sprite) UT::SetSprite(catImage, sprite);
+    StartCoroutine(FadeTo(catImage, 1.0f, ParagonFadeInTime()));
+}
+
+void ParagonEntry::OpenParagonDetails() {
+    EventParamsInfo arguments;
+    arguments.Set("ParagonData", paragonData);
+    CT::Spawn("ui_paragon_info_screen", arguments);
+    if (auto* screen = m_screen.Get()) screen->InvokeBackAction();
 }
 
 void ParagonEntry::SelectParagon() {
@@ -57,6 +75,9 @@ void ParagonInfoScreen::BeginInitialize() {
     CT::Bind(m_subscriptions, nextLevelButton, *this, &ParagonInfoScreen::NextLevel);
     CT::Bind(m_subscriptions, lastLevelButton, *this, &ParagonInfoScreen::LastLevel);
     CT::Bind(m_subscriptions, editDeckButton, *this, &ParagonInfoScreen::GoToEditDeck);
+    CT::Bind(m_subscriptions, reputationButton, *this, &ParagonInfoScreen::ShowReputation);
+    // The reputation popup is prototype data this game does not have yet: no dead control.
+    UT::SetActive(reputationButton, CT::IsAvailable("ui_reputation_info_popup"));
     SetupParagonPortraits();
     auto profile = PlayerInfo::Get();
     auto catalogue = CharacterManager::Get();
@@ -101,8 +122,125 @@ void ParagonInfoScreen::SelectNewParagon(ParagonDataPtr data) {
     previewParagonLevelIncrease = 0;
     auto profile = PlayerInfo::Get();
     currentParagonSkinID = profile ? profile->GetParagonEquippedSkinID(currentParagonData->id) : 0;
-    if (currentParagonSkinID < 0 || currentParagonSkinID >= static_cast<int>(currentParagonData->skins().size())) currentParagonSkinID = 0;
+    currentParagonView = std::make_shared<ParagonView>(currentParagonData, currentParagonSkinID);
+    currentParagonSkinID = currentParagonView->skinID();
+    RefreshSkinSelectTabs();
     RefreshScreen();
+    SelectParagonSkin(currentParagonSkinID);
+}
+
+// ---- skins ----
+
+void ParagonInfoScreen::SelectParagonSkin(int skinID) {
+    if (!currentParagonData) return;
+    currentParagonView = std::make_shared<ParagonView>(currentParagonData, skinID);
+    currentParagonSkinID = currentParagonView->skinID();
+    RefreshScreen();
+    RefreshSkinSelectTabStates();
+}
+
+ParagonInfoScreen::ParagonSkinSelectTabsEntry ParagonInfoScreen::ConstructSkinSelectTab() {
+    return ParagonSkinSelectTabsEntry{Engine::Ref<ParagonSkinSelectEntry>(CT::Instantiate<ParagonSkinSelectEntry>(activeTabPrefab, activeTabContainer.Get())),
+                                      Engine::Ref<ParagonSkinSelectEntry>(CT::Instantiate<ParagonSkinSelectEntry>(inactiveTabPrefab, inactiveTabContainer.Get()))};
+}
+
+void ParagonInfoScreen::RefreshSkinSelectTabs() {
+    if (!currentParagonData) return;
+    const std::size_t skins = currentParagonData->skins().size();
+    for (std::size_t i = 0; i < std::max(skins, paragonSkinSelectEntries.size()); ++i) {
+        if (i >= skins) {
+            UT::SetActive(paragonSkinSelectEntries[i].activeTabEntry, false);
+            UT::SetActive(paragonSkinSelectEntries[i].inactiveTabEntry, false);
+            continue;
+        }
+        if (i >= paragonSkinSelectEntries.size()) paragonSkinSelectEntries.push_back(ConstructSkinSelectTab());
+        const auto& pair = paragonSkinSelectEntries[i];
+        const ParagonView view(currentParagonData, static_cast<int>(i));
+        if (auto* active = pair.activeTabEntry.Get()) {
+            active->sceneObject()->SetActive(true);
+            active->Initialize(view);
+        }
+        if (auto* inactive = pair.inactiveTabEntry.Get()) {
+            inactive->sceneObject()->SetActive(true);
+            inactive->Initialize(view);
+            const Engine::Ref<ParagonInfoScreen> self(this);
+            inactive->AddOnClicked([self, i] {
+                if (auto* screen = self.Get()) screen->SelectParagonSkin(static_cast<int>(i));
+            });
+        }
+    }
+}
+
+void ParagonInfoScreen::RefreshSkinSelectTabStates() {
+    for (std::size_t i = 0; i < paragonSkinSelectEntries.size(); ++i) {
+        const int state = FindParagonSkinEntryState(static_cast<int>(i));
+        if (auto* active = paragonSkinSelectEntries[i].activeTabEntry.Get()) active->SetState(state);
+        if (auto* inactive = paragonSkinSelectEntries[i].inactiveTabEntry.Get()) inactive->SetState(state);
+    }
+}
+
+int ParagonInfoScreen::FindParagonSkinEntryState(int skinID) const {
+    auto profile = PlayerInfo::Get();
+    int state = ParagonSkinSelectEntry::None;
+    if (profile && currentParagonData && currentParagonLevel >= 1 && profile->IsParagonSkinOwned(currentParagonData->id, skinID))
+        state |= ParagonSkinSelectEntry::Owned;
+    if (skinID == currentParagonSkinID) state |= ParagonSkinSelectEntry::Selected;
+    return state;
+}
+
+// ---- team proficiencies ----
+
+void ParagonInfoScreen::HideAllTeamProficiencyEntries() {
+    for (const auto& entry : teamProficiencyEntries) UT::SetActive(entry, false);
+}
+
+ParagonTeamProficiencyEntry* ParagonInfoScreen::InstantiateTeamProficiencyEntry() {
+    auto* entry = CT::Instantiate<ParagonTeamProficiencyEntry>(paragonTeamProficiencyPrefab, paragonTeamProficiencyContainer.Get());
+    if (entry == nullptr) return nullptr;
+    const Engine::Ref<ParagonInfoScreen> self(this);
+    entry->onExpansionChanged = [self](bool isExpanded, ParagonTeamProficiencyEntry& changed) {
+        if (auto* screen = self.Get()) screen->OnParagonProficiencyEntryExpansionChanged(isExpanded, changed);
+    };
+    teamProficiencyEntries.emplace_back(entry);
+    return entry;
+}
+
+void ParagonInfoScreen::RefreshTeamProficiencyEntries() {
+    if (!currentParagonData) return;
+    const auto view = std::make_shared<ParagonView>(currentParagonData, currentParagonSkinID);
+    HideAllTeamProficiencyEntries();
+    const int A = adjustedParagonLevel();
+    std::size_t next = 0;
+    for (const auto& [team, table] : view->teamProficiencies()) {
+        if (view->GetTeamProficiencyMaxLevel(team, A) < 1) continue;
+        ParagonTeamProficiencyEntry* entry = next < teamProficiencyEntries.size() ? teamProficiencyEntries[next].Get() : InstantiateTeamProficiencyEntry();
+        ++next;
+        if (entry == nullptr) return;
+        entry->sceneObject()->SetActive(true);
+        entry->Initialize(view, A - 1, team, false);
+    }
+}
+
+void ParagonInfoScreen::OnParagonProficiencyEntryExpansionChanged(bool isExpanded, ParagonTeamProficiencyEntry& entry) {
+    if (!isExpanded) return;
+    CollapseOtherEntries(teamProficiencyEntries, entry);
+    StartCoroutine(MoveTeamEntryToTop(entry));
+}
+
+Engine::Routine ParagonInfoScreen::MoveTeamEntryToTop(ParagonTeamProficiencyEntry& entry) {
+    return MoveEntryToTop(paragonTeamProficiencyScrollRect, teamProficiencyEntries, Engine::Ref<ParagonTeamProficiencyEntry>(&entry), teamLerpDuration);
+}
+
+void ParagonInfoScreen::ShowReputation() {
+    if (!currentParagonData || CT::IsSpawned("ui_reputation_info_popup")) return;
+    EventParamsInfo arguments;
+    arguments.Set("paragonData", currentParagonData);
+    CT::Spawn("ui_reputation_info_popup", arguments);
+}
+
+void ParagonInfoScreen::FadeInParagon(std::shared_ptr<Engine::Sprite> sprite) {
+    if (sprite) UT::SetSprite(paragonImage, sprite);
+    StartCoroutine(FadeTo(paragonImage, 1.0f, ParagonFadeInTime()));
 }
 
 bool ParagonInfoScreen::locked() const {
@@ -128,6 +266,7 @@ void ParagonInfoScreen::RefreshScreen() {
     const auto owned = profile->paragonsOwned.find(id);
     currentParagonLevel = owned == profile->paragonsOwned.end() || owned->second < 1 ? 0 : owned->second;
     ClampParagonLevel();
+    RefreshTeamProficiencyEntries();
     const int L = currentParagonLevel;
 
     const int shards = std::max(profile->GetParagonShards(id), 0);
@@ -157,8 +296,7 @@ void ParagonInfoScreen::RefreshScreen() {
             catalogue->LoadParagonImage(view, [alive, self, stamp](std::shared_ptr<Engine::Sprite> sprite) {
                 auto* screen = alive.expired() ? nullptr : self.Get();
                 if (screen == nullptr || screen->m_imageStamp != stamp) return;
-                if (sprite) UT::SetSprite(screen->paragonImage, sprite);
-                UT::SetAlpha(screen->paragonImage, 1.0f);
+                screen->FadeInParagon(std::move(sprite));
             });
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cards/ParagonData.h"
+#include "collection/ParagonEntries.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Signal.h"
@@ -38,14 +39,21 @@ public:
     ParagonDataPtr paragonData;
     std::function<void(ParagonDataPtr)> paragonSelectionScreen;   // the owning screen's SelectNewParagon
 
+    Engine::Ref<Engine::UI::Button> detailsButton;      // OpenParagonDetails; hidden while that screen does not exist
+    std::shared_ptr<Engine::Material> desaturate;
+
     void InitializeEntry(ParagonDataPtr data, ParagonInfoScreen& screen);
     void SelectParagon();                              // the screen views this paragon
     void SetBorder(bool isSelected);
+    void OpenParagonDetails();                         // the paragon's information screen, then the back action
+    void FadeInParagonSquare(std::shared_ptr<Engine::Sprite> sprite);
+    Engine::Routine FadeTo(Engine::Ref<Engine::UI::Image> image, float alpha, float seconds) { return FadeImageTo(image, alpha, seconds); }
     int GetOrder() const { return paragonData ? paragonData->paragonOrder() : -1; }
 
 private:
     std::vector<Engine::Subscription> m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Engine::Ref<Pemble::Unity::UI::VuUIEntityInstance> m_screen;
     void OnDestroy() override { *m_alive = false; }
 };
 
@@ -63,8 +71,18 @@ public:
     Engine::Ref<Engine::UI::Slider> tokenSlider;
     Engine::Ref<Engine::UI::Text> tokenAmount, paragonLevel, paragonLvl, healthValueText, paragonName;
     Engine::Ref<Engine::SceneObject> lockHex, lockedObject, selectObject, paragonSelectedObject, increaseArrow, decreaseArrow;
-    Engine::Ref<Engine::UI::Button> selectButton, nextLevelButton, lastLevelButton, editDeckButton;
+    Engine::Ref<Engine::UI::Button> selectButton, nextLevelButton, lastLevelButton, editDeckButton, reputationButton;
     Engine::Ref<Engine::UI::Image> paragonImage, shardImage;
+    std::shared_ptr<Engine::Prototype> activeTabPrefab, inactiveTabPrefab, paragonTeamProficiencyPrefab;
+    Engine::Ref<Engine::Transform> activeTabContainer, inactiveTabContainer;
+    Engine::Ref<Engine::RectTransform> paragonTeamProficiencyContainer;
+    Engine::Ref<Engine::UI::ScrollRect> paragonTeamProficiencyScrollRect;
+    float teamLerpDuration = 0.5f;
+
+    // One skin's two tabs.
+    struct ParagonSkinSelectTabsEntry {
+        Engine::Ref<ParagonSkinSelectEntry> activeTabEntry, inactiveTabEntry;
+    };
 
     // State.
     ParagonDataPtr currentParagonData;
@@ -73,6 +91,9 @@ public:
     int currentParagonSkinID = 0;
     bool isFromDeckBuilder = false;
     std::vector<Engine::Ref<ParagonEntry>> paragonSelectList;
+    std::shared_ptr<ParagonView> currentParagonView;
+    std::vector<ParagonSkinSelectTabsEntry> paragonSkinSelectEntries;
+    ProficiencyEntries teamProficiencyEntries;
 
     int adjustedParagonLevel() const { return std::max(currentParagonLevel + previewParagonLevelIncrease, 1); }
     bool locked() const;
@@ -88,12 +109,25 @@ public:
     void SetupParagonPortraits();
     void RefreshScreen();
     void ClampParagonLevel();
+    void SelectParagonSkin(int skinID);
+    void RefreshSkinSelectTabs();
+    void RefreshSkinSelectTabStates();
+    int FindParagonSkinEntryState(int skinID) const;
+    void RefreshTeamProficiencyEntries();
+    void HideAllTeamProficiencyEntries();
+    void OnParagonProficiencyEntryExpansionChanged(bool isExpanded, ParagonTeamProficiencyEntry& entry);
+    void ShowReputation();                             // the paragon's reputation popup, once
+    void FadeInParagon(std::shared_ptr<Engine::Sprite> sprite);
+    Engine::Routine FadeTo(Engine::Ref<Engine::UI::Image> image, float alpha, float seconds) { return FadeImageTo(image, alpha, seconds); }
 
 private:
     std::vector<Engine::Subscription> m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     unsigned m_imageStamp = 0, m_shardStamp = 0;
     void LateTerminate() override;
+    ParagonSkinSelectTabsEntry ConstructSkinSelectTab();
+    ParagonTeamProficiencyEntry* InstantiateTeamProficiencyEntry();
+    Engine::Routine MoveTeamEntryToTop(ParagonTeamProficiencyEntry& entry);
 };
 
 }  // namespace Zeph

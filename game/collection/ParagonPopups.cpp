@@ -65,7 +65,58 @@ void ParagonBattlePopup::BeginInitialize() {
         if (auto* text = healthText.Get()) text->setColor(Engine::Color{0.42f, 1.0f, 0.36f, 1.0f});
     const auto health = NullableAt(currentParagonData->health, Instance->upgradeLevel);
     UT::SetText(healthText, UT::FormatN0(health.HasValue() ? static_cast<int>(health) : 0));
+    RefreshTeamProficiencyEntries();
     VuUIEntityInstance::BeginInitialize();
+}
+
+void ParagonBattlePopup::HideAllTeamProficiencyEntries() {
+    for (const auto& entry : teamProficiencyEntries) UT::SetActive(entry, false);
+}
+
+ParagonTeamProficiencyEntry* ParagonBattlePopup::InstantiateTeamProficiencyEntry() {
+    auto* entry = CT::Instantiate<ParagonTeamProficiencyEntry>(proficiencyPrefab, profContent.Get());
+    if (entry == nullptr) return nullptr;
+    const Engine::Ref<ParagonBattlePopup> self(this);
+    entry->onExpansionChanged = [self](bool isExpanded, ParagonTeamProficiencyEntry& changed) {
+        if (auto* popup = self.Get()) popup->OnParagonProficiencyEntryExpansionChanged(isExpanded, changed);
+    };
+    if (!firstEntry.Get()) {
+        firstEntry = Engine::Ref<ParagonTeamProficiencyEntry>(entry);
+        StartCoroutine(FirstEntryExpanded());
+    }
+    teamProficiencyEntries.emplace_back(entry);
+    return entry;
+}
+
+void ParagonBattlePopup::RefreshTeamProficiencyEntries() {
+    HideAllTeamProficiencyEntries();
+    if (!paragonView) return;
+    std::size_t next = 0;
+    for (const auto& [team, table] : paragonView->teamProficiencies()) {
+        if (paragonView->GetTeamProficiencyMaxLevel(team, currentParagonLevel) < 1) continue;
+        ParagonTeamProficiencyEntry* entry = next < teamProficiencyEntries.size() ? teamProficiencyEntries[next].Get() : InstantiateTeamProficiencyEntry();
+        ++next;
+        if (entry == nullptr) return;
+        entry->sceneObject()->SetActive(true);
+        entry->Initialize(paragonView, currentParagonLevel, team, true);
+        if (isUnlockedOrLevelUp) entry->NewRepSegments();
+    }
+}
+
+Engine::Routine ParagonBattlePopup::FirstEntryExpanded() {
+    auto wait = Engine::WaitForSeconds(0.25f);
+    co_yield wait;
+    if (auto* entry = firstEntry.Get()) entry->ExpandEntry();
+}
+
+void ParagonBattlePopup::OnParagonProficiencyEntryExpansionChanged(bool isExpanded, ParagonTeamProficiencyEntry& entry) {
+    if (!isExpanded) return;
+    CollapseOtherEntries(teamProficiencyEntries, entry);
+    StartCoroutine(MoveTeamEntryToTop(entry));
+}
+
+Engine::Routine ParagonBattlePopup::MoveTeamEntryToTop(ParagonTeamProficiencyEntry& entry) {
+    return MoveEntryToTop(paragonTeamProficiencyScrollRect, teamProficiencyEntries, Engine::Ref<ParagonTeamProficiencyEntry>(&entry), teamLerpDuration);
 }
 
 void ParagonBattlePopup::LateTerminate() {

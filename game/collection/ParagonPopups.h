@@ -10,6 +10,7 @@
 #include "cards/ParagonData.h"
 #include "cards/ParagonInstance.h"
 #include "cards/ui/ParagonWidget.h"
+#include "collection/ParagonEntries.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Signal.h"
 #include "engine/resources/Prototype.h"
@@ -34,6 +35,7 @@ public:
     Engine::Ref<Engine::UI::Slider> paragonTokenSlider;
     Engine::Ref<Engine::UI::Image> paragonShard, paragonImage;
     Engine::Ref<Engine::SceneObject> topArea, selectedHex;
+    Engine::Ref<Engine::UI::ScrollRect> paragonTeamProficiencyScrollRect;
     float teamLerpDuration = 0.5f;
 
     // State.
@@ -43,11 +45,19 @@ public:
     int currentParagonLevel = 0;
     int level = 0;
     bool isUnlockedOrLevelUp = false;
+    ProficiencyEntries teamProficiencyEntries;
+    Engine::Ref<ParagonTeamProficiencyEntry> firstEntry;
 
     void BeginInitialize() override;
     void LateInitialize() override;                   // closes a popup opened without what it shows
+    void RefreshTeamProficiencyEntries();
+    void HideAllTeamProficiencyEntries();
+    void OnParagonProficiencyEntryExpansionChanged(bool isExpanded, ParagonTeamProficiencyEntry& entry);
 
 private:
+    ParagonTeamProficiencyEntry* InstantiateTeamProficiencyEntry();
+    Engine::Routine MoveTeamEntryToTop(ParagonTeamProficiencyEntry& entry);
+    Engine::Routine FirstEntryExpanded();
     bool m_closeWhenShown = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     void LateTerminate() override;

@@ -45,12 +45,7 @@ Engine::Routine SkillInfoScreen::Fill() {
 }
 
 void SkillInfoScreen::Despawn() {
-    if (!CT::IsSpawned("ui_deck_options_screen"))
-        if (auto manager = Pemble::Unity::UI::VuUIManager::Get()) {
-            manager->DespawnCategory("MainMenuScreen");
-            manager->DespawnCategory("DismissablePopup");
-            manager->Spawn("ui_deck_options_screen");
-        }
+    CT::ReturnToHub();
     VuUIEntityInstance::Despawn();
 }
 

@@ -164,7 +164,8 @@ void FrontendTemplates::Register() {
     ComponentTypes::Register<Pemble::Unity::Experimental::VuPointerClickProxy>("Pemble.Unity.Experimental.VuPointerClickProxy")
         .With(Reference("proxyObject", &Pemble::Unity::Experimental::VuPointerClickProxy::proxyObject))
         .With(Member("method", &Pemble::Unity::Experimental::VuPointerClickProxy::method));
-    EntityFields<NarrativeScreen>(ComponentTypes::Register<NarrativeScreen>("Zeph.NarrativeScreen"));
+    EntityFields<NarrativeScreen>(ComponentTypes::Register<NarrativeScreen>("Zeph.NarrativeScreen"))
+        .With(Reference("catabaseButton", &NarrativeScreen::catabaseButton));
     EntityFields<BetaPopup>(ComponentTypes::Register<BetaPopup>("Zeph.BetaPopup"));
     EntityFields<SimpleImagePopup>(ComponentTypes::Register<SimpleImagePopup>("SimpleImagePopup")).With(Reference("image", &SimpleImagePopup::image));
     EntityFields<MainLoadingScreen>(ComponentTypes::Register<MainLoadingScreen>("MainLoadingScreen"));

@@ -10,6 +10,7 @@
 #include "core/events/VuEvents.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
+#include "ui/manager/VuUIManager.h"
 
 namespace Zeph {
 
@@ -20,6 +21,40 @@ namespace {
 std::shared_ptr<const ParagonData> Definition(const std::string& id) {
     const auto catalogue = CharacterManager::Get();
     return catalogue ? catalogue->GetParagonData(id) : nullptr;
+}
+
+// The main menu's announcements of a paragon: an unlock comes before level rises, and each is
+// followed by the paragon's battle popup at its new level.
+constexpr int kParagonUnlock = 104, kParagonUnlockDetails = 105, kParagonUpgrades = 203, kParagonUpgradesDetails = 204;
+constexpr const char* kLevelUnlockPopup = "ui_paragon_level_unlock_popup";
+
+void QueueParagonAnnouncement(PlayerInfo& profile, const std::shared_ptr<const ParagonData>& definition, bool isUnlock, int level) {
+    if (!definition || !profile.IsContentUnlocked("ParagonUnlockLevelUpPopup", true)) return;
+    if (auto manager = Pemble::Unity::UI::VuUIManager::Get(); manager && manager->IsIDSpawned(kLevelUnlockPopup)) return;
+    const auto spawn = [](const std::string& id, Hexling::Core::EventParamsInfo arguments) {
+        if (auto manager = Pemble::Unity::UI::VuUIManager::Get()) manager->Spawn(id, arguments);
+    };
+    DelayedMainMenuPopupInfo announcement;
+    announcement.priority = isUnlock ? kParagonUnlock : kParagonUpgrades;
+    announcement.prototypeID = kLevelUnlockPopup;
+    announcement.open = [spawn, definition, isUnlock] {
+        Hexling::Core::EventParamsInfo arguments;
+        arguments.Set("isUnlock", isUnlock);
+        arguments.Set("paragonData", ParagonDataPtr(definition));
+        spawn(kLevelUnlockPopup, arguments);
+    };
+    profile.delayedPopupQueue.Enqueue(std::move(announcement));
+    DelayedMainMenuPopupInfo details;
+    details.priority = isUnlock ? kParagonUnlockDetails : kParagonUpgradesDetails;
+    details.prototypeID = "ui_paragon_battle_popup";
+    const int skin = profile.GetParagonEquippedSkinID(definition->id);
+    details.open = [spawn, definition, level, skin] {
+        Hexling::Core::EventParamsInfo arguments;
+        arguments.Set("Instance", std::make_shared<ParagonInstance>(PlayerTeam::HomeTeam, definition, level, skin));
+        arguments.Set("IsUnlockedOrLevelUp", true);
+        spawn("ui_paragon_battle_popup", arguments);
+    };
+    profile.delayedPopupQueue.Enqueue(std::move(details));
 }
 }  // namespace
 
@@ -69,6 +104,7 @@ void PlayerInfo::RaiseLevelsFromShards(const std::string& id, const ParagonData&
     if (raised <= level) return;
     paragonsOwned[id] = raised;
     VuEvents::DispatchEventWithNamedParameters("paragonLevelRaised", std::string("paragonID"), id, std::string("newLevel"), raised);
+    QueueParagonAnnouncement(*this, Definition(id), false, raised);
     VuLogger::LogFormat("Uncategorized", "The paragon `{0}`'s level has increased by {1}", id, raised - level);
 }
 
@@ -81,6 +117,7 @@ void PlayerInfo::UnlockParagon(const std::string& id) {
     } else {
         paragonShards[id] = 0;
     }
+    QueueParagonAnnouncement(*this, definition, true, 1);
 }
 
 void PlayerInfo::AddParagonShards(const std::string& id, int amount) {

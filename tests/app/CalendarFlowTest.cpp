@@ -14,6 +14,7 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "fixtures/ShippedData.h"
 #include "ui/debug/VuDebugger.h"
 #include "liveops/ui/CalendarViews.h"
@@ -113,6 +114,16 @@ TEST_F(CalendarFlow, ADayIsClaimedOnceThroughTheCalendarAndTheBackendGrantsIt) {
         << "the calendars come from the backend";
     auto* inbox = Inbox();
     ASSERT_EQ(inbox->dailyList.size(), 2u) << "the shipped weekly and starter calendars";
+    // Each day shows its amount once, on its own label (its reward widget shows only the icon).
+    ASSERT_FALSE(Calendar()->entries.empty());
+    for (const auto& [day, ref] : Calendar()->entries) {
+        auto* entry = ref.Get();
+        ASSERT_NE(entry, nullptr);
+        int shown = 0;
+        for (auto* text : entry->sceneObject()->GetComponentsInChildren<Engine::UI::Text>())
+            if (text->text() == entry->reward.Value) ++shown;
+        EXPECT_EQ(shown, 1) << "day " << day << " shows " << entry->reward.Value;
+    }
 
     // The starter calendar is claimed by hand.
     auto* starter = inbox->dailyList[1].Get();

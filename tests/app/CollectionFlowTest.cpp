@@ -7,18 +7,20 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
 #include "collection/CardDetailsPopup.h"
 #include "collection/CardRestrictions.h"
+#include "cards/ParagonInstance.h"
+#include "collection/CatabasePopup.h"
+#include "collection/CollectionTools.h"
 #include "collection/DeckBuilderScreen.h"
 #include "collection/DeckOptionsScreen.h"
 #include "collection/DeckSelectionPopup.h"
@@ -31,20 +33,17 @@
 #include "collection/SkillInfoScreens.h"
 #include "cards/ui/SkillWidget.h"
 #include "rewards/ui/UiTools.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
 #include "engine/resources/Prototype.h"
 #include "engine/resources/Resources.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Scene.h"
+#include "frontend/mainscene/MainScene.h"
+#include "frontend/mainscene/SmallScreens.h"
 #include "ui/debug/VuDebugger.h"
 #include "profile/CurrencyType.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
+#include "tests/support/ComposedGame.h"
 #include "tests/support/ScreenStage.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -53,51 +52,14 @@ namespace {
 constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
 constexpr const char* kHub = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
 constexpr const char* kBuilder = "UIRoot/Fullscreen/Screens/ui_deck_builder_screen";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 constexpr const char* kYesNo = "UIRoot/Fullscreen/Popups/ui_simple_yesno_popup";
 
-class CollectionFlowTest : public TestSupport::EngineTest {
+class CollectionFlowTest : public TestSupport::ComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Launch();
-    }
-    void TearDown() override {
-        Close();
-        EngineTest::TearDown();
-    }
+    CollectionFlowTest() : ComposedGameTest({"deckBuilderScreenOpened", "deckEditedOrCreated"}) {}
 
-    void Launch() {
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "deckBuilderScreenOpened", "deckEditedOrCreated"});
-        const int started = events.Count("bootstrapCompleted");   // a restart counts on from the first start
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == started + 1; }, 900));
-    }
-    void Close() {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        PlayFab::PlayFabSettings::ResetSession();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-    }
-    void PassIntro() {
-        for (int step = 1; step <= 2; ++step) {
-            if (!RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) return;   // a returning player
-            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped) << "step " << step;
-            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
-        }
-        RunFor(1.0f);
-    }
-    template <class T>
-    T* Entity(const std::string& id) {
-        auto ui = Pemble::Unity::UI::VuUIManager::Get();
-        auto handle = ui ? ui->GetHandleForID(id) : nullptr;
-        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
-    }
+    // A test may start on a returning player's game (after a restart): no intro then.
+    void PassIntro() { ComposedGameTest::PassIntro(Intro::MayBeDone); }
     // The hub from the menu, then its builder, loaded.
     Zeph::DeckBuilderScreen* OpenBuilder() {
         if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
@@ -133,7 +95,32 @@ protected:
         RunFor(0.2f);
     }
 
-    TestSupport::EventRecorder events;
+    // Frames drawn off screen at the phone's size, and the last one read back (written to
+    // ZEPH_TEST_PICTURES when that names a folder).
+    void StartDrawing() {
+        Engine::Screen::SetResolution(1080, 1920);
+        std::string error;
+        renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        drawing = renderer->Install();
+    }
+    std::shared_ptr<Engine::Texture> Picture(const std::string& name) {
+        RunFor(0.6f);
+        auto pixels = renderer->ReadPixels();
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); pixels && folder && *folder)
+            pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
+        return pixels;
+    }
+    Engine::Rect RectOf(const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
+    }
+    static bool Bright(const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; }
+    static bool NotBackdrop(const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; }
+
+    std::unique_ptr<Engine::SceneRenderer> renderer;
+    Engine::Subscription drawing;
 };
 
 // The hub from the menu and its builder: the equipped deck in the upper strip, every other owned
@@ -154,6 +141,11 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     const std::string count = ReadText(std::string(kBuilder) + "/DeckHeader/Count");
     EXPECT_NE(count.find(std::to_string(deck->cards.size())), std::string::npos) << count;
     EXPECT_FALSE(ReadText(std::string(kBuilder) + "/Header/Power/Text").empty());
+    // The deck's paragon shows its health at its level, not the template's placeholder.
+    const auto paragon = profile->CreateParagonInstanceForCurrentParagon();
+    ASSERT_TRUE(paragon && paragon->paragonData);
+    ASSERT_GT(paragon->health(), 0);
+    EXPECT_EQ(ReadText(std::string(kBuilder) + "/Paragon/Health/Text"), std::to_string(paragon->health()));
 
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kBuilder) == nullptr; }, 120)) << "back saves and closes the builder";
@@ -162,6 +154,38 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) == nullptr; }, 120)) << "back closes the hub";
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
+}
+
+// A fresh player with nothing unlocked by hand: once the intro is over the hub's builder button
+// opens the builder; while the deck cannot be edited the hub's editing controls are greyed and
+// inert, and they come back as soon as the lock opens again.
+TEST_F(CollectionFlowTest, AFreshPlayersHubOpensTheBuilderOnceTheIntroIsOver) {
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    ASSERT_FALSE(profile->IsContentUnlocked(Zeph::DeckOptionsScreen::EDIT_LOCK, true)) << "a fresh profile";
+    PassIntro();
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kHub) != nullptr; }, 120)) << "the hub";
+    RunFor(0.3f);
+    auto* hub = Entity<Zeph::DeckOptionsScreen>(Zeph::DeckOptionsScreen::PROTOTYPE_ID);
+    ASSERT_NE(hub, nullptr);
+    const auto editing = {hub->deckBuilderButton.Get(), hub->retireButton.Get()};
+    for (auto* button : editing) ASSERT_TRUE(button && button->interactable()) << "the intro opened deck editing";
+
+    Hexling::Core::VuEvents::DispatchEvent("temporarilyLockContent?content=DeckOptionsEdit");
+    for (auto* button : editing) EXPECT_FALSE(button->interactable()) << button->sceneObject()->name() << " while the deck cannot be edited";
+    EXPECT_TRUE(hub->deckSlotsButton.Get()->interactable()) << "the slots have no lock";
+    Tap(std::string(kHub) + "/Buttons/DeckBuilder");
+    RunFor(0.3f);
+    EXPECT_EQ(Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID), nullptr);
+    Hexling::Core::VuEvents::DispatchEvent("unlockTemporaryContent");
+    for (auto* button : editing) EXPECT_TRUE(button->interactable());
+
+    ASSERT_EQ(Tap(std::string(kHub) + "/Buttons/DeckBuilder"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID) != nullptr; }, 120))
+        << "the builder opens from the hub's button";
+    auto* builder = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+    EXPECT_TRUE(RunUntil([&] { return builder->loaded; }, 900));
 }
 
 // Dragging a collection card up puts it into the deck and dragging a deck card down gives it
@@ -217,9 +241,7 @@ TEST_F(CollectionFlowTest, DraggedCardsMoveBetweenTheStripsAndTheSavedDeckIsEqui
     const std::string deckName = profile->GetCurrentDeck()->id;
     EXPECT_EQ(profile->GetCurrentDeck()->cards.size(), deckBefore + 1);
 
-    Close();
-    RestartRuntime();
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     RunFor(1.0f);
     profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
@@ -267,25 +289,11 @@ TEST_F(CollectionFlowTest, LeavingWithTooFewCardsAsksAndLeavingAnywayKeepsTheSto
 // builder's strips with cards in them, its header and its buttons, nothing above the top bar.
 TEST_F(CollectionFlowTest, TheHubAndTheBuilderAreDrawnWithTheirTitlesStripsAndCards) {
     PassIntro();
-    Engine::Screen::SetResolution(1080, 1920);
-    std::string error;
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
-    ASSERT_NE(renderer, nullptr) << error;
-    auto installed = renderer->Install();
-    const auto picture = [&](const std::string& name) {
-        RunFor(0.6f);
-        auto pixels = renderer->ReadPixels();
-        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); pixels && folder && *folder)
-            pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
-        return pixels;
-    };
-    const auto rectOf = [&](const std::string& path) {
-        auto* object = ui().Find(path);
-        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
-        return rect ? rect->worldRect() : Engine::Rect{};
-    };
-    const auto bright = [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; };
-    const auto notBackdrop = [](const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; };
+    ASSERT_NO_FATAL_FAILURE(StartDrawing());
+    const auto picture = [&](const std::string& name) { return Picture(name); };
+    const auto rectOf = [&](const std::string& path) { return RectOf(path); };
+    const auto bright = Bright;
+    const auto notBackdrop = NotBackdrop;
 
     if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
     ASSERT_EQ(Tap(std::string(kMenu) + "/Decks"), Engine::UI::TapResult::Tapped);
@@ -515,6 +523,217 @@ TEST_F(CollectionFlowTest, CardDetailsFromTheBuilderUpgradeACardForItsCostAndRef
     EXPECT_NE(builder->inventoryCarousel.Get()->GetCardUI(card), nullptr) << "the carousel still shows the upgraded card";
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) == nullptr; }, 60));
+}
+
+// The details of a card show its rarity's emblem, one skill widget per skill of the shown level
+// and, pressed, its art over everything; the team button leads on only where a team screen is.
+TEST_F(CollectionFlowTest, CardDetailsShowTheEmblemTheSkillsAndTheFullArt) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    profile->UnlockContent("CardDetails");
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    const std::string kDetails = "UIRoot/Fullscreen/Popups/ui_card_details_popup";
+    auto* widget = builder->deckCarousel.Get()->cardUIs().front();
+    const auto card = widget->instance();
+    ASSERT_TRUE(TapOnObject(widget->sceneObject()));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) != nullptr; }, 60));
+    auto* details = Entity<Zeph::CardDetailsPopup>(Zeph::CardDetailsPopup::PROTOTYPE_ID);
+    ASSERT_NE(details, nullptr);
+    RunFor(0.3f);
+
+    auto* emblem = details->emblemWidget.Get();
+    ASSERT_NE(emblem, nullptr);
+    const std::pair<Zeph::Rarity, Engine::SceneObject*> roots[] = {{Zeph::Rarity::common, emblem->commonEmblem.root.Get()},
+                                                                    {Zeph::Rarity::rare, emblem->rareEmblem.root.Get()},
+                                                                    {Zeph::Rarity::epic, emblem->epicEmblem.root.Get()},
+                                                                    {Zeph::Rarity::legendary, emblem->legendaryEmblem.root.Get()}};
+    for (const auto& [rarity, root] : roots) {
+        ASSERT_NE(root, nullptr);
+        if (card->data()->rarity != Zeph::Rarity::uncommon && card->data()->rarity != Zeph::Rarity::none) {
+            EXPECT_EQ(root->activeSelf(), rarity == card->data()->rarity) << static_cast<int>(rarity);
+        }
+    }
+
+    ASSERT_EQ(details->skillWidgets.size(), 3u);
+    for (std::size_t k = 0; k < details->skillWidgets.size(); ++k) {
+        auto* skill = details->skillWidgets[k].Get();
+        ASSERT_NE(skill, nullptr);
+        const bool has = card->GetCardSkill(static_cast<int>(k)) != Zeph::CardSkill{};
+        EXPECT_EQ(skill->sceneObject()->activeSelf(), has) << "skill slot " << k;
+        if (has) {
+            EXPECT_FALSE(skill->titleLabel.Get()->text().empty()) << "skill slot " << k;
+        }
+    }
+
+    ASSERT_TRUE(RunUntil([&] { return details->cardImage.Get()->sprite() != nullptr; }, 120)) << "the card's art arrived";
+    ASSERT_EQ(Tap(kDetails + "/Info/Art"), Engine::UI::TapResult::Tapped);
+    const std::string kPicture = "UIRoot/Fullscreen/Popups/ui_simple_image_popup";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kPicture) != nullptr; }, 120)) << "the art full screen";
+    auto* picture = Entity<Zeph::SimpleImagePopup>("ui_simple_image_popup");
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(picture->image.Get(), nullptr);
+    EXPECT_EQ(picture->image.Get()->sprite(), details->cardImage.Get()->sprite());
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kPicture) == nullptr; }, 60));
+    ASSERT_NE(ui().Find(kDetails), nullptr) << "back closes only the picture";
+    RunFor(0.5f);
+
+    const bool team = card->data()->team != Zeph::CardTeam::None && card->data()->team != Zeph::CardTeam::Strays;
+    EXPECT_EQ(details->teamSkillButton.Get()->interactable(),
+              team && Zeph::CollectionTools::IsAvailable(Zeph::CardDetailsPopup::TEAM_SKILL_INFO_POPUP));
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) == nullptr; }, 60));
+}
+
+// The story screen's catalogue: every first-level card that is not hidden, the header counting the
+// cards ever owned (owned now or not) against those listed, grey portraits for cards never owned,
+// a marker on owned cards not yet looked at that a click takes away for good, and details of a
+// listed card without any upgrade controls.
+TEST_F(CollectionFlowTest, TheStorysCatalogueListsEveryCardAndMarksTheOnesNotYetLookedAt) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto catalogue = Zeph::CharacterManager::Get();
+    ASSERT_TRUE(profile && catalogue);
+    const auto listed = Zeph::CatabasePopup::GetUsableCardData();
+    ASSERT_FALSE(listed.empty());
+    for (const auto& data : listed) EXPECT_TRUE(data->fusionLevel == 1 && !data->isHidden) << data->id;
+    std::size_t hiddenOrFused = 0;
+    for (const auto& id : catalogue->cardIDs())
+        if (auto data = catalogue->GetCardData(id); data && (data->isHidden || data->fusionLevel != 1)) ++hiddenOrFused;
+    EXPECT_EQ(listed.size() + hiddenOrFused, catalogue->cardIDs().size());
+    // A card owned once and given away still counts and shows in colour.
+    std::string formerlyOwned;
+    for (const auto& data : listed)
+        if (!profile->cardsEverOwned.contains(data->id)) {
+            formerlyOwned = data->id;
+            break;
+        }
+    ASSERT_FALSE(formerlyOwned.empty());
+    profile->cardsEverOwned.insert(formerlyOwned);
+    profile->catabaseCatsSeen.clear();
+
+    const std::string kStory = "UIRoot/Fullscreen/Screens/ui_narrative_screen";
+    const std::string kCatabase = "UIRoot/Fullscreen/Popups/ui_catabase_popup";
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Story"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kStory) != nullptr; }, 120)) << "the story screen";
+    RunFor(0.3f);
+    ASSERT_EQ(Tap(kStory + "/Panel/Catabase"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID) != nullptr; }, 120));
+    auto* popup = Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID);
+    ASSERT_TRUE(RunUntil([&] { return popup->loaded(); }, 900)) << "every entry made";
+    RunFor(0.5f);
+    EXPECT_EQ(ReadText(kCatabase + "/Header/Title"),
+              "Cats found: " + std::to_string(profile->cardsEverOwned.size()) + " of " + std::to_string(listed.size()));
+    ASSERT_EQ(popup->catabaseEntries.size(), listed.size()) << "every listed card has its portrait";
+
+    const auto grey = [](Zeph::CatabaseCatEntry& entry) {
+        auto* portrait = entry.portraitImage.Get();
+        return portrait->material && portrait->material->shader == Engine::Material::kGrayscaleShader;
+    };
+    Zeph::CatabaseCatEntry* owned = nullptr;
+    Zeph::CatabaseCatEntry* never = nullptr;
+    int previousTeam = -1;
+    for (const auto& ref : popup->catabaseEntries) {
+        auto* entry = ref.Get();
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->portraitImage.Get()->sprite(), nullptr) << entry->cardData()->id;
+        EXPECT_GE(static_cast<int>(entry->cardData()->team), previousTeam) << "ordered by team";
+        previousTeam = static_cast<int>(entry->cardData()->team);
+        const bool ever = profile->cardsEverOwned.contains(entry->cardData()->id);
+        EXPECT_EQ(grey(*entry), !ever) << entry->cardData()->id;
+        if (entry->cardData()->id == formerlyOwned) owned = entry;
+        if (!ever && never == nullptr) never = entry;
+        if (entry != popup->catabaseEntries.front().Get()) {
+            EXPECT_EQ(entry->unviewedNotifier.Get()->sceneObject()->activeSelf(), ever) << entry->cardData()->id;
+        }
+    }
+    ASSERT_TRUE(owned && never);
+    auto* first = popup->catabaseEntries.front().Get();
+    EXPECT_TRUE(first->isSelected()) << "the first entry is selected at once";
+    EXPECT_EQ(popup->detailedCatabaseEntry.Get()->cardData(), first->cardData());
+    EXPECT_FALSE(first->unviewedNotifier.Get()->sceneObject()->activeSelf()) << "selecting it looked at it";
+
+    // A click selects the row, shows its card in the panel and takes its marker away.
+    owned->Click();
+    EXPECT_TRUE(owned->isSelected());
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_EQ(popup->detailedCatabaseEntry.Get()->cardData()->id, formerlyOwned);
+    EXPECT_EQ(ReadText(kCatabase + "/Detail/Name"), Zeph::UiTools::Translate(owned->cardData()->nameLocalizationKey));
+    EXPECT_FALSE(owned->unviewedNotifier.Get()->sceneObject()->activeSelf());
+    EXPECT_TRUE(profile->catabaseCatsSeen.contains(formerlyOwned));
+    never->Click();
+    EXPECT_FALSE(never->unviewedNotifier.Get()->sceneObject()->activeSelf()) << "a card never owned has no marker";
+
+    // The panel's details: the card at its first level, nothing to spend.
+    ASSERT_EQ(Tap(kCatabase + "/Detail/Details"), Engine::UI::TapResult::Tapped);
+    const std::string kDetails = "UIRoot/Fullscreen/Popups/ui_card_details_popup";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) != nullptr; }, 60));
+    auto* details = Entity<Zeph::CardDetailsPopup>(Zeph::CardDetailsPopup::PROTOTYPE_ID);
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->currentCardInstance->data()->id, never->cardData()->id);
+    EXPECT_EQ(details->currentCardInstance->upgradeLevel, 0);
+    EXPECT_FALSE(details->isUpgradable);
+    EXPECT_FALSE(details->tunaWallet.Get()->activeSelf());
+    for (int step = 0; step < 3; ++step) {
+        EXPECT_FALSE(details->canUpgradeCard());
+        EXPECT_FALSE(details->upgradeButton.Get()->sceneObject()->activeSelf());
+        details->ShowNextCard();
+    }
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kDetails) == nullptr; }, 60));
+    ASSERT_NE(ui().Find(kCatabase), nullptr) << "back closes only the details";
+    RunFor(0.5f);
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kCatabase) == nullptr; }, 60));
+    RunFor(0.3f);
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kStory) == nullptr && ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
+
+    // What was looked at is kept by the next save.
+    Zeph::CollectionTools::SaveGame();
+    RunFor(1.0f);
+    Close();
+    RestartRuntime();
+    Launch();
+    RunFor(1.0f);
+    profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    EXPECT_TRUE(profile->catabaseCatsSeen.contains(formerlyOwned));
+    EXPECT_TRUE(profile->cardsEverOwned.contains(formerlyOwned));
+}
+
+// The catalogue drawn: its header, the selected card's art in the panel, and a portrait in each
+// of the first row's cells; the story screen under it.
+TEST_F(CollectionFlowTest, TheCatalogueIsDrawnWithItsHeaderPanelAndPortraits) {
+    PassIntro();
+    ASSERT_NO_FATAL_FAILURE(StartDrawing());
+    const std::string kStory = "UIRoot/Fullscreen/Screens/ui_narrative_screen";
+    const std::string kCatabase = "UIRoot/Fullscreen/Popups/ui_catabase_popup";
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Story"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kStory) != nullptr; }, 120));
+    auto story = Picture("ui_narrative_screen");
+    ASSERT_TRUE(story);
+    EXPECT_GT(TestSupport::ScreenStage::Share(*story, RectOf(kStory + "/Panel/Catabase"), NotBackdrop), 0.8f) << "the catalogue button";
+    ASSERT_EQ(Tap(kStory + "/Panel/Catabase"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID) != nullptr; }, 120));
+    auto* popup = Entity<Zeph::CatabasePopup>(Zeph::CatabasePopup::PROTOTYPE_ID);
+    ASSERT_TRUE(RunUntil([&] { return popup->loaded(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return popup->detailedCatabaseEntry.Get()->cardImage.Get()->sprite() != nullptr; }, 120));
+    auto shot = Picture("ui_catabase_popup");
+    ASSERT_TRUE(shot);
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, RectOf(kCatabase + "/Header/Title"), Bright), 0.02f) << "the header's letters";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, RectOf(kCatabase + "/Detail/Art"), NotBackdrop), 0.5f) << "the selected card's art";
+    EXPECT_GT(TestSupport::ScreenStage::Share(*shot, RectOf(kCatabase + "/Detail/Details"), NotBackdrop), 0.8f) << "the details button";
+    ASSERT_GE(popup->catabaseEntries.size(), 4u);
+    const auto screen = Engine::Rect{0, 0, 1080, 1920};
+    for (std::size_t k = 0; k < 4; ++k) {
+        auto* portrait = popup->catabaseEntries[k].Get()->portraitImage.Get();
+        const auto r = dynamic_cast<Engine::RectTransform*>(portrait->sceneObject()->transform())->worldRect();
+        EXPECT_TRUE(r.x >= screen.x && r.y >= screen.y && r.x + r.width <= screen.width && r.y + r.height <= screen.height) << "row cell " << k;
+        EXPECT_GT(TestSupport::ScreenStage::Share(*shot, r, NotBackdrop), 0.5f) << "the portrait in cell " << k;
+    }
 }
 
 // The card predicates over the shipped catalogue, as a table: each against an owned card and a

@@ -1,12 +1,14 @@
 // What a battle draws, probed at a few places of an off-screen 1080×1920 frame: the round's
 // label in its band, the lanes in their slots, no empty picture drawn white where a paragon
-// goes, and a skill tip's icon lifted above the tip's shade while the field behind it darkens.
+// goes, a skill tip's icon lifted above the tip's shade while the field behind it darkens, and
+// the team-skill popup's cards and skills over its speed lines.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "battle/screens/SkillTipPopup.h"
 #include "battle/screens/SkillTipSpawner.h"
+#include "battle/screens/TeamSkillPopup.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
 #include "core/events/VuEvents.h"
@@ -152,6 +154,50 @@ TEST_F(BattlePictureTest, ALiftedSkillIconStaysBrightAboveTheTipsShadeWhileTheFi
     const auto window = Drawn("UIRoot/Fullscreen/Popups/ui_skill_tip_popup/Window/Label");
     EXPECT_GT(Count(*during, window, [](const Engine::Color& c) { return Brightness(c) < 0.45f; }), 20) << "the tip's text is written on its panel";
     (void)other;
+}
+
+TEST_F(BattlePictureTest, ATeamSkillsCardsAndSkillsAreDrawnOverItsSpeedLines) {
+    ASSERT_TRUE(EnterMission("story_alley_b_m2"));
+    RunFor(2.0f);
+    const auto all = Zeph::CharacterManager::Get()->DebugGetAllCardData();
+    ASSERT_GE(all.size(), 3u);
+    std::vector<std::shared_ptr<Zeph::CardInstance>> cards;
+    for (std::size_t i = 0; i < 3; ++i) cards.push_back(std::make_shared<Zeph::CardInstance>(all[i], Zeph::PlayerTeam::HomeTeam, 0));
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set("cardInstances", cards);
+    arguments.Set("skillsBeforeBonus", std::vector<Zeph::CardSkill>{{Zeph::Skills::ScratchAll, std::nullopt, 3, 0}, {Zeph::Skills::Heal, std::nullopt, 2, 0}});
+    arguments.Set("cardTeam", Zeph::CardTeam::KIT);
+    arguments.Set("playerTeam", Zeph::PlayerTeam::HomeTeam);
+    const auto handle = Pemble::Unity::UI::VuUIManager::Get()->Spawn(Zeph::TeamSkillPopup::PROTOTYPE_ID, arguments);
+    constexpr const char* kBand = "UIRoot/Fullscreen/Popups/ui_team_skill_popup/Band";
+    ASSERT_TRUE(RunUntil([&] {
+        auto* object = ui().Find(std::string(kBand) + "/Cards/Card2");
+        auto* entry = object ? object->GetComponent<Zeph::TeamSkillCardEntry>() : nullptr;
+        return entry && entry->cardImage->texture() != nullptr;
+    }, 120)) << "the third card landed";
+    RunFrames(2);
+    const auto picture = Picture("team_skill");
+    ASSERT_NE(picture, nullptr);
+
+    const auto band = Drawn(kBand);
+    ASSERT_GT(band.width, 0.0f);
+    const Engine::Rect edge{band.x, band.y, 12.0f, band.height};
+    const auto blue = [](const Engine::Color& c) { return c.b > c.r + 0.2f; };
+    const int edgeSamples = 3 * static_cast<int>(band.height / 4);
+    EXPECT_GT(Count(*picture, edge, blue), edgeSamples / 2) << "the home side's blue speed lines along the band's edge";
+    const auto lines = At(*picture, band.x + 4, band.y + band.height / 2);
+    for (int i = 0; i < 3; ++i) {
+        const auto slot = Drawn(std::string(kBand) + "/Cards/Card" + std::to_string(i));
+        ASSERT_GT(slot.width, 0.0f) << i;
+        const auto centre = Centre(*picture, slot);
+        EXPECT_GT(std::abs(centre.b - lines.b) + std::abs(centre.r - lines.r), 0.1f) << "card " << i << "'s art covers the lines";
+    }
+    EXPECT_EQ(Drawn(std::string(kBand) + "/Cards/Card3").width > 0.0f && ui().Find(std::string(kBand) + "/Cards/Card3")->activeInHierarchy(), false)
+        << "no fourth card";
+    const auto skills = Drawn(std::string(kBand) + "/Skills");
+    EXPECT_GT(Count(*picture, skills, [](const Engine::Color& c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.4f; }), 20)
+        << "the all-targets skill's gold hexagon";
+    (void)handle;
 }
 
 }  // namespace

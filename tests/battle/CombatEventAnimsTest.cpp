@@ -38,10 +38,17 @@ TEST_F(CombatEventAnimsTest, AttacksMoveTheCardsOnTheFieldAndPutThemBack) {
                 auto* card = ref.Get();
                 auto* content = card ? card->draggableContent() : nullptr;
                 if (!content) continue;
-                const auto [at, fresh] = rest.emplace(card, content->localPosition);
+                // Where the card is drawn: its content's place on the screen, from the widget's
+                // own place (which slides when the lanes close up).
+                const auto drawn = content->position() - card->transform()->position();
+                if (std::abs(drawn.x) > 10000.0f) continue;   // hidden off the screen for a frame, or gone to the pool
+                // A card still gliding from the hand into its lane has not reached its place yet.
+                const bool landed = std::hypot(content->anchoredPosition.x, content->anchoredPosition.y) < 0.5f;
+                if (!card->AttackAnimationRunning && !landed) continue;
+                const auto [at, fresh] = rest.emplace(card, drawn);
                 if (fresh && card->AttackAnimationRunning) rest.erase(at);
                 if (!rest.count(card)) continue;
-                const auto p = content->localPosition, r = rest[card];
+                const auto p = drawn, r = rest[card];
                 const float d = std::hypot(p.x - r.x, p.y - r.y);
                 if (card->AttackAnimationRunning) {
                     furthest = std::max(furthest, d);

@@ -7,6 +7,8 @@
 #include "battle/BattleSetup.h"
 #include "campaign/CampaignData.h"
 #include "cards/CharacterManager.h"
+#include "core/math/Randomizers.h"
+#include "core/math/VuRandomizer.h"
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/save/VuDiskSaveDestination.h"
 #include "rewards/ui/RewardWidget.h"
@@ -33,7 +35,10 @@ protected:
         return Hexling::Unity::Serialization::VuDiskSaveDestination::DecodeSave(text.str())->Entries();
     }
     // A PvP battle against a generated rival with another paragon than the player's.
-    void EnterPvpBattle() {
+    // A battle's seed is drawn from the active randomizer when the battle is built, so it differs
+    // from run to run unless it is given; with a given seed every draw of the active randomizer
+    // answers it until the battle runs (the battle then draws from its own randomizer).
+    void EnterPvpBattle(std::optional<std::int32_t> seed = std::nullopt) {
         auto record = profile->CreatePVPProfile(nullptr);
         const auto start = Pemble::Core::VuStaticVariables::instance()->GetString("startParagon").value_or("");
         for (const auto& paragon : Zeph::CharacterManager::Get()->GetAllPlayerParagonData())
@@ -43,8 +48,20 @@ protected:
         auto setup = Zeph::BattleSetup::FromPVP(record, false);
         ASSERT_TRUE(setup);
         campaign->combatInfo = std::move(*setup);
+        if (seed) {
+            auto fixed = std::make_shared<Hexling::Core::Math::VuFixedResultRandomizer>();
+            fixed->valueInt = *seed;
+            fixed->valueLong = *seed;
+            fixed->valueDouble = 0.5;
+            Hexling::Core::Math::VuRandomizer::SetActiveRandomizer(fixed);
+        }
         ASSERT_TRUE(Zeph::MainScene::GoPVP());
-        ASSERT_TRUE(RunUntil([&] { return Controller() != nullptr && Controller()->isGameRunning; }, 600));
+        const bool running = RunUntil([&] { return Controller() != nullptr && Controller()->isGameRunning; }, 600);
+        if (seed) Hexling::Core::Math::VuRandomizer::SetActiveRandomizer(nullptr);
+        ASSERT_TRUE(running);
+        if (seed) {
+            ASSERT_EQ(Controller()->battleSeed, static_cast<std::uint32_t>(*seed));
+        }
     }
     double Soft() { return profile->SoftCurrency(); }
     static double SoftOf(const std::vector<Hexling::Core::VuReward>& rewards) {
@@ -153,7 +170,9 @@ TEST_F(EndOfBattleTest, AWonPvpBattleListsItsRewardsOnTheScreenInOrderAndReveals
 }
 
 TEST_F(EndOfBattleTest, ALostPvpBattlePaysGoldForEveryOpponentCardThatLeftTheField) {
-    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
+    // About one battle of this deck against itself in thirty ends before the opponent loses a
+    // card; the opponent of this seed loses ten in twenty rounds.
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle(7));
     Controller()->ToggleAutoPlay();
     auto* battle = Controller()->combatInstance();
     const auto destroyed = [&] { return static_cast<int>(battle->awayTeam()->allCardsPlayed().size() - battle->awayTeam()->fieldCards().size()); };

@@ -55,6 +55,9 @@ TEST_F(QuestPresentationTest, SubquestRewardsUseTheOverlayAndTheQuestsTheFullRev
     auto overlays = Overlays();
     ASSERT_EQ(overlays.size(), 1u);
     EXPECT_EQ(overlays[0].arguments.at("subquestIndex"), "0");
+    // The queue carries texts: the quest goes by its id, never under the instance's argument.
+    EXPECT_EQ(overlays[0].arguments.count("questInstance"), 0u);
+    EXPECT_FALSE(overlays[0].arguments["questID"].empty());
     overlays[0].callback();   // the overlay opens: the display shows the true balance again
     overlays.clear();
     EXPECT_DOUBLE_EQ(profile->delayedCurrenciesForWalletWidget.Get(Hexling::Core::HashedString("Soft")), 0);

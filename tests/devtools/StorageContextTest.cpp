@@ -3,11 +3,16 @@
 // credentials. Built only into operator builds.
 #ifdef ZEPH_OPERATOR_TOOLS
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "core/base/HexlingConstants.h"
+#include "devtools/operator/EndpointSelection.h"
+#include "devtools/operator/UploadBrowsers.h"
 #include "devtools/operator/VuS3Context.h"
+#include "engine/scene/SceneObject.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
 #include "tests/support/LogRecorder.h"
@@ -151,6 +156,110 @@ TEST_F(StorageContextTest, CredentialsComeFromTheEnvironmentBeforeTheFile) {
     ::setenv("ZEPH_BUCKET_SECRET", "from-the-environment", 1);
     EXPECT_EQ(Pemble::Unity::AWS::VuS3Credentials::FromEnvironmentOrFile(file)->accessSecret, "from-the-environment");
     ::unsetenv("ZEPH_BUCKET_SECRET");
+}
+
+
+// The endpoint selection over the same bucket: which keys make endpoints, a new endpoint's
+// marker listed on the next listing, and the local catalogue that goes with a clone.
+TEST_F(StorageContextTest, EndpointsAreTheVersionsFirstLevelFoldersDatedByTheFirstObjectMet) {
+    using Pemble::Unity::DataUploader::EndpointSelectScreen;
+    VuS3Context::Listing listing;
+    const auto add = [&](const std::string& key, std::int64_t time) { listing[key] = {key, "", 0, time}; };
+    add("GAME/1.2.3/endpointRouting.json", 1);
+    add("GAME/1.2.3/live/StaticData/a.json", 5);
+    add("GAME/1.2.3/live/b.json", 9);
+    add("GAME/1.2.3/qa/endpoint.json", 7);
+    add("OTHER/1.2.3/x/y.json", 3);
+    const auto endpoints = EndpointSelectScreen::EndpointsFromListing(listing, "GAME/1.2.3");
+    ASSERT_EQ(endpoints.size(), 2u) << "the routing file and keys of other prefixes make none";
+    EXPECT_EQ(endpoints[0].id, "live/");
+    EXPECT_EQ(endpoints[0].lastModifiedTime, Hexling::Core::DateTime::FromUnixTimeMilliseconds(5)) << "the first key met, not the newest";
+    EXPECT_EQ(endpoints[1].id, "qa/") << "a folder with only its marker is an endpoint";
+}
+
+TEST_F(StorageContextTest, ANewEndpointIsItsMarkerAndAnEmptyNamePostsNothing) {
+    using Pemble::Unity::DataUploader::EndpointSelectScreen;
+    TestSupport::LogRecorder recorded;
+    auto* uploader = Engine::SceneObject::Create("DataUploader")->AddComponent<Pemble::Unity::DataUploader::DataUploader>();
+    uploader->primaryBucket = "content";
+    uploader->serviceUrl = backend.server().url();
+    const std::string version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
+    EndpointSelectScreen screen;
+    bool listed = false;
+    screen.RequestNewEndpoint("", *context, *uploader, [&] { listed = true; });
+    EXPECT_TRUE(recorded.HasError("Unable to create endpoint will null or empty id"));
+    RunFrames(5);
+    EXPECT_FALSE(listed) << "nothing posted, nothing listed";
+
+    screen.RequestNewEndpoint("beta", *context, *uploader, [&] { listed = true; });
+    ASSERT_TRUE(WaitFor([&] { return listed; }));
+    ASSERT_EQ(screen.endpointDatas.size(), 1u);
+    EXPECT_EQ(screen.endpointDatas[0].id, "beta/");
+    const auto stored = List("content", "GAME/" + version + "/beta/");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->count("GAME/" + version + "/beta/endpoint.json"), 1u);
+}
+
+TEST_F(StorageContextTest, ACloneTakesTheLocalCatalogueOfTheEndpointItCopies) {
+    using Pemble::Unity::DataUploader::EndpointSelectScreen;
+    using Pemble::Unity::DataUploader::LocalFileBrowserScreen;
+    TestSupport::LogRecorder recorded;
+    const auto folder = env().root() / "tool";
+    EXPECT_FALSE(EndpointSelectScreen::CloneLocalCatalogue({"live/"}, {"copy"}, folder));
+    EXPECT_TRUE(recorded.HasError("Could not clone local catalogue file because it does not exist"));
+    const auto source = LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"live/"}, folder);
+    std::filesystem::create_directories(source.parent_path());
+    std::ofstream(source) << R"({"files": []})";
+    ASSERT_TRUE(EndpointSelectScreen::CloneLocalCatalogue({"live/"}, {"copy"}, folder));
+    std::ifstream copied(LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"copy"}, folder));
+    std::string text((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, R"({"files": []})");
+}
+
+
+// The routing popup's records: the file's endpoints first, in its order, then the bucket's new
+// ones, inactive; an unreadable file leaves the bucket's only; moves stay within the list; the
+// upload writes the rows' order where the game reads its routing file.
+TEST_F(StorageContextTest, TheRoutingFileKeepsItsOrderTakesNewEndpointsAndIsUploadedAsShown) {
+    using Pemble::Unity::DataUploader::EndpointRoutingPopup;
+    TestSupport::LogRecorder recorded;
+    EndpointRoutingPopup popup;
+    popup.endpointDatas = {{"qa/"}, {"live/"}};
+    popup.Refresh(std::string(R"({"endpoints": [{"id": "live", "isActive": true}, {"id": "old", "isActive": false}]})"));
+    ASSERT_EQ(popup.routingEntries.size(), 3u);
+    EXPECT_EQ(popup.routingEntries[0].id, "live");
+    EXPECT_TRUE(popup.routingEntries[0].isActive);
+    EXPECT_EQ(popup.routingEntries[1].id, "old");
+    EXPECT_EQ(popup.routingEntries[2].id, "qa") << "new to the file: appended without its slash";
+    EXPECT_FALSE(popup.routingEntries[2].isActive);
+    EXPECT_FALSE(popup.routingEntries[2].restrictions.has_value());
+
+    popup.Move(0, -1);
+    popup.Move(2, 1);
+    EXPECT_EQ(popup.routingEntries[0].id, "live") << "no move past either end";
+    popup.Move(2, -1);
+    EXPECT_EQ(popup.routingEntries[1].id, "qa");
+
+    popup.Refresh(std::string("not a routing file"));
+    EXPECT_EQ(popup.routingEntries.size(), 2u) << "the bucket's endpoints only";
+    EXPECT_TRUE(recorded.Has(Hexling::Core::LogType::Exception, ""));
+
+    auto* uploader = Engine::SceneObject::Create("DataUploader")->AddComponent<Pemble::Unity::DataUploader::DataUploader>();
+    uploader->primaryBucket = "content";
+    popup.Refresh(std::string(R"({"endpoints": [{"id": "live", "isActive": true}]})"));
+    std::optional<bool> stored;
+    popup.UploadRoutingFile(popup.routingEntries, *context, *uploader, [&](bool ok) { stored = ok; });
+    ASSERT_TRUE(WaitFor([&] { return stored.has_value(); }));
+    EXPECT_TRUE(*stored);
+    const std::string version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
+    httplib::Client http(backend.server().url());
+    auto answer = http.Get("/storage/content/GAME/" + version + "/endpointRouting.json");
+    ASSERT_TRUE(answer && answer->status == 200);
+    const auto written = Pemble::Unity::Sideloading::SelfServeEndpointCollection::Parse(answer->body);
+    ASSERT_EQ(written.endpoints.size(), 2u) << "the bucket's \"live/\" is the file's \"live\", shown once";
+    EXPECT_EQ(written.endpoints[0].id, "live");
+    EXPECT_TRUE(written.endpoints[0].isActive);
+    EXPECT_EQ(written.endpoints[1].id, "qa");
 }
 
 }  // namespace

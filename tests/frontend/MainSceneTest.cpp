@@ -319,7 +319,6 @@ TEST_F(MainSceneTest, AScreenOfALaterSubsystemIsLoggedAndChangesNothing) {
     manager->Spawn("ui_test_popup");
     using Open = void (*)();
     const std::pair<const char*, Open> opens[] = {
-        {"ui_versus_screen", [] { MainScene::ViewPVP(); }},
         {"ui_deck_options_screen", [] { MainScene::ViewDeckOptions(); }},
         {"ui_paragon_screen", [] { MainScene::GoParagonSelection(); }},
     };

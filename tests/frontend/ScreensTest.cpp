@@ -204,7 +204,17 @@ TEST_F(ScreensTest, DestroyingTheGhostContainerPutsBackWhatItLifted) {
 TEST_F(ScreensTest, NavigationRefusalsLeaveThePlayersPopupsOpen) {
     Engine::SceneObject::Create("Navigator")->AddComponent<Zeph::MainSceneNavigator>();
     RegisterTest("ui_deck_builder_screen", "", VuUIEntityData::Visibility::Always, "ui://Fullscreen/Screens.layer");
-    RegisterTest("ui_media_popup", "DismissablePopup", VuUIEntityData::Visibility::FrontOfLayer, "ui://Fullscreen/Popups.layer");
+    // The refill popup as a plain stand-in; when the game ships it, its entry is kept and only its template replaced.
+    bool shipped = false;
+    for (const auto& entry : manager->registeredEntities())
+        if (entry.id == "ui_media_popup") {
+            shipped = true;
+            Engine::Prototypes::Register(entry.prefabPath, [](Engine::SceneObject& root) {
+                root.AddComponent<Engine::RectTransform>();
+                root.AddComponent<VuUIEntityInstance>();
+            });
+        }
+    RegisterTest("ui_media_popup", "DismissablePopup", VuUIEntityData::Visibility::FrontOfLayer, "ui://Fullscreen/Popups.layer", !shipped);
     Step();
     struct Case { const char* what; const char* event; std::function<void()> prepare; bool closesPopups; bool opensMedia; };
     const Case cases[] = {
@@ -313,7 +323,7 @@ TEST_F(BaseScreenTest, GaugesShowTheWalletLessWhatRewardAnimationsStillAdd) {
 TEST_F(BaseScreenTest, ButtonsOfLaterSubsystemsChangeNothing) {
     manager->Spawn("ui_main_menu_screen");
     Step();
-    for (const char* action : {"OpenPVP", "DeckOptions", "OpenSettings"}) {
+    for (const char* action : {"DeckOptions", "OpenSettings"}) {
         EXPECT_TRUE(base->InvokeAction(action)) << action;
         EXPECT_TRUE(manager->IsIDSpawned("ui_main_menu_screen")) << action;
     }

@@ -78,5 +78,25 @@ TEST_F(NewPlayerAssistantTest, AFreshInstallIsAskedAfterTheLaunchAndTheAnswerIsT
     }
 }
 
+
+TEST_F(NewPlayerAssistantTest, ARewardRevealUpAtTheLaunchIsSeenBeforeTheQuestion) {
+    TestSupport::RegisterPopup(*manager, NewPlayerAssistant::REWARD_REVEAL_POPUP, "UI/Dialogs/ui_simple_okay_popup");
+    auto* object = Engine::SceneObject::Create("Assistant");
+    auto* assistant = object->AddComponent<NewPlayerAssistant>();
+    Hexling::Core::LoadModuleContext context;
+    runtime().StartRoutine(assistant->LoadModule(context), "assistant");
+    Step();
+    auto reveal = manager->Spawn(NewPlayerAssistant::REWARD_REVEAL_POPUP);
+    ASSERT_TRUE(reveal);
+    Hexling::Core::VuEvents::DispatchEvent(NewPlayerAssistant::EVENT_LAUNCH_COMPLETED);
+    for (int i = 0; i < 10; ++i) Step(1.0f);
+    EXPECT_EQ(ui().Find(kQuestion), nullptr) << "not over the open reveal";
+    EXPECT_EQ(assistant->stage(), NewPlayerAssistant::Stage::Asking);
+    manager->DespawnHandle(reveal);
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(kQuestion) != nullptr; })) << "asked once the reveal is gone";
+    EXPECT_EQ(Tap(std::string(kQuestion) + "/No"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return assistant->stage() == NewPlayerAssistant::Stage::Done; }));
+}
+
 }  // namespace
 }  // namespace ProfileTests

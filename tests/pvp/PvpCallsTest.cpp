@@ -130,7 +130,10 @@ TEST_F(PvpCallsTest, FightPvpOpensTheFirstOpponentThroughTheMainScenesEntryUnles
     EXPECT_EQ(battle.playerDeck->cards.size(), 20u);
 
     std::vector<std::string> hooked;
-    Zeph::PvpOpponentBackend::startBattle = [&](const Zeph::Server::PVPOpponent& opponent) { hooked.push_back(opponent.playFabID); };
+    Zeph::PvpOpponentBackend::startBattle = [&](const Zeph::Server::PVPOpponent& opponent) {
+        hooked.push_back(opponent.playFabID);
+        return true;
+    };
     catalogue->FightPVP(opponents);
     Zeph::PvpOpponentBackend::startBattle = nullptr;
     EXPECT_EQ(hooked, std::vector<std::string>{opponents.front().playFabID});

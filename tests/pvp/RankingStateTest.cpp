@@ -8,6 +8,7 @@
 #include "pvp/rewards/PvpRewardManager.h"
 #include "pvp/operations/ServerJson.h"
 #include "tests/pvp/PvpBackendTest.h"
+#include "tests/support/LogRecorder.h"
 
 namespace PvpTests {
 namespace {
@@ -66,6 +67,18 @@ TEST_F(RankingStateTest, TheRetryLimitComesFromLiveOpsAlsoForPlayersWhoStoredOne
     Zeph::PlayerRanking withoutLiveOps;
     withoutLiveOps.Restore({{"leagueInfo", {{"RetryCount", 2}}}});
     EXPECT_EQ(withoutLiveOps.leagueInfo.RetryCount, 2) << "without a live-ops value the stored limit stays";
+}
+
+TEST_F(RankingStateTest, WithoutAStatementEveryEntryKeepsItsDefaultWithOneInformationLine) {
+    TestSupport::LogRecorder recorded;
+    Hexling::Unity::VuPlayFabClient::Create("ZEPH");   // offline: no statement
+    Zeph::PlayerRanking ranking;
+    EXPECT_EQ(ranking.RankingName(), "Ranking");
+    EXPECT_EQ(ranking.WinsName(), "Wins");
+    EXPECT_EQ(ranking.leagueInfo.RetryCount, 3);
+    EXPECT_EQ(recorded.Count("[PlayerRanking]"), 1);
+    EXPECT_TRUE(recorded.HasInfo("[PlayerRanking] No live-ops statement yet (offline)"));
+    EXPECT_FALSE(recorded.Has(Hexling::Core::LogType::Exception, "[PlayerRanking]"));
 }
 
 TEST_F(RankingStateTest, TheSaveFormRoundTrips) {

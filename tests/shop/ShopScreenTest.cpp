@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,16 +14,23 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "campaign/CampaignManager.h"
 #include "cards/CharacterManager.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "frontend/mainscene/MainScene.h"
 #include "ui/debug/VuDebugger.h"
 #include "persistence/store/Cost.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
 #include "rules/gachapon/VuGachaponSystem.h"
+#include "persistence/store/VuPurchaseItem.h"
+#include "shop/store/VuPurchaseManager.h"
 #include "services/backend/PlayFabHttp.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
@@ -66,6 +75,7 @@ protected:
         journal.reset();
         EngineTest::TearDown();
     }
+    bool Shown(const std::string& path) { return ui().Find(path) != nullptr; }
     static bool Spawned(const char* id) { return VuUIManager::Get() && VuUIManager::Get()->IsIDSpawned(id); }
     bool WaitForStep(const std::string& title) {
         return RunUntil([&] {
@@ -148,6 +158,7 @@ TEST_F(ShopScreens, AConfirmedSoftCurrencyPullPaysAndRevealsAndTheConfirmationSh
     RunFrames(20);
     EXPECT_EQ(ReadText(std::string(kConfirm) + "/Description"), "Open a basic box?");
     EXPECT_DOUBLE_EQ(Zeph::PlayerInfo::Get()->SoftCurrency(), 1000);   // nothing is paid before the confirmation
+    EXPECT_EQ(ReadText(std::string(kConfirm) + "/Wallet/Soft/Amount"), "1,000") << "the confirmation's wallet, for a price in coins";
 
     // The odds of this one pack, one row per rarity the pool can give.
     ASSERT_EQ(Tap(std::string(kConfirm) + "/Odds"), TapResult::Tapped);
@@ -218,6 +229,173 @@ TEST_F(ShopScreens, TheDisclosedOddsMatchTheEnginesOwnPulls) {
     for (const auto& [rarity, chance] : chances)
         EXPECT_NEAR(static_cast<double>(counts[rarity]) / cards, chance, 0.005) << "rarity " << static_cast<int>(rarity);
     for (const auto& [id, chance] : cardChances) EXPECT_NEAR(static_cast<double>(cardCounts[id]) / cards, chance, 0.005) << id;
+}
+
+// Several boxes at once: the quantity goes no higher than the balance pays for, and the boxes
+// bought are the unit's times the quantity (two of ten boxes open twenty), at twice the price.
+TEST_F(ShopScreens, AMultiPurchaseBuysTheChosenQuantityOfUnitsWithinTheBalance) {
+    constexpr const char* kMulti = "UIRoot/Fullscreen/Popups/ui_multi_confirm_purchase_popup";
+    OpenShop();
+    auto profile = Zeph::PlayerInfo::Get();
+    profile->SetSoftCurrency(5000);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    RunFrames(30);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_10/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_multi_confirm_purchase_popup"); }, 60));
+    RunFrames(20);
+    EXPECT_EQ(ReadText(std::string(kMulti) + "/Quantity/Value"), "1");
+    EXPECT_FALSE(Shown(std::string(kMulti) + "/Quantity/Minus")) << "no fewer than one";
+    ASSERT_EQ(Tap(std::string(kMulti) + "/Quantity/Plus"), TapResult::Tapped);
+    RunFrames(2);
+    EXPECT_EQ(ReadText(std::string(kMulti) + "/Quantity/Value"), "2");
+    EXPECT_FALSE(Shown(std::string(kMulti) + "/Quantity/Plus")) << "three would cost 6,750 of 5,000";
+    EXPECT_TRUE(Shown(std::string(kMulti) + "/Quantity/Minus"));
+    EXPECT_NE(ReadText(std::string(kMulti) + "/Tile/Buy/Amount").find("4,500"), std::string::npos) << "the tile shows the scaled price";
+    auto catalogue = Hexling::Unity::Store::VuPurchaseManager::GetAsIs()->GetPurchaseItem("gacha_basic_10");
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(catalogue->Rewards->front().Quantity(), 10) << "the catalogue's item is never changed";
+
+    std::vector<double> bought;
+    Hexling::Core::VuEvents::RegisterEventListener("COMPLETEDPURCHASE", *recorder, [&](const Hexling::Core::EventParamsInfo& info) {
+        auto item = info.GetParameter<std::shared_ptr<Hexling::Core::Store::VuPurchaseItem>>(0, nullptr);
+        if (item && item->Rewards && !item->Rewards->empty()) bought.push_back(item->Rewards->front().Quantity());
+    });
+    ASSERT_EQ(Tap(std::string(kMulti) + "/Tile/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_multi_confirm_purchase_popup"); }, 120));
+    EXPECT_DOUBLE_EQ(profile->SoftCurrency(), 500);
+    ASSERT_EQ(bought.size(), 1u);
+    EXPECT_EQ(bought.front(), 20) << "two units of ten boxes";
+}
+
+// Play with no energy left offers the refill popup: its energy texts, the instant refill bought
+// for gems (the popup closes once the energy is back) and a refill item used after its question.
+TEST_F(ShopScreens, PlayWithoutEnergyOffersTheRefillPopupWhoseRefillsWork) {
+    constexpr const char* kMedia = "UIRoot/Fullscreen/Popups/ui_media_popup";
+    FinishIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    auto campaign = Zeph::CampaignManager::Get();
+    ASSERT_TRUE(campaign);
+    campaign->combatInfo.mission = campaign->GetMissionData("story_alley_b_m1");   // past the free tutorial battles: one energy
+    ASSERT_NE(campaign->combatInfo.mission, nullptr);
+    profile->SetEnergy(0);
+    profile->SetHardCurrency(100);
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Screens/ui_main_menu_screen/PlayButton"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_media_popup"); }, 120)) << "no energy: the refill popup is offered";
+    RunFrames(20);
+    EXPECT_EQ(ReadText(std::string(kMedia) + "/Bar/Amount"), "0/30");
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Howler"), "");
+    EXPECT_EQ(ReadText(std::string(kMedia) + "/Refill/Title"), "Energy refill");
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Refill/Buy/Amount").find("30"), std::string::npos) << "the refill's price in gems";
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Item/Amount").find("0"), std::string::npos);
+    // The countdown to the next energy point runs every frame, as minutes and seconds.
+    const std::string countdown = ReadText(std::string(kMedia) + "/Bar/Timer");
+    ASSERT_EQ(countdown.size(), 5u) << countdown;
+    EXPECT_EQ(countdown[2], ':');
+    AdvanceWallClock(61);
+    RunFrames(2);
+    EXPECT_NE(ReadText(std::string(kMedia) + "/Bar/Timer"), countdown) << "a minute later";
+
+    // The instant refill: paid in gems, energy back, the popup closes.
+    ASSERT_EQ(Tap(std::string(kMedia) + "/Refill/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_media_popup"); }, 120));
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), 70);
+    EXPECT_DOUBLE_EQ(profile->Energy(), 30);
+
+    // A refill item: asked first, then used, and the popup closes.
+    profile->SetEnergy(0);
+    profile->AddInventoryItem("inventory_energy_refill", 1, "test");
+    Zeph::MainScene::ViewMediaScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_media_popup"); }, 120));
+    RunFrames(20);
+    ASSERT_EQ(Tap(std::string(kMedia) + "/Item/Use"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_simple_yesno_popup"); }, 60));
+    RunFrames(20);
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/ui_simple_yesno_popup/Yes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_media_popup"); }, 120));
+    EXPECT_GT(profile->Energy(), 0);
+    EXPECT_EQ(profile->GetQuantityOfInventoryItem("EnergyRefill"), 0);
+}
+
+// The PvP refill popup offline: its offline note shows and the refill controls give way to
+// their offline stand-ins; Escape closes it.
+TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
+    constexpr const char* kPvp = "UIRoot/Fullscreen/Popups/ui_pvp_ad_popup";
+    FinishIntro();
+    Zeph::MainScene::ViewPvpAdScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_pvp_ad_popup"); }, 120));
+    RunFrames(20);
+    EXPECT_TRUE(Shown(std::string(kPvp) + "/Offline"));
+    EXPECT_FALSE(Shown(std::string(kPvp) + "/Item/Use"));
+    EXPECT_TRUE(Shown(std::string(kPvp) + "/Item/CantUse"));
+    EXPECT_FALSE(Shown(std::string(kPvp) + "/Refill/Buy"));
+    EXPECT_TRUE(Shown(std::string(kPvp) + "/Refill/CantBuy"));
+    EXPECT_EQ(ReadText(std::string(kPvp) + "/Refill/Title"), "Ticket refill");
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
+}
+
+// Pictures of the shop, the odds disclosure and the energy refill popup, drawn off-screen the
+// way the game draws them and probed at a few places; with ZEPH_SHOP_PICTURES set they are also
+// written there as PNG files named by prototype id.
+TEST_F(ShopScreens, TheShopTheOddsAndTheRefillPopupAreDrawnWhereTheyBelong) {
+    Engine::Screen::SetResolution(1080, 1920);
+    std::string error;
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+    ASSERT_TRUE(renderer) << error;
+    const auto drawing = renderer->Install();
+    const char* folder = std::getenv("ZEPH_SHOP_PICTURES");
+    auto picture = [&](const char* id) {
+        RunFrames(40);
+        auto shot = renderer->ReadPixels();
+        if (shot && folder && *folder) {
+            EXPECT_TRUE(shot->SavePng(std::filesystem::path(folder) / (std::string(id) + ".png")));
+        }
+        return shot;
+    };
+    // The share of a rectangle (from the top left) whose pixels pass `test`.
+    auto share = [](const Engine::Texture& shot, int x, int top, int width, int height, auto test) {
+        int inside = 0, matching = 0;
+        for (int y = top; y < top + height; y += 4)
+            for (int px = x; px < x + width; px += 4) {
+                ++inside;
+                matching += test(shot.GetPixel(px, y)) ? 1 : 0;
+            }
+        return static_cast<float>(matching) / static_cast<float>(std::max(inside, 1));
+    };
+    auto yellowish = [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f && c.b < 0.5f; };
+    auto light = [](const Engine::Color& c) { return c.r > 0.85f && c.g > 0.8f && c.b > 0.65f; };
+
+    OpenShop();
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    auto shop = picture(Zeph::ShopScreen::PROTOTYPE_ID);
+    ASSERT_TRUE(shop);
+    EXPECT_GT(share(*shop, 400, 380, 280, 90, yellowish), 0.05f) << "the shop's title in its band, no dialogue over it";
+    EXPECT_GT(share(*shop, 0, 900, 1080, 600, [](const Engine::Color& c) { return c.r < 0.35f && c.g < 0.35f; }), 0.3f) << "the tiles' dark panels";
+
+    Zeph::PlayerInfo::Get()->SetSoftCurrency(1000);
+    ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_confirm_purchase_popup"); }, 60));
+    RunFrames(20);
+    ASSERT_EQ(Tap(std::string(kConfirm) + "/Odds"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned(Zeph::GachaponOddsPopup::PROTOTYPE_ID); }, 60));
+    auto odds = picture(Zeph::GachaponOddsPopup::PROTOTYPE_ID);
+    ASSERT_TRUE(odds);
+    EXPECT_GT(share(*odds, 140, 500, 800, 500, light), 0.5f) << "the disclosure's light panel in the middle";
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned(Zeph::GachaponOddsPopup::PROTOTYPE_ID); }, 60));
+    RunFrames(20);
+    ASSERT_EQ(Tap(std::string(kConfirm) + "/Close"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_confirm_purchase_popup"); }, 60));
+
+    Zeph::MainScene::ViewMediaScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_media_popup"); }, 120));
+    auto media = picture("ui_media_popup");
+    ASSERT_TRUE(media);
+    EXPECT_GT(share(*media, 140, 1336, 800, 28, light), 0.8f) << "the refill popup's panel below its three rows";
+    EXPECT_GT(share(*media, 680, 1205, 200, 60, [](const Engine::Color& c) { return c.r > 0.8f && c.g > 0.4f && c.g < 0.75f && c.b < 0.4f; }), 0.3f)
+        << "the instant refill's orange buy button";
 }
 
 }  // namespace

@@ -60,5 +60,19 @@ TEST_F(UIAnimationTest, ScalePulserPulsesAroundTheMiddleAndDetachRestores) {
     EXPECT_EQ(object->transform()->localScale, (Engine::Vector3{2, 2, 2}));
 }
 
+TEST_F(UIAnimationTest, TheLabMeasuresItsCanvasOrNothing) {
+    auto* lab = Engine::SceneObject::Create("Lab")->AddComponent<UIAnimationLab>();
+    EXPECT_EQ(lab->HeightUnits(), 0.0f);
+    EXPECT_EQ(lab->WidthUnits(), 0.0f);
+    auto* canvasObject = Engine::SceneObject::Create("LabCanvas");
+    canvasObject->AddComponent<Engine::RectTransform>();
+    lab->canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+    Step();
+    EXPECT_GT(lab->HeightUnits(), 0.0f);
+    EXPECT_GT(lab->WidthUnits(), 0.0f);
+    EXPECT_EQ(UIAnimationLab::Get(), lab);
+    UIAnimationLab::Dump();
+}
+
 } // namespace
 } // namespace UiTests

@@ -28,6 +28,7 @@
 #include "tools/artgen/CampaignRewardArt.h"
 #include "tools/artgen/CardArt.h"
 #include "tools/artgen/InboxSettingsArt.h"
+#include "tools/artgen/PvpArt.h"
 #include "tools/artgen/Painter.h"
 
 namespace fs = std::filesystem;
@@ -346,6 +347,7 @@ int Generate(const fs::path& data, Output& out, Output* bundles) {
     // The card kit: card and paragon art, the card atlas, avatars and the built-in bundles.
     ok = ArtGen::DrawCardKit(data, out, bundles) && ok;
     ok = ArtGen::DrawInboxAndSettingsArt(out) && ok;   // the inbox's and the settings' pictures
+    ok = ArtGen::DrawPvpArt(out) && ok;                // the versus screen's pictures
     return ok ? 0 : 1;
 }
 

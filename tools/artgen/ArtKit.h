@@ -65,7 +65,7 @@ public:
     // A texture for one cell: draw into it, then Add it.
     Texture Cell() const { return Texture(m_w, m_h); }
     void Add(const std::string& name, const Texture& cell, Engine::SpriteBorder border = {}) {
-        const int index = static_cast<int>(m_names.size());
+        const int index = m_cells++;   // aliases name cells, they take none
         const int x0 = (index % m_columns) * m_w;
         const int y0 = (index / m_columns) * m_h;
         for (int y = 0; y < m_h; ++y)
@@ -99,6 +99,7 @@ public:
 
 private:
     int m_w, m_h, m_columns;
+    int m_cells = 0;
     Texture m_texture;
     std::vector<std::string> m_names;
     std::vector<std::shared_ptr<Engine::Sprite>> m_sprites;

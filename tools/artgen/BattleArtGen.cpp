@@ -123,6 +123,26 @@ Texture TipPointer() {
     return t;
 }
 
+// A skill's hexagonal border in the team-skill popup: brown for a skill on one target, gold
+// for one that hits every target.
+void Hexagon(Painter& p, float cx, float cy, float r, const Color& c) {
+    Engine::Vector2 corners[6];
+    for (int i = 0; i < 6; ++i) {
+        const float a = 3.14159265f / 3.0f * static_cast<float>(i) + 3.14159265f / 6.0f;
+        corners[i] = {cx + r * std::cos(a), cy + r * std::sin(a)};
+    }
+    for (int i = 0; i < 6; ++i) p.Triangle({cx, cy}, corners[i], corners[(i + 1) % 6], c);
+}
+
+Texture SkillHex(bool all) {
+    auto t = Cell();
+    Painter p(t);
+    const Color rim = all ? Color{1.0f, 0.80f, 0.25f, 1} : Color{0.45f, 0.30f, 0.22f, 1};
+    Hexagon(p, 64, 64, 60, rim);
+    Hexagon(p, 64, 64, 50, Color{0.98f, 0.94f, 0.86f, 1});
+    return t;
+}
+
 // The forcefield: soft hexagons that tile when the texture wraps.
 Texture Shield() {
     Texture t(64, 64);
@@ -166,6 +186,8 @@ bool DrawBattleArt(const BattleArtOutput& out) {
     cells.push_back({"finger_up", Finger(false), {}});
     cells.push_back({"finger_down", Finger(true), {}});
     cells.push_back({"tip_pointer", TipPointer(), {}});
+    cells.push_back({"skill_hex", SkillHex(false), {}});
+    cells.push_back({"skill_hex_all", SkillHex(true), {}});
     bool ok = out.sheet("Art/Battle/Battle", kCell, kCell, cells);
     ok = out.picture("Art/Battle/shield", Shield()) && ok;
     ok = out.picture("Art/Battle/speed_lines_home", SpeedLines(true)) && ok;

@@ -236,3 +236,78 @@ save(obj("ui_win_lose_screen", rect((0, 0), (1, 1)), [img(color="#000000a8"),
             obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("combat_continue", "Continue", 44, bold=True))]),
     ]),
 ]), 'UI/Battle/ui_win_lose_screen')
+
+# ---- the card hint: a finger that drags the suggested hand card up; it never takes a tap ----
+save(obj("ui_combat_card_hint_overlay", rect((0, 0), (1, 1)), [
+    {"type": "Zeph.CombatCardHintOverlay", "fields": {"fingerImage": "Finger/Image", "lerpTransform": "Finger",
+        "fingerSpritePressed": "finger_down" + B, "fingerSpriteReleased": "finger_up" + B}}], [
+    obj("Finger", rect((0.5, 0.5), (0.5, 0.5), (0, 0)), [], [
+        obj("Image", rect((0.5, 1), (0.5, 1), (120, 120), (20, -50)), [img("finger_up" + B, raycast=False, extra={"preserveAspect": True})])],
+        active=False),
+]), 'UI/Battle/ui_combat_card_hint_overlay')
+
+# ---- one skill of the team-skill popup: its icon in a hexagon, its intensity, the all-targets mark ----
+save(obj("ui_team_skill_list_entry", rect((0.5, 0.5), (0.5, 0.5), (130, 190)), [
+    {"type": "TeamSkillListEntry", "fields": {"skillIcon": "Icon", "hexBorder": "Hex", "allBorder": "AllHex", "skillLabel": "Label",
+        "allLabel": "All", "skillIntensityThreshold": [3, 6, 9]}},
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 130, "preferredHeight": 190}}], [
+    obj("All", rect((0.5, 1), (0.5, 1), (130, 36), (0, -16)), ltxt("team_skill_all", "All", 26, GOLD, bold=True), active=False),
+    obj("Hex", rect((0.5, 1), (0.5, 1), (120, 120), (0, -90)), [img("skill_hex" + B, raycast=False)]),
+    obj("AllHex", rect((0.5, 1), (0.5, 1), (120, 120), (0, -90)), [img("skill_hex_all" + B, raycast=False)], active=False),
+    obj("Icon", rect((0.5, 1), (0.5, 1), (76, 76), (0, -90)), [img(raycast=False, extra={"preserveAspect": True})]),
+    obj("Label", rect((0, 0), (1, 0), (0, 40), (0, 20)), [txt("", 34, "#ffffffff", bold=True)]),
+]), 'UI/Battle/ui_team_skill_list_entry')
+
+# ---- the team-skill popup: the team's cards fall into a row over speed lines, the skills below ----
+TEAM_SLOTS = 6
+def team_card_slot(i):
+    return obj("Card%d" % i, rect((0.5, 0.5), (0.5, 0.5), (170, 220)), [
+        {"type": "Engine.UI.RawImage", "fields": {"raycastTarget": False}},
+        {"type": "TeamSkillCardEntry", "fields": {"notLastWidth": 1.0, "lastWidth": 1.0, "cardImage": "Band/Cards/Card%d" % i}},
+        {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 170, "preferredHeight": 220}}], active=False)
+save(obj("ui_team_skill_popup", rect((0, 0), (1, 1)), [
+    {"type": "TeamSkillPopup", "fields": {
+        "cardEntries": ["Band/Cards/Card%d" % i for i in range(TEAM_SLOTS)], "cardContainer": "Band/Cards",
+        "cardContainerHeights": [240, 240, 240, 240, 240, 240], "skillListRoot": "Band/Skills", "skillListContainer": "Band/Skills",
+        "skillListPrefab": "UI/Battle/ui_team_skill_list_entry", "teamIcon": "Band/Title/Icon", "teamSkillTitle": "Band/Title/Label",
+        "paragonImage": "Band/Paragon", "playerTeamBG": "Art/Battle/speed_lines_home", "awayTeamBG": "Art/Battle/speed_lines_away",
+        "animeLines": "Band", "UVSpeed": 0.6}}], [
+    obj("Band", rect((0, 0.5), (1, 0.5), (0, 760), (0, 60)), [{"type": "Engine.UI.RawImage", "fields": {"raycastTarget": False}}], [
+        obj("Title", rect((0, 1), (1, 1), (0, 120), (0, -80)), [], [
+            obj("Icon", rect((0, 0.5), (0, 0.5), (100, 100), (110, 0)), [img(raycast=False, extra={"preserveAspect": True})]),
+            obj("Label", rect((0, 0), (1, 1), (-260, 0), (40, 0)), [txt("", 60, GOLD, bold=True)]),
+        ]),
+        obj("Cards", rect((0.5, 0.5), (0.5, 0.5), (1040, 240), (0, 40)),
+            [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 12, "childAlignment": 4, "childForceExpandWidth": False,
+                "childForceExpandHeight": False}}],
+            [team_card_slot(i) for i in range(TEAM_SLOTS)]),
+        obj("Skills", rect((0.5, 0), (0.5, 0), (900, 190), (0, 115)),
+            [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 16, "childAlignment": 4, "childForceExpandWidth": False,
+                "childForceExpandHeight": False}}]),
+        obj("Paragon", rect((1, 0), (1, 0), (300, 300), (-150, 150)), [img(raycast=False, extra={"preserveAspect": True})], active=False),
+    ]),
+]), 'UI/Battle/ui_team_skill_popup')
+
+# ---- the developer viewers' scenes (development builds; the debug panel's "Card Viewers") ----
+# The menu's screens stay on the UI root; the viewers are drawn above them.
+def viewer_scene(name, comps, children):
+    return obj(name, rect((0, 0), (1, 1)), [
+        {"type": "Engine.UI.Canvas", "fields": {"sortingOrder": 100}},
+        {"type": "Engine.UI.CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}},
+    ] + comps, [obj("Background", rect((0, 0), (1, 1)), [img("Art/Backgrounds/bg_battle", raycast=False)])] + children)
+
+save(viewer_scene("CardAnimViewer", [
+    {"type": "Zeph.CardAnimViewer", "fields": {"cardPrefab": "UI/Battle/ui_battle_card_widget", "cardRoot": "CardRoot"}}], [
+    obj("CardRoot", rect((0.5, 0.5), (0.5, 0.5), (300, 380), (-160, 0))),
+]), 'Scenes/CardAnimViewer')
+
+# Three masks of the card art: the field card's portrait window, a square and a wide one.
+save(viewer_scene("CardImageMaskPreviewer", [
+    {"type": "CardImageMaskPreviewer", "fields": {"maskSprites": ["Masks/Portrait/Art", "Masks/Square/Art", "Masks/Wide/Art"],
+        "cardLabel": "Label"}}], [
+    obj("Masks", rect((0.5, 0.5), (0.5, 0.5), (1000, 700), (0, 100)), [], [
+        obj(name, rect((0.5, 0.5), (0.5, 0.5), size, pos), [img("panel_dark" + W, typ=1, raycast=False), {"type": "Engine.UI.Mask", "fields": {}}], [
+            obj("Art", rect((0.5, 0.5), (0.5, 0.5), (440, 440)), [img(raycast=False, extra={"preserveAspect": True})])])
+        for name, size, pos in (("Portrait", (260, 340), (-340, 0)), ("Square", (300, 300), (0, 0)), ("Wide", (300, 220), (340, 0)))]),
+    obj("Label", rect((0, 0), (1, 0), (0, 80), (0, 300)), [txt("", 50, GOLD, bold=True)]),
+]), 'Scenes/CardImageMaskPreviewer')

@@ -38,12 +38,18 @@ HUB_BUTTONS = [("DeckBuilder", "deckBuilderButton", "deck_options_deck_builder",
                ("Retire", "retireButton", "deck_options_retire", "Retire cards"),
                ("Teams", "teamInfoButton", "deck_options_teams", "Teams"),
                ("Skills", "skillInfoButton", "deck_options_skills", "Skills")]
+# The buttons that edit the collection are greyed and inert while the deck cannot be edited yet.
+HUB_EDIT_LOCKED = ("DeckBuilder", "Upgrade", "Retire")
 hub_fields = {"registerBackAction": True, "backAction": 1}
 hub_children = []
 for name, field, key, text in HUB_BUTTONS:
     hub_fields[field] = "Buttons/" + name
-    hub_children.append(label_button(name, rect((0.5, 1), (0.5, 1), (760, 130)), key, text, "Buttons/" + name,
-                                     "button_primary" + W if name == "DeckBuilder" else "button_secondary" + W, 40))
+    entry = label_button(name, rect((0.5, 1), (0.5, 1), (760, 130)), key, text, "Buttons/" + name,
+                         "button_primary" + W if name == "DeckBuilder" else "button_secondary" + W, 40)
+    if name in HUB_EDIT_LOCKED:
+        entry["components"].append({"type": "Zeph.TutorialContentLock", "fields": {
+            "contentLock": "DeckOptionsEdit", "grayscaleGraphic": "Buttons/" + name, "selectable": "Buttons/" + name}})
+    hub_children.append(entry)
 hub = obj("ui_deck_options_screen", fill(), [{"type": "Zeph.DeckOptionsScreen", "fields": hub_fields}], [
     obj("Panel", rect((0.5, 0.5), (0.5, 0.5), (900, 1380), (0, -10)), [img("panel" + W, typ=1, raycast=True)], [
         obj("Header", rect((0, 1), (1, 1), (-36, 110), (0, -70)), [img("panel_dark" + W, typ=1)],
@@ -238,32 +244,66 @@ def stat(name, x, key, text, colour):
     return obj(name, rect((0.5, 0), (0.5, 0), (200, 120), (x, 0)), [img("panel_dark" + W, typ=1)], [
         obj("Caption", rect((0, 0.55), (1, 1)), ltxt(key, text, 24, "#d8d0e8ff")),
         obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 44, colour, bold=True)])])
-details = popup_frame("ui_card_details_popup", (980, 1640), [
+# A kit template nested at `path` (parent path and its own name): every reference of its
+# components, in lists and records too, becomes a path from the outer template's root.
+def nest_at(path, template, r):
+    names = {c["name"] for c in template.get("children", [])}
+    def move(value):
+        if isinstance(value, str):
+            return path + "/" + value if value.split("/")[0] in names else value
+        if isinstance(value, list):
+            return [move(v) for v in value]
+        if isinstance(value, dict):
+            return {k: move(v) for k, v in value.items()}
+        return value
+    def walk(node):
+        for comp in node.get("components", []):
+            comp["fields"] = move(comp.get("fields", {}))
+        for child in node.get("children", []):
+            walk(child)
+    walk(template)
+    template["name"] = path.split("/")[-1]
+    template["rectTransform"] = r
+    return template
+SKILL_SLOTS = 3
+skill_rows = [nest_at("Skills/Skill%d" % i, load("UI/Cards/ui_skill_widget"), rect((0.5, 1), (0.5, 1), (720, 150))) for i in range(SKILL_SLOTS)]
+emblem = nest_at("Info/Emblem", load("UI/Cards/ui_emblem_widget"), rect((1, 0.5), (1, 0.5), (200, 240), (-250, 0)))
+emblem["rectTransform"]["localScale"] = [0.7, 0.7, 1]
+details = popup_frame("ui_card_details_popup", (1000, 1840), [
     {"type": "CardDetailsPopup", "fields": {
         "cardNameLabel": "Header/Title", "rarityLabel": "Info/Rarity", "teamLabel": "Info/Team", "cardFusionAndUpgradeLabel": "Info/Level",
         "attackLabel": "Stats/Attack/Value", "healthLabel": "Stats/Health/Value", "delayLabel": "Stats/Delay/Value",
         "upgradeAndFusionLabel": "Upgrade/Upgrade/Label", "upgradeCostLabel": "Upgrade/Upgrade/Cost", "fusionAvailableLabel": "FusionHint/Text",
-        "cornerIcon": "Info/TeamIcon", "cardUIContainer": "Card", "upgradeParticles": "Card/Effect",
+        "cardImage": "Info/Art/Image", "cornerIcon": "Info/TeamIcon", "emblemWidget": "Info/Emblem",
+        "skillWidgets": ["Skills/Skill%d" % i for i in range(SKILL_SLOTS)], "cardUIContainer": "Card", "upgradeParticles": "Card/Effect",
         "nextArrow": "Next", "previousArrow": "Previous", "nextCardButton": "Next", "previousCardButton": "Previous",
         "fusionLabelObj": "FusionHint", "tunaWallet": "Upgrade/Wallet", "rightUpgradeObject": "Upgrade",
-        "upgradeButton": "Upgrade/Upgrade", "fusionButton": "Upgrade/Fuse",
+        "upgradeButton": "Upgrade/Upgrade", "fusionButton": "Upgrade/Fuse", "teamSkillButton": "Info/TeamIcon", "fullArtButton": "Info/Art",
         "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
-    obj("Card", rect((0.5, 1), (0.5, 1), (361.2517, 500), (0, -460)), [], [
+    obj("Card", rect((0, 1), (0, 1), (361.2517, 500), (250, -390)), [], [
         obj("Effect", rect((0.5, 0.5), (0.5, 0.5), (420, 560)), [img(color="#ffd95a40")], active=False)]),
-    obj("Previous", rect((0, 1), (0, 1), (110, 160), (110, -460)), [img("button_secondary" + W, typ=1, raycast=True), button("Previous")],
-        [obj("Label", fill(), [txt("<", 64, bold=True)])]),
-    obj("Next", rect((1, 1), (1, 1), (110, 160), (-110, -460)), [img("button_secondary" + W, typ=1, raycast=True), button("Next")],
-        [obj("Label", fill(), [txt(">", 64, bold=True)])]),
-    obj("Info", rect((0, 1), (1, 1), (-80, 150), (0, -820)), [], [
-        obj("TeamIcon", rect((0, 0.5), (0, 0.5), (110, 110), (60, 0)), [img(extra={"preserveAspect": True})]),
-        obj("Team", rect((0, 1), (1, 1), (-140, 50), (70, -25)), [txt("", 32, "#4a3426ff", 3, True)]),
-        obj("Rarity", rect((0, 0.5), (1, 0.5), (-140, 50), (70, 0)), [txt("", 30, "#4a3426ff", 3)]),
-        obj("Level", rect((0, 0), (1, 0), (-140, 50), (70, 25)), [txt("", 30, "#4a3426ff", 3)])]),
-    obj("Stats", rect((0.5, 1), (0.5, 1), (900, 120), (0, -990)), [], [
+    obj("Previous", rect((0, 1), (0, 1), (60, 160), (36, -390)), [img("button_secondary" + W, typ=1, raycast=True), button("Previous")],
+        [obj("Label", fill(), [txt("<", 56, bold=True)])]),
+    obj("Next", rect((0, 1), (0, 1), (60, 160), (464, -390)), [img("button_secondary" + W, typ=1, raycast=True), button("Next")],
+        [obj("Label", fill(), [txt(">", 56, bold=True)])]),
+    obj("Info", rect((0, 1), (0, 1), (470, 500), (745, -390)), [], [
+        obj("TeamIcon", rect((0, 1), (0, 1), (110, 110), (60, -60)), [img(raycast=True, extra={"preserveAspect": True}), button("Info/TeamIcon")]),
+        obj("Team", rect((0, 1), (1, 1), (-130, 50), (65, -35)), [txt("", 30, "#4a3426ff", 3, True)]),
+        obj("Rarity", rect((0, 1), (1, 1), (-130, 50), (65, -85)), [txt("", 28, "#4a3426ff", 3)]),
+        obj("Level", rect((0, 1), (1, 1), (0, 50), (0, -150)), [txt("", 28, "#4a3426ff", 3)]),
+        emblem,
+        obj("Art", rect((1, 0.5), (1, 0.5), (190, 190), (-100, -20)), [img("panel_dark" + W, typ=1, raycast=True), button("Info/Art")], [
+            obj("Image", fill((16, 16)), [img(raycast=False, extra={"preserveAspect": True})]),
+            obj("Label", rect((0, 0), (1, 0), (0, 44), (0, -28)), ltxt("card_detail_full_art", "View art", 24, "#4a3426ff"))])]),
+    obj("Stats", rect((0.5, 1), (0.5, 1), (900, 120), (0, -720)), [], [
         stat("Attack", -230, "card_detail_attack", "Attack", "#ffffffff"),
         stat("Health", 0, "card_detail_health", "Health", "#ffffffff"),
         stat("Delay", 230, "card_detail_delay", "Delay", "#ffffffff")]),
-    obj("FusionHint", rect((0, 1), (1, 1), (-80, 90), (0, -1120)), [], [obj("Text", fill(), [txt("", 28, "#4a3426ff")])], active=False),
+    obj("Skills", rect((0.5, 1), (0.5, 1), (720, 470), (0, -1085)), [
+        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
+                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}],
+        skill_rows),
+    obj("FusionHint", rect((0, 1), (1, 1), (-80, 70), (0, -1355)), [], [obj("Text", fill(), [txt("", 28, "#4a3426ff")])], active=False),
     obj("Upgrade", rect((0, 0), (1, 0), (-80, 240), (0, 330)), [], [
         obj("Wallet", rect((0, 1), (1, 1), (0, 60), (0, -30)), [], [
             obj("Text", fill(), ltxt("card_detail_wallet", "Upgrade with your tuna", 28, "#4a3426ff"))]),
@@ -355,13 +395,24 @@ retire["children"][7]["children"].append(hint)
 write(retire)
 
 # ---- the paragon popups ----
+# A scrolling column of team proficiency entries.
+def team_list(name, path, r):
+    return obj(name, r, [img(color="#00000001", raycast=True),
+        {"type": "Engine.UI.ScrollRect", "fields": {"content": path + "/Viewport/Content", "viewport": path + "/Viewport", "horizontal": False,
+                                                    "vertical": True, "movementType": 2, "inertia": True}}], [
+        obj("Viewport", fill(), [img(color="#00000001", raycast=True), {"type": "Engine.UI.RectMask2D"}], [
+            obj("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
+                {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 8.0, "childAlignment": 1, "childControlWidth": False,
+                                                                      "childControlHeight": True, "childForceExpandWidth": False, "childForceExpandHeight": False}},
+                {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}}])])])
 battle = popup_frame("ui_paragon_battle_popup", (900, 1300), [
     {"type": "Zeph.ParagonBattlePopup", "fields": {
-        "profContent": "Teams", "catName": "Header/Title", "shardAmountText": "Top/Shards/Text", "healthText": "Health/Value",
+        "proficiencyPrefab": "UI/Collection/ParagonTeamProficiencyEntry", "profContent": "Teams/Viewport/Content",
+        "paragonTeamProficiencyScrollRect": "Teams", "catName": "Header/Title", "shardAmountText": "Top/Shards/Text", "healthText": "Health/Value",
         "levelText": "Top/Level/Value", "paragonTokenSlider": "Top/Shards", "paragonShard": "Top/ShardIcon", "paragonImage": "Art",
         "topArea": "Top", "registerBackAction": True, "backAction": 1, "backActionButton": "Close"}}], [
-    obj("Art", rect((0.5, 1), (0.5, 1), (520, 520), (0, -420)), [img(extra={"preserveAspect": True})]),
-    obj("Top", rect((0, 1), (1, 1), (-80, 110), (0, -760)), [], [
+    obj("Art", rect((0.5, 1), (0.5, 1), (400, 400), (0, -360)), [img(extra={"preserveAspect": True})]),
+    obj("Top", rect((0, 1), (1, 1), (-80, 110), (0, -640)), [], [
         obj("Level", rect((0, 0), (0.3, 1)), [img("panel_dark" + W, typ=1)], [
             obj("Caption", rect((0, 0.55), (1, 1)), ltxt("paragon_level", "Level", 24, "#d8d0e8ff")),
             obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 40, "#ffd95aff", bold=True)])]),
@@ -370,12 +421,10 @@ battle = popup_frame("ui_paragon_battle_popup", (900, 1300), [
             {"type": "Engine.UI.Slider", "fields": {"fillRect": "Top/Shards/Fill", "minValue": 0, "maxValue": 1, "interactable": False}}], [
             obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)]),
             obj("Text", fill(), [txt("", 26, "#ffffffff", bold=True)])])]),
-    obj("Health", rect((0.5, 1), (0.5, 1), (300, 120), (0, -900)), [img("panel_dark" + W, typ=1)], [
+    obj("Health", rect((0.5, 1), (0.5, 1), (300, 120), (0, -780)), [img("panel_dark" + W, typ=1)], [
         obj("Caption", rect((0, 0.55), (1, 1)), ltxt("card_detail_health", "Health", 24, "#d8d0e8ff")),
         obj("Value", rect((0, 0), (1, 0.6)), [txt("0", 44, "#ffffffff", bold=True)])]),
-    obj("Teams", rect((0.5, 0), (0.5, 0), (800, 120), (0, 260)), [
-        {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
-                                                              "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
+    team_list("Teams", "Teams", rect((0.5, 0), (0.5, 0), (860, 260), (0, 290))),
     label_button("Close", rect((0.5, 0), (0.5, 0), (320, 100), (0, 90)), "ui_close", "Close", "Close", "button_secondary" + W, 34),
 ], None, "")
 write(battle)
@@ -443,6 +492,11 @@ def stat(name, r, key, text, value="0"):
         obj("Caption", rect((0, 0.55), (1, 1)), ltxt(key, text, 24, "#d8d0e8ff")),
         obj("Value", rect((0, 0), (1, 0.6)), [txt(value, 40, "#ffd95aff", bold=True)])])
 
+def skin_column(name):
+    return obj(name, fill(), [{"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 10.0, "childAlignment": 1, "childControlWidth": False,
+                                                                               "childControlHeight": False, "childForceExpandWidth": False,
+                                                                               "childForceExpandHeight": False}}])
+
 def arrow(name, r, label):
     return obj(name, r, [img("button_secondary" + W, typ=1, raycast=True), button("Panel/Detail/Level/" + name)],
                [obj("Label", fill(), [txt(label, 44, bold=True)])])
@@ -456,6 +510,11 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
         "lockedObject": "Panel/Detail/Locked", "selectObject": "Panel/Detail/Select/Marker", "selectButton": "Panel/Detail/Select",
         "paragonSelectedObject": "Panel/Detail/InUse", "increaseArrow": "Panel/Detail/Level/Next", "decreaseArrow": "Panel/Detail/Level/Last",
         "nextLevelButton": "Panel/Detail/Level/Next", "lastLevelButton": "Panel/Detail/Level/Last", "editDeckButton": "Panel/EditDeck",
+        "activeTabPrefab": "UI/Collection/ParagonSkinTabActive", "inactiveTabPrefab": "UI/Collection/ParagonSkinTabInactive",
+        "activeTabContainer": "Panel/Detail/Skins/Active", "inactiveTabContainer": "Panel/Detail/Skins/Inactive",
+        "paragonTeamProficiencyPrefab": "UI/Collection/ParagonTeamProficiencyEntry",
+        "paragonTeamProficiencyContainer": "Panel/Detail/Teams/Viewport/Content", "paragonTeamProficiencyScrollRect": "Panel/Detail/Teams",
+        "reputationButton": "Panel/Detail/Reputation",
         "registerBackAction": True, "backAction": 1, "backActionButton": "Panel/Close"}}], [
     obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
     obj("Panel", rect((0, 0), (1, 1), (-40, -360), (0, 0)), [img("panel" + W, typ=1, raycast=True)], [
@@ -473,20 +532,24 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
                     {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}])])]),
         obj("Detail", rect((0, 0), (1, 1), (-40, -520), (0, -100)), [], [
             obj("Name", rect((0, 1), (1, 1), (0, 70), (0, -40)), [txt("", 46, "#3a2a55ff", bold=True)]),
-            obj("Art", rect((0.5, 1), (0.5, 1), (560, 560), (0, -370)), [img(extra={"preserveAspect": True})]),
-            obj("Locked", rect((0.5, 1), (0.5, 1), (300, 80), (0, -600)), [img("panel_dark" + W, typ=1)], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 34, "#d8d0e8ff", bold=True))]),
-            stat("Owned", rect((0, 1), (0, 1), (200, 120), (120, -720)), "paragon_level", "Level"),
+            obj("Art", rect((0.5, 1), (0.5, 1), (420, 420), (0, -290)), [img(extra={"preserveAspect": True})]),
+            obj("Skins", rect((1, 1), (1, 1), (110, 420), (-90, -290)), [], [skin_column("Inactive"), skin_column("Active")]),
+            obj("Locked", rect((0.5, 1), (0.5, 1), (300, 80), (0, -470)), [img("panel_dark" + W, typ=1)], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 34, "#d8d0e8ff", bold=True))]),
+            stat("Owned", rect((0, 1), (0, 1), (200, 120), (120, -580)), "paragon_level", "Level"),
             obj("OwnedLock", rect((0, 1), (0, 1), (0, 0)), []),
-            stat("Health", rect((1, 1), (1, 1), (200, 120), (-120, -720)), "card_detail_health", "Health"),
-            obj("Level", rect((0.5, 1), (0.5, 1), (420, 110), (0, -720)), [img("panel_dark" + W, typ=1)], [
+            stat("Health", rect((1, 1), (1, 1), (200, 120), (-120, -580)), "card_detail_health", "Health"),
+            obj("Level", rect((0.5, 1), (0.5, 1), (420, 110), (0, -580)), [img("panel_dark" + W, typ=1)], [
                 obj("Text", rect((0.2, 0), (0.8, 1)), [txt("", 36, "#ffffffff", bold=True)]),
                 arrow("Last", rect((0, 0.5), (0, 0.5), (90, 90), (50, 0)), "<"),
                 arrow("Next", rect((1, 0.5), (1, 0.5), (90, 90), (-50, 0)), ">")]),
-            obj("ShardIcon", rect((0, 1), (0, 1), (80, 80), (80, -860)), [img(extra={"preserveAspect": True})]),
-            obj("Shards", rect((0, 1), (1, 1), (-220, 60), (60, -860)), [img("bar_back" + W, typ=1),
+            obj("ShardIcon", rect((0, 1), (0, 1), (80, 80), (80, -700)), [img(extra={"preserveAspect": True})]),
+            obj("Shards", rect((0, 1), (1, 1), (-220, 60), (60, -700)), [img("bar_back" + W, typ=1),
                 {"type": "Engine.UI.Slider", "fields": {"fillRect": "Panel/Detail/Shards/Fill", "minValue": 0, "maxValue": 1, "interactable": False}}], [
                 obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)]),
                 obj("Text", fill(), [txt("", 26, "#ffffffff", bold=True)])]),
+            team_list("Teams", "Panel/Detail/Teams", rect((0, 1), (1, 1), (-40, 170), (0, -845))),
+            label_button("Reputation", rect((1, 1), (1, 1), (200, 60), (-110, -750)), "paragon_reputation", "Reputation", "Panel/Detail/Reputation",
+                         "button_secondary" + W, 24),
             obj("Select", rect((0.5, 0), (0.5, 0), (360, 100), (0, 60)), [img("button_primary" + W, typ=1, raycast=True), button("Panel/Detail/Select")], [
                 obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("paragon_select", "Select", 34, bold=True)),
                 obj("Marker", rect((1, 1), (1, 1), (30, 30), (-16, -16)), [img(color="#7dff6aff")])]),

@@ -166,3 +166,23 @@ json.dump(splash, open(R+'UI/Launch/Splashscreen.prefab.json','w'), indent=1)
 loading = obj("ui_main_loading_screen", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_main"), {"type":"MainLoadingScreen","fields":{}}], [
     obj("Label", rect((0,0.5),(1,0.5),(0,100)), ltxt("ui_loading","Loading...",60,bold=True))])
 json.dump(loading, open(R+'UI/Launch/ui_main_loading_screen.prefab.json','w'), indent=1)
+
+# ---- the story screen, in the menu's place, and the full-screen picture ----
+W='@Art/UI/Widgets'
+story = obj("ui_narrative_screen", rect((0,0),(1,1)), [
+    {"type":"Zeph.NarrativeScreen","fields":{"catabaseButton":"Panel/Catabase","registerBackAction":True,"backAction":1,"backActionButton":"Panel/Close"}}], [
+    obj("Backdrop", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_main", raycast=True)]),
+    obj("Panel", rect((0.5,0.5),(0.5,0.5),(900,760)), [img("panel"+W, typ=1, raycast=True)], [
+        obj("Header", rect((0,1),(1,1),(-36,110),(0,-70)), [img("panel_dark"+W, typ=1)],
+            [obj("Title", rect((0,0),(1,1),(-32,-8)), ltxt("narrative_title","Story",52,"#ffd95aff",bold=True))]),
+        obj("Text", rect((0,1),(1,1),(-100,200),(0,-250)), ltxt("narrative_description","Every cat of the world has a tale. Meet them all in the catalogue.",32,"#4a3426ff")),
+        label_button("Catabase", rect((0.5,0),(0.5,0),(640,130),(0,300)), "Cat catalogue", 40, path="Panel/Catabase", key="narrative_catabase"),
+        label_button("Close", rect((0.5,0),(0.5,0),(320,100),(0,110)), "Close", 34, sprite="button_secondary"+W, path="Panel/Close", key="ui_close")]),
+])
+json.dump(story, open(R+'UI/MainMenu/ui_narrative_screen.prefab.json','w'), indent=1)
+picture = obj("ui_simple_image_popup", rect((0,0),(1,1)), [
+    {"type":"SimpleImagePopup","fields":{"image":"Image","registerBackAction":True,"backAction":1,"backActionButton":"Close"}}], [
+    obj("Image", rect((0,0),(1,1),(-60,-360)), [img(raycast=False, extra={"preserveAspect":True})]),
+    label_button("Close", rect((0.5,0),(0.5,0),(320,100),(0,120)), "Close", 34, sprite="button_secondary"+W, path="Close", key="ui_close")])
+os.makedirs(R+'UI/Popups', exist_ok=True)
+json.dump(picture, open(R+'UI/Popups/ui_simple_image_popup.prefab.json','w'), indent=1)

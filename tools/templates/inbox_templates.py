@@ -43,8 +43,12 @@ def scroll_list(name, r, path, spacing=12.0):
 def write(root):
     os.makedirs(R + 'UI/Inbox', exist_ok=True)
     json.dump(root, open(R + 'UI/Inbox/' + root["name"] + '.prefab.json', 'w'), indent=1)
-def reward_widget(name, r):
+def reward_widget(name, r, quantity=True):
     widget = json.load(open(R + 'UI/Rewards/RewardWidget.prefab.json'))
+    if not quantity:   # the holder shows the count on a label of its own
+        for comp in widget.get("components", []):
+            comp.get("fields", {}).pop("quantityLabel", None)
+        widget["children"] = [c for c in widget.get("children", []) if c["name"] != "Quantity"]
     return nest(widget, name, r)
 
 LIST_W = 390
@@ -143,7 +147,7 @@ day = obj("CalendarDay", rect((0.5, 0.5), (0.5, 0.5), (200, 236)), [
         "rewardWidget": "Reward", "amount": "Amount", "nextReward": "Next", "completed": "Completed", "failed": "Failed", "button": "",
         "controllerPath": "UI/Inbox/CalendarDay"}}], [
     obj("Next", rect((0, 0), (1, 1), (16, 16)), [img("day_glow" + CAL, typ=1)], active=False),
-    reward_widget("Reward", rect((0.5, 1), (0.5, 1), (104, 124), (0, -90))),
+    reward_widget("Reward", rect((0.5, 1), (0.5, 1), (104, 124), (0, -90)), quantity=False),
     obj("Amount", rect((0, 0), (1, 0), (-16, 44), (0, 36)), [txt("", 28, INK, 4, True)]),
     obj("Completed", rect((0.5, 0.5), (0.5, 0.5), (150, 150), (0, 10)), [img("stamp" + CAL, extra={"preserveAspect": True})], active=False),
     obj("Failed", rect((0.5, 0.5), (0.5, 0.5), (150, 150), (0, 10)), [img("cross" + CAL, extra={"preserveAspect": True})], active=False),

@@ -95,18 +95,39 @@ def popup_frame(name, size, comps, children, title_key=None, title=""):
                         [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt(title_key, title, 40, bold=True))]))
     return obj(name, rect((0.5, 0.5), (0.5, 0.5), size), [img("panel" + W, typ=1, raycast=True)] + comps, kids + children)
 
-confirm_tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
-confirm_tile["components"][1]["fields"] = {k: v for k, v in confirm_tile["components"][1]["fields"].items() if v is not None}
-confirm = popup_frame("ui_confirm_purchase_popup", (900, 1240), [
-    {"type": "Zeph.ConfirmPurchasePopup", "fields": {"shopItemEntry": "Tile", "buyButton": "Tile/Buy", "oddsButton": "Odds",
-                                                     "confirmTitleLabel": "Header/Title", "confirmDescriptionLabel": "Description",
-                                                     "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
-    confirm_tile,
-    obj("Description", rect((0, 0), (1, 0), (-80, 90), (0, 300)), [txt("", 32, "#4a3426ff", 4, True)]),
-    label_button("Odds", rect((0.5, 0), (0.5, 0), (300, 96), (-170, 120)), "shop_show_odds", "Odds", "button_secondary" + W),
-    label_button("Close", rect((0.5, 0), (0.5, 0), (300, 96), (170, 120)), "shop_cancel", "Cancel", "button_secondary" + W),
-], "shop_confirm_title", "Buy?")
-write(confirm)
+def confirm_popup(name, kind="Zeph.ConfirmPurchasePopup", height=1240, extra_fields=None, extra_children=()):
+    lift = height - 1240   # room added above the buttons for the extra rows
+    tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
+    tile["components"][1]["fields"] = {k: v for k, v in tile["components"][1]["fields"].items() if v is not None}
+    tile["components"][1]["fields"].update({"wallet": "Wallet", "showOddsButtonRoot": "Odds"})
+    wallet = obj("Wallet", rect((0.5, 1), (0.5, 1), (520, 60), (0, -830)), [{"type": "WalletWidget", "fields": {"walletEntries": [
+        {"currency": c, "label": "Wallet/%s/Amount" % c, "currencyIcon": "Wallet/%s/Icon" % c} for c in ("Soft", "Hard")]}}], [
+        obj(c, rect((i * 0.5, 0), (i * 0.5 + 0.5, 1)), [], [
+            obj("Icon", rect((0, 0.5), (0, 0.5), (48, 48), (34, 0)), [img(icon + CUR, raycast=False, extra={"preserveAspect": True})]),
+            obj("Amount", rect((0, 0), (1, 1), (-70, 0), (35, 0)), [txt("0", 30, "#4a3426ff", 3, True)])])
+        for i, (c, icon) in enumerate((("Soft", "coin"), ("Hard", "gem")))])
+    fields = {"shopItemEntry": "Tile", "buyButton": "Tile/Buy", "oddsButton": "Odds", "confirmTitleLabel": "Header/Title",
+              "confirmDescriptionLabel": "Description", "backActionButton": "Close", "registerBackAction": True, "backAction": 1}
+    fields.update(extra_fields or {})
+    return popup_frame(name, (900, height), [{"type": kind, "fields": fields}], [
+        tile, wallet,
+        obj("Description", rect((0, 0), (1, 0), (-80, 90), (0, 300 + lift)), [txt("", 32, "#4a3426ff", 4, True)]),
+        label_button("Odds", rect((0.5, 0), (0.5, 0), (300, 96), (-170, 120)), "shop_show_odds", "Odds", "button_secondary" + W),
+        label_button("Close", rect((0.5, 0), (0.5, 0), (300, 96), (170, 120)), "shop_cancel", "Cancel", "button_secondary" + W),
+    ] + list(extra_children), "shop_confirm_title", "Buy?")
+
+write(confirm_popup("ui_confirm_purchase_popup"))
+# A paragon skin: the same, with a look at the paragon wearing it.
+write(confirm_popup("ui_paragon_skin_purchase_popup", height=1360, extra_fields={"paragonButton": "Paragon"}, extra_children=[
+    label_button("Paragon", rect((0.5, 0), (0.5, 0), (400, 96), (0, 240)), "shop_view_paragon", "View paragon", "button_secondary" + W)]))
+# Several at once: the quantity picker between the description and the buttons.
+write(confirm_popup("ui_multi_confirm_purchase_popup", "Zeph.ConfirmMultiPurchasePopup", 1400,
+    {"scalerText": "Quantity/Value", "incrementButton": "Quantity/Plus", "decrementButton": "Quantity/Minus", "purchaseLabel": "PurchaseLabel"}, [
+    obj("Quantity", rect((0.5, 0), (0.5, 0), (520, 100), (0, 250)), [], [
+        label_button("Minus", rect((0, 0.5), (0, 0.5), (110, 96), (55, 0)), "shop_quantity_less", "-", "button_secondary" + W, 48, "Quantity/Minus"),
+        obj("Value", rect((0.5, 0.5), (0.5, 0.5), (240, 96)), [txt("1", 48, "#4a3426ff", 4, True)]),
+        label_button("Plus", rect((1, 0.5), (1, 0.5), (110, 96), (-55, 0)), "shop_quantity_more", "+", "button_secondary" + W, 48, "Quantity/Plus")]),
+    obj("PurchaseLabel", rect((0, 0), (1, 0), (-80, 60), (0, 340)), [txt("", 26, "#4a3426ff")])]))
 
 # ---- the odds disclosure: the popup, a group per pack, a row per rarity or card ----
 row = obj("GachaponChanceItemEntry", rect((0, 1), (1, 1), (0, 56), (0, 0), (0.5, 1)), [
@@ -117,13 +138,20 @@ row = obj("GachaponChanceItemEntry", rect((0, 1), (1, 1), (0, 56), (0, 0), (0.5,
     obj("Chance", rect((0.7, 0), (1, 1), (-30, 0), (-15, 0)), [txt("", 30, "#4a3426ff", 5, True)]),
 ])
 write(row)
+header = obj("GachaponConsequetivePullHeader", rect((0, 1), (1, 1), (0, 80), (0, 0), (0.5, 1)), [
+    {"type": "Engine.UI.LayoutElement", "fields": {"preferredHeight": 80}},
+    {"type": "Zeph.GachaponConsequetivePullHeader", "fields": {"headerLabel": "Text", "emblemPrefab": "UI/Cards/ui_emblem_widget", "emblemContainer": "Emblem"}}], [
+    obj("Text", rect((0, 0), (1, 1), (-110, 0), (40, 0)), [txt("", 28, "#8a3b12ff", 3, True)]),
+    obj("Emblem", rect((0, 0.5), (0, 0.5), (64, 64), (45, 0))),
+])
+write(header)
 group = obj("GachaponChanceGroupEntry", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), [
     {"type": "Engine.UI.VerticalLayoutGroup", "fields": {"spacing": 4.0, "childAlignment": 1, "padding": [0, 0, 0, 10],
                                                           "childControlWidth": True, "childControlHeight": True,
                                                           "childForceExpandWidth": True, "childForceExpandHeight": False}},
     {"type": "Engine.UI.ContentSizeFitter", "fields": {"verticalFit": 2}},
     {"type": "Zeph.GachaponChanceGroupEntry", "fields": {"groupNameLabel": "Name", "groupImage": "Name/Box", "chanceItemPrefab": "UI/Shop/GachaponChanceItemEntry",
-                                                         "chanceItemContainer": "Rows"}}], [
+                                                         "chanceItemContainer": "Rows", "nthPullHeaderPrefab": "UI/Shop/GachaponConsequetivePullHeader"}}], [
     obj("Name", rect((0, 1), (1, 1), (0, 70)), [{"type": "Engine.UI.LayoutElement", "fields": {"preferredHeight": 70}}] + ltxt("", "", 38, "#8a3b12ff", 4, True)[:1], [
         obj("Box", rect((0, 0.5), (0, 0.5), (60, 60), (40, 0)), [img("box_placeholder@Art/Rewards/RewardUI", extra={"preserveAspect": True})])]),
     obj("Rows", rect((0, 1), (1, 1)), [
@@ -145,3 +173,63 @@ odds = popup_frame("ui_gachapon_odds_popup", (900, 1300), [
     label_button("Close", rect((0.5, 0), (0.5, 0), (340, 100), (0, 90)), "shop_close", "Close", "button_secondary" + W),
 ], "gacha_odds_title", "Odds")
 write(odds)
+
+# ---- the energy refill popups: advert, refill item, instant refill tile ----
+def option_row(name, y, icon, key, text, children):
+    return obj(name, rect((0, 0.5), (1, 0.5), (-80, 180), (0, y)), [img("panel_dark" + W, typ=1)], [
+        obj("Icon", rect((0, 0.5), (0, 0.5), (110, 110), (85, 0)), [img(icon, extra={"preserveAspect": True}, raycast=False)]),
+        obj("Label", rect((0, 0.5), (0.55, 1), (-170, -10), (95, -5)), ltxt(key, text, 30, "#ffd95aff", 3, True))] + children)
+
+def energy_popup(pvp):
+    pid = "ui_pvp_ad_popup" if pvp else "ui_media_popup"
+    icon = ("ticket" if pvp else "energy") + CUR
+    fields = {"entry": "Advert", "refillEntry": "Refill", "timer": "Bar/Timer", "currentEnergy": "Bar/Amount", "fill": "Bar/Fill",
+              "inventoryButton": "Item/Use", "howlerText": "Howler", "adEntryCanvasGroup": "Advert",
+              "backActionButton": "Close", "registerBackAction": True, "backAction": 1}
+    item_text = "Item/Amount"
+    if pvp:
+        fields.update({"amountOfTicket": item_text, "offlineObj": "Offline", "delayTimer": "Refill/Delay",
+                       "purchaseButton": "Refill/Buy", "useInventoryItemButton": "Item/Use", "cantUseInventoryItemButton": "Item/CantUse",
+                       "cantPurchaseButton": "Refill/CantBuy"})
+    else:
+        fields["amountOfBattery"] = item_text
+    advert = option_row("Advert", 110, icon, "energy_popup_watch_advert", "Watch an advert", [
+        obj("Remaining", rect((0, 0), (0.55, 0.5), (-170, -40), (95, 30)), [txt("", 24, "#e8e0ffff", 3)]),
+        obj("Countdown", rect((0, 0), (0.55, 0.5), (-170, -50), (95, -10)), [txt("", 22, "#ffe9b0ff", 3)]),
+        label_button("Watch", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), "energy_popup_watch", "Watch", path="Advert/Watch"),
+        obj("Unavailable", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), [img("button_secondary" + W, typ=1, color="#ffffff88")],
+            [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("energy_popup_no_advert", "No advert", 28, bold=True))], active=False)])
+    advert["components"] += [{"type": "Engine.UI.CanvasGroup", "fields": {"alpha": 0.0}},
+                             {"type": "Zeph.AdEntry", "fields": {"adButton": "Advert/Watch", "adsRemaining": "Advert/Remaining", "timeTilRefresh": "Advert/Countdown",
+                                                                 "canWatchRoot": "Advert/Watch", "cantWatchRoot": "Advert/Unavailable", "isPvpAdEntry": pvp}}]
+    item = option_row("Item", -85, icon, "energy_popup_use_item", "Use a refill", [
+        obj("Amount", rect((0, 0), (0.55, 0.5), (-170, 0), (95, 10)), [txt("", 24, "#e8e0ffff", 3)]),
+        label_button("Use", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), "energy_popup_use", "Use", path="Item/Use")]
+        + ([obj("CantUse", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), [img("button_secondary" + W, typ=1, color="#ffffff88")],
+                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("energy_popup_offline_short", "Offline", 28, bold=True))], active=False)] if pvp else []))
+    refill = option_row("Refill", -280, "gem" + CUR, "energy_popup_buy_refill", "Instant refill", [
+        obj("Title", rect((0, 0), (0.55, 0.5), (-170, 0), (95, 10)), [txt("", 24, "#e8e0ffff", 3)]),
+        obj("Buy", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), [img("button_primary" + W, typ=1, raycast=True), button("Refill/Buy"), cost("Refill/Buy")], cost_children())]
+        + ([obj("Delay", rect((1, 0.5), (1, 0.5), (280, 40), (-165, -70)), [txt("", 24, "#ffe9b0ff")], active=False),
+            obj("CantBuy", rect((1, 0.5), (1, 0.5), (280, 96), (-165, 0)), [img("button_secondary" + W, typ=1, color="#ffffff88")],
+                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("energy_popup_offline_short", "Offline", 28, bold=True))], active=False)] if pvp else []))
+    refill["components"] += [{"type": "Engine.UI.CanvasGroup", "fields": {}},
+                             {"type": "Zeph.ShopItemEntry", "fields": {"canvasGroup": "Refill", "costComponent": "Refill/Buy", "purchaseButton": "Refill/Buy", "titleLabel": "Refill/Title"}}]
+    children = [
+        obj("Howler", rect((0, 1), (1, 1), (-80, 60), (0, -170)), [txt("", 30, "#4a3426ff", 4, True)]),
+        obj("Bar", rect((0.5, 1), (0.5, 1), (640, 64), (0, -260)), [img("bar_back" + W, typ=1)], [
+            obj("Fill", rect((0, 0), (1, 1), (-8, -8)), [img("bar_fill" + W, typ=3, raycast=False, extra={"fillMethod": 0, "fillAmount": 0.0})]),
+            obj("Icon", rect((0, 0.5), (0, 0.5), (70, 70), (-10, 0)), [img(icon, raycast=False, extra={"preserveAspect": True})]),
+            obj("Amount", rect((0, 0), (1, 1)), [txt("", 30, "#ffffffff", 4, True)]),
+            obj("Timer", rect((1, 0.5), (1, 0.5), (140, 50), (90, 0)), [txt("", 26, "#4a3426ff", 3, True)])]),
+        advert, item, refill,
+        label_button("Close", rect((0.5, 0), (0.5, 0), (340, 100), (0, 90)), "shop_close", "Close", "button_secondary" + W),
+    ]
+    if pvp:
+        children.insert(2, obj("Offline", rect((0, 1), (1, 1), (-80, 40), (0, -320)), ltxt("energy_popup_offline", "You are offline: adverts and refills need the internet", 22, "#b3261eff"), active=False))
+    title_key, title = ("pvp_energy_popup_title", "Out of tickets?") if pvp else ("energy_popup_title", "Out of energy?")
+    popup = popup_frame(pid, (900, 1100), [{"type": "Zeph.PVPAdPopup" if pvp else "Zeph.AdPopup", "fields": fields}], children, title_key, title)
+    write(popup)
+
+energy_popup(False)
+energy_popup(True)

@@ -14,6 +14,18 @@
 
 namespace Pemble::Unity::UI {
 
+float UIAnimationLab::HeightUnits() const {
+    const auto* c = canvas.Get();
+    const auto* rect = c ? c->rectTransform() : nullptr;
+    return rect ? rect->rect().height : 0.0f;
+}
+
+float UIAnimationLab::WidthUnits() const {
+    const auto* c = canvas.Get();
+    const auto* rect = c ? c->rectTransform() : nullptr;
+    return rect ? rect->rect().width : 0.0f;
+}
+
 namespace {
 
 constexpr float kTwoPi = 2.0f * 3.1415927f;

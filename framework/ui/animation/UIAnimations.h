@@ -11,6 +11,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/Image.h"
+#include "ui/animation/UIAnimationLab.h"
 #include "ui/manager/IUGUIAnimation.h"
 
 namespace Pemble::Unity::UI {
@@ -42,10 +43,6 @@ public:
     static std::shared_ptr<UGUILerpAnimation> FallIn(VuUIEntityInstance& entity, float duration, int anchor, bool isLocal);
     static std::shared_ptr<UGUILerpAnimation> FallOut(VuUIEntityInstance& entity, float duration, int anchor, bool isLocal);
     Engine::Routine Animate(Engine::RectTransform* rectTransform) override;
-};
-
-struct UIAnimationLab {
-    enum Anchor : std::int32_t { Top = 0, Bottom = 1, Left = 2, Right = 3 };
 };
 
 class ScalePulser : public Hexling::Unity::VuBaseMonoBehaviour {

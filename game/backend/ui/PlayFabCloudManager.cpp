@@ -38,6 +38,17 @@ bool IsRegistered(const VuUIManager& manager, const std::string& id) {
     return false;
 }
 
+// A sign-in question comes while the launch's splash may still cover the popups: it goes to
+// the prompt layer above the splash when the UI has one.
+Pemble::Unity::UI::VuUIHandlePtr SpawnSignInQuestion(VuUIManager& manager, const std::string& id, const EventParamsInfo& arguments) {
+    for (auto entity : manager.registeredEntities()) {
+        if (entity.id != id) continue;
+        if (manager.GetResource(PlayFabCloudManager::SIGN_IN_QUESTION_LAYER)) entity.layerURI = PlayFabCloudManager::SIGN_IN_QUESTION_LAYER;
+        return manager.Spawn(entity, arguments);
+    }
+    return manager.Spawn(id, arguments);
+}
+
 } // namespace
 
 PlayFabCloudManager::PlayFabCloudManager() {
@@ -81,7 +92,7 @@ Engine::Routine PlayFabCloudManager::PromptLoginFailed(LoginFailedResolutionRequ
         if (cycles > static_cast<long>(silentRetries) + simpleRetries && ui && IsRegistered(*ui, LOGIN_FAILED_COMPLEX_POPUP)) {
             EventParamsInfo arguments;
             arguments.Set(Zeph::LoginFailedComplexPopup::ARG_RESOLUTION_REQUEST, Zeph::LoginFailedComplexPopup::Share(request));
-            auto handle = ui->Spawn(LOGIN_FAILED_COMPLEX_POPUP, arguments);
+            auto handle = SpawnSignInQuestion(*ui, LOGIN_FAILED_COMPLEX_POPUP, arguments);
             auto chosen = std::make_shared<LoginFailedResolution>(LoginFailedResolution::continueOffline);
             handle->AddOnDespawned([chosen](auto& h) {
                 if (auto* popup = dynamic_cast<Zeph::LoginFailedComplexPopup*>(h.entity())) *chosen = popup->resolution;
@@ -95,7 +106,7 @@ Engine::Routine PlayFabCloudManager::PromptLoginFailed(LoginFailedResolutionRequ
             arguments.Set(Pemble::Unity::UI::VuUISimpleYesNo::ARG_DESCRIPTION_TEXT, Translate("login_failed_simple_desc"));
             arguments.Set(Pemble::Unity::UI::VuUISimpleYesNo::ARG_YES_TEXT, Translate("login_failed_simple_retry"));
             arguments.Set(Pemble::Unity::UI::VuUISimpleYesNo::ARG_NO_TEXT, Translate("login_failed_simple_continue_offline"));
-            auto handle = ui->Spawn(SIMPLE_YESNO_POPUP, arguments);
+            auto handle = SpawnSignInQuestion(*ui, SIMPLE_YESNO_POPUP, arguments);
             auto retry = std::make_shared<bool>(false);
             handle->AddOnDespawned([retry](auto& h) {
                 if (auto* dialog = dynamic_cast<Pemble::Unity::UI::VuUISimpleYesNo*>(h.entity())) *retry = dialog->result;

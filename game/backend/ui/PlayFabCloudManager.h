@@ -19,6 +19,7 @@ public:
     static constexpr const char* LOGIN_FAILED_COMPLEX_POPUP = "ui_login_failed_complex_popup";
     static constexpr const char* SAVE_CONFLICT_POPUP = "ui_save_conflict_popup";
     static constexpr const char* SIMPLE_YESNO_POPUP = "ui_simple_yesno_popup";
+    static constexpr const char* SIGN_IN_QUESTION_LAYER = "ui://Fullscreen/Prompts.layer";   // above the launch's splash
     static constexpr const char* SIMPLE_OKAY_POPUP = "ui_simple_okay_popup";
     static constexpr const char* SIMPLE_PROMPT_POPUP = "ui_simple_prompt_popup";
 

@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <charconv>
 
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "battle/field/CardFieldUI.h"
+#include "battle/hud/CombatUI.h"
+#include "cards/EnumText.h"
 #include "engine/anim/Skeleton.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "rules/tuning/VuStaticVariables.h"
+#include "ui/tween/GOTweaker.h"
+#include "ui/tween/GOTweakerKinds.h"
+#include "ui/tween/NumberUI.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "cards/ui/CardUI.h"
 #include "core/base/TextFormat.h"
@@ -22,6 +35,51 @@ int CardAnimation::uidCounter = 0;
 namespace {
 bool StartsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 constexpr float kMaxWaitForOtherBody = 3.0f;
+constexpr int kPulseGroup = 3;            // the tween group of a skill icon's pulse
+constexpr float kStatusHold = 216000.0f;   // a status loop keeps its layer until the widget frees it
+
+// Whether the layer is still one of the widget's own (a widget's layers never move while it lives).
+bool OwnLayer(const CardUI& card, const AnimLayerInfo* layer, int id) {
+    for (const auto& candidate : card.animLayers())
+        if (&candidate == layer) return candidate.id == id;
+    return false;
+}
+
+// The HUD's foreground, above the field: where a paragon shift draws its strike. Found once.
+Engine::Transform* ArenaForeground(CardUI& card) {
+    static Engine::Ref<Engine::RectTransform> arenaForeground;
+    if (arenaForeground.Get() == nullptr) {
+        auto* root = card.sceneObject()->root();
+        if (auto* hud = root ? root->GetComponentInChildren<CombatUI>() : nullptr) arenaForeground = hud->foregroundRoot;
+    }
+    return arenaForeground.Get();
+}
+
+// A reaction with a status of the same name leaves the status looping from one frame (at 30
+// frames a second) before the reaction's end, until the widget frees the layer.
+void StartStatusLoops(CardUI& card, const std::string& reactName, float length, int priority) {
+    auto* skeleton = card.SkelAnim();
+    const std::string status = CardAnimation::ANIM_PREFIX_STATUS + reactName.substr(std::string_view(CardAnimation::ANIM_PREFIX_REACT).size());
+    if (skeleton == nullptr || !SpineTools::HasAnimation(skeleton, status)) return;
+    const float start = std::max(0.0f, length - ZephVulmar::QuickTuner::Get<float>("numFrames", 1.0f) / 30.0f);
+    const std::string requester = "Pool " + (card.instance() ? card.instance()->shortGUID().ToString() : std::string());
+    const Engine::Ref<CardUI> ref(&card);
+    for (const std::string& name : {status, std::string(CardAnimation::ANIM_PREFIX_BEHIND) + status}) {
+        if (name != status && !SpineTools::HasAnimation(skeleton, name)) continue;
+        auto* layer = card.AllocateAnimLayer(name, priority);
+        if (layer == nullptr) continue;
+        const int id = layer->id;
+        card.PerformActionInSeconds(start, [ref, layer, id, name] {
+            auto* widget = ref.Get();
+            if (widget && OwnLayer(*widget, layer, id) && layer->AnimName() == name)
+                SpineTools::TriggerAnim(layer->skelGraph.Get(), name, 0.0f, true, std::string(), nullptr, true, 0.0f);
+        });
+        card.PerformActionInSeconds(kStatusHold, [ref, layer, id, requester] {
+            auto* widget = ref.Get();
+            if (widget && OwnLayer(*widget, layer, id)) layer->MakeAvailable(requester, false);
+        });
+    }
+}
 }  // namespace
 
 CardAnimation::CardAnimation(PlayerTeam side, CardUI* cardUI, NameFunc fxName, int priority, float animStartTime, AnimActionID animActionID,
@@ -107,21 +165,144 @@ void CardAnimation::Start(float startDelay) {
         mHasStarted = mHasFinished = true;   // nothing to play on: over as it starts
         return;
     }
-    card->StartCoroutine(AttackAnimation(self, startDelay, mCardUI, mFXName, mAnimStartTime, mAnimActionID, mPriority, mFXAction1, true),
+    card->StartCoroutine(AttackAnimation(self, startDelay, mCardUI, mFXName, mAnimStartTime, mAnimActionID, mPriority, mFXAction1, mFXAction1Event,
+                                         mExtraFXData, true),
                          "CardAnimation.AttackAnimation");
 }
 
+// ---- coordinates ----
+
+Engine::Transform* CardAnimation::FindParentCanvas(Engine::Transform* transform) {
+    Engine::Transform* at = transform;
+    while (at != nullptr) {
+        if (at->sceneObject()->GetComponent<Engine::UI::Canvas>() != nullptr || at->parent() == nullptr) return at;
+        at = at->parent();
+    }
+    return nullptr;
+}
+
+Engine::Vector3 CardAnimation::ScreenToCanvas(Engine::Vector3 p, float W, float H) {
+    const float sw = static_cast<float>(Engine::Screen::width()), sh = static_cast<float>(Engine::Screen::height());
+    return {sw > 0.0f ? p.x * W / sw : p.x, sh > 0.0f ? p.y * H / sh : p.y, p.z};
+}
+
+Engine::Vector3 CardAnimation::CanvasToScreen(Engine::Vector3 p, float W, float H) {
+    const float sw = static_cast<float>(Engine::Screen::width()), sh = static_cast<float>(Engine::Screen::height());
+    return {W > 0.0f ? p.x * sw / W : p.x, H > 0.0f ? p.y * sh / H : p.y, p.z};
+}
+
+float CardAnimation::ScreenXToCanvasX(float x, float W) {
+    const float sw = static_cast<float>(Engine::Screen::width());
+    return sw > 0.0f ? x * W / sw : x;
+}
+
+// ---- card actions ----
+
+float CardAnimation::TriggerActionOnCard(CardUI& card, const std::string& animName, const std::string& fxAction, const std::string& fxActionEvent,
+                                         const std::map<std::string, std::string>& extraFXData) {
+    if (fxAction.empty()) return 0.0f;
+    if (!fxActionEvent.empty() && !animName.empty()) {
+        auto* skeleton = card.SkelAnim();
+        if (skeleton && SpineTools::HasTriggerInAnim(skeleton, animName, fxActionEvent)) {
+            const Engine::Ref<CardUI> ref(&card);
+            const auto id = SpineTools::AddEventHandlerToSkelAnim(skeleton, [ref, fxAction, fxActionEvent, extraFXData](Engine::TrackEntry&, const Engine::SkeletonEvent& e) {
+                auto* widget = ref.Get();
+                if (widget && e.data && e.data->name == fxActionEvent) PerformFXActionOnCard(*widget, fxAction, extraFXData);
+            });
+            const float seconds = card.CalcAnimDuration(animName) + 1.0f;
+            card.PerformActionInSeconds(seconds, [ref, id] {
+                if (auto* widget = ref.Get()) SpineTools::RemoveEventHandlerFromSkelAnim(widget->SkelAnim(), id);
+            });
+            return seconds;
+        }
+        VuLogger::LogWarning("A Skill wants to perform action '" + fxAction + "' on the '" + fxActionEvent + "' event, but anim '" + animName +
+                             "' does not have that event. Action will be triggered immediately");
+    }
+    return PerformFXActionOnCard(card, fxAction, extraFXData);
+}
+
+float CardAnimation::PerformFXActionOnCard(CardUI& card, const std::string& fxAction, const std::map<std::string, std::string>& extraFXData) {
+    if (StartsWith(fxAction, ACTION_COMMAND_PREFIX_PULSEICON)) return PerformPulseIconOnCard(card, fxAction, extraFXData);
+    if (StartsWith(fxAction, ACTION_COMMAND_PREFIX_NUMBERSTYLE)) card.SetNumberAnimStyle(fxAction);
+    return 0.0f;
+}
+
+float CardAnimation::PerformPulseIconOnCard(CardUI& card, const std::string& fxAction, const std::map<std::string, std::string>& extraFXData) {
+    const std::string name = fxAction.substr(std::string_view(ACTION_COMMAND_PREFIX_PULSEICON).size());
+    std::optional<Skills> skill;
+    EnumForEach<Skills>([&](Skills value) {
+        const std::string member = EnumName(value);
+        if (!skill && member.size() == name.size() &&
+            std::equal(member.begin(), member.end(), name.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+            skill = value;
+    });
+    if (!skill) {
+        VuLogger::LogError("Could not parse " + name + " as a Skills enum value");
+        return 0.0f;
+    }
+    if (*skill == Skills::none) return 0.0f;
+    SkillWidget* widget = nullptr;
+    if (extraFXData.count("skillIndex") != 0) {
+        const int index = GetIntFromExtraData(extraFXData, "skillIndex", -1);
+        if (index >= 0) widget = card.FindSkillWidget(index);
+    } else {
+        widget = card.FindSkillWidget(*skill, 0);
+    }
+    if (widget == nullptr) {
+        VuLogger::LogError("Could not find icon with skillID=" + EnumName(*skill) + " on card=" + card.CardID());
+        return 0.0f;
+    }
+    auto* object = widget->sceneObject();
+    GOTweaker::ClearAllTweaksWithID(object, kPulseGroup, true);
+    using Style = GOTweaker::MoveStyle;
+    const auto step = [object](float from, float to, float seconds, Style style) -> GOTweaker::Tween {
+        return std::make_shared<GOTweaker::GOTweakerMoveScale>(object, Engine::Vector3{from, from, 1.0f}, Engine::Vector3{to, to, 1.0f}, seconds, style,
+                                                               kPulseGroup);
+    };
+    std::vector<GOTweaker::Tween> steps{step(1.0f, 2.0f, 0.2f, Style::Deceleration2)};
+    for (int i = 0; i < 3; ++i) {
+        steps.push_back(step(2.0f, 2.2f, 0.1002f, Style::AccAndDec));
+        steps.push_back(step(2.2f, 2.0f, 0.1002f, Style::AccAndDec));
+    }
+    steps.push_back(step(2.2f, 1.0f, 0.2f, Style::Deceleration2));
+    GOTweaker::Sequence(object, kPulseGroup, std::move(steps));
+    card.AddOnePushTask(object);
+    return 0.6f;
+}
+
+const std::vector<float>& CardAnimation::ParagonShiftTimes(CardUI& card, const std::string& animName) {
+    static std::map<std::string, std::vector<float>> paragonShiftTimes;
+    auto it = paragonShiftTimes.find(animName);
+    if (it != paragonShiftTimes.end()) return it->second;
+    std::vector<float> times;
+    const std::pair<const char*, float> events[] = {{ANIM_EVENT_BEFORE_STRIKE, 0.45f}, {ANIM_EVENT_STRIKE, 0.65f}, {ANIM_EVENT_AFTER_STRIKE, 1.1f}};
+    for (const auto& [event, fallback] : events) {
+        const auto keyed = card.CalcTriggerTimes(animName, event);
+        times.push_back(keyed && !keyed->empty() ? keyed->front() : fallback);
+    }
+    return paragonShiftTimes.emplace(animName, std::move(times)).first->second;
+}
+
+// ---- the body ----
+
 Engine::Routine CardAnimation::AttackAnimation(std::shared_ptr<CardAnimation> owner, float delay, Engine::Ref<CardUI> cardRef,
                                                NameFunc fxName, float animStartTime, AnimActionID actionID, int priority,
-                                               std::string fxAction1, bool setFlags) {
-    // A body abandoned with its widget leaves its owner finished, so the battle never waits on it.
+                                               std::string fxAction1, std::string fxAction1Event, std::map<std::string, std::string> extraFXData,
+                                               bool setFlags) {
+    // A body abandoned with its widget leaves its owner finished, so the battle never waits on
+    // it, and the card's content at its own size.
     struct Finish {
         std::shared_ptr<CardAnimation> owner;
         bool setFlags;
+        Engine::Ref<CardUI> card;
         ~Finish() {
             if (setFlags && owner) owner->mHasStarted = owner->mHasFinished = true;
+            if (auto* widget = card.Get()) {
+                widget->AttackAnimationRunning = false;
+                if (auto* content = widget->draggableContent()) content->localScale = Engine::Vector3::one();
+            }
         }
-    } finish{owner, setFlags};
+    } finish{owner, setFlags, Engine::Ref<CardUI>()};
     if (delay > 6.0f)
         VuLogger::LogWarning("AttackAnimationInSeconds called with delay=" + Hexling::Core::FormatNumber(delay, "") + " FXName=" +
                              (fxName ? fxName() : std::string()) + " on frame " + std::to_string(Engine::Time::frameCount()));
@@ -133,6 +314,24 @@ Engine::Routine CardAnimation::AttackAnimation(std::shared_ptr<CardAnimation> ow
     const bool home = card->team() != PlayerTeam::AwayTeam;
     const std::string name = SideVariant(fxName ? fxName() : std::string(), home);
 
+    // The pose, in the canvas's units.
+    auto* content = card->draggableContent();
+    Engine::Transform* bone = card->AnimBone() ? card->AnimBone() : content;
+    auto* canvas = dynamic_cast<Engine::RectTransform*>(FindParentCanvas(bone ? bone : card->transform()));
+    const float W = canvas ? canvas->size().x : static_cast<float>(Engine::Screen::width());
+    const float H = canvas ? canvas->size().y : static_cast<float>(Engine::Screen::height());
+    CardAttackAnimData pose;
+    Engine::Vector2 restingPlace;
+    if (content) {
+        auto* holder = content->parent();
+        pose.mOriginalCardParentCanvasPos = ScreenToCanvas(holder ? holder->position() : Engine::Vector3{}, W, H);
+        pose.mOriginalCardPosition = content->localPosition;
+        pose.mOriginalAnimBoneCanvasPos = ScreenToCanvas(bone->position(), W, H);
+        pose.mOriginalCardScale = content->localScale;
+        pose.mOriginalCardRot = content->localRotationZ;
+        restingPlace = content->anchoredPosition;
+    }
+
     auto* parent = card->transform()->parent();
     if (parent) {
         const int n = parent->childCount();
@@ -140,7 +339,16 @@ Engine::Routine CardAnimation::AttackAnimation(std::shared_ptr<CardAnimation> ow
                             StartsWith(name, "ATTACK_") || StartsWith(name, "ME_ATTACK_") || StartsWith(name, "THEM_ATTACK_");
         card->transform()->SetSiblingIndex(std::max(1, strike ? n - 1 : n - 2));
     }
+    // The lane, counted in card widths from the field's current offset.
+    const auto table = Pemble::Core::VuStaticVariables::instance();
+    const float spacing = table ? table->GetFloat("cardSpacing") : std::nanf("");
+    const float lane = static_cast<float>(card->ArenaIndex) +
+                       (std::isfinite(spacing) && spacing != 0.0f ? CardFieldUI::CalcDesiredOffset(card->ArenaIndex) / spacing : 0.0f);
+    const float smallOffset = lane * ZephVulmar::QuickTuner::Get<float>("toffset", -3.75f);
+    const float largeOffset = lane * ZephVulmar::QuickTuner::Get<float>("t2offset", -150.0f);
     if (actionID != AnimActionID::None) card->HandleAction(actionID);
+    const bool paragonShift = fxAction1 == "ParagonShift";
+    const Engine::Vector3 A = content ? ScreenToCanvas(content->position(), W, H) - pose.mOriginalAnimBoneCanvasPos : Engine::Vector3{};
 
     float length = 0.0f;
     if (!name.empty()) {
@@ -148,49 +356,105 @@ Engine::Routine CardAnimation::AttackAnimation(std::shared_ptr<CardAnimation> ow
         card->TriggerAnimAndTrack(name, std::max(0.0f, animStartTime));
         length = card->CalcAnimDuration(name);
         if (animStartTime > 0.0f) length = std::max(0.0f, length - animStartTime);
-        card->PlayOnCardAnim(name, priority);
-        if (card->SkelAnim() && SpineTools::HasAnimation(card->SkelAnim(), ANIM_PREFIX_BEHIND + name))
-            card->PlayOnCardAnim(ANIM_PREFIX_BEHIND + name, priority);
+        if (auto* layer = card->AllocateAnimLayer(name, priority)) {
+            auto* graphic = layer->skelGraph.Get();
+            Engine::Transform* holder = graphic ? graphic->sceneObject()->transform()->parent() : nullptr;
+            const Engine::Ref<Engine::Transform> holderRef(holder);
+            const Engine::Ref<Engine::Transform> holderParent(holder ? holder->parent() : nullptr);
+            const Engine::Vector3 holderLocal = holder ? holder->localPosition : Engine::Vector3{};
+            const Engine::Vector2 holderAnchored = holder ? static_cast<Engine::RectTransform*>(holder)->anchoredPosition : Engine::Vector2{};
+            const bool holderIsRect = dynamic_cast<Engine::RectTransform*>(holder) != nullptr;
+            if (paragonShift && holder) {
+                // The strike leaves its lane for the paragon: drawn above the field, at the shift's place.
+                if (auto* foreground = ArenaForeground(*card)) {
+                    holder->SetPosition(holder->position() + Engine::Vector3{largeOffset, 0.0f, 0.0f});
+                    holder->sceneObject()->SetParent(foreground->sceneObject(), true);
+                    const Engine::Vector3 at = holder->position();
+                    holder->SetPosition({ZephVulmar::QuickTuner::Get<float>("ForceX", 0.3f) * static_cast<float>(Engine::Screen::width()), at.y, at.z});
+                }
+            }
+            SpineTools::TriggerAnim(graphic, name, std::max(0.0f, animStartTime), false, std::string(), nullptr, true, 0.0f);
+            const int layerId = layer->id;
+            const std::string requester = card->instance() ? card->instance()->shortGUID().ToString() : std::string();
+            card->PerformActionInSeconds(length, [cardRef, layer, layerId, requester, paragonShift, holderRef, holderParent, holderLocal, holderAnchored, holderIsRect] {
+                auto* widget = cardRef.Get();
+                if (!widget) return;
+                if (OwnLayer(*widget, layer, layerId)) layer->MakeAvailable(requester, false);
+                auto* moved = holderRef.Get();
+                auto* home = holderParent.Get();
+                if (!paragonShift || !moved || !home) return;
+                moved->sceneObject()->SetParent(home->sceneObject(), true);
+                moved->localPosition = holderLocal;
+                if (holderIsRect) static_cast<Engine::RectTransform*>(moved)->anchoredPosition = holderAnchored;
+            });
+            if (card->SkelAnim() && SpineTools::HasAnimation(card->SkelAnim(), ANIM_PREFIX_BEHIND + name))
+                card->PlayOnCardAnim(ANIM_PREFIX_BEHIND + name, priority);
+            if (StartsWith(name, ANIM_PREFIX_REACT)) StartStatusLoops(*card, name, length, priority);
+        }
     }
-    if (!fxAction1.empty()) length = std::max(length, 1.0f);
+    length = std::max(length, TriggerActionOnCard(*card, name, fxAction1, fxAction1Event, extraFXData));
 
-    auto* content = card->draggableContent();
+    content = card->draggableContent();
     if (!content || length <= 0.0f) co_return;
+    finish.card = cardRef;
     // One body moves the card's content at a time; a later one waits its turn for a while.
     float waited = 0.0f;
+    if (card->AttackAnimationRunning) VuLogger::LogWarning("Waiting for other AttackAnimation's to complete");
     while (card->AttackAnimationRunning && waited < kMaxWaitForOtherBody) {
         co_yield nullptr;
         waited += Engine::Time::deltaTime();
         card = cardRef.Get();
         if (!card) co_return;
-        content = card->draggableContent();
-        if (!content) co_return;
     }
     if (waited >= kMaxWaitForOtherBody) {
-        VuLogger::LogWarning("Timed out 3s, waiting for other AttackAnimation's to complete");
+        VuLogger::LogError("Timed out 3s, waiting for other AttackAnimation's to complete");
         co_return;
     }
     card->AttackAnimationRunning = true;
-    const Engine::Vector3 origin = content->localPosition;
-    const Engine::Vector3 originScale = content->localScale;
-    // The card bone's pose is the content's offset from its resting place (skeleton units are
-    // the canvas's); the away side's strikes go down the screen.
+    const std::vector<float> shift = paragonShift ? ParagonShiftTimes(*card, name) : std::vector<float>{};
+    const Engine::Vector3 O{smallOffset, 0.0f, 0.0f};
+    const Engine::Vector3& P0 = pose.mOriginalCardParentCanvasPos;
+    const Engine::Vector3& B0 = pose.mOriginalAnimBoneCanvasPos;
+    // The card bone's pose is its offset from the resting place, in the canvas's units; the
+    // away side's strikes go down the screen.
     const float towardsFoe = home ? 1.0f : -1.0f;
     for (float t = 0.0f; t < length;) {
-        co_yield nullptr;
-        t += Engine::Time::deltaTime();
         card = cardRef.Get();
         if (!card || !(content = card->draggableContent())) co_return;
+        Engine::Vector3 base = P0;
+        if (shift.size() == 3 && t > shift[0] && t < shift[2]) {
+            const float x = t < shift[1] ? std::clamp((t - shift[0]) / std::max(1e-4f, shift[1] - shift[0]), 0.0f, 1.0f)
+                                         : 1.0f - std::clamp((t - shift[1]) / std::max(1e-4f, shift[2] - shift[1]), 0.0f, 1.0f);
+            const float c = 1.0f - std::cos(x * std::numbers::pi_v<float> / 2.0f);
+            const float e = c * c;
+            base = P0 * (1.0f - e) + (P0 + O) * e;
+        }
+        auto* holder = content->parent();
+        const Engine::Vector3 drift = (holder ? ScreenToCanvas(holder->position(), W, H) : P0) - base;
+        Engine::Vector3 skeletal{};
+        float rotation = pose.mOriginalCardRot, scaleX = 1.0f, scaleY = 1.0f;
         if (auto* skeleton = card->SkelAnim(); skeleton && skeleton->valid()) {
-            if (const auto* bone = skeleton->skeleton().FindBone(FOLLOW_BONE)) {
-                content->localPosition = Engine::Vector3{origin.x + bone->x, origin.y + towardsFoe * bone->y, origin.z};
-                content->localScale = Engine::Vector3{originScale.x * bone->scaleX, originScale.y * bone->scaleY, originScale.z};
+            if (const auto* follow = skeleton->skeleton().FindBone(FOLLOW_BONE)) {
+                skeletal = {follow->x, towardsFoe * follow->y, 0.0f};
+                rotation = towardsFoe * follow->rotation;
+                scaleX = follow->scaleX;
+                scaleY = follow->scaleY;
             }
         }
+        const Engine::Vector3 target{drift.x + B0.x + skeletal.x, drift.y + B0.y + skeletal.y, B0.z};
+        content->SetPosition(CanvasToScreen(target + A, W, H));
+        content->localRotationZ = rotation;
+        content->localScale = Engine::Vector3{pose.mOriginalCardScale.x * scaleX, pose.mOriginalCardScale.y * scaleY, pose.mOriginalCardScale.z};
+        co_yield nullptr;
+        t += Engine::Time::deltaTime();
     }
-    content->localPosition = origin;
-    content->localScale = originScale;
+    card = cardRef.Get();
+    if (!card || !(content = card->draggableContent())) co_return;
     card->AttackAnimationRunning = false;
+    content->localPosition = pose.mOriginalCardPosition;
+    content->anchoredPosition = restingPlace;
+    content->localScale = pose.mOriginalCardScale;
+    content->localRotationZ = pose.mOriginalCardRot;
 }
 
 // ---- the strike with its reactions ---------------------------------------------------------

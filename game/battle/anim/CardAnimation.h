@@ -24,6 +24,17 @@
 namespace Zeph {
 
 class CardUI;
+
+// The pose of a card captured when an animation body starts, to follow the animation bone from
+// and to restore afterwards.
+struct CardAttackAnimData {
+    Engine::Vector3 mOriginalCardParentCanvasPos;   // the movable content's parent
+    Engine::Vector3 mOriginalCardPosition;          // the movable content's local position
+    Engine::Vector3 mOriginalAnimBoneCanvasPos;     // the animation bone
+    Engine::Vector3 mOriginalCardScale;             // the movable content's local scale
+    float mOriginalCardRot = 0.0f;                  // the movable content's local rotation, degrees
+};
+
 using GetCardUIFromGUID = std::function<CardUI*(const std::string& guid)>;
 
 class CardAnimation : public CombatAnimation {
@@ -50,9 +61,33 @@ public:
     std::string AnimName() const override { return mFXName ? mFXName() : std::string(); }
     float GetEventTime(const std::string& eventName) const override;
 
+    static constexpr const char* ANIM_EVENT_BEFORE_STRIKE = "BeforeStrike";
+    static constexpr const char* ANIM_EVENT_AFTER_STRIKE = "AfterStrike";
+    static constexpr const char* ANIM_PREFIX_REACT = "REACT_";
+    static constexpr const char* ANIM_PREFIX_STATUS = "STATUS_";
+    static constexpr const char* ACTION_COMMAND_PREFIX_PULSEICON = "PulseIcon";
+    static constexpr const char* ACTION_COMMAND_PREFIX_NUMBERSTYLE = "NumberStyle";
+
     // The name as the card of that side plays it: "THEM_" for the away side, "ME_" for home.
     static std::string SideVariant(const std::string& name, bool homeSide);
     static int GetIntFromExtraData(const std::map<std::string, std::string>& extraFXData, const std::string& name, int fallback);
+
+    // Canvas coordinates: the canvas above a transform (or the root), and the conversions
+    // between screen pixels and a W x H canvas.
+    static Engine::Transform* FindParentCanvas(Engine::Transform* transform);
+    static Engine::Vector3 ScreenToCanvas(Engine::Vector3 p, float W, float H);
+    static Engine::Vector3 CanvasToScreen(Engine::Vector3 p, float W, float H);
+    static float ScreenXToCanvasX(float x, float W);
+
+    // The card action of an animation: at once, or on each of the animation's `fxActionEvent`
+    // events while it plays; the seconds it takes.
+    static float TriggerActionOnCard(CardUI& card, const std::string& animName, const std::string& fxAction, const std::string& fxActionEvent,
+                                     const std::map<std::string, std::string>& extraFXData);
+    static float PerformFXActionOnCard(CardUI& card, const std::string& fxAction, const std::map<std::string, std::string>& extraFXData);
+    static float PerformPulseIconOnCard(CardUI& card, const std::string& fxAction, const std::map<std::string, std::string>& extraFXData);
+    // The first key times of "BeforeStrike", "Strike" and "AfterStrike" in an animation (0.45,
+    // 0.65 and 1.1 s for a missing one), computed once per name.
+    static const std::vector<float>& ParagonShiftTimes(CardUI& card, const std::string& animName);
 
     PlayerTeam team;
     Engine::Ref<CardUI> mCardUI;
@@ -75,7 +110,8 @@ protected:
     // The body: plays `name` on the card and follows the card bone; flags are set on `owner`.
     static Engine::Routine AttackAnimation(std::shared_ptr<CardAnimation> owner, float delay, Engine::Ref<CardUI> card,
                                            NameFunc fxName, float animStartTime, AnimActionID actionID, int priority,
-                                           std::string fxAction1, bool setFlags);
+                                           std::string fxAction1, std::string fxAction1Event, std::map<std::string, std::string> extraFXData,
+                                           bool setFlags);
     bool mHasStarted = false, mHasFinished = false;
     mutable float mAnimDuration = -1.0f;
     std::weak_ptr<CardAnimation> m_self;

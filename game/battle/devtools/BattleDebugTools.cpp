@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "battle/MainCombatBehaviour.h"
+#include "battle/devtools/CardAnimViewers.h"
 #include "battle/devtools/DebugDecks.h"
 #include "campaign/CampaignBattle.h"
 #include "campaign/CampaignManager.h"
@@ -13,6 +14,7 @@
 #include "core/base/VuLogger.h"
 #include "core/math/VuRandomizer.h"
 #include "engine/frame/Time.h"
+#include "engine/scene/Scene.h"
 #include "frontend/FrontendText.h"
 #include "ui/debug/VuDebugger.h"
 #include "frontend/mainscene/MainScene.h"
@@ -151,6 +153,9 @@ bool BattleDebugTools::StartMissionBattle(const std::string& missionID) {
 void BattleDebugTools::AddStartBattleOption() {
     if (!VuDebugger::isAvailable()) return;
     const auto labels = VuDebugger::ButtonLabels();
+    if (std::find(labels.begin(), labels.end(), CARD_VIEWERS) == labels.end())
+        VuDebugger::AddMultiSelectButton(CARD_VIEWERS, {CardAnimViewer::SCENE, CardImageMaskPreviewer::SCENE},
+                                         [](const std::string& scene) { Engine::SceneManager::LoadScene(scene); }, true);
     if (std::find(labels.begin(), labels.end(), START_BATTLE) != labels.end()) return;
     const auto manager = CampaignManager::Get();
     if (!manager) return;

@@ -513,7 +513,7 @@ void QuestsManager::PresentUnacknowledgedQuestRewards() {
             DelayedMainMenuPopupInfo overlay;
             overlay.priority = QUEST_COMPLETION_PRIORITY;
             overlay.prototypeID = QUEST_COMPLETED_OVERLAY;
-            overlay.arguments["questInstance"] = entry.instance->id;
+            overlay.arguments[PARAM_QUEST_ID] = entry.instance->id;   // a text: the overlay finds the instance by id
             overlay.arguments["subquestIndex"] = std::to_string(entry.subQuestIndex);
             // The hold goes with the request: released when the overlay opens, or when the
             // request is dropped without opening.

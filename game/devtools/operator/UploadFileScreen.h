@@ -15,13 +15,17 @@
 #include <vector>
 
 #include "content/catalogue/SLCatalogue.h"
+#include "core/base/DateTime.h"
 #include "devtools/operator/AssetMetaDataFactory.h"
 #include "devtools/operator/VuS3Context.h"
 
 namespace Pemble::Unity::DataUploader {
 
 struct EndpointData {
+    EndpointData(std::string endpointID = {}, std::optional<Hexling::Core::DateTime> modified = std::nullopt)
+        : id(std::move(endpointID)), lastModifiedTime(modified) {}
     std::string id;                    // an endpoint found in the bucket carries a trailing "/"
+    std::optional<Hexling::Core::DateTime> lastModifiedTime;
 };
 
 class UploadFileScreen {

@@ -111,6 +111,12 @@ void FrontendScenes::BuildLaunchFrontEnd() {
     auto* overlaysCanvas = overlays->sceneObject()->AddComponent<Engine::UI::Canvas>();
     overlaysCanvas->overrideSorting = true;
     overlaysCanvas->sortingOrder = kOverlaysSortingOrder;
+    // Questions the launch asks while its splash is up (a sign-in that keeps failing) are drawn
+    // and touched above the splash.
+    auto* prompts = Layer("Prompts", fullscreen->sceneObject());
+    auto* promptsCanvas = prompts->sceneObject()->AddComponent<Engine::UI::Canvas>();
+    promptsCanvas->overrideSorting = true;
+    promptsCanvas->sortingOrder = kPromptsSortingOrder;
     auto* tutorialCanvas = Canvas("TutorialRoot", kTutorialSortingOrder, true);
     tutorialCanvas->AddComponent<Hexling::Unity::UI::VuSafeAreaCalculator>();
     Layer("Tutorial", tutorialCanvas);

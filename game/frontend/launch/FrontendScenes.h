@@ -15,6 +15,7 @@ struct FrontendScenes {
     static constexpr int kOverlaysSortingOrder = 30;       // the UI root's overlay layer, above tutorial and showcase
     static constexpr int kBlockerSortingOrder = 40;
     static constexpr int kSplashSortingOrder = 50;
+    static constexpr int kPromptsSortingOrder = 60;        // the UI root's prompt layer: questions asked while the splash is up
     static constexpr int kSequenceManagerPriority = 600;   // after the profile's save load (500)
 
     static void BuildLaunchFrontEnd();   // inside the launch scene's builder

@@ -6,10 +6,37 @@
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/PlayerInfo.h"
 #include "rules/stats/RaiseStat.h"
+#include "ui/manager/VuUIManager.h"
 
 namespace Zeph {
 
-void NarrativeScreen::OpenCatabase() { MainScene::SpawnScreen("ui_catabase_popup"); }
+void NarrativeScreen::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    if (auto* button = catabaseButton.Get()) {
+        const Engine::Ref<NarrativeScreen> self(this);
+        m_subscriptions.push_back(button->onClick.Connect([self] {
+            if (auto* screen = self.Get()) screen->OpenCatabase();
+        }));
+        if (button->sceneObject()) button->sceneObject()->SetActive(MainScene::IsScreenAvailable("ui_catabase_popup"));
+    }
+}
+
+void NarrativeScreen::LateTerminate() {
+    VuUIEntityInstance::LateTerminate();
+    m_subscriptions.clear();
+    // The menu again, unless the player went on to another screen in its place.
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    if (!manager || !MainScene::IsOpen("ui_main_base_screen")) return;
+    for (const auto& other : manager->uiHandles()) {
+        auto* entity = other && other->isAlive() ? other->entity() : nullptr;
+        if (entity && entity != this && entity->entityData.category == "MainMenuScreen") return;
+    }
+    MainScene::SpawnScreen("ui_main_menu_screen");
+}
+
+void NarrativeScreen::OpenCatabase() {
+    if (!MainScene::IsOpen("ui_catabase_popup")) MainScene::SpawnScreen("ui_catabase_popup");
+}
 
 void BetaPopup::LateTerminate() {
     VuUIEntityInstance::LateTerminate();

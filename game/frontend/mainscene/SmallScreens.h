@@ -5,15 +5,27 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/object/Ref.h"
 #include "engine/ui/Graphic.h"
+#include <vector>
+
+#include "engine/object/Signal.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Selectable.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
 namespace Zeph {
 
+// The story screen: in the menu's place, with the way into the cat catalogue; the menu comes
+// back when it closes.
 class NarrativeScreen final : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
+    Engine::Ref<Engine::UI::Button> catabaseButton;   // authored with the template: OpenCatabase
+    void BeginInitialize() override;
+    void LateTerminate() override;
     void OpenCatabase();                     // the cat encyclopaedia
+
+private:
+    std::vector<Engine::Subscription> m_subscriptions;
 };
 
 class BetaPopup final : public Pemble::Unity::UI::VuUIEntityInstance {

@@ -29,7 +29,7 @@
 
 class ShopItemData;
 namespace Hexling::Core::Store {
-struct VuPurchaseItem;
+class VuPurchaseItem;
 }
 
 namespace Zeph {

@@ -10,6 +10,7 @@
 #include "core/loader/HexlingLoader.h"
 #include "core/localization/ILocalizer.h"
 #include "core/text/VuTextTools.h"
+#include "engine/frame/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "profile/PlayerInfo.h"
 #include "ui/manager/VuUIManager.h"
@@ -61,6 +62,17 @@ void NewPlayerAssistant::OnLaunchCompleted() {
 Engine::Routine NewPlayerAssistant::Ask() {
     auto delay = Engine::WaitForSeconds(QUESTION_DELAY_SECONDS);
     co_yield delay;
+    // The question sits above the popups: a reward reveal that is up by now is seen first, and
+    // the question follows once it closes (or after REVEAL_WAIT_SECONDS at the latest).
+    if (auto ui = VuUIManager::Get(); ui && ui->IsIDSpawned(REWARD_REVEAL_POPUP)) {
+        const float until = Engine::Time::unscaledTime() + REVEAL_WAIT_SECONDS;
+        const std::weak_ptr<VuUIManager> watched = ui;
+        auto revealGone = Engine::WaitUntil([watched, until] {
+            const auto now = watched.lock();
+            return !now || !now->IsIDSpawned(REWARD_REVEAL_POPUP) || Engine::Time::unscaledTime() >= until;
+        });
+        co_yield revealGone;
+    }
     bool restore = false;
     auto manager = VuUIManager::Get();
     if (!manager) Hexling::Core::VuLogger::LogWarning("UI", "[NewPlayerAssistant] No UI manager can ask to restore progress");

@@ -32,6 +32,10 @@ public:
     // shown in the tutorial's layer, above it, when that layer exists.
     static constexpr const char* QUESTION_LAYER = "ui://Tutorial.layer";
     static constexpr float QUESTION_DELAY_SECONDS = 2.0f;
+    // A reward reveal up at that moment (a calendar day claimed at the launch) keeps the
+    // question back until it closes, for at most this long.
+    static constexpr const char* REWARD_REVEAL_POPUP = "ui_gacha_result_popup";
+    static constexpr float REVEAL_WAIT_SECONDS = 300.0f;
 
     enum class Stage { Idle, WaitingForLaunch, Asking, Done };
 

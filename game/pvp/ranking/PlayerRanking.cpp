@@ -96,8 +96,17 @@ void PlayerRanking::Reset() {
 void PlayerRanking::ReadLiveOps() {
     const auto client = Hexling::Unity::VuPlayFabClient::last();
     const auto statement = client ? client->liveOpsStatement : nullptr;
+    if (!statement) {
+        // An offline start (or one before any sign-in) has no statement: every entry keeps its default.
+        leaderBoardInfo.RankingName = "Ranking";
+        leaderBoardInfo.LeagueRankingName = "LeagueRanking";
+        leaderBoardInfo.WinsName = "Wins";
+        leaderBoardInfo.LosesName = "Loses";
+        leagueInfo.RetryCount = 3;
+        VuLogger::Log("[PlayerRanking] No live-ops statement yet (offline): the leaderboard names and the PvP retry count keep their defaults");
+        return;
+    }
     auto read = [&](const char* key) -> std::string {
-        if (!statement) throw std::runtime_error("[PlayerRanking] No live-ops statement to read " + std::string(key) + " from");
         const auto it = statement->extraGameData.find(key);
         if (it == statement->extraGameData.end()) throw std::runtime_error("[PlayerRanking] The live-ops statement has no " + std::string(key));
         return EntryText(it->second);

@@ -49,23 +49,24 @@ void PvpOpponentBackend::StoreMinimumVersion(const Hexling::Core::Version& versi
 
 // The battle front end's hook when it set one; otherwise the battle against the opponent goes
 // through the main scene's PvP entry as a normal (non-challenge) battle.
-void PvpOpponentBackend::StartBattle(const Server::PVPOpponent& opponent) {
-    if (startBattle) {
-        startBattle(opponent);
-        return;
-    }
+void PvpOpponentBackend::StartBattle(const Server::PVPOpponent& opponent) { Fight(opponent); }
+
+bool PvpOpponentBackend::Fight(const Server::PVPOpponent& opponent) {
+    if (startBattle) return startBattle(opponent);
     auto* entry = PvpSeams::battleEntry().get();
     const auto profile = PlayerInfo::Get();
     if (!entry || !profile) {
         Hexling::Core::VuLogger::LogWarning("PVP", "[PvpOpponentBackend] No battle front end to start a PvP battle");
-        return;
+        return false;
     }
     const auto battle = BuildPvpBattle(profile->CreatePVPProfile(nullptr), opponent);
     if (!battle) {
         Hexling::Core::VuLogger::LogError("PVP", "[PvpOpponentBackend] The PvP battle against " + opponent.playFabID + " cannot be set up");
-        return;
+        return false;
     }
-    if (!entry->GoPVP(*battle, false)) Hexling::Core::VuLogger::LogWarning("PVP", "[PvpOpponentBackend] The main scene did not start the PvP battle");
+    if (entry->GoPVP(*battle, false)) return true;
+    Hexling::Core::VuLogger::LogWarning("PVP", "[PvpOpponentBackend] The main scene did not start the PvP battle");
+    return false;
 }
 
 }  // namespace Zeph

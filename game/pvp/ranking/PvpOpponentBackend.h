@@ -22,7 +22,10 @@ public:
     void StoreMinimumVersion(const Hexling::Core::Version& version) override;
     void StartBattle(const Server::PVPOpponent& opponent) override;
 
-    static inline std::function<void(const Server::PVPOpponent&)> startBattle;   // set by the battle front end
+    // A normal (non-challenge) PvP battle against the opponent, through the battle front end's
+    // hook or else the main scene's PvP entry; false when the battle did not start.
+    static bool Fight(const Server::PVPOpponent& opponent);
+    static inline std::function<bool(const Server::PVPOpponent&)> startBattle;   // set by the battle front end
 };
 
 }  // namespace Zeph

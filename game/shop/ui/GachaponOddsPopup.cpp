@@ -5,11 +5,16 @@
 #include "shop/ui/GachaponOddsPopup.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <limits>
+#include <typeinfo>
 #include <set>
 
 #include "cards/CardData.h"
 #include "cards/CharacterManager.h"
+#include "cards/ui/StatusIcon.h"
+#include "rewards/gachapon/GachaRules.h"
 #include "core/json/JsonCodec.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "rewards/RewardManager.h"
@@ -133,6 +138,28 @@ void GachaponChanceGroupEntry::SetupCardRarities(const Options& options, double 
     }
 }
 
+void GachaponChanceGroupEntry::SetupCardTeams(const Options& options, double totalOptionsWeight) {
+    // Teams in the alphabetical order of their names, without regard to case.
+    std::map<std::string, std::pair<double, CardTeam>> sums;
+    for (const auto& option : options)
+        for (const auto& reward : option.GetRewards())
+            if (auto card = CountableCard(reward)) {
+                std::string name(Hexling::Core::Json::EnumName(card->team).value_or(""));
+                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                auto& slot = sums[name];
+                slot.first += option.randomWeight;
+                slot.second = card->team;
+            }
+    auto catalogue = CharacterManager::Get();
+    for (const auto& [name, entry] : sums) {
+        if (!(entry.first > 0)) continue;
+        const TeamData* team = catalogue ? catalogue->GetTeamData(entry.second) : nullptr;
+        auto* row = AddRow();
+        if (!row) return;
+        InitializeChanceItemEntry(*row, {{"item", team ? UT::Translate(team->team_loc) : name}}, {{"chance", entry.first / totalOptionsWeight}});
+    }
+}
+
 void GachaponChanceGroupEntry::SetupCardIDs(const Options& options, double totalOptionsWeight) {
     std::map<std::string, std::pair<double, std::string>> sums;
     for (const auto& option : options)
@@ -168,10 +195,37 @@ void GachaponChanceGroupEntry::SetupGachaponPoolWithOptions(const Pemble::Unity:
         SetupCardRarities(options, total);
         written = true;
     }
+    if (visibility & CardsByTeam) {
+        if (written) SpawnSpacer();
+        SetupCardTeams(options, total);
+        written = true;
+    }
     if (visibility & CardsByID) {
         if (written) SpawnSpacer();
         SetupCardIDs(options, total);
     }
+}
+
+int GachaponChanceGroupEntry::FindLongestStreakForGachaponRules(const Rules& streakRules) {
+    int result = 0;
+    const int count = static_cast<int>(streakRules.size());
+    for (const auto& rule : streakRules) {
+        if (!rule) continue;
+        if (auto* nonConsecutive = dynamic_cast<const GachaRuleNonConsequetiveVariant*>(rule.get()))
+            result = std::max(result, static_cast<int>(nonConsecutive->stride));
+        else if (typeid(*rule) == typeid(Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride))
+            result = std::max(result, static_cast<int>(static_cast<const Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride&>(*rule).minimumStride) + count - 1);
+    }
+    return result;
+}
+
+void GachaponConsequetivePullHeader::Initialize(const std::string& headerText, Rarity emblemRarity) {
+    UT::SetText(headerLabel, headerText);
+    auto* container = emblemContainer.Get();
+    if (container == nullptr || emblemPrefab.empty()) return;
+    auto* made = UT::Instantiate(emblemPrefab, container->sceneObject(), "GachaponConsequetivePullHeader");
+    if (auto* emblem = made ? made->GetComponent<EmblemWidget>() : nullptr)
+        emblem->Initialize(emblemRarity, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max());
 }
 
 void GachaponChanceGroupEntry::InitializeWithShopItem(const std::shared_ptr<ShopItemData>& shopItem) {
@@ -190,6 +244,20 @@ void GachaponChanceGroupEntry::InitializeWithShopItem(const std::shared_ptr<Shop
         if (!pool) continue;
         const auto rules = RewardManager::ConstructGachaponRules(pool, false);
         SetupGachaponPoolWithOptions(*pool, system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(), rules));
+        // A pack with a guaranteed streak also discloses the streak pull's odds, under its header.
+        const auto streakRules = RewardManager::ConstructGachaponRulesForConsequetivePulls(pool, false);
+        if (streakRules.empty()) continue;
+        const auto streakOptions = system->PredictGachaponOptions(pool, std::numeric_limits<double>::max(),
+                                                                  RewardManager::ConstructGachaponRules(pool, false, &streakRules));
+        auto* container = chanceItemContainer.Get();
+        auto* made = container && !nthPullHeaderPrefab.empty() ? UT::Instantiate(nthPullHeaderPrefab, container->sceneObject(), "GachaponChanceGroupEntry") : nullptr;
+        if (auto* header = made ? made->GetComponent<GachaponConsequetivePullHeader>() : nullptr) {
+            const UT::Numbers streakNumbers{{"ruleCount", static_cast<double>(streakRules.size())},
+                                            {"streakLength", static_cast<double>(FindLongestStreakForGachaponRules(streakRules))}};
+            header->Initialize(UT::Translate("gachapon_streak_bonus", {}, streakNumbers), FindMostCommonRarityInGachaponOdds(streakOptions));
+            ++m_rows;
+        }
+        SetupGachaponPoolWithOptions(*pool, streakOptions);
     }
 }
 

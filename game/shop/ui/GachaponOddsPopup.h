@@ -1,6 +1,7 @@
 #pragma once
 // The gachapon odds disclosure ("ui_gachapon_odds_popup"): for each gachapon pack shown, the
-// chance per pull of getting each card rarity (and, where the pool asks for it, each card).
+// chance per pull of getting each card rarity (and, where the pool asks for it, each card team
+// or card), then, for a pack with a guaranteed streak, the same for the streak's pull.
 // The chances come from the pool's weights through a prediction of the gachapon engine with
 // an unlimited budget; nothing is pulled and no state changes. Opened from a purchase
 // confirmation with that one pack ("ShopItems", "IgnoreTags" true), or for every pack tagged
@@ -18,6 +19,7 @@
 #include "rewards/ui/UiTools.h"
 #include "rules/gachapon/VuGachaponEntry.h"
 #include "rules/gachapon/VuGachaponPool.h"
+#include "rules/gachapon/VuGachaponPuller.h"
 #include "ui/manager/VuUIEntityInstance.h"
 
 class ShopItemData;
@@ -34,18 +36,30 @@ public:
     void Initialize(const std::string& name, const std::string& chance, bool isEven);
 };
 
+// The heading of a streak section: its text and the emblem of the rarity the streak gives.
+class GachaponConsequetivePullHeader final : public Hexling::Unity::VuBaseMonoBehaviour {
+public:
+    Engine::Ref<Engine::UI::Text> headerLabel;
+    std::string emblemPrefab;
+    Engine::Ref<Engine::Transform> emblemContainer;
+    void Initialize(const std::string& headerText, Rarity emblemRarity);
+};
+
 class GachaponChanceGroupEntry final : public Hexling::Unity::VuBaseMonoBehaviour {
 public:
     using Options = std::vector<Pemble::Unity::Gachapon::VuGachaponEntry>;
+    using Rules = Pemble::Unity::Gachapon::VuGachaponPuller::Rules;
 
     Engine::Ref<Engine::UI::Text> groupNameLabel;
     Engine::Ref<Engine::UI::Image> groupImage;
     std::string chanceItemPrefab;
     Engine::Ref<Engine::Transform> chanceItemContainer;
+    std::string nthPullHeaderPrefab;
 
     void InitializeWithShopItem(const std::shared_ptr<ShopItemData>& shopItem);
     void SetupGachaponPoolWithOptions(const Pemble::Unity::Gachapon::VuGachaponPool& pool, const Options& options);
     void SetupCardRarities(const Options& options, double totalOptionsWeight);
+    void SetupCardTeams(const Options& options, double totalOptionsWeight);
     void SetupCardIDs(const Options& options, double totalOptionsWeight);
     void SpawnSpacer();
     int rows() const { return m_rows; }
@@ -58,6 +72,9 @@ public:
     // The chance per pull of each card, every fusion level under its base card's id.
     static std::map<std::string, double> CardChances(const Options& options);
     static Rarity FindMostCommonRarityInGachaponOdds(const Options& options);
+    // The longest streak the rules describe: a non-consecutive rule's stride, or a stride rule's
+    // minimum stride plus the number of rules less one; 0 without either.
+    static int FindLongestStreakForGachaponRules(const Rules& streakRules);
     static void InitializeChanceItemEntry(GachaponChanceItemEntry& row, const UiTools::Replacements& replacements,
                                           const UiTools::Numbers& numbers);
 

@@ -15,11 +15,13 @@
 #include "persistence/store/Cost.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "profile/PlayerInfo.h"
+#include "rules/time/VuContinuousTimeTracker.h"
 #include "rules/tuning/VuStaticVariables.h"
 #include "shop/PurchaseManager.h"
 #include "shop/catalogue/ShopItemData.h"
 #include "shop/catalogue/ShopItemSet.h"
 #include "shop/ui/VuCostComponent.h"
+#include "ui/manager/VuUIManager.h"
 
 namespace Zeph {
 
@@ -41,11 +43,15 @@ bool ShopItemEntry::isOwned() const {
 
 bool ShopItemEntry::isSoldOut() const { return shopItemData && ShopPurchasePipeline::IsItemSoldOut(*shopItemData); }
 
-void ShopItemEntry::Initialize(std::shared_ptr<ShopItemData> entry, IShop* shopContext, ItemInitialized callback) {
+void ShopItemEntry::Initialize(std::shared_ptr<ShopItemData> entry, IShop* shopContext, ItemInitialized callback,
+                               Hexling::Unity::Store::VuOfferManager::StatePtr withOffer) {
     Hexling::Core::VuEvents::RemoveListener(*this);
     m_subscriptions.clear();
     shop = shopContext;
     shopItemData = std::move(entry);
+    offer = std::move(withOffer);
+    if (!offer && shopItemData)
+        if (auto offers = Hexling::Unity::Store::VuOfferManager::GetAsIs()) offer = offers->GetActiveOfferForShopItem(*shopItemData);
     m_itemSetFromRewards.reset();
     if (auto* button = purchaseButton.Get()) {
         const Engine::Ref<ShopItemEntry> self(this);
@@ -68,16 +74,42 @@ void ShopItemEntry::Initialize(std::shared_ptr<ShopItemData> entry, IShop* shopC
         if (const auto& path = shopItemData->backgroundSpriteID; path && !path->empty()) UT::SetSprite(backgroundImage, UT::LoadSprite(*path));
         if (const auto& path = shopItemData->imageSpriteID; path && !path->empty()) UT::SetSprite(mainImage, UT::LoadSprite(*path));
     }
-    if (auto* group = canvasGroup.Get()) {
-        group->alpha = 1.0f;
-        group->interactable = true;
+    if (callback) callback(*this);
+    // Every add-on widget is a load in progress until it calls back; the tile turns opaque and
+    // interactable once none is left (at once without widgets).
+    ++loadProcessesRunning;
+    const Engine::Ref<ShopItemEntry> self(this);
+    for (const auto& ref : widgets) {
+        auto* widget = ref.Get();
+        if (widget == nullptr) continue;
+        ++loadProcessesRunning;
+        widget->InitializeAsync(shopItemData, *this, [self] {
+            if (auto* tile = self.Get()) tile->FinishLoadProcess();
+        });
     }
+    FinishLoadProcess();
     Hexling::Core::VuEvents::RegisterEventListener("COMPLETEDPURCHASE", *this, [this] { Refresh(); });
     Hexling::Core::VuEvents::RegisterEventListener("iapStoreInitialized", *this, [this] { RefreshCost(); });
-    if (callback) callback(*this);
 }
 
-double ShopItemEntry::GetTimeUntilExpired() const { return 0.0; }
+double ShopItemEntry::GetTimeUntilExpired() {
+    if (!shopItemData) return 0.0;
+    if (auto* tracker = Pemble::Unity::VuContinuousTimeTracker::Get())
+        if (auto* group = tracker->GetTimeRestrictionGroup(shopItemData->timeWindowID); group && shopItemData->timeWindowID)
+            return std::max(group->GetRemainingValidTime(Hexling::Core::DateTime::Now()).TotalSeconds(), 0.0);
+    if (offer)
+        if (const auto expiry = offer->expireTime()) {
+            auto offers = Hexling::Unity::Store::VuOfferManager::GetAsIs();
+            const auto now = offers ? offers->ExpiryNow() : Hexling::Core::DateTime::Now();
+            return std::max((*expiry - now).TotalSeconds(), 0.0);
+        }
+    auto set = itemSet ? itemSet : GetShopItemSetFromRewards();
+    if (set) {
+        const auto next = set->GetNextRotationTime();
+        if (next != Hexling::Core::DateTime()) return std::max((next - set->GetCurrentTime()).TotalSeconds(), 0.0);
+    }
+    return 0.0;
+}
 
 std::shared_ptr<ShopItemSet> ShopItemEntry::GetShopItemSetFromRewards() {
     if (m_itemSetFromRewards) return m_itemSetFromRewards;
@@ -150,6 +182,8 @@ void ShopItemEntry::Refresh() {
     const std::string descriptionKey = shopItemData->descriptionLocalizationKey.value_or("");
     UT::SetText(descriptionLabel, descriptionKey.empty() ? std::string() : UT::Translate(descriptionKey, replacements, numbers));
     if (quantityLabel.Get()) UT::SetText(quantityLabel, UT::Translate("shop_pack_quantity", replacements, numbers));
+    for (const auto& ref : widgets)
+        if (auto* widget = ref.Get()) widget->Refresh();
 }
 
 void ShopItemEntry::Purchase() {
@@ -233,6 +267,25 @@ void ShopItemEntry::FinishLoadProcess() {
         group->alpha = 1.0f;
         group->interactable = true;
     }
+}
+
+void ConfirmShopItemEntry::Refresh() {
+    ShopItemEntry::Refresh();
+    const auto item = shopItemData ? shopItemData->purchaseItem() : nullptr;
+    bool hasPull = false;
+    if (item && item->Rewards)
+        for (const auto& reward : *item->Rewards) hasPull = hasPull || reward.Category == "GachaponPull";
+    UT::SetActive(showOddsButtonRoot, hasPull);
+    UT::SetActive(wallet, !(item && item->UnmodifiedCost && item->UnmodifiedCost->iapID));
+}
+
+void ConfirmShopItemEntry::ShowOdds() {
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    if (!manager || !shopItemData) return;
+    Hexling::Core::EventParamsInfo args;
+    args.Set("ShopItems", std::vector<std::shared_ptr<ShopItemData>>{shopItemData});
+    args.Set("IgnoreTags", true);
+    manager->Spawn("ui_gachapon_odds_popup", args);
 }
 
 void ConfirmShopItemEntry::Purchase() {

@@ -22,6 +22,8 @@
 #include "engine/ui/controls/Button.h"
 #include "rewards/ui/UiTools.h"
 #include "shop/ShopPurchasePipeline.h"
+#include "shop/offers/VuOfferManager.h"
+#include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/VuCostComponent.h"
 
 class ShopItemData;
@@ -53,18 +55,24 @@ public:
     Engine::Ref<Engine::UI::Text> expirationLabel;
     Engine::Ref<Engine::UI::Button> purchaseButton;
     bool considerGachaInReplacements = true;
+    std::vector<Engine::Ref<ShopEntryWidget>> widgets;  // add-ons initialised and refreshed with the tile
 
     // State.
     IShop* shop = nullptr;
     std::shared_ptr<ShopItemData> shopItemData;
     std::shared_ptr<ShopItemSet> itemSet;             // given by the shop screen for a set's member
+    Hexling::Unity::Store::VuOfferManager::StatePtr offer;   // the offer the tile came with, else the entry's active one
     double scaler = 1.0;
     int loadProcessesRunning = 0;
 
     virtual bool isOwned() const;
     virtual bool isSoldOut() const;
-    virtual void Initialize(std::shared_ptr<ShopItemData> entry, IShop* shopContext, ItemInitialized callback = {});
-    virtual double GetTimeUntilExpired() const;       // seconds; 0 without a countdown
+    virtual void Initialize(std::shared_ptr<ShopItemData> entry, IShop* shopContext, ItemInitialized callback = {},
+                            Hexling::Unity::Store::VuOfferManager::StatePtr withOffer = nullptr);
+    void Reinitialize() { Initialize(shopItemData, shop, {}, offer); }   // the same entry, shop and offer, anew
+    // Seconds left on the countdown: the entry's time window, else the offer's expiry, else the
+    // next rotation of the tile's item set (or the set its rewards come from); 0 without one.
+    virtual double GetTimeUntilExpired();
     virtual std::shared_ptr<ShopItemSet> GetShopItemSetFromRewards();
     virtual void RefreshCost();
     virtual void Refresh();
@@ -95,10 +103,16 @@ private:
 
 // The tile inside a confirmation popup. Its purchase skips the confirmation and runs at the
 // popup's quantity; `onPurchaseComplete` hears its own purchase's answer only.
+// Its wallet shows for prices in currency (not for in-app products), and its odds button group
+// for packs with a gachapon pull.
 class ConfirmShopItemEntry final : public ShopItemEntry {
 public:
+    Engine::Ref<Engine::SceneObject> showOddsButtonRoot;
+    Engine::Ref<Hexling::Unity::VuBaseMonoBehaviour> wallet;   // the popup's WalletWidget
     std::function<void(const Hexling::Core::Store::VuPurchaseInit&, const Hexling::Core::Store::VuPurchaseResult&)> onPurchaseComplete;
     void Purchase() override;
+    void Refresh() override;
+    void ShowOdds();
 };
 
 }  // namespace Zeph

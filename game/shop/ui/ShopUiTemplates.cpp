@@ -1,6 +1,7 @@
 #include "shop/ui/ShopUiTemplates.h"
 
 #include "core/events/VuEvents.h"
+#include "core/json/JsonCodec.h"
 #include "engine/resources/ComponentTypes.h"
 #include "rewards/RewardManager.h"
 #include "rewards/ui/GachaResultPopup.h"
@@ -8,9 +9,14 @@
 #include "rewards/ui/UiTools.h"
 #include "shop/ui/ConfirmPurchasePopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
+#include "cards/ParagonData.h"
+#include "shop/ui/EnergyRefillPopups.h"
+#include "shop/ui/ShopEntryWidget.h"
 #include "shop/ui/ShopItemEntry.h"
+#include "shop/ui/ShopTiles.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
+#include "shop/ui/WalletWidget.h"
 #include "ui/manager/VuUIHandle.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 #include "ui/manager/VuUIManager.h"
@@ -49,7 +55,85 @@ ComponentType& TileFields(ComponentType& type) {
         .With(Reference("soldOutRoot", &T::soldOutRoot))
         .With(Reference("expirationLabel", &T::expirationLabel))
         .With(Reference("purchaseButton", &T::purchaseButton))
-        .With(Member("considerGachaInReplacements", &T::considerGachaInReplacements));
+        .With(Member("considerGachaInReplacements", &T::considerGachaInReplacements))
+        .With(UiFields::ReferenceList("widgets", &T::widgets));
+}
+
+template <class T>
+ComponentType& ConfirmFields(ComponentType& type) {
+    return EntityFields<T>(type)
+        .With(Reference("shopItemEntry", &T::shopItemEntry))
+        .With(Reference("buyButton", &T::buyButton))
+        .With(Reference("oddsButton", &T::oddsButton))
+        .With(Reference("paragonButton", &T::paragonButton))
+        .With(Reference("confirmTitleLabel", &T::confirmTitleLabel))
+        .With(Reference("confirmDescriptionLabel", &T::confirmDescriptionLabel))
+        .With(Reference("quantityDescription", &T::quantityDescription))
+        .With(Reference("scalerAmount", &T::scalerAmount));
+}
+
+// The wallet's currencies: [{"currency": "Soft", "label": path, "currencyIcon": path,
+// "boostCountdownLabel": path, "bonus": [{"multiplier": 2, "iconOverride": "sprite@atlas"}]}].
+Engine::FieldDescriptor WalletEntriesField() {
+    return UiFields::RecordList<WalletWidget, WalletWidget::WalletEntry>(
+        "walletEntries", &WalletWidget::walletEntries,
+        [](const Engine::Ref<Engine::Component>& self, std::size_t i, const nlohmann::json& entry, Engine::TemplateContext& ctx, std::string& error) {
+            auto* wallet = UiFields::EntryOf(self, &WalletWidget::walletEntries, i);
+            const auto currency = entry.value("currency", nlohmann::json());
+            const auto parsed = currency.is_string() ? Hexling::Core::Json::EnumFromName<CurrencyType>(currency.get<std::string>()) : std::nullopt;
+            if (wallet == nullptr || !parsed) {
+                error = "wallet entry " + std::to_string(i) + " needs a known \"currency\"";
+                return false;
+            }
+            wallet->currency = *parsed;
+            for (const auto& boost : entry.value("bonus", nlohmann::json::array())) {
+                if (!boost.is_object() || wallet->bonus.size() >= UiFields::kMaxListEntries) continue;
+                WalletWidget::WalletBoostUI ui;
+                ui.multiplier = boost.value("multiplier", 1.0);
+                if (const auto icon = boost.value("iconOverride", std::string()); !icon.empty()) ui.iconOverride = UT::LoadSprite(icon);
+                wallet->bonus.push_back(std::move(ui));
+            }
+            auto defer = [&ctx, self, i](const char* key, const nlohmann::json& value, auto assign) {
+                if (!value.is_string()) return;
+                const std::string path = value.get<std::string>();
+                ctx.Defer([self, i, path, assign, key, &ctx](std::string& err) {
+                    auto* target = ctx.Resolve(path);
+                    auto* entry = UiFields::EntryOf(self, &WalletWidget::walletEntries, i);
+                    if (target == nullptr || entry == nullptr || !assign(*entry, *target)) {
+                        err = "wallet entry " + std::to_string(i) + " names \"" + path + "\" as its " + key + ", which is not in the template or lacks the component";
+                        return false;
+                    }
+                    return true;
+                });
+            };
+            defer("label", entry.value("label", nlohmann::json()), [](WalletWidget::WalletEntry& e, Engine::SceneObject& o) {
+                e.label = o.GetComponent<Engine::UI::Text>();
+                return e.label.Get() != nullptr;
+            });
+            defer("currencyIcon", entry.value("currencyIcon", nlohmann::json()), [](WalletWidget::WalletEntry& e, Engine::SceneObject& o) {
+                e.currencyIcon = o.GetComponent<Engine::UI::Image>();
+                return e.currencyIcon.Get() != nullptr;
+            });
+            defer("boostCountdownLabel", entry.value("boostCountdownLabel", nlohmann::json()), [](WalletWidget::WalletEntry& e, Engine::SceneObject& o) {
+                e.boostCountdownLabel = o.GetComponent<Engine::UI::Text>();
+                return e.boostCountdownLabel.Get() != nullptr;
+            });
+            return true;
+        });
+}
+
+// The parts both energy popups share; each popup's buttons are wired by the popup itself.
+template <class T>
+ComponentType& EnergyPopupFields(ComponentType& type) {
+    return EntityFields<T>(type)
+        .With(Reference("entry", &T::entry))
+        .With(Reference("refillEntry", &T::refillEntry))
+        .With(Reference("timer", &T::timer))
+        .With(Reference("currentEnergy", &T::currentEnergy))
+        .With(Reference("fill", &T::fill))
+        .With(Reference("inventoryButton", &T::inventoryButton))
+        .With(Reference("howlerText", &T::howlerText))
+        .With(Reference("adEntryCanvasGroup", &T::adEntryCanvasGroup));
 }
 
 // The shop's pages: [{"name": "boxes", "preferredCurrency": "Soft", "tabCanvasGroup": path, "button": path, "activeGameObjects": [paths]}].
@@ -119,12 +203,13 @@ Engine::FieldDescriptor CategoriesField() {
 class ShopPresenter final : public IShopPresenter {
 public:
     void ShowConfirmation(const std::string& prototypeID, IShop& shop, const std::shared_ptr<ShopItemData>& entry,
-                          const ShopConfirmationArguments&) override {
+                          const ShopConfirmationArguments& arguments) override {
         auto manager = VuUIManager::Get();
         if (!manager) return;
         Hexling::Core::EventParamsInfo args;
         args.Set(ConfirmPurchasePopup::ARG_SHOP, &shop);
         args.Set(ConfirmPurchasePopup::ARG_SHOP_ITEM_DATA, entry);
+        if (arguments.paragonView) args.Set(ConfirmPurchasePopup::ARG_PARAGON_VIEW, arguments.paragonView);
         // A confirmation this build has no popup for asks with the plain one.
         manager->Spawn(Registered(prototypeID) ? prototypeID : std::string(ConfirmPurchasePopup::PROTOTYPE_ID), args);
     }
@@ -234,17 +319,23 @@ void ShopUiTemplates::Register() {
         .With(Reference("refreshTimerText", &ShopScreen::refreshTimerText))
         .With(Member("defaultTilePrefab", &ShopScreen::defaultTilePrefab));
     TileFields<ShopItemEntry>(ComponentTypes::Register<ShopItemEntry>("Zeph.ShopItemEntry"));
-    TileFields<ConfirmShopItemEntry>(ComponentTypes::Register<ConfirmShopItemEntry>("Zeph.ConfirmShopItemEntry"));
+    TileFields<ConfirmShopItemEntry>(ComponentTypes::Register<ConfirmShopItemEntry>("Zeph.ConfirmShopItemEntry"))
+        .With(Reference("wallet", &ConfirmShopItemEntry::wallet))
+        .With(Reference("showOddsButtonRoot", &ConfirmShopItemEntry::showOddsButtonRoot));
+    ComponentTypes::Register<ShopCardImageWidget>("Zeph.ShopCardImageWidget").With(Reference("cardImage", &ShopCardImageWidget::cardImage));
+    ComponentTypes::Register<ShopParagonImageWidget>("Zeph.ShopParagonImageWidget")
+        .With(Reference("cardImage", &ShopParagonImageWidget::cardImage))
+        .With(Member("kind", &ShopParagonImageWidget::kind));
     ComponentTypes::Register<VuCostComponent>("Pemble.Unity.UI.VuCostComponent")
         .With(Reference("costLabel", &VuCostComponent::costLabel))
         .With(Reference("currencyIcon", &VuCostComponent::currencyIcon))
         .With(Member("iconSheet", &VuCostComponent::iconSheet));
-    EntityFields<ConfirmPurchasePopup>(ComponentTypes::Register<ConfirmPurchasePopup>("Zeph.ConfirmPurchasePopup"))
-        .With(Reference("shopItemEntry", &ConfirmPurchasePopup::shopItemEntry))
-        .With(Reference("buyButton", &ConfirmPurchasePopup::buyButton))
-        .With(Reference("oddsButton", &ConfirmPurchasePopup::oddsButton))
-        .With(Reference("confirmTitleLabel", &ConfirmPurchasePopup::confirmTitleLabel))
-        .With(Reference("confirmDescriptionLabel", &ConfirmPurchasePopup::confirmDescriptionLabel));
+    ConfirmFields<ConfirmPurchasePopup>(ComponentTypes::Register<ConfirmPurchasePopup>("Zeph.ConfirmPurchasePopup"));
+    ConfirmFields<ConfirmMultiPurchasePopup>(ComponentTypes::Register<ConfirmMultiPurchasePopup>("Zeph.ConfirmMultiPurchasePopup"))
+        .With(Reference("scalerText", &ConfirmMultiPurchasePopup::scalerText))
+        .With(Reference("incrementButton", &ConfirmMultiPurchasePopup::incrementButton))
+        .With(Reference("decrementButton", &ConfirmMultiPurchasePopup::decrementButton))
+        .With(Reference("purchaseLabel", &ConfirmMultiPurchasePopup::purchaseLabel));
     EntityFields<GachaponOddsPopup>(ComponentTypes::Register<GachaponOddsPopup>("Zeph.GachaponOddsPopup"))
         .With(Member("groupEntryPrefab", &GachaponOddsPopup::groupEntryPrefab))
         .With(Reference("groupEntryContainer", &GachaponOddsPopup::groupEntryContainer));
@@ -252,11 +343,56 @@ void ShopUiTemplates::Register() {
         .With(Reference("groupNameLabel", &GachaponChanceGroupEntry::groupNameLabel))
         .With(Reference("groupImage", &GachaponChanceGroupEntry::groupImage))
         .With(Member("chanceItemPrefab", &GachaponChanceGroupEntry::chanceItemPrefab))
-        .With(Reference("chanceItemContainer", &GachaponChanceGroupEntry::chanceItemContainer));
+        .With(Reference("chanceItemContainer", &GachaponChanceGroupEntry::chanceItemContainer))
+        .With(Member("nthPullHeaderPrefab", &GachaponChanceGroupEntry::nthPullHeaderPrefab));
+    ComponentTypes::Register<GachaponConsequetivePullHeader>("Zeph.GachaponConsequetivePullHeader")
+        .With(Reference("headerLabel", &GachaponConsequetivePullHeader::headerLabel))
+        .With(Member("emblemPrefab", &GachaponConsequetivePullHeader::emblemPrefab))
+        .With(Reference("emblemContainer", &GachaponConsequetivePullHeader::emblemContainer));
     ComponentTypes::Register<GachaponChanceItemEntry>("Zeph.GachaponChanceItemEntry")
         .With(Reference("itemNameLabel", &GachaponChanceItemEntry::itemNameLabel))
         .With(Reference("itemChanceLabel", &GachaponChanceItemEntry::itemChanceLabel))
         .With(Reference("oddRowImage", &GachaponChanceItemEntry::oddRowImage));
+    TileFields<ShopOfferwallItemEntry>(ComponentTypes::Register<ShopOfferwallItemEntry>("Zeph.ShopOfferwallItemEntry"))
+        .With(Reference("offerwallNotReadyRoot", &ShopOfferwallItemEntry::offerwallNotReadyRoot));
+    TileFields<SimpleYesNoShopItemEntry>(ComponentTypes::Register<SimpleYesNoShopItemEntry>("SimpleYesNoShopItemEntry"));
+    ComponentTypes::Register<RefreshingShopEntryWidget>("Zeph.RefreshingShopEntryWidget")
+        .With(Reference("refreshButtonRoot", &RefreshingShopEntryWidget::refreshButtonRoot))
+        .With(Reference("refreshButtonLabel", &RefreshingShopEntryWidget::refreshButtonLabel))
+        .With(Reference("refreshButton", &RefreshingShopEntryWidget::refreshButton));
+    ComponentTypes::Register<ShopShowcaseController>("Zeph.ShopShowcaseController")
+        .With(Member("shopName", &ShopShowcaseController::shopName))
+        .With(Reference("showcaseContainer", &ShopShowcaseController::showcaseContainer));
+    ComponentTypes::Register<BoxPromotionEntry>("BoxPromotionEntry")
+        .With(Reference("boxImage", &BoxPromotionEntry::boxImage))
+        .With(Reference("lockImage", &BoxPromotionEntry::lockImage))
+        .With(Reference("canvasGroup", &BoxPromotionEntry::canvasGroup))
+        .With(Reference("dealTitleLabel", &BoxPromotionEntry::dealTitleLabel))
+        .With(Reference("flagImage", &BoxPromotionEntry::flagImage))
+        .With(Reference("flagLabel", &BoxPromotionEntry::flagLabel))
+        .With(Reference("button", &BoxPromotionEntry::button))
+        .With(Member("flagLabelFallbackKey", &BoxPromotionEntry::flagLabelFallbackKey));
+    ComponentTypes::Register<WalletWidget>("WalletWidget").With(WalletEntriesField());
+    ComponentTypes::Register<CurrencyParticleListener>("Zeph.CurrencyParticleListener").With(Reference("startPosition", &CurrencyParticleListener::startPosition));
+    ComponentTypes::Register<AdEntry>("Zeph.AdEntry")
+        .With(Reference("adButton", &AdEntry::adButton))
+        .With(Reference("adsRemaining", &AdEntry::adsRemaining))
+        .With(Reference("timeTilRefresh", &AdEntry::timeTilRefresh))
+        .With(Reference("pleaseWaitLabel", &AdEntry::pleaseWaitLabel))
+        .With(Reference("watchObj", &AdEntry::watchObj))
+        .With(Reference("canWatchRoot", &AdEntry::canWatchRoot))
+        .With(Reference("cantWatchRoot", &AdEntry::cantWatchRoot))
+        .With(Member("isPvpAdEntry", &AdEntry::isPvpAdEntry));
+    EnergyPopupFields<AdPopup>(ComponentTypes::Register<AdPopup>("Zeph.AdPopup")).With(Reference("amountOfBattery", &AdPopup::amountOfBattery));
+    EnergyPopupFields<PVPAdPopup>(ComponentTypes::Register<PVPAdPopup>("Zeph.PVPAdPopup"))
+        .With(Reference("amountOfTicket", &PVPAdPopup::amountOfTicket))
+        .With(Reference("offlineObj", &PVPAdPopup::offlineObj))
+        .With(Reference("delayTimer", &PVPAdPopup::delayTimer))
+        .With(Reference("normalPurchaseObj", &PVPAdPopup::normalPurchaseObj))
+        .With(Reference("purchaseButton", &PVPAdPopup::purchaseButton))
+        .With(Reference("useInventoryItemButton", &PVPAdPopup::useInventoryItemButton))
+        .With(Reference("cantUseInventoryItemButton", &PVPAdPopup::cantUseInventoryItemButton))
+        .With(Reference("cantPurchaseButton", &PVPAdPopup::cantPurchaseButton));
     PresenterToken() = ShopPurchasePipeline::presenter().Install(Presenter());
 }
 

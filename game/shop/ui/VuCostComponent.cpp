@@ -83,6 +83,11 @@ void VuCostComponent::SetAsSoldOut(const Hexling::Core::Store::VuPurchaseItem* i
     isPurchasable = false;
 }
 
+void VuCostComponent::SetCost(const std::string& text, const std::string& currencyType, bool) {
+    SetCurrencyIcon(currencyType);
+    Show(text);
+}
+
 void VuCostComponent::SetCostForLiveAd() {
     isPurchasable = true;
     Show(UT::Translate("shop_price_ad"));

@@ -35,6 +35,7 @@ public:
     void SetAsOwned();
     void SetAsSoldOut(const Hexling::Core::Store::VuPurchaseItem* item);
     void SetCostForLiveAd();
+    void SetCost(const std::string& text, const std::string& currencyType, bool isIAP);   // a text with the currency's icon
     void SetCurrencyIcon(const std::string& currency);
 
     // "120 Coins  5 Gems": every currency of the cost with a positive amount, in its order.

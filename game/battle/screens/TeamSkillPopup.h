@@ -1,0 +1,104 @@
+#pragma once
+// TeamSkillPopup ("ui_team_skill_popup"): the presentation of a fired team skill. The team's
+// cards fall into a row one every tenth of a second, alternately from above and below, each in
+// the slot its art suits; the title names the team with its icon; the skills the cards earn are
+// listed, and when the side's paragon strengthens them its portrait slides in and the list is
+// redrawn with the stronger skills. It closes itself after "teamSkillCloseTime"; the team-skill
+// animation counts as finished once it has gone.
+//
+// A picture that never arrives holds nothing: the paragon's portrait is waited for at most
+// kArtTimeout (scaled) seconds, and the cards' and icons' art lands whenever it comes, or not.
+// Main thread only.
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cards/CardEnums.h"
+#include "cards/CardInstance.h"
+#include "cards/SkillData.h"
+#include "cards/ui/SkillWidget.h"
+#include "core/loader/VuBaseMonoBehaviour.h"
+#include "engine/anim/Animator.h"
+#include "engine/frame/Routine.h"
+#include "engine/object/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "ui/manager/VuUIEntityInstance.h"
+
+namespace Zeph {
+
+// One card slot of the row.
+class TeamSkillCardEntry : public Hexling::Unity::VuBaseMonoBehaviour {
+public:
+    float notLastWidth = 1.0f;   // the spacing factor of a slot that is not the last filled one
+    float lastWidth = 1.0f;      // and of the last one
+    Engine::Ref<TeamSkillLayoutElement> layoutElement;
+    Engine::Ref<Engine::Animator> animator;
+    float delay = 0.0f;          // authored, not read
+    Engine::Ref<Engine::UI::RawImage> cardImage;
+
+    // Shows the card's art in the slot and lets it fall in ("FallDown" or "FallUp").
+    void Initialize(const std::shared_ptr<CardInstance>& card, bool animateDownwards, bool isLastCard);
+};
+
+// One row of the skill list.
+class TeamSkillListEntry : public Hexling::Unity::VuBaseMonoBehaviour {
+public:
+    Engine::Ref<Engine::UI::Image> skillIcon, hexBorder, allBorder;
+    Engine::Ref<Engine::UI::Text> skillLabel, allLabel;
+    std::vector<int> skillIntensityThreshold;        // authored, not read
+    std::vector<Engine::Color> intensityColors;      // authored, not read
+
+    const Zeph::CardSkill& CardSkill() const { return m_cardSkill; }
+    void SetCardSkill(const Zeph::CardSkill& skill) { m_cardSkill = skill; }
+    // The skill's icon, its intensity (when above 0) and the all-targets marks; the cooldown is not shown.
+    void Initialize(const SkillData& skillData, int intensity, int cooldown);
+
+private:
+    Zeph::CardSkill m_cardSkill;
+};
+
+class TeamSkillPopup final : public Pemble::Unity::UI::VuUIEntityInstance {
+public:
+    static constexpr const char* PROTOTYPE_ID = "ui_team_skill_popup";
+    static constexpr const char* ARG_CARD_INSTANCES = "cardInstances";
+    static constexpr const char* ARG_SKILLS_BEFORE_BONUS = "skillsBeforeBonus";
+    static constexpr const char* ARG_SKILLS_AFTER_BONUS = "skillsAfterBonus";
+    static constexpr const char* ARG_PARAGON_INSTANCE = "paragonInstance";
+    static constexpr float kArtTimeout = 3.0f;   // scaled seconds the paragon's portrait may take
+
+    // Authored with the template.
+    std::vector<Engine::Ref<TeamSkillCardEntry>> cardEntries;
+    Engine::Ref<Engine::RectTransform> cardContainer;
+    std::vector<float> cardContainerHeights;     // element n - 1: the row's height for n cards
+    Engine::Ref<Engine::SceneObject> skillListRoot;
+    Engine::Ref<Engine::Transform> skillListContainer;
+    std::string skillListPrefab;                 // the template of one skill row
+    Engine::Ref<Engine::UI::Image> teamIcon;
+    Engine::Ref<Engine::UI::Text> teamSkillTitle;
+    Engine::Ref<Engine::UI::Image> paragonImage;
+    Engine::Ref<Engine::Animator> paragonAnimator, bonusAnimator;
+    std::shared_ptr<Engine::Sprite> playerTeamBG, awayTeamBG;
+    Engine::Ref<Engine::UI::RawImage> animeLines;
+    float currentUVPos = 0.0f;
+    float UVSpeed = 0.0f;
+
+    std::vector<Engine::Ref<TeamSkillListEntry>> skillListEntries;   // the rows made so far, in order
+
+    void BeginInitialize() override;
+    void Update() override;
+
+    // The first min(cards, slots) cards in slot order: slot i takes a card whose art accepts the
+    // mask 1 << (i mod 4), through the picky sorter.
+    std::vector<std::shared_ptr<CardInstance>> SortCards(const std::vector<std::shared_ptr<CardInstance>>& cards) const;
+    void InitializeWithCards(const std::vector<std::shared_ptr<CardInstance>>& cards);
+    void ShowSkillList(const std::vector<CardSkill>& skills);
+
+private:
+    Engine::Routine Animate();
+    Engine::Routine DelayedStart(std::vector<std::shared_ptr<CardInstance>> cards);
+};
+
+}  // namespace Zeph

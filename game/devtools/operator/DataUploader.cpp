@@ -1,0 +1,108 @@
+#include "devtools/operator/DataUploader.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "core/base/HexlingConstants.h"
+#include "core/base/VuLogger.h"
+#include "core/events/EventParamsInfo.h"
+#include "core/math/VuRandomizer.h"
+#include "engine/platform/Application.h"
+#include "engine/resources/Prototype.h"
+#include "ui/manager/VuUIManager.h"
+
+namespace Pemble::Unity::DataUploader {
+
+using Hexling::Core::VuLogger;
+
+namespace {
+
+constexpr const char* kLog = "DataUploader";
+
+void ReplaceAll(std::string& text, std::string_view what, std::string_view with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) text.replace(at, what.size(), with);
+}
+
+std::string WithoutSlashes(std::string id) {
+    std::erase(id, '/');
+    return id;
+}
+
+// A template path's last part: the name the tool spawns it by.
+std::string TemplateName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string DataUploader::hostname() const {
+    std::string host = serviceUrl;
+    if (const auto scheme = host.find("://"); scheme != std::string::npos) host.erase(0, scheme + 3);
+    if (const auto path = host.find('/'); path != std::string::npos) host.erase(path);
+    return host;
+}
+
+std::string DataUploader::ApplyReplacements(std::string url, const std::optional<EndpointData>& endpointData) const {
+    ReplaceAll(url, URL_REPLACEMENT_APP_VERSION, Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z"));
+    ReplaceAll(url, URL_REPLACEMENT_HEXLING_VERSION, Hexling::Core::HexlingConstants::hexlingVersion.ToString("x.y.z"));
+    ReplaceAll(url, URL_REPLACEMENT_BUCKET, primaryBucket);
+    ReplaceAll(url, URL_REPLACEMENT_ENDPOINT, endpointData ? WithoutSlashes(endpointData->id) : std::string());
+    if (url.find(URL_REPLACEMENT_RANDOM) != std::string::npos)
+        ReplaceAll(url, URL_REPLACEMENT_RANDOM, std::to_string(static_cast<std::uint32_t>(Hexling::Core::Math::VuRandomizer::Next())));
+    ReplaceAll(url, URL_REPLACEMENT_HOSTNAME, hostname());
+    return url;
+}
+
+Engine::Routine DataUploader::LoadModule(Hexling::Core::LoadModuleContext& context) {
+    auto ui = Pemble::Unity::UI::VuUIManager::Get();
+    if (!ui) {
+        context.errorMessage = "VuUIManager does not exist";
+        context.isSuccessful = false;
+        co_return;
+    }
+    if (!metaDataFactory) {
+        metaDataFactory = std::make_shared<AssetMetaDataFactory>();
+        const auto project = Engine::Application::dataPath().parent_path().filename().generic_string();
+        metaDataFactory->parentFolders = {"Resources/"};
+        if (!project.empty()) metaDataFactory->parentFolders.push_back(project + "/");
+        metaDataFactory->urlFormat = "https://{hostname}/{bucket}/" + assetPrefix + "{id}{extension}?t={random}";
+    }
+    for (const auto& path : entitiesToRegister) {
+        Pemble::Unity::UI::VuUIEntityData entity;
+        entity.id = TemplateName(path);
+        entity.prefabPath = path;
+        entity.visibility = Pemble::Unity::UI::VuUIEntityData::Visibility::FrontOfLayer;
+        const bool popup = entity.id.find("Popup") != std::string::npos;
+        entity.layerURI = popup ? POPUP_LAYER : SCREEN_LAYER;
+        if (popup) entity.contentBlockerURI = POPUP_BLOCKER;
+        try {
+            ui->RegisterEntityData(entity);
+        } catch (const std::exception& failure) {
+            VuLogger::LogException(failure);
+        }
+    }
+    for (const auto& path : contentBlockers) {
+        if (auto blocker = Engine::Prototypes::Get(path)) ui->RegisterContentBlocker(blocker);
+        else VuLogger::LogErrorFormat(kLog, "[DataUploader] The content blocker \"{0}\" does not exist", path);
+    }
+    if (!identityPoolID.empty()) {
+        VuLogger::LogError(kLog, "[DataUploader] The bucket service has no identity pools; set an access key instead");
+    } else if (!accessKeyID.empty()) {
+        if (auto credentials = AWS::VuS3Credentials::FromEnvironmentOrFile(credentialsFile)) {
+            credentials->accessKeyID = accessKeyID;
+            s3Context = std::make_shared<AWS::VuS3Context>(std::move(*credentials), s3MainRegion, serviceUrl);
+        } else {
+            VuLogger::LogWarning(kLog, "[DataUploader] No access secret in the environment or the credentials file; the bucket cannot be reached");
+        }
+    }
+    if (!initialEntity.empty()) {
+        Hexling::Core::EventParamsInfo arguments;
+        arguments.Set(ARG_S3_CONTEXT, Hexling::Core::EventParam(s3Context));
+        ui->Spawn(TemplateName(initialEntity), arguments);
+    }
+    context.isSuccessful = true;
+    co_return;
+}
+
+}  // namespace Pemble::Unity::DataUploader

@@ -1,0 +1,63 @@
+#pragma once
+// EndpointSelectScreen's work with the bucket (operator tools only): the endpoints of the
+// current game version (every first-level folder under the version's prefix that holds an
+// object, dated by the first object met), creating one (an empty marker object) and the local
+// catalogue copy that goes with cloning one. The screen lists again after a creation.
+// EndpointRoutingPopup's records: the routing file's endpoints in its order, then the bucket's
+// endpoints new to it (inactive, unrestricted), moved within the list and uploaded in that
+// order. Main thread only.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "devtools/operator/DataUploader.h"
+#include "devtools/operator/UploadFileScreen.h"
+#include "content/routing/SelfServeEndpoint.h"
+#include "core/base/HashedString.h"
+#include "devtools/operator/VuS3Context.h"
+
+namespace Pemble::Unity::DataUploader {
+
+class EndpointSelectScreen {
+public:
+    static constexpr const char* ARG_S3_CONTEXT = DataUploader::ARG_S3_CONTEXT;
+
+    std::vector<EndpointData> endpointDatas;     // the endpoints last listed
+
+    // The endpoints a listing under `prefix` holds, in the listing's order.
+    static std::vector<EndpointData> EndpointsFromListing(const AWS::VuS3Context::Listing& listing, std::string prefix);
+
+    // Lists the primary bucket under the version's prefix; `listed` runs once with the new list.
+    void ListEndpoints(AWS::VuS3Context& context, const DataUploader& uploader, std::function<void()> listed = {});
+    // Posts the endpoint's empty marker, then lists again (also after a failed post). An empty
+    // id logs an error and posts nothing.
+    void RequestNewEndpoint(const std::string& id, AWS::VuS3Context& context, const DataUploader& uploader, std::function<void()> listed = {});
+    // The local catalogue cache of `source` copied to that of `target`; false (and an error)
+    // when the source has none.
+    static bool CloneLocalCatalogue(const EndpointData& source, const EndpointData& target, const std::filesystem::path& workingFolder = {});
+};
+
+class EndpointRoutingPopup {
+public:
+    static constexpr const char* ARG_ENDPOINT_DATAS = "endpointDatas";
+
+    std::vector<EndpointData> endpointDatas;                              // the bucket's endpoints
+    std::vector<Pemble::Unity::Sideloading::SelfServeEndpoint> routingEntries;   // in routing order
+
+    // The routing file's text (none when its download failed; unreadable text is logged), then
+    // every bucket endpoint whose id is not shown yet.
+    void Refresh(const std::optional<std::string>& routingText);
+    void Move(std::size_t index, int step);                              // within the list only
+    // The entries, as the rows now describe them, written in order to the routing file's key;
+    // `done` tells whether it was stored.
+    void UploadRoutingFile(const std::vector<Pemble::Unity::Sideloading::SelfServeEndpoint>& entries, AWS::VuS3Context& context,
+                           const DataUploader& uploader, std::function<void(bool)> done);
+
+private:
+    void CreateEntry(Pemble::Unity::Sideloading::SelfServeEndpoint endpoint, std::unordered_set<Hexling::Core::HashedString>& used);
+};
+
+}  // namespace Pemble::Unity::DataUploader
