@@ -18,6 +18,7 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "backend/client/VuPlayFabClient.h"
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/CombatUI.h"
 #include "cards/ui/CardUI.h"
@@ -80,6 +81,7 @@ constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
 constexpr const char* kLetterTitle = "A gift from the alley";
+constexpr const char* kOperatorLetterTitle = "A note from the operators";
 
 // What the first session gained, read before the restart and checked after it.
 struct Gains {
@@ -89,6 +91,7 @@ struct Gains {
     std::vector<Zeph::SimplifiedCardInfo> deckCards;
     std::string missionWon;
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
+    std::string playerID;
 };
 
 class Walk : public TestSupport::EngineTest {
@@ -168,6 +171,14 @@ protected:
     }
 
     // --- Pressing what a player sees --------------------------------------------------------
+
+    bool HasLetterTitled(const std::string& title) {
+        auto mailbox = Hexling::Unity::LiveOps::VuMailMan::Get();
+        if (!mailbox) return false;
+        for (const auto& letter : mailbox->allSortedMail())
+            if (letter->title() == title) return true;
+        return false;
+    }
 
     bool Shown(const std::string& path) {
         auto* object = ui().Find(path);
@@ -571,6 +582,13 @@ protected:
         gains.letterGuid = letter->guid();
         Hexling::Unity::LiveOps::VuMailMan::Get()->AddPersistentLetter(letter);
         const double coins = profile->SoftCurrency();
+        // The server's welcome letter came with the login; an operator's letter sent now comes with the next one.
+        EXPECT_TRUE(HasLetterTitled("Welcome to Zephyra!")) << "the server's welcome letter after the login";
+        auto client = Hexling::Unity::VuPlayFabClient::last();
+        ASSERT_TRUE(client && client->playFabID());
+        gains.playerID = *client->playFabID();
+        const auto sent = backend.ServerCall("SendLiveOpsLetter", {{"PlayFabId", gains.playerID}, {"Compensation", {{"titleID", kOperatorLetterTitle}}}});
+        ASSERT_EQ(sent.value("code", 0), 200) << sent.dump();
 
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/TopBar/Mail"));
         ASSERT_NO_FATAL_FAILURE(Await(kInbox));
@@ -766,6 +784,7 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
         Hexling::Unity::LiveOps::VuMailMan::Get()->FindLetterWithGuid(gains.letterGuid));
     ASSERT_NE(kept, nullptr) << "the claimed letter";
     EXPECT_FALSE(kept->isClaimable()) << "its claim does not come back";
+    EXPECT_TRUE(WaitFor([&] { return HasLetterTitled(kOperatorLetterTitle); }, 20.0)) << "the operator's letter after the next login";
     EXPECT_NO_FATAL_FAILURE(Await(kMenu)) << "the menu again, the tutorial's intro not again";
     EXPECT_FALSE(Shown(kTutorial));
 }
