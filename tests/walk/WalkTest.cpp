@@ -32,6 +32,7 @@
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
 #include "campaign/ui/StoryEntry.h"
+#include "core/base/DateTime.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -579,6 +580,10 @@ protected:
         letter->setIsClaimable(true);
         letter->setRewards(std::vector<Hexling::Core::VuReward>{{"Card", "chr01", "1"}, {"Currency", "Soft", "250"}});
         letter->AllowLocalRewards();
+        // The newest letter, above the server's (whose clock is not the game's), so the inbox opens on it.
+        for (const auto& other : Hexling::Unity::LiveOps::VuMailMan::Get()->allSortedMail())
+            if (other->sentTime().ToUniversalTime() >= letter->sentTime().ToUniversalTime())
+                letter->setSentTime(other->sentTime().ToUniversalTime() + Hexling::Core::TimeSpan::FromSeconds(1));
         gains.letterGuid = letter->guid();
         Hexling::Unity::LiveOps::VuMailMan::Get()->AddPersistentLetter(letter);
         const double coins = profile->SoftCurrency();
