@@ -299,3 +299,33 @@ write('DebugConsole', obj('DebugConsole', stretch(), [
         obj("Dropdown", rect((0, 1), (1, 1), (-16, 0), (0, -84), (0.5, 1)), [img("#0d1016f8", True), vlist(4, 4), fit_v()], active=False),
     ], active=False),
 ]))
+
+# ---- the upload tool (operator builds) ----
+UP = "Pemble.Unity.DataUploader."
+write('EndpointRowEntry', obj('EndpointRowEntry', rect((0, 1), (1, 1), (0, 64)), [
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(64), hlist(8, 8),
+    {"type": UP + "EndpointRowEntry", "fields": {"idLabel": "Id", "lastModifiedLabel": "LastModified", "openButton": "."}}], [
+    obj("Id", rect((0, 0), (1, 1)), [txt("", 24, 3, True)]),
+    obj("LastModified", rect((0, 0), (1, 1)), [txt("", 22, 5)]),
+]))
+write('EndpointSelectScreen', obj('EndpointSelectScreen', stretch(), [
+    img(BACK, True),
+    {"type": UP + "EndpointSelectScreen", "fields": {
+        "applicationNameLabel": "Header/Name", "applicationVersionLabel": "Header/Version", "hexlingVersionLabel": "Header/Hexling",
+        "endpointRowPrefab": D + "EndpointRowEntry", "endpointRowContainer": "Endpoints/Viewport/Content",
+        "newEndpointInputField": "Footer/NewEndpointId", "newEndpointButton": "Footer/NewEndpoint"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
+        obj("Name", rect((0, 0), (1, 1)), [txt("", 26, 3, True)]),
+        obj("Version", rect((0, 0), (1, 1)), [txt("", 24)]),
+        obj("Hexling", rect((0, 0), (1, 1)), [txt("", 24, 5)]),
+    ]),
+    obj("Columns", rect((0, 1), (1, 1), (-32, 44), (0, -122)), [hlist(8, 8)], [
+        obj("Endpoint", rect((0, 0), (1, 1)), [txt("Endpoint", 22, 3, True, "#9fc1ffff")]),
+        obj("Modified", rect((0, 0), (1, 1)), [txt("Last modified", 22, 5, True, "#9fc1ffff")]),
+    ]),
+    scroll("Endpoints", rect((0, 0), (1, 1), (-32, -260), (0, -8)), "Endpoints", 6),
+    obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
+        field("NewEndpointId", rect((0, 0), (1, 1)), "New endpoint id", 24),
+        button("NewEndpoint", rect((0, 0), (1, 1)), "Create endpoint", ACCENT, 24),
+    ]),
+]))

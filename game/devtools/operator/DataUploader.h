@@ -55,6 +55,9 @@ public:
     // Made at load; none without credentials.
     std::shared_ptr<AWS::VuS3Context> s3Context;
 
+    // The tool's component types for its templates, once; LoadModule calls it first.
+    static void RegisterComponentTypes();
+
     int loadPriority() const override { return m_loadPriority; }
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
 
