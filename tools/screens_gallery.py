@@ -14,7 +14,7 @@ import sys
 
 # The walk's stops in the order a player meets them, with what each picture shows.
 STOPS = [
-    ("ui_main_menu_screen", "The main menu of a fresh start: the top bar with the player, wallet and energy, the menu's buttons and the bottom bar, the tutorial's welcome on top."),
+    ("ui_main_menu_screen_launch", "The main menu of a fresh start: the top bar with the player, wallet and energy, the bottom bar, the tutorial's welcome on top."),
     ("ui_simple_yesno_popup", "The new player's question, two seconds after the launch: restore progress from a cloud account?"),
     ("ui_tutorial_dialogue_popup", "The tutorial's first step on the menu."),
     ("ui_duel_loading_screen", "The deck loading screen between the menu's Play and the first battle."),
@@ -23,11 +23,16 @@ STOPS = [
     ("ui_gacha_result_popup", "The reward reveal of the won mission, one card per reward, with its claim."),
     ("ui_campaign_screen", "The campaign map after the first battle: the map's name, the stories and their battle buttons."),
     ("ui_campaign_popup", "The next mission's info popup, from the second story's battle button."),
+    ("ui_main_menu_screen", "The main menu after the first battle: the top bar with the player, wallet and energy, the menu's buttons and the bottom bar."),
     ("ui_quest_popup", "The quest screen from the bottom bar: its tabs and the main quests with their progress."),
     ("ui_mail_and_inventory_screen_daily", "The inbox from the top bar's mail, on its daily tab: the local backend's calendars, today's day claimed."),
     ("ui_mail_and_inventory_screen", "The inbox's mail tab with a letter holding rewards, before its claim."),
     ("ui_deck_options_screen", "The collection hub from the menu's Decks."),
     ("ui_deck_builder_screen", "The deck builder from the hub."),
+    ("ui_shop_screen", "The shop from the bottom bar, on its first page."),
+    ("ui_confirm_purchase_popup", "The confirmation of a basic box bought with coins, before anything is paid."),
+    ("ui_gachapon_odds_popup", "The odds of the box's pull, one row per rarity, from the confirmation."),
+    ("ui_gacha_result_popup_pull", "The box's cards revealed after the pull."),
     ("ui_settings_popup", "The settings from the top bar's options."),
     ("ui_language_select_popup", "The language choice from the settings' language row (German chosen and back)."),
 ]

@@ -5,27 +5,15 @@
 
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
 #include "battle/MainCombatBehaviour.h"
 #include "campaign/CampaignManager.h"
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
 #include "campaign/ui/StoryEntry.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
-#include "engine/scene/Scene.h"
-#include "engine/ui/events/EventSystem.h"
 #include "persistence/save/VuSaveSystem.h"
-#include "ui/debug/VuDebugger.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/GachaResultPopup.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
-#include "ui/manager/VuUIManager.h"
+#include "tests/support/ComposedGame.h"
 
 namespace {
 
@@ -35,76 +23,18 @@ constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
 constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
 constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
 constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 constexpr const char* kLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
 
-class CampaignFlowTest : public TestSupport::EngineTest {
+class CampaignFlowTest : public TestSupport::ComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Launch();
-    }
-    void TearDown() override {
-        Close();
-        EngineTest::TearDown();
-    }
+    CampaignFlowTest() : ComposedGameTest({"combatStarted", "missionCompleted"}) {}
 
-    // The game from its launch scene to the end of the start-up.
-    void Launch() {
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        const int launches = events.Count("bootstrapCompleted");
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted"});
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 900));
-    }
-    void Close() {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        PlayFab::PlayFabSettings::ResetSession();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-    }
-    // The intro's two steps, tapped through as a player does.
-    void PassIntro() {
-        for (int step = 1; step <= 2; ++step) {
-            ASSERT_TRUE(RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) << "step " << step;
-            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
-            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
-        }
-        RunFor(1.0f);   // the last step's popup has gone
-    }
-    template <class T>
-    T* Entity(const std::string& id) {
-        auto ui = Pemble::Unity::UI::VuUIManager::Get();
-        auto handle = ui ? ui->GetHandleForID(id) : nullptr;
-        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
-    }
-    // A tap at the centre of an object, for rows whose objects share their names; true when the
-    // tap reached the object or one of its children.
-    // What the tap hits is read before it lands: a press that starts a battle takes the map away.
-    bool TapOn(Engine::SceneObject* object) {
-        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
-        if (rect == nullptr) return false;
-        const auto r = rect->worldRect();
-        const Engine::Vector2 at{r.x + r.width / 2, r.y + r.height / 2};
-        auto* events = Engine::UI::EventSystem::current();
-        bool reached = false;
-        for (auto* o = events ? events->RaycastTop(at) : nullptr; o != nullptr; o = o->parent())
-            if (o == object) reached = true;
-        ui().TapPoint(at);
-        return reached;
-    }
     Zeph::CampaignScreen* OpenMap() {
         if (Tap(std::string(kMenu) + "/Campaign") != Engine::UI::TapResult::Tapped) return nullptr;
         auto* screen = Entity<Zeph::CampaignScreen>(Zeph::CampaignScreen::PROTOTYPE_ID);
         if (screen == nullptr || !RunUntil([&] { return screen->slowLoadFinished; }, 600)) return nullptr;
         return screen;
     }
-
-    TestSupport::EventRecorder events;
 };
 
 // The map from the menu: the first story (one campaign) sets up its first mission's battle at
@@ -202,9 +132,7 @@ TEST_F(CampaignFlowTest, AWonMissionIsRevealedAsCardsAndItsRewardsAndTheNextMiss
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 50);
     Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
 
-    Close();
-    RestartRuntime();
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft + 50) << "the wallet after the restart";

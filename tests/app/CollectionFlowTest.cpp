@@ -14,8 +14,6 @@
 #include <set>
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
 #include "collection/CardDetailsPopup.h"
@@ -35,9 +33,6 @@
 #include "collection/SkillInfoScreens.h"
 #include "cards/ui/SkillWidget.h"
 #include "rewards/ui/UiTools.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
 #include "engine/resources/Prototype.h"
 #include "engine/resources/Resources.h"
 #include "engine/render/Material.h"
@@ -48,10 +43,7 @@
 #include "profile/CurrencyType.h"
 #include "profile/PlayerInfo.h"
 #include "rules/tuning/VuStaticVariables.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
+#include "tests/support/ComposedGame.h"
 #include "tests/support/ScreenStage.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -60,51 +52,14 @@ namespace {
 constexpr const char* kMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
 constexpr const char* kHub = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
 constexpr const char* kBuilder = "UIRoot/Fullscreen/Screens/ui_deck_builder_screen";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 constexpr const char* kYesNo = "UIRoot/Fullscreen/Popups/ui_simple_yesno_popup";
 
-class CollectionFlowTest : public TestSupport::EngineTest {
+class CollectionFlowTest : public TestSupport::ComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Launch();
-    }
-    void TearDown() override {
-        Close();
-        EngineTest::TearDown();
-    }
+    CollectionFlowTest() : ComposedGameTest({"deckBuilderScreenOpened", "deckEditedOrCreated"}) {}
 
-    void Launch() {
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "deckBuilderScreenOpened", "deckEditedOrCreated"});
-        const int started = events.Count("bootstrapCompleted");   // a restart counts on from the first start
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == started + 1; }, 900));
-    }
-    void Close() {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        PlayFab::PlayFabSettings::ResetSession();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-    }
-    void PassIntro() {
-        for (int step = 1; step <= 2; ++step) {
-            if (!RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) return;   // a returning player
-            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped) << "step " << step;
-            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
-        }
-        RunFor(1.0f);
-    }
-    template <class T>
-    T* Entity(const std::string& id) {
-        auto ui = Pemble::Unity::UI::VuUIManager::Get();
-        auto handle = ui ? ui->GetHandleForID(id) : nullptr;
-        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
-    }
+    // A test may start on a returning player's game (after a restart): no intro then.
+    void PassIntro() { ComposedGameTest::PassIntro(Intro::MayBeDone); }
     // The hub from the menu, then its builder, loaded.
     Zeph::DeckBuilderScreen* OpenBuilder() {
         if (auto profile = Zeph::PlayerInfo::Get()) profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
@@ -164,7 +119,6 @@ protected:
     static bool Bright(const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; }
     static bool NotBackdrop(const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; }
 
-    TestSupport::EventRecorder events;
     std::unique_ptr<Engine::SceneRenderer> renderer;
     Engine::Subscription drawing;
 };
@@ -287,9 +241,7 @@ TEST_F(CollectionFlowTest, DraggedCardsMoveBetweenTheStripsAndTheSavedDeckIsEqui
     const std::string deckName = profile->GetCurrentDeck()->id;
     EXPECT_EQ(profile->GetCurrentDeck()->cards.size(), deckBefore + 1);
 
-    Close();
-    RestartRuntime();
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     RunFor(1.0f);
     profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);

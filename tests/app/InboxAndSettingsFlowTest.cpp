@@ -7,14 +7,6 @@
 
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
-#include "engine/scene/RectTransform.h"
-#include "engine/scene/Scene.h"
-#include "ui/debug/VuDebugger.h"
 #include "liveops/mail/BasicMailLetter.h"
 #include "liveops/mail/VuMailMan.h"
 #include "liveops/ui/MailAndInventoryScreen.h"
@@ -25,8 +17,8 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/ComposedGame.h"
 #include "tests/support/ScreenStage.h"
-#include "ui/manager/VuUIManager.h"
 
 namespace {
 
@@ -39,60 +31,9 @@ constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup"
 constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
 constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 
-class InboxAndSettingsFlow : public TestSupport::EngineTest {
+class InboxAndSettingsFlow : public TestSupport::ComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Launch();
-    }
-    void TearDown() override {
-        Close();
-        EngineTest::TearDown();
-    }
-
-    void Launch() {
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted"});
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == 1; }, 900));
-    }
-    void Close() {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        PlayFab::PlayFabSettings::ResetSession();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-    }
-    // The intro's two steps, tapped through as a player does.
-    void PassIntro() {
-        for (int step = 1; step <= 2; ++step) {
-            ASSERT_TRUE(RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) << "step " << step;
-            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
-            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
-        }
-        RunFor(1.0f);
-    }
-    // The back key, as a player presses it: presses closer together than the listener's
-    // minimum time count once.
-    void Back() {
-        RunFor(0.6f);
-        ui().PressKey(Engine::KeyCode::Escape);
-    }
-    bool Shown(const std::string& path) {
-        auto* object = ui().Find(path);
-        return object && object->activeInHierarchy();
-    }
-    bool Opens(const std::string& path, int frames = 240) {
-        return RunUntil([&] { return Shown(path); }, frames);
-    }
-    bool Closes(const std::string& path, int frames = 240) {
-        return RunUntil([&] { return ui().Find(path) == nullptr; }, frames);
-    }
     // A row's button of the settings list, scrolled to as a player drags the list up.
     Engine::UI::TapResult TapRow(const std::string& row) {
         auto result = Tap(std::string(kRows) + "/" + row + "/Go");
@@ -122,8 +63,6 @@ protected:
                 const std::function<bool(const Engine::Color&)>& test) {
         return TestSupport::ScreenStage::Share(picture, {x, 1920.0f - top - height, width, height}, test);
     }
-
-    TestSupport::EventRecorder events;
 };
 
 TEST_F(InboxAndSettingsFlow, AMailLetterIsClaimedOnceThroughTheInboxRevealedAndStaysClaimedInTheSave) {

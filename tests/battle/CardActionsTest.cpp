@@ -11,6 +11,8 @@
 #include "cards/ui/SkillWidget.h"
 #include "combat/CombatInstance.h"
 #include "core/events/VuEvents.h"
+#include "engine/platform/Screen.h"
+#include "battle/hud/CombatUI.h"
 #include "tests/battle/BattleStage.h"
 #include "tests/support/LogRecorder.h"
 #include "ui/animation/SpineTools.h"
@@ -134,6 +136,32 @@ TEST_F(CardActionsTest, AReactionWithAStatusLeavesItLoopingOneFrameBeforeItsEnd)
     ASSERT_TRUE(RunUntil([&] { return hit->hasFinished(); }, 600));
     EXPECT_FALSE(holds("STATUS_Hit")) << "no status of that name: no loop";
     EXPECT_FLOAT_EQ(card->draggableContent()->localScale.x, 1.0f) << "the card at its size after any body";
+}
+
+TEST_F(CardActionsTest, AParagonShiftDrawsTheStrikeAboveTheFieldAndPutsItsLayerBack) {
+    const std::string name = "ME_ATTACK_Paragon";
+    ASSERT_TRUE(ZephVulmar::SpineTools::HasAnimation(card->SkelAnim(), name));
+    auto* hud = Controller()->combatUI.Get();
+    ASSERT_TRUE(hud && hud->foregroundRoot.Get());
+    auto shift = Zeph::MakeCardAnimation<CardAnimation>(card->team(), card, [name] { return name; }, 1, -1.0f, Zeph::AnimActionID::None,
+                                                         std::string("ParagonShift"), std::string(), std::string(), std::string(), std::string(),
+                                                         std::string(), -1, std::map<std::string, std::string>(), 0, "test");
+    shift->Start(0.0f);
+    RunFrames(2);
+    const Zeph::AnimLayerInfo* layer = nullptr;
+    for (const auto& candidate : card->animLayers())
+        if (candidate.AnimName() == name) layer = &candidate;
+    ASSERT_NE(layer, nullptr);
+    auto* holder = layer->skelGraph->sceneObject()->transform()->parent();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->parent(), hud->foregroundRoot.Get()) << "drawn above the field";
+    EXPECT_NEAR(holder->position().x, 0.3f * static_cast<float>(Engine::Screen::width()), 1.0f) << "at the shift's place";
+    ASSERT_TRUE(RunUntil([&] { return shift->hasFinished(); }, 600));
+    RunFrames(2);
+    EXPECT_NE(holder->parent(), hud->foregroundRoot.Get()) << "back on its card";
+    bool onCard = false;
+    for (auto* at = holder->parent(); at != nullptr && !onCard; at = at->parent()) onCard = at == card->transform();
+    EXPECT_TRUE(onCard) << "under the card's own objects";
 }
 
 }  // namespace

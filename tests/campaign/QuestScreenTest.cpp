@@ -290,6 +290,10 @@ TEST_F(QuestScreenTest, TheProgressBannerRemovesItselfAndOpensTheQuestScreenOnly
         RunFor(0.6f);
         auto* banner = Entity<QuestCompletedPopup>(QuestCompletedPopup::PROTOTYPE_ID);
         ASSERT_NE(banner, nullptr);
+        const auto clickable = ui().ListClickable();
+        EXPECT_EQ(std::find(clickable.begin(), clickable.end(), std::string(kOverlays) + QuestCompletedPopup::PROTOTYPE_ID) != clickable.end(),
+                  c.interactable && c.questID != "nothing")
+            << "the banner takes presses only when its tap can open the quest screen";
         ASSERT_EQ(Tap(std::string(kOverlays) + QuestCompletedPopup::PROTOTYPE_ID + "/Row"), Engine::UI::TapResult::Blocked)
             << "a tap on the row is the banner's";
         RunFrames(2);

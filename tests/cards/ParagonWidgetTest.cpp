@@ -4,6 +4,7 @@
 #include "cards/CardModelSeams.h"
 #include "cards/ui/ParagonWidget.h"
 #include "core/events/VuEvents.h"
+#include "engine/ui/controls/Button.h"
 #include "profile/PlayerInfo.h"
 #include "tests/cards/CardKitTestSupport.h"
 #include "ui/manager/VuUIManager.h"
@@ -119,17 +120,25 @@ TEST_F(ParagonWidgetTest, TappingOpensTheBattlePopupExceptForTheStartParagon) {
     popup.id = ParagonWidget::PARAGON_BATTLE_POPUP;
     popup.prefabPath = "UI/Cards/ui_paragon_widget";
     manager->RegisterEntityData(popup);
+    const auto pressable = [](ParagonWidget* widget) { return widget->sceneObject()->GetComponent<Engine::UI::Button>()->interactable(); };
     auto* start = Make<ParagonWidget>(ParagonWidget::TEMPLATE_PATH);
     start->Initialize(Paragon("par_whiskerton"));
     start->SpawnParagonBattlePopup();
     EXPECT_FALSE(manager->IsIDSpawned(ParagonWidget::PARAGON_BATTLE_POPUP)) << "the start paragon opens nothing";
+    EXPECT_FALSE(pressable(start)) << "and takes no presses";
     // Behind a closed "CardDetails" lock nothing opens either.
     auto profile = Zeph::PlayerInfo::Create();
     auto* other = Make<ParagonWidget>(ParagonWidget::TEMPLATE_PATH);
     other->Initialize(Paragon("par_bastet"));
     EXPECT_FALSE(profile->IsContentUnlocked("CardDetails", true));
+    EXPECT_FALSE(pressable(other));
     other->SpawnParagonBattlePopup();
     EXPECT_FALSE(manager->IsIDSpawned(ParagonWidget::PARAGON_BATTLE_POPUP));
+    // The lock opened during the battle: the other paragon takes presses again, the start
+    // paragon still none.
+    profile->UnlockContent("CardDetails");
+    EXPECT_TRUE(pressable(other));
+    EXPECT_FALSE(pressable(start));
     Pemble::Unity::UI::VuUIManager::Dump();
 }
 

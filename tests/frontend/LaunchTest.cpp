@@ -3,6 +3,7 @@
 // bounded hold and its fallbacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/Composition.h"
@@ -210,8 +211,11 @@ TEST_F(LaunchTest, TheMenuBarsKeepClearOfTheScreensNotchAndHomeIndicator) {
         EXPECT_NEAR(bottom.y, c.bottom, 1.0f) << "the bottom bar stands on the safe area's bottom, inset " << c.bottom;
         const auto title = rectOf(std::string(kMenu) + "/Title");
         EXPECT_LT(title.y + title.height, top.y) << "the menu's title stays below the top bar";
-        const auto lowest = rectOf(std::string(kMenu) + "/Story");
-        EXPECT_GT(lowest.y, bottom.y + bottom.height) << "the menu's lowest buttons stay above the bottom bar, insets " << c.top << ", " << c.bottom;
+        // The lowest of the menu's buttons shown (one whose screen this build lacks is hidden).
+        float lowestY = screenHeight;
+        for (const char* button : {"Campaign", "Paragons", "Story", "Decks"})
+            if (ui().Find(std::string(kMenu) + "/" + button)) lowestY = std::min(lowestY, rectOf(std::string(kMenu) + "/" + button).y);
+        EXPECT_GT(lowestY, bottom.y + bottom.height) << "the menu's lowest buttons stay above the bottom bar, insets " << c.top << ", " << c.bottom;
     }
 }
 

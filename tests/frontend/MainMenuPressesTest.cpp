@@ -2,7 +2,7 @@
 // fresh start (offline, shipped data): while the tutorial's intro runs and after it. Each press is
 // received (by the step that is up, or by the control), whatever a press opens closes with the
 // back key, and a finished step never comes back. A control whose screen this build lacks yet
-// is a warning; once the screen's prototype is registered the test expects it to open.
+// is hidden; once the screen's prototype is registered the test expects it to open.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,8 +163,8 @@ TEST_F(MainMenuPresses, EveryControlOfTheMenuIsListed) {
 }
 
 // Each control pressed once on its own fresh game after the intro: the press reaches the
-// control, opens its screen (or, for a screen this build lacks, warns), and the back key closes
-// what it opened.
+// control, opens its screen (a control whose screen this build lacks is hidden), and the back
+// key closes what it opened.
 TEST_F(MainMenuPresses, AfterTheIntroEachControlAnswersAndTheBackKeyClosesWhatItOpened) {
     for (std::size_t i = 0; i < Controls().size(); ++i) {
         const Control& control = Controls()[i];
@@ -174,6 +174,11 @@ TEST_F(MainMenuPresses, AfterTheIntroEachControlAnswersAndTheBackKeyClosesWhatIt
             SetUp();
         }
         FinishIntro();
+        if (control.leadsTo != kBattle && !Registered(control.leadsTo)) {
+            // A control whose screen this build lacks yet is hidden, not left dead.
+            EXPECT_EQ(ui().Find(control.path), nullptr) << "shown, but its screen is not in this build";
+            continue;
+        }
         if (ui().Find(control.path) == nullptr) continue;   // not shown in this state of the game (a showcase)
         const auto clickable = ui().ListClickable();
         if (std::find(clickable.begin(), clickable.end(), control.path) == clickable.end()) {
@@ -203,12 +208,8 @@ TEST_F(MainMenuPresses, AfterTheIntroEachControlAnswersAndTheBackKeyClosesWhatIt
                         saidSo("[MainScene] No battle is set up"))
                 << "the press started no battle and said nothing";
             if (inBattle || opened.count("ui_duel_loading_screen")) continue;   // the battle scene takes over
-        } else if (Registered(control.leadsTo)) {
-            EXPECT_EQ(opened.count(control.leadsTo), 1u) << "its screen did not open";
         } else {
-            EXPECT_TRUE(saidSo("[MainScene] The screen \"" + control.leadsTo + "\" is not available in this build"))
-                << "a control whose screen is not there yet must warn";
-            EXPECT_TRUE(opened.empty()) << *opened.begin();
+            EXPECT_EQ(opened.count(control.leadsTo), 1u) << "its screen did not open";
         }
         CloseWithBackKeyAndCheck(opened, control.path);
         EXPECT_NE(ui().Find(kMenu), nullptr) << "the main menu is not back";

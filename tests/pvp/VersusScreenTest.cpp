@@ -30,6 +30,7 @@
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/ui/LeaderboardPopup.h"
+#include "pvp/ui/PvpRankUpPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/UiTools.h"
@@ -75,6 +76,8 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return recorder->Count("bootstrapCompleted") == 1; }, 60.0)) << "the launch ends";
     }
     void TearDown() override {
+        drawing = {};
+        pictures.reset();
         Pemble::Unity::VuDebugger::Clear();
         Zeph::ReleaseServices();
         PlayFab::PlayFabHttp::Shutdown();
@@ -141,7 +144,23 @@ protected:
     }
     static bool Spawned(const char* id) { return VuUIManager::Get() && VuUIManager::Get()->IsIDSpawned(id); }
 
+    // Frames drawn off-screen at the phone's 1080x1920, for the picture probes.
+    void DrawOffscreen() {
+        Engine::Screen::SetResolution(1080, 1920);
+        std::string error;
+        pictures = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
+        ASSERT_NE(pictures, nullptr) << error;
+        drawing = pictures->Install();
+    }
+    // The frame for the gallery, when ZEPH_TEST_PICTURES names a folder.
+    static void Keep(const Engine::Texture& picture, const std::string& name) {
+        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
+            picture.SavePng(std::filesystem::path(folder) / (name + ".png"));
+    }
+
     TestSupport::LocalBackend backend;
+    std::unique_ptr<Engine::SceneRenderer> pictures;
+    Engine::Subscription drawing;
     std::unique_ptr<TestSupport::EventRecorder> recorder;
     std::unique_ptr<TestSupport::LogRecorder> journal;
 };
@@ -405,17 +424,12 @@ TEST_F(VersusScreens, TheTilesWinRewardFollowsTheLeagueEntryAndTheCappedStreak) 
 // What the screen draws: the lobby between the bars, the league hexagon in the league's colour,
 // the fight button lit on the opponent tile.
 TEST_F(VersusScreens, TheLobbyIsDrawnWithTheLeagueAndTheOpponent) {
-    Engine::Screen::SetResolution(1080, 1920);
-    std::string error;
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
-    ASSERT_NE(renderer, nullptr) << error;
-    auto drawing = renderer->Install();
+    ASSERT_NO_FATAL_FAILURE(DrawOffscreen());
     ASSERT_NO_FATAL_FAILURE(OpenVersus());
     RunFor(1.0f);
-    const auto picture = renderer->ReadPixels();
+    const auto picture = pictures->ReadPixels();
     ASSERT_NE(picture, nullptr);
-    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
-        picture->SavePng(std::filesystem::path(folder) / "ui_versus_screen.png");
+    Keep(*picture, "ui_versus_screen");
     auto at = [&](const char* path, float dx) {
         const auto centre = ui().CenterOf(*ui().Find(std::string(kVersus) + path));
         return picture->GetPixel(static_cast<int>(centre.x + dx), 1919 - static_cast<int>(centre.y));
@@ -469,11 +483,7 @@ namespace {
 // The leaderboard popup from the versus screen's button: the backend's rows with the season's
 // tier headers, the player's own row on top, the wait indicator gone.
 TEST_F(VersusScreens, TheLeaderboardButtonListsTheLeagueWithItsRewardTiers) {
-    Engine::Screen::SetResolution(1080, 1920);
-    std::string error;
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
-    ASSERT_NE(renderer, nullptr) << error;
-    auto drawing = renderer->Install();
+    ASSERT_NO_FATAL_FAILURE(DrawOffscreen());
     ASSERT_NO_FATAL_FAILURE(OpenVersus());
     ASSERT_EQ(Tap(std::string(kVersus) + "/Main/Leaderboard"), TapResult::Tapped);
     Zeph::LeaderboardPopup* popup = nullptr;
@@ -488,15 +498,14 @@ TEST_F(VersusScreens, TheLeaderboardButtonListsTheLeagueWithItsRewardTiers) {
     EXPECT_FALSE(firstName.empty());
     EXPECT_EQ(ReadText("UIRoot/Fullscreen/Popups/ui_leaderboard_popup/List/Viewport/Content/LeaderboardEntry/Rank"), "1. ");
     RunFor(0.5f);
-    const auto picture = renderer->ReadPixels();
+    const auto picture = pictures->ReadPixels();
     ASSERT_NE(picture, nullptr);
     // The popup's title band is drawn in its gold, inside the popup's dark panel.
     const auto title = ui().CenterOf(*ui().Find("UIRoot/Fullscreen/Popups/ui_leaderboard_popup/Title"));
     const auto panel = picture->GetPixel(static_cast<int>(title.x) + 420, 1919 - static_cast<int>(title.y));
     EXPECT_LT(panel.r + panel.g + panel.b, 1.5f) << "the dark panel";
     EXPECT_GT(panel.b, panel.g) << "its violet";
-    if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
-        picture->SavePng(std::filesystem::path(folder) / "ui_leaderboard_popup.png");
+    Keep(*picture, "ui_leaderboard_popup");
 
     // Tier headers: before positions 1, 11 and 51 for tiers paying to 10, 50 and 100; with tiers
     // 10, 10 and 50 only two are placed. The ranking state's own list is left whole.
@@ -526,6 +535,54 @@ TEST_F(VersusScreens, TheLeaderboardButtonListsTheLeagueWithItsRewardTiers) {
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(Until([&] { return !Spawned(Zeph::LeaderboardPopup::PROTOTYPE_ID); }));
     EXPECT_TRUE(Screen() != nullptr) << "back on the versus screen";
+}
+
+}  // namespace
+}  // namespace PvpTests
+
+namespace PvpTests {
+namespace {
+
+// A rank change queues the rank-up popup, which the main menu opens once it is quiet; its
+// presentation follows the new rank.
+TEST_F(VersusScreens, ARankChangeOpensTheRankUpPopupWithTheNewRank) {
+    ASSERT_NO_FATAL_FAILURE(DrawOffscreen());
+    ASSERT_NO_FATAL_FAILURE(FinishIntro());
+    Hexling::Core::VuEvents::DispatchEventWithNamedParameters("PVPRankChange", std::string("rankUpReward"), std::vector<Hexling::Core::VuReward>{},
+                                                              std::string("ranking_new_rank"), 10, std::string("leagueReferenceName"),
+                                                              std::string("league_gold_5"));
+    Zeph::PvpRankUpPopup* popup = nullptr;
+    ASSERT_TRUE(Until([&] {
+        auto handle = VuUIManager::Get()->GetHandleForID(Zeph::PvpRankUpPopup::PROTOTYPE_ID);
+        popup = handle && handle->isAlive() && handle->state() == UIResourceState::Visible ? dynamic_cast<Zeph::PvpRankUpPopup*>(handle->entity()) : nullptr;
+        return popup != nullptr;
+    })) << "the queued popup opens" << Clickable();
+    EXPECT_EQ(popup->rank, 10);
+    RunFor(0.5f);
+    const auto picture = pictures->ReadPixels();
+    ASSERT_NE(picture, nullptr);
+    Keep(*picture, "pvp_rank_up_popup");
+    const auto okay = ui().CenterOf(*ui().Find("UIRoot/Fullscreen/Popups/pvp_rank_up_popup/Okay"));
+    const auto button = picture->GetPixel(static_cast<int>(okay.x) - 120, 1919 - static_cast<int>(okay.y));
+    EXPECT_GT(button.r, button.b) << "the okay button is the bright primary one";
+
+    const struct {
+        int rank;
+        bool big;
+        const char* number;
+        const char* league;
+    } cases[] = {{10, true, "5", "league_gold"}, {12, false, "3", "league_gold"}, {4, false, "1", "league_bronze"}, {25, true, "5", ""}};
+    for (const auto& c : cases) {
+        popup->rank = c.rank;
+        popup->SetUp();
+        EXPECT_EQ(Shown(popup->bigRankUpContent), c.big) << c.rank;
+        EXPECT_EQ(Shown(popup->normalRankupContent), !c.big) << c.rank;
+        EXPECT_EQ(popup->rankPromotionNumberText.Get()->text(), c.number) << c.rank;
+        const std::string name = *c.league ? Zeph::UiTools::Translate(c.league) : std::string();
+        EXPECT_EQ(popup->rankPromotionText.Get()->text(), Zeph::UiTools::Translate("ui_rank_up", {{"currentLeague", name}})) << c.rank;
+    }
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/pvp_rank_up_popup/Okay"), TapResult::Tapped);
+    EXPECT_TRUE(Until([&] { return !Spawned(Zeph::PvpRankUpPopup::PROTOTYPE_ID); })) << "the okay button closes it";
 }
 
 }  // namespace

@@ -32,6 +32,9 @@
 #include "persistence/store/VuPurchaseItem.h"
 #include "shop/store/VuPurchaseManager.h"
 #include "services/backend/PlayFabHttp.h"
+#include "shop/BasicShop.h"
+#include "shop/PurchaseManager.h"
+#include "shop/ui/CardsPreviewPopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
@@ -266,6 +269,41 @@ TEST_F(ShopScreens, AMultiPurchaseBuysTheChosenQuantityOfUnitsWithinTheBalance) 
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), 500);
     ASSERT_EQ(bought.size(), 1u);
     EXPECT_EQ(bought.front(), 20) << "two units of ten boxes";
+}
+
+// A pack shown as its cards: one card per card its pool can give, alike cards once, each holder
+// allowed its art once all are in place; the balance of the paying currency; no time left to
+// show for a pack without a window, offer or set.
+TEST_F(ShopScreens, TheCardsPreviewLaysOutEveryCardThePackCanGive) {
+    FinishIntro();
+    Zeph::PlayerInfo::Get()->SetSoftCurrency(1000);
+    auto entry = std::dynamic_pointer_cast<ShopItemData>(PurchaseManager::Get()->GetShopItemData("gacha_basic_1"));
+    ASSERT_TRUE(entry);
+    Zeph::BasicShop shop("Test");
+    Hexling::Core::EventParamsInfo args;
+    args.Set("Shop", static_cast<IShop*>(&shop));
+    args.Set("ShopItemData", entry);
+    auto handle = VuUIManager::Get()->Spawn("ui_cards_preview_popup", args);
+    ASSERT_TRUE(handle);
+    ASSERT_TRUE(RunUntil([&] { return handle->state() == UIResourceState::Visible; }, 60));
+    RunFrames(60);
+    auto* popup = dynamic_cast<Zeph::CardsPreviewPopup*>(handle->entity());
+    ASSERT_NE(popup, nullptr);
+    auto system = Pemble::Unity::Gachapon::VuGachaponSystem::GetAsIs();
+    auto pool = system->GetGachaponPool(Hexling::Core::HashedString("box_basic"));
+    Zeph::RewardCardFactory expansion;
+    std::set<std::string> cards;   // what the pack can give, alike rewards once
+    for (const auto& reward : expansion.ExpandGachaponIntoRewards(pool, 1)) cards.insert(reward.Category + ":" + reward.Item + ":" + reward.Value);
+    ASSERT_FALSE(cards.empty());
+    EXPECT_EQ(popup->cardsShown(), static_cast<int>(cards.size())) << "one card per distinct card and level";
+    ASSERT_TRUE(popup->rolodex.Get());
+    EXPECT_EQ(popup->rolodex.Get()->objectsInRolodex().size(), cards.size());
+    for (auto* holder : popup->rolodex.Get()->entangledObjects()) EXPECT_TRUE(holder->canLoadCardImage);
+    EXPECT_EQ(ReadText("UIRoot/Fullscreen/Popups/ui_cards_preview_popup/Balance/Amount"), "1,000");
+    EXPECT_FALSE(popup->timeLeftLabel.Get()->sceneObject()->activeSelf());
+    ui().PressKey(Engine::KeyCode::Escape);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_cards_preview_popup"); }, 60));
+    RunFrames(5);
 }
 
 // Play with no energy left offers the refill popup: its energy texts, the instant refill bought

@@ -8,6 +8,7 @@
 // A new area's leg is one more entry of Legs() (in WalkTest.cpp), in the order a player meets it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -29,13 +30,20 @@
 namespace WalkKit {
 
 // Where the walk draws: nowhere, off-screen, or in a window (ZEPH_WALK_WINDOW=1, under xvfb in CI).
+// Off-screen, a picture is drawn at a stop only: the frames between stops are simulated, never
+// drawn (a 1080x1920 software frame costs far more than the frame it shows). In the window, the
+// game is drawn as a watcher sees it, at most kWindowFramesPerSecond times a second of real time,
+// and at every stop.
 struct Pictures {
-    std::filesystem::path folder;                      // empty: no pictures are drawn
+    static constexpr double kWindowFramesPerSecond = 30.0;
+
+    std::filesystem::path folder;                      // empty: no pictures are written
     bool window = false;
     std::unique_ptr<Engine::GameWindow> gameWindow;
     std::unique_ptr<Engine::SceneRenderer> renderer;
     Engine::Subscription drawing;
     Engine::Subscription pumping;
+    std::chrono::steady_clock::time_point lastDrawn{};
 
     static std::filesystem::path ConfiguredFolder() {
         const char* folder = std::getenv("ZEPH_WALK_PICTURES");
@@ -52,7 +60,7 @@ struct Pictures {
         return window && std::string(window) == "1";
     }
 
-    // Hooks a renderer into the current runtime; false (with the reason) when it cannot draw.
+    // Makes the renderer for the current runtime; false (with the reason) when it cannot draw.
     bool Start(std::string& error, bool wanted = true) {
         folder = wanted ? ConfiguredFolder() : std::filesystem::path();
         window = WindowAsked();
@@ -62,15 +70,25 @@ struct Pictures {
             if (!gameWindow) return false;
             renderer = std::make_unique<Engine::SceneRenderer>(gameWindow->TakeDevice());
             pumping = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Dispatch, [this] { gameWindow->PumpEvents(); });
+            drawing = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Draw, [this] {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - lastDrawn < std::chrono::duration<double>(1.0 / kWindowFramesPerSecond)) return;
+                lastDrawn = now;
+                renderer->RenderFrame();
+            });
         } else if (!folder.empty()) {
             renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
             if (!renderer) return false;
-        } else {
-            return true;
         }
         if (!folder.empty()) std::filesystem::create_directories(folder);
-        drawing = renderer->Install();
         return true;
+    }
+    // The current frame drawn, and its pixels; null where the walk does not draw.
+    std::shared_ptr<Engine::Texture> Draw() {
+        if (!renderer) return nullptr;
+        renderer->RenderFrame();
+        lastDrawn = std::chrono::steady_clock::now();
+        return renderer->ReadPixels();
     }
     void Stop() {
         drawing = {};

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -39,6 +41,7 @@
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/GachaResultPopup.h"
 #include "services/backend/PlayFabHttp.h"
+#include "shop/ui/ShopScreen.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
@@ -65,11 +68,15 @@ constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
 constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
 constexpr const char* kDecks = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
+constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
+constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
 constexpr const char* kLetterTitle = "A gift from the alley";
 
 // What the first session gained, read before the restart and checked after it.
 struct Gains {
     double soft = 0;
+    std::size_t cards = 0;
     std::string missionWon;
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
 };
@@ -88,10 +95,10 @@ protected:
     // A fresh player on a fresh server, for a scratch copy of the session.
     void StartScratchSession() {
         Close();
-        backend.Stop();
         ++scratch;
-        backendOptions.databasePath = env().root() / ("scratch-" + std::to_string(scratch)) / "server.db";
         RestartRuntime();
+        backend.Stop();
+        backendOptions.databasePath = env().root() / ("scratch-" + std::to_string(scratch)) / "server.db";
         events.Clear();
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
@@ -104,10 +111,12 @@ protected:
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
     }
+    // The engine goes first: its services' clients close their kept-alive connections as they
+    // go, and the server then stops at once instead of waiting them out.
     void TearDown() override {
         Close();
-        backend.Stop();
         EngineTest::TearDown();
+        backend.Stop();
     }
 
     // The game from its launch scene to the end of the start-up, drawing where the walk draws.
@@ -122,7 +131,8 @@ protected:
         Pemble::Unity::UI::VuDeviceLinks::Install([](const std::string& url) { Engine::Log::Info("[Walk] Opened the link " + url); },
                                                   [] { return true; });
         Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted"});
+        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted", "eventPlayOneShot",
+                      Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED});
         const int launches = events.Count("bootstrapCompleted");
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
         ASSERT_TRUE(WaitFor([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 60.0)) << "the launch ends";
@@ -141,8 +151,8 @@ protected:
     void Restart() {
         if (auto saves = Hexling::Core::Serialization::VuSaveSystem::instance()) saves->Save();
         Close();
-        backend.Stop();
         RestartRuntime();
+        backend.Stop();
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
     }
@@ -224,10 +234,8 @@ protected:
         view.name = name;
         view.clickable = ui().ListClickable();
         EXPECT_TRUE(Shown(root)) << "stop " << name << ": " << root << " is not shown\n  clickable:" << WalkKit::Listed(view.clickable);
-        if (pictures.renderer) {
-            view.picture = pictures.renderer->ReadPixels();
-            if (view.picture && !pictures.folder.empty()) view.picture->SavePng(pictures.folder / (name + ".png"));
-        }
+        view.picture = pictures.Draw();
+        if (view.picture && !pictures.folder.empty()) view.picture->SavePng(pictures.folder / (name + ".png"));
         stops.push_back(view.name);
         if (onStop) onStop(view, root);
         return view;
@@ -250,7 +258,7 @@ protected:
     // --- The legs ---------------------------------------------------------------------------
 
     void LegLaunch() {
-        auto menu = StopAt("ui_main_menu_screen", kMenu);
+        auto menu = StopAt("ui_main_menu_screen_launch", kMenu);
         ExpectNotBlank(menu);
         EXPECT_EQ(ReadText(std::string(kMenu) + "/PlayButton/Label"), "Play");
         EXPECT_FALSE(ReadText(std::string(kBase) + "/TopBar/Settings/Label").empty());
@@ -373,7 +381,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kInfo));
         Back();
         ASSERT_NO_FATAL_FAILURE(Await(kMenu));
-        RunFor(1.0f);
+        // The menu as the player finds it from now on: the tutorial done, the campaign open.
+        auto menu = StopAt("ui_main_menu_screen", kMenu);
+        ExpectNotBlank(menu);
+        EXPECT_TRUE(Shown(std::string(kMenu) + "/Campaign"));
+        RunFor(0.2f);
     }
 
     void LegQuests() {
@@ -437,6 +449,58 @@ protected:
         RunFor(1.0f);
     }
 
+    // The shop from the bottom bar, its boxes' page, a basic box for coins: the confirmation and
+    // its odds, the pull paid and revealed.
+    void LegShop(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        const int pages = events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/BottomBar/Shop"));
+        ASSERT_NO_FATAL_FAILURE(Await(kShop));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) > pages; }, 120)) << "the shop's first page";
+        auto shop = StopAt("ui_shop_screen", kShop);
+        ExpectNotBlank(shop);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kShop) + "/Tabs/boxes"));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) > pages + 1; }, 120)) << "the boxes' page";
+        const std::string box = std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1";
+        ASSERT_NO_FATAL_FAILURE(Await(box + "/Buy"));
+        EXPECT_NE(ReadText(box + "/Buy/Amount").find("250"), std::string::npos) << ReadText(box + "/Buy/Amount");
+        const double coins = profile->SoftCurrency();
+        ASSERT_GE(coins, 250.0) << "the session's coins pay for a basic box";
+        const auto cards = profile->cardInventory.size();
+        ASSERT_NO_FATAL_FAILURE(Press(box + "/Buy"));
+        ASSERT_NO_FATAL_FAILURE(Await(kConfirm));
+        auto confirm = StopAt("ui_confirm_purchase_popup", kConfirm);
+        ExpectNotBlank(confirm);
+        EXPECT_EQ(ReadText(std::string(kConfirm) + "/Description"), "Open a basic box?");
+        EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins) << "nothing is paid before the confirmation";
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kConfirm) + "/Odds"));
+        ASSERT_NO_FATAL_FAILURE(Await(kOdds));
+        auto odds = StopAt("ui_gachapon_odds_popup", kOdds);
+        ExpectNotBlank(odds);
+        EXPECT_FALSE(ReadText(std::string(kOdds) + "/List/Viewport/Content/GachaponChanceGroupEntry/Name").empty()) << "a row per rarity";
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kOdds) + "/Close"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kOdds));
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kConfirm) + "/Tile/Buy"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kConfirm));
+        ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the pull's reveal\n  clickable:" << Clickable();
+        EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins - 250.0) << "the box's price";
+        EXPECT_GT(profile->cardInventory.size(), cards) << "the box's cards";
+        gains.cards = profile->cardInventory.size();
+        Zeph::GachaResultPopup* reveal = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            reveal = Entity<Zeph::GachaResultPopup>(Zeph::GachaResultPopup::PROTOTYPE_ID);
+            return reveal && reveal->isReadyForNext();
+        }, 60 * 30)) << "the pull lands\n  clickable:" << Clickable();
+        auto pulled = StopAt("ui_gacha_result_popup_pull", kReveal);
+        ExpectNotBlank(pulled);
+        ASSERT_NO_FATAL_FAILURE(DismissReveal());
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kShop));
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        RunFor(1.0f);
+    }
+
     void LegSettings() {
         const std::string title = std::string(kSettings) + "/Header/Title";
         const std::string options = std::string(kBase) + "/TopBar/Settings/Label";
@@ -473,6 +537,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LegQuests());
         ASSERT_NO_FATAL_FAILURE(LegDecks());
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
+        ASSERT_NO_FATAL_FAILURE(LegShop(gains));
         ASSERT_NO_FATAL_FAILURE(LegSettings());
         gains.soft = Zeph::PlayerInfo::Get()->SoftCurrency();
     }
@@ -492,8 +557,29 @@ protected:
 struct Fingerprint {
     std::vector<std::string> visible, clickable;
     std::size_t infoLines = 0;
+    int sounds = 0;
     bool operator==(const Fingerprint&) const = default;
 };
+
+// Presses that choose what is chosen already, and so change nothing: the bar's tab of the screen
+// shown, a screen's tab shown, the letter shown. Per stop, the end of the control's path.
+struct AlreadyChosen {
+    const char* stop;
+    const char* control;
+};
+constexpr AlreadyChosen kAlreadyChosen[] = {
+    {"ui_deck_options_screen", "/ui_main_base_screen/BottomBar/Decks"},
+    {"ui_mail_and_inventory_screen", "/ui_mail_and_inventory_screen/Tabs/MailTab"},
+    {"ui_mail_and_inventory_screen", "/Panel/MailTab/List/Viewport/Content/MailListEntry"},
+    {"ui_mail_and_inventory_screen_daily", "/ui_mail_and_inventory_screen/Tabs/DailyTab"},
+    {"ui_quest_popup", "/ui_quest_popup/Tabs/MainQuestTab"},
+};
+bool IsAlreadyChosen(const std::string& stop, const std::string& path) {
+    return std::any_of(std::begin(kAlreadyChosen), std::end(kAlreadyChosen), [&](const AlreadyChosen& a) {
+        const std::string control = a.control;
+        return stop == a.stop && path.size() >= control.size() && path.compare(path.size() - control.size(), control.size(), control) == 0;
+    });
+}
 
 // A press led somewhere the back key does not return from: the scratch session ends there.
 struct Diverted {};
@@ -510,6 +596,7 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
+    EXPECT_EQ(profile->cardInventory.size(), gains.cards) << "the cards, the pulled ones among them";
     if (!gains.missionWon.empty()) {
         const auto& won = profile->missionsCompleted;
         EXPECT_NE(std::find(won.begin(), won.end(), gains.missionWon), won.end()) << "the won mission " << gains.missionWon;
@@ -537,8 +624,10 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         f.visible = ui().ListVisible();
         f.clickable = ui().ListClickable();
         f.infoLines = logs().Count(Engine::LogLevel::Info);
+        f.sounds = events.Count("eventPlayOneShot");
         return f;
     };
+    std::vector<std::string> diverting;   // the presses that ended a scratch session, for the log
     onStop = [&](const WalkKit::StopView& view, const std::string&) {
         auto& next = pressed[view.name];
         while (next < view.clickable.size()) {
@@ -547,14 +636,17 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
             ui().Tap(path);
             RunFor(0.6f);
             if (print() == before) {
-                dead.push_back(view.name + ": " + path);
+                if (!IsAlreadyChosen(view.name, path)) dead.push_back(view.name + ": " + path);
                 continue;
             }
             for (int backs = 0; backs < 3 && ui().ListClickable() != view.clickable; ++backs) {
                 Back();
                 RunFor(0.6f);
             }
-            if (ui().ListClickable() != view.clickable) throw Diverted{};
+            if (ui().ListClickable() != view.clickable) {
+                diverting.push_back(view.name + ": " + path);
+                throw Diverted{};
+            }
         }
     };
     bool finished = false;
@@ -568,6 +660,7 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         }
         if (HasFatalFailure()) return;
     }
+    std::cout << "[Walk] " << diverting.size() << " presses led away and ended their scratch session:" << WalkKit::Listed(diverting) << std::endl;
     EXPECT_TRUE(finished) << "the scratch sessions did not reach the walk's end";
     EXPECT_TRUE(dead.empty()) << "controls that do nothing:" << WalkKit::Listed(dead);
 }

@@ -72,6 +72,29 @@ board = obj("ui_leaderboard_popup", rect((0.5, 0.5), (0.5, 0.5), (960, 1400)), [
 ])
 write(board)
 
+# ---- the rank-up popup: the normal presentation, and the larger one for a new league group ----
+def presentation(name, trophy_size, number_size, active):
+    return obj(name, rect((0, 0), (1, 1)), [], [
+        obj("Burst", rect((0.5, 1), (0.5, 1), (trophy_size + 160, trophy_size + 160), (0, -110 - trophy_size // 2)), [img("rank_burst" + PVP, extra={"preserveAspect": True})]),
+        obj("Trophy", rect((0.5, 1), (0.5, 1), (trophy_size, trophy_size), (0, -110 - trophy_size // 2)), [img("trophy_bronze" + PVP, extra={"preserveAspect": True})]),
+    ], active=active)
+rank_up = obj("pvp_rank_up_popup", rect((0.5, 0.5), (0.5, 0.5), (900, 1200)), [
+    img("panel" + W, typ=1, raycast=True),
+    {"type": "Zeph.PvpRankUpPopup", "fields": {
+        "rankPromotionText": "Promotion", "rankPromotionNumberText": "Hex/Number", "leagueText": "Welcome", "playerIcon": "Avatar",
+        "trophy": "Normal/Trophy", "bigTrophy": "Big/Trophy", "normalRankupContent": "Normal", "bigRankUpContent": "Big",
+        "backActionButton": "Okay", "registerBackAction": True, "backAction": 1}}], [
+    presentation("Normal", 260, 90, True),
+    presentation("Big", 380, 120, False),
+    obj("Hex", rect((0.5, 0.5), (0.5, 0.5), (200, 228), (0, -70)), [img("league_hex" + PVP, color="#B07D48ff", extra={"preserveAspect": True})], [
+        obj("Number", rect((0, 0), (1, 1)), [txt("", 96, "#ffffffff", 4, True)])]),
+    obj("Avatar", rect((0.5, 0.5), (0.5, 0.5), (120, 120), (190, -120)), [img("avatar_frame" + PVP, extra={"preserveAspect": True})]),
+    obj("Promotion", rect((0, 0), (1, 0), (-80, 80), (0, 380)), [txt("", 44, "#8a3b12ff", 4, True)]),
+    obj("Welcome", rect((0, 0), (1, 0), (-80, 110), (0, 270)), [txt("", 32, "#4a3426ff", 4)]),
+    label_button("Okay", rect((0.5, 0), (0.5, 0), (340, 100), (0, 110)), "rank_up_okay", "Great!"),
+])
+write(rank_up)
+
 TABS = [("Versus", "versus_tab_opponents", "Opponents"), ("Season", "versus_tab_season", "Season")]
 M = "Main/"
 

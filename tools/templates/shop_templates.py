@@ -95,8 +95,8 @@ def popup_frame(name, size, comps, children, title_key=None, title=""):
                         [obj("Title", rect((0, 0), (1, 1), (-32, -8)), ltxt(title_key, title, 40, bold=True))]))
     return obj(name, rect((0.5, 0.5), (0.5, 0.5), size), [img("panel" + W, typ=1, raycast=True)] + comps, kids + children)
 
-def confirm_popup(name, kind="Zeph.ConfirmPurchasePopup", height=1240, extra_fields=None, extra_children=()):
-    lift = height - 1240   # room added above the buttons for the extra rows
+def confirm_popup(name, kind="Zeph.ConfirmPurchasePopup", height=1240, extra_fields=None, extra_children=(), lift=None):
+    lift = height - 1240 if lift is None else lift   # room added above the buttons for the extra rows
     tile = obj("Tile", rect((0.5, 1), (0.5, 1), (460, 640), (0, -460)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, tile_fields("Zeph.ConfirmShopItemEntry", "Tile/")], tile_children("Tile/"))
     tile["components"][1]["fields"] = {k: v for k, v in tile["components"][1]["fields"].items() if v is not None}
     tile["components"][1]["fields"].update({"wallet": "Wallet", "showOddsButtonRoot": "Odds"})
@@ -128,6 +128,14 @@ write(confirm_popup("ui_multi_confirm_purchase_popup", "Zeph.ConfirmMultiPurchas
         obj("Value", rect((0.5, 0.5), (0.5, 0.5), (240, 96)), [txt("1", 48, "#4a3426ff", 4, True)]),
         label_button("Plus", rect((1, 0.5), (1, 0.5), (110, 96), (-55, 0)), "shop_quantity_more", "+", "button_secondary" + W, 48, "Quantity/Plus")]),
     obj("PurchaseLabel", rect((0, 0), (1, 0), (-80, 60), (0, 340)), [txt("", 26, "#4a3426ff")])]))
+# A pack shown as its cards: the card list under the tile, the balance and the time left.
+write(confirm_popup("ui_cards_preview_popup", "CardsPreviewPopup", 1700,
+    {"rolodex": "Cards", "timeLeftLabel": "TimeLeft", "walletObj": "Balance", "playerWalletLabel": "Balance/Amount", "playerWalletIcon": "Balance/Icon"}, [
+    kit.nest(json.load(open(R + 'UI/Cards/ui_rolodex.prefab.json')), "Cards", rect((0, 1), (1, 1), (0, 440), (0, -1130))),
+    obj("Balance", rect((1, 1), (1, 1), (220, 60), (-130, -66)), [], [
+        obj("Icon", rect((0, 0.5), (0, 0.5), (48, 48), (30, 0)), [img("coin" + CUR, raycast=False, extra={"preserveAspect": True})]),
+        obj("Amount", rect((0, 0), (1, 1), (-60, 0), (30, 0)), [txt("0", 28, "#ffffffff", 3, True)])], active=False),
+    obj("TimeLeft", rect((0, 0), (1, 0), (-80, 44), (0, 230)), [txt("", 26, "#8a3b12ff")], active=False)], lift=0))
 
 # ---- the odds disclosure: the popup, a group per pack, a row per rarity or card ----
 row = obj("GachaponChanceItemEntry", rect((0, 1), (1, 1), (0, 56), (0, 0), (0.5, 1)), [

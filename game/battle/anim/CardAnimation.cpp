@@ -362,8 +362,9 @@ Engine::Routine CardAnimation::AttackAnimation(std::shared_ptr<CardAnimation> ow
             const Engine::Ref<Engine::Transform> holderRef(holder);
             const Engine::Ref<Engine::Transform> holderParent(holder ? holder->parent() : nullptr);
             const Engine::Vector3 holderLocal = holder ? holder->localPosition : Engine::Vector3{};
-            const Engine::Vector2 holderAnchored = holder ? static_cast<Engine::RectTransform*>(holder)->anchoredPosition : Engine::Vector2{};
-            const bool holderIsRect = dynamic_cast<Engine::RectTransform*>(holder) != nullptr;
+            auto* holderRect = dynamic_cast<Engine::RectTransform*>(holder);
+            const Engine::Vector2 holderAnchored = holderRect ? holderRect->anchoredPosition : Engine::Vector2{};
+            const bool holderIsRect = holderRect != nullptr;
             if (paragonShift && holder) {
                 // The strike leaves its lane for the paragon: drawn above the field, at the shift's place.
                 if (auto* foreground = ArenaForeground(*card)) {

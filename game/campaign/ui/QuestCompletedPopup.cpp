@@ -38,6 +38,8 @@ void QuestCompletedPopup::BeginInitialize() {
             isInteractable = arguments.GetParameter<bool>(ARG_INTERACTABLE, false);
         }
     }
+    // A banner whose tap opens nothing (not interactable, or no quest to open) takes no presses.
+    if (auto* button = openButton.Get()) button->SetInteractable(isInteractable && questInstance != nullptr);
     float duration = arguments.GetParameter<float>(ARG_DURATION, DEFAULT_DURATION);
     if (!std::isfinite(duration) || duration < 0.0f) duration = DEFAULT_DURATION;
     StartCoroutine(DespawnAfter(duration), "QuestCompletedPopup.DespawnAfter");

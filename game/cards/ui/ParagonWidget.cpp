@@ -123,7 +123,12 @@ void ParagonWidget::Initialize(std::shared_ptr<ParagonInstance> paragonInstance)
     if (!m_listening) {
         m_listening = true;
         Hexling::Core::VuEvents::RegisterEventListener("paragonHealthChanged", *this, [this] { AnimateHealthChange(); });
+        for (const char* event : {"unlockTutorialContent", "temporarilyLockContent", "unlockTemporaryContent", "receivedContentLock"})
+            Hexling::Core::VuEvents::RegisterEventListener(event, *this, [this] { RefreshTapState(); });
     }
+    // A battle paragon whose tap would open nothing (its details locked, or the start paragon)
+    // takes no presses.
+    RefreshTapState();
 }
 
 void ParagonWidget::RefreshHealth() {
@@ -153,15 +158,25 @@ void ParagonWidget::SetPlayerName(const std::string& playerName) {
     }
 }
 
-void ParagonWidget::SpawnParagonBattlePopup() {
+bool ParagonWidget::OpensBattlePopup() const {
     const auto profile = PlayerInfo::Get();
-    if (profile && !profile->IsContentUnlocked("CardDetails", true)) return;
-    auto manager = Pemble::Unity::UI::VuUIManager::Get();
-    if (!manager || manager->IsIDSpawned(PARAGON_BATTLE_POPUP) || !m_instance || !m_instance->paragonData) return;
+    if (profile && !profile->IsContentUnlocked("CardDetails", true)) return false;
+    if (!m_instance || !m_instance->paragonData) return false;
     if (Pemble::Core::VuStaticVariables::exists()) {
         const auto start = (*Pemble::Core::VuStaticVariables::instance()).GetString("startParagon");
-        if (start && *start == m_instance->paragonData->id) return;
+        if (start && *start == m_instance->paragonData->id) return false;
     }
+    return true;
+}
+
+void ParagonWidget::RefreshTapState() {
+    if (auto* button = sceneObject()->GetComponent<Engine::UI::Button>()) button->SetInteractable(OpensBattlePopup());
+}
+
+void ParagonWidget::SpawnParagonBattlePopup() {
+    if (!OpensBattlePopup()) return;
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    if (!manager || manager->IsIDSpawned(PARAGON_BATTLE_POPUP)) return;
     Hexling::Core::EventParamsInfo arguments;
     arguments.Set("Instance", m_instance);
     manager->Spawn(PARAGON_BATTLE_POPUP, arguments);

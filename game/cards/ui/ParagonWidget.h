@@ -68,6 +68,8 @@ protected:
 
 private:
     Engine::Routine FadeIn(std::shared_ptr<Engine::Sprite> sprite);
+    bool OpensBattlePopup() const;   // the tap's conditions, short of the popup being open already
+    void RefreshTapState();
     std::shared_ptr<ParagonInstance> m_instance;
     int m_healthValue = 0;
     int m_request = 0;            // the latest picture request; older answers are dropped

@@ -163,6 +163,7 @@ void MainBaseScreen::BeginInitialize() {
         auto* button = binding.button.Get();
         if (button == nullptr) continue;
         const std::string action = binding.action;
+        if (!MainScene::IsActionAvailable(action) && button->sceneObject()) button->sceneObject()->SetActive(false);
         m_buttonSubscriptions.push_back(button->onClick.Connect([this, action] {
             const MainScene::PlayerPress press;
             if (!InvokeAction(action)) VuLogger::LogWarning("UI", "[MainBaseScreen] No button action named \"" + action + "\"");

@@ -23,6 +23,7 @@ void MainMenuScreen::BeginInitialize() {
         auto* button = binding.button.Get();
         if (button == nullptr) continue;
         const std::string action = binding.action;
+        if (!MainScene::IsActionAvailable(action) && button->sceneObject()) button->sceneObject()->SetActive(false);
         m_buttonSubscriptions.push_back(button->onClick.Connect([this, action] {
             const MainScene::PlayerPress press;
             if (!InvokeAction(action)) Hexling::Core::VuLogger::LogWarning("UI", "[MainMenuScreen] No button action named \"" + action + "\"");
@@ -36,7 +37,7 @@ void MainMenuScreen::RefreshShowcases() {
     auto profile = PlayerInfo::Get();
     auto* offers = FrontendSeams::mailAndOffers().get();
     const bool noOffer = !offers || offers->activeOfferCount() == 0;
-    showcase->SetActive(profile && profile->IsContentUnlocked("MainMenuPVP", true) && noOffer);
+    showcase->SetActive(profile && profile->IsContentUnlocked("MainMenuPVP", true) && noOffer && MainScene::IsActionAvailable("OpenPVP"));
 }
 
 bool MainMenuScreen::InvokeAction(const std::string& action) {

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "cards/CardData.h"
 #include "cards/CardInstance.h"
@@ -247,6 +249,27 @@ void MainScene::ReportMissingScreen(const std::string& id) {
     const std::string message = "[MainScene] The screen \"" + id + "\" is not available in this build; nothing changes";
     if (PlayerPress::active()) VuLogger::LogWarning("UI", message);
     else VuLogger::Log("UI", message);
+}
+
+std::string MainScene::ScreenOfAction(const std::string& action) {
+    static const std::unordered_map<std::string, std::string> screens = {
+        {"OpenShop", "ui_shop_screen"},           {"DeckOptions", "ui_deck_options_screen"},
+        {"OpenQuests", "ui_quest_popup"},         {"OpenPVP", "ui_versus_screen"},
+        {"OpenSettings", "ui_settings_popup"},    {"ViewInventory", "ui_mail_and_inventory_screen"},
+        {"OpenPortrait", "ui_portrait_popup"},    {"OpenReferral", "ui_referral_popup"},
+        {"OpenCampaign", "ui_campaign_screen"},   {"GoToQuests", "ui_campaign_screen"},
+        {"OpenParagons", "ui_paragon_screen"},    {"OpenParagon", "ui_paragon_screen"},
+        {"OpenNarrative", "ui_narrative_screen"}, {"ViewNarrative", "ui_narrative_screen"},
+        {"OpenDeckSelection", "ui_deck_selection_popup"}, {"GoToMediaScreen", "ui_media_popup"},
+        {"GoToPVPAd", "ui_pvp_ad_popup"},
+    };
+    const auto it = screens.find(action);
+    return it == screens.end() ? std::string() : it->second;
+}
+
+bool MainScene::IsActionAvailable(const std::string& action) {
+    const auto screen = ScreenOfAction(action);
+    return screen.empty() || IsScreenAvailable(screen);
 }
 
 VuUIHandlePtr MainScene::SpawnScreen(const std::string& id, const EventParamsInfo& arguments) {

@@ -76,6 +76,11 @@ public:
     static Pemble::Unity::UI::VuUIHandlePtr SpawnScreen(const std::string& id, const Hexling::Core::EventParamsInfo& arguments = {});
     static bool IsScreenAvailable(const std::string& id);        // registered with the UI manager
     static void ReportMissingScreen(const std::string& id);      // a warning inside a PlayerPress, else an information line
+    // The screen a menu button's action (by its name in the menus' "bindings") opens; empty for
+    // an action that opens no screen of its own (a battle, quitting) or that is unknown.
+    static std::string ScreenOfAction(const std::string& action);
+    // A menu button whose action leads to a screen this build lacks is hidden, not left dead.
+    static bool IsActionAvailable(const std::string& action);
     // Held while a control a player pressed does its work: a screen that control leads to and
     // this build lacks is then a warning (a player saw nothing happen), not an information line.
     class PlayerPress {

@@ -11,6 +11,16 @@ namespace Zeph {
 
 namespace UT = UiTools;
 
+Server::PlayerLeaderboardEntry LeaderboardRow(const PlayFab::ClientModels::PlayerLeaderboardEntry& row) {
+    Server::PlayerLeaderboardEntry out;
+    out.PlayFabId = row.PlayFabId;
+    out.DisplayName = row.DisplayName;
+    out.Position = row.Position;
+    out.StatValue = row.StatValue;
+    out.Profile = row.Profile;
+    return out;
+}
+
 std::string LeaderboardEntry::AnonymousNumber(const std::string& playFabId) {
     if (playFabId.size() < 4) return {};
     std::uint32_t value = 0;

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "persistence/economy/VuReward.h"
 #include "pvp/operations/ServerRecords.h"
+#include "services/backend/ClientModels.h"
 
 namespace Zeph {
 
@@ -37,6 +38,9 @@ public:
     // Fills the row; false when the row removed itself (another player's score below 1).
     bool Setup(const Server::PlayerLeaderboardEntry& row, bool isBackgroundShown, bool isPlayer);
 };
+
+// A row of the backend's leaderboard in the form the ranking state keeps.
+Server::PlayerLeaderboardEntry LeaderboardRow(const PlayFab::ClientModels::PlayerLeaderboardEntry& row);
 
 class LeaderboardRewardHeader final : public Hexling::Unity::VuBaseMonoBehaviour {
 public:

@@ -20,16 +20,6 @@ using Hexling::Unity::VuPlayFabClient;
 
 namespace {
 
-Server::PlayerLeaderboardEntry RowOf(const PlayFab::ClientModels::PlayerLeaderboardEntry& row) {
-    Server::PlayerLeaderboardEntry out;
-    out.PlayFabId = row.PlayFabId;
-    out.DisplayName = row.DisplayName;
-    out.Position = row.Position;
-    out.StatValue = row.StatValue;
-    out.Profile = row.Profile;
-    return out;
-}
-
 std::string OwnId() {
     const auto client = VuPlayFabClient::last();
     return client && client->playFabID() ? *client->playFabID() : std::string();
@@ -123,7 +113,7 @@ Engine::Routine LeaderboardPopup::LiveBuild() {
             co_yield frame;
         }
         if (*around && !(*around)->empty() && (*around)->front().PlayFabId == OwnId()) {
-            const auto row = RowOf((*around)->front());
+            const auto row = LeaderboardRow((*around)->front());
             if (auto* own = myLeaderboardEntry.Get()) own->Setup(row, true, true);
             if (auto profile = PlayerInfo::Get()) {
                 profile->myLeaderboardRank = row.Position;
@@ -139,7 +129,7 @@ Engine::Routine LeaderboardPopup::LiveBuild() {
             auto* popup = self.Get();
             if (!popup || !result) return;
             std::vector<Server::PlayerLeaderboardEntry> rows;
-            for (const auto& row : result->Leaderboard) rows.push_back(RowOf(row));
+            for (const auto& row : result->Leaderboard) rows.push_back(LeaderboardRow(row));
             popup->BuildList(rows, tiers);
         }));
         waited = 0.0f;

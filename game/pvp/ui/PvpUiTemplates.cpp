@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentTypes.h"
 #include "pvp/ui/LeaderboardEntry.h"
 #include "pvp/ui/LeaderboardPopup.h"
+#include "pvp/ui/PvpRankUpPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/RewardWidget.h"
@@ -140,6 +141,15 @@ void PvpUiTemplates::Register() {
         .With(Reference("leaderboardContent", &LeaderboardPopup::leaderboardContent))
         .With(Member("leaderboardRewardEntry", &LeaderboardPopup::leaderboardRewardEntry))
         .With(Reference("pleaseWaitObj", &LeaderboardPopup::pleaseWaitObj));
+    UiFields::EntityFields<PvpRankUpPopup>(ComponentTypes::Register<PvpRankUpPopup>("Zeph.PvpRankUpPopup"))
+        .With(Reference("rankPromotionText", &PvpRankUpPopup::rankPromotionText))
+        .With(Reference("rankPromotionNumberText", &PvpRankUpPopup::rankPromotionNumberText))
+        .With(Reference("leagueText", &PvpRankUpPopup::leagueText))
+        .With(Reference("playerIcon", &PvpRankUpPopup::playerIcon))
+        .With(Reference("trophy", &PvpRankUpPopup::trophy))
+        .With(Reference("bigTrophy", &PvpRankUpPopup::bigTrophy))
+        .With(Reference("normalRankupContent", &PvpRankUpPopup::normalRankupContent))
+        .With(Reference("bigRankUpContent", &PvpRankUpPopup::bigRankUpContent));
 }
 
 }  // namespace Zeph

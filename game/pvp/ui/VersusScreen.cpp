@@ -655,16 +655,8 @@ Engine::Routine VersusScreen::WaitForCallbackCachedLeaderboard() {
     }
     Engine::WaitForSeconds settle(0.1f);
     co_yield settle;
-    auto rowOf = [](const PlayFab::ClientModels::PlayerLeaderboardEntry& r) {
-        Server::PlayerLeaderboardEntry row;
-        row.PlayFabId = r.PlayFabId;
-        row.DisplayName = r.DisplayName;
-        row.Position = r.Position;
-        row.StatValue = r.StatValue;
-        return row;
-    };
     if (*around && !(*around)->empty() && (*around)->front().PlayFabId == own) {
-        const auto row = rowOf((*around)->front());
+        const auto row = LeaderboardRow((*around)->front());
         if (auto* entry = myLeaderboardEntry.Get()) entry->Setup(row, true, true);
         if (auto profile = PlayerInfo::Get()) {
             profile->myLeaderboardRank = row.Position;
@@ -679,7 +671,7 @@ Engine::Routine VersusScreen::WaitForCallbackCachedLeaderboard() {
         for (const auto& r : **top) {
             auto* object = UT::Instantiate(miniEntry, topThreeLeaderboard.Get()->sceneObject(), "VersusScreen");
             auto* entry = object ? object->GetComponent<LeaderboardEntry>() : nullptr;
-            if (entry) entry->Setup(rowOf(r), background, false);
+            if (entry) entry->Setup(LeaderboardRow(r), background, false);
             background = !background;
         }
     }

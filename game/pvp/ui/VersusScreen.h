@@ -176,7 +176,6 @@ private:
     Engine::RoutineHandle m_winStreakTimerHandle;
     Engine::RoutineHandle m_loadWatchdog;
     Engine::RoutineHandle m_shutdownCountdown;
-    std::optional<Server::PVPOpponent> m_fighting;   // the opponent of the entry call in flight
     int m_refreshPrice = 0;                          // a refresh's price, paid when its opponent arrives
     int m_opponentQueries = 0;
     bool m_queryInFlight = false;

@@ -180,7 +180,8 @@ void GachaponChanceGroupEntry::SetupCardIDs(const Options& options, double total
 void GachaponChanceGroupEntry::SetupGachaponPoolWithOptions(const Pemble::Unity::Gachapon::VuGachaponPool& pool, const Options& options) {
     const double total = SumOptionWeight(options);
     if (!(total > 0)) return;
-    int visibility = CardsByRarity;
+    constexpr auto flag = [](GachaponOddsVisibility v) { return static_cast<int>(v); };
+    int visibility = flag(GachaponOddsVisibility::CardsByRarity);
     if (auto it = pool.metadata.find("OddsVisibility"); it != pool.metadata.end()) {
         if (it->is_number_integer()) visibility = it->get<int>();
         else if (it->is_string()) {
@@ -191,16 +192,16 @@ void GachaponChanceGroupEntry::SetupGachaponPoolWithOptions(const Pemble::Unity:
         }
     }
     bool written = false;
-    if (visibility & CardsByRarity) {
+    if (visibility & flag(GachaponOddsVisibility::CardsByRarity)) {
         SetupCardRarities(options, total);
         written = true;
     }
-    if (visibility & CardsByTeam) {
+    if (visibility & flag(GachaponOddsVisibility::CardsByTeam)) {
         if (written) SpawnSpacer();
         SetupCardTeams(options, total);
         written = true;
     }
-    if (visibility & CardsByID) {
+    if (visibility & flag(GachaponOddsVisibility::CardsByID)) {
         if (written) SpawnSpacer();
         SetupCardIDs(options, total);
     }
@@ -211,9 +212,10 @@ int GachaponChanceGroupEntry::FindLongestStreakForGachaponRules(const Rules& str
     const int count = static_cast<int>(streakRules.size());
     for (const auto& rule : streakRules) {
         if (!rule) continue;
+        const auto& kind = *rule;
         if (auto* nonConsecutive = dynamic_cast<const GachaRuleNonConsequetiveVariant*>(rule.get()))
             result = std::max(result, static_cast<int>(nonConsecutive->stride));
-        else if (typeid(*rule) == typeid(Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride))
+        else if (typeid(kind) == typeid(Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride))
             result = std::max(result, static_cast<int>(static_cast<const Pemble::Unity::Gachapon::VuGachaRulePoolVariantForStride&>(*rule).minimumStride) + count - 1);
     }
     return result;

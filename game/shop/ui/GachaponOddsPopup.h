@@ -16,6 +16,7 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "rewards/gachapon/GachaponMetaData.h"
 #include "rewards/ui/UiTools.h"
 #include "rules/gachapon/VuGachaponEntry.h"
 #include "rules/gachapon/VuGachaponPool.h"
@@ -26,7 +27,6 @@ class ShopItemData;
 
 namespace Zeph {
 
-enum GachaponOddsVisibility : int { None = 0, CardsByRarity = 1, CardsByID = 2, CardsByTeam = 4 };
 
 class GachaponChanceItemEntry final : public Hexling::Unity::VuBaseMonoBehaviour {
 public:

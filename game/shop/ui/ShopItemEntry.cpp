@@ -238,21 +238,20 @@ void ShopItemEntry::ConstructLocalizationReplacementsForShopItem(const ShopItemD
     replacements["paragon"] = "";
 }
 
+std::string ShopItemEntry::ExpirationText(double remaining, std::map<std::string, double>& numbers) {
+    const auto whole = static_cast<long long>(remaining);
+    numbers = {{"totalDays", remaining / 86400.0}, {"totalHours", remaining / 3600.0}, {"totalMinutes", remaining / 60.0},
+               {"totalSeconds", remaining}, {"days", static_cast<double>(whole / 86400)}, {"hours", static_cast<double>((whole / 3600) % 24)},
+               {"minutes", static_cast<double>((whole / 60) % 60)}, {"seconds", static_cast<double>(whole % 60)}};
+    return UT::Translate(numbers["totalDays"] >= 1 ? "expiration_label_days" : "expiration_label_hours", {}, UT::Numbers(numbers.begin(), numbers.end()));
+}
+
 void ShopItemEntry::Update() {
     if (!shopItemData || !expirationLabel.Get()) return;
     const double remaining = GetTimeUntilExpired();
     if (!(remaining > 0)) return;
-    UT::Numbers n;
-    n["totalDays"] = remaining / 86400.0;
-    n["totalHours"] = remaining / 3600.0;
-    n["totalMinutes"] = remaining / 60.0;
-    n["totalSeconds"] = remaining;
-    const auto whole = static_cast<long long>(remaining);
-    n["days"] = static_cast<double>(whole / 86400);
-    n["hours"] = static_cast<double>((whole / 3600) % 24);
-    n["minutes"] = static_cast<double>((whole / 60) % 60);
-    n["seconds"] = static_cast<double>(whole % 60);
-    UT::SetText(expirationLabel, UT::Translate(n["totalDays"] >= 1 ? "expiration_label_days" : "expiration_label_hours", {}, n));
+    std::map<std::string, double> numbers;
+    UT::SetText(expirationLabel, ExpirationText(remaining, numbers));
 }
 
 void ShopItemEntry::OnDestroy() {

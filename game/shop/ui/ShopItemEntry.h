@@ -84,6 +84,9 @@ public:
     // How many units of an "AdjustCostToMax" entry the player can afford, capped by the tuning
     // "maxGachaponPulls"; 1 for every other entry.
     static double CalculateScalerForShopItem(const ShopItemData* entry);
+    // The countdown text of `remaining` seconds ("expiration_label_days" from one day on, else
+    // "expiration_label_hours"); `numbers` gets the totals and components it was written with.
+    static std::string ExpirationText(double remaining, std::map<std::string, double>& numbers);
     static void ConstructLocalizationReplacementsForShopItem(const ShopItemData* entry, bool considerGachaponContent,
                                                              UiTools::Replacements& replacements, UiTools::Numbers& numbers,
                                                              UiTools::Macros& macros);

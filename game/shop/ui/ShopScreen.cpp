@@ -287,15 +287,7 @@ Engine::Routine ShopScreen::PVPRefreshTimer() {
         if (!shopEntries.empty()) {
             if (auto* tile = shopEntries.front().Get()) remaining = tile->GetTimeUntilExpired();
         }
-        if (remaining > 0) {
-            const auto whole = static_cast<long long>(remaining);
-            expirationNumbers = {{"totalDays", remaining / 86400.0}, {"totalHours", remaining / 3600.0}, {"totalMinutes", remaining / 60.0},
-                                 {"totalSeconds", remaining}, {"days", static_cast<double>(whole / 86400)},
-                                 {"hours", static_cast<double>((whole / 3600) % 24)}, {"minutes", static_cast<double>((whole / 60) % 60)},
-                                 {"seconds", static_cast<double>(whole % 60)}};
-            UT::Numbers numbers(expirationNumbers.begin(), expirationNumbers.end());
-            UT::SetText(refreshTimerText, UT::Translate(expirationNumbers["totalDays"] >= 1 ? "expiration_label_days" : "expiration_label_hours", {}, numbers));
-        }
+        if (remaining > 0) UT::SetText(refreshTimerText, ShopItemEntry::ExpirationText(remaining, expirationNumbers));
         auto frame = Engine::WaitForNextFrame{};
         co_yield frame;
     }

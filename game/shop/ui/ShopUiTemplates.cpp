@@ -7,6 +7,7 @@
 #include "rewards/ui/GachaResultPopup.h"
 #include "rewards/ui/UiFields.h"
 #include "rewards/ui/UiTools.h"
+#include "shop/ui/CardsPreviewPopup.h"
 #include "shop/ui/ConfirmPurchasePopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "cards/ParagonData.h"
@@ -372,6 +373,17 @@ void ShopUiTemplates::Register() {
         .With(Reference("flagLabel", &BoxPromotionEntry::flagLabel))
         .With(Reference("button", &BoxPromotionEntry::button))
         .With(Member("flagLabelFallbackKey", &BoxPromotionEntry::flagLabelFallbackKey));
+    ConfirmFields<CardsPreviewPopup>(ComponentTypes::Register<CardsPreviewPopup>("CardsPreviewPopup"))
+        .With(Reference("timeLeftLabel", &CardsPreviewPopup::timeLeftLabel))
+        .With(Reference("rolodex", &CardsPreviewPopup::rolodex))
+        .With(Reference("streakRoot", &CardsPreviewPopup::streakRoot))
+        .With(Reference("streakEmblemWidget", &CardsPreviewPopup::streakEmblemWidget))
+        .With(Reference("streakLabel", &CardsPreviewPopup::streakLabel))
+        .With(Reference("playerWalletLabel", &CardsPreviewPopup::playerWalletLabel))
+        .With(Reference("playerWalletIcon", &CardsPreviewPopup::playerWalletIcon))
+        .With(Reference("walletObj", &CardsPreviewPopup::walletObj))
+        .With(Reference("ribbonObj", &CardsPreviewPopup::ribbonObj))
+        .With(Reference("descriptionContainer", &CardsPreviewPopup::descriptionContainer));
     ComponentTypes::Register<WalletWidget>("WalletWidget").With(WalletEntriesField());
     ComponentTypes::Register<CurrencyParticleListener>("Zeph.CurrencyParticleListener").With(Reference("startPosition", &CurrencyParticleListener::startPosition));
     ComponentTypes::Register<AdEntry>("Zeph.AdEntry")

@@ -34,8 +34,18 @@ void VuCostComponent::Show(const std::string& text) {
     UT::SetText(costLabel, text);
 }
 
+VuCostComponent::CurrencyEntry VuCostComponent::GetCurrencyEntry(const std::string& currencyType) const {
+    for (const auto& entry : currencyEntries)
+        if (entry.currencyType == currencyType) return entry;
+    return CurrencyEntry{currencyType, {}, nullptr};
+}
+
 void VuCostComponent::SetCurrencyIcon(const std::string& currency) {
     if (!currencyIcon.Get()) return;
+    if (const auto entry = GetCurrencyEntry(currency); entry.sprite) {
+        UT::SetSprite(currencyIcon, entry.sprite);
+        return;
+    }
     static const std::pair<const char*, const char*> icons[] = {
         {"Soft", "coin"}, {"Hard", "gem"}, {"Energy", "energy"}, {"PVPEnergy", "ticket"}, {"Upgrade", "shard"}};
     for (const auto& [id, name] : icons)

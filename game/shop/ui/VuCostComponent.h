@@ -6,6 +6,7 @@
 // now; the tile's buy button follows it. Main thread only.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/object/Ref.h"
 #include "engine/object/Behaviour.h"
@@ -26,6 +27,14 @@ public:
     Engine::Ref<Engine::UI::Image> currencyIcon;     // the first currency's icon
     std::string iconSheet = "Art/Icons/Currencies";
 
+    // A currency's own icon and amount text, where the template gives one.
+    struct CurrencyEntry {
+        std::string currencyType;
+        std::string currencyLocalization;
+        std::shared_ptr<Engine::Sprite> sprite;
+    };
+    std::vector<CurrencyEntry> currencyEntries;
+
     bool isPurchasable = true;
     std::string shownText;
 
@@ -37,6 +46,7 @@ public:
     void SetCostForLiveAd();
     void SetCost(const std::string& text, const std::string& currencyType, bool isIAP);   // a text with the currency's icon
     void SetCurrencyIcon(const std::string& currency);
+    CurrencyEntry GetCurrencyEntry(const std::string& currencyType) const;   // the first of that type, else a bare one
 
     // "120 Coins  5 Gems": every currency of the cost with a positive amount, in its order.
     static std::string CostText(const Hexling::Core::Store::Cost& cost);
