@@ -6,11 +6,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "core/base/HexlingConstants.h"
+#include "core/json/VuUnityJsonSerializer.h"
+#include "core/text/VuTextTools.h"
 #include "devtools/operator/DataUploader.h"
 #include "devtools/operator/EndpointSelection.h"
+#include "devtools/operator/UploadBrowsers.h"
 #include "devtools/operator/VuS3Context.h"
 #include "engine/scene/SceneObject.h"
 #include "tests/support/EngineTest.h"
@@ -34,10 +38,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ::unsetenv("ZEPH_BUCKET_SECRET");
+        Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();   // as the game's composition sets it
         ASSERT_TRUE(backend.Start(env().root()));
         secretFile = env().root() / "bucket-secret.txt";
         std::ofstream(secretFile) << TestSupport::kBackendTestSecret << "\n";
         version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
+        work = env().root() / "work";
     }
     void TearDown() override {
         seeder.reset();
@@ -65,7 +71,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
         auto* module = Engine::SceneObject::Create("DataUploader")->AddComponent<DataUploader>();
         module->initialEntity = "UI/Debug/EndpointSelectScreen";
-        module->entitiesToRegister = {"UI/Debug/EndpointSelectScreen"};
+        module->entitiesToRegister = {"UI/Debug/EndpointSelectScreen", "UI/Debug/LocalFileBrowserScreen"};
+        module->workingFolder = work;
         module->accessKeyID = "operator";
         module->credentialsFile = secretFile;
         module->serviceUrl = backend.server().url();
@@ -79,6 +86,7 @@ protected:
     std::unique_ptr<VuS3Context> seeder;
     std::shared_ptr<VuUIManager> manager;
     std::filesystem::path secretFile;
+    std::filesystem::path work;
     std::string version;
 };
 
@@ -112,6 +120,36 @@ TEST_F(UploadToolScreensTest, ANewEndpointTypedInTheFooterIsStoredAndListedAndAn
     seeder->GetBucketObjects("", "content", "GAME/" + version + "/beta/", [&](std::shared_ptr<VuS3Context::Listing> l) { listing = std::move(l); });
     ASSERT_TRUE(WaitFor([&] { return listing != nullptr; }));
     EXPECT_EQ(listing->count("GAME/" + version + "/beta/endpoint.json"), 1u) << "the endpoint's marker is in the bucket";
+}
+
+// A row opens the endpoint's local files: the folders its catalogue names, scanned, one row a
+// file sorted by id; Back returns to the list.
+TEST_F(UploadToolScreensTest, AnEndpointsRowOpensItsLocalFilesAndBackReturns) {
+    Seed("GAME/" + version + "/live/endpoint.json");
+    const auto data = work / "Content" / "Resources" / "StaticData";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "Cards.json") << R"({"cards": []})";
+    std::ofstream(data / "Banner.gif") << "gif";
+    const auto cache = Pemble::Unity::DataUploader::LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"live/"}, work);
+    std::filesystem::create_directories(cache.parent_path());
+    std::ofstream(cache) << R"({"timeCreated": "2026-01-01T00:00:00Z", "files": [{"id": "Content", "assetType": "Folder", "url": "Content"}]})";
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    ASSERT_EQ(Tap(Row("live")), Engine::UI::TapResult::Tapped);
+    const std::string browser = "Canvas/Fullscreen/LocalFileBrowserScreen";
+    const std::string files = browser + "/Files/Viewport/Content";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(files + "/File_StaticData_Cards") != nullptr; }, 120)) << "the folder's file is listed";
+    EXPECT_EQ(ReadText(browser + "/Header/Endpoint"), "live/");
+    EXPECT_EQ(ReadText(files + "/File_StaticData_Cards/Id"), "Cards");
+    EXPECT_EQ(ReadText(files + "/File_StaticData_Cards/Directory"), "StaticData");
+    EXPECT_EQ(ui().Find(files)->children().size(), 2u) << "the folder entry and the JSON file; the GIF is not taken";
+    std::ifstream saved(cache);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("StaticData/Cards"), std::string::npos) << "the scan is kept in the cache";
+
+    ASSERT_EQ(Tap(browser + "/Footer/Previous"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(browser) == nullptr; }, 120)) << "back on the endpoint list";
+    EXPECT_NE(ui().Find(kScreen), nullptr);
 }
 
 }  // namespace

@@ -329,3 +329,30 @@ write('EndpointSelectScreen', obj('EndpointSelectScreen', stretch(), [
         button("NewEndpoint", rect((0, 0), (1, 1)), "Create endpoint", ACCENT, 24),
     ]),
 ]))
+write('FileRowEntry', obj('FileRowEntry', rect((0, 1), (1, 1), (0, 56)), [
+    img(ROW), height(56), hlist(8, 8), {"type": UP + "FileRowEntry", "fields": {}}], [
+    obj("Directory", rect((0, 0), (1, 1)), [txt("", 20, 3)]),
+    obj("Id", rect((0, 0), (1, 1)), [txt("", 22, 3, True)]),
+    obj("Kind", rect((0, 0), (1, 1)), [txt("", 20)]),
+    obj("Status", rect((0, 0), (1, 1)), [txt("", 20, 5)]),
+]))
+write('LocalFileBrowserScreen', obj('LocalFileBrowserScreen', stretch(), [
+    img(BACK, True),
+    {"type": UP + "LocalFileBrowserScreen", "fields": {
+        "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content",
+        "endpointLabel": "Header/Endpoint", "previousButton": "Footer/Previous"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
+        obj("Title", rect((0, 0), (1, 1)), [txt("Local files", 26, 3, True)]),
+        obj("Endpoint", rect((0, 0), (1, 1)), [txt("", 24, 5)]),
+    ]),
+    obj("Columns", rect((0, 1), (1, 1), (-32, 44), (0, -122)), [hlist(8, 8)], [
+        obj("Directory", rect((0, 0), (1, 1)), [txt("Folder", 20, 3, True, "#9fc1ffff")]),
+        obj("Id", rect((0, 0), (1, 1)), [txt("File", 20, 3, True, "#9fc1ffff")]),
+        obj("Kind", rect((0, 0), (1, 1)), [txt("Type", 20, 4, True, "#9fc1ffff")]),
+        obj("Status", rect((0, 0), (1, 1)), [txt("", 20, 5, True, "#9fc1ffff")]),
+    ]),
+    scroll("Files", rect((0, 0), (1, 1), (-32, -260), (0, -8)), "Files", 4),
+    obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
+        button("Previous", rect((0, 0), (1, 1)), "Back", ROW, 24),
+    ]),
+]))

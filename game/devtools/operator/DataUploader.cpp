@@ -9,6 +9,7 @@
 #include "core/math/VuRandomizer.h"
 #include "engine/platform/Application.h"
 #include "devtools/operator/EndpointSelection.h"
+#include "devtools/operator/UploadBrowsers.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/Prototype.h"
 #include "engine/resources/TemplateFields.h"
@@ -74,6 +75,13 @@ void DataUploader::RegisterComponentTypes() {
         .With(Reference("endpointRowContainer", &EndpointSelectScreen::endpointRowContainer))
         .With(Reference("newEndpointInputField", &EndpointSelectScreen::newEndpointInputField))
         .With(Reference("newEndpointButton", &EndpointSelectScreen::newEndpointButton));
+    ComponentTypes::Register<LocalFileBrowserScreen>("Pemble.Unity.DataUploader.LocalFileBrowserScreen")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Engine::PrototypeField("fileRowPrefab", &LocalFileBrowserScreen::fileRowPrefab))
+        .With(Reference("fileRowContainer", &LocalFileBrowserScreen::fileRowContainer))
+        .With(Reference("endpointLabel", &LocalFileBrowserScreen::endpointLabel))
+        .With(Reference("previousButton", &LocalFileBrowserScreen::previousButton));
+    ComponentTypes::Register<FileRowEntry>("Pemble.Unity.DataUploader.FileRowEntry");
     ComponentTypes::Register<EndpointRowEntry>("Pemble.Unity.DataUploader.EndpointRowEntry")
         .With(Reference("idLabel", &EndpointRowEntry::idLabel))
         .With(Reference("lastModifiedLabel", &EndpointRowEntry::lastModifiedLabel))

@@ -51,6 +51,7 @@ public:
     int maximumConcurrentUploads = 16;
     std::shared_ptr<AssetMetaDataFactory> metaDataFactory;
     std::vector<std::string> folderExtensionsToInclude{".txt", ".json", ".png", ".jpg", ".jpeg"};
+    std::filesystem::path workingFolder;               // the project folder the local catalogues and their files are under; empty: the current one
 
     // Made at load; none without credentials.
     std::shared_ptr<AWS::VuS3Context> s3Context;

@@ -9,6 +9,7 @@
 #include "content/routing/SelfServeEndpointRestriction.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
+#include "devtools/operator/DataUploader.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/ui/Text.h"
 
@@ -78,6 +79,59 @@ fs::path LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint(const Endpoint
     const std::string version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
     folder.replace(folder.find("{appVersion}"), std::string_view("{appVersion}").size(), version);
     return workingFolder / fs::path(folder + Without(endpoint.id, "/\\") + ".json");
+}
+
+void LocalFileBrowserScreen::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    if (const auto* given = arguments.Get(ARG_ENDPOINT_DATA))
+        if (const auto* endpoint = given->As<EndpointData>()) endpointData = *endpoint;
+    if (auto* label = endpointLabel.Get()) label->setText(endpointData.id);
+    if (auto* button = previousButton.Get()) {
+        const Engine::Ref<LocalFileBrowserScreen> self(this);
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self] {
+            if (auto* screen = self.Get()) screen->OpenPreviousScreen();
+        });
+    }
+    auto* uploader = DataUploader::Get();
+    if (!uploader || !uploader->metaDataFactory) {
+        Hexling::Core::VuLogger::LogError("[LocalFileBrowserScreen] The upload tool's module is not loaded");
+        return;
+    }
+    folderExtensionsToInclude = uploader->folderExtensionsToInclude;
+    Open(endpointData, *uploader->metaDataFactory, uploader->workingFolder);
+    RebuildTable();
+}
+
+void LocalFileBrowserScreen::RebuildTable() {
+    auto* container = fileRowContainer.Get();
+    if (!container) return;
+    auto* parent = container->sceneObject();
+    for (const auto& child : parent->children()) {
+        child->SetActive(false);   // gone from the screen now, destroyed at the frame's end
+        Engine::Object::Destroy(child.get());
+    }
+    if (!fileRowPrefab) return;
+    auto entries = assetCatalogue.files;
+    std::stable_sort(entries.begin(), entries.end(), [](const SLAssetMetaData& a, const SLAssetMetaData& b) {
+        return a.id && b.id && a.idText() < b.idText();
+    });
+    for (const auto& entry : entries) {
+        auto* row = fileRowPrefab->Instantiate(parent);
+        auto* file = row ? row->GetComponent<FileRowEntry>() : nullptr;
+        if (!file) continue;
+        std::string name = entry.idText();
+        std::replace(name.begin(), name.end(), '/', '_');   // a path step of its own otherwise
+        row->SetName("File_" + name);
+        const auto bind = [row](Hexling::Unity::AnyText& label, const char* child) {
+            if (auto* object = row->FindChild(child)) label.setTextComponent(object->GetComponent<Engine::UI::Text>());
+        };
+        bind(file->idLabel, "Id");
+        bind(file->directoryLabel, "Directory");
+        bind(file->kindLabel, "Kind");
+        bind(file->statusLabel, "Status");
+        file->Initialize(entry, std::nullopt);
+    }
 }
 
 void LocalFileBrowserScreen::Open(const EndpointData& endpoint, AssetMetaDataFactory& factory, const fs::path& workingFolder) {

@@ -23,6 +23,11 @@
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/resources/Prototype.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "ui/manager/VuUIEntityInstance.h"
 
 namespace Pemble::Unity::DataUploader {
 
@@ -62,10 +67,21 @@ private:
     Engine::Ref<Engine::UI::Text> StatusText();
 };
 
-// The local catalogue of one endpoint.
-class LocalFileBrowserScreen {
+// The local catalogue of one endpoint; as a screen, one row per entry, sorted by id.
+class LocalFileBrowserScreen : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
     static constexpr const char* LOCAL_CATALOGUE_CACHE_PATH = "Assets/DataUploader/{appVersion}/";
+    static constexpr const char* ARG_ENDPOINT_DATA = "endpointData";
+
+    // Authored on the template.
+    std::shared_ptr<Engine::Prototype> fileRowPrefab;     // a FileRowEntry with "Id", "Directory", "Kind" and "Status" texts
+    Engine::Ref<Engine::RectTransform> fileRowContainer;
+    Engine::Ref<Engine::UI::Text> endpointLabel;
+    Engine::Ref<Engine::UI::Button> previousButton;
+
+    void BeginInitialize() override;                 // reads the endpoint, opens its catalogue, shows its rows
+    void OpenPreviousScreen() { Despawn(); }
+    void RebuildTable();
 
     bool autoAddNewFiles = true;
     bool autoRemoveMissingFiles = true;
