@@ -152,10 +152,7 @@ void EndpointSelectScreen::ShowEndpoints() {
     auto* container = endpointRowContainer.Get();
     if (!container) return;
     auto* parent = container->sceneObject();
-    for (const auto& child : parent->children()) {
-        child->SetActive(false);   // gone from the screen now, destroyed at the frame's end
-        Engine::Object::Destroy(child.get());
-    }
+    ClearRows(*parent);
     if (!endpointRowPrefab) return;
     for (const auto& endpoint : endpointDatas) {
         auto* row = endpointRowPrefab->Instantiate(parent);

@@ -72,6 +72,13 @@ void FileRowEntry::OpenAddFileDialogue(bool isFolder) {
     if (onRequestOpenAddFileDialogue) onRequestOpenAddFileDialogue(isFolder);
 }
 
+void ClearRows(Engine::SceneObject& container) {
+    for (const auto& child : container.children()) {
+        child->SetActive(false);   // gone from the screen now, destroyed at the frame's end
+        Engine::Object::Destroy(child.get());
+    }
+}
+
 // ---- LocalFileBrowserScreen ----
 
 fs::path LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint(const EndpointData& endpoint, const fs::path& workingFolder) {
@@ -107,10 +114,7 @@ void LocalFileBrowserScreen::RebuildTable() {
     auto* container = fileRowContainer.Get();
     if (!container) return;
     auto* parent = container->sceneObject();
-    for (const auto& child : parent->children()) {
-        child->SetActive(false);   // gone from the screen now, destroyed at the frame's end
-        Engine::Object::Destroy(child.get());
-    }
+    ClearRows(*parent);
     if (!fileRowPrefab) return;
     auto entries = assetCatalogue.files;
     std::stable_sort(entries.begin(), entries.end(), [](const SLAssetMetaData& a, const SLAssetMetaData& b) {

@@ -34,6 +34,9 @@ namespace Pemble::Unity::DataUploader {
 using Pemble::Unity::Sideloading::SLAssetMetaData;
 using Pemble::Unity::Sideloading::SLCatalogue;
 
+// Every row under a list's container taken off the screen at once (destroyed at the frame's end).
+void ClearRows(Engine::SceneObject& container);
+
 class SimpleProgressPopup : public Hexling::Unity::VuBaseMonoBehaviour {
 public:
     Hexling::Unity::AnyText titleLabel;
