@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "core/base/HexlingConstants.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/VuTextTools.h"
@@ -71,7 +73,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
         auto* module = Engine::SceneObject::Create("DataUploader")->AddComponent<DataUploader>();
         module->initialEntity = "UI/Debug/EndpointSelectScreen";
-        module->entitiesToRegister = {"UI/Debug/EndpointSelectScreen", "UI/Debug/LocalFileBrowserScreen"};
+        module->entitiesToRegister = {"UI/Debug/EndpointSelectScreen", "UI/Debug/LocalFileBrowserScreen", "UI/Debug/RemoteFileBrowserScreen"};
+        module->mainCatalogueURL = backend.server().url() + "/storage/{bucket}/GAME/{appVersion}/{endpoint}/primaryCatalogue.json";
         module->workingFolder = work;
         module->accessKeyID = "operator";
         module->credentialsFile = secretFile;
@@ -79,6 +82,28 @@ protected:
         module->primaryBucket = "content";
         ASSERT_TRUE(RunUntil([&] { return loader->IsLoaded(module); }));
         ASSERT_TRUE(RunUntil([&] { return ui().Find(kScreen) != nullptr; }, 60)) << "the first screen is open";
+    }
+    // The endpoint "live" in the bucket, and its local catalogue naming one folder with a JSON
+    // file and a GIF picture; the catalogue cache's path.
+    std::filesystem::path SeedLocalFolder() {
+        Seed("GAME/" + version + "/live/endpoint.json");
+        const auto data = work / "Content" / "Resources" / "StaticData";
+        std::filesystem::create_directories(data);
+        std::ofstream(data / "Cards.json") << R"({"cards": []})";
+        std::ofstream(data / "Banner.gif") << "gif";
+        const auto cache = Pemble::Unity::DataUploader::LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"live/"}, work);
+        std::filesystem::create_directories(cache.parent_path());
+        std::ofstream(cache) << R"({"timeCreated": "2026-01-01T00:00:00Z", "files": [{"id": "Content", "assetType": "Folder", "url": "Content"}]})";
+        return cache;
+    }
+    // Presses the row of "live"; the local browser's path once its file is listed.
+    std::string OpenLocalFiles() {
+        const std::string browser = "Canvas/Fullscreen/LocalFileBrowserScreen";
+        EXPECT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+        EXPECT_EQ(Tap(Row("live")), Engine::UI::TapResult::Tapped);
+        EXPECT_TRUE(RunUntil([&] { return ui().Find(browser + "/Files/Viewport/Content/File_StaticData_Cards") != nullptr; }, 120))
+            << "the folder's file is listed";
+        return browser;
     }
     std::string Row(const std::string& name) const { return std::string(kRows) + "/Endpoint_" + name; }
 
@@ -125,20 +150,10 @@ TEST_F(UploadToolScreensTest, ANewEndpointTypedInTheFooterIsStoredAndListedAndAn
 // A row opens the endpoint's local files: the folders its catalogue names, scanned, one row a
 // file sorted by id; Back returns to the list.
 TEST_F(UploadToolScreensTest, AnEndpointsRowOpensItsLocalFilesAndBackReturns) {
-    Seed("GAME/" + version + "/live/endpoint.json");
-    const auto data = work / "Content" / "Resources" / "StaticData";
-    std::filesystem::create_directories(data);
-    std::ofstream(data / "Cards.json") << R"({"cards": []})";
-    std::ofstream(data / "Banner.gif") << "gif";
-    const auto cache = Pemble::Unity::DataUploader::LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"live/"}, work);
-    std::filesystem::create_directories(cache.parent_path());
-    std::ofstream(cache) << R"({"timeCreated": "2026-01-01T00:00:00Z", "files": [{"id": "Content", "assetType": "Folder", "url": "Content"}]})";
+    const auto cache = SeedLocalFolder();
     OpenTool();
-    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
-    ASSERT_EQ(Tap(Row("live")), Engine::UI::TapResult::Tapped);
-    const std::string browser = "Canvas/Fullscreen/LocalFileBrowserScreen";
+    const std::string browser = OpenLocalFiles();
     const std::string files = browser + "/Files/Viewport/Content";
-    ASSERT_TRUE(RunUntil([&] { return ui().Find(files + "/File_StaticData_Cards") != nullptr; }, 120)) << "the folder's file is listed";
     EXPECT_EQ(ReadText(browser + "/Header/Endpoint"), "live/");
     EXPECT_EQ(ReadText(files + "/File_StaticData_Cards/Id"), "Cards");
     EXPECT_EQ(ReadText(files + "/File_StaticData_Cards/Directory"), "StaticData");
@@ -150,6 +165,39 @@ TEST_F(UploadToolScreensTest, AnEndpointsRowOpensItsLocalFilesAndBackReturns) {
     ASSERT_EQ(Tap(browser + "/Footer/Previous"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(browser) == nullptr; }, 120)) << "back on the endpoint list";
     EXPECT_NE(ui().Find(kScreen), nullptr);
+}
+
+// From the local files, the published ones: each marked against the local catalogue.
+TEST_F(UploadToolScreensTest, ThePublishedFilesAreMarkedAgainstTheLocalOnes) {
+    const auto cache = SeedLocalFolder();
+    OpenTool();
+    const std::string local = OpenLocalFiles();
+    // Published: the local JSON file as it was before (another size), and a file the developer no longer has.
+    std::ifstream saved(cache);
+    const auto entries = nlohmann::json::parse(saved).value("files", nlohmann::json::array());
+    nlohmann::json cards;
+    for (const auto& entry : entries)
+        if (entry.value("id", "") == "StaticData/Cards") cards = entry;
+    ASSERT_TRUE(cards.is_object());
+    cards["approximateFileSizeBytes"] = cards.value("approximateFileSizeBytes", 0) + 1;
+    const nlohmann::json catalogue{{"timeCreated", "2026-01-01T00:00:00Z"},
+                                   {"files", {cards, {{"id", "StaticData/Gone"}, {"assetType", "Text"}, {"hash", 2}, {"approximateFileSizeBytes", 2}}}}};
+    VuS3Context::UploadFileRequest published;
+    published.key = "GAME/" + version + "/live/primaryCatalogue.json";
+    published.binary = catalogue.dump();
+    bool stored = false;
+    seeder->PostObject("content", std::move(published), [&](const VuS3Context::UploadFileRequest&, bool ok) { stored = ok; }, 1);
+    ASSERT_TRUE(WaitFor([&] { return stored; }));
+    ASSERT_EQ(Tap(local + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+    const std::string files = "Canvas/Fullscreen/RemoteFileBrowserScreen/Files/Viewport/Content";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("Canvas/Fullscreen/RemoteFileBrowserScreen") != nullptr; }, 120)) << "the published files' screen opens";
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(files + "/File_StaticData_Gone") != nullptr; })) << "the published list is shown";
+    EXPECT_EQ(ReadText(files + "/File_StaticData_Cards/Status"), "Modified");
+    EXPECT_EQ(ReadText(files + "/File_StaticData_Gone/Status"), "Remote Only");
+    EXPECT_EQ(ui().Find(files)->children().size(), 2u);
+    ASSERT_EQ(Tap("Canvas/Fullscreen/RemoteFileBrowserScreen/Footer/Previous"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("Canvas/Fullscreen/RemoteFileBrowserScreen") == nullptr; }, 120));
+    EXPECT_NE(ui().Find(local), nullptr) << "back on the local files";
 }
 
 }  // namespace

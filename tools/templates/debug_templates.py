@@ -340,7 +340,7 @@ write('LocalFileBrowserScreen', obj('LocalFileBrowserScreen', stretch(), [
     img(BACK, True),
     {"type": UP + "LocalFileBrowserScreen", "fields": {
         "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content",
-        "endpointLabel": "Header/Endpoint", "previousButton": "Footer/Previous"}}], [
+        "endpointLabel": "Header/Endpoint", "previousButton": "Footer/Previous", "nextButton": "Footer/Next"}}], [
     obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
         obj("Title", rect((0, 0), (1, 1)), [txt("Local files", 26, 3, True)]),
         obj("Endpoint", rect((0, 0), (1, 1)), [txt("", 24, 5)]),
@@ -352,6 +352,19 @@ write('LocalFileBrowserScreen', obj('LocalFileBrowserScreen', stretch(), [
         obj("Status", rect((0, 0), (1, 1)), [txt("", 20, 5, True, "#9fc1ffff")]),
     ]),
     scroll("Files", rect((0, 0), (1, 1), (-32, -260), (0, -8)), "Files", 4),
+    obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
+        button("Previous", rect((0, 0), (1, 1)), "Back", ROW, 24),
+        button("Next", rect((0, 0), (1, 1)), "Published files", ACCENT, 24),
+    ]),
+]))
+write('RemoteFileBrowserScreen', obj('RemoteFileBrowserScreen', stretch(), [
+    img(BACK, True),
+    {"type": UP + "RemoteFileBrowserScreen", "fields": {
+        "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content", "previousButton": "Footer/Previous"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
+        obj("Title", rect((0, 0), (1, 1)), [txt("Published files", 26, 3, True)]),
+    ]),
+    scroll("Files", rect((0, 0), (1, 1), (-32, -216), (0, -14)), "Files", 4),
     obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
         button("Previous", rect((0, 0), (1, 1)), "Back", ROW, 24),
     ]),

@@ -80,7 +80,13 @@ void DataUploader::RegisterComponentTypes() {
         .With(Engine::PrototypeField("fileRowPrefab", &LocalFileBrowserScreen::fileRowPrefab))
         .With(Reference("fileRowContainer", &LocalFileBrowserScreen::fileRowContainer))
         .With(Reference("endpointLabel", &LocalFileBrowserScreen::endpointLabel))
-        .With(Reference("previousButton", &LocalFileBrowserScreen::previousButton));
+        .With(Reference("previousButton", &LocalFileBrowserScreen::previousButton))
+        .With(Reference("nextButton", &LocalFileBrowserScreen::nextButton));
+    ComponentTypes::Register<RemoteFileBrowserScreen>("Pemble.Unity.DataUploader.RemoteFileBrowserScreen")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Engine::PrototypeField("fileRowPrefab", &RemoteFileBrowserScreen::fileRowPrefab))
+        .With(Reference("fileRowContainer", &RemoteFileBrowserScreen::fileRowContainer))
+        .With(Reference("previousButton", &RemoteFileBrowserScreen::previousButton));
     ComponentTypes::Register<FileRowEntry>("Pemble.Unity.DataUploader.FileRowEntry");
     ComponentTypes::Register<EndpointRowEntry>("Pemble.Unity.DataUploader.EndpointRowEntry")
         .With(Reference("idLabel", &EndpointRowEntry::idLabel))
