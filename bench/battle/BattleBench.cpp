@@ -24,6 +24,7 @@
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/screens/WinLoseScreen.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/ScratchRuntime.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
@@ -58,15 +59,7 @@ struct Game : Hexling::Core::IEventListener {
     int menuLoads = 0;
 
     explicit Game(bool unlockAll = true) {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() / ("zeph-battle-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        Engine::RuntimeOptions options;
-        options.persistentDataPath = root / "data";
-        options.temporaryCachePath = root / "cache";
-        options.preferencesFolder = root / "config";
-        const char* resources = std::getenv("ZEPH_RESOURCES_DIR");
-        options.resourcesFolder = resources ? std::filesystem::path(resources) : std::filesystem::path(ZEPH_SOURCE_DIR) / "data" / "Resources";
-        runtime = std::make_unique<Engine::Runtime>(options);
+        runtime = std::make_unique<Engine::Runtime>(BenchSupport::ScratchRuntimeOptions("battle-bench", root));
         driver = std::make_unique<Engine::UI::Driver>(*runtime);
         Zeph::ComposeServices({});
         Zeph::RegisterLaunchScene();
@@ -91,14 +84,8 @@ struct Game : Hexling::Core::IEventListener {
     }
     ~Game() {
         Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
         driver.reset();
-        runtime.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        BenchSupport::ReleaseComposedGame(runtime, root);
     }
     void Run(int frames) {
         for (int i = 0; i < frames; ++i) runtime->Step(kFrame);

@@ -13,6 +13,7 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "bench/support/ScratchRuntime.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
@@ -32,15 +33,7 @@ struct Game : Hexling::Core::IEventListener {
     int frames = 0;
 
     Game() {
-        static int counter = 0;
-        root = std::filesystem::temp_directory_path() / ("zeph-launch-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        Engine::RuntimeOptions options;
-        options.persistentDataPath = root / "data";
-        options.temporaryCachePath = root / "cache";
-        options.preferencesFolder = root / "config";
-        const char* resources = std::getenv("ZEPH_RESOURCES_DIR");
-        options.resourcesFolder = resources ? std::filesystem::path(resources) : std::filesystem::path(ZEPH_SOURCE_DIR) / "data" / "Resources";
-        runtime = std::make_unique<Engine::Runtime>(options);
+        runtime = std::make_unique<Engine::Runtime>(BenchSupport::ScratchRuntimeOptions("launch-bench", root));
         Zeph::ComposeServices({});
         Zeph::RegisterLaunchScene();
         Hexling::Core::VuEvents::RegisterEventListener("bootstrapCompleted", *this, [this] { completed = true; });
@@ -50,15 +43,7 @@ struct Game : Hexling::Core::IEventListener {
             ++frames;
         }
     }
-    ~Game() {
-        Zeph::ReleaseServices();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-        runtime.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
-    }
+    ~Game() { BenchSupport::ReleaseComposedGame(runtime, root); }
 };
 
 void BM_LaunchToMainMenu(benchmark::State& state) {

@@ -134,6 +134,12 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     const auto* deck = profile->GetCurrentDeck();
     ASSERT_NE(deck, nullptr) << "a fresh player has a starter deck";
     EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size(), deck->cards.size());
+    // What would open nothing takes no presses: the paragon editor is not open to a fresh player
+    // yet, and the collection holds no pair to fuse.
+    ASSERT_FALSE(profile->IsContentUnlocked("ParagonEditor", true));
+    EXPECT_FALSE(builder->paragonButton.Get()->interactable());
+    ASSERT_EQ(profile->CountNumberOfFusableCardPairs(), 0);
+    EXPECT_FALSE(builder->fusionButton.Get()->interactable());
     EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size() + builder->inventoryCarousel.Get()->availableCards().size(),
               profile->GetCardInventory().size());
     EXPECT_EQ(events.Count("deckBuilderScreenOpened"), 1);
