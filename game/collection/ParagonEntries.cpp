@@ -90,6 +90,8 @@ void ParagonSkinSelectEntry::SetState(int value) {
     UT::SetActive(lockObject, !owned);
     if (frameImage.Get()) UT::SetSprite(frameImage, selected ? selectedFrameSprite : normalFrameSprite);
     if (auto* group = canvasGroup.Get()) group->alpha = selected ? 1.0f : 0.0f;
+    // Choosing the skin already chosen would change nothing: its tab takes no press.
+    if (auto* b = button.Get()) b->SetInteractable(!selected);
 }
 
 void ParagonSkinSelectEntry::FadeInParagonTab(std::shared_ptr<Engine::Sprite> sprite) {

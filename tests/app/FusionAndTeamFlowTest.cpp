@@ -537,6 +537,10 @@ TEST_F(FusionAndTeamFlowTest, TheParagonScreenShowsItsSkinsAndTeamProficiencies)
         EXPECT_EQ(active->state(), expected);
         EXPECT_FLOAT_EQ(active->canvasGroup.Get()->alpha, (expected & Zeph::ParagonSkinSelectEntry::Selected) ? 1.0f : 0.0f);
         EXPECT_EQ(active->lockObject.Get()->activeSelf(), !owned);
+        if (auto* inactive = screen->paragonSkinSelectEntries[i].inactiveTabEntry.Get(); inactive && inactive->button.Get()) {
+            EXPECT_EQ(inactive->button.Get()->interactable(), (expected & Zeph::ParagonSkinSelectEntry::Selected) == 0)
+                << "skin " << i << ": the chosen skin's tab takes no press";
+        }
     }
     if (data->skins().size() > 1) {
         screen->paragonSkinSelectEntries[1].inactiveTabEntry.Get()->Click();
