@@ -252,7 +252,13 @@ void CollectionTemplates::Register() {
         .With(Engine::PrototypeField("paragonTeamProficiencyPrefab", &ParagonInfoScreen::paragonTeamProficiencyPrefab))
         .With(Reference("paragonTeamProficiencyContainer", &ParagonInfoScreen::paragonTeamProficiencyContainer))
         .With(Reference("paragonTeamProficiencyScrollRect", &ParagonInfoScreen::paragonTeamProficiencyScrollRect))
-        .With(Member("teamLerpDuration", &ParagonInfoScreen::teamLerpDuration));
+        .With(Member("teamLerpDuration", &ParagonInfoScreen::teamLerpDuration))
+        .With(Reference("baseGlow", &ParagonInfoScreen::baseGlow))
+        .With(Member("baseGlowNormal", &ParagonInfoScreen::baseGlowNormal))
+        .With(Member("baseGlowSelected", &ParagonInfoScreen::baseGlowSelected))
+        .With(Reference("baseGlow_base", &ParagonInfoScreen::baseGlow_base))
+        .With(Member("baseGlow_baseNormal", &ParagonInfoScreen::baseGlow_baseNormal))
+        .With(Member("baseGlow_baseSelected", &ParagonInfoScreen::baseGlow_baseSelected));
     ComponentTypes::Register<RarityTutorialEntry>("Zeph.RarityTutorialEntry")
         .With(Reference("rarityLabel", &RarityTutorialEntry::rarityLabel))
         .With(Reference("canvasGroup", &RarityTutorialEntry::canvasGroup))

@@ -5,6 +5,7 @@
 #include "cards/CharacterManager.h"
 #include "collection/CollectionTools.h"
 #include "core/events/VuEvents.h"
+#include "engine/frame/Time.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/UiTools.h"
 
@@ -82,6 +83,8 @@ void ParagonInfoScreen::BeginInitialize() {
     auto profile = PlayerInfo::Get();
     auto catalogue = CharacterManager::Get();
     if (profile && catalogue) SelectNewParagon(catalogue->GetParagonData(profile->paragonInUse()));
+    if (auto* glow = baseGlow.Get()) glow->setColor(baseGlowNormal);
+    if (auto* glow = baseGlow_base.Get()) glow->setColor(baseGlow_baseNormal);
 }
 
 void ParagonInfoScreen::SetupParagonPortraits() {
@@ -349,6 +352,52 @@ void ParagonInfoScreen::SelectParagon() {
     for (auto& ref : paragonSelectList)
         if (auto* entry = ref.Get()) UT::SetActive(entry->chosenBorder, entry->paragonData == currentParagonData);
     RefreshScreen();
+    StartCoroutine(ShowGlow());
+}
+
+namespace {
+
+Engine::Color Lerp(const Engine::Color& from, const Engine::Color& to, float t) {
+    return Engine::Color{from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+}
+
+}  // namespace
+
+Engine::Routine ParagonInfoScreen::ShowGlow() {
+    constexpr float kRiseSpeed = 10.0f;                // per second: a tenth of a second up
+    constexpr float kHoldSeconds = 0.5f;
+    if (baseGlow.Get() == nullptr || baseGlow_base.Get() == nullptr) {
+        auto frame = Engine::WaitForNextFrame{};
+        co_yield frame;
+        co_return;
+    }
+    // Both images take the blend of their own two colours; false once either is gone.
+    const auto paint = [this](bool rising, float t) {
+        auto* glow = baseGlow.Get();
+        auto* glowBase = baseGlow_base.Get();
+        if (glow == nullptr || glowBase == nullptr) return false;
+        glow->setColor(rising ? Lerp(baseGlowNormal, baseGlowSelected, t) : Lerp(baseGlowSelected, baseGlowNormal, t));
+        glowBase->setColor(rising ? Lerp(baseGlow_baseNormal, baseGlow_baseSelected, t) : Lerp(baseGlow_baseSelected, baseGlow_baseNormal, t));
+        return true;
+    };
+    for (float t = 0.0f; t < 1.0f;) {
+        if (!paint(true, t)) co_return;
+        auto frame = Engine::WaitForNextFrame{};
+        co_yield frame;
+        t += kRiseSpeed * Engine::Time::deltaTime();
+    }
+    if (!paint(true, 1.0f)) co_return;
+    auto hold = Engine::WaitForSeconds(kHoldSeconds);
+    co_yield hold;
+    for (float t = 0.0f; t < 1.0f;) {
+        if (!paint(false, t)) co_return;
+        auto frame = Engine::WaitForNextFrame{};
+        co_yield frame;
+        t += Engine::Time::deltaTime();
+    }
+    paint(false, 1.0f);
+    auto last = Engine::WaitForNextFrame{};
+    co_yield last;
 }
 
 void ParagonInfoScreen::GoToEditDeck() {

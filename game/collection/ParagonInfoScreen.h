@@ -78,6 +78,11 @@ public:
     Engine::Ref<Engine::RectTransform> paragonTeamProficiencyContainer;
     Engine::Ref<Engine::UI::ScrollRect> paragonTeamProficiencyScrollRect;
     float teamLerpDuration = 0.5f;
+    // The two glow images behind the art: each rests at its normal colour and flares to its
+    // selected colour when a paragon is chosen.
+    Engine::Ref<Engine::UI::Image> baseGlow, baseGlow_base;
+    Engine::Color baseGlowNormal{1.0f, 0.85f, 0.35f, 0.4f}, baseGlowSelected{1.0f, 0.9f, 0.54f, 1.0f};
+    Engine::Color baseGlow_baseNormal{0.6f, 0.42f, 1.0f, 0.3f}, baseGlow_baseSelected{0.79f, 0.66f, 1.0f, 0.9f};
 
     // One skin's two tabs.
     struct ParagonSkinSelectTabsEntry {
@@ -119,6 +124,7 @@ public:
     void ShowReputation();                             // the paragon's reputation popup, once
     void FadeInParagon(std::shared_ptr<Engine::Sprite> sprite);
     Engine::Routine FadeTo(Engine::Ref<Engine::UI::Image> image, float alpha, float seconds) { return FadeImageTo(image, alpha, seconds); }
+    Engine::Routine ShowGlow();                        // a quick rise to the selected colours, a hold, a slow fall back
 
 private:
     std::vector<Engine::Subscription> m_subscriptions;

@@ -1211,6 +1211,65 @@ TEST_F(CollectionFlowTest, TheMenusParagonsOpenTheParagonScreenWhoseSelectionBec
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
 }
 
+// Choosing a paragon flares both glows behind its art: a quick rise to the selected colours, a
+// hold of half a second, a slow fall back to the resting ones. Without one of the two images
+// the flare does nothing and ends at once.
+TEST_F(CollectionFlowTest, TheParagonScreensGlowsFlareWhenAParagonIsChosenAndSettleBack) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    profile->UnlockContent("MainMenuParagon");
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    RunFor(0.6f);
+    ASSERT_TRUE(screen->baseGlow.Get() && screen->baseGlow_base.Get()) << "both glows are authored";
+    const std::string detail = "UIRoot/Fullscreen/Screens/ui_paragon_screen/Panel/Detail/";
+    for (const char* glow : {"Glow", "GlowBase"})
+        EXPECT_LT(ui().Find(detail + glow)->GetSiblingIndex(), ui().Find(detail + "Art")->GetSiblingIndex()) << glow << " lies behind the art";
+
+    struct Glow {
+        Engine::UI::Image* image;
+        Engine::Color normal, selected;
+    };
+    const Glow glows[] = {{screen->baseGlow.Get(), screen->baseGlowNormal, screen->baseGlowSelected},
+                          {screen->baseGlow_base.Get(), screen->baseGlow_baseNormal, screen->baseGlow_baseSelected}};
+    const auto near = [](const Engine::Color& a, const Engine::Color& b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) + std::abs(a.a - b.a) < 1e-3f;
+    };
+    // How far a glow's colour has come from its normal towards its selected colour, by alpha.
+    const auto progress = [](const Glow& g) { return (g.image->color().a - g.normal.a) / (g.selected.a - g.normal.a); };
+    for (const auto& g : glows) {
+        ASSERT_GT(std::abs(g.selected.a - g.normal.a), 0.1f) << "the two colours differ";
+        EXPECT_TRUE(near(g.image->color(), g.normal)) << "resting at the normal colour once opened";
+    }
+
+    ASSERT_TRUE(screen->selectButton.Get() && screen->locked() == false) << "the paragon in use can be chosen again";
+    screen->SelectParagon();
+    Step();
+    for (const auto& g : glows) {
+        EXPECT_GT(progress(g), 0.05f) << "rising";
+        EXPECT_LT(progress(g), 0.5f) << "a tenth of a second up, not a jump";
+    }
+    RunFrames(6);
+    for (const auto& g : glows) EXPECT_TRUE(near(g.image->color(), g.selected)) << "the selected colour after the rise";
+    RunFor(0.35f);
+    for (const auto& g : glows) EXPECT_TRUE(near(g.image->color(), g.selected)) << "held";
+    RunFor(0.6f);
+    for (const auto& g : glows) {
+        EXPECT_GT(progress(g), 0.4f) << "falling slowly";
+        EXPECT_LT(progress(g), 0.95f) << "falling";
+    }
+    RunFor(1.0f);
+    for (const auto& g : glows) EXPECT_TRUE(near(g.image->color(), g.normal)) << "back to normal";
+
+    // One glow gone: the other keeps its colour and the flare ends within a couple of frames.
+    screen->baseGlow = Engine::Ref<Engine::UI::Image>{};
+    const auto flare = screen->StartCoroutine(screen->ShowGlow());
+    EXPECT_TRUE(RunUntilDone(flare, 3));
+    EXPECT_TRUE(near(glows[1].image->color(), glows[1].normal)) << "untouched";
+}
+
 // The builder's paragon control opens the paragon screen, and closing it brings the builder back.
 TEST_F(CollectionFlowTest, TheParagonScreenOpenedFromTheBuilderReturnsToIt) {
     PassIntro();

@@ -515,6 +515,8 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
         "paragonTeamProficiencyPrefab": "UI/Collection/ParagonTeamProficiencyEntry",
         "paragonTeamProficiencyContainer": "Panel/Detail/Teams/Viewport/Content", "paragonTeamProficiencyScrollRect": "Panel/Detail/Teams",
         "reputationButton": "Panel/Detail/Reputation",
+        "baseGlow": "Panel/Detail/Glow", "baseGlowNormal": "#ffd95966", "baseGlowSelected": "#ffe68aff",
+        "baseGlow_base": "Panel/Detail/GlowBase", "baseGlow_baseNormal": "#9a6bff4d", "baseGlow_baseSelected": "#c9a8ffe6",
         "registerBackAction": True, "backAction": 1, "backActionButton": "Panel/Close"}}], [
     obj("Backdrop", fill(), [img(color="#1b1430ff", raycast=True)]),
     obj("Panel", rect((0, 0), (1, 1), (-40, -360), (0, 0)), [img("panel" + W, typ=1, raycast=True)], [
@@ -532,6 +534,8 @@ paragon_screen = obj("ui_paragon_screen", fill(), [
                     {"type": "Engine.UI.ContentSizeFitter", "fields": {"horizontalFit": 2}}])])]),
         obj("Detail", rect((0, 0), (1, 1), (-40, -520), (0, -100)), [], [
             obj("Name", rect((0, 1), (1, 1), (0, 70), (0, -40)), [txt("", 46, "#3a2a55ff", bold=True)]),
+            obj("GlowBase", rect((0.5, 1), (0.5, 1), (560, 560), (0, -290)), [img("glow@Art/Rewards/RewardUI", color="#9a6bff4d")]),
+            obj("Glow", rect((0.5, 1), (0.5, 1), (460, 460), (0, -290)), [img("glow@Art/Rewards/RewardUI", color="#ffd95966")]),
             obj("Art", rect((0.5, 1), (0.5, 1), (420, 420), (0, -290)), [img(extra={"preserveAspect": True})]),
             obj("Skins", rect((1, 1), (1, 1), (110, 420), (-90, -290)), [], [skin_column("Inactive"), skin_column("Active")]),
             obj("Locked", rect((0.5, 1), (0.5, 1), (300, 80), (0, -470)), [img("panel_dark" + W, typ=1)], [obj("Label", fill(), ltxt("paragon_locked", "Locked", 34, "#d8d0e8ff", bold=True))]),
