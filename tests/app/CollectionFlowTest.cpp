@@ -111,11 +111,6 @@ protected:
             pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
         return pixels;
     }
-    Engine::Rect RectOf(const std::string& path) {
-        auto* object = ui().Find(path);
-        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
-        return rect ? rect->worldRect() : Engine::Rect{};
-    }
     static bool Bright(const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; }
     static bool NotBackdrop(const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; }
 
