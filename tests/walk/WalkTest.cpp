@@ -8,11 +8,13 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -165,6 +167,21 @@ protected:
         backend.Stop();
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+
+    // Frames until the predicate holds. The game's own waits (animations, tutorial steps, screens
+    // coming in) run on the simulated clock, so `seconds` of simulated frames always run; work off
+    // that clock (the local server's answers) also gets `seconds` of real time. A busy machine
+    // drawing the window slowly then cannot starve a wait of its frames.
+    bool WaitFor(const std::function<bool()>& predicate, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto frames = static_cast<long long>(seconds * 60.0);
+        for (long long frame = 0; frame < frames || std::chrono::steady_clock::now() < deadline; ++frame) {
+            if (predicate()) return true;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return predicate();
     }
 
     // --- Pressing what a player sees --------------------------------------------------------
