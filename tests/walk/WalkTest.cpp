@@ -593,8 +593,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Await(kInbox));
         // A new player's inbox opens on the calendar.
         ASSERT_TRUE(WaitFor([&] { return Shown(std::string(kInbox) + "/Panel/DailyTab"); }, 20.0)) << "the calendar\n  clickable:" << Clickable();
-        // The weekly calendar claims its day by itself and reveals it.
-        RunFor(2.0f);
+        // The weekly calendar claims its day by itself and reveals it once the server has answered.
+        ASSERT_TRUE(WaitFor([&] { return Shown(kReveal); }, 10.0)) << "the calendar's reveal\n  clickable:" << Clickable();
         ASSERT_NO_FATAL_FAILURE(DismissReveal());
         auto calendar = StopAt("ui_mail_and_inventory_screen_daily", kInbox);
         ExpectNotBlank(calendar);
@@ -605,7 +605,7 @@ protected:
         ExpectNotBlank(inbox);
         EXPECT_EQ(ReadText(std::string(kInbox) + "/Title"), "Inbox");
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kInbox) + "/Panel/MailTab/View/Claim"));
-        ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the letter's reveal\n  clickable:" << Clickable();
+        ASSERT_TRUE(WaitFor([&] { return Shown(kReveal); }, 10.0)) << "the letter's reveal\n  clickable:" << Clickable();
         EXPECT_GE(profile->SoftCurrency(), coins + 250) << "the letter's coins (a card already owned adds its own)";
         EXPECT_TRUE(letter->isClaimed());
         ASSERT_NO_FATAL_FAILURE(DismissReveal());
@@ -648,7 +648,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kOdds));
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kConfirm) + "/Tile/Buy"));
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kConfirm));
-        ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the pull's reveal\n  clickable:" << Clickable();
+        ASSERT_TRUE(WaitFor([&] { return Shown(kReveal); }, 10.0)) << "the pull's reveal\n  clickable:" << Clickable();
         EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins - 250.0) << "the box's price";
         EXPECT_GT(profile->cardInventory.size(), cards) << "the box's cards";
         gains.cards = profile->cardInventory.size();
