@@ -37,6 +37,7 @@ void VuLiveOpsManager::Awake() {
     VuBehaviourSingletonModule::Awake();
     if (GetAsIs() != this) return;
     VuEvents::RegisterEventListener("gameSavedSuccessfully", *this, [this]() { OnSavedGame(); });
+    VuEvents::RegisterEventListener("PlayFabReconnectedAccount", *this, [this]() { OnReconnected(); });
 }
 
 std::uint64_t VuLiveOpsManager::AddParticipatedInCrossPromotion(CrossPromotionCallback callback) {
@@ -58,9 +59,41 @@ bool VuLiveOpsManager::HasGameRewardManager() const {
 Engine::Routine VuLiveOpsManager::LoadModule(Hexling::Core::LoadModuleContext& context) {
     auto client = VuPlayFabClient::last();
     if (!client || !client->isLoggedIn()) {
+        // The login module loads after this one: the letters are fetched once it has logged in.
         context.isSuccessful = true;
+        StartCoroutine(DownloadOnceLoggedIn(), "VuLiveOpsManager.DownloadOnceLoggedIn");
         co_return;
     }
+    {
+        Engine::YieldInstruction download(Download(client));
+        co_yield download;
+    }
+    context.isSuccessful = true;
+}
+
+Engine::Routine VuLiveOpsManager::DownloadOnceLoggedIn() {
+    for (int second = 0; second < LOGIN_WAIT_SECONDS; ++second) {
+        auto client = VuPlayFabClient::last();
+        if (client && client->isLoggedIn()) {
+            VuLogger::Log(LOG_CATEGORY, "[VuLiveOpsManager] Logged in after loading: downloading compensations and news");
+            Engine::YieldInstruction download(Download(client));
+            co_yield download;
+            co_return;
+        }
+        co_yield Engine::WaitForSecondsRealtime(1.0f);
+    }
+    VuLogger::LogWarning(LOG_CATEGORY, "[VuLiveOpsManager] Not logged in in time: no compensations or news until the next reconnect");
+}
+
+void VuLiveOpsManager::OnReconnected() {
+    auto client = VuPlayFabClient::last();
+    if (!client || !client->isLoggedIn() || m_downloading) return;
+    VuLogger::Log(LOG_CATEGORY, "[VuLiveOpsManager] Reconnected: downloading compensations and news again");
+    StartCoroutine(Download(client), "VuLiveOpsManager.Download");
+}
+
+Engine::Routine VuLiveOpsManager::Download(std::shared_ptr<VuPlayFabClient> client) {
+    m_downloading = true;
     Engine::RoutineHandle compensationsDownload;
     if (downloadCompensations) {
         compensationsDownload = StartCoroutine(client->GetCompensationsAsync([this](const auto& list) {
@@ -80,7 +113,8 @@ Engine::Routine VuLiveOpsManager::LoadModule(Hexling::Core::LoadModuleContext& c
             m_finishedDownloadingTitleNews = true;
         }), "VuLiveOpsManager.DownloadTitleNews");
     }
-    if (autoGiveCrossPromotions && client->liveOpsStatement) {
+    if (autoGiveCrossPromotions && !m_crossPromotionHandled && client->liveOpsStatement) {
+        m_crossPromotionHandled = true;
         const auto promotions = client->liveOpsStatement->crossPromotions;
         for (const auto& promotion : promotions) {
             if (promotion.target != client->titleID()) continue;
@@ -107,12 +141,12 @@ Engine::Routine VuLiveOpsManager::LoadModule(Hexling::Core::LoadModuleContext& c
             auto done = Engine::WaitWhile([newsDownload] { return newsDownload.isRunning(); });
             co_yield done;
             HandleNews();
-            context.isSuccessful = true;
+            m_downloading = false;
             co_return;
         }
         StartCoroutine(HandleNewsWhenDone(newsDownload), "VuLiveOpsManager.HandleNews");
     }
-    context.isSuccessful = true;
+    m_downloading = false;
 }
 
 Engine::Routine VuLiveOpsManager::GiveCrossPromotion(std::shared_ptr<VuPlayFabClient> client, VuCrossPromotion promotion) {

@@ -72,6 +72,12 @@ protected:
 
 private:
     Engine::Routine GiveCrossPromotion(std::shared_ptr<VuPlayFabClient> client, Hexling::Core::LiveOps::VuCrossPromotion promotion);
+    Engine::Routine Download(std::shared_ptr<VuPlayFabClient> client);   // downloads, the cross-promotion, the handling
+    Engine::Routine DownloadOnceLoggedIn();                              // when the login comes after the load
+    void OnReconnected();                                                // fetches again after a reconnect
+    static constexpr int LOGIN_WAIT_SECONDS = 120;
+    bool m_downloading = false;
+    bool m_crossPromotionHandled = false;
     bool HasGameRewardManager() const;
 
     std::vector<Hexling::Core::LiveOps::VuCompensation> m_compensations;

@@ -209,4 +209,32 @@ TEST_F(LiveOpsManager, LoggedOutLaunchesHandNothingOut) {
     EXPECT_TRUE(mailbox->allSortedMail().empty());
 }
 
+// The login module loads after the live-ops one: letters the backend holds still reach the
+// mailbox once the player has logged in, and a reconnect fetches the ones sent meanwhile.
+TEST_F(LiveOpsManager, LettersArriveWhenTheLoginComesAfterTheLoadAndAgainOnReconnect) {
+    auto client = Hexling::Unity::VuPlayFabClient::Create("ZEPH");
+    auto* manager = MakeManager(VuLiveOpsManager::CompensationHandling::CreateMail);
+    ASSERT_TRUE(Load(*manager));
+    EXPECT_TRUE(mailbox->allSortedMail().empty());
+
+    auto [id, ticket] = SignIn("cat-late");
+    ServerCall("SendLiveOpsLetter", {{"PlayFabId", id}, {"Compensation", {{"titleID", "Operator gift"}, {"rewards", {{{"Category", "Currency"}, {"Item", "Hard"}, {"Value", "7"}}}}}}});
+    client->StartSession(ticket, id, Hexling::Unity::VuPlayFabClient::LoginMethod::Custom);
+    ASSERT_TRUE(WaitFor([&] { return LetterTitled("Welcome to Zephyra!") && LetterTitled("Operator gift"); })) << AllLines();
+    EXPECT_TRUE(Logged(LogType::Info, "[VuLiveOpsManager] Logged in after loading")) << AllLines();
+
+    auto gift = LetterTitled("Operator gift");
+    ASSERT_TRUE(gift->isClaimable());
+    std::optional<bool> claimed;
+    gift->ClaimLetter([&](bool ok) { claimed = ok; });
+    ASSERT_TRUE(WaitFor([&] { return claimed.has_value(); }));
+    EXPECT_TRUE(*claimed);
+    EXPECT_EQ(Rewarded("Hard"), 1);
+
+    ServerCall("SendLiveOpsLetter", {{"PlayFabId", id}, {"Compensation", {{"titleID", "After the storm"}}}});
+    Hexling::Core::VuEvents::DispatchEvent("PlayFabReconnectedAccount", false);
+    EXPECT_TRUE(WaitFor([&] { return LetterTitled("After the storm") != nullptr; })) << AllLines();
+    EXPECT_EQ(Rewarded("Hard"), 1);
+}
+
 }  // namespace

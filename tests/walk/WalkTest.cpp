@@ -20,6 +20,7 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "backend/client/VuPlayFabClient.h"
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/CombatUI.h"
 #include "cards/ui/CardUI.h"
@@ -33,6 +34,7 @@
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
 #include "campaign/ui/StoryEntry.h"
+#include "core/base/DateTime.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -82,6 +84,7 @@ constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
 constexpr const char* kLetterTitle = "A gift from the alley";
+constexpr const char* kOperatorLetterTitle = "A note from the operators";
 
 // What the first session gained, read before the restart and checked after it.
 struct Gains {
@@ -91,6 +94,7 @@ struct Gains {
     std::vector<Zeph::SimplifiedCardInfo> deckCards;
     std::string missionWon;
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
+    std::string playerID;
 };
 
 class Walk : public TestSupport::EngineTest {
@@ -185,6 +189,14 @@ protected:
     }
 
     // --- Pressing what a player sees --------------------------------------------------------
+
+    bool HasLetterTitled(const std::string& title) {
+        auto mailbox = Hexling::Unity::LiveOps::VuMailMan::Get();
+        if (!mailbox) return false;
+        for (const auto& letter : mailbox->allSortedMail())
+            if (letter->title() == title) return true;
+        return false;
+    }
 
     bool Shown(const std::string& path) {
         auto* object = ui().Find(path);
@@ -585,9 +597,20 @@ protected:
         letter->setIsClaimable(true);
         letter->setRewards(std::vector<Hexling::Core::VuReward>{{"Card", "chr01", "1"}, {"Currency", "Soft", "250"}});
         letter->AllowLocalRewards();
+        // The newest letter, above the server's (whose clock is not the game's), so the inbox opens on it.
+        for (const auto& other : Hexling::Unity::LiveOps::VuMailMan::Get()->allSortedMail())
+            if (other->sentTime().ToUniversalTime() >= letter->sentTime().ToUniversalTime())
+                letter->setSentTime(other->sentTime().ToUniversalTime() + Hexling::Core::TimeSpan::FromSeconds(1));
         gains.letterGuid = letter->guid();
         Hexling::Unity::LiveOps::VuMailMan::Get()->AddPersistentLetter(letter);
         const double coins = profile->SoftCurrency();
+        // The server's welcome letter came with the login; an operator's letter sent now comes with the next one.
+        EXPECT_TRUE(HasLetterTitled("Welcome to Zephyra!")) << "the server's welcome letter after the login";
+        auto client = Hexling::Unity::VuPlayFabClient::last();
+        ASSERT_TRUE(client && client->playFabID());
+        gains.playerID = *client->playFabID();
+        const auto sent = backend.ServerCall("SendLiveOpsLetter", {{"PlayFabId", gains.playerID}, {"Compensation", {{"titleID", kOperatorLetterTitle}}}});
+        ASSERT_EQ(sent.value("code", 0), 200) << sent.dump();
 
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/TopBar/Mail"));
         ASSERT_NO_FATAL_FAILURE(Await(kInbox));
@@ -783,6 +806,7 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
         Hexling::Unity::LiveOps::VuMailMan::Get()->FindLetterWithGuid(gains.letterGuid));
     ASSERT_NE(kept, nullptr) << "the claimed letter";
     EXPECT_FALSE(kept->isClaimable()) << "its claim does not come back";
+    EXPECT_TRUE(WaitFor([&] { return HasLetterTitled(kOperatorLetterTitle); }, 20.0)) << "the operator's letter after the next login";
     EXPECT_NO_FATAL_FAILURE(Await(kMenu)) << "the menu again, the tutorial's intro not again";
     EXPECT_FALSE(Shown(kTutorial));
 }

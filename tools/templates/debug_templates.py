@@ -299,3 +299,73 @@ write('DebugConsole', obj('DebugConsole', stretch(), [
         obj("Dropdown", rect((0, 1), (1, 1), (-16, 0), (0, -84), (0.5, 1)), [img("#0d1016f8", True), vlist(4, 4), fit_v()], active=False),
     ], active=False),
 ]))
+
+# ---- the upload tool (operator builds) ----
+UP = "Pemble.Unity.DataUploader."
+write('EndpointRowEntry', obj('EndpointRowEntry', rect((0, 1), (1, 1), (0, 64)), [
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(64), hlist(8, 8),
+    {"type": UP + "EndpointRowEntry", "fields": {"idLabel": "Id", "lastModifiedLabel": "LastModified", "openButton": "."}}], [
+    obj("Id", rect((0, 0), (1, 1)), [txt("", 24, 3, True)]),
+    obj("LastModified", rect((0, 0), (1, 1)), [txt("", 22, 5)]),
+]))
+write('EndpointSelectScreen', obj('EndpointSelectScreen', stretch(), [
+    img(BACK, True),
+    {"type": UP + "EndpointSelectScreen", "fields": {
+        "applicationNameLabel": "Header/Name", "applicationVersionLabel": "Header/Version", "hexlingVersionLabel": "Header/Hexling",
+        "endpointRowPrefab": D + "EndpointRowEntry", "endpointRowContainer": "Endpoints/Viewport/Content",
+        "newEndpointInputField": "Footer/NewEndpointId", "newEndpointButton": "Footer/NewEndpoint"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
+        obj("Name", rect((0, 0), (1, 1)), [txt("", 26, 3, True)]),
+        obj("Version", rect((0, 0), (1, 1)), [txt("", 24)]),
+        obj("Hexling", rect((0, 0), (1, 1)), [txt("", 24, 5)]),
+    ]),
+    obj("Columns", rect((0, 1), (1, 1), (-32, 44), (0, -122)), [hlist(8, 8)], [
+        obj("Endpoint", rect((0, 0), (1, 1)), [txt("Endpoint", 22, 3, True, "#9fc1ffff")]),
+        obj("Modified", rect((0, 0), (1, 1)), [txt("Last modified", 22, 5, True, "#9fc1ffff")]),
+    ]),
+    scroll("Endpoints", rect((0, 0), (1, 1), (-32, -260), (0, -8)), "Endpoints", 6),
+    obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
+        field("NewEndpointId", rect((0, 0), (1, 1)), "New endpoint id", 24),
+        button("NewEndpoint", rect((0, 0), (1, 1)), "Create endpoint", ACCENT, 24),
+    ]),
+]))
+write('FileRowEntry', obj('FileRowEntry', rect((0, 1), (1, 1), (0, 56)), [
+    img(ROW), height(56), hlist(8, 8), {"type": UP + "FileRowEntry", "fields": {}}], [
+    obj("Directory", rect((0, 0), (1, 1)), [txt("", 20, 3)]),
+    obj("Id", rect((0, 0), (1, 1)), [txt("", 22, 3, True)]),
+    obj("Kind", rect((0, 0), (1, 1)), [txt("", 20)]),
+    obj("Status", rect((0, 0), (1, 1)), [txt("", 20, 5)]),
+]))
+write('LocalFileBrowserScreen', obj('LocalFileBrowserScreen', stretch(), [
+    img(BACK, True),
+    {"type": UP + "LocalFileBrowserScreen", "fields": {
+        "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content",
+        "endpointLabel": "Header/Endpoint", "previousButton": "Footer/Previous", "nextButton": "Footer/Next"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
+        obj("Title", rect((0, 0), (1, 1)), [txt("Local files", 26, 3, True)]),
+        obj("Endpoint", rect((0, 0), (1, 1)), [txt("", 24, 5)]),
+    ]),
+    obj("Columns", rect((0, 1), (1, 1), (-32, 44), (0, -122)), [hlist(8, 8)], [
+        obj("Directory", rect((0, 0), (1, 1)), [txt("Folder", 20, 3, True, "#9fc1ffff")]),
+        obj("Id", rect((0, 0), (1, 1)), [txt("File", 20, 3, True, "#9fc1ffff")]),
+        obj("Kind", rect((0, 0), (1, 1)), [txt("Type", 20, 4, True, "#9fc1ffff")]),
+        obj("Status", rect((0, 0), (1, 1)), [txt("", 20, 5, True, "#9fc1ffff")]),
+    ]),
+    scroll("Files", rect((0, 0), (1, 1), (-32, -260), (0, -8)), "Files", 4),
+    obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
+        button("Previous", rect((0, 0), (1, 1)), "Back", ROW, 24),
+        button("Next", rect((0, 0), (1, 1)), "Published files", ACCENT, 24),
+    ]),
+]))
+write('RemoteFileBrowserScreen', obj('RemoteFileBrowserScreen', stretch(), [
+    img(BACK, True),
+    {"type": UP + "RemoteFileBrowserScreen", "fields": {
+        "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content", "previousButton": "Footer/Previous"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
+        obj("Title", rect((0, 0), (1, 1)), [txt("Published files", 26, 3, True)]),
+    ]),
+    scroll("Files", rect((0, 0), (1, 1), (-32, -216), (0, -14)), "Files", 4),
+    obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
+        button("Previous", rect((0, 0), (1, 1)), "Back", ROW, 24),
+    ]),
+]))

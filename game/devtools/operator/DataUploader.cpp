@@ -8,7 +8,11 @@
 #include "core/events/EventParamsInfo.h"
 #include "core/math/VuRandomizer.h"
 #include "engine/platform/Application.h"
+#include "devtools/operator/EndpointSelection.h"
+#include "devtools/operator/UploadBrowsers.h"
+#include "engine/resources/ComponentTypes.h"
 #include "engine/resources/Prototype.h"
+#include "engine/resources/TemplateFields.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace Pemble::Unity::DataUploader {
@@ -54,7 +58,44 @@ std::string DataUploader::ApplyReplacements(std::string url, const std::optional
     return url;
 }
 
+void DataUploader::RegisterComponentTypes() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    using Engine::ComponentTypes;
+    using Engine::Member;
+    using Engine::Reference;
+    using Pemble::Unity::UI::VuUIEntityInstance;
+    ComponentTypes::Register<EndpointSelectScreen>("Pemble.Unity.DataUploader.EndpointSelectScreen")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Reference("applicationNameLabel", &EndpointSelectScreen::applicationNameLabel))
+        .With(Reference("applicationVersionLabel", &EndpointSelectScreen::applicationVersionLabel))
+        .With(Reference("hexlingVersionLabel", &EndpointSelectScreen::hexlingVersionLabel))
+        .With(Engine::PrototypeField("endpointRowPrefab", &EndpointSelectScreen::endpointRowPrefab))
+        .With(Reference("endpointRowContainer", &EndpointSelectScreen::endpointRowContainer))
+        .With(Reference("newEndpointInputField", &EndpointSelectScreen::newEndpointInputField))
+        .With(Reference("newEndpointButton", &EndpointSelectScreen::newEndpointButton));
+    ComponentTypes::Register<LocalFileBrowserScreen>("Pemble.Unity.DataUploader.LocalFileBrowserScreen")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Engine::PrototypeField("fileRowPrefab", &LocalFileBrowserScreen::fileRowPrefab))
+        .With(Reference("fileRowContainer", &LocalFileBrowserScreen::fileRowContainer))
+        .With(Reference("endpointLabel", &LocalFileBrowserScreen::endpointLabel))
+        .With(Reference("previousButton", &LocalFileBrowserScreen::previousButton))
+        .With(Reference("nextButton", &LocalFileBrowserScreen::nextButton));
+    ComponentTypes::Register<RemoteFileBrowserScreen>("Pemble.Unity.DataUploader.RemoteFileBrowserScreen")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Engine::PrototypeField("fileRowPrefab", &RemoteFileBrowserScreen::fileRowPrefab))
+        .With(Reference("fileRowContainer", &RemoteFileBrowserScreen::fileRowContainer))
+        .With(Reference("previousButton", &RemoteFileBrowserScreen::previousButton));
+    ComponentTypes::Register<FileRowEntry>("Pemble.Unity.DataUploader.FileRowEntry");
+    ComponentTypes::Register<EndpointRowEntry>("Pemble.Unity.DataUploader.EndpointRowEntry")
+        .With(Reference("idLabel", &EndpointRowEntry::idLabel))
+        .With(Reference("lastModifiedLabel", &EndpointRowEntry::lastModifiedLabel))
+        .With(Reference("openButton", &EndpointRowEntry::openButton));
+}
+
 Engine::Routine DataUploader::LoadModule(Hexling::Core::LoadModuleContext& context) {
+    RegisterComponentTypes();
     auto ui = Pemble::Unity::UI::VuUIManager::Get();
     if (!ui) {
         context.errorMessage = "VuUIManager does not exist";

@@ -51,9 +51,13 @@ public:
     int maximumConcurrentUploads = 16;
     std::shared_ptr<AssetMetaDataFactory> metaDataFactory;
     std::vector<std::string> folderExtensionsToInclude{".txt", ".json", ".png", ".jpg", ".jpeg"};
+    std::filesystem::path workingFolder;               // the project folder the local catalogues and their files are under; empty: the current one
 
     // Made at load; none without credentials.
     std::shared_ptr<AWS::VuS3Context> s3Context;
+
+    // The tool's component types for its templates, once; LoadModule calls it first.
+    static void RegisterComponentTypes();
 
     int loadPriority() const override { return m_loadPriority; }
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;

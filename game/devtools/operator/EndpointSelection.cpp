@@ -1,5 +1,6 @@
 #include "devtools/operator/EndpointSelection.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <unordered_set>
@@ -7,6 +8,10 @@
 #include "core/base/HashedString.h"
 #include "core/base/VuLogger.h"
 #include "devtools/operator/UploadBrowsers.h"
+#include "core/base/HexlingConstants.h"
+#include "core/events/EventParamsInfo.h"
+#include "engine/platform/Application.h"
+#include "ui/manager/VuUIManager.h"
 
 namespace Pemble::Unity::DataUploader {
 
@@ -43,7 +48,8 @@ std::vector<EndpointData> EndpointSelectScreen::EndpointsFromListing(const AWS::
 void EndpointSelectScreen::ListEndpoints(AWS::VuS3Context& context, const DataUploader& uploader, std::function<void()> listed) {
     const std::string prefix = uploader.ApplyReplacements(uploader.dataPathPrefix);
     context.GetBucketObjects("", uploader.primaryBucket, prefix,
-                             [this, prefix, listed = std::move(listed)](std::shared_ptr<AWS::VuS3Context::Listing> listing) {
+                             [this, alive = std::weak_ptr<int>(m_alive), prefix, listed = std::move(listed)](std::shared_ptr<AWS::VuS3Context::Listing> listing) {
+                                 if (alive.expired()) return;
                                  endpointDatas = listing ? EndpointsFromListing(*listing, prefix) : std::vector<EndpointData>{};
                                  if (listed) listed();
                              });
@@ -61,10 +67,101 @@ void EndpointSelectScreen::RequestNewEndpoint(const std::string& id, AWS::VuS3Co
     AWS::VuS3Context* target = &context;
     const DataUploader* settings = &uploader;
     context.PostObject(uploader.primaryBucket, std::move(marker),
-                       [this, target, settings, listed = std::move(listed)](const AWS::VuS3Context::UploadFileRequest&, bool) mutable {
+                       [this, alive = std::weak_ptr<int>(m_alive), target, settings, listed = std::move(listed)](const AWS::VuS3Context::UploadFileRequest&, bool) mutable {
+                           if (alive.expired()) return;
                            ListEndpoints(*target, *settings, std::move(listed));
                        },
                        AWS::VuS3Context::POST_OBJECT_DEFAULT_RETRY_ATTEMPTS);
+}
+
+// ---- EndpointRowEntry ----
+
+void EndpointRowEntry::Initialize(const EndpointData& endpoint) {
+    endpointData = endpoint;
+    if (auto* label = idLabel.Get()) label->setText(endpoint.id.empty() ? "?" : endpoint.id);
+    if (auto* label = lastModifiedLabel.Get()) {
+        std::string shown;
+        if (endpoint.lastModifiedTime) shown = endpoint.lastModifiedTime->ToLocalTime().ToString().substr(0, 16);
+        std::replace(shown.begin(), shown.end(), 'T', ' ');
+        label->setText(shown);
+    }
+    if (auto* button = openButton.Get()) {
+        const Engine::Ref<EndpointRowEntry> self(this);
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self] {
+            if (auto* row = self.Get()) row->OpenEndpoint();
+        });
+    }
+}
+
+void EndpointRowEntry::OpenEndpoint() {
+    auto ui = Pemble::Unity::UI::VuUIManager::Get();
+    if (!ui) return;
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set(ARG_ENDPOINT_DATA, Hexling::Core::EventParam(endpointData));
+    ui->Spawn(LOCAL_FILE_BROWSER, arguments);
+}
+
+// ---- EndpointSelectScreen, the screen ----
+
+void EndpointSelectScreen::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    if (const auto* given = arguments.Get(ARG_S3_CONTEXT))
+        if (const auto* shared = given->As<std::shared_ptr<AWS::VuS3Context>>()) s3Context = *shared;
+    if (auto* label = applicationNameLabel.Get()) label->setText(Engine::Application::identifier());
+    if (auto* label = applicationVersionLabel.Get()) label->setText(Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z"));
+    if (auto* label = hexlingVersionLabel.Get()) label->setText(Hexling::Core::HexlingConstants::hexlingVersionCodename());
+    if (auto* button = newEndpointButton.Get()) {
+        const Engine::Ref<EndpointSelectScreen> self(this);
+        button->onClick.RemoveAllListeners();
+        button->onClick.AddListener([self] {
+            if (auto* screen = self.Get()) screen->RequestNewEndpoint();
+        });
+    }
+    Refresh();
+}
+
+void EndpointSelectScreen::Refresh() {
+    const auto* uploader = DataUploader::Get();
+    if (!s3Context || !uploader) {
+        VuLogger::LogError("[EndpointSelectScreen] The bucket cannot be reached: no storage context");
+        ShowEndpoints();
+        return;
+    }
+    const Engine::Ref<EndpointSelectScreen> self(this);
+    ListEndpoints(*s3Context, *uploader, [self] {
+        if (auto* screen = self.Get()) screen->ShowEndpoints();
+    });
+}
+
+void EndpointSelectScreen::RequestNewEndpoint() {
+    const auto* uploader = DataUploader::Get();
+    auto* field = newEndpointInputField.Get();
+    const std::string id = field ? field->text() : std::string();
+    if (!s3Context || !uploader) {
+        VuLogger::LogError("[EndpointSelectScreen] The bucket cannot be reached: no storage context");
+        return;
+    }
+    const Engine::Ref<EndpointSelectScreen> self(this);
+    RequestNewEndpoint(id, *s3Context, *uploader, [self] {
+        if (auto* screen = self.Get()) screen->ShowEndpoints();
+    });
+}
+
+void EndpointSelectScreen::ShowEndpoints() {
+    auto* container = endpointRowContainer.Get();
+    if (!container) return;
+    auto* parent = container->sceneObject();
+    ClearRows(*parent);
+    if (!endpointRowPrefab) return;
+    for (const auto& endpoint : endpointDatas) {
+        auto* row = endpointRowPrefab->Instantiate(parent);
+        if (!row) continue;
+        std::string name = endpoint.id;
+        std::erase(name, '/');
+        row->SetName("Endpoint_" + name);
+        if (auto* entry = row->GetComponent<EndpointRowEntry>()) entry->Initialize(endpoint);
+    }
 }
 
 bool EndpointSelectScreen::CloneLocalCatalogue(const EndpointData& source, const EndpointData& target, const std::filesystem::path& workingFolder) {

@@ -18,14 +18,53 @@
 #include "content/routing/SelfServeEndpoint.h"
 #include "core/base/HashedString.h"
 #include "devtools/operator/VuS3Context.h"
+#include "engine/resources/Prototype.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
+#include "ui/manager/VuUIEntityInstance.h"
 
 namespace Pemble::Unity::DataUploader {
 
-class EndpointSelectScreen {
+// One endpoint of the select screen's list: its id and date; pressing it opens the
+// endpoint's local file browser.
+class EndpointRowEntry : public Hexling::Unity::VuBaseMonoBehaviour {
+public:
+    static constexpr const char* LOCAL_FILE_BROWSER = "LocalFileBrowserScreen";
+    static constexpr const char* ARG_ENDPOINT_DATA = "endpointData";
+
+    Engine::Ref<Engine::UI::Text> idLabel;
+    Engine::Ref<Engine::UI::Text> lastModifiedLabel;
+    Engine::Ref<Engine::UI::Button> openButton;
+    EndpointData endpointData;
+
+    void Initialize(const EndpointData& endpoint);   // the id ("?" without one) and the time ("yyyy-MM-dd HH:mm")
+    void OpenEndpoint();
+};
+
+// The upload tool's first screen: the version's endpoints in the primary bucket, and the field
+// and control that create a new one.
+class EndpointSelectScreen : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
     static constexpr const char* ARG_S3_CONTEXT = DataUploader::ARG_S3_CONTEXT;
 
+    // Authored on the template; each optional.
+    Engine::Ref<Engine::UI::Text> applicationNameLabel;
+    Engine::Ref<Engine::UI::Text> applicationVersionLabel;
+    Engine::Ref<Engine::UI::Text> hexlingVersionLabel;
+    std::shared_ptr<Engine::Prototype> endpointRowPrefab;
+    Engine::Ref<Engine::RectTransform> endpointRowContainer;
+    Engine::Ref<Engine::UI::InputField> newEndpointInputField;
+    Engine::Ref<Engine::UI::Button> newEndpointButton;
+
+    std::shared_ptr<AWS::VuS3Context> s3Context;  // from the spawn argument
     std::vector<EndpointData> endpointDatas;     // the endpoints last listed
+
+    void BeginInitialize() override;             // reads the context, fills the labels, lists the endpoints
+    void Refresh();                              // lists the endpoints again and rebuilds the rows
+    void RequestNewEndpoint();                   // the footer field's text as a new endpoint
+    void ShowEndpoints();                        // one row per endpoint last listed
 
     // The endpoints a listing under `prefix` holds, in the listing's order.
     static std::vector<EndpointData> EndpointsFromListing(const AWS::VuS3Context::Listing& listing, std::string prefix);
@@ -38,6 +77,10 @@ public:
     // The local catalogue cache of `source` copied to that of `target`; false (and an error)
     // when the source has none.
     static bool CloneLocalCatalogue(const EndpointData& source, const EndpointData& target, const std::filesystem::path& workingFolder = {});
+
+private:
+    // Answers of the bucket that arrive after the screen is gone are dropped.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 class EndpointRoutingPopup {

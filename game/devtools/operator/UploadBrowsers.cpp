@@ -9,6 +9,9 @@
 #include "content/routing/SelfServeEndpointRestriction.h"
 #include "core/base/HexlingConstants.h"
 #include "core/base/VuLogger.h"
+#include "devtools/operator/DataUploader.h"
+#include "core/events/EventParamsInfo.h"
+#include "ui/manager/VuUIManager.h"
 #include "engine/platform/FileUtil.h"
 #include "engine/ui/Text.h"
 
@@ -71,6 +74,33 @@ void FileRowEntry::OpenAddFileDialogue(bool isFolder) {
     if (onRequestOpenAddFileDialogue) onRequestOpenAddFileDialogue(isFolder);
 }
 
+void ClearRows(Engine::SceneObject& container) {
+    for (const auto& child : container.children()) {
+        child->SetActive(false);   // gone from the screen now, destroyed at the frame's end
+        Engine::Object::Destroy(child.get());
+    }
+}
+
+void AddFileRows(const Engine::Prototype& prefab, Engine::SceneObject& container, const std::vector<SLAssetMetaData>& entries,
+                 const std::function<std::optional<std::string>(const SLAssetMetaData&)>& statusOf) {
+    for (const auto& entry : entries) {
+        auto* row = prefab.Instantiate(&container);
+        auto* file = row ? row->GetComponent<FileRowEntry>() : nullptr;
+        if (!file) continue;
+        std::string name = entry.idText();
+        std::replace(name.begin(), name.end(), '/', '_');   // a path step of its own otherwise
+        row->SetName("File_" + name);
+        const auto bind = [row](Hexling::Unity::AnyText& label, const char* child) {
+            if (auto* object = row->FindChild(child)) label.setTextComponent(object->GetComponent<Engine::UI::Text>());
+        };
+        bind(file->idLabel, "Id");
+        bind(file->directoryLabel, "Directory");
+        bind(file->kindLabel, "Kind");
+        bind(file->statusLabel, "Status");
+        file->Initialize(entry, statusOf(entry));
+    }
+}
+
 // ---- LocalFileBrowserScreen ----
 
 fs::path LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint(const EndpointData& endpoint, const fs::path& workingFolder) {
@@ -78,6 +108,45 @@ fs::path LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint(const Endpoint
     const std::string version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
     folder.replace(folder.find("{appVersion}"), std::string_view("{appVersion}").size(), version);
     return workingFolder / fs::path(folder + Without(endpoint.id, "/\\") + ".json");
+}
+
+void LocalFileBrowserScreen::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    if (const auto* given = arguments.Get(ARG_ENDPOINT_DATA))
+        if (const auto* endpoint = given->As<EndpointData>()) endpointData = *endpoint;
+    if (auto* label = endpointLabel.Get()) label->setText(endpointData.id);
+    BindButton(previousButton.Get(), this, &LocalFileBrowserScreen::OpenPreviousScreen);
+    BindButton(nextButton.Get(), this, &LocalFileBrowserScreen::OpenNextScreen);
+    auto* uploader = DataUploader::Get();
+    if (!uploader || !uploader->metaDataFactory) {
+        Hexling::Core::VuLogger::LogError("[LocalFileBrowserScreen] The upload tool's module is not loaded");
+        return;
+    }
+    folderExtensionsToInclude = uploader->folderExtensionsToInclude;
+    Open(endpointData, *uploader->metaDataFactory, uploader->workingFolder);
+    RebuildTable();
+}
+
+void LocalFileBrowserScreen::RebuildTable() {
+    auto* container = fileRowContainer.Get();
+    if (!container) return;
+    auto* parent = container->sceneObject();
+    ClearRows(*parent);
+    if (!fileRowPrefab) return;
+    auto entries = assetCatalogue.files;
+    std::stable_sort(entries.begin(), entries.end(), [](const SLAssetMetaData& a, const SLAssetMetaData& b) {
+        return a.id && b.id && a.idText() < b.idText();
+    });
+    AddFileRows(*fileRowPrefab, *parent, entries, [](const SLAssetMetaData&) { return std::optional<std::string>(); });
+}
+
+void LocalFileBrowserScreen::OpenNextScreen() {
+    auto ui = Pemble::Unity::UI::VuUIManager::Get();
+    if (!ui) return;
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set(RemoteFileBrowserScreen::ARG_ENDPOINT_DATA, Hexling::Core::EventParam(endpointData));
+    arguments.Set(RemoteFileBrowserScreen::ARG_LOCAL_FILE_CATALOGUE, Hexling::Core::EventParam(assetCatalogue));
+    ui->Spawn("RemoteFileBrowserScreen", arguments);
 }
 
 void LocalFileBrowserScreen::Open(const EndpointData& endpoint, AssetMetaDataFactory& factory, const fs::path& workingFolder) {
@@ -169,6 +238,36 @@ void RemoteFileBrowserScreen::DownloadCatalogue(const std::string& url, std::fun
             else assetMetaDatas.push_back(entry);
         }
     });
+}
+
+void RemoteFileBrowserScreen::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    if (const auto* given = arguments.Get(ARG_ENDPOINT_DATA))
+        if (const auto* endpoint = given->As<EndpointData>()) endpointData = *endpoint;
+    if (const auto* given = arguments.Get(ARG_LOCAL_FILE_CATALOGUE))
+        if (const auto* catalogue = given->As<SLCatalogue>()) localFileCatalogue = *catalogue;
+    BindButton(previousButton.Get(), this, &RemoteFileBrowserScreen::OpenPreviousScreen);
+    const auto* uploader = DataUploader::Get();
+    if (!uploader) {
+        VuLogger::LogError("[RemoteFileBrowserScreen] The upload tool's module is not loaded");
+        return;
+    }
+    m_shown = false;
+    const EndpointData endpoint = endpointData;
+    DownloadCatalogue(uploader->mainCatalogueURL, [endpoint](const std::string& url) {
+        const auto* module = DataUploader::Get();
+        return module ? module->ApplyReplacements(url, endpoint) : url;
+    });
+}
+
+void RemoteFileBrowserScreen::Update() {
+    if (m_shown || downloadsPending()) return;
+    m_shown = true;
+    auto* container = fileRowContainer.Get();
+    if (!container || !fileRowPrefab) return;
+    ClearRows(*container->sceneObject());
+    AddFileRows(*fileRowPrefab, *container->sceneObject(), assetMetaDatas,
+                [this](const SLAssetMetaData& entry) { return std::optional<std::string>(StatusOf(entry, localFileCatalogue)); });
 }
 
 std::string RemoteFileBrowserScreen::StatusOf(const SLAssetMetaData& remote, const SLCatalogue& local) {

@@ -23,11 +23,32 @@
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/resources/Prototype.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "ui/manager/VuUIEntityInstance.h"
 
 namespace Pemble::Unity::DataUploader {
 
 using Pemble::Unity::Sideloading::SLAssetMetaData;
 using Pemble::Unity::Sideloading::SLCatalogue;
+
+// Every row under a list's container taken off the screen at once (destroyed at the frame's end).
+void ClearRows(Engine::SceneObject& container);
+// A file row for each entry under `container`, named "File_<id>", with the status `statusOf` gives.
+void AddFileRows(const Engine::Prototype& prefab, Engine::SceneObject& container, const std::vector<SLAssetMetaData>& entries,
+                 const std::function<std::optional<std::string>(const SLAssetMetaData&)>& statusOf);
+// The button's presses run `action` on `owner` while it lives.
+template <class T>
+void BindButton(Engine::UI::Button* button, T* owner, void (T::*action)()) {
+    if (!button) return;
+    const Engine::Ref<T> self(owner);
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener([self, action] {
+        if (auto* target = self.Get()) (target->*action)();
+    });
+}
 
 class SimpleProgressPopup : public Hexling::Unity::VuBaseMonoBehaviour {
 public:
@@ -62,10 +83,23 @@ private:
     Engine::Ref<Engine::UI::Text> StatusText();
 };
 
-// The local catalogue of one endpoint.
-class LocalFileBrowserScreen {
+// The local catalogue of one endpoint; as a screen, one row per entry, sorted by id.
+class LocalFileBrowserScreen : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
     static constexpr const char* LOCAL_CATALOGUE_CACHE_PATH = "Assets/DataUploader/{appVersion}/";
+    static constexpr const char* ARG_ENDPOINT_DATA = "endpointData";
+
+    // Authored on the template.
+    std::shared_ptr<Engine::Prototype> fileRowPrefab;     // a FileRowEntry with "Id", "Directory", "Kind" and "Status" texts
+    Engine::Ref<Engine::RectTransform> fileRowContainer;
+    Engine::Ref<Engine::UI::Text> endpointLabel;
+    Engine::Ref<Engine::UI::Button> previousButton;
+    Engine::Ref<Engine::UI::Button> nextButton;
+
+    void BeginInitialize() override;                 // reads the endpoint, opens its catalogue, shows its rows
+    void OpenPreviousScreen() { Despawn(); }
+    void OpenNextScreen();                           // the endpoint's published files, against this catalogue
+    void RebuildTable();
 
     bool autoAddNewFiles = true;
     bool autoRemoveMissingFiles = true;
@@ -91,13 +125,25 @@ private:
 };
 
 // The published catalogue of an endpoint, nested catalogues followed; "Next" waits for all of them.
-class RemoteFileBrowserScreen {
+class RemoteFileBrowserScreen : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
     static constexpr const char* STATUS_REMOTE_ONLY = "Remote Only";
     static constexpr const char* STATUS_UNCHANGED = "Unchanged";
     static constexpr const char* STATUS_MODIFIED = "Modified";
+    static constexpr const char* ARG_ENDPOINT_DATA = "endpointData";
+    static constexpr const char* ARG_LOCAL_FILE_CATALOGUE = "localFileCatalogue";
 
+    // Authored on the template.
+    std::shared_ptr<Engine::Prototype> fileRowPrefab;
+    Engine::Ref<Engine::RectTransform> fileRowContainer;
+    Engine::Ref<Engine::UI::Button> previousButton;
+
+    EndpointData endpointData;
+    SLCatalogue localFileCatalogue;
     std::vector<SLAssetMetaData> assetMetaDatas;
+
+    void BeginInitialize() override;                 // reads its arguments, downloads the endpoint's published catalogue
+    void OpenPreviousScreen() { Despawn(); }
 
     // `urlFor` fills a catalogue entry's url pattern (ApplyReplacements with the endpoint).
     void DownloadCatalogue(const std::string& url, std::function<std::string(const std::string&)> urlFor);
@@ -107,9 +153,13 @@ public:
     std::optional<SLCatalogue> OpenNextScreen() const;
     void DropAllRemoteFiles() { assetMetaDatas.clear(); }
 
+protected:
+    void Update() override;                          // the rows, once every catalogue is in
+
 private:
     Engine::HttpClient m_http;
     int m_pending = 0;
+    bool m_shown = true;
 };
 
 // One endpoint of the routing file.
