@@ -50,9 +50,14 @@ protected:
     }
     CombatCardHintOverlay* overlay = nullptr;
     Zeph::CombatInstance* battle = nullptr;
+    Hexling::Core::Math::VuFixedResultRandomizer fixed;   // outlives the overlay
 };
 
 TEST_F(CardHintTest, AfterTheWaitInRealTimeTheFingerDragsTheAIsCardStraightUp) {
+    // The deal is random and may tie the standard AI's every criterion, leaving the pick to its
+    // randomizer: the hint's AI and the one below draw the same fixed first index.
+    fixed.valueDouble = 0.0;
+    overlay->hintAI->randomizer = &fixed;
     Engine::Time::SetTimeScale(3.0f);   // a faster battle does not shorten the wait
     RunFrames(84);                      // 1.4 s of real time
     ASSERT_TRUE(Waiting());
@@ -61,10 +66,8 @@ TEST_F(CardHintTest, AfterTheWaitInRealTimeTheFingerDragsTheAIsCardStraightUp) {
     ASSERT_TRUE(overlay->isAnimatingDrag) << "the wait is over";
     EXPECT_FLOAT_EQ(overlay->timeSinceLastAction, 0.0f) << "the timer starts over with the finger";
 
-    // Without a tie the standard AI's choice is the same whatever its random numbers.
     const auto& hand = battle->homeTeam()->handCards();
     Zeph::StandardAI ai;
-    Hexling::Core::Math::VuFixedResultRandomizer fixed;
     ai.randomizer = &fixed;
     const auto choice = ai.PlayCard(hand, battle->homeTeam()->fieldCards(), battle->awayTeam()->fieldCards());
     const auto centre = CentreOf(choice);

@@ -187,8 +187,11 @@ TEST_F(ShopTile, TheWalletShowsTheBalanceLessWhatIsHeldBackAndTheStrongestBonusC
     ASSERT_TRUE(best) << "an added bonus empties the cache";
     EXPECT_EQ(best->bonusID, "strong") << "the strongest; a tie keeps the earlier; another currency's does not count";
     EXPECT_TRUE(best->IsActive());
+    // The tie joined the strongest (26 h + 1 h). Half an hour of play goes by, so the countdown stands
+    // mid-hour: whether the frame below also runs a fixed step of the play-time clock cannot move it.
+    clock->AddTimeSpan(Hexling::Core::TimeSpan::FromMinutes(30));
     RunFrames(1);
-    EXPECT_EQ(countdown->text(), "countdown_days") << "26 hours left";
+    EXPECT_EQ(countdown->text(), "countdown_days") << "26 h 30 min left";
     EXPECT_DOUBLE_EQ(wallet->numbers().at("days"), 1);
     EXPECT_DOUBLE_EQ(wallet->numbers().at("hours"), 2);
 }

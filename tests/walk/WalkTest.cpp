@@ -8,11 +8,13 @@
 #include <cstdlib>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -169,6 +171,21 @@ protected:
         backend.Stop();
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+
+    // Frames until the predicate holds. The game's own waits (animations, tutorial steps, screens
+    // coming in) run on the simulated clock, so `seconds` of simulated frames always run; work off
+    // that clock (the local server's answers) also gets `seconds` of real time. A busy machine
+    // drawing the window slowly then cannot starve a wait of its frames.
+    bool WaitFor(const std::function<bool()>& predicate, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        const auto frames = static_cast<long long>(seconds * 60.0);
+        for (long long frame = 0; frame < frames || std::chrono::steady_clock::now() < deadline; ++frame) {
+            if (predicate()) return true;
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return predicate();
     }
 
     // --- Pressing what a player sees --------------------------------------------------------
@@ -599,8 +616,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Await(kInbox));
         // A new player's inbox opens on the calendar.
         ASSERT_TRUE(WaitFor([&] { return Shown(std::string(kInbox) + "/Panel/DailyTab"); }, 20.0)) << "the calendar\n  clickable:" << Clickable();
-        // The weekly calendar claims its day by itself and reveals it.
-        RunFor(2.0f);
+        // The weekly calendar claims its day by itself and reveals it once the server has answered.
+        ASSERT_TRUE(WaitFor([&] { return Shown(kReveal); }, 10.0)) << "the calendar's reveal\n  clickable:" << Clickable();
         ASSERT_NO_FATAL_FAILURE(DismissReveal());
         auto calendar = StopAt("ui_mail_and_inventory_screen_daily", kInbox);
         ExpectNotBlank(calendar);
@@ -611,7 +628,7 @@ protected:
         ExpectNotBlank(inbox);
         EXPECT_EQ(ReadText(std::string(kInbox) + "/Title"), "Inbox");
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kInbox) + "/Panel/MailTab/View/Claim"));
-        ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the letter's reveal\n  clickable:" << Clickable();
+        ASSERT_TRUE(WaitFor([&] { return Shown(kReveal); }, 10.0)) << "the letter's reveal\n  clickable:" << Clickable();
         EXPECT_GE(profile->SoftCurrency(), coins + 250) << "the letter's coins (a card already owned adds its own)";
         EXPECT_TRUE(letter->isClaimed());
         ASSERT_NO_FATAL_FAILURE(DismissReveal());
@@ -654,7 +671,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kOdds));
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kConfirm) + "/Tile/Buy"));
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kConfirm));
-        ASSERT_TRUE(RunUntil([&] { return Shown(kReveal); }, 600)) << "the pull's reveal\n  clickable:" << Clickable();
+        ASSERT_TRUE(WaitFor([&] { return Shown(kReveal); }, 10.0)) << "the pull's reveal\n  clickable:" << Clickable();
         EXPECT_DOUBLE_EQ(profile->SoftCurrency(), coins - 250.0) << "the box's price";
         EXPECT_GT(profile->cardInventory.size(), cards) << "the box's cards";
         gains.cards = profile->cardInventory.size();
