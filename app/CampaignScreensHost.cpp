@@ -1,8 +1,5 @@
 #include "app/CampaignScreensHost.h"
-
-#include <memory>
-
-#include <algorithm>
+#include "app/ScreensHostKit.h"
 
 #include "campaign/CampaignManager.h"
 #include "rewards/RewardManager.h"
@@ -75,17 +72,16 @@ private:
     static void AddButtons() {
         using Pemble::Unity::VuDebugger;
         if (!VuDebugger::isAvailable()) return;
-        const auto labels = VuDebugger::ButtonLabels();
-        auto has = [&labels](const char* label) { return std::find(labels.begin(), labels.end(), label) != labels.end(); };
-        if (!has("Open Quests")) VuDebugger::AddGeneralButton("Open Quests", [] { MainBaseScreenOpenQuests(); });
-        if (!has("Show Reveal")) {
+        const PresentDebugButtons present;
+        if (!present.has("Open Quests")) VuDebugger::AddGeneralButton("Open Quests", [] { MainBaseScreenOpenQuests(); });
+        if (!present.has("Show Reveal")) {
             // A reveal of a few rewards, granting nothing: how the reward popup looks.
             VuDebugger::AddGeneralButton("Show Reveal", [] {
                 std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}, {"Card", "kit04", "1"}};
                 RewardManager::PresentRewards(&rewards, false, true, std::string("Rewards!"));
             });
         }
-        if (!has("Open Campaign")) {
+        if (!present.has("Open Campaign")) {
             std::vector<std::string> maps;
             if (auto manager = CampaignManager::Get())
                 for (const auto* map : manager->GetVisibleMapData()) maps.push_back(map->id);
@@ -103,19 +99,12 @@ struct Installed {
     Engine::Subscription token;
 };
 
-std::unique_ptr<Installed>& installed() {
-    static std::unique_ptr<Installed> holder;
-    return holder;
-}
-
 }  // namespace
 
 void InstallCampaignScreensHost() {
-    if (installed()) return;
-    installed() = std::make_unique<Installed>();
-    installed()->token = CampaignUiSeams::mainScene().Install(installed()->host);
+    InstalledOnce<Installed>::Install([](Installed& parts) { parts.token = CampaignUiSeams::mainScene().Install(parts.host); });
 }
 
-void ReleaseCampaignScreensHost() { installed().reset(); }
+void ReleaseCampaignScreensHost() { InstalledOnce<Installed>::Release(); }
 
 }  // namespace Zeph

@@ -1,8 +1,7 @@
 #include "app/InboxScreensHost.h"
+#include "app/ScreensHostKit.h"
 
-#include <algorithm>
 #include <optional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,9 +57,8 @@ private:
     static void AddButtons() {
         using Pemble::Unity::VuDebugger;
         if (!VuDebugger::isAvailable()) return;
-        const auto labels = VuDebugger::ButtonLabels();
-        auto has = [&labels](const char* label) { return std::find(labels.begin(), labels.end(), label) != labels.end(); };
-        if (!has("Open Inbox")) {
+        const PresentDebugButtons present;
+        if (!present.has("Open Inbox")) {
             VuDebugger::AddMultiSelectButton("Open Inbox", {"Mail", "Items", "Daily"}, [](const std::string& tab) {
                 const int number = tab == "Items" ? MailAndInventoryScreen::TAB_INVENTORY
                                    : tab == "Daily" ? static_cast<int>(MailAndInventoryScreen::Tab::dailies)
@@ -74,7 +72,7 @@ private:
                 MainScene::SpawnScreen(MailAndInventoryScreen::PROTOTYPE_ID, arguments);
             }, true);
         }
-        if (!has("Open Settings")) {
+        if (!present.has("Open Settings")) {
             VuDebugger::AddMultiSelectButton("Open Settings", {"ui_settings_popup", "ui_settings_popup_battle", "ui_settings_popup_cloud"},
                                              [](const std::string& id) { MainScene::SpawnScreen(id); }, true);
         }
@@ -87,19 +85,12 @@ struct Installed {
     Engine::Subscription token;
 };
 
-std::unique_ptr<Installed>& installed() {
-    static std::unique_ptr<Installed> holder;
-    return holder;
-}
-
 }  // namespace
 
 void InstallInboxScreensHost() {
-    if (installed()) return;
-    installed() = std::make_unique<Installed>();
-    installed()->token = FrontendSeams::mailAndOffers().Install(installed()->mail);
+    InstalledOnce<Installed>::Install([](Installed& parts) { parts.token = FrontendSeams::mailAndOffers().Install(parts.mail); });
 }
 
-void ReleaseInboxScreensHost() { installed().reset(); }
+void ReleaseInboxScreensHost() { InstalledOnce<Installed>::Release(); }
 
 }  // namespace Zeph

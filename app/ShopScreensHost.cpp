@@ -1,7 +1,6 @@
 #include "app/ShopScreensHost.h"
+#include "app/ScreensHostKit.h"
 
-#include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,11 @@ private:
     static void AddButtons() {
         using Pemble::Unity::VuDebugger;
         if (!VuDebugger::isAvailable()) return;
-        const auto labels = VuDebugger::ButtonLabels();
-        auto has = [&labels](const char* label) { return std::find(labels.begin(), labels.end(), label) != labels.end(); };
-        if (!has("Open Shop"))
+        const PresentDebugButtons present;
+        if (!present.has("Open Shop"))
             VuDebugger::AddMultiSelectButton("Open Shop", {"featured", "boxes", "deals", "currency"},
                                              [](const std::string& page) { ShopScreen::OpenShopAtCategory(page); }, true);
-        if (!has("Show Shop Odds")) {
+        if (!present.has("Show Shop Odds")) {
             VuDebugger::AddGeneralButton("Show Shop Odds", [] {
                 auto manager = Pemble::Unity::UI::VuUIManager::Get();
                 if (!manager) return;
@@ -59,19 +57,12 @@ struct Installed {
     Engine::Subscription token;
 };
 
-std::unique_ptr<Installed>& installed() {
-    static std::unique_ptr<Installed> holder;
-    return holder;
-}
-
 }  // namespace
 
 void InstallShopScreensHost() {
-    if (installed()) return;
-    installed() = std::make_unique<Installed>();
-    installed()->token = ShopScreen::host().Install(installed()->host);
+    InstalledOnce<Installed>::Install([](Installed& parts) { parts.token = ShopScreen::host().Install(parts.host); });
 }
 
-void ReleaseShopScreensHost() { installed().reset(); }
+void ReleaseShopScreensHost() { InstalledOnce<Installed>::Release(); }
 
 }  // namespace Zeph

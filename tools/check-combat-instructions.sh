@@ -11,7 +11,7 @@
 # that build in its own folder (build/combat-check), configures it when missing and
 # builds only the replay tool there. A folder given on the command line must be
 # configured the same way; --any-build measures another build and says so (its
-# figure is not the budget's: shared libraries, for one, cost about 10% more).
+# figure is not the budget's: shared libraries, for one, read about 10% more).
 #   tools/check-combat-instructions.sh [--any-build] [build folder] [budget]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -95,18 +95,6 @@ bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes,
     return true;
 }
 
-bool FileUtil::FlushFileSystem(const fs::path& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = "cannot open " + path.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool flushed = ::syncfs(fd) == 0;
-    if (!flushed && error) *error = "cannot flush the file system of " + path.string() + ": " + std::strerror(errno);
-    ::close(fd);
-    return flushed;
-}
-
 bool FileUtil::IsSafeRelativePath(std::string_view path) {
     if (path.empty()) return false;
     if (path.front() == '/' || path.front() == '\\') return false;

@@ -16,14 +16,13 @@ public:
                                                std::string* error = nullptr);
     // Write to a temporary file beside path, flush it to disk, then rename it
     // over path; the old file stays whole when anything fails. Creates folders.
-    // Flush::Later leaves the flushing to a later FlushFileSystem: a crash of the
-    // process still never shows a partial file, a power loss may show an empty
-    // one (for files checked when read, written many at a time).
+    // Flush::Later leaves the flushing to the system: a crash of the process still
+    // never shows a partial file, a power loss may leave the file missing or empty
+    // (for files that can be fetched again and are checked when read, written many
+    // at a time).
     enum class Flush { Now, Later };
     static bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                                     Flush flush = Flush::Now);
-    // Flush every file written on the file system that holds path to disk.
-    static bool FlushFileSystem(const std::filesystem::path& path, std::string* error = nullptr);
     // True when a resources-relative path stays inside its folder (no "..", not absolute).
     static bool IsSafeRelativePath(std::string_view path);
 };

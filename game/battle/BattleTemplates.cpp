@@ -20,6 +20,7 @@
 #include "engine/resources/SpriteField.h"
 #include "engine/resources/TemplateFields.h"
 #include "engine/scene/SceneObject.h"
+#include "ui/manager/VuUIEntityFields.h"
 
 namespace Zeph {
 
@@ -31,12 +32,7 @@ using Engine::FieldDescriptor;
 using Engine::Member;
 using Engine::Reference;
 
-template <class T>
-ComponentType& EntityFields(ComponentType& type) {
-    return type.With(Member("registerBackAction", &T::registerBackAction))
-        .With(Member("backAction", &T::backAction))
-        .With(Reference("backActionButton", &T::backActionButton));
-}
+using Pemble::Unity::UI::EntityFields;
 
 // A reference held inside a record of the component (a side's part of the HUD), by path.
 template <class T, class R>

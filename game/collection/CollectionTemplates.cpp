@@ -17,6 +17,7 @@
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/TemplateFields.h"
 #include "rewards/ui/UiFields.h"
+#include "ui/manager/VuUIEntityFields.h"
 
 // Lists of widths, as the carousel entries author them.
 template <>
@@ -43,12 +44,7 @@ using Engine::ComponentTypes;
 using Engine::Member;
 using Engine::Reference;
 
-template <class T>
-ComponentType& EntityFields(ComponentType& type) {
-    return type.With(Member("registerBackAction", &T::registerBackAction))
-        .With(Member("backAction", &T::backAction))
-        .With(Reference("backActionButton", &T::backActionButton));
-}
+using Pemble::Unity::UI::EntityFields;
 
 template <class T>
 ComponentType& EntryFields(ComponentType& type) {

@@ -293,6 +293,8 @@ void DeckBuilderScreen::BeginInitialize() {
         {&retireButton, "ui_disenchant_screen"},     {&filterButton, "ui_filter_popup"}};
     for (const auto& [button, id] : destinations)
         if (auto* b = button->Get(); b && b->sceneObject()) b->sceneObject()->SetActive(CT::IsAvailable(id));
+    // The paragon control takes presses only once the paragon editor is open to the player.
+    if (auto* b = paragonButton.Get()) b->SetInteractable(CT::Unlocked("ParagonEditor"));
 }
 
 void DeckBuilderScreen::LateTerminate() {
@@ -501,6 +503,8 @@ void DeckBuilderScreen::RefreshCounters(bool withIndicators) {
     UT::SetText(amountOfCardsInDeck, UT::Translate(deckKey, {}, numbers));
     UT::SetText(amountOfCardsInInventory, UT::Translate("deck_builder_cards_in_inventory", {}, numbers));
     UT::SetText(availableFusionsLabel, UT::Translate("deck_builder_available_fusions", {}, numbers));
+    // The fusion control takes presses only while the collection holds a pair to fuse.
+    if (auto* b = fusionButton.Get()) b->SetInteractable(profile && profile->CountNumberOfFusableCardPairs() > 0);
 }
 
 void DeckBuilderScreen::OnCarouselUpdated() {

@@ -21,6 +21,7 @@
 #include "frontend/sequences/TutorialDialoguePopup.h"
 #include "frontend/sequences/TutorialPopupKinds.h"
 #include "frontend/sequences/VuSequenceFlagDynamicNumber.h"
+#include "ui/manager/VuUIEntityFields.h"
 
 namespace Zeph {
 
@@ -73,12 +74,7 @@ FieldDescriptor BindingsField() {
     return f;
 }
 
-template <class T>
-ComponentType& EntityFields(ComponentType& type) {
-    return type.With(Member("registerBackAction", &T::registerBackAction))
-        .With(Member("backAction", &T::backAction))
-        .With(Reference("backActionButton", &T::backActionButton));
-}
+using Pemble::Unity::UI::EntityFields;
 
 template <class T>
 ComponentType& TutorialFields(ComponentType& type) {

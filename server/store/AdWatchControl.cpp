@@ -154,12 +154,10 @@ nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
     const Tuning t = ReadTuning(c.db);
     State s = Load(c, t);
     const auto command = TextOf(parameter, "Command");
-    // Refill items the server's inventory holds are used first. Refills bought with the
-    // client-side wallet or given as client-side rewards never reach that inventory, so with
-    // none held the client's count (bounded) still decides, as it did before; refusing it
-    // would make every bought refill fail.
-    const int held = RefillsHeld(c, t);
-    int refills = held > 0 ? held : std::clamp(IntOf(parameter, "PVPEnergyRefills").value_or(0), 0, 1000);
+    // A refill is granted only from the refill items the server's inventory holds (granted by
+    // the server or bought with a receipt it recorded). The count the client sends is its own
+    // view and never decides: a refill paid for nowhere the server can see is refused.
+    int refills = RefillsHeld(c, t);
     int status = Good;
     nlohmann::json rewards;
     if (command == "Status") {
@@ -175,7 +173,7 @@ nlohmann::json AdWatchControl(CallContext& c, const nlohmann::json& parameter) {
     } else if (command == "UsePvpRefill") {
         if (refills <= 0) status = RefillInventoryEmpty;
         else {
-            if (held > 0) ConsumeRefill(c, t);
+            ConsumeRefill(c, t);
             --refills;
             s.energy += t.pvpRefillAmount;
         }

@@ -111,11 +111,6 @@ protected:
             pixels->SavePng(std::filesystem::path(folder) / (name + ".png"));
         return pixels;
     }
-    Engine::Rect RectOf(const std::string& path) {
-        auto* object = ui().Find(path);
-        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
-        return rect ? rect->worldRect() : Engine::Rect{};
-    }
     static bool Bright(const Engine::Color& c) { return c.r > 0.8f && c.g > 0.7f; }
     static bool NotBackdrop(const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; }
 
@@ -134,6 +129,12 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     const auto* deck = profile->GetCurrentDeck();
     ASSERT_NE(deck, nullptr) << "a fresh player has a starter deck";
     EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size(), deck->cards.size());
+    // What would open nothing takes no presses: the paragon editor is not open to a fresh player
+    // yet, and the collection holds no pair to fuse.
+    ASSERT_FALSE(profile->IsContentUnlocked("ParagonEditor", true));
+    EXPECT_FALSE(builder->paragonButton.Get()->interactable());
+    ASSERT_EQ(profile->CountNumberOfFusableCardPairs(), 0);
+    EXPECT_FALSE(builder->fusionButton.Get()->interactable());
     EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size() + builder->inventoryCarousel.Get()->availableCards().size(),
               profile->GetCardInventory().size());
     EXPECT_EQ(events.Count("deckBuilderScreenOpened"), 1);

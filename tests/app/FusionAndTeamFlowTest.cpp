@@ -12,8 +12,6 @@
 #include <set>
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
 #include "collection/CardDetailsPopup.h"
@@ -26,18 +24,11 @@
 #include "collection/ParagonPopups.h"
 #include "collection/TeamInfoScreen.h"
 #include "engine/render/Material.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/Scene.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/UiTools.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
+#include "tests/support/ComposedGame.h"
 #include "tests/support/ScreenStage.h"
-#include "ui/debug/VuDebugger.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace {
@@ -47,51 +38,13 @@ constexpr const char* kHub = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
 constexpr const char* kFusion = "UIRoot/Fullscreen/Screens/ui_fusion_screen";
 constexpr const char* kTeams = "UIRoot/Fullscreen/Screens/ui_team_info_screen";
 constexpr const char* kOkay = "UIRoot/Fullscreen/Popups/ui_simple_okay_popup";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 
 using CardPtr = std::shared_ptr<Zeph::CardInstance>;
 
-class FusionAndTeamFlowTest : public TestSupport::EngineTest {
+class FusionAndTeamFlowTest : public TestSupport::ComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Launch();
-    }
-    void TearDown() override {
-        Close();
-        EngineTest::TearDown();
-    }
-    void Launch() {
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted"});
-        const int started = events.Count("bootstrapCompleted");
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == started + 1; }, 900));
-    }
-    void Close() {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        PlayFab::PlayFabSettings::ResetSession();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-    }
-    void PassIntro() {
-        for (int step = 1; step <= 2; ++step) {
-            if (!RunUntil([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; }, 240)) return;
-            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped) << "step " << step;
-            ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == step; }, 120)) << "step " << step;
-        }
-        RunFor(1.0f);
-    }
-    template <class T>
-    T* Entity(const std::string& id) {
-        auto ui = Pemble::Unity::UI::VuUIManager::Get();
-        auto handle = ui ? ui->GetHandleForID(id) : nullptr;
-        return handle ? dynamic_cast<T*>(handle->entity()) : nullptr;
-    }
+    // A test may start on a returning player's game (after a restart): no intro then.
+    void PassIntro() { ComposedGameTest::PassIntro(Intro::MayBeDone); }
     // A visible definition of fusion level 1 with a next fusion level, other than `except`.
     Zeph::CardDataPtr FusableDefinition(const std::string& except = {}) {
         auto catalogue = Zeph::CharacterManager::Get();
@@ -136,18 +89,11 @@ protected:
         EXPECT_NE(renderer, nullptr) << error;
         return renderer;
     }
-    Engine::Rect RectOf(const std::string& path) {
-        auto* object = ui().Find(path);
-        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
-        return rect ? rect->worldRect() : Engine::Rect{};
-    }
     static bool NotBackdrop(const Engine::Color& c) { return std::abs(c.r - 0.106f) + std::abs(c.g - 0.078f) + std::abs(c.b - 0.188f) > 0.12f; }
     static bool Dark(const Engine::Color& c) { return c.r < 0.4f && c.g < 0.35f && c.b < 0.3f; }
     static std::size_t IndexOf(const std::vector<CardPtr>& cards, const CardPtr& card) {
         return static_cast<std::size_t>(std::find(cards.begin(), cards.end(), card) - cards.begin());
     }
-
-    TestSupport::EventRecorder events;
 };
 
 // Three equal maxed cards in no deck make one pair; two equal ones of which a deck holds one make
@@ -226,9 +172,7 @@ TEST_F(FusionAndTeamFlowTest, TheHubsUpgradeOpensTheFusionScreenWhoseFusedPairIs
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kFusion) == nullptr; }, 120));
     const std::string fusedId = fused->data()->id;
-    Close();
-    RestartRuntime();
-    Launch();
+    ASSERT_NO_FATAL_FAILURE(Restart());
     RunFor(1.0f);
     profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);

@@ -192,19 +192,15 @@ TEST_F(CacheTest, AnOlderFormatThanTheBuiltInCopyIsNotServed) {
 TEST_F(CacheTest, DeferredStoresShareOneAtomicDatabaseWrite) {
     auto cache = LoadCache();
     const int before = cache->databaseWrites();
-    const int flushesBefore = cache->assetFlushes();
     for (int i = 0; i < 20; ++i) {
         const std::string body = "file " + std::to_string(i);
         ASSERT_TRUE(cache->StoreAsset(TextEntry("Many/File" + std::to_string(i), body, 0), Bytes(body), DatabaseWrite::Deferred));
     }
     EXPECT_EQ(cache->databaseWrites(), before);
-    EXPECT_EQ(cache->assetFlushes(), flushesBefore);
     EXPECT_TRUE(cache->FlushDatabase());
     EXPECT_EQ(cache->databaseWrites(), before + 1);
-    EXPECT_EQ(cache->assetFlushes(), flushesBefore + 1);    // the files, together, before the database naming them
     EXPECT_TRUE(cache->FlushDatabase());
     EXPECT_EQ(cache->databaseWrites(), before + 1);
-    EXPECT_EQ(cache->assetFlushes(), flushesBefore + 1);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(Text(*cache->GetAsset("Many/File" + std::to_string(i))), "file " + std::to_string(i));
     for (const auto& item : fs::directory_iterator(CacheFolder()))
@@ -218,9 +214,12 @@ TEST_F(CacheTest, DamagedDatabaseAndVanishedFilesAreRepairedAtLoad) {
     auto cache = LoadCache();
     ASSERT_TRUE(cache->StoreAsset(TextEntry("A/Kept", "kept", 0), Bytes("kept")));
     ASSERT_TRUE(cache->StoreAsset(TextEntry("A/Gone", "gone", 0), Bytes("gone")));
+    ASSERT_TRUE(cache->StoreAsset(TextEntry("A/Emptied", "emptied", 0), Bytes("emptied")));
     fs::remove(CacheFolder() / "A" / "Gone.bin");
+    WriteRaw(CacheFolder() / "A" / "Emptied.bin", "");    // what a power loss leaves of a file not yet on disk
     cache = LoadCache();
     EXPECT_EQ(CountLogs("ValidateAndRepairCache: Removing asset from database `A/Gone`"), 1);
+    EXPECT_EQ(CountLogs("ValidateAndRepairCache: Removing asset from database `A/Emptied`"), 1);
     EXPECT_EQ(cache->StoredAssetMetaDatas().size(), 1u);
 
     WriteRaw(CacheFolder() / "database.vlm", "{ not json");

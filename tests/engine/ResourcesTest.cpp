@@ -183,15 +183,11 @@ TEST(FileUtilTest, AtomicWriteReplacesWholeAndReadIsBounded) {
     ASSERT_TRUE(Engine::FileUtil::WriteFileAtomically(file, "first"));
     ASSERT_TRUE(Engine::FileUtil::WriteFileAtomically(file, "second"));
     EXPECT_EQ(*Engine::FileUtil::ReadFile(file), "second");
-    // Flushed later: replaced whole all the same, no temporary left; the flush of the file system follows.
+    // Flushed later by the system: replaced whole all the same, no temporary left.
     ASSERT_TRUE(Engine::FileUtil::WriteFileAtomically(file, "third", nullptr, Engine::FileUtil::Flush::Later));
     EXPECT_EQ(*Engine::FileUtil::ReadFile(file), "third");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"), std::filesystem::directory_iterator()), 1);
-    EXPECT_TRUE(Engine::FileUtil::FlushFileSystem(dir));
     std::string error;
-    EXPECT_FALSE(Engine::FileUtil::FlushFileSystem(dir / "missing", &error));
-    EXPECT_NE(error.find("missing"), std::string::npos);
-    error.clear();
     EXPECT_FALSE(Engine::FileUtil::ReadFile(file, 3, &error));
     EXPECT_NE(error.find("limit"), std::string::npos);
     EXPECT_FALSE(Engine::FileUtil::ReadFile(dir / "missing"));

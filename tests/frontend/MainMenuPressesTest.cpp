@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/debug/VuDebugger.h"
+#include "frontend/mainscene/MainBaseScreen.h"
 #include "frontend/sequences/VuSequenceManager.h"
 #include "profile/DelayedMainMenuPopupInfo.h"
 #include "profile/PlayerInfo.h"
@@ -64,6 +65,8 @@ const std::vector<Control>& Controls() {
         {std::string(kBase) + "/TopBar/Mail", "ui_mail_and_inventory_screen"},
         {std::string(kBase) + "/TopBar/PlayerWidget", "ui_portrait_popup"},
         {std::string(kBase) + "/TopBar/Refer", "ui_referral_popup"},
+        {std::string(kBase) + "/TopBar/EnergyWallet/Bar", "ui_media_popup"},
+        {std::string(kBase) + "/TopBar/PvpEnergyWallet/Bar", "ui_pvp_ad_popup"},
     };
     return controls;
 }
@@ -274,6 +277,66 @@ TEST_F(MainMenuPresses, APopupAndATutorialStepWaitForEachOther) {
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return !Manager().IsIDSpawned("ui_referral_popup"); }, 60)) << "the back key did not close the popup";
     EXPECT_TRUE(WaitForStep("Ready?")) << "the step did not come once the popup was closed";
+}
+
+// The energy bars of the top bar offer energy for an advert: inert and greyed while adverts are
+// locked, and once they are open the campaign bar opens the advert popup, the PvP bar (shown while
+// the versus screen is up) the PvP one.
+TEST_F(MainMenuPresses, TheEnergyBarsOpenTheirAdvertPopupsOnceAdvertsAreOpen) {
+    FinishIntro();
+    const std::string campaignBar = std::string(kBase) + "/TopBar/EnergyWallet/Bar";
+    const std::string pvpBar = std::string(kBase) + "/TopBar/PvpEnergyWallet/Bar";
+    const auto clickable = [&](const std::string& path) {
+        const auto all = ui().ListClickable();
+        return std::find(all.begin(), all.end(), path) != all.end();
+    };
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_NE(profile, nullptr);
+    if (!profile->IsContentUnlocked("AdPopup", true)) {
+        EXPECT_FALSE(clickable(campaignBar)) << "the bar answers while adverts are locked";
+        profile->UnlockContent("AdPopup");
+        RunFrames(3);
+    }
+    ASSERT_TRUE(clickable(campaignBar)) << "the bar stays inert once adverts are open";
+    ASSERT_EQ(Tap(campaignBar), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Manager().IsIDSpawned("ui_media_popup"); }, 30)) << "the campaign bar opened nothing";
+    EXPECT_FALSE(Manager().IsIDSpawned("ui_pvp_ad_popup"));
+    CloseWithBackKeyAndCheck({"ui_media_popup"}, campaignBar);
+
+    ASSERT_EQ(Tap(std::string(kBase) + "/BottomBar/Versus"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Manager().IsIDSpawned("ui_versus_screen") && ui().Find(pvpBar) != nullptr; }, 60))
+        << "the PvP energy bar is not shown on the versus screen";
+    RunFrames(30);
+    ASSERT_TRUE(clickable(pvpBar));
+    ASSERT_EQ(Tap(pvpBar), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Manager().IsIDSpawned("ui_pvp_ad_popup"); }, 30)) << "the PvP bar opened nothing";
+    EXPECT_FALSE(Manager().IsIDSpawned("ui_media_popup"));
+}
+
+// The coin and gem balances of the top bar stay on one line inside their fields, each digit
+// shown, however large they grow (a long number gets a smaller type, never a second line).
+TEST_F(MainMenuPresses, TheBalancesShowOnOneLineHoweverLarge) {
+    FinishIntro();
+    auto* object = ui().Find(kBase);
+    ASSERT_NE(object, nullptr);
+    auto* base = object->GetComponent<Zeph::MainBaseScreen>();
+    ASSERT_NE(base, nullptr);
+    auto profile = Zeph::PlayerInfo::Get();
+    for (const double amount : {0.0, 1000.0, 99999.0, 1234567.0}) {
+        profile->SecureWallet->Set(Zeph::CurrencyType::Soft, amount);
+        profile->SecureWallet->Set(Zeph::CurrencyType::Hard, amount);
+        base->UpdatePlayerWidget();
+        RunFrames(2);
+        const std::string digits = std::to_string(static_cast<long long>(amount));
+        for (auto* text : {base->softCurrencyText.Get(), base->hardCurrencyText.Get()}) {
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->shownText(), digits);
+            const auto& layout = text->layout();
+            EXPECT_EQ(layout.lines.size(), 1u) << digits << " wraps";
+            EXPECT_FALSE(layout.truncated) << digits;
+            EXPECT_LE(layout.contentWidth, text->rectTransform()->rect().width + 0.5f) << digits << " runs out of its field";
+        }
+    }
 }
 
 }  // namespace

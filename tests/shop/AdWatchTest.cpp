@@ -36,6 +36,10 @@ protected:
         ShopTest::TearDown();
     }
     bool Settle() { return WaitFor([&] { return !control->isBusy() && control->queued() == 0; }); }
+    // One refill ticket of two uses put into the player's inventory on the server.
+    bool GrantServerTicket() {
+        return ServerCall("GrantItemsToUser", {{"PlayFabId", *client->playFabID()}, {"ItemIds", {"inventory_pvp_energy_refill"}}}).has_value();
+    }
 
     std::shared_ptr<AdWatchControl> control;
     std::shared_ptr<AdManager> ads;
@@ -86,7 +90,7 @@ TEST_F(AdWatch, ARefillUsesTheServersRefillItemsFirst) {
     control->GetStatus(true);
     ASSERT_TRUE(Settle());
     const int before = control->lastStatus.PVPEnergy.Count;
-    ASSERT_TRUE(ServerCall("GrantItemsToUser", {{"PlayFabId", *client->playFabID()}, {"ItemIds", {"inventory_pvp_energy_refill"}}}));   // one ticket, two uses
+    ASSERT_TRUE(GrantServerTicket());
     struct Step { Status status; int energy; int refillsLeft; };
     const Step steps[] = {{Status::Good, before + 5, 1}, {Status::Good, before + 10, 0}, {Status::RefillInventoryEmpty, before + 10, 0}};
     for (const auto& step : steps) {
@@ -97,6 +101,31 @@ TEST_F(AdWatch, ARefillUsesTheServersRefillItemsFirst) {
         EXPECT_EQ(control->lastStatus.PVPEnergyRefills, step.refillsLeft);
     }
     EXPECT_EQ(seen["adRewardedVideoRewardGiven"], 0) << "a refill is no advert";
+}
+
+// The server grants a refill only from the tickets it holds, whatever count the client claims.
+TEST_F(AdWatch, TheServerRefillsOnlyFromTheTicketsItHolds) {
+    const auto status = Cloud("AdWatchControl", {{"Command", "Status"}});
+    ASSERT_TRUE(status);
+    const int before = (*status)["PVPEnergy"].value("Count", -1);
+    struct Step { bool grantFirst; int claimed; Status status; int energy; int refillsLeft; };
+    const Step steps[] = {
+        {false, 5, Status::RefillInventoryEmpty, before, 0},   // a count of the client's own is refused
+        {false, 1000, Status::RefillInventoryEmpty, before, 0},
+        {true, 0, Status::Good, before + 5, 1},                 // held tickets refill, even when the client counts none
+        {false, 7, Status::Good, before + 10, 0},
+        {false, 7, Status::RefillInventoryEmpty, before + 10, 0},
+    };
+    for (const auto& step : steps) {
+        if (step.grantFirst) {
+            ASSERT_TRUE(GrantServerTicket());
+        }
+        const auto answer = Cloud("AdWatchControl", {{"Command", "UsePvpRefill"}, {"PVPEnergyRefills", step.claimed}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(static_cast<Status>(answer->value("Status", 0)), step.status) << "claiming " << step.claimed;
+        EXPECT_EQ((*answer)["PVPEnergy"].value("Count", -1), step.energy) << "claiming " << step.claimed;
+        EXPECT_EQ(answer->value("ReFills", -1), step.refillsLeft) << "claiming " << step.claimed;
+    }
 }
 
 // The PvP refill ticket as the shipped data defines it, for the profile's item lookups.
@@ -120,6 +149,7 @@ TEST_F(AdWatch, UsingTheLastRefillTicketSpendsItOnTheServer) {
     control->GetStatus(true);
     ASSERT_TRUE(Settle());
     const int before = control->lastStatus.PVPEnergy.Count;
+    ASSERT_TRUE(GrantServerTicket());
     profile->AddInventoryItem(RefillTickets::kTicket, 2, "test");
     for (int left : {1, 0}) {
         ASSERT_TRUE(profile->UseInventoryItem(RefillTickets::kTicket));
@@ -139,6 +169,7 @@ TEST_F(AdWatch, UsingTheLastRefillTicketSpendsItOnTheServer) {
 TEST_F(AdWatch, AnAnswerToACallMadeBeforeATicketWasUsedDoesNotCountItAgain) {
     RefillTickets tickets;
     auto token = Zeph::ProfileSeams::itemCatalogue().Install(tickets);
+    ASSERT_TRUE(GrantServerTicket());
     profile->AddInventoryItem(RefillTickets::kTicket, 2, "test");
     std::vector<int> counts;   // the refill count of every announced status
     struct Listener : Hexling::Core::IEventListener {} listener;

@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -98,6 +102,43 @@ TEST(ShopData, ShippedFilesReferToEachOtherConsistently) {
 } // namespace
 
 namespace {
+
+// The keys that occur more than once within one object of a JSON text, each once. A JSON reader
+// keeps only one of them, so the other is a text nobody sees and an edit to it is lost.
+std::vector<std::string> DuplicateKeys(const std::string& text) {
+    std::vector<std::set<std::string>> open;   // the keys seen so far in each object being read
+    std::set<std::string> duplicates;
+    nlohmann::json::parser_callback_t watch = [&](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) open.emplace_back();
+        if (event == Event::object_end && !open.empty()) open.pop_back();
+        if (event == Event::key && !open.empty() && !open.back().insert(parsed.get<std::string>()).second)
+            duplicates.insert(parsed.get<std::string>());
+        return true;
+    };
+    const auto parsed = nlohmann::json::parse(text, watch, false);
+    EXPECT_FALSE(parsed.is_discarded()) << "not valid JSON";
+    return {duplicates.begin(), duplicates.end()};
+}
+
+TEST(ShopData, ADuplicateKeyIsFoundWithinAnObjectButNotAcrossObjects) {
+    EXPECT_EQ(DuplicateKeys(R"({"en":{"lookup":{"a":"1","b":"2","a":"3"}}})"), std::vector<std::string>{"a"});
+    EXPECT_TRUE(DuplicateKeys(R"({"en":{"lookup":{"a":"1"}},"de":{"lookup":{"a":"1"}}})").empty());
+    EXPECT_TRUE(DuplicateKeys(R"({"a":{"a":{"a":"1"}}})").empty());
+}
+
+TEST(ShopData, NoLocalizationFileHoldsAKeyTwice) {
+    const std::filesystem::path folder = Fixtures::ResourcesFolder() + "/StaticData/Localization";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json") continue;
+        ++files;
+        std::ifstream file(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (const auto& key : DuplicateKeys(text)) ADD_FAILURE() << entry.path().filename() << " holds \"" << key << "\" twice";
+    }
+    EXPECT_GE(files, 2) << "the English and German texts were not found";
+}
 
 TEST(ShopData, EveryShopTextIsTranslated) {
     const auto items = Static("ShopItems");

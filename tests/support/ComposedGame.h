@@ -2,7 +2,7 @@
 // The composed game (app/'s services and launch scene) on a test's engine, offline on the shipped
 // data: launched at set-up as a player's phone starts it, released at tear-down, and the helpers
 // the whole-game flow tests share: the intro tapped through, the UI manager's entities, a tap at
-// an object's centre, the back key, waits for a screen to show or go.
+// an object's centre, the back key, waits for a screen to show or go, where an object lies.
 //
 // Header-only: a test program that includes it takes the objects of app/ and links the game.
 #include <gtest/gtest.h>
@@ -102,6 +102,12 @@ protected:
     }
     bool Closes(const std::string& path, int frames = 240) {
         return RunUntil([&] { return ui().Find(path) == nullptr; }, frames);
+    }
+    // Where an object lies on the screen; an empty rectangle when it is not there.
+    Engine::Rect RectOf(const std::string& path) {
+        auto* object = ui().Find(path);
+        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
+        return rect ? rect->worldRect() : Engine::Rect{};
     }
     // The back key, as a player presses it: presses closer together than the listener's minimum
     // time count once.

@@ -21,6 +21,11 @@
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/CombatUI.h"
 #include "cards/ui/CardUI.h"
+#include "cards/CardInstance.h"
+#include "collection/CardDetailsPopup.h"
+#include "collection/DeckBuilderScreen.h"
+#include "collection/DeckOptionsScreen.h"
+#include "collection/ParagonInfoScreen.h"
 #include "combat/CombatInstance.h"
 #include "campaign/CampaignManager.h"
 #include "campaign/ui/CampaignInfoPopup.h"
@@ -31,6 +36,7 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/events/EventSystem.h"
 #include "fixtures/ShippedData.h"
 #include "ui/debug/VuDebugger.h"
@@ -68,6 +74,8 @@ constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
 constexpr const char* kLanguages = "UIRoot/Fullscreen/Popups/ui_language_select_popup";
 constexpr const char* kDecks = "UIRoot/Fullscreen/Screens/ui_deck_options_screen";
+constexpr const char* kBuilder = "UIRoot/Fullscreen/Screens/ui_deck_builder_screen";
+constexpr const char* kParagons = "UIRoot/Fullscreen/Screens/ui_paragon_screen";
 constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
@@ -77,6 +85,8 @@ constexpr const char* kLetterTitle = "A gift from the alley";
 struct Gains {
     double soft = 0;
     std::size_t cards = 0;
+    std::string deck;
+    std::vector<Zeph::SimplifiedCardInfo> deckCards;
     std::string missionWon;
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
 };
@@ -399,11 +409,149 @@ protected:
         RunFor(1.0f);
     }
 
-    void LegDecks() {
+    // The paragons from the menu: the one in use first; another one chosen from the portraits
+    // shows its details (a paragon the player lacks is shown locked, its select refused).
+    void LegParagons() {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        const std::string inUse = profile->paragonInUse();
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Paragons"));
+        ASSERT_NO_FATAL_FAILURE(Await(kParagons));
+        auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+        ASSERT_TRUE(screen && RunUntil([&] { return screen->currentParagonData != nullptr && !screen->paragonSelectList.empty(); }, 120))
+            << "the paragons\n  clickable:" << Clickable();
+        EXPECT_EQ(screen->currentParagonData->id, inUse) << "the paragon in use comes first";
+        auto first = StopAt("ui_paragon_screen", kParagons);
+        ExpectNotBlank(first);
+        EXPECT_FALSE(ReadText(std::string(kParagons) + "/Panel/Detail/Name").empty());
+        Zeph::ParagonEntry* other = nullptr;
+        for (const auto& entry : screen->paragonSelectList)
+            if (!other && entry.Get() && entry.Get()->paragonData && entry.Get()->paragonData->id != inUse) other = entry.Get();
+        ASSERT_NE(other, nullptr) << "a second paragon among the portraits";
+        const std::string name = ReadText(std::string(kParagons) + "/Panel/Detail/Name");
+        PressObject(other->button.Get() ? other->button.Get()->sceneObject() : other->sceneObject(), "another paragon's portrait");
+        ASSERT_TRUE(RunUntil([&] { return screen->currentParagonData == other->paragonData; }, 60)) << "the chosen paragon's details";
+        EXPECT_NE(ReadText(std::string(kParagons) + "/Panel/Detail/Name"), name);
+        auto chosen = StopAt("ui_paragon_screen_chosen", kParagons);
+        ExpectNotBlank(chosen);
+        if (profile->paragonsOwned.count(other->paragonData->id) == 0) {
+            EXPECT_FALSE(screen->selectButton.Get()->interactable()) << "a paragon the player lacks cannot be selected";
+        }
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kParagons));
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        EXPECT_EQ(profile->paragonInUse(), inUse) << "looking selects nothing";
+        RunFor(1.0f);
+    }
+
+    // A widget's card dragged up (into the deck) or down (out of it), past the pointer's threshold.
+    void DragCard(Zeph::CardUI* widget, float dy) {
+        const auto from = ui().CenterOf(*widget->sceneObject());
+        ui().Drag(from, {from.x, from.y + dy}, 10);
+        RunFor(0.3f);
+    }
+
+    // The builder from the hub: a card of the collection swapped into the deck for one of the
+    // deck's, and the deck saved.
+    void LegDeckBuilder(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        // Editing opens with the tutorial's later steps; the walk's one battle does not reach them.
+        profile->UnlockContent(Zeph::DeckOptionsScreen::EDIT_LOCK);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kDecks) + "/Buttons/DeckBuilder"));
+        ASSERT_NO_FATAL_FAILURE(Await(kBuilder));
+        auto* builder = Entity<Zeph::DeckBuilderScreen>(Zeph::DeckBuilderScreen::PROTOTYPE_ID);
+        ASSERT_TRUE(builder && RunUntil([&] { return builder->loaded; }, 900)) << "the builder's carousels\n  clickable:" << Clickable();
+        RunFor(0.5f);
+        auto opened = StopAt("ui_deck_builder_screen", kBuilder);
+        ExpectNotBlank(opened);
+        auto* deck = builder->deckCarousel.Get();
+        auto* inventory = builder->inventoryCarousel.Get();
+        ASSERT_TRUE(deck && inventory);
+        ASSERT_FALSE(deck->cardUIs().empty());
+        ASSERT_FALSE(inventory->cardUIs().empty()) << "cards beyond the deck";
+        const std::size_t size = deck->cardUIs().size();
+        // Into the deck: the first card of the collection's strip, as shown.
+        auto joining = inventory->cardUIs().front()->instance();
+        DragCard(inventory->cardUIs().front(), 400.0f);
+        ASSERT_TRUE(RunUntil([&] { return deck->GetCardUI(joining) != nullptr; }, 60)) << "dragged up, the card joined the deck";
+        // Out of it: the deck strip's first card that is not the one just added.
+        Zeph::CardUI* leaving = nullptr;
+        for (auto* widget : deck->cardUIs())
+            if (!leaving && widget->instance() != joining) leaving = widget;
+        ASSERT_NE(leaving, nullptr);
+        auto left = leaving->instance();
+        DragCard(leaving, -400.0f);
+        ASSERT_TRUE(RunUntil([&] { return inventory->GetCardUI(left) != nullptr; }, 60)) << "dragged down, the card left the deck";
+        EXPECT_EQ(deck->cardUIs().size(), size);
+        auto swapped = StopAt("ui_deck_builder_screen_swapped", kBuilder);
+        ExpectNotBlank(swapped);
+        ASSERT_NO_FATAL_FAILURE(LegCardDetails(*builder));
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBuilder) + "/Buttons/Save"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kBuilder));
+        ASSERT_NO_FATAL_FAILURE(Await(kDecks));
+        const auto* saved = profile->GetCurrentDeck();
+        ASSERT_NE(saved, nullptr);
+        const auto holds = [&](const std::shared_ptr<Zeph::CardInstance>& card) {
+            return std::any_of(saved->cards.begin(), saved->cards.end(), [&](const auto& c) { return c && c->Simplify() == card->Simplify(); });
+        };
+        EXPECT_TRUE(holds(joining)) << "the saved deck holds the card swapped in";
+        gains.deck = saved->id;
+        gains.deckCards.clear();
+        for (const auto& c : saved->cards)
+            if (c) gains.deckCards.push_back(c->Simplify());
+        RunFor(0.6f);
+    }
+
+    // A card of the collection tapped in the builder: its details, the next level's preview and
+    // its price; the upgrade bought with the session's upgrade currency (or refused without it).
+    void LegCardDetails(Zeph::DeckBuilderScreen& builder) {
+        const std::string details = "UIRoot/Fullscreen/Popups/ui_card_details_popup";
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        // The card details and upgrades open with the tutorial's later steps too.
+        for (const char* lock : {"CardDetails", "CardUpgrading"}) profile->UnlockContent(lock);
+        Zeph::CardUI* widget = nullptr;
+        for (auto* w : builder.inventoryCarousel.Get()->cardUIs())
+            if (!widget && w->instance() && w->instance()->canBeUpgraded()) widget = w;
+        ASSERT_NE(widget, nullptr) << "a card of the collection that can rise a level";
+        const auto card = widget->instance();
+        const int level = card->upgradeLevel;
+        PressObject(widget->sceneObject(), "a card of the collection");
+        ASSERT_NO_FATAL_FAILURE(Await(details));
+        auto* popup = Entity<Zeph::CardDetailsPopup>(Zeph::CardDetailsPopup::PROTOTYPE_ID);
+        ASSERT_TRUE(popup && popup->currentCardInstance == card) << "the tapped card's details";
+        auto shown = StopAt("ui_card_details_popup", details);
+        ExpectNotBlank(shown);
+        EXPECT_EQ(ReadText(details + "/Stats/Attack/Value"), std::to_string(card->baseAttack()));
+        ASSERT_NO_FATAL_FAILURE(Press(details + "/Next"));
+        ASSERT_TRUE(RunUntil([&] { return popup->currentCardInstance && popup->currentCardInstance->upgradeLevel == level + 1; }, 60))
+            << "the next level's preview";
+        const double cost = popup->upgradeCost();
+        EXPECT_GT(cost, 0.0);
+        auto preview = StopAt("ui_card_details_popup_upgrade", details);
+        ExpectNotBlank(preview);
+        const double wallet = profile->UpgradeCurrency();
+        if (wallet >= cost) {
+            ASSERT_TRUE(popup->upgradeButton.Get()->interactable());
+            ASSERT_NO_FATAL_FAILURE(Press(details + "/Upgrade/Upgrade"));
+            ASSERT_TRUE(RunUntil([&] { return card->upgradeLevel == level + 1; }, 60)) << "the card rose a level";
+            EXPECT_DOUBLE_EQ(profile->UpgradeCurrency(), wallet - cost) << "for its price";
+        } else {
+            EXPECT_FALSE(popup->upgradeButton.Get()->interactable()) << "too little upgrade currency: " << wallet << " of " << cost;
+            EXPECT_EQ(card->upgradeLevel, level);
+        }
+        Back();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(details));
+        RunFor(0.3f);
+    }
+
+    void LegDecks(Gains& gains) {
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Decks"));
         ASSERT_NO_FATAL_FAILURE(Await(kDecks));
         auto hub = StopAt("ui_deck_options_screen", kDecks);
         ExpectNotBlank(hub);
+        ASSERT_NO_FATAL_FAILURE(LegDeckBuilder(gains));
         Back();
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kDecks));
         ASSERT_NO_FATAL_FAILURE(Await(kMenu));
@@ -535,7 +683,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LegFirstBattle(gains));
         ASSERT_NO_FATAL_FAILURE(LegCampaign());
         ASSERT_NO_FATAL_FAILURE(LegQuests());
-        ASSERT_NO_FATAL_FAILURE(LegDecks());
+        ASSERT_NO_FATAL_FAILURE(LegParagons());
+        ASSERT_NO_FATAL_FAILURE(LegDecks(gains));
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
         ASSERT_NO_FATAL_FAILURE(LegShop(gains));
         ASSERT_NO_FATAL_FAILURE(LegSettings());
@@ -552,10 +701,11 @@ protected:
     bool drawPictures = true;   // the dead-control check draws none
 };
 
-// What a press can change, seen from outside: what is drawn and clickable, the information lines
-// logged (a control's action names itself there).
+// What a press can change, seen from outside: what is drawn and clickable, the texts and pictures
+// shown, the sounds played, the information lines logged (a control's action names itself there).
 struct Fingerprint {
-    std::vector<std::string> visible, clickable;
+    std::vector<std::string> visible, clickable, texts;
+    std::vector<const void*> sprites;   // what each shown image shows
     std::size_t infoLines = 0;
     int sounds = 0;
     bool operator==(const Fingerprint&) const = default;
@@ -573,6 +723,10 @@ constexpr AlreadyChosen kAlreadyChosen[] = {
     {"ui_mail_and_inventory_screen", "/Panel/MailTab/List/Viewport/Content/MailListEntry"},
     {"ui_mail_and_inventory_screen_daily", "/ui_mail_and_inventory_screen/Tabs/DailyTab"},
     {"ui_quest_popup", "/ui_quest_popup/Tabs/MainQuestTab"},
+    {"ui_shop_screen", "/ui_shop_screen/Tabs/featured"},
+    {"ui_shop_screen", "/ui_main_base_screen/BottomBar/Shop"},
+    // Rows that share a name are pressed as the first of them: the paragon in use, shown already.
+    {"ui_paragon_screen", "/Panel/Portraits/Viewport/Content/ParagonEntry"},
 };
 bool IsAlreadyChosen(const std::string& stop, const std::string& path) {
     return std::any_of(std::begin(kAlreadyChosen), std::end(kAlreadyChosen), [&](const AlreadyChosen& a) {
@@ -597,6 +751,13 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     ASSERT_TRUE(profile);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
     EXPECT_EQ(profile->cardInventory.size(), gains.cards) << "the cards, the pulled ones among them";
+    const auto* deck = profile->GetCurrentDeck();
+    ASSERT_NE(deck, nullptr);
+    EXPECT_EQ(deck->id, gains.deck) << "the saved deck equipped";
+    std::vector<Zeph::SimplifiedCardInfo> deckCards;
+    for (const auto& c : deck->cards)
+        if (c) deckCards.push_back(c->Simplify());
+    EXPECT_TRUE(deckCards == gains.deckCards) << "the saved deck's cards";
     if (!gains.missionWon.empty()) {
         const auto& won = profile->missionsCompleted;
         EXPECT_NE(std::find(won.begin(), won.end(), gains.missionWon), won.end()) << "the won mission " << gains.missionWon;
@@ -623,6 +784,9 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         Fingerprint f;
         f.visible = ui().ListVisible();
         f.clickable = ui().ListClickable();
+        for (const auto& path : f.visible)
+            if (auto text = ui().ReadText(path)) f.texts.push_back(*text);
+        for (const auto* image : runtime().FindObjectsOfType<Engine::UI::Image>()) f.sprites.push_back(image->sprite().get());
         f.infoLines = logs().Count(Engine::LogLevel::Info);
         f.sounds = events.Count("eventPlayOneShot");
         return f;
@@ -632,6 +796,10 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         auto& next = pressed[view.name];
         while (next < view.clickable.size()) {
             const std::string path = view.clickable[next++];
+            // A path that names several controls reaches the first of them only: pressed once.
+            if (std::find(view.clickable.begin(), view.clickable.begin() + static_cast<std::ptrdiff_t>(next - 1), path) !=
+                view.clickable.begin() + static_cast<std::ptrdiff_t>(next - 1))
+                continue;
             const auto before = print();
             ui().Tap(path);
             RunFor(0.6f);
@@ -650,7 +818,7 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         }
     };
     bool finished = false;
-    for (int session = 0; session < 60 && !finished; ++session) {
+    for (int session = 0; session < 150 && !finished; ++session) {
         try {
             Gains gains;
             Session(gains);

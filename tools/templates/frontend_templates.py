@@ -26,6 +26,10 @@ def badge(name, pos):
     return obj(name, rect((1,1),(1,1),(34,34),pos), [img(color="#e8423cff", raycast=False)], [obj("Dot", rect((0,0),(1,1),(-14,-14)), [txt("!",24,bold=True)])], active=False)
 
 W='@Art/UI/Widgets'
+def amount_txt():
+    t = txt("0",34,align=3,bold=True)
+    t["fields"].update({"resizeTextForBestFit":True,"resizeTextMinSize":12,"resizeTextMaxSize":34})
+    return t
 # ---- base screen ----
 top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=1, color="#ffffffee"), {"type":"Engine.UI.CanvasGroup","fields":{}}, safe_offset(SAFE_TOP)], [
     obj("PlayerWidget", rect((0,0),(0.42,1),(-20,-30),(20,0)), [img("panel"+W, typ=1), button("TopBar/PlayerWidget")], [
@@ -34,21 +38,23 @@ top = obj("TopBar", rect((0,1),(1,1),(0,190),(0,-95)), [img("panel_dark"+W, typ=
     ]),
     obj("Wallet", rect((0.43,0.52),(0.72,0.95)), [], [
         obj("CoinIcon", rect((0,0.5),(0,0.5),(64,64),(36,0)), [img("coin@Art/Icons/Currencies", raycast=False)]),
-        # Each amount keeps clear of both icons: from past its own icon to short of the next one.
-        obj("Soft", rect((0,0),(0.5,1),(-84,0),(34,0)), [txt("0",34,align=3,bold=True)]),
+        # Each amount keeps clear of both icons: from past its own icon to short of the next one,
+        # on one line, in smaller type once a long number would not fit.
+        obj("Soft", rect((0,0),(0.5,1),(-84,0),(34,0)), [amount_txt()]),
         obj("GemIcon", rect((0.5,0.5),(0.5,0.5),(64,64),(36,0)), [img("gem@Art/Icons/Currencies", raycast=False)]),
-        obj("Hard", rect((0.5,0),(1,1),(-80,0),(36,0)), [txt("0",34,align=3,bold=True)]),
+        obj("Hard", rect((0.5,0),(1,1),(-80,0),(36,0)), [amount_txt()]),
     ]),
     obj("EnergyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
         obj("EnergyIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("energy@Art/Icons/Currencies", raycast=False)]),
-        obj("Bar", rect((0,0.15),(1,0.85),(-80,0),(40,0)), [img("bar_back"+W, typ=1, raycast=False)], [
+        # Pressing the bar offers energy for watching an advert, once adverts are open to the player.
+        obj("Bar", rect((0,0.15),(1,0.85),(-80,0),(40,0)), [img("bar_back"+W, typ=1), button("TopBar/EnergyWallet/Bar"), content_lock("AdPopup", "TopBar/EnergyWallet/Bar")], [
             obj("Fill", rect((0,0),(1,1),(-8,-8)), [img("bar_fill"+W, typ=3, raycast=False, extra={"fillMethod":0,"fillAmount":1.0})]),
             obj("Text", rect((0,0),(1,1)), [txt("0/0",28,bold=True)]),
         ]),
     ]),
     obj("PvpEnergyWallet", rect((0.43,0.08),(0.72,0.48)), [], [
         obj("TicketIcon", rect((0,0.5),(0,0.5),(60,60),(34,0)), [img("ticket@Art/Icons/Currencies", raycast=False)]),
-        obj("Bar", rect((0,0.15),(1,0.85),(-80,0),(40,0)), [img("bar_back"+W, typ=1, raycast=False)], [
+        obj("Bar", rect((0,0.15),(1,0.85),(-80,0),(40,0)), [img("bar_back"+W, typ=1), button("TopBar/PvpEnergyWallet/Bar"), content_lock("AdPopup", "TopBar/PvpEnergyWallet/Bar")], [
             obj("Fill", rect((0,0),(1,1),(-8,-8)), [img("bar_fill"+W, typ=3, raycast=False, extra={"fillMethod":0,"fillAmount":1.0,"color":"#7fb4ffff"})]),
             obj("Text", rect((0,0),(1,1)), [txt("0/0",28,bold=True)]),
         ]),
@@ -97,7 +103,8 @@ base = obj("ui_main_base_screen", rect((0,0),(1,1)), [
         "registerBackAction":True,"backAction":0,
         "bindings":[{"button":"BottomBar/"+n,"action":a} for (n,a,_) in nav_buttons]+[
             {"button":"TopBar/Settings","action":"OpenSettings"},{"button":"TopBar/Mail","action":"ViewInventory"},{"button":"TopBar/PlayerWidget","action":"OpenPortrait"},
-            {"button":"TopBar/EventBadge","action":"OpenEventPopup"},{"button":"TopBar/Refer","action":"OpenReferral"}]
+            {"button":"TopBar/EventBadge","action":"OpenEventPopup"},{"button":"TopBar/Refer","action":"OpenReferral"},
+            {"button":"TopBar/EnergyWallet/Bar","action":"GoToMediaScreen"},{"button":"TopBar/PvpEnergyWallet/Bar","action":"GoToPVPAd"}]
     }}], [
     obj("SecondaryBackground", rect((0,0),(1,1)), [img("Art/Backgrounds/bg_collection", raycast=False), {"type":"Engine.UI.CanvasGroup","fields":{"alpha":0.0,"blocksRaycasts":False}}]),
     top, bottom])

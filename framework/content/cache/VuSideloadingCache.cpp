@@ -143,7 +143,6 @@ bool VuSideloadingCache::StoreAsset(const SLAssetMetaData& entry, const CacheByt
         }
     }
     if (!WriteBinaryFile(*path, toWrite, false)) return false;
-    m_assetsUnflushed = true;
     const std::string key = CacheKey::Of(entry.idText(), entry.variation);
     m_stored[key] = entry;
     m_latestKeyById[HashedString(entry.idText())] = key;
@@ -224,7 +223,8 @@ int VuSideloadingCache::ValidateAndRepairCache() {
     for (const auto& [key, entry] : m_stored) {
         const auto path = GetPersistentAssetPath(entry);
         std::error_code error;
-        if (path && std::filesystem::exists(*path, error)) {
+        // Stores are never empty: an empty file is one a power loss cut off before it reached the disk.
+        if (path && std::filesystem::exists(*path, error) && std::filesystem::file_size(*path, error) > 0 && !error) {
             kept[key] = entry;
         } else {
             VuLogger::LogWarningFormat(kCategory, "[VuSideloadingCache] ValidateAndRepairCache: Removing asset from database `{0}`", key);
@@ -247,13 +247,6 @@ bool VuSideloadingCache::SaveDatabase() {
     if (!path || !VuTextTools::jsonSerializer) return false;
     const std::string text = VuTextTools::jsonSerializer->Serialize(m_stored, true);
     std::string error;
-    // The files the database names reach the disk before it does.
-    if (m_assetsUnflushed) {
-        ++m_assetFlushes;
-        if (Engine::FileUtil::FlushFileSystem(path->parent_path(), &error)) m_assetsUnflushed = false;
-        else VuLogger::LogErrorFormat(kCategory, "[VuSideloadingCache] Unable to flush the cached files: {0}", error);
-        error.clear();
-    }
     ++m_databaseWrites;
     if (!Engine::FileUtil::WriteFileAtomically(*path, text, &error)) {
         VuLogger::LogErrorFormat(kCategory, "[VuSideloadingCache] Unable to write the cache database: {0}", error);

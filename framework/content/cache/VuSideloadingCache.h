@@ -15,8 +15,9 @@
 // encryptor is installed, and is not stored at all when enciphering fails; a file that
 // does not decipher is a miss. Several stores can share one database write
 // (DatabaseWrite::Deferred, then FlushDatabase); the database file is replaced atomically.
-// Asset files are flushed to disk together, once before the database that names them is
-// written, not one by one.
+// Asset files are replaced atomically but not flushed one by one (the database is): a file
+// a power loss left missing or empty is dropped from the database at the next load, to be
+// fetched again, and one cut short reads as a miss by its hash.
 // Main thread only; the one asynchronous read runs the file read on a worker.
 
 #include <cstdint>
@@ -87,7 +88,6 @@ public:
     const SLCatalogue& bakedCatalogue();
 
     int databaseWrites() const { return m_databaseWrites; }          // how often the database file was written
-    int assetFlushes() const { return m_assetFlushes; }              // how often stored asset files were flushed to disk
 
     void ResetData() override;
 
@@ -104,9 +104,7 @@ private:
     std::unordered_map<Hexling::Core::HashedString, SLAssetMetaData> m_baked;
     std::optional<SLCatalogue> m_bakedCatalogue;
     bool m_databaseDirty = false;
-    bool m_assetsUnflushed = false;                                     // asset files written since the last flush
     int m_databaseWrites = 0;
-    int m_assetFlushes = 0;
 };
 
 }  // namespace Pemble::Unity::Sideloading

@@ -14,6 +14,7 @@
 #include "ui/localization/VuAutoScrollingText.h"
 #include "ui/localization/VuLocalizedText.h"
 #include "ui/manager/VuUIContentBlocker.h"
+#include "ui/manager/VuUIEntityFields.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 #include "ui/widgets/VuSafeArea.h"
 
@@ -134,13 +135,6 @@ Engine::FieldDescriptor PromptOptionsField() {
         return list;
     };
     return f;
-}
-
-// What every entity authored in a file may set: its back-key behaviour.
-Engine::ComponentType& EntityFields(Engine::ComponentType& type) {
-    return type.With(Engine::Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
-        .With(Engine::Member("backAction", &VuUIEntityInstance::backAction))
-        .With(Engine::Reference("backActionButton", &VuUIEntityInstance::backActionButton));
 }
 
 // Credits-style texts; the start position is captured when they start, not authored.

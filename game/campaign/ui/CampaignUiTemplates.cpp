@@ -11,6 +11,7 @@
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/SpriteField.h"
 #include "rewards/ui/UiFields.h"
+#include "ui/manager/VuUIEntityFields.h"
 
 namespace Zeph {
 
@@ -21,12 +22,7 @@ using Engine::ComponentTypes;
 using Engine::Member;
 using Engine::Reference;
 
-template <class T>
-ComponentType& EntityFields(ComponentType& type) {
-    return type.With(Member("registerBackAction", &T::registerBackAction))
-        .With(Member("backAction", &T::backAction))
-        .With(Reference("backActionButton", &T::backActionButton));
-}
+using Pemble::Unity::UI::EntityFields;
 
 // The quest screen's tabs: [{"name": "MainQuest", "tabHighlight": path, "activeObjects": [paths], "button": path}].
 Engine::FieldDescriptor CategoriesField() {

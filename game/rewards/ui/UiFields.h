@@ -13,6 +13,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/resources/ComponentTypes.h"
 #include "engine/resources/Resources.h"
+#include "ui/manager/VuUIEntityFields.h"
 
 namespace Zeph::UiFields {
 
@@ -20,12 +21,7 @@ inline constexpr std::size_t kMaxListEntries = 256;
 
 // The fields every screen's entity takes from its template: its back action and the button
 // that runs it.
-template <class T>
-Engine::ComponentType& EntityFields(Engine::ComponentType& type) {
-    return type.With(Engine::Member("registerBackAction", &T::registerBackAction))
-        .With(Engine::Member("backAction", &T::backAction))
-        .With(Engine::Reference("backActionButton", &T::backActionButton));
-}
+using Pemble::Unity::UI::EntityFields;
 
 // Resolves one path of the template to R (a scene object, the transform or a component).
 template <class R>

@@ -18,6 +18,7 @@
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
 #include "shop/ui/WalletWidget.h"
+#include "ui/manager/VuUIEntityFields.h"
 #include "ui/manager/VuUIHandle.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 #include "ui/manager/VuUIManager.h"
@@ -33,12 +34,7 @@ using Engine::Reference;
 using Pemble::Unity::UI::VuUIManager;
 namespace UT = UiTools;
 
-template <class T>
-ComponentType& EntityFields(ComponentType& type) {
-    return type.With(Member("registerBackAction", &T::registerBackAction))
-        .With(Member("backAction", &T::backAction))
-        .With(Reference("backActionButton", &T::backActionButton));
-}
+using Pemble::Unity::UI::EntityFields;
 
 template <class T>
 ComponentType& TileFields(ComponentType& type) {
