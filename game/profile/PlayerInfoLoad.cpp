@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <string>
 
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
@@ -15,6 +16,7 @@
 #include "persistence/liveops/LiveOpsStatement.h"
 #include "persistence/save/VuLoadingContext.h"
 #include "persistence/save/VuSaveSystem.h"
+#include "profile/IntroContent.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ProfileSeams.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -98,6 +100,9 @@ void PlayerInfo::ResetForLoadPass() {
 void PlayerInfo::LoadActiveVersion(VuLoadingContext& context) {
     ReadObject(context, "unlockedTutorialContent", unlockedTutorialContent, {});
     ReadObject(context, "hasCompletedCoreTutorial", hasCompletedCoreTutorial, false);
+    if (const int given = GiveIntroEndContent(unlockedTutorialContent); given > 0)
+        VuLogger::Log("Serialization", "[PlayerInfo] The intro was finished before " + std::to_string(given) +
+                                           " of its content locks were added to it; they are unlocked now");
     ReadObject(context, "skillTipsScene", skillTipsSeen, {});
     bypassMenuForMission = ReadText(context, "bypassMenuMissionID");
 

@@ -129,10 +129,10 @@ TEST_F(CollectionFlowTest, TheMenusDecksOpenTheHubWhoseBuilderShowsTheEquippedDe
     const auto* deck = profile->GetCurrentDeck();
     ASSERT_NE(deck, nullptr) << "a fresh player has a starter deck";
     EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size(), deck->cards.size());
-    // What would open nothing takes no presses: the paragon editor is not open to a fresh player
-    // yet, and the collection holds no pair to fuse.
-    ASSERT_FALSE(profile->IsContentUnlocked("ParagonEditor", true));
-    EXPECT_FALSE(builder->paragonButton.Get()->interactable());
+    // The paragon editor is open once the intro is over; what would open nothing takes no
+    // presses: the collection holds no pair to fuse.
+    ASSERT_TRUE(profile->IsContentUnlocked("ParagonEditor", true));
+    EXPECT_TRUE(builder->paragonButton.Get()->interactable());
     ASSERT_EQ(profile->CountNumberOfFusableCardPairs(), 0);
     EXPECT_FALSE(builder->fusionButton.Get()->interactable());
     EXPECT_EQ(builder->deckCarousel.Get()->availableCards().size() + builder->inventoryCarousel.Get()->availableCards().size(),
@@ -1005,6 +1005,11 @@ TEST_F(CollectionFlowTest, TheRetireScreenTurnsSpareCardsIntoTheirValueAndRefuse
     const double before = profile->UpgradeCurrency();
     const std::size_t owned = profile->GetCardInventory().size();
     events.Watch({"disenchantedCards"});
+    // With card details open to the player, the tap also shows the card's details: closed first.
+    if (ui().Find("UIRoot/Fullscreen/Popups/ui_card_details_popup/Close") != nullptr) {
+        ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/ui_card_details_popup/Close"), Engine::UI::TapResult::Tapped);
+        ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Popups/ui_card_details_popup") == nullptr; }, 120));
+    }
     ASSERT_EQ(Tap(kRetire + "/Buttons/Retire"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kYesNo) != nullptr; }, 60));
     EXPECT_EQ(ReadText(std::string(kYesNo) + "/Description"), "This card will leave your collection for tuna.");

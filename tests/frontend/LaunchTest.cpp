@@ -128,6 +128,9 @@ TEST_F(LaunchTest, AFreshStartReachesTheMainMenuAndItsFirstTutorialSteps) {
     const auto profile = Zeph::PlayerInfo::Get();
     ASSERT_NE(profile, nullptr);
     EXPECT_TRUE(profile->IsContentUnlocked("ReferralButton", false));
+    // ...and what a player expects once it is over: card details, the editors, the battle's controls.
+    for (const char* content : {"CardDetails", "CardUpgrading", "DeckEditor", "ParagonEditor", "ForfeitButton", "MainMenuPVP"})
+        EXPECT_TRUE(profile->IsContentUnlocked(content, false)) << content;
     EXPECT_FALSE(logs.HasWarning("not on the allow-list"));
 }
 

@@ -8,6 +8,7 @@
 #include "core/base/HexlingConstants.h"
 #include "core/localization/ILocalizer.h"
 #include "core/text/VuTextTools.h"
+#include "profile/IntroContent.h"
 #include "profile/ProfileSeams.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "tests/profile/ProfileTestSupport.h"
@@ -358,6 +359,24 @@ TEST_F(RepairsTest, TheCurrentParagonAndTheStartUpBattleComeFromTheEquippedDeck)
         EXPECT_EQ(player.GetMainMenuBypassCombatInfo() != nullptr, c.battle);
         EXPECT_EQ(campaign.asked.empty() ? std::vector<std::string>{} : campaign.asked[0], c.asked);
     }
+}
+
+TEST_F(RepairsTest, AProfileThatFinishedTheIntroGetsTheContentItsEndNowOpensWhenItLoads) {
+    auto save = Save("100");
+    save["unlockedTutorialContent"] = R"(["Frontend","ReferralButton","DeckOptionsEdit"])";
+    auto& finished = StartFrom(save);
+    for (const char* content : Zeph::INTRO_END_CONTENT) EXPECT_TRUE(finished.IsContentUnlocked(content, false)) << content;
+    EXPECT_TRUE(Logged("of its content locks were added to it"));
+    const auto count = finished.unlockedTutorialContent.size();
+    EXPECT_EQ(count, Zeph::INTRO_END_CONTENT.size() + 1) << "each key once, the older ones kept";
+
+    DropServices();
+    RestartRuntime();
+    PrepareServices();
+    save["unlockedTutorialContent"] = R"(["Frontend"])";
+    auto& fresh = StartFrom(save);
+    EXPECT_FALSE(fresh.IsContentUnlocked("CardDetails", false)) << "the intro is still ahead of this player";
+    EXPECT_FALSE(fresh.IsContentUnlocked("DeckOptionsEdit", false));
 }
 
 }  // namespace

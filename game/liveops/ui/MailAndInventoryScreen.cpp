@@ -104,6 +104,14 @@ void MailAndInventoryScreen::LateTerminate() {
     m_buttons.clear();
     VuEvents::RemoveListener(*this);
     VuUIEntityInstance::LateTerminate();
+    // Back to the menu it replaced, unless the player went on to another screen in its place.
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    if (!manager || !manager->IsIDSpawned("ui_main_base_screen")) return;
+    for (const auto& other : manager->uiHandles()) {
+        auto* entity = other && other->isAlive() ? other->entity() : nullptr;
+        if (entity && entity != this && entity->entityData.category == "MainMenuScreen") return;
+    }
+    manager->Spawn("ui_main_menu_screen");
 }
 
 // ---- tabs ----
