@@ -69,7 +69,9 @@ Engine::Routine DisenchantScreen::SlowLoad() {
             if (inPile) screen->AddRetireCardToInventoryCarousel(w);
             else screen->AddInventoryCardToRetireCarousel(w);
         };
-        widget.onShortClick() += [self, ref = Engine::Ref<CardUI>(&widget), inPile] {
+        // A tap moves the card between the spare cards and the pile, and only that (a hold still
+        // shows its details).
+        widget.onShortClick() = [self, ref = Engine::Ref<CardUI>(&widget), inPile] {
             auto* screen = self.Get();
             auto* w = ref.Get();
             if (screen == nullptr || w == nullptr) return;

@@ -1005,11 +1005,8 @@ TEST_F(CollectionFlowTest, TheRetireScreenTurnsSpareCardsIntoTheirValueAndRefuse
     const double before = profile->UpgradeCurrency();
     const std::size_t owned = profile->GetCardInventory().size();
     events.Watch({"disenchantedCards"});
-    // With card details open to the player, the tap also shows the card's details: closed first.
-    if (ui().Find("UIRoot/Fullscreen/Popups/ui_card_details_popup/Close") != nullptr) {
-        ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/ui_card_details_popup/Close"), Engine::UI::TapResult::Tapped);
-        ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Popups/ui_card_details_popup") == nullptr; }, 120));
-    }
+    RunFor(0.3f);
+    EXPECT_EQ(ui().Find("UIRoot/Fullscreen/Popups/ui_card_details_popup"), nullptr) << "the tap only piles the card";
     ASSERT_EQ(Tap(kRetire + "/Buttons/Retire"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kYesNo) != nullptr; }, 60));
     EXPECT_EQ(ReadText(std::string(kYesNo) + "/Description"), "This card will leave your collection for tuna.");
