@@ -59,43 +59,33 @@ public:
     }
 };
 
+void MainBaseScreenOpenQuests() {
+    if (auto* base = BaseScreen()) base->OpenQuests();
+}
+
 // Development builds: debug-panel options that open the campaign and quest screens the way their
 // buttons do, so a headless run can picture them ("--debug-option \"Open Quests\"").
-class DebugOptions final : public Hexling::Core::IEventListener {
-public:
-    DebugOptions() {
-        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [] { AddButtons(); });
+void AddDebugButtons(const PresentDebugButtons& present) {
+    using Pemble::Unity::VuDebugger;
+    if (!present.has("Open Quests")) VuDebugger::AddGeneralButton("Open Quests", [] { MainBaseScreenOpenQuests(); });
+    if (!present.has("Show Reveal")) {
+        // A reveal of a few rewards, granting nothing: how the reward popup looks.
+        VuDebugger::AddGeneralButton("Show Reveal", [] {
+            std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}, {"Card", "kit04", "1"}};
+            RewardManager::PresentRewards(&rewards, false, true, std::string("Rewards!"));
+        });
     }
-    ~DebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-
-private:
-    static void AddButtons() {
-        using Pemble::Unity::VuDebugger;
-        if (!VuDebugger::isAvailable()) return;
-        const PresentDebugButtons present;
-        if (!present.has("Open Quests")) VuDebugger::AddGeneralButton("Open Quests", [] { MainBaseScreenOpenQuests(); });
-        if (!present.has("Show Reveal")) {
-            // A reveal of a few rewards, granting nothing: how the reward popup looks.
-            VuDebugger::AddGeneralButton("Show Reveal", [] {
-                std::vector<Hexling::Core::VuReward> rewards{{"Currency", "Soft", "250"}, {"Currency", "Hard", "10"}, {"Currency", "Upgrade", "40"}, {"Card", "kit04", "1"}};
-                RewardManager::PresentRewards(&rewards, false, true, std::string("Rewards!"));
-            });
-        }
-        if (!present.has("Open Campaign")) {
-            std::vector<std::string> maps;
-            if (auto manager = CampaignManager::Get())
-                for (const auto* map : manager->GetVisibleMapData()) maps.push_back(map->id);
-            VuDebugger::AddMultiSelectButton("Open Campaign", maps, [](const std::string& map) { MainScene::GoCampaignScreen(map); }, true);
-        }
+    if (!present.has("Open Campaign")) {
+        std::vector<std::string> maps;
+        if (auto manager = CampaignManager::Get())
+            for (const auto* map : manager->GetVisibleMapData()) maps.push_back(map->id);
+        VuDebugger::AddMultiSelectButton("Open Campaign", maps, [](const std::string& map) { MainScene::GoCampaignScreen(map); }, true);
     }
-    static void MainBaseScreenOpenQuests() {
-        if (auto* base = BaseScreen()) base->OpenQuests();
-    }
-};
+}
 
 struct Installed {
     MainSceneForCampaign host;
-    DebugOptions debugOptions;
+    MainSceneDebugOptions debugOptions{&AddDebugButtons};
     Engine::Subscription token;
 };
 

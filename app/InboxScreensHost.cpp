@@ -46,42 +46,31 @@ public:
 
 // Development builds: the inbox on one of its tabs and the settings popups, opened as the
 // menu's buttons open them but past the content lock, so a headless run can picture them.
-class DebugOptions final : public Hexling::Core::IEventListener {
-public:
-    DebugOptions() {
-        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [] { AddButtons(); });
+void AddDebugButtons(const PresentDebugButtons& present) {
+    using Pemble::Unity::VuDebugger;
+    if (!present.has("Open Inbox")) {
+        VuDebugger::AddMultiSelectButton("Open Inbox", {"Mail", "Items", "Daily"}, [](const std::string& tab) {
+            const int number = tab == "Items" ? MailAndInventoryScreen::TAB_INVENTORY
+                               : tab == "Daily" ? static_cast<int>(MailAndInventoryScreen::Tab::dailies)
+                                                : MailAndInventoryScreen::TAB_MAIL;
+            if (auto* inbox = OpenInbox()) {
+                inbox->SwitchToTab(number);
+                return;
+            }
+            Hexling::Core::EventParamsInfo arguments;
+            arguments.Set(MailAndInventoryScreen::ARG_STARTING_TAB, number);
+            MainScene::SpawnScreen(MailAndInventoryScreen::PROTOTYPE_ID, arguments);
+        }, true);
     }
-    ~DebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-
-private:
-    static void AddButtons() {
-        using Pemble::Unity::VuDebugger;
-        if (!VuDebugger::isAvailable()) return;
-        const PresentDebugButtons present;
-        if (!present.has("Open Inbox")) {
-            VuDebugger::AddMultiSelectButton("Open Inbox", {"Mail", "Items", "Daily"}, [](const std::string& tab) {
-                const int number = tab == "Items" ? MailAndInventoryScreen::TAB_INVENTORY
-                                   : tab == "Daily" ? static_cast<int>(MailAndInventoryScreen::Tab::dailies)
-                                                    : MailAndInventoryScreen::TAB_MAIL;
-                if (auto* inbox = OpenInbox()) {
-                    inbox->SwitchToTab(number);
-                    return;
-                }
-                Hexling::Core::EventParamsInfo arguments;
-                arguments.Set(MailAndInventoryScreen::ARG_STARTING_TAB, number);
-                MainScene::SpawnScreen(MailAndInventoryScreen::PROTOTYPE_ID, arguments);
-            }, true);
-        }
-        if (!present.has("Open Settings")) {
-            VuDebugger::AddMultiSelectButton("Open Settings", {"ui_settings_popup", "ui_settings_popup_battle", "ui_settings_popup_cloud"},
-                                             [](const std::string& id) { MainScene::SpawnScreen(id); }, true);
-        }
+    if (!present.has("Open Settings")) {
+        VuDebugger::AddMultiSelectButton("Open Settings", {"ui_settings_popup", "ui_settings_popup_battle", "ui_settings_popup_cloud"},
+                                         [](const std::string& id) { MainScene::SpawnScreen(id); }, true);
     }
-};
+}
 
 struct Installed {
     MailForFrontend mail;
-    DebugOptions debugOptions;
+    MainSceneDebugOptions debugOptions{&AddDebugButtons};
     Engine::Subscription token;
 };
 

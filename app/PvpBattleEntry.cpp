@@ -1,8 +1,6 @@
 #include "app/PvpBattleEntry.h"
 
-#include <algorithm>
-#include <memory>
-
+#include "app/ScreensHostKit.h"
 #include "core/base/VuLogger.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
@@ -33,42 +31,22 @@ public:
 
 // Development builds: the debug-panel option that opens the versus screen the way the menu's
 // Versus button does, so a headless run can picture it ("--debug-option \"Open Versus\"").
-class DebugOptions final : public Hexling::Core::IEventListener {
-public:
-    DebugOptions() {
-        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [] { AddButtons(); });
-    }
-    ~DebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-
-private:
-    static void AddButtons() {
-        using Pemble::Unity::VuDebugger;
-        if (!VuDebugger::isAvailable()) return;
-        const auto labels = VuDebugger::ButtonLabels();
-        if (std::find(labels.begin(), labels.end(), "Open Versus") == labels.end())
-            VuDebugger::AddGeneralButton("Open Versus", [] { MainScene::ViewPVP(); });
-    }
-};
+void AddDebugButtons(const PresentDebugButtons& present) {
+    if (!present.has("Open Versus")) Pemble::Unity::VuDebugger::AddGeneralButton("Open Versus", [] { MainScene::ViewPVP(); });
+}
 
 struct Installed {
     MainScenePvpBattleEntry entry;
-    DebugOptions debugOptions;
+    MainSceneDebugOptions debugOptions{&AddDebugButtons};
     Engine::Subscription token;
 };
-
-std::unique_ptr<Installed>& installed() {
-    static std::unique_ptr<Installed> holder;
-    return holder;
-}
 
 }  // namespace
 
 void InstallPvpBattleEntry() {
-    if (installed()) return;
-    installed() = std::make_unique<Installed>();
-    installed()->token = PvpSeams::battleEntry().Install(installed()->entry);
+    InstalledOnce<Installed>::Install([](Installed& parts) { parts.token = PvpSeams::battleEntry().Install(parts.entry); });
 }
 
-void ReleasePvpBattleEntry() { installed().reset(); }
+void ReleasePvpBattleEntry() { InstalledOnce<Installed>::Release(); }
 
 }  // namespace Zeph

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/events/IEventListener.h"
+#include "core/events/VuEvents.h"
 #include "ui/debug/VuDebugger.h"
 
 namespace Zeph {
@@ -39,6 +41,20 @@ public:
 
 private:
     std::vector<std::string> labels_;
+};
+
+// Development builds: a host's debug-panel options, added each time the main scene loads (each
+// once: `add` is told which buttons are there already); nothing where the panel is not available.
+class MainSceneDebugOptions final : public Hexling::Core::IEventListener {
+public:
+    using Add = void (*)(const PresentDebugButtons& present);
+    explicit MainSceneDebugOptions(Add add) {
+        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [add] {
+            if (!Pemble::Unity::VuDebugger::isAvailable()) return;
+            add(PresentDebugButtons());
+        });
+    }
+    ~MainSceneDebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
 };
 
 }  // namespace Zeph

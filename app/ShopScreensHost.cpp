@@ -16,32 +16,21 @@ namespace Zeph {
 
 namespace {
 
-class DebugOptions final : public Hexling::Core::IEventListener {
-public:
-    DebugOptions() {
-        Hexling::Core::VuEvents::RegisterEventListener("mainSceneLoaded", *this, [] { AddButtons(); });
+void AddDebugButtons(const PresentDebugButtons& present) {
+    using Pemble::Unity::VuDebugger;
+    if (!present.has("Open Shop"))
+        VuDebugger::AddMultiSelectButton("Open Shop", {"featured", "boxes", "deals", "currency"},
+                                         [](const std::string& page) { ShopScreen::OpenShopAtCategory(page); }, true);
+    if (!present.has("Show Shop Odds")) {
+        VuDebugger::AddGeneralButton("Show Shop Odds", [] {
+            auto manager = Pemble::Unity::UI::VuUIManager::Get();
+            if (!manager) return;
+            Hexling::Core::EventParamsInfo args;
+            args.Set(GachaponOddsPopup::ARG_IGNORE_TAGS, true);
+            manager->Spawn(GachaponOddsPopup::PROTOTYPE_ID, args);
+        });
     }
-    ~DebugOptions() override { Hexling::Core::VuEvents::RemoveListener(*this); }
-
-private:
-    static void AddButtons() {
-        using Pemble::Unity::VuDebugger;
-        if (!VuDebugger::isAvailable()) return;
-        const PresentDebugButtons present;
-        if (!present.has("Open Shop"))
-            VuDebugger::AddMultiSelectButton("Open Shop", {"featured", "boxes", "deals", "currency"},
-                                             [](const std::string& page) { ShopScreen::OpenShopAtCategory(page); }, true);
-        if (!present.has("Show Shop Odds")) {
-            VuDebugger::AddGeneralButton("Show Shop Odds", [] {
-                auto manager = Pemble::Unity::UI::VuUIManager::Get();
-                if (!manager) return;
-                Hexling::Core::EventParamsInfo args;
-                args.Set(GachaponOddsPopup::ARG_IGNORE_TAGS, true);
-                manager->Spawn(GachaponOddsPopup::PROTOTYPE_ID, args);
-            });
-        }
-    }
-};
+}
 
 // The main menu comes back the way it does after the campaign map.
 class ShopHost final : public IShopScreenHost {
@@ -52,7 +41,7 @@ public:
 };
 
 struct Installed {
-    DebugOptions debugOptions;
+    MainSceneDebugOptions debugOptions{&AddDebugButtons};
     ShopHost host;
     Engine::Subscription token;
 };
