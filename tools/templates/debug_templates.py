@@ -416,7 +416,7 @@ def paneled(name, size, type_name, fields, children):
         obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size), [img(BACK, True)], children)])
 
 write('SimpleProgressPopup', paneled('SimpleProgressPopup', (900, 420), "SimpleProgressPopup",
-    {"progressFillImage": "Bar/Fill", "closeButton": "Close"}, [
+    {"progressFillImage": "Bar/Fill", "closeButton": "Close", "titleText": "Title", "descriptionText": "Description", "progressText": "Progress"}, [
     obj("Title", rect((0, 1), (1, 1), (-40, 60), (0, -50)), [txt("", 30, 4, True)]),
     obj("Description", rect((0, 1), (1, 1), (-40, 50), (0, -120)), [txt("", 24)]),
     obj("Bar", rect((0.5, 1), (0.5, 1), (800, 56), (0, -200)), [img(FIELD)], [

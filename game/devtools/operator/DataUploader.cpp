@@ -116,6 +116,9 @@ void DataUploader::RegisterComponentTypes() {
     ComponentTypes::Register<SimpleProgressPopup>("Pemble.Unity.DataUploader.SimpleProgressPopup")
         .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
         .With(Reference("progressFillImage", &SimpleProgressPopup::progressFillImage))
+        .With(Reference("titleText", &SimpleProgressPopup::titleText))
+        .With(Reference("descriptionText", &SimpleProgressPopup::descriptionText))
+        .With(Reference("progressText", &SimpleProgressPopup::progressText))
         .With(Reference("closeButton", &SimpleProgressPopup::closeButton));
     ComponentTypes::Register<AssetMetaDataInspector>("Pemble.Unity.DataUploader.AssetMetaDataInspector")
         .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))

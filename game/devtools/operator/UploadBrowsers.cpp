@@ -56,13 +56,12 @@ void SimpleProgressPopup::SetProgressFillColor(const Engine::Color& colour) {
 
 void SimpleProgressPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
-    const auto bind = [this](Hexling::Unity::AnyText& label, const char* child) {
-        if (label.textComponent() != nullptr) return;
-        if (auto* object = sceneObject()->FindChild(child)) label.setTextComponent(object->GetComponent<Engine::UI::Text>());
+    const auto bind = [](Hexling::Unity::AnyText& label, const Engine::Ref<Engine::UI::Text>& text) {
+        if (label.textComponent() == nullptr && text) label.setTextComponent(text.Get());
     };
-    bind(titleLabel, "Title");
-    bind(descriptionLabel, "Description");
-    bind(progressLabel, "Progress");
+    bind(titleLabel, titleText);
+    bind(descriptionLabel, descriptionText);
+    bind(progressLabel, progressText);
     if (titleLabel.textComponent() != nullptr) titleLabel.setText(arguments.GetParameter<std::string>(ARG_TITLE_TEXT, std::string()));
     if (descriptionLabel.textComponent() != nullptr)
         descriptionLabel.setText(arguments.GetParameter<std::string>(ARG_DESCRIPTION_TEXT, std::string()));

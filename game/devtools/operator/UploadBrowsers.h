@@ -59,8 +59,10 @@ public:
     static constexpr const char* ARG_TITLE_TEXT = "titleText";
     static constexpr const char* ARG_DESCRIPTION_TEXT = "descriptionText";
 
-    // Authored on the template; the labels bind to the children "Title", "Description" and
-    // "Progress" when not bound already.
+    // Authored on the template: the texts the labels below show through, when not bound already.
+    Engine::Ref<Engine::UI::Text> titleText;
+    Engine::Ref<Engine::UI::Text> descriptionText;
+    Engine::Ref<Engine::UI::Text> progressText;
     Engine::Ref<Engine::UI::Button> closeButton;
     Hexling::Unity::AnyText titleLabel;
     Hexling::Unity::AnyText descriptionLabel;

@@ -27,7 +27,9 @@ constexpr Engine::Color kQueued{0.95f, 0.96f, 0.97f, 1.0f};
 std::vector<SLAssetMetaData> UploadFileScreen::Differences(const SLCatalogue& local, const SLCatalogue& remote) {
     std::vector<SLAssetMetaData> differences;
     for (const auto& entry : local.files) {
-        if (entry.HasFlag(SLAssetFlags::notDownloadable)) continue;
+        // A folder names where files come from; it is never an object of its own (also a
+        // hand-written folder entry without the flag).
+        if (entry.HasFlag(SLAssetFlags::notDownloadable) || entry.IsType(SLAssetTypes::SL_TYPE_DIRECTORY)) continue;
         const auto published = remote.GetAssetMetaDataByCriteria(entry.id, entry.variation, entry.platforms);
         if (!published.id || published.hash != entry.hash || published.approximateFileSizeBytes != entry.approximateFileSizeBytes)
             differences.push_back(entry);

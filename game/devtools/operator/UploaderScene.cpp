@@ -48,6 +48,24 @@ const std::vector<std::string>& UploaderTemplates() {
     return templates;
 }
 
+Engine::SceneObject* BuildUploaderCanvas() {
+    auto* canvasObject = Engine::SceneObject::Create("Canvas");
+    canvasObject->AddComponent<Engine::RectTransform>();
+    auto* scaler = canvasObject->AddComponent<Engine::UI::CanvasScaler>();
+    scaler->uiScaleMode = Engine::UI::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = Engine::Vector2{kUploaderReferenceWidth, kUploaderReferenceHeight};
+    scaler->matchWidthOrHeight = 0.5f;
+    auto* canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
+    canvas->UpdateScreenPlacement();
+    // Screens join "Fullscreen" in front of what it holds, so the popups' layer sorts above
+    // them on a canvas of its own.
+    auto* popups = Layer("Popups", Layer("Fullscreen", canvasObject)->sceneObject());
+    auto* popupsCanvas = popups->sceneObject()->AddComponent<Engine::UI::Canvas>();
+    popupsCanvas->overrideSorting = true;
+    popupsCanvas->sortingOrder = 10;
+    return canvasObject;
+}
+
 void RegisterUploaderScene(UploaderSceneSettings settings) {
     Engine::SceneManager::RegisterScene(kUploaderSceneName, [settings](Engine::Scene) {
         // The version whose endpoints the tool lists and writes: the game's, as the game records it.
@@ -55,15 +73,7 @@ void RegisterUploaderScene(UploaderSceneSettings settings) {
         if (!Hexling::Core::VuTextTools::jsonSerializer)
             Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
         Manager() = Pemble::Unity::UI::VuUIManager::Create();
-        auto* canvasObject = Engine::SceneObject::Create("Canvas");
-        canvasObject->AddComponent<Engine::RectTransform>();
-        auto* scaler = canvasObject->AddComponent<Engine::UI::CanvasScaler>();
-        scaler->uiScaleMode = Engine::UI::ScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = Engine::Vector2{kUploaderReferenceWidth, kUploaderReferenceHeight};
-        scaler->matchWidthOrHeight = 0.5f;
-        auto* canvas = canvasObject->AddComponent<Engine::UI::Canvas>();
-        canvas->UpdateScreenPlacement();
-        Layer("Popups", Layer("Fullscreen", canvasObject)->sceneObject());
+        BuildUploaderCanvas();
 
         auto* loader = Engine::SceneObject::Create("HexlingLoader")->AddComponent<Hexling::Unity::HexlingLoader>();
         loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);

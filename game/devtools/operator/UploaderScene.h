@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "devtools/operator/VuS3Context.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Pemble::Unity::DataUploader {
 
@@ -25,6 +26,10 @@ inline constexpr float kUploaderReferenceHeight = 1080.0f;
 
 // Every screen and popup of the tool, by template path; the first is the one it opens with.
 const std::vector<std::string>& UploaderTemplates();
+
+// The tool's canvas "Canvas" with the layers "Fullscreen" (the screens) and, drawn and touched
+// above every screen, "Popups".
+Engine::SceneObject* BuildUploaderCanvas();
 
 void RegisterUploaderScene(UploaderSceneSettings settings);
 void ReleaseUploaderScene();                           // before the runtime shuts down: drops the UI manager
