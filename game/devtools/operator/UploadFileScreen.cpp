@@ -51,7 +51,7 @@ void UploadFileScreen::Prepare(EndpointData endpoint, const SLCatalogue& localFi
     primaryCatalogueToUpload.files = Differences(localFileCatalogue, remoteFileCatalogue);
     for (auto& entry : primaryCatalogueToUpload.files) {
         const std::filesystem::path relative(entry.url.value_or(std::string()));
-        const std::string path = (m_settings.workingFolder.empty() ? relative : m_settings.workingFolder / relative).generic_string();
+        const std::string path = (workingFolder.empty() ? relative : workingFolder / relative).generic_string();
         entry = factory.CreateAssetMetaData(path);
         assetUploadRequests.push_back({entry, path, std::nullopt});
     }
@@ -190,7 +190,7 @@ void UploadFileScreen::BeginInitialize() {
     settings.bucket = uploader->primaryBucket;
     settings.assetPrefix = uploader->ApplyReplacements(uploader->assetPrefix, endpoint);
     settings.maximumConcurrentUploads = uploader->maximumConcurrentUploads;
-    settings.workingFolder = uploader->workingFolder;
+    workingFolder = uploader->workingFolder;
     Prepare(std::move(endpoint), local, remote, *uploader->metaDataFactory, std::move(settings));
 
     m_rows.clear();

@@ -67,7 +67,6 @@ public:
         std::string bucket = "content";
         std::string assetPrefix;                     // the endpoint's key prefix, placeholders filled ("GAME/1.2.3/main/")
         int maximumConcurrentUploads = 16;
-        std::filesystem::path workingFolder;        // the local entries' paths are relative to it; empty: the current folder
     };
 
     UploadFileScreen() = default;                    // as a screen: prepared from its spawn arguments
@@ -102,6 +101,7 @@ public:
     std::function<void(std::size_t row, const std::string& status)> onStatus;
 
     EndpointData endpointData;
+    std::filesystem::path workingFolder;             // the local entries' paths are relative to it (set before Prepare); empty: the current folder
     Pemble::Unity::Sideloading::SLCatalogue primaryCatalogueToUpload;
     std::vector<AssetUploadRequest> assetUploadRequests;
     int totalFilesUploaded = -1;
