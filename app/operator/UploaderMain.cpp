@@ -7,6 +7,7 @@
 //
 //   zephyra-uploader [--headless --frames N --screenshot FILE.png] [--backend URL]
 //                    [--credentials FILE] [--working-folder DIR] [--data-dir DIR] [--resources-dir DIR]
+//                    [--press PATH]...   (headless: taps each control in turn once it is on the screen)
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -31,6 +32,7 @@
 #include "engine/render/GameWindow.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Driver.h"
 #include "server/LocalBackendServer.h"
 
 namespace {
@@ -47,13 +49,15 @@ constexpr const char* kUsage =
     "  --credentials FILE        the file whose first line is the access secret (else ZEPH_BUCKET_SECRET)\n"
     "  --working-folder DIR      where the local catalogues and their folders are (default: the current folder)\n"
     "  --data-dir DIR            the local backend's data folder\n"
-    "  --resources-dir DIR       the game's resources folder\n";
+    "  --resources-dir DIR       the game's resources folder\n"
+    "  --press PATH              headless: tap the control at PATH once it is shown (repeatable, in order)\n";
 
 struct Options {
     Zeph::CommandLine display;
     std::string backendUrl;
     std::filesystem::path credentials;
     std::filesystem::path workingFolder;
+    std::vector<std::string> presses;
 };
 
 std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error) {
@@ -74,7 +78,7 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
         } else if (flag == "--help") {
             options.display.help = true;
         } else if (flag == "--frames" || flag == "--screenshot" || flag == "--backend" || flag == "--credentials" || flag == "--working-folder" ||
-                   flag == "--data-dir" || flag == "--resources-dir") {
+                   flag == "--data-dir" || flag == "--resources-dir" || flag == "--press") {
             const auto v = value();
             if (!v) return std::nullopt;
             if (flag == "--frames") {
@@ -92,6 +96,8 @@ std::optional<Options> Parse(const std::vector<std::string>& args, std::string& 
                 options.credentials = *v;
             } else if (flag == "--working-folder") {
                 options.workingFolder = *v;
+            } else if (flag == "--press") {
+                options.presses.push_back(*v);
             } else if (flag == "--data-dir") {
                 options.display.dataDir = *v;
             } else {
@@ -177,8 +183,18 @@ int main(int argc, char** argv) {
         const auto stop = [&display] { return g_stopRequested.load() || display.closeRequested(); };
         if (options->display.headless) {
             // Simulated frames run far ahead of the bucket's answers: each frame leaves them a moment.
-            exitCode = runtime.RunHeadless(options->display.frames.value_or(INT32_MAX), [&stop] {
+            std::size_t pressed = 0;
+            exitCode = runtime.RunHeadless(options->display.frames.value_or(INT32_MAX), [&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(4));
+                if (pressed < options->presses.size()) {
+                    Engine::UI::Driver driver(runtime);
+                    if (driver.Find(options->presses[pressed]) != nullptr) {
+                        const auto result = driver.Tap(options->presses[pressed]);
+                        if (result != Engine::UI::TapResult::Tapped)
+                            Engine::Log::Warning("[Uploader] The press of " + options->presses[pressed] + " did not reach its control");
+                        ++pressed;
+                    }
+                }
                 return stop();
             });
         } else if (options->display.frames) {

@@ -413,7 +413,7 @@ def paneled(name, size, type_name, fields, children):
     # The entity sits on the template's root; its references are paths from that root.
     at = {k: ("Panel/" + v if isinstance(v, str) and not v.startswith(D) else v) for k, v in fields.items()}
     return obj(name, stretch(), [img("#00000000"), {"type": UP + type_name, "fields": at}], [
-        obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size), [img(BACK, True)], children)])
+        obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size), [img(BAR, True)], children)])
 
 write('SimpleProgressPopup', paneled('SimpleProgressPopup', (900, 420), "SimpleProgressPopup",
     {"progressFillImage": "Bar/Fill", "closeButton": "Close", "titleText": "Title", "descriptionText": "Description", "progressText": "Progress"}, [

@@ -405,7 +405,7 @@ void SyncRegionsPopup::BeginInitialize() {
     BindButton(wrongButton.Get(), this, &SyncRegionsPopup::WrongButtonPushed);
     BindButton(closeButton.Get(), static_cast<VuUIEntityInstance*>(this), &VuUIEntityInstance::Despawn);
     if (auto* bar = uploadProgressBar.Get())
-        if (auto* fill = bar->progressFillImage.Get()) fill->setFillAmount(0.0f);
+        ShowFill(bar->progressFillImage.Get(), 0.0f);
     SetLabel("");
 }
 
@@ -441,7 +441,7 @@ Engine::Routine SyncRegionsPopup::RunSync(Engine::Routine sync) {
 void SyncRegionsPopup::OnProgress(const Hexling::Core::Math::VuSteppedProgress& progress) {
     const float overall = progress.overallProgress();
     if (auto* bar = uploadProgressBar.Get())
-        if (auto* fill = bar->progressFillImage.Get()) fill->setFillAmount(overall);
+        ShowFill(bar->progressFillImage.Get(), overall);
     SetLabel("Syncing: " + std::to_string(static_cast<int>(std::lround(overall * 100.0f))) + "%");
 }
 

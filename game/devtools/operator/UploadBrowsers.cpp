@@ -44,7 +44,7 @@ bool Exists(const std::string& path, bool folder) {
 
 void SimpleProgressPopup::setProgress(float value) {
     m_progress = value;
-    if (auto* fill = progressFillImage.Get()) fill->setFillAmount(value);
+    ShowFill(progressFillImage.Get(), value);
     char text[16];
     std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(std::floor(value * 100.0f)));
     progressLabel.setText(text);

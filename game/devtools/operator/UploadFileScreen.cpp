@@ -24,6 +24,18 @@ constexpr Engine::Color kQueued{0.95f, 0.96f, 0.97f, 1.0f};
 
 }  // namespace
 
+void ShowFill(Engine::UI::Image* fill, float amount) {
+    if (!fill) return;
+    fill->setFillAmount(amount);
+    if (fill->overrideSprite()) return;
+    if (auto* rect = fill->rectTransform()) {
+        rect->anchorMin = Engine::Vector2{0.0f, rect->anchorMin.y};
+        rect->anchorMax = Engine::Vector2{fill->fillAmount(), rect->anchorMax.y};
+        rect->sizeDelta = Engine::Vector2{0.0f, rect->sizeDelta.y};
+        rect->anchoredPosition = Engine::Vector2{0.0f, rect->anchoredPosition.y};
+    }
+}
+
 std::vector<SLAssetMetaData> UploadFileScreen::Differences(const SLCatalogue& local, const SLCatalogue& remote) {
     std::vector<SLAssetMetaData> differences;
     for (const auto& entry : local.files) {
@@ -105,7 +117,7 @@ void UploadFileScreen::ShowStatus(std::size_t row, const std::string& status) {
                 entry->SetStatus(status, status == STATUS_UPLOADED ? kUploaded : status == STATUS_FAILED ? kFailed : kQueued);
     if (auto* bar = progressBarWidget.Get()) {
         if (auto* fill = bar->progressFillImage.Get()) {
-            fill->setFillAmount(progress());
+            ShowFill(fill, progress());
             if (m_failed) fill->setColor(kFailed);
         }
         if (auto* label = bar->progressLabel.Get()) label->setText(progressLabel());

@@ -38,6 +38,10 @@ struct EndpointData {
     std::optional<Hexling::Core::DateTime> lastModifiedTime;
 };
 
+// A bar's fill: the image's fill amount, and, for a plain image without a picture (drawn whole),
+// its rectangle cut to that share of its parent from the left.
+void ShowFill(Engine::UI::Image* fill, float amount);
+
 // The footer's bar: a filled image and its label; its owners set both.
 class UploadProgressBar : public Hexling::Unity::VuBaseMonoBehaviour {
 public:

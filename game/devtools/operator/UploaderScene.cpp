@@ -4,6 +4,7 @@
 
 #include "core/assets/VuUnityResourceAssetLoader.h"
 #include "core/base/HexlingConstants.h"
+#include "core/base/VuUnityLogger.h"
 #include "engine/platform/Application.h"
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/loader/HexlingLoader.h"
@@ -68,6 +69,7 @@ Engine::SceneObject* BuildUploaderCanvas() {
 
 void RegisterUploaderScene(UploaderSceneSettings settings) {
     Engine::SceneManager::RegisterScene(kUploaderSceneName, [settings](Engine::Scene) {
+        Hexling::Unity::VuUnityLogger::Install();   // the tool's messages go to the engine's log
         // The version whose endpoints the tool lists and writes: the game's, as the game records it.
         Hexling::Core::HexlingConstants::SetGameVersion(Hexling::Core::Version(Engine::Application::version()));
         if (!Hexling::Core::VuTextTools::jsonSerializer)
