@@ -33,7 +33,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Driver.h"
-#include "server/LocalBackendServer.h"
+#include "services/backend/EmbeddedBackend.h"
 
 namespace {
 
@@ -154,19 +154,25 @@ int main(int argc, char** argv) {
             return Zeph::CommandLine::kNoDisplayStatus;
         }
         const auto credentials = Pemble::Unity::AWS::VuS3Credentials::FromEnvironmentOrFile(options->credentials);
-        std::unique_ptr<Zeph::Server::LocalBackendServer> server;
+        std::unique_ptr<PlayFab::IEmbeddedBackend> server;
         std::string serviceUrl = options->backendUrl;
         if (serviceUrl.empty()) {
             // The game's own backend, on its own data folder, with the operator's secret as its title secret.
-            Zeph::Server::ServerOptions serverOptions;
+            server = PlayFab::EmbeddedBackend::Create();
+            if (!server) {
+                std::cerr << "zephyra-uploader: no local backend in this build; name one with --backend\n";
+                return 2;
+            }
+            PlayFab::EmbeddedBackendOptions serverOptions;
             serverOptions.databasePath = Engine::Application::persistentDataPath() / "backend" / "zephyra-server.db";
             serverOptions.seedFolder = Engine::Resources::folder().parent_path() / "Server";
             serverOptions.contentFolder = Engine::Resources::folder();
             serverOptions.contentVersion = Engine::Application::version();
+            serverOptions.titleId = "ZEPH";
             if (credentials) serverOptions.titleSecret = credentials->accessSecret;
-            std::filesystem::create_directories(serverOptions.databasePath.parent_path());
-            server = std::make_unique<Zeph::Server::LocalBackendServer>(serverOptions);
-            if (std::string serverError; !server->Start(&serverError)) {
+            std::error_code folderError;
+            std::filesystem::create_directories(serverOptions.databasePath.parent_path(), folderError);
+            if (std::string serverError; !server->Start(serverOptions, &serverError)) {
                 Engine::Log::Error("[Uploader] The local backend did not start: " + serverError);
                 std::cerr << "zephyra-uploader: the local backend did not start: " << serverError << '\n';
                 return 2;

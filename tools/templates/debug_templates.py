@@ -425,22 +425,28 @@ write('SimpleProgressPopup', paneled('SimpleProgressPopup', (900, 420), "SimpleP
     button("Close", rect((0.5, 0), (0.5, 0), (260, 72), (0, 60)), "Close", ACCENT, 24),
 ]))
 
-write('AssetMetaDataListItem', obj('AssetMetaDataListItem', rect((0, 1), (0, 1), (220, 44)), [img(ROW), height(44, 0)],
+write('AssetMetaDataListItem', obj('AssetMetaDataListItem', rect((0, 1), (0, 1), (270, 44)), [img(ROW), height(44, 0)],
     [obj("Label", stretch(6), [txt("", 20)])]))
+def row_list(spacing=8):
+    return {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": float(spacing), "childAlignment": 3,
+            "childControlWidth": True, "childControlHeight": True, "childForceExpandWidth": False, "childForceExpandHeight": True}}
+def title_cell(title, h):
+    return obj("Title", rect((0, 0), (1, 1)), [txt(title, 22, 3, True, "#9fc1ffff"),
+        {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 180.0, "minWidth": 180.0, "preferredHeight": float(h), "flexibleWidth": 0.0}}])
 def field_row(name, title):
-    return obj(name + "Row", rect((0, 1), (1, 1), (0, 48)), [hlist(8, 0), height(48)], [
-        obj("Title", rect((0, 0), (1, 1)), [txt(title, 22, 3, True, "#9fc1ffff"), height(48, 0)]),
-        obj(name, rect((0, 0), (1, 1)), [overflowing(txt("", 22, 3)), height(48, 3)]),
+    return obj(name + "Row", rect((0, 1), (1, 1), (0, 48)), [row_list(), height(48)], [
+        title_cell(title, 48),
+        obj(name, rect((0, 0), (1, 1)), [overflowing(txt("", 22, 3)), height(48, 1)]),
     ])
 def list_row(name, title):
-    return obj(name + "Row", rect((0, 1), (1, 1), (0, 52)), [hlist(8, 0), height(52)], [
-        obj("Title", rect((0, 0), (1, 1)), [txt(title, 22, 3, True, "#9fc1ffff"), height(52, 0)]),
+    return obj(name + "Row", rect((0, 1), (1, 1), (0, 52)), [row_list(), height(52)], [
+        title_cell(title, 52),
         obj(name, rect((0, 0), (1, 1)), [
             {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 6.0, "childAlignment": 3, "childControlWidth": False,
-             "childControlHeight": True, "childForceExpandWidth": False, "childForceExpandHeight": True}}, height(52, 3)]),
+             "childControlHeight": True, "childForceExpandWidth": False, "childForceExpandHeight": True}}, height(52, 1)]),
     ])
 FIELDS = [("Id", "Id"), ("Type", "Type"), ("Url", "Url"), ("Variation", "Variation"), ("Hash", "Hash"), ("Size", "Size"), ("Format", "Format")]
-write('AssetMetaDataInspectorPopup', paneled('AssetMetaDataInspectorPopup', (1000, 820), "AssetMetaDataInspector", {
+write('AssetMetaDataInspectorPopup', paneled('AssetMetaDataInspectorPopup', (1300, 820), "AssetMetaDataInspector", {
     "idLabel": "Fields/IdRow/Id", "assetTypeLabel": "Fields/TypeRow/Type", "urlLabel": "Fields/UrlRow/Url",
     "variationLabel": "Fields/VariationRow/Variation", "hashLabel": "Fields/HashRow/Hash", "fileSizeLabel": "Fields/SizeRow/Size",
     "formatLabel": "Fields/FormatRow/Format",
