@@ -403,7 +403,7 @@ void SyncRegionsPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
     BindButton(syncButton.Get(), this, &SyncRegionsPopup::SyncRegions);
     BindButton(wrongButton.Get(), this, &SyncRegionsPopup::WrongButtonPushed);
-    BindButton(closeButton.Get(), static_cast<VuUIEntityInstance*>(this), &VuUIEntityInstance::Despawn);
+    BindButton(closeButton.Get(), this, &SyncRegionsPopup::RequestClose);
     if (auto* bar = uploadProgressBar.Get())
         ShowFill(bar->progressFillImage.Get(), 0.0f);
     SetLabel("");
@@ -448,8 +448,12 @@ void SyncRegionsPopup::OnProgress(const Hexling::Core::Math::VuSteppedProgress& 
 void SyncRegionsPopup::WrongButtonPushed() { SetLabel(WRONG_BUTTON_TEXT); }
 
 bool SyncRegionsPopup::OnBackButtonPressed() {
-    if (!isSyncing) Despawn();
+    RequestClose();
     return true;
+}
+
+void SyncRegionsPopup::RequestClose() {
+    if (!isSyncing) Despawn();
 }
 
 void EndpointRoutingPopup::UploadRoutingFile(const std::vector<Pemble::Unity::Sideloading::SelfServeEndpoint>& entries, AWS::VuS3Context& context,

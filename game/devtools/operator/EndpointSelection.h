@@ -165,6 +165,7 @@ public:
     void WrongButtonPushed();
     void OnProgress(const Hexling::Core::Math::VuSteppedProgress& progress);   // the bar and "Syncing: 50%"
     bool OnBackButtonPressed() override;         // closes, except while a copy runs
+    void RequestClose();                         // Close: the same
 
 private:
     Engine::Routine RunSync(Engine::Routine sync);
