@@ -26,6 +26,7 @@
 #include "devtools/operator/UploaderScene.h"
 #include "devtools/operator/VuS3Context.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
 #include "tests/support/LogRecorder.h"
@@ -270,6 +271,33 @@ TEST_F(UploadToolScreensTest, TheUploadScreenSendsTheChangedFileThenTheCatalogue
     ASSERT_EQ(Tap(screen + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
     RunFrames(30);
     EXPECT_EQ(Stored("content", "GAME/" + version + "/live/StaticData/Cards.json"), std::optional<std::string>("changed elsewhere"));
+}
+
+// A file that is gone by the time Upload is pressed fails on its row, turns the bar red, and the
+// catalogue stays as published: the game never reads an entry whose file is not there.
+TEST_F(UploadToolScreensTest, AFileGoneBeforeUploadFailsAndLeavesThePublishedCatalogue) {
+    SeedLocalFolder();
+    const std::string catalogueKey = "GAME/" + version + "/live/primaryCatalogue.json";
+    Put(catalogueKey, R"({"timeCreated": "2026-01-01T00:00:00Z", "files": []})");
+    OpenTool();
+    const std::string local = OpenLocalFiles();
+    ASSERT_EQ(Tap(local + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+    const std::string remote = "Canvas/Fullscreen/RemoteFileBrowserScreen";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(remote) != nullptr; }, 120));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(remote + "/Header/Status") == "0 published files"; })) << "the published list is in";
+    ASSERT_EQ(Tap(remote + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+    const std::string screen = "Canvas/Fullscreen/UploadFileScreen";
+    const std::string rows = screen + "/Files/Viewport/Content";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(rows + "/File_StaticData_Cards") != nullptr; }, 120));
+    std::filesystem::remove(work / "Content" / "Resources" / "StaticData" / "Cards.json");
+    ASSERT_EQ(Tap(screen + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return ReadText(rows + "/File_primaryCatalogue.json/Status") == "Failed"; }));
+    EXPECT_EQ(ReadText(rows + "/File_StaticData_Cards/Status"), "Failed");
+    EXPECT_EQ(ReadText(screen + "/Footer/Progress/Label"), "Uploading: %100") << "a failure counts towards the progress";
+    const auto* fill = ui().Find(screen + "/Footer/Progress/Fill")->GetComponent<Engine::UI::Image>();
+    EXPECT_GT(fill->color().r, fill->color().g) << "the bar turns red";
+    EXPECT_FALSE(Stored("content", "GAME/" + version + "/live/StaticData/Cards.json")) << "no empty object";
+    EXPECT_EQ(Stored("content", catalogueKey), std::optional<std::string>(R"({"timeCreated": "2026-01-01T00:00:00Z", "files": []})"));
 }
 
 // The routing popup shows the routing file as it is and writes back what it shows: opening it

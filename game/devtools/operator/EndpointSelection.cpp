@@ -423,6 +423,10 @@ void SyncRegionsPopup::SyncRegions() {
         SetLabel("The bucket cannot be reached");
         return;
     }
+    if (uploader->s3SyncBuckets.empty()) {
+        SetLabel("No other region is set up");
+        return;
+    }
     isSyncing = true;
     const Engine::Ref<SyncRegionsPopup> self(this);
     auto sync = context->SyncBucketsAsync(uploader->primaryBucket, uploader->s3SyncBuckets, uploader->ApplyReplacements(uploader->dataPathPrefix),
