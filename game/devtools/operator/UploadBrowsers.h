@@ -106,7 +106,7 @@ public:
     SLAssetMetaData assetMetaData;
 
     void BeginInitialize() override;
-    // The names of the flag values whose bits are all set, in their order; "default_" first.
+    // The names of the flag values whose bits are all set, in their order; "default" first.
     static std::vector<std::string> FlagNames(Pemble::Unity::Sideloading::SLAssetFlags flags);
 };
 
