@@ -367,6 +367,44 @@ TEST_F(UploadToolScreensTest, TheRoutingPopupWritesBackWhatItReadAndMovesRows) {
     EXPECT_EQ(moved.endpoints[1].id, "qa");
 }
 
+// Without a routing file the popup offers the bucket's endpoints, off, and writes them; a file
+// that is there but cannot be read is never replaced from the popup (that would switch every
+// endpoint off).
+TEST_F(UploadToolScreensTest, TheRoutingPopupWritesANewFileButNeverReplacesOneItCouldNotRead) {
+    using Pemble::Unity::Sideloading::SelfServeEndpointCollection;
+    struct Case {
+        const char* name;
+        std::optional<std::string> published;
+        bool written;
+    } cases[] = {{"no routing file yet", std::nullopt, true}, {"an unreadable routing file", std::string("not a routing file"), false}};
+    Seed("GAME/" + version + "/live/endpoint.json");
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    const std::string key = "GAME/" + version + "/endpointRouting.json";
+    const std::string popup = "Canvas/Fullscreen/Popups/EndpointRoutingPopup/Panel";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.published) Put(key, *c.published);
+        ASSERT_EQ(Tap(std::string(kScreen) + "/Footer/Routing"), Engine::UI::TapResult::Tapped);
+        ASSERT_TRUE(WaitFor([&] { return ui().Find(popup + "/Routes/Viewport/Content/Route_live") != nullptr; })) << "the bucket's endpoint";
+        ASSERT_EQ(Tap(popup + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
+        if (c.written) {
+            ASSERT_TRUE(WaitFor([&] { return ui().Find(popup) == nullptr; }));
+            const auto stored = Stored("content", key);
+            ASSERT_TRUE(stored);
+            const auto file = SelfServeEndpointCollection::Parse(*stored);
+            ASSERT_EQ(file.endpoints.size(), 1u);
+            EXPECT_EQ(file.endpoints[0].id, "live");
+            EXPECT_FALSE(file.endpoints[0].isActive);
+        } else {
+            RunFrames(30);
+            EXPECT_NE(ui().Find(popup), nullptr) << "the popup stays open";
+            EXPECT_FALSE(ReadText(popup + "/Status").empty()) << "and says why";
+            EXPECT_EQ(Stored("content", key), c.published);
+        }
+    }
+}
+
 // Two presses of Sync start one copy; the version's objects land in the other bucket under the
 // same keys.
 TEST_F(UploadToolScreensTest, SyncRegionsCopiesTheVersionOnceForTwoPresses) {

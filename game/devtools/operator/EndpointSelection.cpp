@@ -248,15 +248,19 @@ void EndpointRoutingPopup::CreateEntry(Pemble::Unity::Sideloading::SelfServeEndp
     routingEntries.push_back(std::move(endpoint));
 }
 
-void EndpointRoutingPopup::Refresh(const std::optional<std::string>& routingText) {
+bool EndpointRoutingPopup::Refresh(const std::optional<std::string>& routingText) {
     routingEntries.clear();
     std::unordered_set<Hexling::Core::HashedString> used;
+    bool read = true;
     if (routingText) {
         try {
             for (auto& endpoint : Pemble::Unity::Sideloading::SelfServeEndpointCollection::Parse(*routingText).endpoints)
                 CreateEntry(std::move(endpoint), used);
         } catch (const std::exception& failure) {
             VuLogger::LogException(failure);
+            routingEntries.clear();
+            used.clear();
+            read = false;
         }
     }
     for (const auto& data : endpointDatas) {
@@ -265,6 +269,7 @@ void EndpointRoutingPopup::Refresh(const std::optional<std::string>& routingText
         std::erase_if(endpoint.id, [](char c) { return c == '/' || c == '\\'; });
         CreateEntry(std::move(endpoint), used);
     }
+    return read;
 }
 
 void EndpointRoutingPopup::Move(std::size_t index, int step) {
@@ -298,15 +303,17 @@ void EndpointRoutingPopup::BeginInitialize() {
     m_http.Send(std::move(request), [this, alive = std::weak_ptr<int>(m_alive)](const Engine::HttpResponse& response) {
         if (alive.expired()) return;
         m_loading = false;
+        const bool missing = !response.ok() && response.responseCode == 404;   // no routing file yet: the bucket's endpoints
         if (response.ok()) {
-            Refresh(response.body);
+            m_unreadable = !Refresh(response.body);
         } else {
             VuLogger::LogError("[EndpointRoutingPopup] The routing file could not be downloaded: " +
                                (response.error.empty() ? std::string(Engine::ToString(response.result)) + " " + std::to_string(response.responseCode)
                                                        : response.error));
             Refresh(std::nullopt);
+            m_unreadable = !missing;
         }
-        SetStatus("");
+        SetStatus(m_unreadable ? "The routing file could not be read; it cannot be replaced from here" : "");
         ShowEntries();
     });
 }
@@ -377,6 +384,10 @@ std::vector<Pemble::Unity::Sideloading::SelfServeEndpoint> EndpointRoutingPopup:
 
 void EndpointRoutingPopup::UploadRoutingFile() {
     if (m_loading || m_uploading) return;
+    if (m_unreadable) {
+        VuLogger::LogError("[EndpointRoutingPopup] The routing file could not be read; it is not replaced");
+        return;
+    }
     auto* uploader = DataUploader::Get();
     auto context = uploader ? uploader->s3Context : nullptr;
     if (!context) {
@@ -386,7 +397,8 @@ void EndpointRoutingPopup::UploadRoutingFile() {
     }
     m_uploading = true;
     SetStatus("Uploading the routing file");
-    UploadRoutingFile(ConstructEntries(), *context, *uploader, [this, context, alive = std::weak_ptr<int>(m_alive)](bool stored) {
+    // Without rows on the screen (a template without its list) the records stand as read.
+    UploadRoutingFile(m_rows.empty() ? routingEntries : ConstructEntries(), *context, *uploader, [this, context, alive = std::weak_ptr<int>(m_alive)](bool stored) {
         if (alive.expired()) return;
         m_uploading = false;
         if (stored) {

@@ -119,13 +119,16 @@ public:
 
     void BeginInitialize() override;             // reads the endpoints, downloads the routing file, shows its rows
     bool loading() const { return m_loading; }
+    // The file exists but could not be downloaded or read: uploading the rows would replace
+    // the published routing with the bucket's endpoints, all off, so Upload is refused.
+    bool unreadable() const { return m_unreadable; }
     // The rows as they now stand, in their order.
     std::vector<Pemble::Unity::Sideloading::SelfServeEndpoint> ConstructEntries() const;
     void UploadRoutingFile();                    // the control: the rows' entries to the bucket
 
-    // The routing file's text (none when its download failed; unreadable text is logged), then
-    // every bucket endpoint whose id is not shown yet.
-    void Refresh(const std::optional<std::string>& routingText);
+    // The routing file's text (none when there is none; unreadable text is logged), then every
+    // bucket endpoint whose id is not shown yet. False when the text could not be read.
+    bool Refresh(const std::optional<std::string>& routingText);
     void Move(std::size_t index, int step);                              // within the list only
     // The entries, as the rows now describe them, written in order to the routing file's key;
     // `done` tells whether it was stored.
@@ -142,6 +145,7 @@ private:
     Engine::HttpClient m_http;
     bool m_loading = false;
     bool m_uploading = false;
+    bool m_unreadable = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 

@@ -125,7 +125,7 @@ void UploadFileScreen::ShowStatus(std::size_t row, const std::string& status) {
 }
 
 void UploadFileScreen::Upload(AWS::VuS3Context& context, std::function<void(bool)> finished) {
-    if (totalFilesUploaded >= 0) return;
+    if (totalFilesUploaded >= 0 || assetUploadRequests.empty()) return;   // once; never before Prepare
     totalFilesUploaded = 0;
     m_finished = std::move(finished);
     const std::size_t files = assetUploadRequests.size() - 1;   // the catalogue is last
