@@ -12,35 +12,27 @@
 #include <set>
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
 #include "campaign/CampaignManager.h"
 #include "cards/CharacterManager.h"
 #include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "frontend/mainscene/MainScene.h"
-#include "ui/debug/VuDebugger.h"
 #include "persistence/store/Cost.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "shop/store/VuPurchaseManager.h"
-#include "services/backend/PlayFabHttp.h"
 #include "shop/BasicShop.h"
 #include "shop/PurchaseManager.h"
 #include "shop/ui/CardsPreviewPopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
-#include "tests/support/LogRecorder.h"
+#include "tests/support/ComposedGame.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace ShopTests {
@@ -54,51 +46,31 @@ constexpr const char* kBase = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
 constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 
-class ShopScreens : public TestSupport::EngineTest {
+class ShopScreens : public TestSupport::ComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        recorder = std::make_unique<TestSupport::EventRecorder>();
-        journal = std::make_unique<TestSupport::LogRecorder>();
-        recorder->Watch({"simpleSequenceClipCompleted", Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED, Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED});
-        Engine::SceneManager::LoadScene(std::string(Zeph::kLaunchSceneName));
-    }
-    void TearDown() override {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-        recorder.reset();
-        journal.reset();
-        EngineTest::TearDown();
-    }
-    bool Shown(const std::string& path) { return ui().Find(path) != nullptr; }
+    ShopScreens() : ComposedGameTest({Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED, Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED}) {}
+
     static bool Spawned(const char* id) { return VuUIManager::Get() && VuUIManager::Get()->IsIDSpawned(id); }
     bool WaitForStep(const std::string& title) {
         return RunUntil([&] {
             auto handle = VuUIManager::Get() ? VuUIManager::Get()->GetHandleForID("ui_tutorial_dialogue_popup") : nullptr;
-            return handle && handle->state() == UIResourceState::Visible && ReadText(std::string(kTutorial) + "/Window/Title") == title;
+            return handle && handle->state() == UIResourceState::Visible && ReadText(std::string(kTutorialStep) + "/Window/Title") == title;
         }, 300);
     }
     void FinishIntro() {
         ASSERT_TRUE(WaitForStep("Meow there!"));
-        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
+        ASSERT_EQ(Tap(std::string(kTutorialStep) + "/TouchTarget"), TapResult::Tapped);
         ASSERT_TRUE(WaitForStep("Ready?"));
-        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
-        ASSERT_TRUE(RunUntil([&] { return recorder->Count("simpleSequenceClipCompleted") == 2; }, 60));
+        ASSERT_EQ(Tap(std::string(kTutorialStep) + "/TouchTarget"), TapResult::Tapped);
+        ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == 2; }, 60));
         RunFrames(10);
     }
     // Opens the shop with the Shop button and waits for its first page.
     void OpenShop() {
         FinishIntro();
         ASSERT_EQ(Tap(std::string(kBase) + "/BottomBar/Shop"), TapResult::Tapped);
-        ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 1; }, 120));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 1; }, 120));
         RunFrames(30);
     }
     Zeph::ShopScreen* Screen() {
@@ -111,9 +83,6 @@ protected:
             if (auto* t = tile.Get()) titles.push_back(t->titleLabel.Get() ? t->titleLabel.Get()->text() : "");
         return titles;
     }
-
-    std::unique_ptr<TestSupport::EventRecorder> recorder;
-    std::unique_ptr<TestSupport::LogRecorder> journal;
 };
 
 TEST_F(ShopScreens, TheShopButtonOpensTheDefaultPageAndTheTabsSwitchPagesInPlace) {
@@ -121,10 +90,10 @@ TEST_F(ShopScreens, TheShopButtonOpensTheDefaultPageAndTheTabsSwitchPagesInPlace
     ASSERT_TRUE(Spawned(Zeph::ShopScreen::PROTOTYPE_ID));
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->currentShopCategory.value_or(""), "featured");   // the tuning's default page
-    EXPECT_EQ(recorder->Count(Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED), 1);
+    EXPECT_EQ(events.Count(Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED), 1);
 
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     RunFrames(30);
     EXPECT_EQ(Screen()->currentShopCategory.value_or(""), "boxes");
     const auto titles = TileTitles();
@@ -154,7 +123,7 @@ TEST_F(ShopScreens, AConfirmedSoftCurrencyPullPaysAndRevealsAndTheConfirmationSh
     OpenShop();
     Zeph::PlayerInfo::Get()->SetSoftCurrency(1000);
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     RunFrames(30);
     ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy"), TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return Spawned("ui_confirm_purchase_popup"); }, 60));
@@ -242,7 +211,7 @@ TEST_F(ShopScreens, AMultiPurchaseBuysTheChosenQuantityOfUnitsWithinTheBalance) 
     auto profile = Zeph::PlayerInfo::Get();
     profile->SetSoftCurrency(5000);
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     RunFrames(30);
     ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_10/Buy"), TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return Spawned("ui_multi_confirm_purchase_popup"); }, 60));
@@ -260,7 +229,7 @@ TEST_F(ShopScreens, AMultiPurchaseBuysTheChosenQuantityOfUnitsWithinTheBalance) 
     EXPECT_EQ(catalogue->Rewards->front().Quantity(), 10) << "the catalogue's item is never changed";
 
     std::vector<double> bought;
-    Hexling::Core::VuEvents::RegisterEventListener("COMPLETEDPURCHASE", *recorder, [&](const Hexling::Core::EventParamsInfo& info) {
+    Hexling::Core::VuEvents::RegisterEventListener("COMPLETEDPURCHASE", events, [&](const Hexling::Core::EventParamsInfo& info) {
         auto item = info.GetParameter<std::shared_ptr<Hexling::Core::Store::VuPurchaseItem>>(0, nullptr);
         if (item && item->Rewards && !item->Rewards->empty()) bought.push_back(item->Rewards->front().Quantity());
     });
@@ -406,7 +375,7 @@ TEST_F(ShopScreens, TheShopTheOddsAndTheRefillPopupAreDrawnWhereTheyBelong) {
 
     OpenShop();
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     auto shop = picture(Zeph::ShopScreen::PROTOTYPE_ID);
     ASSERT_TRUE(shop);
     EXPECT_GT(share(*shop, 400, 380, 280, 90, yellowish), 0.05f) << "the shop's title in its band, no dialogue over it";
