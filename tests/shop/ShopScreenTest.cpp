@@ -32,6 +32,11 @@
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
+#include "backend/client/VuPlayFabClient.h"
+#include "fixtures/ShippedData.h"
+#include "shop/ads/AdWatchControl.h"
+#include "shop/energy/EnergyManager.h"
+#include "tests/support/LocalBackend.h"
 #include "tests/support/ComposedGame.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -340,6 +345,77 @@ TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
     EXPECT_EQ(ReadText(std::string(kPvp) + "/Refill/Title"), "Ticket refill");
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
+}
+
+// The same screens against the local backend (its shipped seed), signed in as a fresh player.
+class OnlineShopScreens : public ShopScreens {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TestSupport::LocalBackendOptions options;
+        options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
+        options.databasePath = env().root() / "backend" / "server.db";
+        ASSERT_TRUE(backend.Start(env().root(), options));
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+    // The engine goes first, so the clients close their connections before the server stops.
+    void TearDown() override {
+        Close();
+        EngineTest::TearDown();
+        backend.Stop();
+    }
+    bool SignedIn() {
+        auto client = Hexling::Unity::VuPlayFabClient::last();
+        return client && client->isLoggedIn();
+    }
+    bool StatusSettled() {
+        auto control = AdWatchControl::Shared();
+        return !control->isBusy() && control->queued() == 0;
+    }
+
+    TestSupport::LocalBackend backend;
+};
+
+// The instant PvP refill bought for gems from the PvP refill popup: too few gems refuses it with
+// the offer to buy more and changes nothing; enough pays what the server took and shows the
+// server's energy, which a fresh status answer keeps; the popup stays open.
+TEST_F(OnlineShopScreens, ThePvpRefillBoughtForGemsIsTheServersAndARefusalChangesNothing) {
+    constexpr const char* kPvp = "UIRoot/Fullscreen/Popups/ui_pvp_ad_popup";
+    FinishIntro();
+    ASSERT_TRUE(WaitFor([&] { return SignedIn(); }));
+    auto control = AdWatchControl::Shared();
+    control->GetStatus(true);
+    ASSERT_TRUE(WaitFor([&] { return StatusSettled(); }));
+    auto energy = EnergyManager::GetAsIs();
+    ASSERT_TRUE(energy);
+    const int before = energy->currentPVPEnergy();
+    auto profile = Zeph::PlayerInfo::Get();
+    profile->SetHardCurrency(10);
+    Zeph::MainScene::ViewPvpAdScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_pvp_ad_popup"); }, 120));
+    RunFrames(20);
+    ASSERT_TRUE(Shown(std::string(kPvp) + "/Refill/Buy")) << "signed in: the refill can be bought";
+
+    ASSERT_EQ(Tap(std::string(kPvp) + "/Refill/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_simple_yesno_popup"); }, 120)) << "too few gems: the offer to buy more";
+    ASSERT_TRUE(WaitFor([&] { return StatusSettled(); }));
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), 10);
+    EXPECT_EQ(energy->currentPVPEnergy(), before);
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/ui_simple_yesno_popup/No"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_simple_yesno_popup"); }, 120));
+
+    profile->SetHardCurrency(100);
+    ASSERT_EQ(Tap(std::string(kPvp) + "/Refill/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return profile->HardCurrency() < 100 && StatusSettled(); })) << "the server's answer";
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), 80);
+    EXPECT_EQ(energy->currentPVPEnergy(), before + 5);
+    EXPECT_EQ(energy->pendingEnergy, 0) << "nothing waits on this device: the server holds it";
+    EXPECT_TRUE(Spawned("ui_pvp_ad_popup")) << "the PvP popup stays open";
+    RunFrames(2);
+    EXPECT_NE(ReadText(std::string(kPvp) + "/Bar/Amount").find(std::to_string(before + 5)), std::string::npos);
+    control->GetStatus(true);
+    ASSERT_TRUE(WaitFor([&] { return StatusSettled(); }));
+    EXPECT_EQ(energy->currentPVPEnergy(), before + 5) << "after a fresh status answer";
 }
 
 // Pictures of the shop, the odds disclosure and the energy refill popup, drawn off-screen the
