@@ -347,6 +347,16 @@ TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
     ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
 }
 
+// Each frame first waits for the backend's answers in flight, as the headless game does, so a
+// number of frames names the same point of the game however busy the machine is.
+Engine::Routine AnswersBeforeEachFrame() {
+    while (true) {
+        PlayFab::PlayFabHttp::WaitForAnswers();
+        Engine::WaitForNextFrame next;
+        co_yield next;
+    }
+}
+
 // The same screens against the local backend (its shipped seed), signed in as a fresh player.
 class OnlineShopScreens : public ShopScreens {
 protected:
@@ -356,6 +366,7 @@ protected:
         options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
         options.databasePath = env().root() / "backend" / "server.db";
         ASSERT_TRUE(backend.Start(env().root(), options));
+        runtime().StartRoutine(AnswersBeforeEachFrame(), "answers");
         ASSERT_NO_FATAL_FAILURE(Launch());
     }
     // The engine goes first, so the clients close their connections before the server stops.
