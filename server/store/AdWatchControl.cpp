@@ -35,15 +35,7 @@ CREATE TABLE IF NOT EXISTS pvp_refill_sales(player_id TEXT NOT NULL, number INTE
   PRIMARY KEY(player_id, number));
 )";
 
-enum Status {
-    RefillInventoryEmpty = 3,
-    CanWatchAd = 2,
-    Good = 1,
-    ErrorInvalidArguments = -2,
-    CantWatchAd = -3,
-    NoClaimedDefined = -6,
-    NotEnoughCurrency = -7,
-};
+enum Status { RefillInventoryEmpty = 3, CanWatchAd = 2, Good = 1, ErrorInvalidArguments = -2, CantWatchAd = -3, NoClaimedDefined = -6, NotEnoughCurrency = -7 };
 
 constexpr std::int64_t kDayMs = 24LL * 60 * 60 * 1000;
 

@@ -263,42 +263,37 @@ TEST_F(AdWatch, TheServerSellsARefillOnlyForGemsItCanSee) {
 }
 
 // Bought through the control: one answer to the buyer with the gems taken, the server's count
-// shown at once with nothing pending, and the count still there after a fresh status answer.
+// shown at once with nothing pending and still there after a fresh status answer; with five gems
+// left on the server's books a refusal changes nothing; without a backend the buyer hears once
+// that nothing was answered.
 TEST_F(AdWatch, ARefillBoughtForGemsIsTheServersCountAndSurvivesTheNextStatus) {
     control->GetStatus(true);
     ASSERT_TRUE(Settle());
     const int before = energy->currentPVPEnergy();
     profile->SetHardCurrency(25);
     ASSERT_NO_FATAL_FAILURE(UploadCloudSave());
-    std::vector<AdWatchControl::RefillPurchase> answers;
-    control->BuyPVPRefill([&](const auto& answer) { answers.push_back(answer); });
-    ASSERT_TRUE(Settle());
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_TRUE(answers[0].answered);
-    EXPECT_EQ(answers[0].status, Status::Good);
-    EXPECT_EQ(answers[0].gemsSpent, 20);
-    EXPECT_EQ(energy->pendingEnergy, 0);
-    EXPECT_EQ(energy->currentPVPEnergy(), before + 5);
-    control->GetStatus(true);
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(energy->currentPVPEnergy(), before + 5) << "after a fresh status answer";
-
-    // Five gems left on the server's books: refused, nothing changes.
-    control->BuyPVPRefill([&](const auto& answer) { answers.push_back(answer); });
-    ASSERT_TRUE(Settle());
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_TRUE(answers[1].answered);
-    EXPECT_EQ(answers[1].status, Status::NotEnoughCurrency);
-    EXPECT_EQ(answers[1].gemsSpent, 0);
-    EXPECT_EQ(energy->currentPVPEnergy(), before + 5);
-
-    // No backend: the buyer hears once that nothing was answered.
-    PlayFab::PlayFabSettings::ServerUrl = "http://127.0.0.1:1";
-    control->BuyPVPRefill([&](const auto& answer) { answers.push_back(answer); });
-    ASSERT_TRUE(Settle());
-    ASSERT_EQ(answers.size(), 3u);
-    EXPECT_FALSE(answers[2].answered);
-    EXPECT_EQ(energy->currentPVPEnergy(), before + 5);
+    struct Case { const char* what; bool reachable; bool answered; Status status; int spent; int energy; };
+    const Case cases[] = {
+        {"25 gems", true, true, Status::Good, 20, before + 5},
+        {"5 gems left", true, true, Status::NotEnoughCurrency, 0, before + 5},
+        {"no backend", false, false, Status::UnknownError, 0, before + 5},
+    };
+    for (const auto& c : cases) {
+        if (!c.reachable) PlayFab::PlayFabSettings::ServerUrl = "http://127.0.0.1:1";
+        std::vector<AdWatchControl::RefillPurchase> answers;
+        control->BuyPVPRefill([&](const auto& answer) { answers.push_back(answer); });
+        ASSERT_TRUE(Settle()) << c.what;
+        ASSERT_EQ(answers.size(), 1u) << c.what;
+        EXPECT_EQ(answers[0].answered, c.answered) << c.what;
+        EXPECT_EQ(answers[0].status, c.status) << c.what;
+        EXPECT_EQ(answers[0].gemsSpent, c.spent) << c.what;
+        EXPECT_EQ(energy->pendingEnergy, 0) << c.what;
+        EXPECT_EQ(energy->currentPVPEnergy(), c.energy) << c.what;
+        if (!c.reachable) continue;
+        control->GetStatus(true);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(energy->currentPVPEnergy(), c.energy) << c.what << ": after a fresh status answer";
+    }
 }
 
 TEST_F(AdWatch, PendingEnergyStaysUntilTheServerShowsIt) {
