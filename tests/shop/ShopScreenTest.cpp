@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "backend/client/VuPlayFabClient.h"
 #include "campaign/CampaignManager.h"
 #include "cards/CharacterManager.h"
 #include "core/events/VuEvents.h"
@@ -19,6 +20,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "fixtures/ShippedData.h"
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/store/Cost.h"
 #include "profile/PlayerInfo.h"
@@ -28,16 +30,14 @@
 #include "shop/store/VuPurchaseManager.h"
 #include "shop/BasicShop.h"
 #include "shop/PurchaseManager.h"
+#include "shop/ads/AdWatchControl.h"
+#include "shop/energy/EnergyManager.h"
 #include "shop/ui/CardsPreviewPopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
-#include "backend/client/VuPlayFabClient.h"
-#include "fixtures/ShippedData.h"
-#include "shop/ads/AdWatchControl.h"
-#include "shop/energy/EnergyManager.h"
-#include "tests/support/LocalBackend.h"
 #include "tests/support/ComposedGame.h"
+#include "tests/support/LocalBackend.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace ShopTests {

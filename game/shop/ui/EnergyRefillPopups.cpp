@@ -19,6 +19,7 @@
 #include "core/events/VuEvents.h"
 #include "core/unity/UnityTimeMonitor.h"
 #include "engine/platform/Application.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "persistence/store/Cost.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "profile/PlayerInfo.h"
@@ -30,12 +31,11 @@
 #include "shop/ads/AdWatchControl.h"
 #include "shop/catalogue/ShopItemData.h"
 #include "shop/energy/EnergyManager.h"
+#include "shop/store/VuPurchaseManager.h"
 #include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
 #include "ui/manager/VuUISimpleDialogs.h"
 #include "ui/widgets/VuRenderTools.h"
-#include "persistence/save/VuSaveSystem.h"
-#include "shop/store/VuPurchaseManager.h"
 
 namespace Zeph {
 
