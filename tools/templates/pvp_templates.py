@@ -2,25 +2,15 @@
 # under data/Resources/UI/Versus. Run from the repository root: python3 tools/templates/pvp_templates.py
 import json, os, copy
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt
+from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt, button, safe_offset
 
 CUR = '@Art/Icons/Currencies'
 PVP = '@Art/UI/Versus'
 
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    return kit.txt(text, size, color, align, bold)
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
-def safe_offset(edge):
-    return {"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": edge}}
 def label_button(name, r, key, text, sprite="button_primary" + W, size=34, path=None, active=True):
     return obj(name, r, [img(sprite, typ=1, raycast=True), button(path or name)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))], active=active)
-def write(root):
-    os.makedirs(R + 'UI/Versus', exist_ok=True)
-    json.dump(root, open(R + 'UI/Versus/' + root["name"] + '.prefab.json', 'w'), indent=1)
+write = kit.writer('Versus')
 # The shared reward widget nested at `path` (its references become paths from the screen's root).
 def reward_widget(path, r, active=True):
     widget = kit.nest(json.load(open(R + 'UI/Rewards/RewardWidget.prefab.json')), path, r, active)
