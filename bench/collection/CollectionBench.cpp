@@ -217,6 +217,10 @@ void BM_BuilderFrame(benchmark::State& state) {
     game.Frames(5);
     const auto card = game.CenterOf(inventory->cardUIs().front()->sceneObject());
     Engine::Vector2 at = card;
+    // The strip starts at its left end, where dragging it rightwards is held by its clamp: the swipe
+    // presses near the right edge and goes left first, so every swiped frame moves the strip.
+    if (mode == 2) at.x = 900.0f;
+    const Engine::Vector2 pressed = at;
     if (mode != 0) {
         Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerDown, at));
         game.runtime->Step(kFrame);
@@ -233,7 +237,7 @@ void BM_BuilderFrame(benchmark::State& state) {
     std::size_t allocations = 0, frames = 0, dragged = 0;
     const int repaintedBefore = game.renderer ? game.renderer->framesRepainted() : 0;
     const int inPartBefore = game.renderer ? game.renderer->framesRepaintedInPart() : 0;
-    float direction = 1.0f;
+    float direction = mode == 2 ? -1.0f : 1.0f;
     for (auto _ : state) {
         if (mode == 1) {
             at.y += 12.0f * direction;
@@ -253,9 +257,9 @@ void BM_BuilderFrame(benchmark::State& state) {
     if (mode != 0) {
         // Back to where the press began and held there past a tap's time, so the release is
         // neither a drop nor a tap (which would open the card's details over the next runs).
-        Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerMove, card));
+        Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerMove, pressed));
         game.Frames(30);
-        Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerUp, card));
+        Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerUp, pressed));
         game.Frames(30);
     }
     const double measured = static_cast<double>(std::max<std::size_t>(1, frames));
