@@ -366,9 +366,10 @@ bool VuUIManager::IsIDSpawned(const std::string& id, const std::string& layerUID
 }
 
 VuUIHandlePtr VuUIManager::GetHandleForID(const std::string& id) const {
+    // Asked every frame by screens: the ids are compared in place, not copied.
     for (const auto& handle : m_uiHandles) {
         auto* entity = handle->entity();
-        if (entity && entity->id() == id) return handle;
+        if (entity && entity->entityData.id == id) return handle;
     }
     return nullptr;
 }

@@ -185,9 +185,11 @@ VuUILayer* MainScene::overlayLayer() const { return LayerAt(kOverlayLayer); }
 void MainScene::PumpDelayedPopups() {
     auto profile = PlayerInfo::Get();
     auto manager = VuUIManager::Get();
-    auto* popups = popupLayer();
-    if (!profile || !manager || profile->delayedPopupQueue.Count() == 0 || profile->popupQueueLock.IsLocked() ||
-        (currentDelayedPopupHandle && currentDelayedPopupHandle->isAlive()) || popups == nullptr || !popups->entities().empty()) {
+    // Runs every frame: the popup layer is looked up (by its address) only once a popup waits.
+    const bool waiting = profile && manager && profile->delayedPopupQueue.Count() > 0 && !profile->popupQueueLock.IsLocked() &&
+                         !(currentDelayedPopupHandle && currentDelayedPopupHandle->isAlive());
+    auto* popups = waiting ? popupLayer() : nullptr;
+    if (popups == nullptr || !popups->entities().empty()) {
         delayedPopupFramesRemaining = DELAYED_POPUP_FRAMES_TO_WAIT;
         return;
     }
