@@ -122,9 +122,10 @@ def reward_line(name):   # a reward widget with its name below
     widget["components"].insert(0, {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 150, "preferredHeight": 170}})
     for c in widget["components"]:
         if c["type"] == "RewardWidget": c["fields"]["rewardLabel"] = "Name"
-    for child in widget.get("children", []):
-        child["rectTransform"] = rect((0.5, 1), (0.5, 1), (104, 124), (0, -62)) if child["name"] == "Icon" else child["rectTransform"]
-    widget.setdefault("children", []).append(obj("Name", rect((0, 0), (1, 0), (10, 40), (0, 20)), [txt("", 22, "#4a3426ff", 4, True)]))
+    for child in widget.get("children", []):   # the icon and its amount on top, the name below
+        if child["name"] == "Icon": child["rectTransform"] = rect((0.5, 1), (0.5, 1), (84, 84), (0, -44))
+        if child["name"] == "Quantity": child["rectTransform"] = rect((0, 1), (1, 1), (10, 40), (0, -108))
+    widget.setdefault("children", []).append(obj("Name", rect((0, 0), (1, 0), (10, 36), (0, 18)), [txt("", 22, "#8a3b12ff", 4, True)]))
     return widget
 
 # ---- the challenge ladder: a ladder row with its challenge control, the popup ----
@@ -146,7 +147,7 @@ challenge = frame("ui_challenge_popup", (1000, 1640), [
         "mediaButton": "Media", "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
     obj("Backdrop", rect((0, 1), (1, 1), (-40, 460), (0, -350)), [img("panel_dark" + W, typ=1)]),
     obj("Paragon", rect((0.5, 1), (0.5, 1), (380, 380), (0, -340)), [], [
-        obj("Art", rect((0, 0), (1, 1)), [img(extra={"preserveAspect": True, "enabled": False})]),
+        obj("Art", rect((0, 0), (1, 1)), [img(extra={"preserveAspect": True})], active=False),
         obj("Health", rect((1, 0), (1, 0), (150, 64), (-40, 20)), [img("button_secondary" + W, typ=1)],
             [obj("Heart", rect((0, 0.5), (0, 0.5), (44, 44), (30, 0)), [img("power@Art/Campaign/CampaignUI")]),
              obj("Text", rect((0, 0), (1, 1), (-60, 0), (25, 0)), [txt("", 32, bold=True)])])]),
@@ -161,6 +162,7 @@ challenge = frame("ui_challenge_popup", (1000, 1640), [
     close_button(),
     obj("Media", rect((0, 0), (0, 0), (200, 110), (140, 110)), [img("button_secondary" + W, typ=1, raycast=True), button("Media")],
         [obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (64, 64)), [img("ticket@Art/Icons/Currencies", extra={"preserveAspect": True})])]),
+    obj("CardPool", rect((0.5, 0.5), (0.5, 0.5), (0, 0), (-4000, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Cards/ui_card_widget"}}]),
     obj("Battle", rect((0.5, 0), (0.5, 0), (420, 140), (0, 110)), [img("button_primary" + W, typ=1, raycast=True), button("Battle")], [
         obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt("challenge_battle_button", "Challenge!", 44, bold=True)),
         obj("Loading", rect((0, 0), (1, 1), (-20, -10)), ltxt("pvp_loading_button_label", "Loading…", 40, bold=True), active=False)]),
@@ -235,7 +237,7 @@ stage = obj("LeagueRewardStage", rect((0, 0.5), (0, 0.5), (280, 980)), [
             obj("Fill", rect((0, 0), (1, 1)), [img("bar_fill" + W, typ=1)])])], active=False),
     obj("Check", rect((0.5, 0), (0.5, 0), (90, 90), (0, 70)), [img("check" + CAMP, extra={"preserveAspect": True})], active=False),
     obj("Lock", rect((0, 0), (1, 1)), [img(color="#00000070")], [
-        obj("Icon", rect((0.5, 0.5), (0.5, 0.5), (110, 110)), [img("lock" + CAMP, extra={"preserveAspect": True})])], active=False),
+        obj("Icon", rect((0.5, 0), (0.5, 0), (110, 110), (0, 90)), [img("lock" + CAMP, extra={"preserveAspect": True})])], active=False),
 ])
 write(stage)
 league_popup = frame("ui_league_rewards_popup", (1040, 1400), [
@@ -243,7 +245,7 @@ league_popup = frame("ui_league_rewards_popup", (1040, 1400), [
                                                   "versusProgressSlider": "Progress", "scrollRect": "List", "pleaseWaitObj": "Wait", "emptyLabel": "Empty",
                                                   "backActionButton": "Close", "registerBackAction": True, "backAction": 1}}], [
     obj("Progress", rect((0, 0), (0, 0), (1, 1), (-50, -50)), [{"type": "Engine.UI.Slider", "fields": {"interactable": False}}], active=False),
-    scroll_list("List", rect((0, 0), (1, 1), (-40, -260), (0, -50)), vertical=False, spacing=14.0),
+    scroll_list("List", rect((0, 0), (1, 1), (-40, -330), (0, -15)), vertical=False, spacing=14.0),
     obj("Wait", rect((0.5, 0.5), (0.5, 0.5), (600, 80)), ltxt("leaderboard_loading", "Loading…", 36, "#4a3426ff")),
     obj("Empty", rect((0.5, 0.5), (0.5, 0.5), (800, 200)), [txt("", 34, "#4a3426ff", 4, True)], active=False),
     close_button(),

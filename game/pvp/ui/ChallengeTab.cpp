@@ -227,7 +227,7 @@ void ChallengeInfoPopup::BeginInitialize() {
         auto* popup = self.Get();
         if (!popup || !sprite) return;
         UT::SetSprite(popup->paragonImage, sprite);
-        if (auto* image = popup->paragonImage.Get()) image->SetEnabled(true);
+        UT::SetActive(popup->paragonImage, true);
     });
     StartCoroutine(LoadCards(), "ChallengeInfoPopup.LoadCards");
     UT::Replacements replacements{{"opponentID", opponent.opponentName}};

@@ -9,6 +9,7 @@
 #include "core/events/VuEvents.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "core/text/VuTextTags.h"
 #include "pvp/ranking/PlayerRanking.h"
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/RewardBundles.h"
@@ -256,7 +257,7 @@ void LeagueEndOfSeasonEntry::Initialize(const Server::LeagueLeagueSeasonReward& 
     ShowSprite(kBoxesBundle, appearance.chestName, eosChestIcon);
     const std::string name = VersusScreen::GetLeagueName(leagueSeasonReward.league);
     const UT::Replacements replacements{{"playerLeague", name}, {"eosLeague", name}, {"leagueTitle", name}};
-    UT::SetText(eosLeagueLabel, UT::Translate("eos_header_label", replacements));
+    UT::SetText(eosLeagueLabel, Hexling::Core::ToUpperText(UT::Translate("eos_header_label", replacements)));
     m_standing = Compare(leagueSeasonReward.league, PlayerRanking::Get().leagueInfo.league);
     const std::string timer = screen ? screen->GetSeasonTimer() : std::string();
     auto colour = [this](bool full) {
@@ -298,14 +299,14 @@ void LeagueEndOfSeasonRewardPopup::BeginInitialize() {
     screen = Engine::Ref<Pemble::Unity::UI::VuUIEntityInstance>(handle && handle->isAlive() ? dynamic_cast<VersusScreen*>(handle->entity()) : nullptr);
     auto& ranking = PlayerRanking::Get();
     if (ranking.leagueInfo.crateRewards.empty()) {
-        VuEvents::RegisterEventListener(PlayerRanking::EVENT_SEASON_LEAGUE_REWARDS, *this, [this] {
+        VuEvents::RegisterEventListener(PlayerRanking::EVENT_SEASON_LEAGUE_REWARDS, *this, [this](const EventParamsInfo& p) {
             VuEvents::RemoveListener(*this);
-            EosRewards();
+            EosRewards(p.GetParameter<std::vector<Server::LeagueLeagueSeasonReward>>(0, {}));
         });
         ranking.GetLeagueStageRewardsForSeason();
         return;
     }
-    EosRewards();
+    EosRewards(ranking.leagueInfo.crateRewards);
 }
 
 void LeagueEndOfSeasonRewardPopup::LateTerminate() {
@@ -313,10 +314,9 @@ void LeagueEndOfSeasonRewardPopup::LateTerminate() {
     VuUIEntityInstance::LateTerminate();
 }
 
-void LeagueEndOfSeasonRewardPopup::EosRewards() {
+void LeagueEndOfSeasonRewardPopup::EosRewards(const std::vector<Server::LeagueLeagueSeasonReward>& crates) {
     auto* parent = content.Get();
     if (!parent) return;
-    const auto crates = PlayerRanking::Get().leagueInfo.crateRewards;
     for (const auto& crate : crates) {
         auto* object = UT::Instantiate(eosPrefab, parent->sceneObject(), "LeagueEndOfSeasonRewardPopup");
         auto* entry = object ? object->GetComponent<LeagueEndOfSeasonEntry>() : nullptr;

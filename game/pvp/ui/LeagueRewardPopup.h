@@ -147,7 +147,7 @@ public:
 
     void BeginInitialize() override;
     void LateTerminate() override;
-    void EosRewards();
+    void EosRewards(const std::vector<Server::LeagueLeagueSeasonReward>& crates);   // one row per crate, in order
     int rowsShown() const { return m_rows; }
 
 private:
