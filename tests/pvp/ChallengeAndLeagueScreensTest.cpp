@@ -11,6 +11,7 @@
 #include "cards/CharacterManager.h"
 #include "core/text/VuTextTags.h"
 #include "frontend/mainscene/MainScene.h"
+#include "pvp/operations/PlayFabControl.h"
 #include "profile/ChallengePrice.h"
 #include "rewards/ui/RewardWidget.h"
 
@@ -472,6 +473,48 @@ TEST_F(PvpScreens, TheEndOfSeasonPopupSaysWhichCrateIsThePlayersAndTheSeasonView
     RunFor(1.0f);
     EXPECT_EQ(Screen()->currentEosLeague, 0) << "bronze is the lowest";
     Picture("ui_versus_screen_season");
+}
+
+// A closed season's rewards reach the player once: one grant into the wallet and their reveal,
+// however often the game asks again.
+TEST_F(PvpScreens, AClosedSeasonsRewardsAreGrantedAndRevealedOnce) {
+    ASSERT_NO_FATAL_FAILURE(FinishIntro());
+    auto profile = Zeph::PlayerInfo::Get();
+    const auto id = Hexling::Unity::VuPlayFabClient::last()->playFabID().value_or("");
+    ASSERT_FALSE(id.empty());
+    // The operator's tool closes the player's standing in the last season: position 4, league 7.
+    ASSERT_EQ(backend.ServerCall("UpdateUserReadOnlyData", {{"PlayFabId", id}, {"Data", {{"pvpOperator", "true"}}}})["code"], 200);
+    auto& ranking = Zeph::PlayerRanking::Get();
+    auto idle = [] {
+        auto& queue = Hexling::Server::PlayFabControl::Instance();
+        return !queue.isWaiting() && queue.waitingCount() == 0;
+    };
+    ranking.DebugEndMySeason(false, 3, 7);
+    ASSERT_TRUE(Until(idle));
+    const double hard = profile->SecureWallet->Get(Zeph::CurrencyType::Hard);
+    int reveals = 0;
+    bool open = false;
+    auto watchReveals = [&] {
+        const bool now = Spawned("ui_gacha_result_popup");
+        if (now && !open) ++reveals;
+        open = now;
+        if (now) Tap(std::string(kPopups) + "ui_gacha_result_popup");
+    };
+    int revealedFirst = 0;
+    for (int ask = 0; ask < 3; ++ask) {
+        AdvanceWallClock(301);   // past the ranking state's own throttle
+        ranking.GetMyLeagueSeasonEndRewards();
+        ASSERT_TRUE(Until(idle));
+        Until([&] {
+            watchReveals();
+            return false;
+        }, 4.0);
+        if (ask == 0) revealedFirst = reveals;
+    }
+    EXPECT_EQ(events.Count("rankingMySeasonRewards"), 1) << "the backend answers a season once";
+    EXPECT_DOUBLE_EQ(profile->SecureWallet->Get(Zeph::CurrencyType::Hard), hard + 73.0 + 20.0) << "position 4 and the silver crate, once";
+    EXPECT_GE(revealedFirst, 1) << "the season's rewards are revealed";
+    EXPECT_EQ(reveals, revealedFirst) << "and not again when the game asks again";
 }
 
 }  // namespace
