@@ -265,6 +265,17 @@ TEST_F(PvpScreens, AFailedDeckAnswerShowsItsCodeAndTheOwnRowAsksForNothing) {
     RunFor(1.0f);
     EXPECT_EQ(events.Count("ladderGetPlayer"), asked);
     EXPECT_FALSE(Spawned(ChallengeInfoPopup::PROTOTYPE_ID));
+    ASSERT_EQ(Tap(std::string(kPopups) + "ui_simple_okay_popup/Okay"), TapResult::Tapped);
+    ASSERT_TRUE(Until([&] { return !Spawned("ui_simple_okay_popup"); }));
+
+    // A deck asked for that never comes: the tab's wait popup goes after its time-out.
+    tab->ShowWait();
+    RunFrames(2);
+    EXPECT_TRUE(Spawned("ui_simple_wait_popup"));
+    RunFor(ChallengeTab::WAIT_TIMEOUT_SECONDS - 2.0f);
+    EXPECT_TRUE(Spawned("ui_simple_wait_popup")) << "not before its time";
+    RunFor(3.0f);
+    EXPECT_FALSE(Spawned("ui_simple_wait_popup"));
 }
 
 TEST_F(PvpScreens, TheRankRewardsListPairsEveryRankAndShowsWhatItsRewardsEndWith) {

@@ -79,8 +79,28 @@ void ChallengeTab::GetChallengeList() {
     auto& ranking = PlayerRanking::Get();
     if (ranking.pvpServerStatus() != Server::ServerStatus::online) return;
     ranking.GetLadder(TuningInt("challenge_list_count", 5));
-    if (waitHandle && waitHandle->isAlive()) return;
-    if (auto manager = VuUIManager::Get()) waitHandle = manager->Spawn(kWaitPopup);
+    ShowWait();
+}
+
+void ChallengeTab::ShowWait() {
+    if (!(waitHandle && waitHandle->isAlive()))
+        if (auto manager = VuUIManager::Get()) waitHandle = manager->Spawn(kWaitPopup);
+    if (m_watchdog) StopCoroutine(m_watchdog);
+    m_watchdog = StartCoroutine(WaitWatchdog(), "ChallengeTab.WaitWatchdog");
+}
+
+Engine::Routine ChallengeTab::WaitWatchdog() {
+    float waited = 0.0f;
+    while (waitHandle && waitHandle->isAlive()) {
+        if (waited >= WAIT_TIMEOUT_SECONDS) {
+            VuLogger::LogWarning("PVP", "[ChallengeTab] No answer came for 10 s; the wait popup is closed");
+            DespawnWait();
+            co_return;
+        }
+        waited += Engine::Time::unscaledDeltaTime();
+        Engine::WaitForNextFrame frame;
+        co_yield frame;
+    }
 }
 
 void ChallengeTab::SetRankValue(int value, int position) {
@@ -166,7 +186,10 @@ void ChallengeTab::ReceiveChallenger(const Server::LadderGetPlayerResult& result
         return;
     }
     auto manager = VuUIManager::Get();
-    if (!manager || manager->IsIDSpawned(POPUP)) return;   // one popup at a time: a second answer is dropped
+    if (!manager || manager->IsIDSpawned(POPUP)) {   // one popup at a time: a second answer is dropped
+        DespawnWait();
+        return;
+    }
     EventParamsInfo arguments;
     arguments.Set(ChallengeInfoPopup::ARG_OPPONENT, result.Opponent);
     arguments.Set(ChallengeInfoPopup::ARG_RANK_AMOUNT, rankValue);
@@ -188,6 +211,7 @@ Engine::Routine ChallengeTab::ChallengePopupFailed(int status) {
         Engine::WaitForNextFrame frame;
         co_yield frame;
     }
+    DespawnWait();
     if ((manager = VuUIManager::Get()) && manager->IsIDSpawned(kWaitPopup)) manager->DespawnID(kWaitPopup);
 }
 
@@ -291,6 +315,7 @@ Engine::Routine ChallengeInfoPopup::LoadCards() {
 
 void ChallengeInfoPopup::LateTerminate() {
     VuEvents::RemoveListener(*this);
+    DespawnWait();
     m_clicks.clear();
     StopAllCoroutines();
     for (const auto& ref : m_cards)
@@ -319,10 +344,20 @@ void ChallengeInfoPopup::Battle() {
     }
     PlayerRanking::Get().DoEnterPVP(opponent.playFabID, true);
     SetBusy(true);
-    if (auto manager = VuUIManager::Get()) manager->Spawn("ui_simple_wait_popup");
+    if (auto manager = VuUIManager::Get(); manager && !(m_wait && m_wait->isAlive())) m_wait = manager->Spawn("ui_simple_wait_popup");
 }
 
-void ChallengeInfoPopup::ReceiveServerEvent() { SetBusy(false); }
+void ChallengeInfoPopup::DespawnWait() {
+    if (m_wait && m_wait->isAlive())
+        if (auto manager = VuUIManager::Get()) manager->DespawnHandle(m_wait);
+    m_wait.reset();
+}
+
+// The entry's answer (or its failure): the button is idle again and the wait popup goes.
+void ChallengeInfoPopup::ReceiveServerEvent() {
+    SetBusy(false);
+    DespawnWait();
+}
 
 void ChallengeInfoPopup::GoToMediaScreen() {
     if (auto manager = VuUIManager::Get()) manager->Spawn("ui_pvp_ad_popup");

@@ -36,6 +36,7 @@ public:
     static constexpr const char* EVENT_LOAD_COMPLETED = "challengeScreenLoadCompleted";
     static constexpr const char* POPUP = "ui_challenge_popup";
     static constexpr float QUERY_TIMEOUT_SECONDS = 15.0f;
+    static constexpr float WAIT_TIMEOUT_SECONDS = 10.0f;
 
     // Authored with the template.
     Engine::Ref<LeaderboardEntry> myLeaderboardEntry;
@@ -54,6 +55,9 @@ public:
 
     void GetChallengeList();
     void SetRankValue(int value, int position);
+    // The wait popup while the ladder or a player's deck is asked for; it goes with the answer,
+    // or after WAIT_TIMEOUT_SECONDS when none comes.
+    void ShowWait();
     void ReceiveChallengeList(const Server::LadderGetResult& result);
     void ReceiveChallenger(const Server::LadderGetPlayerResult& result);
 
@@ -66,7 +70,9 @@ protected:
 private:
     Engine::Routine SetupChallenges(std::vector<Server::LadderEntry> ladder);
     Engine::Routine ChallengePopupFailed(int status);
+    Engine::Routine WaitWatchdog();
     void DespawnWait();
+    Engine::RoutineHandle m_watchdog;
     bool m_listening = false;
     int m_rows = 0;
     Engine::Subscription m_refreshClick;
@@ -122,6 +128,8 @@ public:
 private:
     Engine::Routine LoadCards();
     void SetBusy(bool waiting);
+    void DespawnWait();
+    Pemble::Unity::UI::VuUIHandlePtr m_wait;
     std::vector<Engine::Ref<CardUI>> m_cards;
     std::vector<Engine::Subscription> m_clicks;
     int m_price = 0;

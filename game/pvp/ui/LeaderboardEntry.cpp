@@ -93,8 +93,13 @@ void LeaderboardEntry::SpawnChallengeFight() {
     const std::string own = client && client->playFabID() ? *client->playFabID() : std::string();
     auto manager = Pemble::Unity::UI::VuUIManager::Get();
     if (!playerPlayfabId.empty() && playerPlayfabId != own) {
-        if (auto* tab = dynamic_cast<ChallengeTab*>(challenge.Get())) tab->SetRankValue(playerRanking, playerPosition);
-        if (manager) manager->Spawn("ui_simple_wait_popup");
+        // The tab holds the wait popup, so it goes with the answer or after its time-out.
+        if (auto* tab = dynamic_cast<ChallengeTab*>(challenge.Get())) {
+            tab->SetRankValue(playerRanking, playerPosition);
+            tab->ShowWait();
+        } else if (manager) {
+            manager->Spawn("ui_simple_wait_popup");
+        }
         PlayerRanking::Get().GetLadderPlayer(playerPlayfabId);
     } else if (!playerPlayfabId.empty() && playerPlayfabId == own) {
         Hexling::Core::EventParamsInfo arguments;
