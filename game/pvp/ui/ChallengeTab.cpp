@@ -69,10 +69,18 @@ void ChallengeTab::Start() {
     }
 }
 
+// The wait popup is closed by the versus screen's termination (CloseWait), not here: this runs
+// while the scene is being torn down.
 void ChallengeTab::OnDestroy() {
     m_refreshClick = {};
-    DespawnWait();
+    waitHandle.reset();
     VuBaseMonoBehaviour::OnDestroy();
+}
+
+void ChallengeTab::CloseWait() {
+    if (m_watchdog) StopCoroutine(m_watchdog);
+    m_watchdog = {};
+    DespawnWait();
 }
 
 void ChallengeTab::GetChallengeList() {

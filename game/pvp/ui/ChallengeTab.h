@@ -58,6 +58,7 @@ public:
     // The wait popup while the ladder or a player's deck is asked for; it goes with the answer,
     // or after WAIT_TIMEOUT_SECONDS when none comes.
     void ShowWait();
+    void CloseWait();   // the versus screen's closing takes the tab's wait popup with it
     void ReceiveChallengeList(const Server::LadderGetResult& result);
     void ReceiveChallenger(const Server::LadderGetPlayerResult& result);
 

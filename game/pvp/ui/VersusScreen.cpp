@@ -174,6 +174,7 @@ void VersusScreen::LateTerminate() {
     if (auto* adWatch = PvpSeams::adWatch().get()) adWatch->GetStatus(false);
     StopAllCoroutines();
     DespawnWait();
+    if (auto* tab = challengeTab.Get()) tab->CloseWait();
     if (auto* scene = CampaignUiSeams::mainScene().get()) {
         scene->DeactivateDeckSelectionButton();
         scene->ShowMainMenu();   // the menu comes back unless a battle or another screen of its kind took its place
@@ -450,10 +451,11 @@ void VersusScreen::SpawLeaderboardPopup() {
 
 void VersusScreen::EosRewardsEvent(const EventParamsInfo& parameters) {
     DespawnWait();   // the answer of an end-of-season league browse
-    // The season view shows the rewards of the league browsed to (the player's own at first).
+    // The season view shows the rewards of the league browsed to (the first answer's at opening:
+    // the player's own league).
     using Info = PVPLeagueData::EndOfSeasonRewardsInfo;
     const auto info = parameters.GetParameter<Info>(PlayerRanking::PARAM_LEADERBOARD_EOS_INFO, Info{});
-    if (auto* entry = eosBrowseEntry.Get(); entry && info.informationForStage / 5 == currentEosLeague / 5) {
+    if (auto* entry = eosBrowseEntry.Get(); entry && (eosFirstLoad || info.informationForStage / 5 == currentEosLeague / 5)) {
         Server::LeagueLeagueSeasonReward crate;
         crate.league = info.informationForStage;
         crate.reward = info.rewards;
