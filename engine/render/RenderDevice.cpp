@@ -39,6 +39,14 @@ SDL_Rect ClipRect(const Rect& c) {
     return SDL_Rect{x0, y0, static_cast<int>(std::ceil(c.x + c.width)) - x0, static_cast<int>(std::ceil(c.y + c.height)) - y0};
 }
 
+// The largest picture kept scaled (pixels): a bigger one (a picture zoomed far past the
+// target) is scaled by SDL as it is drawn.
+constexpr long long kMaxScaledPixels = 4096LL * 2048LL;
+
+bool KeepableSize(const SDL_Rect& dst) {
+    return dst.w <= 16384 && dst.h <= 16384 && static_cast<long long>(dst.w) * dst.h <= kMaxScaledPixels;
+}
+
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
@@ -95,6 +103,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
     device->m_width = width;
     device->m_height = height;
     SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+    device->m_software = true;
     return device;
 }
 
@@ -110,11 +119,14 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     device->m_height = logicalHeight;
     SDL_RenderSetLogicalSize(device->m_renderer, logicalWidth, logicalHeight);
     SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    device->m_software = SDL_GetRendererInfo(device->m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return device;
 }
 
 RenderDevice::~RenderDevice() {
     for (auto& [key, upload] : m_uploadCache) SDL_DestroyTexture(upload.handle);
+    for (auto& [key, scaled] : m_scaled) SDL_DestroyTexture(scaled.handle);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -133,6 +145,94 @@ void RenderDevice::BeginFrame() {
     }
     std::erase_if(m_derived, [](const auto& entry) { return entry.second.source.expired(); });
     std::erase_if(m_textCache, [this](const auto& entry) { return m_frame - entry.second.lastUse > 120; });
+    TrimScaled();
+}
+
+// Drops scaled pictures whose texture is gone or changed, those not drawn for a while, and then
+// the least recently drawn until the kept bytes are within the budget.
+void RenderDevice::TrimScaled() {
+    const auto drop = [this](auto it) {
+        SDL_DestroyTexture(it->second.handle);
+        m_scaledBytes -= it->second.bytes;
+        return m_scaled.erase(it);
+    };
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        const auto texture = it->second.texture.lock();
+        if (!texture || texture->version() != it->second.version || m_frame - it->second.lastUse > 120)
+            it = drop(it);
+        else
+            ++it;
+    }
+    if (m_scaledBytes <= kScaledBudgetBytes) return;
+    std::vector<std::pair<int, ScaledKey>> byUse;
+    byUse.reserve(m_scaled.size());
+    for (const auto& [key, entry] : m_scaled) byUse.emplace_back(entry.lastUse, key);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [use, key] : byUse) {
+        if (m_scaledBytes <= kScaledBudgetBytes) break;
+        drop(m_scaled.find(key));
+    }
+}
+
+// The source rectangle of a texture scaled to the drawn size with its filter (SDL's own
+// stretchers, as its software renderer scales a copy) and flipped as drawn, kept until the
+// texture changes.
+SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key) {
+    auto found = m_scaled.find(key);
+    if (found != m_scaled.end()) {
+        if (found->second.version == texture->version() && found->second.texture.lock() == texture) {
+            found->second.lastUse = m_frame;
+            return found->second.handle;
+        }
+        SDL_DestroyTexture(found->second.handle);
+        m_scaledBytes -= found->second.bytes;
+        m_scaled.erase(found);
+    }
+    // The source rectangle as a surface of the target's format.
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!source) return nullptr;
+    const auto pixels = texture->pixels();
+    for (int y = 0; y < key.h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) + static_cast<std::ptrdiff_t>(y) * source->pitch);
+        const Color32* from = pixels.data() + static_cast<std::size_t>(key.y + y) * static_cast<std::size_t>(texture->width()) + key.x;
+        for (int x = 0; x < key.w; ++x) {
+            const Color32 c = from[x];
+            row[x] = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+        }
+    }
+    SDL_Texture* handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+    void* locked = nullptr;
+    int pitch = 0;
+    SDL_Surface* scaled = nullptr;
+    bool done = false;
+    if (handle && SDL_LockTexture(handle, nullptr, &locked, &pitch) == 0) {
+        scaled = SDL_CreateRGBSurfaceWithFormatFrom(locked, key.width, key.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (scaled) {
+            done = (key.point ? SDL_SoftStretch(source, nullptr, scaled, nullptr) : SDL_SoftStretchLinear(source, nullptr, scaled, nullptr)) == 0;
+            if (done && (key.flipX || key.flipY)) {
+                auto* base = static_cast<std::uint8_t*>(scaled->pixels);
+                const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * scaled->pitch); };
+                if (key.flipX)
+                    for (int y = 0; y < key.height; ++y) std::reverse(rowAt(y), rowAt(y) + key.width);
+                if (key.flipY)
+                    for (int y = 0; y < key.height / 2; ++y) std::swap_ranges(rowAt(y), rowAt(y) + key.width, rowAt(key.height - 1 - y));
+            }
+            SDL_FreeSurface(scaled);
+        }
+        SDL_UnlockTexture(handle);
+    }
+    SDL_FreeSurface(source);
+    if (!done) {
+        if (handle) SDL_DestroyTexture(handle);
+        Log::Error(std::string("[RenderDevice] Cannot keep a scaled picture: ") + SDL_GetError());
+        return nullptr;
+    }
+    // A window's renderer may scale it once more to the window's size.
+    SDL_SetTextureScaleMode(handle, key.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const std::size_t bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+    m_scaled[key] = ScaledEntry{texture, texture->version(), handle, bytes, m_frame};
+    m_scaledBytes += bytes;
+    return handle;
 }
 
 SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture, bool* opaque) {
@@ -294,14 +394,15 @@ Rect RenderDevice::Covers(const DrawCommand& command) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool RenderDevice::CutsExactly(const DrawCommand& command) {
+bool RenderDevice::CutsExactly(const DrawCommand& command) const {
     if (command.kind == DrawCommand::Kind::Text) return true;    // glyphs are copied at their own size
-    if (command.kind != DrawCommand::Kind::Quad || command.rotation != 0.0f || command.flipX || command.flipY) return false;
-    if (command.material && command.material->shader != Material::kDefaultShader && command.material->shader != Material::kTintedShader)
-        return false;    // a derived picture may have another size
+    if (command.kind != DrawCommand::Kind::Quad || command.rotation != 0.0f) return false;
     const auto& texture = command.texture ? command.texture : (command.material ? command.material->GetTexture("_MainTex") : nullptr);
     if (!texture) return true;    // a solid fill
     const SDL_Rect dst = Snapped(command.destination);
+    if (m_software && KeepableSize(dst)) return true;    // copied from its kept scaled picture
+    if (command.flipX || command.flipY) return false;
+    // A derived picture (grayscale, blur) has its source's size.
     const bool hasSource = command.source.width > 0 && command.source.height > 0;
     const int sw = hasSource ? std::max(1, static_cast<int>(command.source.width)) : texture->width();
     const int sh = hasSource ? std::max(1, static_cast<int>(command.source.height)) : texture->height();
@@ -421,6 +522,24 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
     const SDL_Rect src{static_cast<int>(s.x), static_cast<int>(s.y), std::max(1, static_cast<int>(s.width)), std::max(1, static_cast<int>(s.height))};
     const SDL_FRect dst{d.x, d.y, d.width, d.height};
     const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (command.rotation == 0.0f && m_software) {
+        const SDL_Rect snapped = Snapped(d);
+        // The source rectangle within the texture, as SDL would take it.
+        SDL_Rect inside{};
+        const SDL_Rect whole{0, 0, texture->width(), texture->height()};
+        if (!SDL_IntersectRect(&src, &whole, &inside)) return;
+        if ((snapped.w != inside.w || snapped.h != inside.h || flip != 0) && KeepableSize(snapped) && inside.w == src.w && inside.h == src.h) {
+            const ScaledKey key{texture.get(), src.x, src.y, src.w, src.h, snapped.w, snapped.h,
+                                texture->filterMode == FilterMode::Point, command.flipX, command.flipY};
+            if (SDL_Texture* kept = Scaled(texture, key)) {
+                SDL_SetTextureColorMod(kept, Byte(color.r), Byte(color.g), Byte(color.b));
+                SDL_SetTextureAlphaMod(kept, Byte(color.a));
+                SDL_SetTextureBlendMode(kept, opaque && Byte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(m_renderer, kept, nullptr, &snapped);
+                return;
+            }
+        }
+    }
     if (command.rotation == 0.0f && flip == 0) {
         const SDL_Rect snapped = Snapped(d);
         SDL_RenderCopy(m_renderer, handle, &src, &snapped);

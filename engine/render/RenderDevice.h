@@ -5,8 +5,14 @@
 // first drawn and again when their version changes; uploads of textures
 // nobody holds any more are dropped at the next frame. Materials are applied
 // here: colours multiplied, grayscale and blur through derived textures kept
-// until their source changes. Main thread only; one device per target.
+// until their source changes. On a software target, a picture drawn at another
+// size than its own (unturned) is scaled once, with its filter, into a picture
+// of the drawn size kept until its texture changes (bounded by bytes, the
+// least recently drawn dropped first), then copied at its own size: cheaper,
+// and a clip cuts it exactly. Main thread only; one device per target.
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -54,9 +60,13 @@ public:
     // the target; empty when it draws nothing. Text is measured through the glyph cache.
     Rect Covers(const DrawCommand& command);
     // Whether a command cut by a limit draws, inside it, exactly the pixels it draws uncut: solid
-    // fills and pictures copied at their own size. Scaled, turned and triangle drawing samples
-    // differently once cut, so a limit must take such a command whole or leave it out.
-    static bool CutsExactly(const DrawCommand& command);
+    // fills, text and unturned pictures (scaled ones are copied from their kept scaled picture).
+    // Turned and triangle drawing samples differently once cut, so a limit must take such a
+    // command whole or leave it out.
+    bool CutsExactly(const DrawCommand& command) const;
+    // Bytes of scaled pictures kept at most, and kept now.
+    static constexpr std::size_t kScaledBudgetBytes = 48u * 1024u * 1024u;
+    std::size_t scaledBytes() const { return m_scaledBytes; }
 
     // The texture a material turns a source into (grayscale, blur), or the source itself.
     std::shared_ptr<Texture> Derived(const std::shared_ptr<Texture>& source, std::string_view shader, float radius);
@@ -75,7 +85,24 @@ private:
         std::uint64_t version = 0;
         std::shared_ptr<Texture> result;
     };
+    // A kept scaled picture: the source rectangle of a texture at a drawn size, flipped as drawn.
+    struct ScaledKey {
+        const Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;
+        int width = 0, height = 0;
+        bool point = false, flipX = false, flipY = false;
+        friend auto operator<=>(const ScaledKey&, const ScaledKey&) = default;
+    };
+    struct ScaledEntry {
+        std::weak_ptr<Texture> texture;
+        std::uint64_t version = 0;
+        SDL_Texture* handle = nullptr;
+        std::size_t bytes = 0;
+        int lastUse = 0;
+    };
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture, bool* opaque = nullptr);
+    SDL_Texture* Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key);
+    void TrimScaled();
     SDL_Texture* TextTexture(const DrawCommand& command, int& width, int& height);
     void DrawOne(const DrawCommand& command);
     void WarnUnknownShader(const std::string& shader);
@@ -88,6 +115,9 @@ private:
     std::optional<Rect> m_limit;
     std::map<const Texture*, struct Upload> m_uploadCache;
     std::map<std::tuple<const Texture*, std::string, int>, DerivedEntry> m_derived;
+    bool m_software = false;                              // the renderer draws on the CPU: scaled pictures are kept
+    std::map<ScaledKey, ScaledEntry> m_scaled;
+    std::size_t m_scaledBytes = 0;
     struct TextEntry {
         std::shared_ptr<const UI::Font> font;   // held so its address names no other font while cached
         std::shared_ptr<Texture> texture;

@@ -113,7 +113,7 @@ SceneRenderer::Change SceneRenderer::Changed(const DrawList& list, Rect& area) {
     // A command that crosses the area's edge and would draw differently cut is taken in whole.
     m_covers.resize(now.size());
     for (std::size_t i = 0; i < now.size(); ++i)
-        m_covers[i] = RenderDevice::CutsExactly(now[i]) ? Rect{} : m_device->Covers(now[i]);
+        m_covers[i] = m_device->CutsExactly(now[i]) ? Rect{} : m_device->Covers(now[i]);
     for (bool grew = x1 > x0; grew && !tooLarge();) {
         grew = false;
         for (const Rect& r : m_covers) {

@@ -1,8 +1,10 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "engine/Engine.h"
 #include "engine/render/TextRaster.h"
@@ -370,6 +372,138 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
     renderer->RenderFrame();
     EXPECT_EQ(renderer->framesRepainted(), repainted + 1);
     EXPECT_EQ(renderer->framesRepaintedInPart(), inPart);
+}
+
+} // namespace
+
+namespace {
+
+// A picture drawn at another size shows what SDL's own scaled copy shows (smooth and point
+// filtered, see-through and tinted), flipped pictures mirror it, and a clip cuts it without
+// changing a pixel inside the clip.
+TEST(ScaledPictures, LookAsSdlScalesThemAndCutExactly) {
+    auto picture = std::make_shared<Texture>(29, 17);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 29; ++x)
+            picture->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 15), 90,
+                                       static_cast<std::uint8_t>(120 + x * 4)});
+    struct Case {
+        const char* what;
+        Engine::FilterMode filter;
+        Rect source, destination;
+        Color color;
+    };
+    const Case cases[] = {
+        {"smooth, enlarged", Engine::FilterMode::Bilinear, {}, {3, 5, 101, 67}, Color::white()},
+        {"smooth, part of the sheet, shrunk and tinted", Engine::FilterMode::Bilinear, {4, 2, 20, 13}, {10, 7, 11, 9}, {1, 0.5f, 0.8f, 0.7f}},
+        {"point filtered, enlarged", Engine::FilterMode::Point, {}, {0, 0, 87, 51}, Color::white()},
+    };
+    for (const auto& c : cases) {
+        picture->filterMode = c.filter;
+        picture->MarkChanged();
+        DrawList list;
+        list.DrawTexture(picture, c.source, c.destination, c.color);
+        Engine::RenderTexture ours(128, 96);
+        ours.Clear(kBlack);
+        ours.Draw(list);
+        const auto drawn = ours.ReadPixels();
+
+        // The same copy through SDL's software renderer.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 128, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 29, 17);
+        SDL_UpdateTexture(texture, nullptr, picture->pixels().data(), 29 * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, c.filter == Engine::FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        SDL_SetTextureColorMod(texture, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+        SDL_SetTextureAlphaMod(texture, byte(c.color.a));
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect src = c.source.width > 0 ? SDL_Rect{static_cast<int>(c.source.x), static_cast<int>(c.source.y),
+                                                            static_cast<int>(c.source.width), static_cast<int>(c.source.height)}
+                                                : SDL_Rect{0, 0, 29, 17};
+        const SDL_Rect dst{static_cast<int>(c.destination.x), static_cast<int>(c.destination.y), static_cast<int>(c.destination.width),
+                           static_cast<int>(c.destination.height)};
+        SDL_RenderCopy(renderer, texture, &src, &dst);
+        auto expected = std::make_shared<Texture>(128, 96);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, expected->pixels().data(), 128 * 4);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        int differing = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x) differing += !Near(drawn->GetPixel32(x, y), expected->GetPixel32(x, y));    // SDL's blenders round apart
+        EXPECT_EQ(differing, 0) << c.what;
+
+        // Mirrored: the same pixels the other way round.
+        for (const bool horizontal : {true, false}) {
+            Engine::DrawCommand flipped = list.commands().front();
+            flipped.flipX = horizontal;
+            flipped.flipY = !horizontal;
+            DrawList mirrored;
+            mirrored.Add(flipped);
+            ours.Clear(kBlack);
+            ours.Draw(mirrored);
+            const auto seen = ours.ReadPixels();
+            const int x0 = static_cast<int>(c.destination.x), y0 = static_cast<int>(c.destination.y);
+            const int w = static_cast<int>(c.destination.width), h = static_cast<int>(c.destination.height);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int mx = horizontal ? x0 + w - 1 - x : x0 + x, my = horizontal ? y0 + y : y0 + h - 1 - y;
+                    wrong += seen->GetPixel32(x0 + x, y0 + y) != drawn->GetPixel32(mx, my);
+                }
+            EXPECT_EQ(wrong, 0) << c.what << (horizontal ? ", flipped across" : ", flipped upside down");
+        }
+
+        // Cut by a clip: inside it, exactly the uncut pixels; outside, the background.
+        const Rect clip{c.destination.x + 3.0f, c.destination.y + 2.0f, c.destination.width / 2.0f, c.destination.height / 3.0f};
+        DrawList cut;
+        cut.DrawTexture(picture, c.source, c.destination, c.color, {}, clip);
+        ours.Clear(kBlack);
+        ours.Draw(cut);
+        const auto clipped = ours.ReadPixels();
+        int wrong = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool inside = x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height;
+                wrong += clipped->GetPixel32(x, y) != (inside ? drawn->GetPixel32(x, y) : Color32{0, 0, 0, 255});
+            }
+        EXPECT_EQ(wrong, 0) << c.what << ", clipped";
+    }
+}
+
+// Scaled pictures are kept within their budget, follow their texture's changes and go with it.
+TEST(ScaledPictures, AreKeptWithinTheirBudgetAndFollowTheirTexture) {
+    auto device = Engine::RenderDevice::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(device);
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (int i = 0; i < 12; ++i) pictures.push_back(Solid(16, 16, {static_cast<std::uint8_t>(i * 20), 0, 0, 255}));
+    for (const auto& p : pictures) {    // each kept at 8 MB: more than the budget in all
+        device->BeginFrame();
+        DrawList list;
+        list.DrawTexture(p, {}, {0, 0, 1080, 1920});
+        device->Draw(list);
+    }
+    device->BeginFrame();
+    EXPECT_LE(device->scaledBytes(), Engine::RenderDevice::kScaledBudgetBytes);
+    EXPECT_GT(device->scaledBytes(), 0u);
+
+    // A changed texture draws its new pixels.
+    {
+        auto& last = pictures.back();
+        last->Fill(kBlue);
+        last->MarkChanged();
+        DrawList again;
+        again.DrawTexture(last, {}, {0, 0, 1080, 1920});
+        device->Draw(again);
+        EXPECT_TRUE(Near(device->ReadPixels()->GetPixel32(500, 900), kBlue));
+    }
+
+    pictures.clear();
+    device->BeginFrame();
+    EXPECT_EQ(device->scaledBytes(), 0u);
 }
 
 } // namespace
