@@ -292,8 +292,8 @@ TEST_F(SceneDrawing, AnUnchangedFrameIsNotRedrawnAndEveryChangeShows) {
 namespace {
 
 // A frame drawn again in part shows exactly what a full drawing of it shows, whatever sits
-// across the edge of the part: scaled pictures (smooth and point filtered), a rotated one,
-// triangles, text and clipped commands.
+// across the edge of the part: scaled pictures (smooth and point filtered, flipped), a rotated
+// one, triangles, text and clipped commands; and when commands come or go.
 TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
     auto gradient = std::make_shared<Texture>(37, 23);
     for (int y = 0; y < 23; ++y)
@@ -310,12 +310,19 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
         Rect moving{60, 60, 10, 10};
         std::string caption = "Paws";
         float angle = 30.0f;
+        bool badge = false;
     } scene;
     const auto draw = [&](DrawList& list, int, int) {
         list.DrawTexture(backdrop, {}, {0, 0, 256, 256});
         list.DrawTexture(gradient, {}, {0, 0, 40, 128});
         list.DrawTexture(points, {3, 2, 20, 15}, {10, 10, 90, 70});
         list.DrawTexture(seeThrough, {}, {20, 50, 70, 50}, Color::white(), {}, Rect{25, 55, 41.5f, 30.3f});
+        if (scene.badge) list.DrawTexture(seeThrough, {}, {100, 140, 31, 23});
+        Engine::DrawCommand mirrored;
+        mirrored.texture = gradient;
+        mirrored.destination = {120, 100, 53, 61};
+        mirrored.flipX = true;
+        list.Add(mirrored);
         Engine::DrawCommand turned;
         turned.texture = points;
         turned.destination = {70, 20, 40, 30};
@@ -345,6 +352,8 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
         {"a see-through fill moved across scaled pictures", [&] { scene.moving = {44, 30, 14, 9}; }},
         {"a rotated picture turned", [&] { scene.angle = 41.0f; }},
         {"a text changed", [&] { scene.caption = "Claws"; }},
+        {"a picture added between others, over a flipped one", [&] { scene.badge = true; }},
+        {"the picture taken away again", [&] { scene.badge = false; }},
     };
     for (const auto& c : cases) {
         c.apply();
