@@ -126,7 +126,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
 
 RenderDevice::~RenderDevice() {
     for (auto& [key, upload] : m_uploadCache) SDL_DestroyTexture(upload.handle);
-    for (auto& [key, scaled] : m_scaled) SDL_DestroyTexture(scaled.handle);
+    for (auto& [key, scaled] : m_scaled) DropScaled(scaled);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
@@ -151,17 +151,14 @@ void RenderDevice::BeginFrame() {
 // Drops scaled pictures whose texture is gone or changed, those not drawn for a while, and then
 // the least recently drawn until the kept bytes are within the budget.
 void RenderDevice::TrimScaled() {
-    const auto drop = [this](auto it) {
-        SDL_DestroyTexture(it->second.handle);
-        m_scaledBytes -= it->second.bytes;
-        return m_scaled.erase(it);
-    };
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
         const auto texture = it->second.texture.lock();
-        if (!texture || texture->version() != it->second.version || m_frame - it->second.lastUse > 120)
-            it = drop(it);
-        else
+        if (!texture || texture->version() != it->second.version || m_frame - it->second.lastUse > 120) {
+            DropScaled(it->second);
+            it = m_scaled.erase(it);
+        } else {
             ++it;
+        }
     }
     if (m_scaledBytes <= kScaledBudgetBytes) return;
     std::vector<std::pair<int, ScaledKey>> byUse;
@@ -170,69 +167,116 @@ void RenderDevice::TrimScaled() {
     std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [use, key] : byUse) {
         if (m_scaledBytes <= kScaledBudgetBytes) break;
-        drop(m_scaled.find(key));
+        const auto it = m_scaled.find(key);
+        DropScaled(it->second);
+        m_scaled.erase(it);
     }
+}
+
+void RenderDevice::DropScaled(ScaledEntry& entry) {
+    if (entry.handle) SDL_DestroyTexture(entry.handle);
+    if (entry.plain) SDL_FreeSurface(entry.plain);
+    m_scaledBytes -= entry.bytes;
+    entry = {};
 }
 
 // The source rectangle of a texture scaled to the drawn size with its filter (SDL's own
 // stretchers, as its software renderer scales a copy) and flipped as drawn, kept until the
-// texture changes.
-SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key) {
-    auto found = m_scaled.find(key);
-    if (found != m_scaled.end()) {
-        if (found->second.version == texture->version() && found->second.texture.lock() == texture) {
-            found->second.lastUse = m_frame;
-            return found->second.handle;
-        }
-        SDL_DestroyTexture(found->second.handle);
-        m_scaledBytes -= found->second.bytes;
-        m_scaled.erase(found);
+// texture changes, with the colour multiplied in by SDL's blitter (drawing it then needs
+// SDL's plain alpha blending, not its much slower colour-multiplying blend).
+SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key, std::uint32_t color, bool& opaque) {
+    const bool white = color == 0xffffffffu;
+    auto& entry = m_scaled[key];
+    if (entry.handle && (entry.version != texture->version() || entry.texture.lock() != texture || (!white && !entry.plain && entry.color != color)))
+        DropScaled(entry);
+    entry.lastUse = m_frame;
+    if (entry.handle && entry.color == color) {
+        opaque = entry.opaque && (color >> 24) == 255u;
+        return entry.handle;
     }
-    // The source rectangle as a surface of the target's format.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!source) return nullptr;
-    const auto pixels = texture->pixels();
-    for (int y = 0; y < key.h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) + static_cast<std::ptrdiff_t>(y) * source->pitch);
-        const Color32* from = pixels.data() + static_cast<std::size_t>(key.y + y) * static_cast<std::size_t>(texture->width()) + key.x;
-        for (int x = 0; x < key.w; ++x) {
-            const Color32 c = from[x];
-            row[x] = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+    SDL_Surface* plain = entry.plain;
+    if (!entry.handle) {
+        // The source rectangle as a surface of the target's format, then scaled.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        plain = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        entry.handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+        bool made = source && plain && entry.handle;
+        if (made) {
+            const auto pixels = texture->pixels();
+            bool full = true;
+            for (int y = 0; y < key.h; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) + static_cast<std::ptrdiff_t>(y) * source->pitch);
+                const Color32* from = pixels.data() + static_cast<std::size_t>(key.y + y) * static_cast<std::size_t>(texture->width()) + key.x;
+                for (int x = 0; x < key.w; ++x) {
+                    const Color32 c = from[x];
+                    full = full && c.a == 255;
+                    row[x] = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+                }
+            }
+            entry.opaque = full;
+            made = (key.point ? SDL_SoftStretch(source, nullptr, plain, nullptr) : SDL_SoftStretchLinear(source, nullptr, plain, nullptr)) == 0;
         }
+        if (made && (key.flipX || key.flipY)) {
+            auto* base = static_cast<std::uint8_t*>(plain->pixels);
+            const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * plain->pitch); };
+            if (key.flipX)
+                for (int y = 0; y < key.height; ++y) std::reverse(rowAt(y), rowAt(y) + key.width);
+            if (key.flipY)
+                for (int y = 0; y < key.height / 2; ++y) std::swap_ranges(rowAt(y), rowAt(y) + key.width, rowAt(key.height - 1 - y));
+        }
+        if (source) SDL_FreeSurface(source);
+        entry.texture = texture;
+        entry.version = texture->version();
+        entry.bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+        m_scaledBytes += entry.bytes;
+        ++m_scaledMade;
+        if (!made) {
+            if (plain) SDL_FreeSurface(plain);
+            Log::Error(std::string("[RenderDevice] Cannot keep a scaled picture: ") + SDL_GetError());
+            DropScaled(entry);
+            m_scaled.erase(key);
+            return nullptr;
+        }
+        // A window's renderer may scale it once more to the window's size.
+        SDL_SetTextureScaleMode(entry.handle, key.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(entry.handle, SDL_BLENDMODE_BLEND);
     }
-    SDL_Texture* handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+    // The colour multiplied in: the uncoloured picture copied into the texture through SDL's
+    // colour-multiplying copy.
     void* locked = nullptr;
     int pitch = 0;
-    SDL_Surface* scaled = nullptr;
-    bool done = false;
-    if (handle && SDL_LockTexture(handle, nullptr, &locked, &pitch) == 0) {
-        scaled = SDL_CreateRGBSurfaceWithFormatFrom(locked, key.width, key.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-        if (scaled) {
-            done = (key.point ? SDL_SoftStretch(source, nullptr, scaled, nullptr) : SDL_SoftStretchLinear(source, nullptr, scaled, nullptr)) == 0;
-            if (done && (key.flipX || key.flipY)) {
-                auto* base = static_cast<std::uint8_t*>(scaled->pixels);
-                const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * scaled->pitch); };
-                if (key.flipX)
-                    for (int y = 0; y < key.height; ++y) std::reverse(rowAt(y), rowAt(y) + key.width);
-                if (key.flipY)
-                    for (int y = 0; y < key.height / 2; ++y) std::swap_ranges(rowAt(y), rowAt(y) + key.width, rowAt(key.height - 1 - y));
-            }
-            SDL_FreeSurface(scaled);
+    bool baked = false;
+    if (SDL_LockTexture(entry.handle, nullptr, &locked, &pitch) == 0) {
+        if (SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(locked, key.width, key.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
+            SDL_SetSurfaceColorMod(plain, static_cast<Uint8>(color), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color >> 16));
+            SDL_SetSurfaceAlphaMod(plain, static_cast<Uint8>(color >> 24));
+            baked = SDL_BlitSurface(plain, nullptr, into, nullptr) == 0;
+            SDL_FreeSurface(into);
         }
-        SDL_UnlockTexture(handle);
+        SDL_UnlockTexture(entry.handle);
     }
-    SDL_FreeSurface(source);
-    if (!done) {
-        if (handle) SDL_DestroyTexture(handle);
-        Log::Error(std::string("[RenderDevice] Cannot keep a scaled picture: ") + SDL_GetError());
+    if (!baked) {
+        if (plain != entry.plain) SDL_FreeSurface(plain);
+        Log::Error(std::string("[RenderDevice] Cannot colour a scaled picture: ") + SDL_GetError());
+        DropScaled(entry);
+        m_scaled.erase(key);
         return nullptr;
     }
-    // A window's renderer may scale it once more to the window's size.
-    SDL_SetTextureScaleMode(handle, key.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    const std::size_t bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
-    m_scaled[key] = ScaledEntry{texture, texture->version(), handle, bytes, m_frame};
-    m_scaledBytes += bytes;
-    return handle;
+    entry.color = color;
+    // Kept uncoloured only while it is drawn coloured (a fading or tinted picture).
+    const std::size_t plainBytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+    if (white) {
+        if (plain) SDL_FreeSurface(plain);
+        if (entry.plain) m_scaledBytes -= plainBytes, entry.bytes -= plainBytes;
+        entry.plain = nullptr;
+    } else if (!entry.plain) {
+        entry.plain = plain;
+        entry.bytes += plainBytes;
+        m_scaledBytes += plainBytes;
+    }
+    opaque = entry.opaque && (color >> 24) == 255u;
+    return entry.handle;
 }
 
 SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture, bool* opaque) {
@@ -531,10 +575,13 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
         if ((snapped.w != inside.w || snapped.h != inside.h || flip != 0) && KeepableSize(snapped) && inside.w == src.w && inside.h == src.h) {
             const ScaledKey key{texture.get(), src.x, src.y, src.w, src.h, snapped.w, snapped.h,
                                 texture->filterMode == FilterMode::Point, command.flipX, command.flipY};
-            if (SDL_Texture* kept = Scaled(texture, key)) {
-                SDL_SetTextureColorMod(kept, Byte(color.r), Byte(color.g), Byte(color.b));
-                SDL_SetTextureAlphaMod(kept, Byte(color.a));
-                SDL_SetTextureBlendMode(kept, opaque && Byte(color.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            const std::uint32_t bytes = std::uint32_t{Byte(color.r)} | (std::uint32_t{Byte(color.g)} << 8) |
+                                        (std::uint32_t{Byte(color.b)} << 16) | (std::uint32_t{Byte(color.a)} << 24);
+            bool keptOpaque = false;
+            if (SDL_Texture* kept = Scaled(texture, key, bytes, keptOpaque)) {
+                SDL_SetTextureColorMod(kept, 255, 255, 255);
+                SDL_SetTextureAlphaMod(kept, 255);
+                SDL_SetTextureBlendMode(kept, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 SDL_RenderCopy(m_renderer, kept, nullptr, &snapped);
                 return;
             }

@@ -67,6 +67,7 @@ public:
     // Bytes of scaled pictures kept at most, and kept now.
     static constexpr std::size_t kScaledBudgetBytes = 48u * 1024u * 1024u;
     std::size_t scaledBytes() const { return m_scaledBytes; }
+    int scaledMade() const { return m_scaledMade; }
 
     // The texture a material turns a source into (grayscale, blur), or the source itself.
     std::shared_ptr<Texture> Derived(const std::shared_ptr<Texture>& source, std::string_view shader, float radius);
@@ -96,12 +97,18 @@ private:
     struct ScaledEntry {
         std::weak_ptr<Texture> texture;
         std::uint64_t version = 0;
-        SDL_Texture* handle = nullptr;
+        SDL_Texture* handle = nullptr;                    // the scaled picture, its colour multiplied in
+        SDL_Surface* plain = nullptr;                     // the scaled picture uncoloured, kept while drawn coloured
+        std::uint32_t color = 0xffffffffu;                // the colour in handle, as bytes
+        bool opaque = false;                              // every pixel of the source rectangle has full alpha
         std::size_t bytes = 0;
         int lastUse = 0;
     };
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture, bool* opaque = nullptr);
-    SDL_Texture* Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key);
+    // The kept picture for a key with a colour (bytes r, g, b, a) multiplied in; opaque: whether
+    // it replaces what is below.
+    SDL_Texture* Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key, std::uint32_t color, bool& opaque);
+    void DropScaled(ScaledEntry& entry);
     void TrimScaled();
     SDL_Texture* TextTexture(const DrawCommand& command, int& width, int& height);
     void DrawOne(const DrawCommand& command);
@@ -118,6 +125,7 @@ private:
     bool m_software = false;                              // the renderer draws on the CPU: scaled pictures are kept
     std::map<ScaledKey, ScaledEntry> m_scaled;
     std::size_t m_scaledBytes = 0;
+    int m_scaledMade = 0;                                 // scaled pictures made so far
     struct TextEntry {
         std::shared_ptr<const UI::Font> font;   // held so its address names no other font while cached
         std::shared_ptr<Texture> texture;
