@@ -453,9 +453,33 @@ bool RenderDevice::CutsExactly(const DrawCommand& command) const {
     return dst.w == sw && dst.h == sh;
 }
 
-void RenderDevice::Draw(const DrawList& list) {
+bool RenderDevice::Hides(const DrawCommand& command, const Rect& area) {
+    if (command.kind != DrawCommand::Kind::Quad || command.rotation != 0.0f || command.material || Byte(command.color.a) != 255) return false;
+    const SDL_Rect dst = Snapped(command.destination);
+    const SDL_Rect want = Whole(area);
+    const auto contains = [&](const SDL_Rect& r) {
+        return r.x <= want.x && r.y <= want.y && r.x + r.w >= want.x + want.w && r.y + r.h >= want.y + want.h;
+    };
+    if (!contains(dst) || (command.clip && !contains(ClipRect(*command.clip)))) return false;
+    const auto& texture = command.texture;
+    if (!texture) return true;    // an opaque fill
+    const Rect s = command.source.width > 0 && command.source.height > 0
+                       ? command.source
+                       : Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    const SDL_Rect src{static_cast<int>(s.x), static_cast<int>(s.y), std::max(1, static_cast<int>(s.width)), std::max(1, static_cast<int>(s.height))};
+    if (m_software && KeepableSize(dst)) {
+        const auto it = m_scaled.find(ScaledKey{texture.get(), src.x, src.y, src.w, src.h, dst.w, dst.h,
+                                                texture->filterMode == FilterMode::Point, command.flipX, command.flipY});
+        return it != m_scaled.end() && it->second.handle && it->second.opaque && it->second.version == texture->version() &&
+               it->second.texture.lock() == texture;
+    }
+    return false;
+}
+
+void RenderDevice::Draw(const DrawList& list, std::size_t first) {
     ++m_paints;
-    for (const auto& command : list.commands()) DrawOne(command);
+    const auto& commands = list.commands();
+    for (std::size_t i = first; i < commands.size(); ++i) DrawOne(commands[i]);
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
@@ -572,6 +596,13 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
         SDL_Rect inside{};
         const SDL_Rect whole{0, 0, texture->width(), texture->height()};
         if (!SDL_IntersectRect(&src, &whole, &inside)) return;
+        // Wholly outside the target or its clip: nothing to draw.
+        SDL_Rect visible{0, 0, m_width, m_height};
+        if (command.clip) {
+            const SDL_Rect clip = ClipRect(*command.clip);
+            if (!SDL_IntersectRect(&clip, &visible, &visible)) return;
+        }
+        if (!SDL_HasIntersection(&snapped, &visible)) return;
         if ((snapped.w != inside.w || snapped.h != inside.h || flip != 0) && KeepableSize(snapped) && inside.w == src.w && inside.h == src.h) {
             const ScaledKey key{texture.get(), src.x, src.y, src.w, src.h, snapped.w, snapped.h,
                                 texture->filterMode == FilterMode::Point, command.flipX, command.flipY};

@@ -44,7 +44,7 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     void Clear(const Color& color);                       // the whole target, clip ignored
-    void Draw(const DrawList& list);
+    void Draw(const DrawList& list, std::size_t first = 0);   // its commands from `first` on
     void Present();                                       // windows: show the frame; off-screen: nothing
     std::shared_ptr<Texture> ReadPixels() const;          // the target's pixels, RGBA
     void BeginFrame();                                    // drops uploads of textures nobody holds
@@ -64,6 +64,10 @@ public:
     // Turned and triangle drawing samples differently once cut, so a limit must take such a
     // command whole or leave it out.
     bool CutsExactly(const DrawCommand& command) const;
+    // Whether a command replaces every pixel of an area of the target (an opaque fill or an
+    // opaque picture drawn before, unturned, at full alpha): what is drawn below it there is
+    // hidden. False when unsure.
+    bool Hides(const DrawCommand& command, const Rect& area);
     // Bytes of scaled pictures kept at most, and kept now.
     static constexpr std::size_t kScaledBudgetBytes = 48u * 1024u * 1024u;
     std::size_t scaledBytes() const { return m_scaledBytes; }

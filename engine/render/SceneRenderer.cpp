@@ -171,8 +171,16 @@ void SceneRenderer::RenderFrame() {
     if (change == Change::None) return;
     m_device->BeginFrame();
     if (change == Change::Area) m_device->LimitTo(area);
-    m_device->Clear(backgroundColor);
-    m_device->Draw(m_list);
+    // What an opaque picture covering the whole area hides is not drawn, nor the background.
+    const Rect drawn = change == Change::Area ? area : Rect{0, 0, static_cast<float>(m_device->width()), static_cast<float>(m_device->height())};
+    std::size_t first = m_list.size();
+    while (first > 0 && !m_device->Hides(m_list.commands()[first - 1], drawn)) --first;
+    if (first > 0) {
+        --first;
+    } else {
+        m_device->Clear(backgroundColor);
+    }
+    m_device->Draw(m_list, first);
     m_device->LimitTo(std::nullopt);
     m_device->Present();
     ++m_framesRepainted;

@@ -516,3 +516,55 @@ TEST(ScaledPictures, AreKeptWithinTheirBudgetAndFollowTheirTexture) {
 }
 
 } // namespace
+
+namespace {
+
+// What an opaque picture covering the target hides is left undrawn, and shows again as soon as
+// the picture stops hiding it: every frame matches a full drawing of it by a fresh renderer.
+TEST_F(SceneDrawing, WhatAnOpaquePictureHidesShowsAgainWhenItStopsHiding) {
+    auto cover = std::make_shared<Texture>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) cover->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 16), 90, static_cast<std::uint8_t>(y * 16), 255});
+    struct Scene {
+        Color below{1, 0, 0, 1};
+        Color tint = Color::white();
+        Rect where{0, 0, 96, 96};
+    } scene;
+    const auto draw = [&](DrawList& list, int, int) {
+        list.FillRect({10, 10, 50, 50}, scene.below);
+        list.DrawTexture(cover, {}, scene.where, scene.tint);
+        list.FillRect({30, 30, 20, 20}, {0, 0, 1, 0.5f});
+    };
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(96, 96);
+    ASSERT_TRUE(renderer);
+    auto pass = renderer->AddOverlayPass(draw);
+    renderer->RenderFrame();
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"the hidden fill changed", [&] { scene.below = {0, 1, 0, 1}; }},
+        {"the cover drawn see-through", [&] { scene.tint = {1, 1, 1, 0.5f}; }},
+        {"the cover opaque again", [&] { scene.tint = Color::white(); }},
+        {"the cover moved off a corner", [&] { scene.where = {8, 0, 96, 96}; }},
+        {"the cover's pixels holed", [&] { cover->SetPixel32(0, 0, {0, 0, 0, 0}); cover->MarkChanged(); scene.where = {0, 0, 96, 96}; }},
+        {"the background changed under a hole", [&] { renderer->backgroundColor = {0, 0.5f, 0.5f, 1}; }},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        renderer->RenderFrame();
+        auto fresh = Engine::SceneRenderer::CreateOffscreen(96, 96);
+        fresh->backgroundColor = renderer->backgroundColor;
+        auto freshPass = fresh->AddOverlayPass(draw);
+        fresh->RenderFrame();
+        const auto seen = renderer->ReadPixels();
+        const auto expected = fresh->ReadPixels();
+        int differing = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) differing += seen->GetPixel32(x, y) != expected->GetPixel32(x, y);
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+}
+
+} // namespace
