@@ -109,16 +109,33 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, int logicalWidth, int logicalHeight, std::string* error) {
     std::unique_ptr<RenderDevice> device(new RenderDevice());
-    device->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!device->m_renderer) device->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!device->m_renderer) {
+    device->m_window = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!device->m_window) device->m_window = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->m_window) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
     device->m_width = logicalWidth;
     device->m_height = logicalHeight;
-    SDL_RenderSetLogicalSize(device->m_renderer, logicalWidth, logicalHeight);
-    SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetLogicalSize(device->m_window, logicalWidth, logicalHeight);
+    SDL_SetRenderDrawBlendMode(device->m_window, SDL_BLENDMODE_BLEND);
+    // The frame picture: drawn as off-screen, shown by one scaled copy.
+    device->m_surface = SDL_CreateRGBSurfaceWithFormat(0, logicalWidth, logicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (device->m_surface) device->m_renderer = SDL_CreateSoftwareRenderer(device->m_surface);
+    if (device->m_renderer)
+        device->m_frameTexture = SDL_CreateTexture(device->m_window, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, logicalWidth, logicalHeight);
+    if (device->m_frameTexture) {
+        SDL_SetTextureBlendMode(device->m_frameTexture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(device->m_frameTexture, SDL_ScaleModeLinear);
+        SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+        device->m_software = true;
+        return device;
+    }
+    Log::Warning(std::string("[RenderDevice] No frame picture for the window, drawing straight into it: ") + SDL_GetError());
+    if (device->m_renderer) SDL_DestroyRenderer(device->m_renderer);
+    if (device->m_surface) SDL_FreeSurface(device->m_surface);
+    device->m_surface = nullptr;
+    device->m_renderer = device->m_window;
     SDL_RendererInfo info{};
     device->m_software = SDL_GetRendererInfo(device->m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return device;
@@ -127,7 +144,9 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
 RenderDevice::~RenderDevice() {
     for (auto& [key, upload] : m_uploadCache) SDL_DestroyTexture(upload.handle);
     for (auto& [key, scaled] : m_scaled) DropScaled(scaled);
+    if (m_frameTexture) SDL_DestroyTexture(m_frameTexture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window && m_window != m_renderer) SDL_DestroyRenderer(m_window);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
 
@@ -630,13 +649,23 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
 // ---- presenting and read-back ----
 
 void RenderDevice::Present() {
-    if (!m_surface) SDL_RenderPresent(m_renderer);
+    if (!m_window) return;
+    if (m_frameTexture) {
+        if (m_framePaints != m_paints) {
+            SDL_UpdateTexture(m_frameTexture, nullptr, m_surface->pixels, m_surface->pitch);
+            m_framePaints = m_paints;
+        }
+        SDL_SetRenderDrawColor(m_window, 0, 0, 0, 255);
+        SDL_RenderClear(m_window);
+        SDL_RenderCopy(m_window, m_frameTexture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(m_window);
 }
 
 std::shared_ptr<Texture> RenderDevice::ReadPixels() const {
     int w = m_width;
     int h = m_height;
-    if (!m_surface) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (!m_surface) SDL_GetRendererOutputSize(m_renderer, &w, &h);    // a window drawn straight: what it shows
     auto out = std::make_shared<Texture>(w, h);
     SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels().data(), w * 4);
     out->MarkChanged();

@@ -35,7 +35,10 @@ namespace Engine {
 class RenderDevice {
 public:
     static std::unique_ptr<RenderDevice> CreateOffscreen(int width, int height, std::string* error = nullptr);
-    // A device drawing into a window at a logical size, scaled to fit (letterboxed).
+    // A device drawing into a window at a logical size, scaled to fit (letterboxed). The frame is
+    // drawn on the CPU into a picture of the logical size that keeps its pixels (as off-screen),
+    // and each Present copies it into the window scaled, once; without a picture for it, the
+    // window's renderer draws every command itself.
     static std::unique_ptr<RenderDevice> CreateForWindow(SDL_Window* window, int logicalWidth, int logicalHeight, std::string* error = nullptr);
     ~RenderDevice();
     RenderDevice(const RenderDevice&) = delete;
@@ -46,11 +49,12 @@ public:
     void Clear(const Color& color);                       // the whole target, clip ignored
     void Draw(const DrawList& list, std::size_t first = 0);   // its commands from `first` on
     void Present();                                       // windows: show the frame; off-screen: nothing
+    bool isWindow() const { return m_window != nullptr; }
     std::shared_ptr<Texture> ReadPixels() const;          // the target's pixels, RGBA
     void BeginFrame();                                    // drops uploads of textures nobody holds
     int uploadCount() const { return m_uploads; }         // uploads done so far (textures changed or new)
-    // Off-screen targets keep their pixels between frames; a window's back buffer is gone
-    // after every Present, so a window frame is always drawn in full.
+    // Off-screen targets and a window's frame picture keep their pixels between frames; a
+    // window drawn straight by its renderer loses them with every Present (drawn in full).
     bool keepsPixels() const { return m_surface != nullptr; }
     std::uint64_t paintCount() const { return m_paints; } // Clear and Draw calls so far: the target changed
     // Limits what Clear and Draw touch to a rectangle of whole target pixels (none: the whole
@@ -118,7 +122,10 @@ private:
     void DrawOne(const DrawCommand& command);
     void WarnUnknownShader(const std::string& shader);
 
-    SDL_Renderer* m_renderer = nullptr;
+    SDL_Renderer* m_renderer = nullptr;                   // draws the commands
+    SDL_Renderer* m_window = nullptr;                     // a window's renderer (the same as m_renderer without a frame picture)
+    SDL_Texture* m_frameTexture = nullptr;                // a window's frame picture, uploaded when it changed
+    std::uint64_t m_framePaints = ~std::uint64_t{0};      // the paint count of the picture uploaded
     SDL_Surface* m_surface = nullptr;                     // off-screen target, owned
     int m_width = 0, m_height = 0;
     int m_uploads = 0;

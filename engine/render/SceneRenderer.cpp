@@ -168,7 +168,10 @@ void SceneRenderer::RenderFrame() {
     ++m_framesDrawn;
     Rect area;
     const Change change = Changed(m_list, area);
-    if (change == Change::None) return;
+    if (change == Change::None) {
+        if (m_device->isWindow()) m_device->Present();    // a window shows its frame again every frame
+        return;
+    }
     m_device->BeginFrame();
     if (change == Change::Area) m_device->LimitTo(area);
     // What an opaque picture covering the whole area hides is not drawn, nor the background.
