@@ -287,7 +287,10 @@ SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const
     const std::size_t plainBytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
     if (white) {
         if (plain) SDL_FreeSurface(plain);
-        if (entry.plain) m_scaledBytes -= plainBytes, entry.bytes -= plainBytes;
+        if (entry.plain) {
+            m_scaledBytes -= plainBytes;
+            entry.bytes -= plainBytes;
+        }
         entry.plain = nullptr;
     } else if (!entry.plain) {
         entry.plain = plain;
