@@ -501,12 +501,19 @@ TEST(ScaledPictures, AreKeptWithinTheirBudgetAndFollowTheirTexture) {
 
     // A changed texture draws its new pixels.
     {
+        // Drawn again unchanged: copied from what was kept, not scaled again.
         auto& last = pictures.back();
+        const int made = device->scaledMade();
+        DrawList same;
+        same.DrawTexture(last, {}, {0, 0, 1080, 1920});
+        device->Draw(same);
+        EXPECT_EQ(device->scaledMade(), made);
         last->Fill(kBlue);
         last->MarkChanged();
         DrawList again;
         again.DrawTexture(last, {}, {0, 0, 1080, 1920});
         device->Draw(again);
+        EXPECT_EQ(device->scaledMade(), made + 1);
         EXPECT_TRUE(Near(device->ReadPixels()->GetPixel32(500, 900), kBlue));
     }
 
