@@ -222,7 +222,7 @@ bool MainScene::isMainSceneOpenWithoutDistractions() {
     if (!manager || !manager->IsIDSpawned("ui_main_menu_screen") || manager->IsIDSpawned(kDuelLoadingScreen)) return false;
     auto* popups = LayerAt(kPopupLayer);
     auto* overlays = LayerAt(kOverlayLayer);
-    if (popups == nullptr || overlays == nullptr || !popups->entities().empty() || !overlays->entities().empty()) return false;
+    if (popups == nullptr || overlays == nullptr || popups->hasEntities() || overlays->hasEntities()) return false;
     return std::none_of(distractionScreenIDs.begin(), distractionScreenIDs.end(),
                         [&](const std::string& id) { return manager->IsIDSpawned(id); });
 }
