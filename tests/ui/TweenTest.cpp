@@ -372,6 +372,39 @@ TEST_F(TweenTest, ATweenMayClearOrReplaceItsObjectsTweensWhileTheWalkRuns) {
     }
 }
 
+TEST_F(TweenTest, AFinishedTweensFinalRunsOnceEvenWhenALaterTweenClearsWithFinalsInTheSameFrame) {
+    class Finishing : public GOTweaker::GOTweakerUpdate {
+    public:
+        explicit Finishing(int& finals) : GOTweakerUpdate(3), mFinals(finals) {}
+        bool IsFinished() override { return true; }
+        void Final(Zeph::GOMovementResolver*) override { ++mFinals; }
+
+    private:
+        int& mFinals;
+    };
+    for (const bool byId : {false, true}) {
+        SCOPED_TRACE(byId ? "cleared by id" : "cleared all");
+        auto* object = Make();
+        auto* tweaker = GOTweaker::GetTweaker(object);
+        Probe::Counts clearer;
+        int finals = 0;
+        // The walk goes newest first: the finishing tween ends before the older one clears.
+        tweaker->Add(std::make_shared<Probe>(1, clearer, [&] {
+            if (byId) {
+                tweaker->ClearAllWithID(3, true);
+            } else {
+                tweaker->ClearAll(true);
+            }
+        }));
+        tweaker->Add(std::make_shared<Finishing>(finals));
+        Step(0.1f);
+        EXPECT_EQ(finals, 1);
+        EXPECT_EQ(tweaker->activeTweenCount(), byId ? 1 : 0);
+        Engine::Object::Destroy(object);
+        Step();
+    }
+}
+
 TEST_F(TweenTest, ATweenMayReplaceItsOwnKindWhileItRuns) {
     // A real replacement: a newer tween restarts the object's scale tween of the same id.
     auto* object = Make();
