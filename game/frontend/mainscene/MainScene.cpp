@@ -187,12 +187,12 @@ void MainScene::PumpDelayedPopups() {
     auto manager = VuUIManager::Get();
     auto* popups = popupLayer();
     if (!profile || !manager || profile->delayedPopupQueue.Count() == 0 || profile->popupQueueLock.IsLocked() ||
-        (currentDelayedPopupHandle && currentDelayedPopupHandle->isAlive()) || popups == nullptr || !popups->entities().empty()) {
+        (currentDelayedPopupHandle && currentDelayedPopupHandle->isAlive()) || popups == nullptr || popups->hasEntities()) {
         delayedPopupFramesRemaining = DELAYED_POPUP_FRAMES_TO_WAIT;
         return;
     }
     auto* overlays = overlayLayer();
-    if ((overlays != nullptr && !overlays->entities().empty()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
+    if ((overlays != nullptr && overlays->hasEntities()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
     // A tutorial step that holds or awaits the foreground goes first: the popup waits for it.
     auto sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
     if (sequences && sequences->isControllerInOrReadyForForeground()) return;   // paused
