@@ -68,6 +68,23 @@ void BM_SmallCallThroughTheLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_SmallCallThroughTheLibrary)->UseRealTime();
 
+// The same call with the caller asleep in the kernel until the answer is queued
+// (PlayFabHttp::WaitForAnswers, what a headless batch run does between frames), then one
+// frame to deliver it: the transport's own cost without the stepping caller's.
+void BM_SmallCallThroughTheLibraryWaitingForTheAnswer(benchmark::State& state) {
+    auto& b = backend();
+    for (auto _ : state) {
+        bool answered = false;
+        PlayFab::PlayFabClientAPI::GetTime({}, [&](const auto&) { answered = true; }, [&](const auto&) { answered = true; });
+        while (!answered) {
+            PlayFab::PlayFabHttp::WaitForAnswers();
+            b.runtime->Step();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SmallCallThroughTheLibraryWaitingForTheAnswer)->UseRealTime();
+
 void BM_SmallCallPlainHttpReference(benchmark::State& state) {
     auto& b = backend();
     httplib::Client http("127.0.0.1", b.server->port());
@@ -81,6 +98,22 @@ void BM_SmallCallPlainHttpReference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SmallCallPlainHttpReference)->UseRealTime();
+
+// The plain call asking for a compressed answer, as the library's transport does (it accepts
+// gzip, which the embedded server then applies to every answer, however small).
+void BM_SmallCallPlainHttpReferenceAcceptingGzip(benchmark::State& state) {
+    auto& b = backend();
+    httplib::Client http("127.0.0.1", b.server->port());
+    http.set_keep_alive(true);
+    http.set_tcp_nodelay(true);
+    const httplib::Headers headers{{"X-Authorization", b.ticket}, {"Accept-Encoding", "gzip"}};
+    for (auto _ : state) {
+        auto res = http.Post("/Client/GetTime", headers, "{}", "application/json");
+        benchmark::DoNotOptimize(res);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SmallCallPlainHttpReferenceAcceptingGzip)->UseRealTime();
 
 void BM_UserData200KUploadAndDownload(benchmark::State& state) {
     auto& b = backend();

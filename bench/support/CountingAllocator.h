@@ -10,6 +10,9 @@
 
 namespace BenchSupport {
 inline std::atomic<std::size_t> g_allocations{0};   // global allocations so far
+// Called for each allocation while set (main thread's choice; it must not allocate): a
+// benchmark that looks for where its allocations come from sets it around the frames it counts.
+inline void (*g_onAllocation)(std::size_t size) = nullptr;
 } // namespace BenchSupport
 
 // The replacements pair malloc with free by design; GCC misreads the pairing when they inline.
@@ -18,6 +21,7 @@ inline std::atomic<std::size_t> g_allocations{0};   // global allocations so far
 #endif
 void* operator new(std::size_t size) {
     BenchSupport::g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (auto* hook = BenchSupport::g_onAllocation) hook(size);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }

@@ -20,6 +20,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtil.h"
@@ -80,6 +81,39 @@ struct Transfer {
         if (headerList) curl_slist_free_all(headerList);
         if (easy) curl_easy_cleanup(easy);
     }
+};
+
+// Easy handles of finished transfers, reset and used again by the next ones (transfer
+// thread only): a handle is costly to make, and its connection stays in the multi
+// handle's cache either way.
+class EasyHandles {
+public:
+    explicit EasyHandles(std::size_t keep) : m_keep(keep) {}
+    ~EasyHandles() {
+        for (CURL* easy : m_idle) curl_easy_cleanup(easy);
+    }
+    EasyHandles(const EasyHandles&) = delete;
+    EasyHandles& operator=(const EasyHandles&) = delete;
+    CURL* Take() {
+        if (m_idle.empty()) return curl_easy_init();
+        CURL* easy = m_idle.back();
+        m_idle.pop_back();
+        curl_easy_reset(easy);   // every option back to its default; connections and caches stay
+        return easy;
+    }
+    void Give(Transfer& transfer) {
+        CURL* easy = std::exchange(transfer.easy, nullptr);
+        if (!easy) return;
+        if (m_idle.size() < m_keep) {
+            m_idle.push_back(easy);
+        } else {
+            curl_easy_cleanup(easy);
+        }
+    }
+
+private:
+    std::vector<CURL*> m_idle;
+    std::size_t m_keep;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -144,10 +178,10 @@ double EffectiveTimeout(const HttpRequest& request) {
     return request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
 }
 
-bool SetUp(Transfer& transfer) {
+bool SetUp(Transfer& transfer, EasyHandles& handles) {
     auto& request = transfer.request;
     if (request.maxResponseBytes == 0) request.maxResponseBytes = HttpRequest::kDefaultMaxResponseBytes;
-    transfer.easy = curl_easy_init();
+    transfer.easy = handles.Take();
     if (!transfer.easy) return false;
     CURL* e = transfer.easy;
     const long timeoutMs = static_cast<long>(EffectiveTimeout(request) * 1000.0);
@@ -296,6 +330,7 @@ struct HttpClient::Core {
     std::shared_ptr<DispatchQueue> queue;
     std::weak_ptr<Live> live;
     std::vector<std::filesystem::path> fileRoots;
+    std::size_t keptHandles = 16;       // idle easy handles kept for reuse
 
     ~Core() {
         if (multi) curl_multi_cleanup(multi);
@@ -319,7 +354,7 @@ struct HttpClient::Core {
         answered.notify_all();
     }
 
-    void Start(std::unique_ptr<Transfer> transfer, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+    void Start(std::unique_ptr<Transfer> transfer, std::map<CURL*, std::unique_ptr<Transfer>>& active, EasyHandles& handles) {
         std::string filePath;
         switch (SchemeOf(transfer->request.url, &filePath)) {
         case Scheme::Malformed: Post(transfer->id, Failure(HttpResult::Refused, "Malformed URL")); return;
@@ -331,7 +366,7 @@ struct HttpClient::Core {
         }
         case Scheme::Http: break;
         }
-        if (!SetUp(*transfer) || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+        if (!SetUp(*transfer, handles) || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
             Post(transfer->id, Failure(HttpResult::ConnectionError, "Could not start the transfer"));
             return;
         }
@@ -340,6 +375,7 @@ struct HttpClient::Core {
     }
 
     void Run() {
+        EasyHandles handles(keptHandles);   // made before the active transfers, so freed after them
         std::map<CURL*, std::unique_ptr<Transfer>> active;
         for (;;) {
             std::deque<std::unique_ptr<Transfer>> fresh;
@@ -354,7 +390,7 @@ struct HttpClient::Core {
                     continue;
                 }
                 try {
-                    Start(std::move(transfer), active);
+                    Start(std::move(transfer), active, handles);
                 } catch (const std::exception& e) {
                     Log::Error(std::string("[HttpClient] A transfer failed to start: ") + e.what());
                     Ended();
@@ -381,6 +417,7 @@ struct HttpClient::Core {
                 curl_multi_remove_handle(multi, transfer->easy);
                 if (!transfer->progress->cancelled) Post(transfer->id, Result(*transfer, message->data.result));
                 else Ended();
+                handles.Give(*transfer);
             }
             curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
         }
@@ -405,6 +442,7 @@ HttpClient::HttpClient(HttpClientOptions options) : m_core(std::make_shared<Core
     }
     m_core->multi = curl_multi_init();
     curl_multi_setopt(m_core->multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(std::max(1, options.maxConnections)));
+    m_core->keptHandles = static_cast<std::size_t>(std::max(1, options.maxConnections));
     m_core->thread = std::thread([core = m_core] { core->Run(); });
 }
 

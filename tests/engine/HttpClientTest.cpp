@@ -91,6 +91,40 @@ TEST_F(Http, GetAndPostAreAnsweredOnTheMainThreadOnceWithStatusHeadersAndBody) {
     EXPECT_EQ(client.inFlightCount(), 0);
 }
 
+// One request after another on one client: each transfer's handle is reused by the next, and
+// nothing of an earlier request (method, headers, body, time-out) may reach a later one.
+TEST_F(Http, RequestsOneAfterAnotherCarryNothingOfTheEarlierOnes) {
+    Engine::HttpClient client;
+    auto head = Engine::HttpRequest::Get(Url("/hello"));
+    head.method = Engine::HttpMethod::Head;
+    auto tokened = Engine::HttpRequest::Post(Url("/echo"), "x");
+    tokened.headers.emplace_back("X-Token", "abc");
+    auto impatient = Engine::HttpRequest::Get(Url("/slow"));
+    impatient.timeoutSeconds = 0.2;
+    struct Step {
+        const char* name;
+        Engine::HttpRequest request;
+        HttpResult result;
+        std::string body;
+    };
+    const Step steps[] = {
+        {"head", head, HttpResult::Success, ""},
+        {"get after head", Engine::HttpRequest::Get(Url("/hello")), HttpResult::Success, "hello cat"},
+        {"post with a header", tokened, HttpResult::Success, "abc|x"},
+        {"post without it", Engine::HttpRequest::Post(Url("/echo"), "y"), HttpResult::Success, "|y"},
+        {"get after posts", Engine::HttpRequest::Get(Url("/hello")), HttpResult::Success, "hello cat"},
+        {"short time-out", impatient, HttpResult::TimedOut, ""},
+        {"default time-out after it", Engine::HttpRequest::Get(Url("/hello")), HttpResult::Success, "hello cat"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        auto operation = client.Send(step.request);
+        ASSERT_TRUE(WaitFor([&] { return operation->isDone(); }));
+        EXPECT_EQ(operation->response().result, step.result);
+        EXPECT_EQ(operation->response().text(), step.body);
+    }
+}
+
 TEST_F(Http, ARoutineWaitsForTheRequestByYieldingIt) {
     Engine::HttpClient client;
     std::string seen;

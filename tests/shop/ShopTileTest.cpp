@@ -1,6 +1,10 @@
 // The shop tile outside any screen: its countdown sources and its add-on widgets' loading.
+#include <map>
+#include <string>
+
 #include "engine/frame/WallClock.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "rules/time/SOTimeRestrictionGroup.h"
 #include "rules/time/VuContinuousTimeTracker.h"
 #include "shop/catalogue/ShopItemSet.h"
@@ -80,6 +84,29 @@ TEST_F(ShopTile, TheCountdownTakesTheTimeWindowThenTheOfferThenTheSetsNextRotati
     EXPECT_NEAR(both->GetTimeUntilExpired(), 3 * hour, 2.0);
     AdvanceWallClock(4 * hour);
     EXPECT_EQ(Tile("windowed")->GetTimeUntilExpired(), 0.0);
+}
+
+TEST_F(ShopTile, TheCountdownLabelFollowsTheClockAndIsWrittenAgainAfterARefresh) {
+    auto* tile = Tile("windowed");
+    auto* label = Engine::SceneObject::Create("Countdown")->AddComponent<Engine::UI::Text>();
+    tile->expirationLabel = label;
+    const auto expected = [&] {
+        std::map<std::string, double> numbers;
+        return Zeph::ShopItemEntry::ExpirationText(tile->GetTimeUntilExpired(), numbers);
+    };
+    Step();
+    EXPECT_EQ(label->text(), expected());
+    // A text put over the countdown shows until the countdown's second changes (or a refresh).
+    for (double seconds : {1.0, 60.0, 3600.0}) {
+        label->setText("written elsewhere");
+        AdvanceWallClock(seconds);
+        Step();
+        EXPECT_EQ(label->text(), expected()) << "after " << seconds << " s more";
+    }
+    label->setText("written elsewhere");
+    tile->Refresh();
+    Step();
+    EXPECT_EQ(label->text(), expected()) << "a refresh writes the countdown anew";
 }
 
 // A widget that calls back only when told to.

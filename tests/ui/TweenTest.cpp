@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/scene/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -288,6 +290,173 @@ TEST_F(TweenTest, DataStoreAndStopAll) {
     GOTweaker::MoveScale(object, {1, 1, 1}, {3, 3, 3}, 1.0f, MS::Linear, 2);
     Step();
     EXPECT_EQ(GOTweaker::GetTweaker(object)->activeTweenCount(), 0) << "tweens added after the request go too";
+}
+
+// A tween that counts its steps and finals, runs an action on its first step and notes
+// whether it was freed while it ran.
+class Probe : public GOTweaker::GOTweakerUpdate {
+public:
+    struct Counts {
+        int updates = 0;
+        int finals = 0;
+        bool freedWhileRunning = false;
+        bool freed = false;
+    };
+    Probe(int id, Counts& counts, std::function<void()> action = {}) : GOTweakerUpdate(id), mCounts(counts), mAction(std::move(action)) {}
+    ~Probe() override {
+        mCounts.freed = true;
+        if (mRunning) mCounts.freedWhileRunning = true;
+    }
+    void Update(float, Zeph::GOMovementResolver*) override {
+        mRunning = true;
+        ++mCounts.updates;
+        if (auto action = std::exchange(mAction, {})) action();
+        mRunning = false;
+    }
+    bool IsFinished() override { return false; }
+    void Final(Zeph::GOMovementResolver*) override { ++mCounts.finals; }
+
+private:
+    Counts& mCounts;
+    std::function<void()> mAction;
+    bool mRunning = false;
+};
+
+TEST_F(TweenTest, ATweenMayClearOrReplaceItsObjectsTweensWhileTheWalkRuns) {
+    // The walk goes newest first: the acting tween runs before the older one.
+    struct Case {
+        const char* name;
+        std::function<void(GOTweaker*, Probe::Counts& fresh)> act;
+        bool olderSteppedThatFrame;
+        int olderFinals;
+        int actorFinals;
+        int countAfter;
+        bool actorFreed;
+        int freshStepsNextFrame;
+    };
+    const Case cases[] = {
+        {"clears all", [](GOTweaker* t, Probe::Counts&) { t->ClearAll(false); }, false, 0, 0, 0, true, 0},
+        {"clears all with finals", [](GOTweaker* t, Probe::Counts&) { t->ClearAll(true); }, false, 1, 1, 0, true, 0},
+        {"clears its own id", [](GOTweaker* t, Probe::Counts&) { t->ClearAllWithID(2, true); }, true, 0, 1, 1, true, 0},
+        {"clears the older one's id", [](GOTweaker* t, Probe::Counts&) { t->ClearAllWithID(1, true); }, false, 1, 0, 1, false, 0},
+        {"clears its own kind and id", [](GOTweaker* t, Probe::Counts&) { t->ClearTypeWithID<Probe>(2); }, true, 0, 0, 1, true, 0},
+        {"clears the older one's kind and id", [](GOTweaker* t, Probe::Counts&) { t->ClearTypeWithID<Probe>(1); }, false, 0, 0, 1, false, 0},
+        {"replaces itself",
+         [](GOTweaker* t, Probe::Counts& fresh) {
+             t->ClearTypeWithID<Probe>(2);
+             t->Add(std::make_shared<Probe>(2, fresh));
+         },
+         true, 0, 0, 2, true, 1},
+        {"adds one", [](GOTweaker* t, Probe::Counts& fresh) { t->Add(std::make_shared<Probe>(3, fresh)); }, true, 0, 0, 3, false, 1},
+        {"asks for a stop", [](GOTweaker* t, Probe::Counts&) { t->StopAll(true); }, true, 0, 0, 2, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* object = Make();
+        auto* tweaker = GOTweaker::GetTweaker(object);
+        Probe::Counts older, actor, fresh;
+        tweaker->Add(std::make_shared<Probe>(1, older));
+        tweaker->Add(std::make_shared<Probe>(2, actor, [&] { c.act(tweaker, fresh); }));
+        Step(0.1f);
+        EXPECT_EQ(older.updates, c.olderSteppedThatFrame ? 1 : 0);
+        EXPECT_EQ(older.finals, c.olderFinals);
+        EXPECT_EQ(actor.finals, c.actorFinals);
+        EXPECT_EQ(tweaker->activeTweenCount(), c.countAfter);
+        EXPECT_EQ(fresh.updates, 0) << "a tween added during the walk starts in the next frame";
+        EXPECT_FALSE(actor.freedWhileRunning);
+        EXPECT_EQ(actor.freed, c.actorFreed) << "a removed tween is freed once the walk ends";
+        Step(0.1f);
+        EXPECT_EQ(fresh.updates, c.freshStepsNextFrame);
+        Engine::Object::Destroy(object);
+        Step();
+    }
+}
+
+TEST_F(TweenTest, AFinishedTweensFinalRunsOnceEvenWhenALaterTweenClearsWithFinalsInTheSameFrame) {
+    class Finishing : public GOTweaker::GOTweakerUpdate {
+    public:
+        explicit Finishing(int& finals) : GOTweakerUpdate(3), mFinals(finals) {}
+        bool IsFinished() override { return true; }
+        void Final(Zeph::GOMovementResolver*) override { ++mFinals; }
+
+    private:
+        int& mFinals;
+    };
+    for (const bool byId : {false, true}) {
+        SCOPED_TRACE(byId ? "cleared by id" : "cleared all");
+        auto* object = Make();
+        auto* tweaker = GOTweaker::GetTweaker(object);
+        Probe::Counts clearer;
+        int finals = 0;
+        // The walk goes newest first: the finishing tween ends before the older one clears.
+        tweaker->Add(std::make_shared<Probe>(1, clearer, [&] {
+            if (byId) {
+                tweaker->ClearAllWithID(3, true);
+            } else {
+                tweaker->ClearAll(true);
+            }
+        }));
+        tweaker->Add(std::make_shared<Finishing>(finals));
+        Step(0.1f);
+        EXPECT_EQ(finals, 1);
+        EXPECT_EQ(tweaker->activeTweenCount(), byId ? 1 : 0);
+        Engine::Object::Destroy(object);
+        Step();
+    }
+}
+
+TEST_F(TweenTest, ATweenMayReplaceItsOwnKindWhileItRuns) {
+    // A real replacement: a newer tween restarts the object's scale tween of the same id.
+    auto* object = Make();
+    GOTweaker::MoveScale(object, {1, 1, 1}, {2, 2, 2}, 1.0f, MS::Linear, 5);
+    auto* tweaker = GOTweaker::GetTweaker(object);
+    tweaker->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(
+        object, 0.0f, 6, [](SceneObject* o) { GOTweaker::MoveScale(o, {4, 4, 4}, {8, 8, 8}, 1.0f, MS::Linear, 5); }));
+    Step(0.25f);
+    EXPECT_EQ(object->transform()->localScale, (Vector3{4, 4, 4})) << "the replaced scale tween does not step after its replacement began";
+    EXPECT_EQ(tweaker->activeTweenCount(), 1);
+    Step(0.25f);
+    EXPECT_NEAR(object->transform()->localScale.x, 5.0f, 1e-4f);
+}
+
+TEST_F(TweenTest, AGlobalTweenMayForgetItsObjectOrResetTheListWhileTheWalkRuns) {
+    struct Case {
+        const char* name;
+        bool reset;
+        int otherUpdates;
+        int countAfter;
+    };
+    for (const Case c : {Case{"forgets its object", false, 1, 1}, Case{"resets the list", true, 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto* object = Make();
+        auto* bystander = Make("Bystander");
+        Probe::Counts elsewhere, sameObjectOlder, actor;
+        auto other = std::make_shared<Probe>(1, elsewhere);
+        other->GO = bystander;
+        GOTweaker::AddGlobal(other);
+        auto older = std::make_shared<Probe>(1, sameObjectOlder);
+        older->GO = object;
+        GOTweaker::AddGlobal(older);
+        other.reset();
+        older.reset();
+        auto acting = std::make_shared<Probe>(2, actor, [&] {
+            if (c.reset) {
+                GOTweaker::ResetGlobalList();
+            } else {
+                GOTweaker::ForgetAbout(object, true);
+            }
+        });
+        acting->GO = object;
+        GOTweaker::AddGlobal(std::move(acting));
+        GOTweaker::GlobalUpdate(0.1f);
+        EXPECT_EQ(sameObjectOlder.updates, 0);
+        EXPECT_EQ(sameObjectOlder.finals, c.reset ? 0 : 1);
+        EXPECT_EQ(elsewhere.updates, c.otherUpdates);
+        EXPECT_EQ(GOTweaker::globalTweenCount(), c.countAfter);
+        EXPECT_FALSE(actor.freedWhileRunning);
+        EXPECT_TRUE(actor.freed);
+        GOTweaker::ResetGlobalList();
+    }
 }
 
 } // namespace

@@ -219,6 +219,35 @@ TEST_F(UIManagerTest, GetResourceFindsLayersAndReportsBadAddresses) {
     EXPECT_TRUE(log.HasError("[VuUIManager] No content blocker has been registered with the ID: `Missing`"));
 }
 
+// Layers found by address are kept between lookups; what the scene did since must still count.
+TEST_F(UIManagerTest, GetResourceFollowsLayersThatGoAreRenamedOrAreReplaced) {
+    const std::string address = "ui://Fullscreen/Popups.layer";
+    ASSERT_EQ(manager->GetResource(address), popups);
+    EXPECT_EQ(manager->GetResource(address), popups) << "asked again";
+
+    screens->m_id = "Renamed";   // no change of the scene's objects
+    EXPECT_EQ(manager->GetResource("ui://Fullscreen/Screens.layer"), nullptr);
+    EXPECT_EQ(manager->GetResource("ui://Fullscreen/Renamed.layer"), screens);
+    screens->m_id = "Screens";
+    EXPECT_EQ(manager->GetResource("ui://Fullscreen/Screens.layer"), screens);
+
+    Engine::Object::Destroy(popups->sceneObject());
+    EXPECT_EQ(manager->GetResource(address), nullptr) << "a destroyed layer at once";
+    Step();
+    EXPECT_EQ(manager->GetResource(address), nullptr);
+    auto* replacement = AddLayer("Popups", fullscreen->sceneObject());
+    Step();
+    EXPECT_EQ(manager->GetResource(address), replacement);
+
+    auto spawned = manager->Spawn("ui_demo_tooltip");
+    EXPECT_TRUE(manager->IsIDSpawned("ui_demo_tooltip", "ui://Fullscreen/Overlays.layer"));
+    EXPECT_FALSE(manager->IsIDSpawned("ui_demo_tooltip", address)) << "another layer's entity";
+    EXPECT_EQ(manager->GetHandleForID("ui_demo_tooltip", "ui://Fullscreen/Overlays.layer"), spawned);
+    EXPECT_TRUE(overlays->hasEntities());
+    EXPECT_FALSE(replacement->hasEntities());
+    popups = replacement;
+}
+
 TEST_F(UIManagerTest, BlockerIsBuiltOnceOnFirstUse) {
     auto* first = Shade();
     ASSERT_NE(first, nullptr);

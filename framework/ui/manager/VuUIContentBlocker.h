@@ -65,7 +65,10 @@ protected:
 
 class VuShadeContentBlocker : public VuFadingContentBlocker {
 public:
-    std::string id() const override { return "Shade"; }
+    const std::string& id() const override {
+        static const std::string kId = "Shade";
+        return kId;
+    }
 protected:
     void ApplyFade(float t, bool fadingIn) override;
     void OnFadeRestart(bool becameVisible) override;
@@ -76,7 +79,10 @@ protected:
 
 class VuBlurContentBlocker : public VuFadingContentBlocker {
 public:
-    std::string id() const override { return "Blur"; }
+    const std::string& id() const override {
+        static const std::string kId = "Blur";
+        return kId;
+    }
 protected:
     void ApplyFade(float t, bool fadingIn) override;
     const char* animatingWarning() const override {
@@ -91,7 +97,10 @@ public:
     float UVSpeed = 0.0f;
     Engine::Rect animeLinesUV{0.0f, 0.0f, 1.0f, 1.0f};   // the overlay's UV rectangle
 
-    std::string id() const override { return "BlurSoft"; }
+    const std::string& id() const override {
+        static const std::string kId = "BlurSoft";
+        return kId;
+    }
 protected:
     void ApplyFade(float t, bool fadingIn) override;
     void AfterFadeStep() override;

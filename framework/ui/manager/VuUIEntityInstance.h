@@ -44,7 +44,7 @@ public:
     std::shared_ptr<IUGUIAnimation> outAnimation;
     Hexling::Core::Guid backActionGUID;           // its entry on the back-button stack
 
-    std::string id() const override { return entityData.id; }
+    const std::string& id() const override { return entityData.id; }
     std::string extension() const override { return EXTENSION; }
 
     virtual bool doesRequireInitializeCoroutine() const { return inAnimation != nullptr; }

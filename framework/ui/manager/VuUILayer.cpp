@@ -35,6 +35,16 @@ std::string RemoveAll(std::string text, const std::string& piece) {
 
 std::vector<VuUILayer*> VuUILayer::childrenLayers() const { return Live(m_childrenLayers); }
 std::vector<VuUIEntityInstance*> VuUILayer::entities() const { return Live(m_entities); }
+
+bool VuUILayer::hasEntities() const {
+    return std::any_of(m_entities.begin(), m_entities.end(), [](const auto& ref) { return ref.Get() != nullptr; });
+}
+
+VuUIEntityInstance* VuUILayer::FindEntity(std::string_view id) const {
+    for (const auto& ref : m_entities)
+        if (auto* entity = ref.Get(); entity && entity->id() == id) return entity;
+    return nullptr;
+}
 std::vector<VuUIContentBlocker*> VuUILayer::contentBlockers() const { return Live(m_contentBlockers); }
 
 Engine::Transform* VuUILayer::containerTransform() {

@@ -5,6 +5,7 @@
 // entity container. A layer without a parent layer registers itself with the
 // UI manager as a top-level layer before its first frame. Main thread only.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/manager/VuUIResource.h"
@@ -21,11 +22,13 @@ public:
     std::string m_id;                                   // authored id
     Engine::Ref<Engine::Transform> entityContainer;     // where entities go; the layer's transform when empty
 
-    std::string id() const override { return m_id; }
+    const std::string& id() const override { return m_id; }
     std::string extension() const override { return EXTENSION; }
 
     std::vector<VuUILayer*> childrenLayers() const;             // live child layers, in order
     std::vector<VuUIEntityInstance*> entities() const;          // live entities, oldest first
+    bool hasEntities() const;                                   // any live entity (no list made)
+    VuUIEntityInstance* FindEntity(std::string_view id) const;  // the oldest live entity with the id, or none
     std::vector<VuUIContentBlocker*> contentBlockers() const;   // live content blockers
 
     bool AddUIEntity(VuUIEntityInstance* entity, bool rebuild);      // moves it under the container, last

@@ -13,6 +13,7 @@
 #include "core/assets/VuAssetLoader.h"
 #include "core/events/VuEvents.h"
 #include "core/reflection/TypeRegistry.h"
+#include "engine/object/HierarchyVersion.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "ui/manager/VuResourceUtility.h"
@@ -133,14 +134,17 @@ void VuUIManager::AddLayer(VuUILayer* layer) {
         if (it->second.Get() != nullptr) ThrowDuplicate(layer->id());
     }
     m_topLevelLayers.insert_or_assign(key, VuWeakLink<VuUILayer>(layer));
+    ++m_layersVersion;
 }
 
 void VuUIManager::RemoveLayer(VuUILayer* layer) {
     if (!layer || layer->id().empty()) return;
     // Only the layer's own entry: a nested layer may share a top-level layer's id.
     auto it = m_topLevelLayers.find(HashedString(layer->id()));
-    if (it != m_topLevelLayers.end() && (it->second.GetIncludingDestroyed() == layer || it->second.Get() == nullptr))
+    if (it != m_topLevelLayers.end() && (it->second.GetIncludingDestroyed() == layer || it->second.Get() == nullptr)) {
         m_topLevelLayers.erase(it);
+        ++m_layersVersion;
+    }
 }
 
 std::vector<VuUILayer*> VuUIManager::rootLayers() const {
@@ -320,7 +324,7 @@ void VuUIManager::DespawnCategory(const std::string& category) {
     }
 }
 
-VuUILayer* VuUIManager::ResolveLayer(const std::string& layerUID) { return dynamic_cast<VuUILayer*>(GetResource(layerUID)); }
+VuUILayer* VuUIManager::ResolveLayer(std::string_view layerUID) { return dynamic_cast<VuUILayer*>(GetResource(layerUID)); }
 
 std::vector<VuUIEntityInstance*> VuUIManager::LayerSnapshot(const std::string& layerUID) {
     auto* layer = ResolveLayer(layerUID);
@@ -359,14 +363,21 @@ void VuUIManager::DespawnCategory(const std::string& category, const std::string
 
 // --- lookups and addresses -------------------------------------------------------
 
-bool VuUIManager::IsIDSpawned(const std::string& id) const { return GetHandleForID(id) != nullptr; }
-
-bool VuUIManager::IsIDSpawned(const std::string& id, const std::string& layerUID) {
-    return GetHandleForID(id, layerUID) != nullptr;
+bool VuUIManager::IsIDSpawned(std::string_view id) const {
+    for (const auto& handle : m_uiHandles) {
+        auto* entity = handle->entity();
+        if (entity && entity->id() == id) return true;
+    }
+    return false;
 }
 
-VuUIHandlePtr VuUIManager::GetHandleForID(const std::string& id) const {
-    // Asked every frame by screens: the ids are compared in place, not copied.
+bool VuUIManager::IsIDSpawned(std::string_view id, std::string_view layerUID) {
+    auto* layer = ResolveLayer(layerUID);
+    auto* entity = layer ? layer->FindEntity(id) : nullptr;
+    return entity && entity->handle != nullptr;
+}
+
+VuUIHandlePtr VuUIManager::GetHandleForID(std::string_view id) const {
     for (const auto& handle : m_uiHandles) {
         auto* entity = handle->entity();
         if (entity && entity->entityData.id == id) return handle;
@@ -374,13 +385,34 @@ VuUIHandlePtr VuUIManager::GetHandleForID(const std::string& id) const {
     return nullptr;
 }
 
-VuUIHandlePtr VuUIManager::GetHandleForID(const std::string& id, const std::string& layerUID) {
-    for (auto* entity : LayerSnapshot(layerUID))
-        if (entity->id() == id) return entity->handle;
-    return nullptr;
+VuUIHandlePtr VuUIManager::GetHandleForID(std::string_view id, std::string_view layerUID) {
+    auto* layer = ResolveLayer(layerUID);
+    auto* entity = layer ? layer->FindEntity(id) : nullptr;
+    return entity ? entity->handle : nullptr;
 }
 
-VuUIResource* VuUIManager::GetResource(const std::string& resourceURI) {
+VuUIResource* VuUIManager::GetResource(std::string_view resourceURI) {
+    // A layer asked for again in a scene that has not changed since is the one found before.
+    const bool layerAddress = resourceURI.ends_with(".layer");
+    auto kept = layerAddress ? m_keptLayers.find(resourceURI) : m_keptLayers.end();
+    if (kept != m_keptLayers.end() && kept->second.hierarchyVersion == Engine::HierarchyVersion() &&
+        kept->second.layersVersion == m_layersVersion) {
+        auto* layer = kept->second.layer.Get();
+        if (layer && layer->id() == kept->second.id) return layer;
+    }
+    auto* found = FindResource(std::string(resourceURI));
+    auto* layer = layerAddress ? dynamic_cast<VuUILayer*>(found) : nullptr;
+    if (layer) {
+        if (kept == m_keptLayers.end()) kept = m_keptLayers.emplace(std::string(resourceURI), KeptLayer{}).first;
+        kept->second.layer = VuWeakLink<VuUILayer>(layer);
+        kept->second.id = layer->id();
+        kept->second.hierarchyVersion = Engine::HierarchyVersion();
+        kept->second.layersVersion = m_layersVersion;
+    }
+    return found;
+}
+
+VuUIResource* VuUIManager::FindResource(const std::string& resourceURI) {
     const auto parsed = Pemble::Core::VuResourceUtility::ParseResourceURI(resourceURI);
     if (parsed.scheme != std::string(VuUIResource::SCHEME)) {
         VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Unknown scheme `" + parsed.scheme.value_or("") + "`");
@@ -409,7 +441,7 @@ VuUIResource* VuUIManager::GetResource(const std::string& resourceURI) {
             layerAddress += (*parsed.layers)[i];
         }
         layerAddress += ".layer";
-        if (auto* layer = dynamic_cast<VuUILayer*>(GetResource(layerAddress)))
+        if (auto* layer = dynamic_cast<VuUILayer*>(FindResource(layerAddress)))
             return ConstructContentBlocker(parsed.resourceID.value_or(""), layer);
         VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Could not find parent layer for content blocker `" + resourceURI + "`");
     }

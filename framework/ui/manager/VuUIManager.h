@@ -10,9 +10,12 @@
 // run on the module loader's object, so without a loader nothing is spawned.
 // Trap: a despawn without out-animation finishes (and unlists its handle)
 // inside the call. Main thread only.
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -70,11 +73,12 @@ public:
     void DespawnCategory(const std::string& category, const std::string& layerUID);
 
     // Lookups.
-    bool IsIDSpawned(const std::string& id) const;                 // initialising and terminating ones count
-    bool IsIDSpawned(const std::string& id, const std::string& layerUID);
-    VuUIHandlePtr GetHandleForID(const std::string& id) const;     // the oldest, or none
-    VuUIHandlePtr GetHandleForID(const std::string& id, const std::string& layerUID);
-    VuUIResource* GetResource(const std::string& resourceURI);     // a layer, entity or blocker, or none
+    // The lookups make no text of their own: frames may ask them every frame.
+    bool IsIDSpawned(std::string_view id) const;                   // initialising and terminating ones count
+    bool IsIDSpawned(std::string_view id, std::string_view layerUID);
+    VuUIHandlePtr GetHandleForID(std::string_view id) const;       // the oldest, or none
+    VuUIHandlePtr GetHandleForID(std::string_view id, std::string_view layerUID);
+    VuUIResource* GetResource(std::string_view resourceURI);       // a layer, entity or blocker, or none
     const std::list<VuUIHandlePtr>& uiHandles() const { return m_uiHandles; }
 
     // Layers, visibility and blockers.
@@ -87,7 +91,8 @@ private:
     static Engine::Routine ConstructEntityInstanceCoroutine(VuUIEntityData entityData,
                                                             Hexling::Core::EventParamsInfo arguments, VuUIHandlePtr handle);
     static Engine::Routine DestroyHandleCoroutine(VuUIHandlePtr handle);
-    VuUILayer* ResolveLayer(const std::string& layerUID);
+    VuUILayer* ResolveLayer(std::string_view layerUID);
+    VuUIResource* FindResource(const std::string& resourceURI);
     std::vector<VuUIEntityInstance*> LayerSnapshot(const std::string& layerUID);
     void Unlist(const VuUIHandlePtr& handle);
 
@@ -97,6 +102,21 @@ private:
     std::unordered_map<Hexling::Core::HashedString, std::shared_ptr<Engine::Prototype>, Hexling::Core::HashedStringHasher>
         m_contentBlockerPrefabs;
     std::list<VuUIHandlePtr> m_uiHandles;                          // oldest first
+
+    // Layers found by address, kept while nothing in the scene changed (Engine::HierarchyVersion)
+    // and no top-level layer came or went: screens ask for the same layers every frame.
+    struct KeptLayer {
+        VuWeakLink<VuUILayer> layer;
+        std::string id;                                            // the layer's id when found
+        std::uint64_t hierarchyVersion = 0;
+        std::uint64_t layersVersion = 0;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, KeptLayer, TextHash, std::equal_to<>> m_keptLayers;
+    std::uint64_t m_layersVersion = 0;
 };
 
 template <class TEntity>

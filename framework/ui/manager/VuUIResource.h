@@ -33,7 +33,7 @@ public:
 
     virtual VuUILayer* parentLayer() const;         // none for a top-level layer
     virtual UIResourceState state() const { return m_state; }
-    virtual std::string id() const = 0;
+    virtual const std::string& id() const = 0;
     virtual const std::string& uri() const { return m_uri; }
     virtual std::string extension() const = 0;      // "layer", "entity" or "blocker"
 

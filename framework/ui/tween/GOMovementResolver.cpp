@@ -85,6 +85,7 @@ Engine::Vector3 GOMovementResolver::GetEulerRot() const {
 }
 
 void GOMovementResolver::CommitMovement() {
+    if (!mUpdateTransform && !mUpdateRotation) return;   // no request this frame: the object stays where it is
     auto* go = GO();
     if (!go) return;
     auto* transform = go->transform();
@@ -98,7 +99,6 @@ void GOMovementResolver::CommitMovement() {
             Tools::SetLocalPosition(transform, mLastLocalPos + mOffset);
         }
     }
-    if (!mUpdateTransform && !mUpdateRotation) return;
     if (mUpdateRotation) transform->localRotationZ += mEulerOffset.z;
     Reset();
 }

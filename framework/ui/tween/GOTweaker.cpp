@@ -21,9 +21,40 @@ using Engine::SceneObject;
 
 // --- access and lists ----------------------------------------------------------------
 
-std::vector<GOTweaker::Tween>& GOTweaker::mGlobalTweaks() {
-    static std::vector<Tween> list;
+GOTweaker::TweenList& GOTweaker::mGlobalTweaks() {
+    static TweenList list;
     return list;
+}
+
+void GOTweaker::TweenList::Remove(std::size_t index) {
+    if (index >= items.size() || !items[index]) return;
+    if (walkDepth == 0) {
+        items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+        return;
+    }
+    removed.push_back(std::move(items[index]));   // the slot is empty now; the tween lives on until the walk ends
+    ++holes;
+}
+
+void GOTweaker::TweenList::RemoveAll() {
+    if (walkDepth == 0) {
+        items.clear();
+        return;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) Remove(i);
+}
+
+void GOTweaker::TweenList::EndWalk() {
+    if (--walkDepth > 0) return;
+    if (holes > 0) {
+        std::erase_if(items, [](const Tween& t) { return !t; });
+        holes = 0;
+    }
+    if (removed.empty()) return;
+    // Freed last: a tween's destructor may reach this list again.
+    auto parked = std::move(removed);
+    parked.clear();
+    if (removed.empty()) removed = std::move(parked);
 }
 
 GOTweaker* GOTweaker::GetTweaker(SceneObject* object) {
@@ -46,11 +77,11 @@ void GOTweaker::Start() { movementResolver(); }
 
 void GOTweaker::Add(Tween tween) {
     movementResolver();
-    mTweaks.push_back(std::move(tween));
+    mList.items.push_back(std::move(tween));
     sceneObject()->SetActive(true);
 }
 
-void GOTweaker::AddGlobal(Tween tween) { mGlobalTweaks().push_back(std::move(tween)); }
+void GOTweaker::AddGlobal(Tween tween) { mGlobalTweaks().items.push_back(std::move(tween)); }
 
 GOTweaker* GOTweaker::StartLater(SceneObject* object, float duration, Tween tween) {
     auto* tweaker = GetTweaker(object);
@@ -66,25 +97,16 @@ GOTweaker* GOTweaker::StartLater(float duration, Tween tween) {
     return this;
 }
 
-bool GOTweaker::IsListed(const GOTweakerUpdate* tween) const {
-    return std::any_of(mTweaks.begin(), mTweaks.end(), [tween](const Tween& t) { return t.get() == tween; });
-}
-
-void GOTweaker::RemoveByIdentity(const GOTweakerUpdate* tween) {
-    auto it = std::find_if(mTweaks.begin(), mTweaks.end(), [tween](const Tween& t) { return t.get() == tween; });
-    if (it != mTweaks.end()) mTweaks.erase(it);
-}
-
 // --- frame updates -------------------------------------------------------------------------
 
-bool GOTweaker::RunGuarded(const Tween& tween, float deltaTime, GOMovementResolver* resolver, bool& finished) {
+bool GOTweaker::RunGuarded(GOTweakerUpdate& tween, float deltaTime, GOMovementResolver* resolver, bool& finished) {
     try {
-        tween->Update(deltaTime, resolver);
-        finished = tween->IsFinished();
-        if (finished) tween->Final(resolver);
+        tween.Update(deltaTime, resolver);
+        finished = tween.IsFinished();
+        if (finished) tween.Final(resolver);
         return true;
     } catch (const std::exception& error) {
-        Engine::Log::Error(std::string("Deleting GOTweaker ") + tween->KindName() + " as it caused exception " + error.what());
+        Engine::Log::Error(std::string("Deleting GOTweaker ") + tween.KindName() + " as it caused exception " + error.what());
         return false;
     }
 }
@@ -116,51 +138,45 @@ void GOTweaker::Update() {
         order.clear();
         mLaterSnapshot = std::move(order);
     }
-    if (mTweaks.empty()) return;
+    if (mList.items.empty()) return;
     auto* resolver = movementResolver();
-    // Walk a snapshot: a tween may add, remove or clear tweens of this object while it runs.
-    auto snapshot = std::move(mSnapshot);
-    snapshot.assign(mTweaks.begin(), mTweaks.end());
-    auto done = std::move(mDone);
-    done.clear();
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        if (!IsListed(it->get())) continue;
-        bool finished = false;
-        if (!RunGuarded(*it, deltaTime, resolver, finished) || finished) done.push_back(it->get());
+    // Newest first over the tweens listed when the walk began; a tween may add, remove or
+    // clear tweens of this object (itself too) while it runs: see TweenList. A finished
+    // tween leaves the list at once, so nothing later in the frame runs its final again.
+    {
+        WalkScope walk(mList);
+        for (std::size_t i = mList.items.size(); i-- > 0;) {
+            GOTweakerUpdate* tween = mList.items[i].get();
+            if (!tween) continue;
+            bool finished = false;
+            if (!RunGuarded(*tween, deltaTime, resolver, finished) || finished) {
+                if (mList.items[i].get() == tween) mList.Remove(i);
+            }
+        }
+        resolver->CommitMovement();
     }
-    resolver->CommitMovement();
-    for (const auto* tween : done) RemoveByIdentity(tween);
-    snapshot.clear();   // the finished tweens go here, with the snapshot's references
-    done.clear();
-    mSnapshot = std::move(snapshot);
-    mDone = std::move(done);
 }
 
 void GOTweaker::GlobalUpdate(float deltaTime) {
     auto& list = mGlobalTweaks();
-    if (list.empty()) return;
-    static std::vector<Tween> kept;   // the snapshot's storage between frames
-    auto snapshot = std::move(kept);
-    snapshot.assign(list.begin(), list.end());
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        const auto* raw = it->get();
-        if (std::none_of(list.begin(), list.end(), [raw](const Tween& t) { return t.get() == raw; })) continue;
+    if (list.items.empty()) return;
+    WalkScope walk(list);
+    for (std::size_t i = list.items.size(); i-- > 0;) {
+        GOTweakerUpdate* tween = list.items[i].get();
+        if (!tween) continue;
         // A tween whose object is gone has nothing left to act on (an inactive object's
         // destruction may never reach its forget-about-me component).
-        const bool orphaned = (*it)->GO.generation() != 0 && (*it)->GO.GetIncludingDestroyed() == nullptr;
+        const bool orphaned = tween->GO.generation() != 0 && tween->GO.GetIncludingDestroyed() == nullptr;
         bool finished = false;
-        if (orphaned || !RunGuarded(*it, deltaTime, nullptr, finished) || finished) {
-            auto pos = std::find_if(list.begin(), list.end(), [raw](const Tween& t) { return t.get() == raw; });
-            if (pos != list.end()) list.erase(pos);
+        if (orphaned || !RunGuarded(*tween, deltaTime, nullptr, finished) || finished) {
+            if (list.items[i].get() == tween) list.Remove(i);
         }
     }
-    snapshot.clear();
-    kept = std::move(snapshot);
 }
 
 int GOTweaker::globalTweenCount() { return static_cast<int>(mGlobalTweaks().size()); }
 
-void GOTweaker::ResetGlobalList() { mGlobalTweaks().clear(); }
+void GOTweaker::ResetGlobalList() { mGlobalTweaks().RemoveAll(); }
 
 // --- clearing ----------------------------------------------------------------------------------
 
@@ -180,16 +196,20 @@ void GOTweaker::ClearAll(bool runFinals) {
     if (mClearAllAlreadyRunning) return;
     mClearAllAlreadyRunning = true;
     if (runFinals) {
-        for (std::size_t i = 0; i < mTweaks.size(); ++i) {
-            const Tween tween = mTweaks[i];   // a final step may add tweens: they get theirs too
+        WalkScope walk(mList);   // a final step may remove tweens; one it adds gets its final too
+        for (std::size_t i = 0; i < mList.items.size(); ++i) {
+            GOTweakerUpdate* tween = mList.items[i].get();
+            if (!tween) continue;
             try {
                 tween->Final(movementResolver());
             } catch (const std::exception& error) {
                 Engine::Log::Error(std::string("Deleting GOTweaker ") + tween->KindName() + " as it caused exception " + error.what());
             }
         }
+        mList.RemoveAll();
+    } else {
+        mList.RemoveAll();
     }
-    mTweaks.clear();
     mLaterTweaks.clear();
     mLaterTimers.clear();
     mLaterOrder.clear();
@@ -200,11 +220,14 @@ void GOTweaker::ClearAll(bool runFinals) {
 void GOTweaker::ClearAllWithID(int withID, bool runFinals) {
     if (mClearAllAlreadyRunning) return;
     mClearAllAlreadyRunning = true;
-    const std::vector<Tween> snapshot = mTweaks;
-    for (auto it = snapshot.rbegin(); it != snapshot.rend(); ++it) {
-        if ((*it)->ID != withID || !IsListed(it->get())) continue;
-        if (runFinals) (*it)->Final(movementResolver());
-        RemoveByIdentity(it->get());
+    {
+        WalkScope walk(mList);   // newest first over the tweens listed now; a final may change the list
+        for (std::size_t i = mList.items.size(); i-- > 0;) {
+            GOTweakerUpdate* tween = mList.items[i].get();
+            if (!tween || tween->ID != withID) continue;
+            if (runFinals) tween->Final(movementResolver());
+            if (mList.items[i].get() == tween) mList.Remove(i);
+        }
     }
     const auto order = mLaterOrder;
     for (const auto* key : order) {
@@ -233,13 +256,13 @@ void GOTweaker::StopAll(SceneObject* object, bool runFinals) {
 
 void GOTweaker::ForgetAbout(SceneObject* object, bool runFinals) {
     auto& list = mGlobalTweaks();
-    for (auto i = static_cast<std::ptrdiff_t>(list.size()) - 1; i >= 0; --i) {
-        if (static_cast<std::size_t>(i) >= list.size()) continue;
-        const Tween tween = list[static_cast<std::size_t>(i)];
-        if (tween->GO.GetIncludingDestroyed() != object) continue;
+    if (list.items.empty()) return;
+    WalkScope walk(list);   // a final may change the list
+    for (std::size_t i = list.items.size(); i-- > 0;) {
+        GOTweakerUpdate* tween = list.items[i].get();
+        if (!tween || tween->GO.GetIncludingDestroyed() != object) continue;
         if (runFinals) tween->Final(nullptr);
-        auto pos = std::find(list.begin(), list.end(), tween);
-        if (pos != list.end()) list.erase(pos);
+        if (list.items[i].get() == tween) list.Remove(i);
     }
 }
 

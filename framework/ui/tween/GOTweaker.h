@@ -6,10 +6,13 @@
 // drops the finished tweens. Tweens carry a group id so callers can stop one
 // family of animation. A process-wide global list runs the tweens whose object
 // may be inactive (delayed activations and actions); only scenes that call
-// GlobalUpdate each frame advance it. The walks go over snapshots, so a tween
-// may add, remove or clear tweens of its own object; a tween that throws is
-// dropped with a log line and the others go on. A steady frame allocates
-// nothing. Main thread only.
+// GlobalUpdate each frame advance it. The walks go over the lists in place:
+// while one runs, a removed tween leaves an empty slot (kept alive until the
+// walk ends) and an added one goes after the walked range, so a tween may add,
+// remove, replace or clear tweens of its own object, its own among them; the
+// slots close when the outermost walk ends. A tween that throws is dropped with
+// a log line and the others go on. A steady frame allocates nothing. Main
+// thread only.
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -161,7 +164,7 @@ public:
     static void GlobalUpdate(float deltaTime);
     static int globalTweenCount();
     static void ResetGlobalList();                                        // a fresh run (tests, soft reset)
-    int activeTweenCount() const { return static_cast<int>(mTweaks.size()); }
+    int activeTweenCount() const { return static_cast<int>(mList.size()); }
     int waitingTweenCount() const { return static_cast<int>(mLaterTweaks.size()); }
     static std::string FullGOName(Engine::Transform* transform);
     static std::string CreateTransformHierarchyString(Engine::Transform* transform);
@@ -172,11 +175,30 @@ protected:
     void Update() override;
 
 private:
-    bool IsListed(const GOTweakerUpdate* tween) const;
-    void RemoveByIdentity(const GOTweakerUpdate* tween);
-    static bool RunGuarded(const Tween& tween, float deltaTime, GOMovementResolver* resolver, bool& finished);
+    // A walk over one of the lists. While any walk of a list runs its entries keep their
+    // places: a removal empties the slot and parks the tween until the outermost walk ends.
+    struct TweenList {
+        std::vector<Tween> items;      // oldest first; empty slots only while walked
+        std::vector<Tween> removed;    // parked while walked
+        std::size_t holes = 0;
+        int walkDepth = 0;
+        void Remove(std::size_t index);
+        void RemoveAll();
+        void BeginWalk() { ++walkDepth; }
+        void EndWalk();
+        std::size_t size() const { return items.size() - holes; }
+    };
+    struct WalkScope {
+        explicit WalkScope(TweenList& list) : list(list) { list.BeginWalk(); }
+        ~WalkScope() { list.EndWalk(); }
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+        TweenList& list;
+    };
 
-    std::vector<Tween> mTweaks;                                // oldest first
+    static bool RunGuarded(GOTweakerUpdate& tween, float deltaTime, GOMovementResolver* resolver, bool& finished);
+
+    TweenList mList;                                           // the running tweens
     std::map<const GOTweakerUpdate*, Tween> mLaterTweaks;      // keyed by identity
     std::map<const GOTweakerUpdate*, float> mLaterTimers;
     std::vector<const GOTweakerUpdate*> mLaterOrder;           // scheduling order of the waiting tweens
@@ -185,12 +207,10 @@ private:
     bool mShouldStop = false;
     bool mRunFinals = true;
     std::map<int, std::any> mDataStore;
-    // Storage kept for the frame walks, so a steady frame allocates nothing; taken
-    // out while a walk runs, so a walk inside it makes its own.
-    std::vector<Tween> mSnapshot;
-    std::vector<const GOTweakerUpdate*> mDone;
+    // Storage kept for the waiting tweens' walk, so a steady frame allocates nothing; taken
+    // out while the walk runs, so a walk inside it makes its own.
     std::vector<const GOTweakerUpdate*> mLaterSnapshot;
-    static std::vector<Tween>& mGlobalTweaks();
+    static TweenList& mGlobalTweaks();
 };
 
 // Removes the global tweens of its object when the object is destroyed.
@@ -201,18 +221,18 @@ protected:
 
 template <class T>
 void GOTweaker::ClearTypeWithID(int id) {
-    for (auto i = static_cast<std::ptrdiff_t>(mTweaks.size()) - 1; i >= 0; --i) {
-        const auto& tween = mTweaks[static_cast<std::size_t>(i)];
+    for (auto i = static_cast<std::ptrdiff_t>(mList.items.size()) - 1; i >= 0; --i) {
+        const auto& tween = mList.items[static_cast<std::size_t>(i)];
         if (!tween) continue;
         const auto& kind = *tween;   // named first: clang warns on a call inside typeid
-        if (typeid(kind) == typeid(T) && tween->ID == id) mTweaks.erase(mTweaks.begin() + i);
+        if (typeid(kind) == typeid(T) && tween->ID == id) mList.Remove(static_cast<std::size_t>(i));
     }
 }
 
 template <class T>
 T* GOTweaker::Find() const {
-    for (const auto& tween : mTweaks)
-        if (auto* t = dynamic_cast<T*>(tween.get())) return t;
+    for (const auto& tween : mList.items)
+        if (auto* t = dynamic_cast<T*>(tween.get())) return t;   // an empty slot casts to none
     for (const auto* key : mLaterOrder) {
         auto it = mLaterTweaks.find(key);
         if (it == mLaterTweaks.end()) continue;

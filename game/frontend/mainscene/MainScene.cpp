@@ -190,12 +190,12 @@ void MainScene::PumpDelayedPopups() {
     const bool waiting = profile && manager && profile->delayedPopupQueue.Count() > 0 && !profile->popupQueueLock.IsLocked() &&
                          !(currentDelayedPopupHandle && currentDelayedPopupHandle->isAlive());
     auto* popups = waiting ? popupLayer() : nullptr;
-    if (popups == nullptr || !popups->entities().empty()) {
+    if (popups == nullptr || popups->hasEntities()) {
         delayedPopupFramesRemaining = DELAYED_POPUP_FRAMES_TO_WAIT;
         return;
     }
     auto* overlays = overlayLayer();
-    if ((overlays != nullptr && !overlays->entities().empty()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
+    if ((overlays != nullptr && overlays->hasEntities()) || manager->IsIDSpawned(kDuelLoadingScreen)) return;   // paused
     // A tutorial step that holds or awaits the foreground goes first: the popup waits for it.
     auto sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
     if (sequences && sequences->isControllerInOrReadyForForeground()) return;   // paused
@@ -225,7 +225,7 @@ bool MainScene::isMainSceneOpenWithoutDistractions() {
     if (!manager || !manager->IsIDSpawned("ui_main_menu_screen") || manager->IsIDSpawned(kDuelLoadingScreen)) return false;
     auto* popups = LayerAt(kPopupLayer);
     auto* overlays = LayerAt(kOverlayLayer);
-    if (popups == nullptr || overlays == nullptr || !popups->entities().empty() || !overlays->entities().empty()) return false;
+    if (popups == nullptr || overlays == nullptr || popups->hasEntities() || overlays->hasEntities()) return false;
     return std::none_of(distractionScreenIDs.begin(), distractionScreenIDs.end(),
                         [&](const std::string& id) { return manager->IsIDSpawned(id); });
 }

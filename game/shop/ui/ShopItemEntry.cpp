@@ -168,6 +168,7 @@ void ShopItemEntry::RefreshCost() {
 }
 
 void ShopItemEntry::Refresh() {
+    m_shownExpirationSecond = -1;   // the countdown is written anew in the next frame
     if (!shopItemData) return;
     UT::Replacements replacements;
     UT::Numbers numbers;
@@ -250,6 +251,10 @@ void ShopItemEntry::Update() {
     if (!shopItemData || !expirationLabel.Get()) return;
     const double remaining = GetTimeUntilExpired();
     if (!(remaining > 0)) return;
+    // The countdown shows whole seconds: written again only when the second it shows changes.
+    const auto second = static_cast<long long>(remaining);
+    if (second == m_shownExpirationSecond) return;
+    m_shownExpirationSecond = second;
     std::map<std::string, double> numbers;
     UT::SetText(expirationLabel, ExpirationText(remaining, numbers));
 }

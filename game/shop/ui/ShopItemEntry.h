@@ -102,6 +102,7 @@ private:
     std::shared_ptr<ShopItemSet> m_itemSetFromRewards;
     std::vector<Engine::Subscription> m_subscriptions;
     bool m_shown = true;
+    long long m_shownExpirationSecond = -1;   // the countdown second the label shows; -1: none yet
 };
 
 // The tile inside a confirmation popup. Its purchase skips the confirmation and runs at the
