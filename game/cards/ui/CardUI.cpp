@@ -688,9 +688,12 @@ void CardUI::OnEnterPool() {
     UnbindCard();
     m_canLoadCardImage = true;
     if (auto* skeleton = mSkelAnim.Get()) skeleton->SetEnabled(false);
-    for (auto& layer : mAnimLayers) {
-        layer.Enable(false);
-        layer.MakeAvailable("FreeAll " + DebugString(), false);
+    if (!mAnimLayers.empty()) {
+        const std::string reason = "FreeAll " + DebugString();
+        for (auto& layer : mAnimLayers) {
+            layer.Enable(false);
+            layer.MakeAvailable(reason, false);
+        }
     }
     SetActive(inPlayDelayObject.Get(), false);
     SetActive(smallDelayObject.Get(), true);
