@@ -5,6 +5,7 @@
 // however it ends; and the layout's rules (the aspect blend, the field's width, the lookups,
 // transforms following the scroll) on a field of its own.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "battle/field/CardFieldUI.h"
@@ -103,7 +104,7 @@ TEST_F(BattleFieldTest, WidgetsOfCardsThatLeaveTheHandOrTheFieldAreReusedForTheN
     auto* pool = CardPool::Get();
     ASSERT_NE(pool, nullptr);
     std::set<const Zeph::CardInstance*> cardsShown;
-    std::set<const CardUI*> widgetsUsed;
+    std::map<const CardUI*, std::set<const Zeph::CardInstance*>> cardsOfWidget;
     int cleanupsSeen = 0;
     bool wasClearing = false;
     const auto pooledWidgetsAreClean = [&] {
@@ -129,7 +130,7 @@ TEST_F(BattleFieldTest, WidgetsOfCardsThatLeaveTheHandOrTheFieldAreReusedForTheN
         if (field == nullptr || hud == nullptr || !controller->isGameRunning) return true;
         const auto note = [&](const Engine::Ref<CardUI>& ref) {
             if (auto* widget = ref.Get(); widget && widget->instance()) {
-                widgetsUsed.insert(widget);
+                cardsOfWidget[widget].insert(widget->instance().get());
                 cardsShown.insert(widget->instance().get());
             }
         };
@@ -145,9 +146,9 @@ TEST_F(BattleFieldTest, WidgetsOfCardsThatLeaveTheHandOrTheFieldAreReusedForTheN
         return cardsShown.size() >= 16 && cleanupsSeen >= 2;
     }, 20000));
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_GE(cardsShown.size(), 16u) << "the battle ran long enough to reuse widgets";
-    EXPECT_LT(widgetsUsed.size(), cardsShown.size()) << "a played card's field widget or a drawn card's hand widget was a reused one";
-    EXPECT_GE(cleanupsSeen, 1);
+    ASSERT_GE(cleanupsSeen, 2) << "cards died and later cards were drawn and played";
+    // A widget that showed a dead card (or a played one's hand card) later showed another card.
+    EXPECT_TRUE(std::any_of(cardsOfWidget.begin(), cardsOfWidget.end(), [](const auto& entry) { return entry.second.size() >= 2; }));
 }
 
 TEST_F(BattleFieldTest, ThePlayersHandHoldsItsCardsAndADraggedCardIsPlayedIntoTheNextLane) {
