@@ -118,6 +118,7 @@ void MainCombatBehaviour::SetUpBattle() {
     Engine::Time::SetTimeScale(gameplaySpeedAfterModifiers());
     RefreshSpeedLabel();
     BattleDebugTools::AddButtons(*this);
+    HoldEndOfBattleScreens();
     setup.combatActualStartTime = Hexling::Core::DateTime::Now();
 
     // The battle's own randomizer, so that what the presentation draws never moves the battle's draws.
@@ -322,6 +323,7 @@ void MainCombatBehaviour::OnDestroy() {
     m_sidesInstalled = {};
     m_createdObservers.clear();
     m_createdPlayerObservers.clear();
+    m_endOfBattleAssets.clear();
     VuBaseMonoBehaviour::OnDestroy();
 }
 

@@ -160,6 +160,7 @@ private:
     std::string ReasonOf(CombatPhase finalPhase) const;
     void CountStatistics(CombatPhase finalPhase, bool won);
     void QueueEnergyPrompt();
+    void HoldEndOfBattleScreens();
 
     // What the paragon widgets ask of this battle: its type and the opponent's avatar, from the
     // battle's own set-up; installed while the battle runs.
@@ -183,6 +184,10 @@ private:
     std::vector<Engine::Subscription> m_buttons;
     std::vector<std::string> m_debugButtons;              // labels of the debug panel's buttons added for this battle
     static std::atomic<std::int64_t> s_stepStartedAtMs;   // when the running engine step began (steady clock)
+    // The win/lose screen's template, the templates it names and the picture sheets it draws
+    // from, read while the battle sets up: the frame of the outcome (a skip's press) builds the
+    // screen from memory instead of reading and parsing its files again.
+    std::vector<std::shared_ptr<void>> m_endOfBattleAssets;
 };
 
 }  // namespace Zeph

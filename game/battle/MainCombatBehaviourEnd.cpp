@@ -4,7 +4,11 @@
 //   Statistics and energy prompt
 //   The presentation flow         win/lose screen, reveals, replay or the main loading screen
 #include <algorithm>
+#include <set>
 
+#include <nlohmann/json.hpp>
+
+#include "battle/BattleArt.h"
 #include "battle/BattleSetup.h"
 #include "battle/MainCombatBehaviour.h"
 #include "battle/screens/WinLoseScreen.h"
@@ -12,10 +16,14 @@
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignManager.h"
 #include "cards/CharacterManager.h"
+#include "cards/ParagonInstance.h"
 #include "core/base/VuLogger.h"
 #include "core/events/EventParam.h"
 #include "core/events/VuEvents.h"
 #include "engine/frame/Time.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/resources/Prototype.h"
+#include "engine/resources/Resources.h"
 #include "frontend/FrontendText.h"
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/save/VuSaveSystem.h"
@@ -201,6 +209,50 @@ void MainCombatBehaviour::QueueEnergyPrompt() {
 }
 
 // ---- the delayed steps and the presentation flow ----
+
+namespace {
+
+// The picture sheets ("name@sheet") and the templates ("UI/...") a template's text names.
+void CollectNamedAssets(const nlohmann::json& node, std::set<std::string>& sheets, std::set<std::string>& templates) {
+    if (node.is_string()) {
+        const auto& text = node.get_ref<const std::string&>();
+        if (const auto at = text.find('@'); at != std::string::npos && at + 1 < text.size()) sheets.insert(text.substr(at + 1));
+        else if (text.starts_with("UI/")) templates.insert(text);
+    } else if (node.is_structured()) {
+        for (const auto& child : node) CollectNamedAssets(child, sheets, templates);
+    }
+}
+
+}  // namespace
+
+void MainCombatBehaviour::HoldEndOfBattleScreens() {
+    const auto ui = VuUIManager::Get();
+    if (!ui) return;
+    for (const auto& entity : ui->registeredEntities()) {
+        if (entity.id != "ui_win_lose_screen" || entity.prefabPath.empty()) continue;
+        if (auto screen = Engine::Resources::Load<Engine::Prototype>(entity.prefabPath)) m_endOfBattleAssets.push_back(std::move(screen));
+        const auto text = Engine::Resources::Load<nlohmann::json>(entity.prefabPath + ".prefab");
+        if (!text) continue;
+        std::set<std::string> sheets, templates;
+        CollectNamedAssets(*text, sheets, templates);
+        for (const auto& sheet : sheets)
+            if (auto atlas = Engine::Resources::Load<Engine::SpriteAtlas>(sheet)) m_endOfBattleAssets.push_back(std::move(atlas));
+        for (const auto& path : templates)
+            if (auto part = Engine::Resources::Load<Engine::Prototype>(path)) m_endOfBattleAssets.push_back(std::move(part));
+    }
+    // The portraits it shows: the player's paragon on a win, the opponent's on a loss.
+    const auto profile = PlayerInfo::Get();
+    const auto catalogue = CharacterManager::GetAsIs();
+    if (profile && catalogue) {
+        const std::string paragon = profile->paragonInUse();
+        if (auto portrait = BattleArt::ParagonPortrait(ParagonView(catalogue->GetParagonData(paragon), profile->GetParagonEquippedSkinID(paragon))))
+            m_endOfBattleAssets.push_back(std::move(portrait));
+    }
+    const auto manager = CampaignManager::Get();
+    if (manager && manager->combatInfo.opponentParagonInstance)
+        if (auto portrait = BattleArt::ParagonPortrait(manager->combatInfo.opponentParagonInstance->GetCurrentParagonView()))
+            m_endOfBattleAssets.push_back(std::move(portrait));
+}
 
 Engine::Routine MainCombatBehaviour::DelayedSave() {
     auto wait = Engine::WaitForSeconds(1.0f);

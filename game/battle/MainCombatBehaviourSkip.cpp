@@ -3,7 +3,9 @@
 // allows it, by a watchdog thread that ends the game when one engine step never returns.
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "battle/MainCombatBehaviour.h"
@@ -23,6 +25,10 @@ std::int64_t SteadyMilliseconds() {
 
 // Set by the watchdog as its last act, so the main thread can tell whether it has ended.
 std::atomic<bool> s_watchdogEnded{true};
+// Wakes the watchdog when the skip ends and the main thread when the watchdog has ended, so
+// neither waits out a polling interval.
+std::mutex s_watchdogMutex;
+std::condition_variable s_watchdogWake;
 std::chrono::steady_clock::time_point s_simulationStart;
 
 // The main thread's limit of a skip in seconds: the tuning's, or the fallback when it is missing
@@ -103,16 +109,27 @@ void MainCombatBehaviour::WatchdogMain(float seconds) {
             }
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::unique_lock lock(s_watchdogMutex);
+        s_watchdogWake.wait_for(lock, std::chrono::milliseconds(1), [] { return !isSimulationRunning.load(); });
     }
-    s_watchdogEnded.store(true);
+    {
+        const std::lock_guard lock(s_watchdogMutex);
+        s_watchdogEnded.store(true);
+    }
+    s_watchdogWake.notify_all();
 }
 
 void MainCombatBehaviour::StopWatchdog() {
     if (simulationPanicThread) {
-        isSimulationRunning.store(false);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-        while (!s_watchdogEnded.load() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            const std::lock_guard lock(s_watchdogMutex);
+            isSimulationRunning.store(false);
+        }
+        s_watchdogWake.notify_all();
+        {
+            std::unique_lock lock(s_watchdogMutex);
+            s_watchdogWake.wait_for(lock, std::chrono::milliseconds(100), [] { return s_watchdogEnded.load(); });
+        }
         if (s_watchdogEnded.load()) {
             simulationPanicThread->join();
         } else {

@@ -420,11 +420,12 @@ void BattleShell::PushTeamSkillPreviews(bool isPlayersTurn) {
         const CombatCardPtr card = CardAt(hand[i]);  // held: an observer may change the hand
         if (!card || card->cardObservers().empty()) continue;  // nobody shows the preview
         const auto preview = m_core.TeamSkillsIfPlayed(sideIndex, hand[i]);
-        std::vector<CardSkill> skills;
+        // Taken out while the observers hear it: one that asks for the previews again gets a list of its own.
+        std::vector<CardSkill> skills = std::move(m_previewSkills);
+        skills.clear();
         for (int k = 0; k < preview.count; ++k) skills.push_back(preview.skills[static_cast<std::size_t>(k)].first.ToCardSkill());
-        const auto observers = card->cardObservers();
-        for (ICardObserver* observer : observers)
-            if (observer) observer->SetTeamSkills(*card, skills, isPlayersTurn);
+        card->NotifyObservers([&](ICardObserver& observer) { observer.SetTeamSkills(*card, skills, isPlayersTurn); });
+        m_previewSkills = std::move(skills);
     }
 }
 

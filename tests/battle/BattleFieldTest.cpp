@@ -5,6 +5,8 @@
 // however it ends; and the layout's rules (the aspect blend, the field's width, the lookups,
 // transforms following the scroll) on a field of its own.
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "battle/field/CardFieldUI.h"
 #include "battle/field/FieldCards.h"
@@ -14,6 +16,7 @@
 #include "combat/CombatCardInstance.h"
 #include "combat/PlayerInstance.h"
 #include "engine/platform/Screen.h"
+#include "frontend/mainscene/VuGameObjectTag.h"
 #include "tests/battle/BattleStage.h"
 #include "ui/tween/NumberUI.h"
 #include "ui/widgets/VuRectTransformTools.h"
@@ -90,6 +93,62 @@ TEST_F(BattleFieldTest, AWatchedBattleShowsEachFieldCardInItsLaneAndEachHandCard
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_GE(checks, 5);
     EXPECT_GE(cleanupsSeen, 1) << "cards died and the survivors were laid out again";
+}
+
+// Cards leave the hand when played and the field when they die; their widgets go back to the
+// card pool, unbound and untagged, and the next drawn or played cards reuse them.
+TEST_F(BattleFieldTest, WidgetsOfCardsThatLeaveTheHandOrTheFieldAreReusedForTheNextCards) {
+    ASSERT_TRUE(EnterMission("story_alley_b_m2"));
+    auto* controller = Controller();
+    controller->ToggleAutoPlay();
+    auto* pool = CardPool::Get();
+    ASSERT_NE(pool, nullptr);
+    std::set<const Zeph::CardInstance*> cardsShown;
+    std::map<const CardUI*, std::set<const Zeph::CardInstance*>> cardsOfWidget;
+    int cleanupsSeen = 0;
+    bool wasClearing = false;
+    const auto pooledWidgetsAreClean = [&] {
+        for (const auto& child : pool->sceneObject()->children()) {
+            auto* widget = child->GetComponent<CardUI>();
+            if (widget == nullptr || child->activeSelf()) continue;
+            if (auto card = widget->instance()) {
+                const auto& observers = card->cardObservers();
+                EXPECT_EQ(std::count(observers.begin(), observers.end(), widget), 0) << "a pooled widget observes no card";
+            }
+            EXPECT_TRUE(widget->onCardDied.empty());
+            EXPECT_FALSE(widget->shieldRoot && widget->shieldRoot->activeSelf());
+            for (const auto& skill : widget->cardSkillWidgets) {
+                if (!skill) continue;
+                for (auto* tag : skill->sceneObject()->GetComponents<Pemble::Unity::VuGameObjectTag>())
+                    EXPECT_TRUE(tag->destroyed()) << "a pooled widget's skill badges keep no side's tag: " << tag->tag();
+            }
+        }
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        auto* field = CardFieldUI::instance();
+        auto* hud = Hud();
+        if (field == nullptr || hud == nullptr || !controller->isGameRunning) return true;
+        const auto note = [&](const Engine::Ref<CardUI>& ref) {
+            if (auto* widget = ref.Get(); widget && widget->instance()) {
+                cardsOfWidget[widget].insert(widget->instance().get());
+                cardsShown.insert(widget->instance().get());
+            }
+        };
+        for (const auto& ref : hud->handCards()) note(ref);
+        for (const auto side : {PlayerTeam::HomeTeam, PlayerTeam::AwayTeam})
+            for (const auto& ref : field->cards(side)) note(ref);
+        if (field->isClearingDeadCards()) wasClearing = true;
+        if (wasClearing && !field->isClearingDeadCards()) {
+            ++cleanupsSeen;
+            wasClearing = false;
+            pooledWidgetsAreClean();
+        }
+        return cardsShown.size() >= 16 && cleanupsSeen >= 2;
+    }, 20000));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_GE(cleanupsSeen, 2) << "cards died and later cards were drawn and played";
+    // A widget that showed a dead card (or a played one's hand card) later showed another card.
+    EXPECT_TRUE(std::any_of(cardsOfWidget.begin(), cardsOfWidget.end(), [](const auto& entry) { return entry.second.size() >= 2; }));
 }
 
 TEST_F(BattleFieldTest, ThePlayersHandHoldsItsCardsAndADraggedCardIsPlayedIntoTheNextLane) {

@@ -1,10 +1,14 @@
 // Skipping a battle: the rest of it within the frame of the press, by the standard AI, with
 // nothing shown; the main thread's time limit and the watchdog that looks at one step.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "combat/CombatAI.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/resources/Prototype.h"
+#include "engine/resources/Resources.h"
 #include "rules/stats/VuStatManager.h"
 #include "tests/battle/BattleStage.h"
 
@@ -63,6 +67,18 @@ TEST_F(BattleSkipTest, TheSkipButtonEndsTheBattleInTheFrameOfThePress) {
 
     controller->CompleteGame();
     EXPECT_FALSE(controller->shouldPlayGameTillCompletion) << "a finished battle is not skipped again";
+}
+
+// The frame of a skip builds the win/lose screen from memory: its template and the picture
+// sheets it draws from are held from the battle's set-up through the asset sweeps of loading.
+TEST_F(BattleSkipTest, TheWinLoseScreensTemplateAndSheetsStayLoadedWhileTheBattleRuns) {
+    ASSERT_TRUE(EnterMission(kMission));
+    Engine::Resources::UnloadUnusedAssets();
+    const auto prototypes = Engine::Resources::FindObjectsOfTypeAll<Engine::Prototype>();
+    EXPECT_TRUE(std::any_of(prototypes.begin(), prototypes.end(), [](const auto& p) { return p->name() == "ui_win_lose_screen"; }));
+    // The currency icons of its reward entries: a sheet the battle's own field and HUD do not use.
+    const auto atlases = Engine::Resources::FindObjectsOfTypeAll<Engine::SpriteAtlas>();
+    EXPECT_TRUE(std::any_of(atlases.begin(), atlases.end(), [](const auto& a) { return a->name().find("Currencies") != std::string::npos; }));
 }
 
 TEST_F(BattleSkipTest, ASkipAfterAutoPlayEndsWithTheStandardAIOnTheHomeSide) {

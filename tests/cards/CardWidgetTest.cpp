@@ -206,6 +206,40 @@ TEST_F(CardWidgetTest, ThePoolTakesAWidgetBackUnboundAndReset) {
     EXPECT_EQ(deaths, 0);
 }
 
+// The battle sends a hand card's team-skill preview every frame of a turn: the badges are
+// filled again only when the list or its showing changes, and a new binding starts afresh.
+TEST_F(CardWidgetTest, TeamSkillBadgesAreFilledOnlyWhenThePreviewChanges) {
+    auto* widget = Make();
+    ASSERT_FALSE(widget->teamSkillWidgets.empty());
+    auto card = Card("kit01");
+    Bind(*widget, card, CardMode::Combat);
+    auto* badge = widget->teamSkillWidgets[0].Get();
+    ASSERT_TRUE(badge && badge->skillFullNameLabel);
+    const std::vector<Zeph::CardSkill> heal{{Zeph::Skills::HealAll, Zeph::CardTeam::Pirates, 3, 0}};
+    const std::vector<Zeph::CardSkill> boost{{Zeph::Skills::Boost, std::nullopt, 1, 0}};
+    const struct {
+        const std::vector<Zeph::CardSkill>* skills;
+        bool playersTurn;
+        bool shown;
+        bool refilled;
+    } steps[] = {{&heal, true, true, true},      {&heal, true, true, false},      {&boost, true, true, true},
+                 {&boost, false, false, false}, {&heal, false, false, false},  {&heal, true, true, true}};
+    for (const auto& step : steps) {
+        const auto version = badge->skillFullNameLabel->version();
+        widget->SetTeamSkills(*card, *step.skills, step.playersTurn);
+        EXPECT_EQ(badge->sceneObject()->activeSelf(), step.shown);
+        EXPECT_EQ(badge->skillFullNameLabel->version() != version, step.refilled);
+        if (step.shown) {
+            EXPECT_EQ(badge->CardSkill(), step.skills->front());
+        }
+    }
+    // Bound again (as a pooled widget is), the same preview fills the badges again.
+    widget->OnEnterPool();
+    Bind(*widget, card, CardMode::Combat);
+    widget->SetTeamSkills(*card, heal, true);
+    EXPECT_TRUE(badge->sceneObject()->activeSelf());
+}
+
 TEST_F(CardWidgetTest, TheDelayBadgesFollowTheCardsSummoningSickness) {
     auto* widget = Make();
     auto definition = std::make_shared<Zeph::CardData>(*catalogue->GetCardData("kit01"));

@@ -170,6 +170,29 @@ TEST_F(SkillWidgetTest, InBattleTheCooldownFillsAndTheSilenceMarkerFollowsThePha
     }
 }
 
+// The battle refreshes a card's cooldowns every frame of a turn: the number is written (and the
+// label redrawn) only when it changes, and always reads the last cooldown.
+TEST_F(SkillWidgetTest, InBattleTheCooldownNumberIsRewrittenOnlyWhenItChanges) {
+    auto* widget = Widget();
+    widget->Initialize({Skills::Heal, std::nullopt, 2, 4}, false);
+    auto* label = widget->inCombatCooldownLabel.Get();
+    ASSERT_NE(label, nullptr);
+    const struct {
+        int cooldown;
+        bool sicknessOver;
+        const char* text;
+        bool rewritten;
+    } steps[] = {{3, false, "3", true}, {3, false, "3", false}, {3, true, "3", false}, {2, true, "2", true},
+                 {2, true, "2", false}, {0, true, "0", true},   {0, true, "0", false}, {4, false, "4", true}};
+    for (const auto& step : steps) {
+        const auto version = label->version();
+        widget->RefreshInCombatLabel(step.cooldown, false, step.sicknessOver);
+        EXPECT_EQ(label->text(), step.text) << step.cooldown;
+        EXPECT_EQ(label->version() != version, step.rewritten) << step.cooldown;
+        EXPECT_EQ(widget->currentCooldown, step.cooldown);
+    }
+}
+
 TEST_F(SkillWidgetTest, ATeamSkillBadgeShowsItsSkillAndForgetsTheLastOnesTeam) {
     auto* badge = Make<TeamSkillWidget>("UI/Cards/ui_team_skill_widget");
     badge->Initialize({Skills::HealAll, CardTeam::Pirates, 3, 0}, Zeph::Rarity::rare);

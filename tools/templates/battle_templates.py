@@ -142,8 +142,10 @@ duel = obj("Duel", rect((0, 0), (1, 1)), [
     obj("Background", rect((0, 0), (1, 1)), [img("Art/Backgrounds/bg_battle", raycast=False)]),
     field, hud, profiles, intro,
     # The card kit's pools: the field's and the hand's card widgets, the floating numbers of cards
-    # in battle; a dragged hand card is drawn above everything else.
-    obj("CardPool", rect((0, 0), (0, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Battle/ui_battle_card_widget"}}], active=True),
+    # in battle; a dragged hand card is drawn above everything else. The card widgets a battle
+    # shows at once (a full hand and both rows) are made while the battle sets up, one a frame;
+    # a card leaving the hand or the field gives its widget back for the next one.
+    obj("CardPool", rect((0, 0), (0, 0)), [{"type": "CardPool", "fields": {"prefab": "UI/Battle/ui_battle_card_widget", "preloadPoolCount": 12}}], active=True),
     obj("NumberPool", rect((0, 0), (0, 0)), [{"type": "NumberPool", "fields": {"prefab": "UI/Cards/ui_card_number"}}]),
     obj("DraggingCardRoot", rect((0, 0), (1, 1)), []),
     obj("Showcase", rect((0, 0), (1, 1)), [{"type": "Engine.UI.Canvas", "fields": {"overrideSorting": True, "sortingOrder": 20}},

@@ -78,9 +78,9 @@ Engine::Vector3 WorldToLocal(const Engine::Transform* space, Engine::Vector3 wor
 Engine::Vector3 LocalOf(Engine::SceneObject* object) { return Pemble::Unity::VuRectTransformTools::GetLocalPosition(object->transform()); }
 void PlaceAt(Engine::SceneObject* object, Engine::Vector3 local) { Pemble::Unity::VuRectTransformTools::SetLocalPosition(object->transform(), local); }
 
-void DestroyWidgets(std::vector<Engine::Ref<CardUI>>& list) {
+void ReturnWidgets(std::vector<Engine::Ref<CardUI>>& list) {
     for (auto& ref : list)
-        if (auto* card = ref.Get()) Engine::Object::Destroy(card->sceneObject());
+        if (auto* card = ref.Get()) ReturnCardWidget(*card);
     list.clear();
 }
 
@@ -171,11 +171,10 @@ void CardFieldUI::ShowCardDetailsIfCan(CardUI& cardUI) {
 
 float CardFieldUI::OnPlayerPlayedCard(PlayerTeam team, CombatCardInstance& card, const WorldPosition& worldPos) {
     const auto shared = ShareCard(m_controller, team, card);
-    auto* pool = CardPool::Get();
-    CardUI* widget = pool ? pool->Pop() : nullptr;
+    CardUI* widget = TakeCardWidget();
     if (widget == nullptr || !shared) {
         VuLogger::LogError("Combat", "[CardFieldUI] A played card has no widget on the field (no card pool, or the card is not the battle's)");
-        if (widget != nullptr) pool->Push(widget);
+        if (widget != nullptr) ReturnCardWidget(*widget);
         return 0.0f;
     }
     VuEvents::DispatchEvent("eventPlayOneShot", std::string("Card_Play"));
@@ -394,9 +393,14 @@ void CardFieldUI::OnCombatDisposed() {
 }
 
 void CardFieldUI::DestroyAllCards() {
-    DestroyWidgets(awayTeamCards);
-    DestroyWidgets(homeTeamCards);
-    DestroyWidgets(deadCards);
+    // A dying card may still be in its lane: it goes back to the pool once.
+    std::erase_if(deadCards, [this](const Engine::Ref<CardUI>& ref) {
+        return std::find(homeTeamCards.begin(), homeTeamCards.end(), ref) != homeTeamCards.end() ||
+               std::find(awayTeamCards.begin(), awayTeamCards.end(), ref) != awayTeamCards.end();
+    });
+    ReturnWidgets(awayTeamCards);
+    ReturnWidgets(homeTeamCards);
+    ReturnWidgets(deadCards);
     m_clearing = false;
 }
 
@@ -453,7 +457,7 @@ Engine::Routine CardFieldUI::ClearDeadCards() {
             content->localRotationZ = 0.0f;
             if (auto* first = content->sceneObject()->GetChild(0)) first->SetActive(true);
         }
-        Engine::Object::Destroy(card->sceneObject());
+        ReturnCardWidget(*card);
     }
     RenumberLanes();
     for (auto [list, places] : {std::pair{&homeTeamCards, &homePlaces}, std::pair{&awayTeamCards, &awayPlaces}}) {

@@ -341,8 +341,7 @@ void CombatUI::OnPlayerDrewCard(PlayerTeam team, CombatCardInstance& card) {
     if (team != PlayerTeam::HomeTeam) return;
     auto* container = homeTeam.handCardContainer.Get();
     const auto shared = ShareCard(m_controller, team, card);
-    auto* pool = CardPool::Get();
-    CardUI* widget = container && shared && pool ? pool->Pop() : nullptr;
+    CardUI* widget = container && shared ? TakeCardWidget() : nullptr;
     if (widget == nullptr) {
         if (container && shared) Hexling::Core::VuLogger::LogError("Combat", "[CombatUI] No card widget for a drawn card: the scene has no card pool");
         return;
@@ -382,14 +381,14 @@ void CombatUI::RefreshHandFan() {
     }
 }
 
-// The card's holder goes with it; the holder is taken out of the fan first so that the others
-// count their places without it.
+// The card's widget goes back to the card pool and its holder is destroyed; the holder is taken
+// out of the fan first so that the others count their places without it.
 void CombatUI::RemoveHandCard(CardUI& card) {
-    auto* object = card.sceneObject();
-    auto* parent = object->parent();
-    if (parent && parent->GetComponent<FannableCard>()) object = parent;
-    object->SetParent(static_cast<Engine::SceneObject*>(nullptr), false);
-    Engine::Object::Destroy(object);
+    auto* holder = card.sceneObject()->parent();
+    if (holder && !holder->GetComponent<FannableCard>()) holder = nullptr;
+    if (holder != nullptr) holder->SetParent(static_cast<Engine::SceneObject*>(nullptr), false);
+    ReturnCardWidget(card);
+    if (holder != nullptr) Engine::Object::Destroy(holder);
 }
 
 void CombatUI::DestroyHand() {

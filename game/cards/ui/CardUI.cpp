@@ -16,6 +16,7 @@
 
 #include "cards/CharacterManager.h"
 #include "cards/ui/CardKitText.h"
+#include "cards/ui/FannableCard.h"
 #include "core/assets/VuAssetLoader.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
@@ -108,6 +109,7 @@ void CardUI::BeginInitialize(bool lowQuality) {
     m_initializationGUID = Hexling::Core::Guid::NewGuid();
     m_rewardInitializedWith = Hexling::Core::VuReward();
     m_isCardImageLoaded = false;
+    m_teamSkillsKnown = false;
     if (!m_statusIconsCollected) {
         m_statusIconsCollected = true;
         if (auto* rack = statusRack.Get())
@@ -615,6 +617,10 @@ void CardUI::OnSkillCooldownChanged(Skills skill, int cooldown, bool endOfTurn) 
 
 void CardUI::SetTeamSkills(CardInstance& card, const std::vector<CardSkill>& teamSkills, bool isPlayersTurn) {
     const bool show = !teamSkills.empty() && isPlayersTurn;
+    if (m_teamSkillsKnown && show == m_teamSkillsShown && (!show || teamSkills == m_shownTeamSkills)) return;
+    m_teamSkillsKnown = true;
+    m_teamSkillsShown = show;
+    m_shownTeamSkills = teamSkills;
     const Rarity rarity = card.data() ? card.data()->rarity : Rarity::none;
     for (std::size_t i = 0; i < teamSkillWidgets.size(); ++i) {
         auto* widget = teamSkillWidgets[i].Get();
@@ -682,29 +688,43 @@ void CardUI::OnEnterPool() {
     UnbindCard();
     m_canLoadCardImage = true;
     if (auto* skeleton = mSkelAnim.Get()) skeleton->SetEnabled(false);
-    for (auto& layer : mAnimLayers) {
-        layer.Enable(false);
-        layer.MakeAvailable("FreeAll " + DebugString(), false);
+    if (!mAnimLayers.empty()) {
+        const std::string reason = "FreeAll " + DebugString();
+        for (auto& layer : mAnimLayers) {
+            layer.Enable(false);
+            layer.MakeAvailable(reason, false);
+        }
     }
     SetActive(inPlayDelayObject.Get(), false);
     SetActive(smallDelayObject.Get(), true);
     SetActive(durationReadout.Get(), true);
     SetActive(inspireObject.Get(), false);
+    // A battle card leaves its shield, status icons and death handler behind with its card.
+    if (auto* shield = shieldRoot.Get()) {
+        GOTweaker::ClearAllTweaks(shield, true);
+        shield->SetActive(false);
+    }
+    CardUIAnimTools::RemoveAllStatusIcons(mStatusIcons, true);
+    AttackAnimationRunning = false;
     onInitFinished.Clear();
+    onCardDied.Clear();
     DisableCardUI();
     RemoveAllPressEvents();
+    auto* tags = CardUiSeams::lookupTags().get();
     for (const auto& ref : cardSkillWidgets)
         if (auto* widget = ref.Get()) {
             GOTweaker::ClearAllTweaks(widget->sceneObject(), true);
             SetActive(widget, false);
+            if (tags) tags->RemoveTags(*widget->sceneObject());
         }
     for (const auto& ref : teamSkillWidgets)
         if (auto* widget = ref.Get()) {
             GOTweaker::ClearAllTweaks(widget->sceneObject(), true);
             SetActive(widget, false);
+            if (tags) tags->RemoveTags(*widget->sceneObject());
         }
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(transform())) rect->pivot = {0.0f, 0.0f};
-    if (auto* tags = CardUiSeams::lookupTags().get()) tags->RemoveTags(*sceneObject());
+    if (tags) tags->RemoveTags(*sceneObject());
     ResetMoveableCard({}, false);
 }
 

@@ -274,6 +274,11 @@ private:
     std::vector<DelayedAction> mDelayedActions;
     std::vector<Engine::Ref<Engine::SceneObject>> mClearTweakPushTaskAddedForGO;
     bool mOneFrameOffScreen = false;
+    // The team skills the badges show for the bound card (the battle sends them every frame of a
+    // turn): the badges are filled again only when the list or its showing changes.
+    std::vector<CardSkill> m_shownTeamSkills;
+    bool m_teamSkillsShown = false;
+    bool m_teamSkillsKnown = false;
 };
 
 template <class T>

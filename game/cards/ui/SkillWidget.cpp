@@ -141,11 +141,17 @@ void SkillWidget::RefreshSilenceStatus(bool isSilenced) {
 void SkillWidget::RefreshInCombatLabel(int cooldown, bool endOfTurn, bool isSummoningSicknessOver) {
     (void)endOfTurn;
     if (auto* label = inCombatCooldownLabel.Get()) {
-        if (cooldown > 0 && baseCooldown > 0) {
+        // The battle refreshes cooldowns every frame of a turn: the number is formatted only when it changes.
+        const auto write = [&] {
+            if (m_inCombatLabelValue == cooldown) return;
             label->setText(N0(cooldown));
+            m_inCombatLabelValue = cooldown;
+        };
+        if (cooldown > 0 && baseCooldown > 0) {
+            write();
             Show(label->sceneObject(), true);
         } else if (cooldown <= 0 && isSummoningSicknessOver) {
-            label->setText(N0(cooldown));
+            write();
             Show(label->sceneObject(), false);
         }
     }

@@ -10,6 +10,7 @@
 // sprite keeps the element's current one. Main thread only.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,7 @@ public:
 private:
     void ColourTexts(const Engine::Color& colour);
     Zeph::CardSkill m_cardSkill;
+    std::optional<int> m_inCombatLabelValue;   // the number the in-combat label reads, once written
 };
 
 class TeamSkillWidget : public Hexling::Unity::VuBaseMonoBehaviour {
