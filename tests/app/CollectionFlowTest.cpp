@@ -254,6 +254,44 @@ TEST_F(CollectionFlowTest, DraggedCardsMoveBetweenTheStripsAndTheSavedDeckIsEqui
     EXPECT_TRUE(std::any_of(kept->cards.begin(), kept->cards.end(), [&](const auto& c) { return c && c->Simplify() == reference; }));
 }
 
+// A card dragged out of the deck's strip leaves no hole: the entries behind it close up, each as
+// far from the one before as the rest, wherever in the strip the card was taken from.
+TEST_F(CollectionFlowTest, TheDeckStripClosesUpBehindACardDraggedOutOfIt) {
+    PassIntro();
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    auto* deck = builder->deckCarousel.Get();
+    ASSERT_NE(deck, nullptr);
+    // The strip's entries, left to right, as the gaps between one's right edge and the next's left.
+    const auto gaps = [&] {
+        std::vector<Zeph::CardCarouselEntry*> entries;
+        for (auto* widget : deck->cardUIs())
+            if (auto* entry = deck->GetCarouselEntry(widget); entry && std::find(entries.begin(), entries.end(), entry) == entries.end())
+                entries.push_back(entry);
+        std::vector<Engine::Rect> rects;
+        for (auto* entry : entries)
+            if (auto* rect = entry->rectTransform()) rects.push_back(rect->worldRect());
+        std::sort(rects.begin(), rects.end(), [](const Engine::Rect& a, const Engine::Rect& b) { return a.x < b.x; });
+        std::vector<float> out;
+        for (std::size_t i = 1; i < rects.size(); ++i) out.push_back(rects[i].x - (rects[i - 1].x + rects[i - 1].width));
+        return out;
+    };
+    for (const std::size_t taken : {std::size_t{1}, std::size_t{0}}) {
+        SCOPED_TRACE("the strip's card " + std::to_string(taken));
+        const auto widgets = deck->cardUIs();
+        ASSERT_GT(widgets.size(), taken + 2);
+        const std::size_t before = widgets.size();
+        const auto card = widgets[taken]->instance();
+        ASSERT_NO_FATAL_FAILURE(DragCard(widgets[taken], -400.0f));
+        ASSERT_TRUE(RunUntil([&] { return deck->GetCardUI(card) == nullptr; }, 60)) << "dragged down, the card left the deck";
+        ASSERT_EQ(deck->cardUIs().size(), before - 1);
+        RunFor(0.3f);
+        const auto between = gaps();
+        ASSERT_GE(between.size(), 2u);
+        for (const float gap : between) EXPECT_NEAR(gap, between.front(), 1.0f) << "no hole where the card was";
+    }
+}
+
 // Below the minimum the deck is not saved: leaving asks, "no" keeps the builder (and asks again
 // next time), "yes" leaves with the deck as it was stored.
 TEST_F(CollectionFlowTest, LeavingWithTooFewCardsAsksAndLeavingAnywayKeepsTheStoredDeck) {
