@@ -1251,6 +1251,53 @@ TEST_F(CollectionFlowTest, TheMenusParagonsOpenTheParagonScreenWhoseSelectionBec
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
 }
 
+// The art follows the paragon chosen: while a choice's art is still on its way (or still fading
+// in), choosing another hides what was shown, and no frame shows an earlier paragon's art once
+// the new one has been asked for; the last choice's art ends fully shown.
+TEST_F(CollectionFlowTest, TheParagonScreensArtNeverShowsAnEarlierChoice) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    profile->UnlockContent("MainMenuParagon");
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    RunFor(0.6f);
+    auto* art = screen->paragonImage.Get();
+    ASSERT_NE(art, nullptr);
+    std::vector<Zeph::ParagonEntry*> others;
+    for (const auto& entry : screen->paragonSelectList)
+        if (entry.Get() && entry.Get()->paragonData != screen->currentParagonData) others.push_back(entry.Get());
+    ASSERT_GE(others.size(), 2u) << "two paragons besides the first";
+
+    struct Case { const char* name; int framesBetween; };
+    for (const Case& c : {Case{"the next choice before the art arrives", 0}, Case{"the next choice during the fade", 12}}) {
+        SCOPED_TRACE(c.name);
+        others[0]->SelectParagon();
+        RunFrames(c.framesBetween);
+        const auto earlier = art->sprite();
+        others[1]->SelectParagon();
+        EXPECT_LE(art->color().a, 0.01f) << "the earlier art is hidden at once";
+        std::vector<std::pair<float, std::shared_ptr<Engine::Sprite>>> frames;
+        for (int i = 0; i < 60; ++i) {
+            RunFrames(1);
+            frames.emplace_back(art->color().a, art->sprite());
+        }
+        const auto last = art->sprite();
+        ASSERT_NE(last, nullptr);
+        EXPECT_FLOAT_EQ(art->color().a, 1.0f) << "the chosen paragon's art ends fully shown";
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_TRUE(frames[i].first <= 0.01f || frames[i].second == last) << "frame " << i << " shows other art";
+        }
+        if (earlier && earlier != last) {
+            for (const auto& [alpha, sprite] : frames) EXPECT_FALSE(sprite == earlier && alpha > 0.01f) << "the earlier choice's art";
+        }
+        // Back to the first for the next case.
+        others[0]->SelectParagon();
+        RunFor(0.8f);
+    }
+}
+
 // Choosing a paragon flares both glows behind its art: a quick rise to the selected colours, a
 // hold of half a second, a slow fall back to the resting ones. Without one of the two images
 // the flare does nothing and ends at once.
