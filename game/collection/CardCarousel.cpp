@@ -331,7 +331,12 @@ bool CardCarousel::RemoveCard(CardUI* widget) {
     widget->sceneObject()->SetParent(nullptr, true);
     if (entry->cardUIs().empty()) {
         std::erase(m_cardEntries, Engine::Ref<CardCarouselEntry>(entry));
-        Engine::Object::Destroy(entry->sceneObject());
+        // The object goes at the end of the frame; out of the strip now, so the layout rebuilt
+        // below closes up behind it instead of keeping its place.
+        auto* object = entry->sceneObject();
+        object->SetActive(false);
+        object->SetParent(nullptr, false);
+        Engine::Object::Destroy(object);
     }
     RebuildLayout();
     Raise(onCardRemoved, card);

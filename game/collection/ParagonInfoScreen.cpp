@@ -241,9 +241,15 @@ void ParagonInfoScreen::ShowReputation() {
     CT::Spawn("ui_reputation_info_popup", arguments);
 }
 
+void ParagonInfoScreen::StopArtFade() {
+    if (m_artFade) StopCoroutine(m_artFade);
+    m_artFade = {};
+}
+
 void ParagonInfoScreen::FadeInParagon(std::shared_ptr<Engine::Sprite> sprite) {
+    StopArtFade();
     if (sprite) UT::SetSprite(paragonImage, sprite);
-    StartCoroutine(FadeTo(paragonImage, 1.0f, ParagonFadeInTime()));
+    m_artFade = StartCoroutine(FadeTo(paragonImage, 1.0f, ParagonFadeInTime()));
 }
 
 bool ParagonInfoScreen::locked() const {
@@ -295,6 +301,8 @@ void ParagonInfoScreen::RefreshScreen() {
             });
         if (auto* image = paragonImage.Get()) {
             const unsigned stamp = ++m_imageStamp;
+            // An earlier choice's fade would bring its art back while this one's is on its way.
+            StopArtFade();
             image->setColor(Engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
             catalogue->LoadParagonImage(view, [alive, self, stamp](std::shared_ptr<Engine::Sprite> sprite) {
                 auto* screen = alive.expired() ? nullptr : self.Get();

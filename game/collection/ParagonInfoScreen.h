@@ -130,6 +130,8 @@ private:
     std::vector<Engine::Subscription> m_subscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     unsigned m_imageStamp = 0, m_shardStamp = 0;
+    Engine::RoutineHandle m_artFade;                   // the art's fade-in; one at a time, stopped by the next request
+    void StopArtFade();
     void LateTerminate() override;
     ParagonSkinSelectTabsEntry ConstructSkinSelectTab();
     ParagonTeamProficiencyEntry* InstantiateTeamProficiencyEntry();

@@ -254,6 +254,44 @@ TEST_F(CollectionFlowTest, DraggedCardsMoveBetweenTheStripsAndTheSavedDeckIsEqui
     EXPECT_TRUE(std::any_of(kept->cards.begin(), kept->cards.end(), [&](const auto& c) { return c && c->Simplify() == reference; }));
 }
 
+// A card dragged out of the deck's strip leaves no hole: the entries behind it close up, each as
+// far from the one before as the rest, wherever in the strip the card was taken from.
+TEST_F(CollectionFlowTest, TheDeckStripClosesUpBehindACardDraggedOutOfIt) {
+    PassIntro();
+    auto* builder = OpenBuilder();
+    ASSERT_NE(builder, nullptr);
+    auto* deck = builder->deckCarousel.Get();
+    ASSERT_NE(deck, nullptr);
+    // The strip's entries, left to right, as the gaps between one's right edge and the next's left.
+    const auto gaps = [&] {
+        std::vector<Zeph::CardCarouselEntry*> entries;
+        for (auto* widget : deck->cardUIs())
+            if (auto* entry = deck->GetCarouselEntry(widget); entry && std::find(entries.begin(), entries.end(), entry) == entries.end())
+                entries.push_back(entry);
+        std::vector<Engine::Rect> rects;
+        for (auto* entry : entries)
+            if (auto* rect = entry->rectTransform()) rects.push_back(rect->worldRect());
+        std::sort(rects.begin(), rects.end(), [](const Engine::Rect& a, const Engine::Rect& b) { return a.x < b.x; });
+        std::vector<float> out;
+        for (std::size_t i = 1; i < rects.size(); ++i) out.push_back(rects[i].x - (rects[i - 1].x + rects[i - 1].width));
+        return out;
+    };
+    for (const std::size_t taken : {std::size_t{1}, std::size_t{0}}) {
+        SCOPED_TRACE("the strip's card " + std::to_string(taken));
+        const auto widgets = deck->cardUIs();
+        ASSERT_GT(widgets.size(), taken + 2);
+        const std::size_t before = widgets.size();
+        const auto card = widgets[taken]->instance();
+        ASSERT_NO_FATAL_FAILURE(DragCard(widgets[taken], -400.0f));
+        ASSERT_TRUE(RunUntil([&] { return deck->GetCardUI(card) == nullptr; }, 60)) << "dragged down, the card left the deck";
+        ASSERT_EQ(deck->cardUIs().size(), before - 1);
+        RunFor(0.3f);
+        const auto between = gaps();
+        ASSERT_GE(between.size(), 2u);
+        for (const float gap : between) EXPECT_NEAR(gap, between.front(), 1.0f) << "no hole where the card was";
+    }
+}
+
 // Below the minimum the deck is not saved: leaving asks, "no" keeps the builder (and asks again
 // next time), "yes" leaves with the deck as it was stored.
 TEST_F(CollectionFlowTest, LeavingWithTooFewCardsAsksAndLeavingAnywayKeepsTheStoredDeck) {
@@ -1211,6 +1249,53 @@ TEST_F(CollectionFlowTest, TheMenusParagonsOpenTheParagonScreenWhoseSelectionBec
     ui().PressKey(Engine::KeyCode::Escape);
     ASSERT_TRUE(RunUntil([&] { return ui().Find("UIRoot/Fullscreen/Screens/ui_paragon_screen") == nullptr; }, 120));
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kMenu) != nullptr; }, 120)) << "back on the menu";
+}
+
+// The art follows the paragon chosen: while a choice's art is still on its way (or still fading
+// in), choosing another hides what was shown, and no frame shows an earlier paragon's art once
+// the new one has been asked for; the last choice's art ends fully shown.
+TEST_F(CollectionFlowTest, TheParagonScreensArtNeverShowsAnEarlierChoice) {
+    PassIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_TRUE(profile);
+    profile->UnlockContent("MainMenuParagon");
+    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
+    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    ASSERT_NE(screen, nullptr);
+    RunFor(0.6f);
+    auto* art = screen->paragonImage.Get();
+    ASSERT_NE(art, nullptr);
+    std::vector<Zeph::ParagonEntry*> others;
+    for (const auto& entry : screen->paragonSelectList)
+        if (entry.Get() && entry.Get()->paragonData != screen->currentParagonData) others.push_back(entry.Get());
+    ASSERT_GE(others.size(), 2u) << "two paragons besides the first";
+
+    struct Case { const char* name; int framesBetween; };
+    for (const Case& c : {Case{"the next choice before the art arrives", 0}, Case{"the next choice during the fade", 12}}) {
+        SCOPED_TRACE(c.name);
+        others[0]->SelectParagon();
+        RunFrames(c.framesBetween);
+        const auto earlier = art->sprite();
+        others[1]->SelectParagon();
+        EXPECT_LE(art->color().a, 0.01f) << "the earlier art is hidden at once";
+        std::vector<std::pair<float, std::shared_ptr<Engine::Sprite>>> frames;
+        for (int i = 0; i < 60; ++i) {
+            RunFrames(1);
+            frames.emplace_back(art->color().a, art->sprite());
+        }
+        const auto last = art->sprite();
+        ASSERT_NE(last, nullptr);
+        EXPECT_FLOAT_EQ(art->color().a, 1.0f) << "the chosen paragon's art ends fully shown";
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_TRUE(frames[i].first <= 0.01f || frames[i].second == last) << "frame " << i << " shows other art";
+        }
+        if (earlier && earlier != last) {
+            for (const auto& [alpha, sprite] : frames) EXPECT_FALSE(sprite == earlier && alpha > 0.01f) << "the earlier choice's art";
+        }
+        // Back to the first for the next case.
+        others[0]->SelectParagon();
+        RunFor(0.8f);
+    }
 }
 
 // Choosing a paragon flares both glows behind its art: a quick rise to the selected colours, a

@@ -2,6 +2,7 @@
 
 #include "campaign/CampaignManager.h"
 #include "cards/CardModelSeams.h"
+#include "cards/ui/CardKitText.h"
 #include "cards/ui/ParagonWidget.h"
 #include "core/events/VuEvents.h"
 #include "engine/ui/controls/Button.h"
@@ -152,6 +153,31 @@ TEST_F(ParagonWidgetTest, ThePortraitFadesInOverItsSeconds) {
     EXPECT_NEAR(widget->avatar->color().a, 0.5f, 0.1f);
     RunFor(0.6f);
     EXPECT_EQ(widget->avatar->color().a, 1.0f);
+}
+
+// Another paragon's portrait is asked for: the one shown goes out at once, so the widget never
+// shows the new name over the earlier paragon's picture while the new one is on its way.
+TEST_F(ParagonWidgetTest, AnotherParagonsPortraitReplacesTheEarlierOneWithoutShowingItMeanwhile) {
+    UseBundles();
+    for (const bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "faded in" : "set at once");
+        auto* widget = Make<ParagonWidget>(ParagonWidget::TEMPLATE_PATH);
+        widget->animateInParagonImage = animated;
+        widget->Initialize(catalogue->GetParagonData("par_lancelurr"));
+        ASSERT_TRUE(RunRealtime([&] { return SpriteName(widget->avatar.Get()) == "par_lancelurr_full"; }));
+        RunFor(1.2f);
+        ASSERT_EQ(widget->avatar->color().a, 1.0f);
+        widget->Initialize(catalogue->GetParagonData("par_seabiscuit"));
+        EXPECT_EQ(widget->nameLabel->text(), Zeph::CardKitText::Translate(catalogue->GetParagonData("par_seabiscuit")->nameLocalizationKey));
+        bool earlierShown = false;
+        ASSERT_TRUE(RunRealtime([&] {
+            if (SpriteName(widget->avatar.Get()) == "par_lancelurr_full" && widget->avatar->color().a > 0.01f) earlierShown = true;
+            return SpriteName(widget->avatar.Get()) == "par_seabiscuit_full";
+        }));
+        EXPECT_FALSE(earlierShown) << "the earlier paragon's portrait under the new name";
+        RunFor(1.2f);
+        EXPECT_EQ(widget->avatar->color().a, 1.0f) << "the new portrait ends fully shown";
+    }
 }
 
 TEST_F(ParagonWidgetTest, AMissingPictureKeepsTheCurrentOne) {

@@ -23,14 +23,13 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view UNLOCK_EVENT = "unlockTutorialContent?content=";
 
-// The locks checked by name in the code rather than in a template. ("SkillTips" stays closed:
-// the battle's skill tips wait for a tutorial of their own.)
+// The locks checked by name in the code rather than in a template.
 const std::vector<std::string> CODE_CHECKED_LOCKS = {
     "AdPopup", "AutoDailyRewards", "AutoPlayButton", "BoxPromotionAnimation", "CardDetails", "CardUpgrading",
     "DeckEditor", "DeckOptionsEdit", "FirstEnterMap", "ForfeitButton", "Frontend", "HQCardsDialogue",
     "MailAndInventoryScreen", "MainMenuParagon", "MainMenuPVP", "ParagonEditor", "ParagonUnlockLevelUpPopup", "PVP",
-    "QuestsPopup", "ReferralButton", "ReturnToCampaignScreen", "ShopPromotions", "SkipBattleButton", "SpeedControlButton",
-    "dailyQuests"};
+    "QuestsPopup", "ReferralButton", "ReturnToCampaignScreen", "ShopPromotions", "SkillTips", "SkipBattleButton",
+    "SpeedControlButton", "dailyQuests"};
 
 struct ContentLocks {
     std::set<std::string> checked;    // "contentLock" of the templates' lock components

@@ -69,6 +69,7 @@ constexpr const char* kBase = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
 constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 constexpr const char* kLoading = "UIRoot/Fullscreen/Overlays/ui_duel_loading_screen";
 constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
+constexpr const char* kSkillTip = "UIRoot/Fullscreen/Popups/ui_skill_tip_popup";
 constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
 constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen";
 constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
@@ -356,10 +357,15 @@ protected:
         ExpectNotBlank(fight);
         // Watched to its end; where the battle waits for the player (the tutorial's battle has
         // no autoplay), the first card of the hand is dragged up onto the field, and the
-        // tutorial's prompts are tapped away.
+        // tutorial's prompts and the skill tips are tapped away.
+        bool skillTipShown = false;
         ASSERT_TRUE(RunUntil([&] {
             if (Shown(kWinLose)) return true;
             if (Shown(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+            if (Shown(std::string(kSkillTip) + "/TapArea")) {
+                skillTipShown = true;
+                Tap(std::string(kSkillTip) + "/TapArea");
+            }
             auto* hudObject = ui().Find("Duel/HUD");
             auto* hud = hudObject ? hudObject->GetComponent<Zeph::CombatUI>() : nullptr;
             auto* combat = battle->combatInstance();
@@ -370,6 +376,7 @@ protected:
             }
             return false;
         }, 60 * 60 * 20)) << "the battle ends\n  clickable:" << Clickable();
+        EXPECT_TRUE(skillTipShown) << "the first battle explains a skill of a card played";
         auto end = StopAt("ui_win_lose_screen", kWinLose);
         ExpectNotBlank(end);
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kWinLose) + "/Window/ContinueButton", 30.0));

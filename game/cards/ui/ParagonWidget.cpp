@@ -18,6 +18,12 @@ namespace {
 void SetSprite(Engine::UI::Image* image, std::shared_ptr<Engine::Sprite> sprite) {
     if (image && sprite) image->setSprite(std::move(sprite));
 }
+void SetAlpha(Engine::UI::Image* image, float alpha) {
+    if (!image) return;
+    auto color = image->color();
+    color.a = alpha;
+    image->setColor(color);
+}
 void Show(Engine::Component* component, bool shown) {
     if (component) component->sceneObject()->SetActive(shown);
 }
@@ -60,16 +66,28 @@ void ParagonWidget::Initialize(const ParagonView& paragonView) {
         return widget && widget->m_request == request ? widget : nullptr;
     };
     if (avatar && catalogue) {
-        catalogue->LoadParagonImage(paragonView, [current](std::shared_ptr<Engine::Sprite> sprite) {
+        // A fade of an earlier request would keep showing that paragon's portrait.
+        if (m_fade) StopCoroutine(m_fade);
+        m_fade = {};
+        auto answered = std::make_shared<bool>(false);
+        catalogue->LoadParagonImage(paragonView, [current, answered](std::shared_ptr<Engine::Sprite> sprite) {
+            *answered = true;
             auto* widget = current();
-            if (!widget || !sprite) return;
+            if (!widget) return;
+            if (!sprite) {
+                SetAlpha(widget->avatar.Get(), 1.0f);   // none came: the current one stays, shown
+                return;
+            }
             if (widget->animateInParagonImage) {
                 if (widget->m_fade) widget->StopCoroutine(widget->m_fade);
                 widget->m_fade = widget->StartCoroutine(widget->FadeIn(std::move(sprite)), "ParagonWidget.FadeIn");
             } else {
                 SetSprite(widget->avatar.Get(), std::move(sprite));
+                SetAlpha(widget->avatar.Get(), 1.0f);
             }
         });
+        // On its way: the portrait shown is another paragon's, so it goes out until this one comes.
+        if (!*answered) SetAlpha(avatar.Get(), 0.0f);
     }
     if (paragonIcon && catalogue) {
         catalogue->LoadParagonIcon(paragonView, [current](std::shared_ptr<Engine::Sprite> sprite) {
