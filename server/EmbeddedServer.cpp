@@ -18,6 +18,7 @@ public:
         serverOptions.contentFolder = options.contentFolder;
         serverOptions.contentVersion = options.contentVersion;
         if (!options.titleId.empty()) serverOptions.titleId = options.titleId;
+        serverOptions.titleSecret = options.titleSecret;
         serverOptions.simulatedStore = SimulatedStore::Enabled;   // the game's own store stand-in asks it to sign
         // PvP replays use the game's catalogue, which belongs to the game's main thread.
         if (auto* runtime = Engine::Runtime::Current()) m_replays = BattleReplay::RunOnMainThread(runtime->dispatchQueue());

@@ -7,8 +7,10 @@
 //   BM_BuilderFrame/0    one frame of the loaded builder with nothing pressed: time and heap
 //                           allocations per frame (the reference of the two below)
 //   BM_BuilderFrame/1    one frame while a collection card is dragged up out of its strip
+//                           ("dragging": the share of measured frames in which it was)
 //   BM_BuilderFrame/2  one frame while the collection strip is swiped sideways
 //   BM_BuilderFrame/3       the idle frame without the renderer: what updating and laying out cost
+// The drawn frames also report the share of frames the renderer drew again in whole and in part.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "bench/support/ScratchRuntime.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
+#include "cards/ui/CardPointerBehaviour.h"
 #include "collection/CardCarousel.h"
 #include "collection/CollectionTools.h"
 #include "collection/DeckBuilderScreen.h"
@@ -214,6 +217,10 @@ void BM_BuilderFrame(benchmark::State& state) {
     game.Frames(5);
     const auto card = game.CenterOf(inventory->cardUIs().front()->sceneObject());
     Engine::Vector2 at = card;
+    // The strip starts at its left end, where dragging it rightwards is held by its clamp: the swipe
+    // presses near the right edge and goes left first, so every swiped frame moves the strip.
+    if (mode == 2) at.x = 900.0f;
+    const Engine::Vector2 pressed = at;
     if (mode != 0) {
         Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerDown, at));
         game.runtime->Step(kFrame);
@@ -227,8 +234,10 @@ void BM_BuilderFrame(benchmark::State& state) {
     }
     game.Drawing(mode != 3);
     game.Frames(2);
-    std::size_t allocations = 0, frames = 0;
-    float direction = 1.0f;
+    std::size_t allocations = 0, frames = 0, dragged = 0;
+    const int repaintedBefore = game.renderer ? game.renderer->framesRepainted() : 0;
+    const int inPartBefore = game.renderer ? game.renderer->framesRepaintedInPart() : 0;
+    float direction = mode == 2 ? -1.0f : 1.0f;
     for (auto _ : state) {
         if (mode == 1) {
             at.y += 12.0f * direction;
@@ -241,12 +250,27 @@ void BM_BuilderFrame(benchmark::State& state) {
         game.runtime->Step(kFrame);
         allocations += g_allocations.load() - before;
         ++frames;
+        if (ClickAndDragPointerBehaviour::currentDraggingBehaviour() != nullptr) ++dragged;
     }
+    const int repainted = game.renderer ? game.renderer->framesRepainted() - repaintedBefore : 0;
+    const int inPart = game.renderer ? game.renderer->framesRepaintedInPart() - inPartBefore : 0;
     if (mode != 0) {
-        Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerUp, card));
+        // Back to where the press began and held there past a tap's time, so the release is
+        // neither a drop nor a tap (which would open the card's details over the next runs).
+        Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerMove, pressed));
+        game.Frames(30);
+        Engine::Input::Post(Pointer(Engine::InputEvent::Kind::PointerUp, pressed));
         game.Frames(30);
     }
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / static_cast<double>(std::max<std::size_t>(1, frames));
+    const double measured = static_cast<double>(std::max<std::size_t>(1, frames));
+    state.counters["allocations_per_frame"] = static_cast<double>(allocations) / measured;
+    // What the renderer did: the share of measured frames drawn again in whole, and in part only.
+    if (mode != 3) {
+        state.counters["repainted_whole"] = static_cast<double>(repainted - inPart) / measured;
+        state.counters["repainted_in_part"] = static_cast<double>(inPart) / measured;
+    }
+    if (mode == 1) state.counters["dragging"] = static_cast<double>(dragged) / measured;
+    if (mode == 1 && dragged == 0) state.SkipWithError("the card was not dragged");
     const char* labels[] = {"idle (reference)", "dragging a card", "swiping the collection strip", "idle, not drawn"};
     state.SetLabel(labels[mode]);
     game.Drawing(false);

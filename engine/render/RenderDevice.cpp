@@ -39,6 +39,14 @@ SDL_Rect ClipRect(const Rect& c) {
     return SDL_Rect{x0, y0, static_cast<int>(std::ceil(c.x + c.width)) - x0, static_cast<int>(std::ceil(c.y + c.height)) - y0};
 }
 
+// The largest picture kept scaled (pixels): a bigger one (a picture zoomed far past the
+// target) is scaled by SDL as it is drawn.
+constexpr long long kMaxScaledPixels = 4096LL * 2048LL;
+
+bool KeepableSize(const SDL_Rect& dst) {
+    return dst.w <= 16384 && dst.h <= 16384 && static_cast<long long>(dst.w) * dst.h <= kMaxScaledPixels;
+}
+
 Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
@@ -95,27 +103,50 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
     device->m_width = width;
     device->m_height = height;
     SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+    device->m_software = true;
     return device;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, int logicalWidth, int logicalHeight, std::string* error) {
     std::unique_ptr<RenderDevice> device(new RenderDevice());
-    device->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!device->m_renderer) device->m_renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!device->m_renderer) {
+    device->m_window = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!device->m_window) device->m_window = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!device->m_window) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
     device->m_width = logicalWidth;
     device->m_height = logicalHeight;
-    SDL_RenderSetLogicalSize(device->m_renderer, logicalWidth, logicalHeight);
-    SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderSetLogicalSize(device->m_window, logicalWidth, logicalHeight);
+    SDL_SetRenderDrawBlendMode(device->m_window, SDL_BLENDMODE_BLEND);
+    // The frame picture: drawn as off-screen, shown by one scaled copy.
+    device->m_surface = SDL_CreateRGBSurfaceWithFormat(0, logicalWidth, logicalHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (device->m_surface) device->m_renderer = SDL_CreateSoftwareRenderer(device->m_surface);
+    if (device->m_renderer)
+        device->m_frameTexture = SDL_CreateTexture(device->m_window, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, logicalWidth, logicalHeight);
+    if (device->m_frameTexture) {
+        SDL_SetTextureBlendMode(device->m_frameTexture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(device->m_frameTexture, SDL_ScaleModeLinear);
+        SDL_SetRenderDrawBlendMode(device->m_renderer, SDL_BLENDMODE_BLEND);
+        device->m_software = true;
+        return device;
+    }
+    Log::Warning(std::string("[RenderDevice] No frame picture for the window, drawing straight into it: ") + SDL_GetError());
+    if (device->m_renderer) SDL_DestroyRenderer(device->m_renderer);
+    if (device->m_surface) SDL_FreeSurface(device->m_surface);
+    device->m_surface = nullptr;
+    device->m_renderer = device->m_window;
+    SDL_RendererInfo info{};
+    device->m_software = SDL_GetRendererInfo(device->m_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return device;
 }
 
 RenderDevice::~RenderDevice() {
     for (auto& [key, upload] : m_uploadCache) SDL_DestroyTexture(upload.handle);
+    for (auto& [key, scaled] : m_scaled) DropScaled(scaled);
+    if (m_frameTexture) SDL_DestroyTexture(m_frameTexture);
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window && m_window != m_renderer) SDL_DestroyRenderer(m_window);
     if (m_surface) SDL_FreeSurface(m_surface);
 }
 
@@ -133,6 +164,141 @@ void RenderDevice::BeginFrame() {
     }
     std::erase_if(m_derived, [](const auto& entry) { return entry.second.source.expired(); });
     std::erase_if(m_textCache, [this](const auto& entry) { return m_frame - entry.second.lastUse > 120; });
+    TrimScaled();
+}
+
+// Drops scaled pictures whose texture is gone or changed, those not drawn for a while, and then
+// the least recently drawn until the kept bytes are within the budget.
+void RenderDevice::TrimScaled() {
+    for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        const auto texture = it->second.texture.lock();
+        if (!texture || texture->version() != it->second.version || m_frame - it->second.lastUse > 120) {
+            DropScaled(it->second);
+            it = m_scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_scaledBytes <= kScaledBudgetBytes) return;
+    std::vector<std::pair<int, ScaledKey>> byUse;
+    byUse.reserve(m_scaled.size());
+    for (const auto& [key, entry] : m_scaled) byUse.emplace_back(entry.lastUse, key);
+    std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [use, key] : byUse) {
+        if (m_scaledBytes <= kScaledBudgetBytes) break;
+        const auto it = m_scaled.find(key);
+        DropScaled(it->second);
+        m_scaled.erase(it);
+    }
+}
+
+void RenderDevice::DropScaled(ScaledEntry& entry) {
+    if (entry.handle) SDL_DestroyTexture(entry.handle);
+    if (entry.plain) SDL_FreeSurface(entry.plain);
+    m_scaledBytes -= entry.bytes;
+    entry = {};
+}
+
+// The source rectangle of a texture scaled to the drawn size with its filter (SDL's own
+// stretchers, as its software renderer scales a copy) and flipped as drawn, kept until the
+// texture changes, with the colour multiplied in by SDL's blitter (drawing it then needs
+// SDL's plain alpha blending, not its much slower colour-multiplying blend).
+SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key, std::uint32_t color, bool& opaque) {
+    const bool white = color == 0xffffffffu;
+    auto& entry = m_scaled[key];
+    if (entry.handle && (entry.version != texture->version() || entry.texture.lock() != texture || (!white && !entry.plain && entry.color != color)))
+        DropScaled(entry);
+    entry.lastUse = m_frame;
+    if (entry.handle && entry.color == color) {
+        opaque = entry.opaque && (color >> 24) == 255u;
+        return entry.handle;
+    }
+    SDL_Surface* plain = entry.plain;
+    if (!entry.handle) {
+        // The source rectangle as a surface of the target's format, then scaled.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, key.w, key.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        plain = SDL_CreateRGBSurfaceWithFormat(0, key.width, key.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        entry.handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, key.width, key.height);
+        bool made = source && plain && entry.handle;
+        if (made) {
+            const auto pixels = texture->pixels();
+            bool full = true;
+            for (int y = 0; y < key.h; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(source->pixels) + static_cast<std::ptrdiff_t>(y) * source->pitch);
+                const Color32* from = pixels.data() + static_cast<std::size_t>(key.y + y) * static_cast<std::size_t>(texture->width()) + key.x;
+                for (int x = 0; x < key.w; ++x) {
+                    const Color32 c = from[x];
+                    full = full && c.a == 255;
+                    row[x] = (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
+                }
+            }
+            entry.opaque = full;
+            made = (key.point ? SDL_SoftStretch(source, nullptr, plain, nullptr) : SDL_SoftStretchLinear(source, nullptr, plain, nullptr)) == 0;
+        }
+        if (made && (key.flipX || key.flipY)) {
+            auto* base = static_cast<std::uint8_t*>(plain->pixels);
+            const auto rowAt = [&](int y) { return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * plain->pitch); };
+            if (key.flipX)
+                for (int y = 0; y < key.height; ++y) std::reverse(rowAt(y), rowAt(y) + key.width);
+            if (key.flipY)
+                for (int y = 0; y < key.height / 2; ++y) std::swap_ranges(rowAt(y), rowAt(y) + key.width, rowAt(key.height - 1 - y));
+        }
+        if (source) SDL_FreeSurface(source);
+        entry.texture = texture;
+        entry.version = texture->version();
+        entry.bytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+        m_scaledBytes += entry.bytes;
+        ++m_scaledMade;
+        if (!made) {
+            if (plain) SDL_FreeSurface(plain);
+            Log::Error(std::string("[RenderDevice] Cannot keep a scaled picture: ") + SDL_GetError());
+            DropScaled(entry);
+            m_scaled.erase(key);
+            return nullptr;
+        }
+        // A window's renderer may scale it once more to the window's size.
+        SDL_SetTextureScaleMode(entry.handle, key.point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(entry.handle, SDL_BLENDMODE_BLEND);
+    }
+    // The colour multiplied in: the uncoloured picture copied into the texture through SDL's
+    // colour-multiplying copy.
+    void* locked = nullptr;
+    int pitch = 0;
+    bool baked = false;
+    if (SDL_LockTexture(entry.handle, nullptr, &locked, &pitch) == 0) {
+        if (SDL_Surface* into = SDL_CreateRGBSurfaceWithFormatFrom(locked, key.width, key.height, 32, pitch, SDL_PIXELFORMAT_ARGB8888)) {
+            SDL_SetSurfaceBlendMode(plain, SDL_BLENDMODE_NONE);
+            SDL_SetSurfaceColorMod(plain, static_cast<Uint8>(color), static_cast<Uint8>(color >> 8), static_cast<Uint8>(color >> 16));
+            SDL_SetSurfaceAlphaMod(plain, static_cast<Uint8>(color >> 24));
+            baked = SDL_BlitSurface(plain, nullptr, into, nullptr) == 0;
+            SDL_FreeSurface(into);
+        }
+        SDL_UnlockTexture(entry.handle);
+    }
+    if (!baked) {
+        if (plain != entry.plain) SDL_FreeSurface(plain);
+        Log::Error(std::string("[RenderDevice] Cannot colour a scaled picture: ") + SDL_GetError());
+        DropScaled(entry);
+        m_scaled.erase(key);
+        return nullptr;
+    }
+    entry.color = color;
+    // Kept uncoloured only while it is drawn coloured (a fading or tinted picture).
+    const std::size_t plainBytes = static_cast<std::size_t>(key.width) * static_cast<std::size_t>(key.height) * 4u;
+    if (white) {
+        if (plain) SDL_FreeSurface(plain);
+        if (entry.plain) {
+            m_scaledBytes -= plainBytes;
+            entry.bytes -= plainBytes;
+        }
+        entry.plain = nullptr;
+    } else if (!entry.plain) {
+        entry.plain = plain;
+        entry.bytes += plainBytes;
+        m_scaledBytes += plainBytes;
+    }
+    opaque = entry.opaque && (color >> 24) == 255u;
+    return entry.handle;
 }
 
 SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture, bool* opaque) {
@@ -294,23 +460,48 @@ Rect RenderDevice::Covers(const DrawCommand& command) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool RenderDevice::CutsExactly(const DrawCommand& command) {
+bool RenderDevice::CutsExactly(const DrawCommand& command) const {
     if (command.kind == DrawCommand::Kind::Text) return true;    // glyphs are copied at their own size
-    if (command.kind != DrawCommand::Kind::Quad || command.rotation != 0.0f || command.flipX || command.flipY) return false;
-    if (command.material && command.material->shader != Material::kDefaultShader && command.material->shader != Material::kTintedShader)
-        return false;    // a derived picture may have another size
+    if (command.kind != DrawCommand::Kind::Quad || command.rotation != 0.0f) return false;
     const auto& texture = command.texture ? command.texture : (command.material ? command.material->GetTexture("_MainTex") : nullptr);
     if (!texture) return true;    // a solid fill
     const SDL_Rect dst = Snapped(command.destination);
+    if (m_software && KeepableSize(dst)) return true;    // copied from its kept scaled picture
+    if (command.flipX || command.flipY) return false;
+    // A derived picture (grayscale, blur) has its source's size.
     const bool hasSource = command.source.width > 0 && command.source.height > 0;
     const int sw = hasSource ? std::max(1, static_cast<int>(command.source.width)) : texture->width();
     const int sh = hasSource ? std::max(1, static_cast<int>(command.source.height)) : texture->height();
     return dst.w == sw && dst.h == sh;
 }
 
-void RenderDevice::Draw(const DrawList& list) {
+bool RenderDevice::Hides(const DrawCommand& command, const Rect& area) {
+    if (command.kind != DrawCommand::Kind::Quad || command.rotation != 0.0f || command.material || Byte(command.color.a) != 255) return false;
+    const SDL_Rect dst = Snapped(command.destination);
+    const SDL_Rect want = Whole(area);
+    const auto contains = [&](const SDL_Rect& r) {
+        return r.x <= want.x && r.y <= want.y && r.x + r.w >= want.x + want.w && r.y + r.h >= want.y + want.h;
+    };
+    if (!contains(dst) || (command.clip && !contains(ClipRect(*command.clip)))) return false;
+    const auto& texture = command.texture;
+    if (!texture) return true;    // an opaque fill
+    const Rect s = command.source.width > 0 && command.source.height > 0
+                       ? command.source
+                       : Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+    const SDL_Rect src{static_cast<int>(s.x), static_cast<int>(s.y), std::max(1, static_cast<int>(s.width)), std::max(1, static_cast<int>(s.height))};
+    if (m_software && KeepableSize(dst)) {
+        const auto it = m_scaled.find(ScaledKey{texture.get(), src.x, src.y, src.w, src.h, dst.w, dst.h,
+                                                texture->filterMode == FilterMode::Point, command.flipX, command.flipY});
+        return it != m_scaled.end() && it->second.handle && it->second.opaque && it->second.version == texture->version() &&
+               it->second.texture.lock() == texture;
+    }
+    return false;
+}
+
+void RenderDevice::Draw(const DrawList& list, std::size_t first) {
     ++m_paints;
-    for (const auto& command : list.commands()) DrawOne(command);
+    const auto& commands = list.commands();
+    for (std::size_t i = first; i < commands.size(); ++i) DrawOne(commands[i]);
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
@@ -421,6 +612,34 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
     const SDL_Rect src{static_cast<int>(s.x), static_cast<int>(s.y), std::max(1, static_cast<int>(s.width)), std::max(1, static_cast<int>(s.height))};
     const SDL_FRect dst{d.x, d.y, d.width, d.height};
     const int flip = (command.flipX ? SDL_FLIP_HORIZONTAL : 0) | (command.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (command.rotation == 0.0f && m_software) {
+        const SDL_Rect snapped = Snapped(d);
+        // The source rectangle within the texture, as SDL would take it.
+        SDL_Rect inside{};
+        const SDL_Rect whole{0, 0, texture->width(), texture->height()};
+        if (!SDL_IntersectRect(&src, &whole, &inside)) return;
+        // Wholly outside the target or its clip: nothing to draw.
+        SDL_Rect visible{0, 0, m_width, m_height};
+        if (command.clip) {
+            const SDL_Rect clip = ClipRect(*command.clip);
+            if (!SDL_IntersectRect(&clip, &visible, &visible)) return;
+        }
+        if (!SDL_HasIntersection(&snapped, &visible)) return;
+        if ((snapped.w != inside.w || snapped.h != inside.h || flip != 0) && KeepableSize(snapped) && inside.w == src.w && inside.h == src.h) {
+            const ScaledKey key{texture.get(), src.x, src.y, src.w, src.h, snapped.w, snapped.h,
+                                texture->filterMode == FilterMode::Point, command.flipX, command.flipY};
+            const std::uint32_t bytes = std::uint32_t{Byte(color.r)} | (std::uint32_t{Byte(color.g)} << 8) |
+                                        (std::uint32_t{Byte(color.b)} << 16) | (std::uint32_t{Byte(color.a)} << 24);
+            bool keptOpaque = false;
+            if (SDL_Texture* kept = Scaled(texture, key, bytes, keptOpaque)) {
+                SDL_SetTextureColorMod(kept, 255, 255, 255);
+                SDL_SetTextureAlphaMod(kept, 255);
+                SDL_SetTextureBlendMode(kept, keptOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderCopy(m_renderer, kept, nullptr, &snapped);
+                return;
+            }
+        }
+    }
     if (command.rotation == 0.0f && flip == 0) {
         const SDL_Rect snapped = Snapped(d);
         SDL_RenderCopy(m_renderer, handle, &src, &snapped);
@@ -433,13 +652,23 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
 // ---- presenting and read-back ----
 
 void RenderDevice::Present() {
-    if (!m_surface) SDL_RenderPresent(m_renderer);
+    if (!m_window) return;
+    if (m_frameTexture) {
+        if (m_framePaints != m_paints) {
+            SDL_UpdateTexture(m_frameTexture, nullptr, m_surface->pixels, m_surface->pitch);
+            m_framePaints = m_paints;
+        }
+        SDL_SetRenderDrawColor(m_window, 0, 0, 0, 255);
+        SDL_RenderClear(m_window);
+        SDL_RenderCopy(m_window, m_frameTexture, nullptr, nullptr);
+    }
+    SDL_RenderPresent(m_window);
 }
 
 std::shared_ptr<Texture> RenderDevice::ReadPixels() const {
     int w = m_width;
     int h = m_height;
-    if (!m_surface) SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    if (!m_surface) SDL_GetRendererOutputSize(m_renderer, &w, &h);    // a window drawn straight: what it shows
     auto out = std::make_shared<Texture>(w, h);
     SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out->pixels().data(), w * 4);
     out->MarkChanged();

@@ -84,7 +84,6 @@ SceneRenderer::Change SceneRenderer::Changed(const DrawList& list, Rect& area) {
         return Change::All;
     const auto& now = list.commands();
     const auto& shown = m_shownList.commands();
-    if (now.size() != shown.size()) return Change::All;
     bool changed = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     const auto grow = [&](const Rect& r) {
@@ -96,16 +95,30 @@ SceneRenderer::Change SceneRenderer::Changed(const DrawList& list, Rect& area) {
         x0 = std::min(x0, r.x); y0 = std::min(y0, r.y);
         x1 = std::max(x1, r.x + r.width); y1 = std::max(y1, r.y + r.height);
     };
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        const auto& command = now[i];
-        const Shown& s = m_shown[i];
-        const bool same = SameCommand(command, shown[i]) && VersionOf(command.texture) == s.texture &&
-                          (!command.material || (command.material->version() == s.material && command.material->shader == s.shader &&
-                                                 VersionOf(MaterialTexture(command)) == s.materialTexture));
-        if (same) continue;
+    const auto same = [&](const DrawCommand& command, std::size_t shownIndex) {
+        const Shown& s = m_shown[shownIndex];
+        return SameCommand(command, shown[shownIndex]) && VersionOf(command.texture) == s.texture &&
+               (!command.material || (command.material->version() == s.material && command.material->shader == s.shader &&
+                                      VersionOf(MaterialTexture(command)) == s.materialTexture));
+    };
+    if (now.size() == shown.size()) {
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (same(now[i], i)) continue;
+            changed = true;
+            grow(m_device->Covers(shown[i]));
+            grow(m_device->Covers(now[i]));
+        }
+    } else {
+        // Commands came or went: the commands both frames start and end with stay, and what
+        // lies between them, shown and new, is drawn again.
+        const std::size_t common = std::min(now.size(), shown.size());
+        std::size_t head = 0;
+        while (head < common && same(now[head], head)) ++head;
+        std::size_t tail = 0;
+        while (tail < common - head && same(now[now.size() - 1 - tail], shown.size() - 1 - tail)) ++tail;
         changed = true;
-        grow(m_device->Covers(shown[i]));
-        grow(m_device->Covers(command));
+        for (std::size_t i = head; i < shown.size() - tail; ++i) grow(m_device->Covers(shown[i]));
+        for (std::size_t i = head; i < now.size() - tail; ++i) grow(m_device->Covers(now[i]));
     }
     if (!changed) return Change::None;
     const float target = static_cast<float>(m_device->width()) * static_cast<float>(m_device->height());
@@ -113,7 +126,7 @@ SceneRenderer::Change SceneRenderer::Changed(const DrawList& list, Rect& area) {
     // A command that crosses the area's edge and would draw differently cut is taken in whole.
     m_covers.resize(now.size());
     for (std::size_t i = 0; i < now.size(); ++i)
-        m_covers[i] = RenderDevice::CutsExactly(now[i]) ? Rect{} : m_device->Covers(now[i]);
+        m_covers[i] = m_device->CutsExactly(now[i]) ? Rect{} : m_device->Covers(now[i]);
     for (bool grew = x1 > x0; grew && !tooLarge();) {
         grew = false;
         for (const Rect& r : m_covers) {
@@ -155,11 +168,22 @@ void SceneRenderer::RenderFrame() {
     ++m_framesDrawn;
     Rect area;
     const Change change = Changed(m_list, area);
-    if (change == Change::None) return;
+    if (change == Change::None) {
+        if (m_device->isWindow()) m_device->Present();    // a window shows its frame again every frame
+        return;
+    }
     m_device->BeginFrame();
     if (change == Change::Area) m_device->LimitTo(area);
-    m_device->Clear(backgroundColor);
-    m_device->Draw(m_list);
+    // What an opaque picture covering the whole area hides is not drawn, nor the background.
+    const Rect drawn = change == Change::Area ? area : Rect{0, 0, static_cast<float>(m_device->width()), static_cast<float>(m_device->height())};
+    std::size_t first = m_list.size();
+    while (first > 0 && !m_device->Hides(m_list.commands()[first - 1], drawn)) --first;
+    if (first > 0) {
+        --first;
+    } else {
+        m_device->Clear(backgroundColor);
+    }
+    m_device->Draw(m_list, first);
     m_device->LimitTo(std::nullopt);
     m_device->Present();
     ++m_framesRepainted;

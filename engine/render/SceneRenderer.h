@@ -6,11 +6,13 @@
 // canvases, the UI toolkit's canvases by sorting order, then the overlay
 // passes placed above them, each group in the order added.
 // A frame whose commands, textures, materials and background are those of the
-// last frame drawn into a target that keeps its pixels is not drawn again: the
-// target already shows it. When only some commands changed, only the area they
-// cover (before and after) is cleared and drawn again, taking in whole every
-// scaled or turned picture that crosses its edge, unless it is most of the
-// target.
+// last frame drawn into a target that keeps its pixels (off-screen, a window's
+// frame picture) is not drawn again: the target already shows it (a window is
+// shown again). When only some commands changed, or commands came or went
+// between the same first and last ones, only the area they cover (before and
+// after) is cleared and drawn again, taking in whole every turned picture or
+// triangle that crosses its edge, unless it is most of the target. What an
+// opaque picture covering the area hides is not drawn.
 // Install() hooks it into the current runtime's draw stage; the subscription
 // it returns removes it. Subscriptions may outlive the renderer. Main thread.
 

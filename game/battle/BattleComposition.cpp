@@ -33,11 +33,11 @@ std::unique_ptr<Installed>& installed() {
     return holder;
 }
 
-// The opponent query's fight: the record's battle becomes the current setup and opens through
+// The opponent query's fight (or a challenge's): the record's battle becomes the current setup and opens through
 // the main scene's PvP entry; false when it did not start.
-bool StartPvpBattle(const Server::PVPOpponent& opponent) {
+bool StartBattleOf(const Server::PVPOpponent& opponent, bool isChallenge) {
     const auto manager = CampaignManager::Get();
-    auto setup = BattleSetup::FromPVP(opponent, false);
+    auto setup = BattleSetup::FromPVP(opponent, isChallenge);
     if (!manager || !setup) return false;
     manager->combatInfo = std::move(*setup);
     if (MainScene::GoPVP()) return true;
@@ -45,15 +45,20 @@ bool StartPvpBattle(const Server::PVPOpponent& opponent) {
     return false;
 }
 
+bool StartPvpBattle(const Server::PVPOpponent& opponent) { return StartBattleOf(opponent, false); }
+bool StartChallengeBattle(const Server::PVPOpponent& opponent) { return StartBattleOf(opponent, true); }
+
 }  // namespace
 
 void InstallBattleServices() {
     if (!installed()) installed() = std::make_unique<Installed>();
     PvpOpponentBackend::startBattle = StartPvpBattle;
+    PvpOpponentBackend::startChallengeBattle = StartChallengeBattle;
 }
 
 void ReleaseBattleServices() {
     PvpOpponentBackend::startBattle = nullptr;
+    PvpOpponentBackend::startChallengeBattle = nullptr;
     installed().reset();
 }
 

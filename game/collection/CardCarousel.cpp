@@ -119,8 +119,10 @@ void CardCarouselEntry::UpdateLayout() {
 }
 
 void CardCarouselEntry::EnableSubItems(bool enabled) {
+    // Runs for every entry in every frame: it walks the widgets in place rather than collecting them.
     if (enabled)
-        for (auto* widget : cardUIs()) widget->setCanLoadCardImage(true);
+        for (const auto& ref : m_cardUIs)
+            if (auto* widget = ref.Get(); Live(widget)) widget->setCanLoadCardImage(true);
     auto* primary = primaryCardContainer.Get();
     if (primary == nullptr || primary->sceneObject() == nullptr) return;
     auto* drag = primary->sceneObject()->GetComponentInChildren<ClickAndDragPointerBehaviour>(Engine::FindInactive::Include);

@@ -116,6 +116,12 @@ void SavePlayer(Database& db, const PlayerState& state, std::int64_t nowMs) {
     WriteStatistic(db, state.playerId, "DailyChallengeCount", state.challengeCount, nowMs);
 }
 
+void SaveEnergy(Database& db, const PlayerState& state, std::int64_t nowMs) {
+    auto s = db.Prepare("UPDATE pvp_players SET energy = ?, energy_updated = ?, updated = ? WHERE player_id = ?");
+    s.Bind(1, state.energy).Bind(2, state.energyUpdated).Bind(3, nowMs).Bind(4, state.playerId).Run();
+    if (db.changes() == 0) SavePlayer(db, state, nowMs);
+}
+
 void RefreshEnergy(PlayerState& state, std::int64_t nowMs) {
     if (state.energy >= kEnergyMaximum) {
         state.energyUpdated = nowMs;

@@ -56,6 +56,8 @@ struct Season {
 
 PlayerState LoadPlayer(Database& db, const std::string& playerId, std::int64_t nowMs);   // a new record for a new player
 void SavePlayer(Database& db, const PlayerState& state, std::int64_t nowMs);            // also the statistics the game reads
+// Only the PvP energy of the state: a player with no PvP record yet gets one (as SavePlayer).
+void SaveEnergy(Database& db, const PlayerState& state, std::int64_t nowMs);
 void RefreshEnergy(PlayerState& state, std::int64_t nowMs);                             // whole periods since the last update
 std::int64_t NextEnergyAt(const PlayerState& state);                                    // 0 when full
 

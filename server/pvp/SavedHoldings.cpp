@@ -2,6 +2,7 @@
 #include "server/pvp/SavedHoldings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -65,6 +66,15 @@ std::optional<SavedHoldings> HoldingsOfSave(const nlohmann::json& database) {
             if (list.is_array())
                 for (const auto& skin : list)
                     if (const auto number = WholeNumber<int>(skin)) holdings.paragonSkins[id].insert(*number);
+    const auto wallet = ValueOf(database, "wallet-v2");
+    const auto balances = wallet.is_object() ? wallet.find("__currencies") : wallet.end();
+    if (wallet.is_object() && balances != wallet.end() && balances->is_object())
+        for (const auto& [currency, amount] : balances->items())
+            if (amount.is_number() && std::isfinite(amount.get<double>())) holdings.wallet[currency] = amount.get<double>();
+    const auto purchases = ValueOf(database, "VuPurchaseManager:purchaseItemContexts");
+    if (purchases.is_object())
+        for (const auto& [id, context] : purchases.items())
+            if (context.is_object()) holdings.timesPurchased[id] = std::max(0, NumberOf(context.value("timesPurchased", nlohmann::json(0)), 0));
     return holdings;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // SavedHoldings: what the player's cloud save ("save-data", the private record the game
 // uploads after every save) says the player owns: cards with their upgrade levels, paragons
-// with their levels and the paragon skins bought. The backend grants no cards itself, so the
-// cloud save is the one record of the collection it holds; a deck the player fights with and
-// the shards the player asks for are checked against it. Read inside one backend call.
+// with their levels, the paragon skins bought, the wallet's balances and how often each
+// purchase item was bought. The backend grants no cards and keeps no wallet itself, so the
+// cloud save is the one record of the collection and the balances it holds; a deck the player
+// fights with, the shards the player asks for and what the server sells for gems are checked
+// against it. Read inside one backend call.
 #include <map>
 #include <optional>
 #include <set>
@@ -20,6 +22,8 @@ struct SavedHoldings {
     std::map<std::string, std::vector<int>> cardUpgrades;   // card id -> the upgrade level of every owned copy, highest first
     std::map<std::string, int> paragonLevels;               // paragon id -> level (owned when at least 1)
     std::map<std::string, std::set<int>> paragonSkins;      // paragon id -> skins bought
+    std::map<std::string, double> wallet;                   // currency ("Hard", "Soft" ...) -> balance
+    std::map<std::string, int> timesPurchased;              // purchase item id -> how often the game counted it bought
 
     // Why the attacking record (PVPOpponent JSON form) is not the player's own, or none when
     // every card, the paragon and its level are owned. Each copy in the deck needs an owned

@@ -13,6 +13,7 @@ struct EmbeddedBackendOptions {
     std::filesystem::path contentFolder;    // assets the backend's content bucket is filled from on its first start
     std::string contentVersion;             // the game's version the content is for
     std::string titleId;
+    std::string titleSecret;                // authorises server calls and bucket uploads (an operator's tool); empty: both refused
 };
 
 // A backend running inside the game's own process (the local server). The

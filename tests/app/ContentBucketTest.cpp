@@ -26,8 +26,14 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
 #ifdef ZEPH_OPERATOR_TOOLS
+#include "core/assets/VuUnityResourceAssetLoader.h"
+#include "core/loader/HexlingLoader.h"
+#include "devtools/operator/DataUploader.h"
+#include "devtools/operator/UploadBrowsers.h"
 #include "devtools/operator/UploadFileScreen.h"
+#include "devtools/operator/UploaderScene.h"
 #include "devtools/operator/VuS3Context.h"
+#include "ui/manager/VuUIManager.h"
 #endif
 
 namespace {
@@ -220,4 +226,81 @@ TEST_F(ContentBucket, AVanishedFileFailsItsUploadAndKeepsTheCatalogueUnpublished
     EXPECT_EQ(http.Get("/storage/content/GAME/1.2.3/live/StaticData/Gone.json")->status, 404) << "no empty object";
     EXPECT_EQ(http.Get("/storage/content/GAME/1.2.3/live/primaryCatalogue.json")->body, before->body);
 }
+#endif
+
+#ifdef ZEPH_OPERATOR_TOOLS
+namespace {
+
+// The operator's whole round through the tool's screens: a data file edited in the operator's
+// copy, its endpoint opened, the published files compared, the change uploaded; the next start
+// of the game reads the edit from the bucket.
+TEST_F(ContentBucket, AnEditUploadedThroughTheToolsScreensReachesTheNextStart) {
+    using namespace Pemble::Unity::DataUploader;
+    StartServer();
+    EXPECT_EQ(StartGameAndReadTuning(), R"({"maxEnergy": 10})");
+
+    const auto work = env().root() / "operator";
+    const auto edited = work / "Data" / "Resources" / "StaticData" / "StaticVariables.json";
+    std::filesystem::create_directories(edited.parent_path());
+    std::ofstream(edited) << R"({"maxEnergy": 16})";
+    const auto cache = LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"live/"}, work);
+    std::filesystem::create_directories(cache.parent_path());
+    std::ofstream(cache) << R"({"timeCreated": "2026-01-01T00:00:00Z", "files": [{"id": "Data", "assetType": "Folder", "url": "Data"}]})";
+    const auto secret = env().root() / "bucket-secret.txt";
+    std::ofstream(secret) << kSecret << "\n";
+    // The tool's screens from the repository's templates.
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(ZEPH_SOURCE_DIR) / "data/Resources/UI/Debug")) {
+        std::ifstream in(file.path(), std::ios::binary);
+        WriteResource("UI/Debug/" + file.path().filename().string(), std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+
+    {
+        auto manager = Pemble::Unity::UI::VuUIManager::Create();
+        auto* canvas = BuildUploaderCanvas();
+        auto* loader = Engine::SceneObject::Create("HexlingLoader")->AddComponent<Hexling::Unity::HexlingLoader>();
+        loader->Register(Hexling::Unity::VuUnityResourceAssetLoader::Create(), 0);
+        ASSERT_TRUE(RunRealtime([&] { return loader->hasCompletedPrimaryLoad(); }));
+        auto* module = Engine::SceneObject::Create("DataUploader")->AddComponent<DataUploader>();
+        module->initialEntity = UploaderTemplates().front();
+        module->entitiesToRegister = UploaderTemplates();
+        module->serviceUrl = backend.server().url();
+        module->primaryBucket = "content";
+        module->accessKeyID = "operator";
+        module->credentialsFile = secret;
+        module->workingFolder = work;
+        module->mainCatalogueURL = backend.server().url() + "/storage/{bucket}/GAME/{appVersion}/{endpoint}/primaryCatalogue.json";
+        auto factory = std::make_shared<AssetMetaDataFactory>();
+        factory->urlFormat = "http://{hostname}/{bucket}/GAME/{appVersion}/{endpoint}/{id}{extension}";
+        module->metaDataFactory = factory;
+        ASSERT_TRUE(RunRealtime([&] { return loader->IsLoaded(module); }));
+
+        const std::string row = "Canvas/Fullscreen/EndpointSelectScreen/Endpoints/Viewport/Content/Endpoint_live";
+        ASSERT_TRUE(RunRealtime([&] { return ui().Find(row) != nullptr; })) << "the bucket's endpoint is listed";
+        ASSERT_EQ(Tap(row), Engine::UI::TapResult::Tapped);
+        const std::string local = "Canvas/Fullscreen/LocalFileBrowserScreen";
+        ASSERT_TRUE(RunRealtime([&] { return ui().Find(local + "/Files/Viewport/Content/File_StaticData_StaticVariables") != nullptr; }));
+        ASSERT_EQ(Tap(local + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+        const std::string remote = "Canvas/Fullscreen/RemoteFileBrowserScreen";
+        ASSERT_TRUE(RunRealtime([&] { return ReadText(remote + "/Files/Viewport/Content/File_StaticData_StaticVariables/Status") == "Modified"; }))
+            << "the published tuning differs from the edit";
+        ASSERT_EQ(Tap(remote + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+        const std::string rows = "Canvas/Fullscreen/UploadFileScreen/Files/Viewport/Content";
+        ASSERT_TRUE(RunRealtime([&] { return ui().Find(rows + "/File_primaryCatalogue.json") != nullptr; }));
+        ASSERT_EQ(Tap("Canvas/Fullscreen/UploadFileScreen/Footer/Upload"), Engine::UI::TapResult::Tapped);
+        ASSERT_TRUE(RunRealtime([&] { return ReadText(rows + "/File_primaryCatalogue.json/Status") == "Uploaded"; }));
+        EXPECT_EQ(ReadText(rows + "/File_StaticData_StaticVariables/Status"), "Uploaded");
+
+        Engine::Object::DestroyImmediate(module->sceneObject());
+        Engine::Object::DestroyImmediate(loader->sceneObject());
+        Engine::Object::DestroyImmediate(canvas);
+        manager.reset();
+        Pemble::Unity::UI::VuUIManager::Dump();
+        VuAssetLoader::ClearRegistriesForTests();
+    }
+
+    StartServer();   // the game starts again, on the backend as the upload left it
+    EXPECT_EQ(StartGameAndReadTuning(), R"({"maxEnergy": 16})");
+}
+
+}  // namespace
 #endif

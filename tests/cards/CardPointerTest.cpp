@@ -177,6 +177,58 @@ TEST_F(CardPointerTest, OneCardDragsAtATimeAndAScreenChangePutsItBack) {
     EXPECT_EQ(ClickAndDragPointerBehaviour::currentDraggingBehaviour(), nullptr);
 }
 
+TEST_F(CardPointerTest, ALiftedCardKeepsItsSizeOnScreenAndGetsItsSlotBackOnTheDrop) {
+    // The dragging root covers the screen in the screens that have one; a small one shows the
+    // size is not taken from it either. Carousel slots scale their cards down.
+    struct Row {
+        const char* name;
+        bool fullScreenRoot;
+        float slotScale;
+    } rows[] = {{"full-screen root, unscaled slot", true, 1.0f},
+                {"full-screen root, scaled slot", true, 0.56f},
+                {"small root, scaled slot", false, 0.56f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* root = row.fullScreenRoot ? TestSupport::MakeRect(canvas, "DraggingCardRoot", {0, 0}, {1, 1}, {0, 0})
+                                        : TestSupport::MakeRect(canvas, "DraggingCardRoot", {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+        auto* slot = TestSupport::MakeRect(canvas, "Slot", {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 500});
+        slot->anchoredPosition = {-200, -300};
+        slot->localScale = {row.slotScale, row.slotScale, 1.0f};
+        auto* widget = Widget<ClickAndDragPointerBehaviour>(slot->sceneObject());
+        auto* behaviour = dynamic_cast<ClickAndDragPointerBehaviour*>(widget->pointerBehaviour());
+        ASSERT_TRUE(behaviour);
+        auto* content = widget->draggableContent();
+        const Engine::Rect before = content->worldRect();
+        const Engine::Vector2 slotSize = content->sizeDelta;
+
+        Engine::UI::PointerEventData data;
+        data.position = Centre(widget);
+        behaviour->OnPointerDown(data);
+        behaviour->OnBeginDrag(data);
+        data.position.y += 300;
+        behaviour->OnDrag(data);
+        ASSERT_EQ(content->parent(), root->transform());
+        const Engine::Rect lifted = content->worldRect();
+        EXPECT_NEAR(lifted.width, before.width, 0.5f);
+        EXPECT_NEAR(lifted.height, before.height, 0.5f);
+        EXPECT_NEAR(lifted.x, before.x, 0.5f) << "the card follows the finger, straight up";
+        EXPECT_NEAR(lifted.y, before.y + 300, 0.5f);
+
+        behaviour->StopDragging(true);
+        EXPECT_EQ(content->parent(), widget->transform());
+        const Engine::Rect back = content->worldRect();
+        EXPECT_NEAR(back.x, before.x, 0.5f);
+        EXPECT_NEAR(back.y, before.y, 0.5f);
+        EXPECT_NEAR(back.width, before.width, 0.5f);
+        EXPECT_NEAR(back.height, before.height, 0.5f);
+        EXPECT_EQ(content->sizeDelta, slotSize);
+        EXPECT_EQ(content->localScale, Engine::Vector3::one());
+        Engine::Object::DestroyImmediate(slot->sceneObject());
+        Engine::Object::DestroyImmediate(root->sceneObject());
+        RunFrames(1);
+    }
+}
+
 TEST_F(CardPointerTest, AWidgetKeepsOnePointerBehaviourOfTheKindLastAskedFor) {
     auto* widget = Make();
     auto* first = widget->SetPointerBehaviour<ClickPointerBehaviour>();

@@ -51,6 +51,24 @@ protected:
     std::unique_ptr<VuS3Context> context;
 };
 
+// Objects of every size are stored byte for byte: a catalogue of a few hundred entries is far
+// larger than what the service takes as a form.
+TEST_F(StorageContextTest, AnObjectIsStoredWholeWhateverItsSize) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{100}, std::size_t{8 * 1024 + 1}, std::size_t{600 * 1024}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, 'x');
+        for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        std::optional<bool> stored;
+        context->PostObject("content", File("sized.bin", bytes), [&](const Request&, bool ok) { stored = ok; }, 0);
+        ASSERT_TRUE(WaitFor([&] { return stored.has_value(); }));
+        EXPECT_TRUE(*stored);
+        httplib::Client http(backend.server().url());
+        const auto answer = http.Get("/storage/content/sized.bin");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->body, bytes);
+    }
+}
+
 TEST_F(StorageContextTest, PostingKeepsAtMostTheLimitInFlightAndCallsBackOncePerRequest) {
     struct Case {
         int requests;

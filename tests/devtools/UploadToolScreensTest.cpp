@@ -1,6 +1,7 @@
 // The upload tool's screens (operator builds only), built from their templates and pressed
 // through the UI driver against the local backend's bucket: the endpoint list of the version,
-// and a new endpoint typed in the footer, stored and listed.
+// a new endpoint typed in the footer, the local and published files, the upload screen, the
+// routing popup, the region sync and the clone of an endpoint.
 #ifdef ZEPH_OPERATOR_TOOLS
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
+
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -15,10 +19,14 @@
 #include "core/json/VuUnityJsonSerializer.h"
 #include "core/text/VuTextTools.h"
 #include "devtools/operator/DataUploader.h"
+#include "content/routing/SelfServeEndpoint.h"
+#include "content/routing/SelfServeEndpointRestriction.h"
 #include "devtools/operator/EndpointSelection.h"
 #include "devtools/operator/UploadBrowsers.h"
+#include "devtools/operator/UploaderScene.h"
 #include "devtools/operator/VuS3Context.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LocalBackend.h"
 #include "tests/support/LogRecorder.h"
@@ -30,6 +38,8 @@ namespace {
 
 using Pemble::Unity::AWS::VuS3Context;
 using Pemble::Unity::DataUploader::DataUploader;
+using Pemble::Unity::DataUploader::LocalFileBrowserScreen;
+using Pemble::Unity::Sideloading::SLCatalogue;
 using Pemble::Unity::UI::VuUIManager;
 
 constexpr const char* kScreen = "Canvas/Fullscreen/EndpointSelectScreen";
@@ -67,13 +77,14 @@ protected:
     // The tool's scene: the UI manager's canvas and layers, and the module with the real templates.
     void OpenTool() {
         manager = VuUIManager::Create();
-        auto* canvas = TestSupport::MakeCanvas("Canvas");
-        TestSupport::AddUiLayer("Popups", TestSupport::AddUiLayer("Fullscreen", canvas)->sceneObject());
+        Pemble::Unity::DataUploader::BuildUploaderCanvas();
         auto* loader = TestSupport::StartResourceLoader();
         ASSERT_TRUE(RunUntil([&] { return loader->hasCompletedPrimaryLoad(); }));
         auto* module = Engine::SceneObject::Create("DataUploader")->AddComponent<DataUploader>();
         module->initialEntity = "UI/Debug/EndpointSelectScreen";
-        module->entitiesToRegister = {"UI/Debug/EndpointSelectScreen", "UI/Debug/LocalFileBrowserScreen", "UI/Debug/RemoteFileBrowserScreen"};
+        module->entitiesToRegister = Pemble::Unity::DataUploader::UploaderTemplates();
+        module->endpointRoutingURL = backend.server().url() + "/storage/{bucket}/" + module->endpointRoutingPath + "?t={random}";
+        module->s3SyncBuckets = syncBuckets;
         module->mainCatalogueURL = backend.server().url() + "/storage/{bucket}/GAME/{appVersion}/{endpoint}/primaryCatalogue.json";
         module->workingFolder = work;
         module->accessKeyID = "operator";
@@ -106,6 +117,18 @@ protected:
         return browser;
     }
     std::string Row(const std::string& name) const { return std::string(kRows) + "/Endpoint_" + name; }
+    // An object's bytes in the bucket; none when it is not there.
+    std::optional<std::string> Stored(const std::string& bucket, const std::string& key) {
+        httplib::Client http(backend.server().url());
+        auto answer = http.Get("/storage/" + bucket + "/" + key);
+        if (!answer || answer->status != 200) return std::nullopt;
+        return answer->body;
+    }
+    void Put(const std::string& key, const std::string& bytes) {
+        httplib::Client http(backend.server().url());
+        auto answer = http.Put("/storage/content/" + key, httplib::Headers{{"X-SecretKey", TestSupport::kBackendTestSecret}}, bytes, "application/json");
+        ASSERT_TRUE(answer && answer->status == 200);
+    }
 
     TestSupport::LocalBackend backend;
     std::unique_ptr<VuS3Context> seeder;
@@ -113,6 +136,7 @@ protected:
     std::filesystem::path secretFile;
     std::filesystem::path work;
     std::string version;
+    std::vector<VuS3Context::SyncRegionRequest> syncBuckets;
 };
 
 TEST_F(UploadToolScreensTest, TheSelectScreenListsTheVersionsEndpointsWithItsDetails) {
@@ -198,6 +222,235 @@ TEST_F(UploadToolScreensTest, ThePublishedFilesAreMarkedAgainstTheLocalOnes) {
     ASSERT_EQ(Tap("Canvas/Fullscreen/RemoteFileBrowserScreen/Footer/Previous"), Engine::UI::TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return ui().Find("Canvas/Fullscreen/RemoteFileBrowserScreen") == nullptr; }, 120));
     EXPECT_NE(ui().Find(local), nullptr) << "back on the local files";
+}
+
+// The whole way through the screens: the local files against the published ones, the upload
+// screen's rows (the changed file, then the catalogue), Upload, and what the bucket then holds.
+TEST_F(UploadToolScreensTest, TheUploadScreenSendsTheChangedFileThenTheCatalogueThatKeepsThePublishedEntries) {
+    SeedLocalFolder();
+    Put("GAME/" + version + "/live/primaryCatalogue.json",
+        R"({"timeCreated": "2026-01-01T00:00:00Z", "files": [{"id": "StaticData/Gone", "assetType": "Text", "hash": 2, "approximateFileSizeBytes": 2}]})");
+    OpenTool();
+    const std::string local = OpenLocalFiles();
+    ASSERT_EQ(Tap(local + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+    const std::string remote = "Canvas/Fullscreen/RemoteFileBrowserScreen";
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(remote + "/Files/Viewport/Content/File_StaticData_Gone") != nullptr; }));
+    ASSERT_EQ(Tap(remote + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+    const std::string screen = "Canvas/Fullscreen/UploadFileScreen";
+    const std::string rows = screen + "/Files/Viewport/Content";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(rows + "/File_primaryCatalogue.json") != nullptr; }, 120)) << "the upload screen opens";
+    EXPECT_EQ(ui().Find(rows)->children().size(), 2u) << "the new file and the catalogue; the folder and the published-only file send nothing";
+    EXPECT_EQ(ReadText(rows + "/File_StaticData_Cards/Status"), "Queued");
+    EXPECT_EQ(ReadText(screen + "/Footer/Progress/Label"), "Uploading: %0");
+
+    // A row shows its entry in the inspector.
+    ASSERT_EQ(Tap(rows + "/File_StaticData_Cards"), Engine::UI::TapResult::Tapped);
+    const std::string inspector = "Canvas/Fullscreen/Popups/AssetMetaDataInspectorPopup/Panel/Fields";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(inspector) != nullptr; }, 60));
+    EXPECT_EQ(ReadText(inspector + "/IdRow/Id"), "StaticData/Cards");
+    EXPECT_EQ(ReadText(inspector + "/TypeRow/Type"), "Text") << "a data file, not a nested catalogue";
+    EXPECT_NE(ui().Find(inspector + "/FlagsRow/Flags/secureInCache"), nullptr);
+    ASSERT_EQ(Tap("Canvas/Fullscreen/Popups/AssetMetaDataInspectorPopup/Panel/Close"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(inspector) == nullptr; }, 60));
+
+    ASSERT_EQ(Tap(screen + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return ReadText(rows + "/File_primaryCatalogue.json/Status") == "Uploaded"; }));
+    EXPECT_EQ(ReadText(rows + "/File_StaticData_Cards/Status"), "Uploaded");
+    EXPECT_EQ(ReadText(screen + "/Footer/Progress/Label"), "Uploading: %100");
+    EXPECT_EQ(Stored("content", "GAME/" + version + "/live/StaticData/Cards.json"), std::optional<std::string>(R"({"cards": []})"));
+    const auto published = Stored("content", "GAME/" + version + "/live/primaryCatalogue.json");
+    ASSERT_TRUE(published);
+    const auto catalogue = SLCatalogue::Parse(*published);
+    ASSERT_TRUE(catalogue);
+    std::vector<std::string> ids;
+    for (const auto& entry : catalogue->files) ids.push_back(entry.idText());
+    EXPECT_EQ(ids, (std::vector<std::string>{"StaticData/Cards", "StaticData/Gone"})) << "the published-only entry stays";
+
+    // A second press sends nothing: the bucket's copy is not touched again.
+    Put("GAME/" + version + "/live/StaticData/Cards.json", "changed elsewhere");
+    ASSERT_EQ(Tap(screen + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
+    RunFrames(30);
+    EXPECT_EQ(Stored("content", "GAME/" + version + "/live/StaticData/Cards.json"), std::optional<std::string>("changed elsewhere"));
+}
+
+// A file that is gone by the time Upload is pressed fails on its row, turns the bar red, and the
+// catalogue stays as published: the game never reads an entry whose file is not there.
+TEST_F(UploadToolScreensTest, AFileGoneBeforeUploadFailsAndLeavesThePublishedCatalogue) {
+    SeedLocalFolder();
+    const std::string catalogueKey = "GAME/" + version + "/live/primaryCatalogue.json";
+    Put(catalogueKey, R"({"timeCreated": "2026-01-01T00:00:00Z", "files": []})");
+    OpenTool();
+    const std::string local = OpenLocalFiles();
+    ASSERT_EQ(Tap(local + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+    const std::string remote = "Canvas/Fullscreen/RemoteFileBrowserScreen";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(remote) != nullptr; }, 120));
+    ASSERT_TRUE(WaitFor([&] { return ReadText(remote + "/Header/Status") == "0 published files"; })) << "the published list is in";
+    ASSERT_EQ(Tap(remote + "/Footer/Next"), Engine::UI::TapResult::Tapped);
+    const std::string screen = "Canvas/Fullscreen/UploadFileScreen";
+    const std::string rows = screen + "/Files/Viewport/Content";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(rows + "/File_StaticData_Cards") != nullptr; }, 120));
+    std::filesystem::remove(work / "Content" / "Resources" / "StaticData" / "Cards.json");
+    ASSERT_EQ(Tap(screen + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return ReadText(rows + "/File_primaryCatalogue.json/Status") == "Failed"; }));
+    EXPECT_EQ(ReadText(rows + "/File_StaticData_Cards/Status"), "Failed");
+    EXPECT_EQ(ReadText(screen + "/Footer/Progress/Label"), "Uploading: %100") << "a failure counts towards the progress";
+    const auto* fill = ui().Find(screen + "/Footer/Progress/Fill")->GetComponent<Engine::UI::Image>();
+    EXPECT_GT(fill->color().r, fill->color().g) << "the bar turns red";
+    EXPECT_FALSE(Stored("content", "GAME/" + version + "/live/StaticData/Cards.json")) << "no empty object";
+    EXPECT_EQ(Stored("content", catalogueKey), std::optional<std::string>(R"({"timeCreated": "2026-01-01T00:00:00Z", "files": []})"));
+}
+
+// The routing popup shows the routing file as it is and writes back what it shows: opening it
+// and uploading without a change stores the same endpoints, restrictions and order; a move
+// changes only the order.
+TEST_F(UploadToolScreensTest, TheRoutingPopupWritesBackWhatItReadAndMovesRows) {
+    using Pemble::Unity::Sideloading::DateEndpointRestriction;
+    using Pemble::Unity::Sideloading::IsDeveloperEndpointRestriction;
+    using Pemble::Unity::Sideloading::SelfServeEndpoint;
+    using Pemble::Unity::Sideloading::SelfServeEndpointCollection;
+    Seed("GAME/" + version + "/live/endpoint.json");
+    Seed("GAME/" + version + "/qa/endpoint.json");
+    SelfServeEndpointCollection file;
+    SelfServeEndpoint developers;   // developers only, from a date
+    developers.id = "qa";
+    developers.isActive = true;
+    developers.AddRestriction(IsDeveloperEndpointRestriction(true));
+    developers.AddRestriction(DateEndpointRestriction(Hexling::Core::DateTime::Parse("2026-03-01T10:00:00Z"), std::nullopt));
+    SelfServeEndpoint players;      // players only, until a date
+    players.id = "live";
+    players.isActive = true;
+    players.AddRestriction(IsDeveloperEndpointRestriction(false));
+    players.AddRestriction(DateEndpointRestriction(std::nullopt, Hexling::Core::DateTime::Parse("2027-01-01T00:00:00Z")));
+    SelfServeEndpoint old;          // off, unrestricted
+    old.id = "old";
+    file.endpoints = {developers, players, old};
+    Put("GAME/" + version + "/endpointRouting.json", file.ToJson(true));
+    const auto routed = [&] {
+        const auto text = Stored("content", "GAME/" + version + "/endpointRouting.json");
+        return text ? SelfServeEndpointCollection::Parse(*text) : SelfServeEndpointCollection();
+    };
+    const auto before = routed();
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("qa")) != nullptr; }));
+    const std::string popup = "Canvas/Fullscreen/Popups/EndpointRoutingPopup/Panel";
+    const std::string routes = popup + "/Routes/Viewport/Content";
+    const auto open = [&] {
+        ASSERT_EQ(Tap(std::string(kScreen) + "/Footer/Routing"), Engine::UI::TapResult::Tapped);
+        ASSERT_TRUE(WaitFor([&] { return ui().Find(routes + "/Route_old") != nullptr; }));
+    };
+    const auto upload = [&] {
+        ASSERT_EQ(Tap(popup + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
+        ASSERT_TRUE(WaitFor([&] { return ui().Find(popup) == nullptr; })) << "a stored file closes the popup";
+    };
+    open();
+    EXPECT_EQ(ReadText(routes + "/Route_qa/Restrictions/Id"), "qa");
+    EXPECT_EQ(ui().Find(routes)->children().size(), 3u) << "the bucket's endpoints are the file's";
+    upload();
+    const auto after = routed();
+    ASSERT_EQ(after.endpoints.size(), before.endpoints.size());
+    for (std::size_t i = 0; i < before.endpoints.size(); ++i) {
+        SCOPED_TRACE(before.endpoints[i].id);
+        EXPECT_EQ(after.endpoints[i].id, before.endpoints[i].id);
+        EXPECT_EQ(after.endpoints[i].isActive, before.endpoints[i].isActive);
+        EXPECT_EQ(after.endpoints[i].restrictions, before.endpoints[i].restrictions);
+    }
+
+    open();
+    ASSERT_EQ(Tap(routes + "/Route_live/Up"), Engine::UI::TapResult::Tapped);
+    RunFrames(2);
+    EXPECT_EQ(ui().Find(routes)->children().front()->name(), "Route_live");
+    upload();
+    const auto moved = routed();
+    ASSERT_EQ(moved.endpoints.size(), 3u);
+    EXPECT_EQ(moved.endpoints[0].id, "live");
+    EXPECT_EQ(moved.endpoints[0].restrictions, before.endpoints[1].restrictions);
+    EXPECT_EQ(moved.endpoints[1].id, "qa");
+}
+
+// Without a routing file the popup offers the bucket's endpoints, off, and writes them; a file
+// that is there but cannot be read is never replaced from the popup (that would switch every
+// endpoint off).
+TEST_F(UploadToolScreensTest, TheRoutingPopupWritesANewFileButNeverReplacesOneItCouldNotRead) {
+    using Pemble::Unity::Sideloading::SelfServeEndpointCollection;
+    struct Case {
+        const char* name;
+        std::optional<std::string> published;
+        bool written;
+    } cases[] = {{"no routing file yet", std::nullopt, true}, {"an unreadable routing file", std::string("not a routing file"), false}};
+    Seed("GAME/" + version + "/live/endpoint.json");
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    const std::string key = "GAME/" + version + "/endpointRouting.json";
+    const std::string popup = "Canvas/Fullscreen/Popups/EndpointRoutingPopup/Panel";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.published) Put(key, *c.published);
+        ASSERT_EQ(Tap(std::string(kScreen) + "/Footer/Routing"), Engine::UI::TapResult::Tapped);
+        ASSERT_TRUE(WaitFor([&] { return ui().Find(popup + "/Routes/Viewport/Content/Route_live") != nullptr; })) << "the bucket's endpoint";
+        ASSERT_EQ(Tap(popup + "/Footer/Upload"), Engine::UI::TapResult::Tapped);
+        if (c.written) {
+            ASSERT_TRUE(WaitFor([&] { return ui().Find(popup) == nullptr; }));
+            const auto stored = Stored("content", key);
+            ASSERT_TRUE(stored);
+            const auto file = SelfServeEndpointCollection::Parse(*stored);
+            ASSERT_EQ(file.endpoints.size(), 1u);
+            EXPECT_EQ(file.endpoints[0].id, "live");
+            EXPECT_FALSE(file.endpoints[0].isActive);
+        } else {
+            RunFrames(30);
+            EXPECT_NE(ui().Find(popup), nullptr) << "the popup stays open";
+            EXPECT_FALSE(ReadText(popup + "/Status").empty()) << "and says why";
+            EXPECT_EQ(Stored("content", key), c.published);
+        }
+    }
+}
+
+// Two presses of Sync start one copy; the version's objects land in the other bucket under the
+// same keys.
+TEST_F(UploadToolScreensTest, SyncRegionsCopiesTheVersionOnceForTwoPresses) {
+    TestSupport::LogRecorder recorded;
+    Seed("GAME/" + version + "/live/StaticData/Cards.json");
+    Seed("GAME/" + version + "/endpointRouting.json");
+    syncBuckets = {{"us-west-2", "mirror", ""}};
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    ASSERT_EQ(Tap(std::string(kScreen) + "/Footer/SyncRegions"), Engine::UI::TapResult::Tapped);
+    const std::string popup = "Canvas/Fullscreen/Popups/SyncRegionsPopup/Panel";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(popup) != nullptr; }, 60));
+    ASSERT_EQ(Tap(popup + "/Buttons/Wrong"), Engine::UI::TapResult::Tapped);
+    EXPECT_EQ(ReadText(popup + "/Bar/Label"), "Harr harr... You think you're sooo smart don't you?");
+    ASSERT_EQ(Tap(popup + "/Buttons/Sync"), Engine::UI::TapResult::Tapped);
+    ASSERT_EQ(Tap(popup + "/Buttons/Sync"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return ReadText(popup + "/Bar/Label") == "Syncing: 100%"; }));
+    EXPECT_EQ(recorded.Count("has <b>2</b> differences"), 1) << "one synchronisation";
+    EXPECT_TRUE(Stored("mirror", "GAME/" + version + "/live/StaticData/Cards.json"));
+    EXPECT_TRUE(Stored("mirror", "GAME/" + version + "/endpointRouting.json"));
+    // Once done, a new press copies again (nothing differs now).
+    RunFrames(5);
+    ASSERT_EQ(Tap(popup + "/Buttons/Sync"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return recorded.Count("has <b>0</b> differences") == 1; }));
+}
+
+// A row's Clone copies the endpoint's objects in the bucket under the footer's new name, with a
+// progress popup that closes once done; the list then shows the copy, and its local catalogue
+// goes along.
+TEST_F(UploadToolScreensTest, CloneCopiesTheEndpointUnderTheTypedNameAndListsIt) {
+    const auto cache = SeedLocalFolder();
+    Seed("GAME/" + version + "/live/StaticData/Cards.json");
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    ASSERT_TRUE(ui().Type(std::string(kScreen) + "/Footer/NewEndpointId", "beta"));
+    ASSERT_EQ(Tap(Row("live") + "/Clone"), Engine::UI::TapResult::Tapped);
+    const std::string popup = "Canvas/Fullscreen/Popups/SimpleProgressPopup/Panel";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(popup) != nullptr; }, 60));
+    EXPECT_EQ(ReadText(popup + "/Title"), "Clone Endpoint");
+    ASSERT_TRUE(WaitFor([&] { return ReadText(popup + "/Progress") == "100%"; }));
+    EXPECT_EQ(Stored("content", "GAME/" + version + "/beta/StaticData/Cards.json"), std::optional<std::string>("{}"));
+    EXPECT_TRUE(Stored("content", "GAME/" + version + "/beta/endpoint.json"));
+    EXPECT_TRUE(std::filesystem::exists(LocalFileBrowserScreen::GetLocalCataloguePathForEndpoint({"beta"}, work)));
+    ASSERT_EQ(Tap(popup + "/Close"), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("beta")) != nullptr; })) << "listed again once the popup closes";
+    (void)cache;
 }
 
 }  // namespace

@@ -3,167 +3,10 @@
 // into the battle scene and back with the rank changed; the paid refresh; and the screen's
 // answers to what the backend may say (status messages, unfightable opponents, a refused or
 // failed entry), its league header at the ends of the league table and the tile's win reward.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
-#include "backend/client/VuPlayFabClient.h"
-#include "battle/MainCombatBehaviour.h"
-#include "battle/hud/CombatUI.h"
-#include "combat/CombatInstance.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
-#include "engine/render/SceneRenderer.h"
-#include "engine/render/Texture.h"
-#include "engine/platform/Screen.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/SceneObject.h"
-#include "fixtures/ShippedData.h"
-#include "profile/PlayerInfo.h"
-#include "pvp/ranking/PlayerRanking.h"
-#include "pvp/ui/LeaderboardPopup.h"
-#include "pvp/ui/PvpRankUpPopup.h"
-#include "pvp/ui/VersusEntry.h"
-#include "pvp/ui/VersusScreen.h"
-#include "rewards/ui/UiTools.h"
-#include "services/backend/PlayFabHttp.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
-#include "tests/support/LocalBackend.h"
-#include "tests/support/LogRecorder.h"
-#include "ui/debug/VuDebugger.h"
-#include "ui/manager/VuUIManager.h"
+#include "tests/pvp/VersusScreensFixture.h"
 
 namespace PvpTests {
 namespace {
-
-using Engine::UI::TapResult;
-using Pemble::Unity::UI::UIResourceState;
-using Pemble::Unity::UI::VuUIManager;
-using Zeph::VersusScreen;
-
-constexpr const char* kBase = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
-constexpr const char* kVersus = "UIRoot/Fullscreen/Screens/ui_versus_screen";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
-constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
-
-class VersusScreens : public TestSupport::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::LocalBackendOptions options;
-        options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
-        options.databasePath = env().root() / "backend" / "server.db";
-        options.contentFolder = Fixtures::ResourcesFolder();
-        options.timeoutSeconds = 5.0;
-        ASSERT_TRUE(backend.Start(env().root(), options));
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        recorder = std::make_unique<TestSupport::EventRecorder>();
-        journal = std::make_unique<TestSupport::LogRecorder>();
-        recorder->Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", VersusScreen::EVENT_LOAD_COMPLETED, "enterPvpMatch",
-                         "playingPvpMatch", "PVPRankChange", "battleSelected", "combatStarted", "combatFinished",
-                         "failedToEnterCombatBecauseNoEnergy"});
-        Engine::SceneManager::LoadScene(std::string(Zeph::kLaunchSceneName));
-        ASSERT_TRUE(WaitFor([&] { return recorder->Count("bootstrapCompleted") == 1; }, 60.0)) << "the launch ends";
-    }
-    void TearDown() override {
-        drawing = {};
-        pictures.reset();
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-        recorder.reset();
-        journal.reset();
-        backend.Stop();
-        EngineTest::TearDown();
-    }
-    bool Until(const std::function<bool()>& predicate, double seconds = 20.0) { return WaitFor(predicate, seconds); }
-    bool WaitForStep(const std::string& title) {
-        return Until([&] {
-            auto handle = VuUIManager::Get() ? VuUIManager::Get()->GetHandleForID("ui_tutorial_dialogue_popup") : nullptr;
-            return handle && handle->state() == UIResourceState::Visible && ReadText(std::string(kTutorial) + "/Window/Title") == title;
-        });
-    }
-    void FinishIntro() {
-        ASSERT_TRUE(WaitForStep("Meow there!"));
-        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
-        ASSERT_TRUE(WaitForStep("Ready?"));
-        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
-        ASSERT_TRUE(Until([&] { return recorder->Count("simpleSequenceClipCompleted") == 2; }));
-        RunFrames(10);
-    }
-    // Versus from the bar, up to the first opponent on its tile.
-    void OpenVersus() {
-        FinishIntro();
-        ASSERT_EQ(Tap(std::string(kBase) + "/BottomBar/Versus"), TapResult::Tapped);
-        ASSERT_TRUE(Until([&] { return Screen() && Tile() && Tile()->initialized(); })) << "an opponent arrives";
-        // Tutorial prompts in front of the arena, tapped away until the fight button takes taps.
-        auto fightReachable = [&] {
-            const auto clickable = ui().ListClickable();
-            return std::find(clickable.begin(), clickable.end(), std::string(kVersus) + "/Main/Opponent0/Fight") != clickable.end();
-        };
-        ASSERT_TRUE(Until([&] {
-            if (ui().Find(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
-            return fightReachable();
-        })) << Clickable();
-        // A new player's default name, which the entry needs.
-        ASSERT_TRUE(Until([&] { return !Zeph::PlayerInfo::Get()->playerName().empty(); }));
-        RunFrames(5);
-    }
-    static VersusScreen* Screen() {
-        auto manager = VuUIManager::Get();
-        auto handle = manager ? manager->GetHandleForID(VersusScreen::PROTOTYPE_ID) : nullptr;
-        return handle && handle->isAlive() ? dynamic_cast<VersusScreen*>(handle->entity()) : nullptr;
-    }
-    static Zeph::VersusEntry* Tile() {
-        auto* screen = Screen();
-        return screen && !screen->preLoadedVersusEntries.empty() ? screen->preLoadedVersusEntries.front().Get() : nullptr;
-    }
-    static bool Shown(const Engine::Ref<Engine::SceneObject>& object) { return object.Get() && object.Get()->activeInHierarchy(); }
-    template <class C>
-    static bool Shown(const Engine::Ref<C>& component) { return component.Get() && component.Get()->sceneObject()->activeInHierarchy(); }
-    std::string Clickable() {
-        std::string out;
-        for (const auto& path : ui().ListClickable()) out += "\n  " + path;
-        if (auto manager = VuUIManager::Get())
-            for (const auto& handle : manager->uiHandles())
-                if (handle && handle->isAlive()) out += "\n  spawned " + handle->entity()->entityData.id;
-        return out;
-    }
-    static bool Spawned(const char* id) { return VuUIManager::Get() && VuUIManager::Get()->IsIDSpawned(id); }
-
-    // Frames drawn off-screen at the phone's 1080x1920, for the picture probes.
-    void DrawOffscreen() {
-        Engine::Screen::SetResolution(1080, 1920);
-        std::string error;
-        pictures = Engine::SceneRenderer::CreateOffscreen(1080, 1920, &error);
-        ASSERT_NE(pictures, nullptr) << error;
-        drawing = pictures->Install();
-    }
-    // The frame for the gallery, when ZEPH_TEST_PICTURES names a folder.
-    static void Keep(const Engine::Texture& picture, const std::string& name) {
-        if (const char* folder = std::getenv("ZEPH_TEST_PICTURES"); folder && *folder)
-            picture.SavePng(std::filesystem::path(folder) / (name + ".png"));
-    }
-
-    TestSupport::LocalBackend backend;
-    std::unique_ptr<Engine::SceneRenderer> pictures;
-    Engine::Subscription drawing;
-    std::unique_ptr<TestSupport::EventRecorder> recorder;
-    std::unique_ptr<TestSupport::LogRecorder> journal;
-};
 
 Zeph::Server::PVPOpponent Unfightable(const std::string& id) {
     Zeph::Server::PVPOpponent opponent;
@@ -182,21 +25,21 @@ TEST_F(VersusScreens, VersusShowsASeededBotAndAFightGoesThroughTheBattleAndChang
     EXPECT_FALSE(tile->opponent.playFabID.empty());
     EXPECT_EQ(ReadText(std::string(kVersus) + "/Main/Opponent0/Name"), tile->opponent.opponentName) << "the bot's name, as plain text";
     EXPECT_FALSE(tile->opponentNameLabel.Get()->supportRichText);
-    EXPECT_EQ(recorder->Count(VersusScreen::EVENT_LOAD_COMPLETED), 1);
+    EXPECT_EQ(events.Count(VersusScreen::EVENT_LOAD_COMPLETED), 1);
     EXPECT_EQ(ReadText(std::string(kVersus) + "/Main/League/Title"), "BRONZE LEAGUE");
     const int winsBefore = Zeph::PlayerRanking::Get().leagueInfo.wins;
     const int rankingBefore = Zeph::PlayerRanking::Get().ranking;
     ASSERT_NE(tile->buttonImage.Get(), nullptr);
 
     ASSERT_EQ(Tap(std::string(kVersus) + "/Main/Opponent0/Fight"), TapResult::Tapped) << Clickable();
-    EXPECT_EQ(recorder->Count("battleSelected"), 1);
+    EXPECT_EQ(events.Count("battleSelected"), 1);
     EXPECT_TRUE(tile->isWaitingForServerResponse);
     Tap(std::string(kVersus) + "/Main/Opponent0/Fight");
-    EXPECT_EQ(recorder->Count("battleSelected"), 1) << "a second tap while waiting does nothing";
-    ASSERT_TRUE(Until([&] { return recorder->Count("enterPvpMatch") == 1; })) << "the backend answers the entry";
-    ASSERT_TRUE(Until([&] { return recorder->Count("combatStarted") == 1; }, 60.0)) << "the PvP battle starts";
-    ASSERT_TRUE(Until([&] { return recorder->Count("playingPvpMatch") == 1; })) << "the match is reported as played once the battle took it";
-    EXPECT_LT(recorder->IndexOf("enterPvpMatch"), recorder->IndexOf("playingPvpMatch"));
+    EXPECT_EQ(events.Count("battleSelected"), 1) << "a second tap while waiting does nothing";
+    ASSERT_TRUE(Until([&] { return events.Count("enterPvpMatch") == 1; })) << "the backend answers the entry";
+    ASSERT_TRUE(Until([&] { return events.Count("combatStarted") == 1; }, 60.0)) << "the PvP battle starts";
+    ASSERT_TRUE(Until([&] { return events.Count("playingPvpMatch") == 1; })) << "the match is reported as played once the battle took it";
+    EXPECT_LT(events.IndexOf("enterPvpMatch"), events.IndexOf("playingPvpMatch"));
 
     // The battle is fought to its end in the battle scene.
     Zeph::MainCombatBehaviour* battle = nullptr;
@@ -210,7 +53,7 @@ TEST_F(VersusScreens, VersusShowsASeededBotAndAFightGoesThroughTheBattleAndChang
     RunFrames(30);
     Tap("Duel/HUD/Buttons/AutoPlayButton");
     ASSERT_TRUE(Until([&] {
-        if (recorder->Count("combatFinished") == 1) return true;
+        if (events.Count("combatFinished") == 1) return true;
         if (ui().Find(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
         auto* hudObject = ui().Find("Duel/HUD");
         auto* hud = hudObject ? hudObject->GetComponent<Zeph::CombatUI>() : nullptr;
@@ -254,8 +97,8 @@ TEST_F(VersusScreens, APaidRefreshIsChargedOnlyWhenItsOpponentArrives) {
     // A refresh whose opponent arrives costs "pvpRefreshGoldCost" (10), once.
     ASSERT_TRUE(Until([&] { return Screen()->refreshButton.Get()->interactable(); }, 30.0)) << "the cooldown ends";
     ASSERT_EQ(Tap(std::string(kVersus) + "/Main/Refresh"), TapResult::Tapped);
-    const int before = recorder->Count(VersusScreen::EVENT_LOAD_COMPLETED);
-    ASSERT_TRUE(Until([&] { return recorder->Count(VersusScreen::EVENT_LOAD_COMPLETED) == before + 1; }));
+    const int before = events.Count(VersusScreen::EVENT_LOAD_COMPLETED);
+    ASSERT_TRUE(Until([&] { return events.Count(VersusScreen::EVENT_LOAD_COMPLETED) == before + 1; }));
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), soft - 10.0);
     EXPECT_TRUE(Shown(Screen()->mainContainer));
     EXPECT_FALSE(Screen()->refreshButton.Get()->interactable()) << "cooling down";
@@ -323,9 +166,9 @@ TEST_F(VersusScreens, TheTileWaitsWhileItsEntryIsOutAndComesBackOnARefusalOrAFai
     EXPECT_FALSE(tile->isWaitingForServerResponse);
     EXPECT_TRUE(tile->fightButton.Get()->interactable());
     EXPECT_EQ(tile->loadingLabel.Get()->text(), Zeph::UiTools::Translate("versus_battle_button"));
-    EXPECT_EQ(recorder->Count("failedToEnterCombatBecauseNoEnergy"), 1);
-    EXPECT_EQ(recorder->Count("playingPvpMatch"), 0);
-    EXPECT_EQ(recorder->Count("combatStarted"), 0);
+    EXPECT_EQ(events.Count("failedToEnterCombatBecauseNoEnergy"), 1);
+    EXPECT_EQ(events.Count("playingPvpMatch"), 0);
+    EXPECT_EQ(events.Count("combatStarted"), 0);
     // A failed entry call lets the player try again.
     tile->FightSelected();
     Hexling::Core::VuEvents::DispatchEvent(Zeph::PlayerRanking::EVENT_RANKING_ERROR);
@@ -344,7 +187,7 @@ TEST_F(VersusScreens, APlayerWithoutANameIsAskedForOneAndNothingIsSent) {
     ASSERT_EQ(Tap(std::string(kVersus) + "/Main/Opponent0/Fight"), TapResult::Tapped);
     RunFrames(5);
     EXPECT_TRUE(Spawned("ui_change_name_popup"));
-    EXPECT_EQ(recorder->Count("battleSelected"), 0);
+    EXPECT_EQ(events.Count("battleSelected"), 0);
     EXPECT_FALSE(Tile()->isWaitingForServerResponse);
 }
 

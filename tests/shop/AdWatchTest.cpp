@@ -1,5 +1,9 @@
 #include <httplib.h>
 
+#include "core/base/HexlingConstants.h"
+#include "core/text/VuTextTools.h"
+#include "persistence/save/VuSaveDatabase.h"
+#include "persistence/save/VuSavingContext.h"
 #include "shop/ads/AdManager.h"
 #include "shop/ads/AdWatchControl.h"
 #include "shop/energy/EnergyManager.h"
@@ -39,6 +43,27 @@ protected:
     // One refill ticket of two uses put into the player's inventory on the server.
     bool GrantServerTicket() {
         return ServerCall("GrantItemsToUser", {{"PlayFabId", *client->playFabID()}, {"ItemIds", {"inventory_pvp_energy_refill"}}}).has_value();
+    }
+
+    // The profile's wallet and the purchase manager's counts uploaded as the game's cloud save.
+    void UploadCloudSave() {
+        auto database = std::make_shared<Hexling::Core::Serialization::VuSaveDatabase>();
+        Hexling::Core::Serialization::VuSavingContext context(database);
+        context.SaveObject("wallet-v2", *profile->SecureWallet);
+        manager->Save(context);
+        const auto zipped = Hexling::Core::VuTextTools::Zip(database->Entries().dump());
+        ASSERT_EQ(ClientCall("UpdateUserData", {{"Data", {{"save-data", zipped}}}, {"Permission", "Private"}})["code"], 200);
+    }
+    // The PvP energy as the PvP functions see it (the count a match entry spends).
+    int MatchEnergy() {
+        const auto ladder = Cloud("GetPVPLadder", {{"clientVersion", Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z")}});
+        return ladder ? ladder->value("energy", -1) : -1;
+    }
+    // Counts the refill bought for gems, as the game does once it took the price.
+    void CountRefillBought(int times) {
+        auto item = std::make_shared<Hexling::Core::Store::VuPurchaseItem>();
+        item->ID = "pvp_energy_refill";
+        manager->GetPurchaseItemContext(item.get())->timesPurchased = times;
     }
 
     std::shared_ptr<AdWatchControl> control;
@@ -199,6 +224,76 @@ TEST_F(AdWatch, ARefillTheServerNeverSpentGivesTheTicketBack) {
     EXPECT_EQ(Tickets(*profile), 1) << "the ticket is back";
     EXPECT_EQ(energy->pendingEnergy, 2) << "only the refill's own energy is dropped";
     EXPECT_EQ(energy->currentPVPEnergy(), before + 2);
+}
+
+// The instant refill sold for gems: the server checks the gems of the cloud save less what it
+// sold since, takes the price and adds the energy to the PvP count the matches spend; a sale it
+// refuses takes nothing and adds nothing.
+TEST_F(AdWatch, TheServerSellsARefillOnlyForGemsItCanSee) {
+    const auto first = Cloud("AdWatchControl", {{"Command", "Status"}});
+    ASSERT_TRUE(first);
+    const int start = (*first)["PVPEnergy"].value("Count", -1);
+    struct Step { const char* what; std::optional<double> uploadGems; int counted; Status status; int spent; int energy; };
+    const Step steps[] = {
+        {"no cloud save", std::nullopt, 0, Status::NotEnoughCurrency, 0, start},
+        {"50 gems saved", 50.0, 0, Status::Good, 20, start + 5},
+        {"30 left unsaved", std::nullopt, 0, Status::Good, 20, start + 10},
+        {"10 left unsaved", std::nullopt, 0, Status::NotEnoughCurrency, 0, start + 10},
+        {"both sales saved, 10 gems", 10.0, 2, Status::NotEnoughCurrency, 0, start + 10},
+        {"both sales saved, 30 gems", 30.0, 2, Status::Good, 20, start + 15},
+        {"a stale save counting one sale", 59.0, 1, Status::NotEnoughCurrency, 0, start + 15},   // 59 less the two sales it does not count
+        {"a gem more", 60.0, 1, Status::Good, 20, start + 20},
+    };
+    for (const auto& step : steps) {
+        if (step.uploadGems) {
+            profile->SetHardCurrency(*step.uploadGems);
+            CountRefillBought(step.counted);
+            ASSERT_NO_FATAL_FAILURE(UploadCloudSave());
+        }
+        const auto answer = Cloud("AdWatchControl", {{"Command", "BuyPvpRefill"}, {"PVPEnergyRefills", 0}});
+        ASSERT_TRUE(answer) << step.what;
+        EXPECT_EQ(static_cast<Status>(answer->value("Status", 0)), step.status) << step.what;
+        EXPECT_EQ(answer->value("GemsSpent", -1), step.spent) << step.what;
+        EXPECT_EQ((*answer)["PVPEnergy"].value("Count", -1), step.energy) << step.what;
+        const auto status = Cloud("AdWatchControl", {{"Command", "Status"}});
+        ASSERT_TRUE(status);
+        EXPECT_EQ((*status)["PVPEnergy"].value("Count", -1), step.energy) << step.what << ": a fresh status shows the same count";
+        EXPECT_EQ(MatchEnergy(), step.energy) << step.what << ": the count a match spends";
+    }
+}
+
+// Bought through the control: one answer to the buyer with the gems taken, the server's count
+// shown at once with nothing pending and still there after a fresh status answer; with five gems
+// left on the server's books a refusal changes nothing; without a backend the buyer hears once
+// that nothing was answered.
+TEST_F(AdWatch, ARefillBoughtForGemsIsTheServersCountAndSurvivesTheNextStatus) {
+    control->GetStatus(true);
+    ASSERT_TRUE(Settle());
+    const int before = energy->currentPVPEnergy();
+    profile->SetHardCurrency(25);
+    ASSERT_NO_FATAL_FAILURE(UploadCloudSave());
+    struct Case { const char* what; bool reachable; bool answered; Status status; int spent; int energy; };
+    const Case cases[] = {
+        {"25 gems", true, true, Status::Good, 20, before + 5},
+        {"5 gems left", true, true, Status::NotEnoughCurrency, 0, before + 5},
+        {"no backend", false, false, Status::UnknownError, 0, before + 5},
+    };
+    for (const auto& c : cases) {
+        if (!c.reachable) PlayFab::PlayFabSettings::ServerUrl = "http://127.0.0.1:1";
+        std::vector<AdWatchControl::RefillPurchase> answers;
+        control->BuyPVPRefill([&](const auto& answer) { answers.push_back(answer); });
+        ASSERT_TRUE(Settle()) << c.what;
+        ASSERT_EQ(answers.size(), 1u) << c.what;
+        EXPECT_EQ(answers[0].answered, c.answered) << c.what;
+        EXPECT_EQ(answers[0].status, c.status) << c.what;
+        EXPECT_EQ(answers[0].gemsSpent, c.spent) << c.what;
+        EXPECT_EQ(energy->pendingEnergy, 0) << c.what;
+        EXPECT_EQ(energy->currentPVPEnergy(), c.energy) << c.what;
+        if (!c.reachable) continue;
+        control->GetStatus(true);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(energy->currentPVPEnergy(), c.energy) << c.what << ": after a fresh status answer";
+    }
 }
 
 TEST_F(AdWatch, PendingEnergyStaysUntilTheServerShowsIt) {

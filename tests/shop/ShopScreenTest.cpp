@@ -12,35 +12,32 @@
 #include <set>
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
+#include "backend/client/VuPlayFabClient.h"
 #include "campaign/CampaignManager.h"
 #include "cards/CharacterManager.h"
 #include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "fixtures/ShippedData.h"
 #include "frontend/mainscene/MainScene.h"
-#include "ui/debug/VuDebugger.h"
 #include "persistence/store/Cost.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "shop/store/VuPurchaseManager.h"
-#include "services/backend/PlayFabHttp.h"
 #include "shop/BasicShop.h"
 #include "shop/PurchaseManager.h"
+#include "shop/ads/AdWatchControl.h"
+#include "shop/energy/EnergyManager.h"
 #include "shop/ui/CardsPreviewPopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
-#include "tests/support/LogRecorder.h"
+#include "tests/support/ComposedGame.h"
+#include "tests/support/LocalBackend.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace ShopTests {
@@ -54,51 +51,31 @@ constexpr const char* kBase = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
 constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 
-class ShopScreens : public TestSupport::EngineTest {
+class ShopScreens : public TestSupport::ComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        recorder = std::make_unique<TestSupport::EventRecorder>();
-        journal = std::make_unique<TestSupport::LogRecorder>();
-        recorder->Watch({"simpleSequenceClipCompleted", Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED, Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED});
-        Engine::SceneManager::LoadScene(std::string(Zeph::kLaunchSceneName));
-    }
-    void TearDown() override {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        PlayFab::PlayFabHttp::Shutdown();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-        recorder.reset();
-        journal.reset();
-        EngineTest::TearDown();
-    }
-    bool Shown(const std::string& path) { return ui().Find(path) != nullptr; }
+    ShopScreens() : ComposedGameTest({Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED, Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED}) {}
+
     static bool Spawned(const char* id) { return VuUIManager::Get() && VuUIManager::Get()->IsIDSpawned(id); }
     bool WaitForStep(const std::string& title) {
         return RunUntil([&] {
             auto handle = VuUIManager::Get() ? VuUIManager::Get()->GetHandleForID("ui_tutorial_dialogue_popup") : nullptr;
-            return handle && handle->state() == UIResourceState::Visible && ReadText(std::string(kTutorial) + "/Window/Title") == title;
+            return handle && handle->state() == UIResourceState::Visible && ReadText(std::string(kTutorialStep) + "/Window/Title") == title;
         }, 300);
     }
     void FinishIntro() {
         ASSERT_TRUE(WaitForStep("Meow there!"));
-        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
+        ASSERT_EQ(Tap(std::string(kTutorialStep) + "/TouchTarget"), TapResult::Tapped);
         ASSERT_TRUE(WaitForStep("Ready?"));
-        ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), TapResult::Tapped);
-        ASSERT_TRUE(RunUntil([&] { return recorder->Count("simpleSequenceClipCompleted") == 2; }, 60));
+        ASSERT_EQ(Tap(std::string(kTutorialStep) + "/TouchTarget"), TapResult::Tapped);
+        ASSERT_TRUE(RunUntil([&] { return events.Count("simpleSequenceClipCompleted") == 2; }, 60));
         RunFrames(10);
     }
     // Opens the shop with the Shop button and waits for its first page.
     void OpenShop() {
         FinishIntro();
         ASSERT_EQ(Tap(std::string(kBase) + "/BottomBar/Shop"), TapResult::Tapped);
-        ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 1; }, 120));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 1; }, 120));
         RunFrames(30);
     }
     Zeph::ShopScreen* Screen() {
@@ -111,9 +88,6 @@ protected:
             if (auto* t = tile.Get()) titles.push_back(t->titleLabel.Get() ? t->titleLabel.Get()->text() : "");
         return titles;
     }
-
-    std::unique_ptr<TestSupport::EventRecorder> recorder;
-    std::unique_ptr<TestSupport::LogRecorder> journal;
 };
 
 TEST_F(ShopScreens, TheShopButtonOpensTheDefaultPageAndTheTabsSwitchPagesInPlace) {
@@ -121,10 +95,10 @@ TEST_F(ShopScreens, TheShopButtonOpensTheDefaultPageAndTheTabsSwitchPagesInPlace
     ASSERT_TRUE(Spawned(Zeph::ShopScreen::PROTOTYPE_ID));
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->currentShopCategory.value_or(""), "featured");   // the tuning's default page
-    EXPECT_EQ(recorder->Count(Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED), 1);
+    EXPECT_EQ(events.Count(Zeph::ShopScreen::EVENT_SHOP_SCREEN_OPENED), 1);
 
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     RunFrames(30);
     EXPECT_EQ(Screen()->currentShopCategory.value_or(""), "boxes");
     const auto titles = TileTitles();
@@ -154,7 +128,7 @@ TEST_F(ShopScreens, AConfirmedSoftCurrencyPullPaysAndRevealsAndTheConfirmationSh
     OpenShop();
     Zeph::PlayerInfo::Get()->SetSoftCurrency(1000);
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     RunFrames(30);
     ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy"), TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return Spawned("ui_confirm_purchase_popup"); }, 60));
@@ -242,7 +216,7 @@ TEST_F(ShopScreens, AMultiPurchaseBuysTheChosenQuantityOfUnitsWithinTheBalance) 
     auto profile = Zeph::PlayerInfo::Get();
     profile->SetSoftCurrency(5000);
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     RunFrames(30);
     ASSERT_EQ(Tap(std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_10/Buy"), TapResult::Tapped);
     ASSERT_TRUE(RunUntil([&] { return Spawned("ui_multi_confirm_purchase_popup"); }, 60));
@@ -260,7 +234,7 @@ TEST_F(ShopScreens, AMultiPurchaseBuysTheChosenQuantityOfUnitsWithinTheBalance) 
     EXPECT_EQ(catalogue->Rewards->front().Quantity(), 10) << "the catalogue's item is never changed";
 
     std::vector<double> bought;
-    Hexling::Core::VuEvents::RegisterEventListener("COMPLETEDPURCHASE", *recorder, [&](const Hexling::Core::EventParamsInfo& info) {
+    Hexling::Core::VuEvents::RegisterEventListener("COMPLETEDPURCHASE", events, [&](const Hexling::Core::EventParamsInfo& info) {
         auto item = info.GetParameter<std::shared_ptr<Hexling::Core::Store::VuPurchaseItem>>(0, nullptr);
         if (item && item->Rewards && !item->Rewards->empty()) bought.push_back(item->Rewards->front().Quantity());
     });
@@ -373,6 +347,88 @@ TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
     ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
 }
 
+// Each frame first waits for the backend's answers in flight, as the headless game does, so a
+// number of frames names the same point of the game however busy the machine is.
+Engine::Routine AnswersBeforeEachFrame() {
+    while (true) {
+        PlayFab::PlayFabHttp::WaitForAnswers();
+        Engine::WaitForNextFrame next;
+        co_yield next;
+    }
+}
+
+// The same screens against the local backend (its shipped seed), signed in as a fresh player.
+class OnlineShopScreens : public ShopScreens {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TestSupport::LocalBackendOptions options;
+        options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
+        options.databasePath = env().root() / "backend" / "server.db";
+        ASSERT_TRUE(backend.Start(env().root(), options));
+        runtime().StartRoutine(AnswersBeforeEachFrame(), "answers");
+        ASSERT_NO_FATAL_FAILURE(Launch());
+    }
+    // The engine goes first, so the clients close their connections before the server stops.
+    void TearDown() override {
+        Close();
+        EngineTest::TearDown();
+        backend.Stop();
+    }
+    bool SignedIn() {
+        auto client = Hexling::Unity::VuPlayFabClient::last();
+        return client && client->isLoggedIn();
+    }
+    bool StatusSettled() {
+        auto control = AdWatchControl::Shared();
+        return !control->isBusy() && control->queued() == 0;
+    }
+
+    TestSupport::LocalBackend backend;
+};
+
+// The instant PvP refill bought for gems from the PvP refill popup: too few gems refuses it with
+// the offer to buy more and changes nothing; enough pays what the server took and shows the
+// server's energy, which a fresh status answer keeps; the popup stays open.
+TEST_F(OnlineShopScreens, ThePvpRefillBoughtForGemsIsTheServersAndARefusalChangesNothing) {
+    constexpr const char* kPvp = "UIRoot/Fullscreen/Popups/ui_pvp_ad_popup";
+    FinishIntro();
+    ASSERT_TRUE(WaitFor([&] { return SignedIn(); }));
+    auto control = AdWatchControl::Shared();
+    control->GetStatus(true);
+    ASSERT_TRUE(WaitFor([&] { return StatusSettled(); }));
+    auto energy = EnergyManager::GetAsIs();
+    ASSERT_TRUE(energy);
+    const int before = energy->currentPVPEnergy();
+    auto profile = Zeph::PlayerInfo::Get();
+    profile->SetHardCurrency(10);
+    Zeph::MainScene::ViewPvpAdScreen();
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_pvp_ad_popup"); }, 120));
+    RunFrames(20);
+    ASSERT_TRUE(Shown(std::string(kPvp) + "/Refill/Buy")) << "signed in: the refill can be bought";
+
+    ASSERT_EQ(Tap(std::string(kPvp) + "/Refill/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return Spawned("ui_simple_yesno_popup"); }, 120)) << "too few gems: the offer to buy more";
+    ASSERT_TRUE(WaitFor([&] { return StatusSettled(); }));
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), 10);
+    EXPECT_EQ(energy->currentPVPEnergy(), before);
+    ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/ui_simple_yesno_popup/No"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_simple_yesno_popup"); }, 120));
+
+    profile->SetHardCurrency(100);
+    ASSERT_EQ(Tap(std::string(kPvp) + "/Refill/Buy"), TapResult::Tapped);
+    ASSERT_TRUE(WaitFor([&] { return profile->HardCurrency() < 100 && StatusSettled(); })) << "the server's answer";
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), 80);
+    EXPECT_EQ(energy->currentPVPEnergy(), before + 5);
+    EXPECT_EQ(energy->pendingEnergy, 0) << "nothing waits on this device: the server holds it";
+    EXPECT_TRUE(Spawned("ui_pvp_ad_popup")) << "the PvP popup stays open";
+    RunFrames(2);
+    EXPECT_NE(ReadText(std::string(kPvp) + "/Bar/Amount").find(std::to_string(before + 5)), std::string::npos);
+    control->GetStatus(true);
+    ASSERT_TRUE(WaitFor([&] { return StatusSettled(); }));
+    EXPECT_EQ(energy->currentPVPEnergy(), before + 5) << "after a fresh status answer";
+}
+
 // Pictures of the shop, the odds disclosure and the energy refill popup, drawn off-screen the
 // way the game draws them and probed at a few places; with ZEPH_SHOP_PICTURES set they are also
 // written there as PNG files named by prototype id.
@@ -406,7 +462,7 @@ TEST_F(ShopScreens, TheShopTheOddsAndTheRefillPopupAreDrawnWhereTheyBelong) {
 
     OpenShop();
     ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
-    ASSERT_TRUE(RunUntil([&] { return recorder->Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
     auto shop = picture(Zeph::ShopScreen::PROTOTYPE_ID);
     ASSERT_TRUE(shop);
     EXPECT_GT(share(*shop, 400, 380, 280, 90, yellowish), 0.05f) << "the shop's title in its band, no dialogue over it";

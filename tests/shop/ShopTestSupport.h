@@ -178,6 +178,11 @@ protected:
         return body.is_object() && body.value("code", 0) == 200 && body.contains("data") ? std::optional<nlohmann::json>(body["data"]) : std::nullopt;
     }
 
+    // A client call straight over HTTP as the signed-in player; the whole answer.
+    nlohmann::json ClientCall(const std::string& name, const nlohmann::json& body) {
+        return m_backend.ClientCall(name, body, PlayFab::PlayFabSettings::ClientSessionTicket);
+    }
+
     // A fresh server of the given kind (a new database) with the same player signed in again.
     void RestartServer(Zeph::Server::SimulatedStore simulatedStore) {
         m_backend.Stop();

@@ -47,14 +47,16 @@ protected:
         EngineTest::TearDown();
     }
 
-    // The game from its launch scene to the end of the start-up.
-    void Launch() {
+    // The game from its launch scene to the end of the start-up. Offline it takes frames only;
+    // against a backend, `seconds` of real time bound the wait for its answers.
+    void Launch(double seconds = 0.0) {
         Zeph::ComposeServices({});
         Zeph::RegisterLaunchScene();
         const int launches = events.Count("bootstrapCompleted");
         events.Watch(m_watched);
         Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunUntil([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 900)) << "the launch ends";
+        const auto launched = [&] { return events.Count("bootstrapCompleted") == launches + 1; };
+        ASSERT_TRUE(seconds > 0.0 ? WaitFor(launched, seconds) : RunUntil(launched, 900)) << "the launch ends";
     }
     // What the game holds of the engine and the process, let go before the runtime goes.
     void Close() {

@@ -4,29 +4,17 @@
 # Run from the repository root: python3 tools/templates/campaign_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt
+from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt, button, safe_offset, SAFE_TOP, SAFE_BOTTOM
 
 C = '@Art/Campaign/CampaignUI'
 S = '@Art/Campaign/CampaignStars'
 DIFFICULTIES = ["bronze", "silver", "gold", "onyx", "platinum"]
 PIPS = 5    # the longest campaign and the longest story of the shipped maps need three
 
-# Images here take no touches unless asked to.
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    return kit.txt(text, size, color, align, bold)
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
-def safe_offset(edge):
-    return {"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": edge}}
-SAFE_TOP = 1; SAFE_BOTTOM = 2
 def label_button(name, r, key, text, sprite="button_primary" + W, size=34, path=None):
     return obj(name, r, [img(sprite, typ=1, raycast=True), button(path or name)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
-def write(area, root):
-    os.makedirs(R + 'UI/' + area, exist_ok=True)
-    json.dump(root, open(R + 'UI/' + area + '/' + root["name"] + '.prefab.json', 'w'), indent=1)
+write = kit.write_to
 
 # ---- the campaign map ----
 # The screen sits between the base screen's top and bottom bars and leaves its backdrop to the

@@ -3,23 +3,17 @@
 # Run from the repository root: python3 tools/templates/catabase_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, img, txt, ltxt
+from template_kit import R, W, rect, obj, img, txt, ltxt, button, fill
 
 AREA = 'Collection'
 CARD_ATLAS = '@Art/Atlases/Card_Atlas'
 ROW = (200, 250)
 COLUMNS = 4
 
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
-def fill(inset=(0, 0)):
-    return rect((0, 0), (1, 1), (-inset[0], -inset[1]))
 def label_button(name, r, key, text, path, sprite, size):
     return obj(name, r, [img(sprite, typ=1, raycast=True), button(path)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
-def write(root):
-    os.makedirs(R + 'UI/' + AREA, exist_ok=True)
-    json.dump(root, open(R + 'UI/' + AREA + '/' + root["name"] + '.prefab.json', 'w'), indent=1)
+write = kit.writer(AREA)
 
 # ---- one row: the portrait, the name, the unviewed marker and the selection frame ----
 row = obj("CatabaseCatEntry", rect((0, 1), (0, 1), ROW), [

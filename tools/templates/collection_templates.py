@@ -3,32 +3,17 @@
 # Run from the repository root: python3 tools/templates/collection_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt
+from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt, button, safe_offset, fill, load, SAFE_TOP, SAFE_BOTTOM
 
 AREA = 'Collection'
 CARD = (361.2517, 500)
 CARD_SCALE = 0.56
 ENTRY = (216, 292)
 
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    return kit.txt(text, size, color, align, bold)
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
-def safe_offset(edge):
-    return {"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": edge}}
-SAFE_TOP = 1; SAFE_BOTTOM = 2
-def fill(inset=(0, 0)):
-    return rect((0, 0), (1, 1), (-inset[0], -inset[1]))
 def label_button(name, r, key, text, path, sprite="button_primary" + W, size=34):
     return obj(name, r, [img(sprite, typ=1, raycast=True), button(path)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
-def write(root):
-    os.makedirs(R + 'UI/' + AREA, exist_ok=True)
-    json.dump(root, open(R + 'UI/' + AREA + '/' + root["name"] + '.prefab.json', 'w'), indent=1)
-def load(path):
-    return json.load(open(R + path + '.prefab.json'))
+write = kit.writer(AREA)
 
 # ---- the hub ----
 HUB_BUTTONS = [("DeckBuilder", "deckBuilderButton", "deck_options_deck_builder", "Edit deck"),

@@ -304,16 +304,18 @@ write('DebugConsole', obj('DebugConsole', stretch(), [
 UP = "Pemble.Unity.DataUploader."
 write('EndpointRowEntry', obj('EndpointRowEntry', rect((0, 1), (1, 1), (0, 64)), [
     img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(64), hlist(8, 8),
-    {"type": UP + "EndpointRowEntry", "fields": {"idLabel": "Id", "lastModifiedLabel": "LastModified", "openButton": "."}}], [
+    {"type": UP + "EndpointRowEntry", "fields": {"idLabel": "Id", "lastModifiedLabel": "LastModified", "openButton": ".", "cloneButton": "Clone"}}], [
     obj("Id", rect((0, 0), (1, 1)), [txt("", 24, 3, True)]),
     obj("LastModified", rect((0, 0), (1, 1)), [txt("", 22, 5)]),
+    button("Clone", rect((0, 0), (1, 1)), "Clone into new", BAR, 20),
 ]))
 write('EndpointSelectScreen', obj('EndpointSelectScreen', stretch(), [
     img(BACK, True),
     {"type": UP + "EndpointSelectScreen", "fields": {
         "applicationNameLabel": "Header/Name", "applicationVersionLabel": "Header/Version", "hexlingVersionLabel": "Header/Hexling",
         "endpointRowPrefab": D + "EndpointRowEntry", "endpointRowContainer": "Endpoints/Viewport/Content",
-        "newEndpointInputField": "Footer/NewEndpointId", "newEndpointButton": "Footer/NewEndpoint"}}], [
+        "newEndpointInputField": "Footer/NewEndpointId", "newEndpointButton": "Footer/NewEndpoint",
+        "routingButton": "Footer/Routing", "syncRegionsButton": "Footer/SyncRegions"}}], [
     obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
         obj("Name", rect((0, 0), (1, 1)), [txt("", 26, 3, True)]),
         obj("Version", rect((0, 0), (1, 1)), [txt("", 24)]),
@@ -327,10 +329,12 @@ write('EndpointSelectScreen', obj('EndpointSelectScreen', stretch(), [
     obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
         field("NewEndpointId", rect((0, 0), (1, 1)), "New endpoint id", 24),
         button("NewEndpoint", rect((0, 0), (1, 1)), "Create endpoint", ACCENT, 24),
+        button("Routing", rect((0, 0), (1, 1)), "Routing", ROW, 24),
+        button("SyncRegions", rect((0, 0), (1, 1)), "Sync regions", ROW, 24),
     ]),
 ]))
 write('FileRowEntry', obj('FileRowEntry', rect((0, 1), (1, 1), (0, 56)), [
-    img(ROW), height(56), hlist(8, 8), {"type": UP + "FileRowEntry", "fields": {}}], [
+    img(ROW, True), {"type": "Engine.UI.Button", "fields": {}}, height(56), hlist(8, 8), {"type": UP + "FileRowEntry", "fields": {}}], [
     obj("Directory", rect((0, 0), (1, 1)), [txt("", 20, 3)]),
     obj("Id", rect((0, 0), (1, 1)), [txt("", 22, 3, True)]),
     obj("Kind", rect((0, 0), (1, 1)), [txt("", 20)]),
@@ -360,12 +364,150 @@ write('LocalFileBrowserScreen', obj('LocalFileBrowserScreen', stretch(), [
 write('RemoteFileBrowserScreen', obj('RemoteFileBrowserScreen', stretch(), [
     img(BACK, True),
     {"type": UP + "RemoteFileBrowserScreen", "fields": {
-        "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content", "previousButton": "Footer/Previous"}}], [
+        "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content", "previousButton": "Footer/Previous",
+        "nextButton": "Footer/Next", "dropAllButton": "Footer/DropAll", "statusLabel": "Header/Status"}}], [
     obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
         obj("Title", rect((0, 0), (1, 1)), [txt("Published files", 26, 3, True)]),
+        obj("Status", rect((0, 0), (1, 1)), [txt("", 22, 5)]),
     ]),
     scroll("Files", rect((0, 0), (1, 1), (-32, -216), (0, -14)), "Files", 4),
     obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
         button("Previous", rect((0, 0), (1, 1)), "Back", ROW, 24),
+        button("DropAll", rect((0, 0), (1, 1)), "Drop published list", ROW, 24),
+        button("Next", rect((0, 0), (1, 1)), "Review upload", ACCENT, 24),
+    ]),
+]))
+
+# A filled bar with its label over it.
+def progress_bar(name, r, label=""):
+    return obj(name, r, [img(FIELD), {"type": UP + "UploadProgressBar", "fields": {"progressFillImage": "~/Fill", "progressLabel": "~/Label"}}], [
+        obj("Fill", stretch(), [kit.img(color="#3f9e5aff", typ=3, raycast=False, extra={"fillMethod": 0, "fillAmount": 0.0})]),
+        obj("Label", stretch(6), [txt(label, 22, 4, True)]),
+    ])
+
+write('UploadFileScreen', obj('UploadFileScreen', stretch(), [
+    img(BACK, True),
+    {"type": UP + "UploadFileScreen", "fields": {
+        "fileRowPrefab": D + "FileRowEntry", "fileRowContainer": "Files/Viewport/Content", "progressBarWidget": "Footer/Progress",
+        "endpointLabel": "Header/Endpoint", "previousButton": "Footer/Previous", "uploadButton": "Footer/Upload"}}], [
+    obj("Header", rect((0, 1), (1, 1), (-32, 80), (0, -56)), [img(BAR), hlist(8, 8)], [
+        obj("Title", rect((0, 0), (1, 1)), [txt("Upload", 26, 3, True)]),
+        obj("Endpoint", rect((0, 0), (1, 1)), [txt("", 24, 5)]),
+    ]),
+    obj("Columns", rect((0, 1), (1, 1), (-32, 44), (0, -122)), [hlist(8, 8)], [
+        obj("Directory", rect((0, 0), (1, 1)), [txt("Folder", 20, 3, True, "#9fc1ffff")]),
+        obj("Id", rect((0, 0), (1, 1)), [txt("File", 20, 3, True, "#9fc1ffff")]),
+        obj("Kind", rect((0, 0), (1, 1)), [txt("Type", 20, 4, True, "#9fc1ffff")]),
+        obj("Status", rect((0, 0), (1, 1)), [txt("Status", 20, 5, True, "#9fc1ffff")]),
+    ]),
+    scroll("Files", rect((0, 0), (1, 1), (-32, -260), (0, -8)), "Files", 4),
+    obj("Footer", rect((0, 0), (1, 0), (-32, 80), (0, 56)), [img(BAR), hlist(8, 8)], [
+        button("Previous", rect((0, 0), (1, 1)), "Back", ROW, 24),
+        progress_bar("Progress", rect((0, 0), (1, 1)), "Uploading: %0"),
+        button("Upload", rect((0, 0), (1, 1)), "Upload", ACCENT, 24),
+    ]),
+]))
+
+# ---- the upload tool's popups: a panel in the middle of the screen ----
+def paneled(name, size, type_name, fields, children):
+    # The entity sits on the template's root; its references are paths from that root.
+    at = {k: ("Panel/" + v if isinstance(v, str) and not v.startswith(D) else v) for k, v in fields.items()}
+    return obj(name, stretch(), [img("#00000000"), {"type": UP + type_name, "fields": at}], [
+        obj("Panel", rect((0.5, 0.5), (0.5, 0.5), size), [img(BAR, True)], children)])
+
+write('SimpleProgressPopup', paneled('SimpleProgressPopup', (900, 420), "SimpleProgressPopup",
+    {"progressFillImage": "Bar/Fill", "closeButton": "Close", "titleText": "Title", "descriptionText": "Description", "progressText": "Progress"}, [
+    obj("Title", rect((0, 1), (1, 1), (-40, 60), (0, -50)), [txt("", 30, 4, True)]),
+    obj("Description", rect((0, 1), (1, 1), (-40, 50), (0, -120)), [txt("", 24)]),
+    obj("Bar", rect((0.5, 1), (0.5, 1), (800, 56), (0, -200)), [img(FIELD)], [
+        obj("Fill", stretch(), [kit.img(color="#3f9e5aff", typ=3, raycast=False, extra={"fillMethod": 0, "fillAmount": 0.0})])]),
+    obj("Progress", rect((0.5, 1), (0.5, 1), (800, 56), (0, -200)), [txt("00%", 24, 4, True)]),
+    button("Close", rect((0.5, 0), (0.5, 0), (260, 72), (0, 60)), "Close", ACCENT, 24),
+]))
+
+write('AssetMetaDataListItem', obj('AssetMetaDataListItem', rect((0, 1), (0, 1), (270, 44)), [img(ROW), height(44, 0)],
+    [obj("Label", stretch(6), [txt("", 20)])]))
+def row_list(spacing=8):
+    return {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": float(spacing), "childAlignment": 3,
+            "childControlWidth": True, "childControlHeight": True, "childForceExpandWidth": False, "childForceExpandHeight": True}}
+def title_cell(title, h):
+    return obj("Title", rect((0, 0), (1, 1)), [txt(title, 22, 3, True, "#9fc1ffff"),
+        {"type": "Engine.UI.LayoutElement", "fields": {"preferredWidth": 180.0, "minWidth": 180.0, "preferredHeight": float(h), "flexibleWidth": 0.0}}])
+def field_row(name, title):
+    return obj(name + "Row", rect((0, 1), (1, 1), (0, 48)), [row_list(), height(48)], [
+        title_cell(title, 48),
+        obj(name, rect((0, 0), (1, 1)), [overflowing(txt("", 22, 3)), height(48, 1)]),
+    ])
+def list_row(name, title):
+    return obj(name + "Row", rect((0, 1), (1, 1), (0, 52)), [row_list(), height(52)], [
+        title_cell(title, 52),
+        obj(name, rect((0, 0), (1, 1)), [
+            {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 6.0, "childAlignment": 3, "childControlWidth": False,
+             "childControlHeight": True, "childForceExpandWidth": False, "childForceExpandHeight": True}}, height(52, 1)]),
+    ])
+FIELDS = [("Id", "Id"), ("Type", "Type"), ("Url", "Url"), ("Variation", "Variation"), ("Hash", "Hash"), ("Size", "Size"), ("Format", "Format")]
+write('AssetMetaDataInspectorPopup', paneled('AssetMetaDataInspectorPopup', (1300, 820), "AssetMetaDataInspector", {
+    "idLabel": "Fields/IdRow/Id", "assetTypeLabel": "Fields/TypeRow/Type", "urlLabel": "Fields/UrlRow/Url",
+    "variationLabel": "Fields/VariationRow/Variation", "hashLabel": "Fields/HashRow/Hash", "fileSizeLabel": "Fields/SizeRow/Size",
+    "formatLabel": "Fields/FormatRow/Format",
+    "flagsPrefab": D + "AssetMetaDataListItem", "flagsContainer": "Fields/FlagsRow/Flags",
+    "dependanciesPrefab": D + "AssetMetaDataListItem", "dependanciesContainer": "Fields/DependenciesRow/Dependencies",
+    "platformsPrefab": D + "AssetMetaDataListItem", "platformsContainer": "Fields/PlatformsRow/Platforms",
+    "closeButton": "Close"}, [
+    obj("Title", rect((0, 1), (1, 1), (-40, 60), (0, -44)), [txt("Catalogue entry", 30, 4, True)]),
+    obj("Fields", rect((0, 0), (1, 1), (-40, -200), (0, 10)), [vlist(6, 0)],
+        [field_row(n, t) for n, t in FIELDS] + [list_row("Flags", "Flags"), list_row("Dependencies", "Depends on"), list_row("Platforms", "Platforms")]),
+    button("Close", rect((0.5, 0), (0.5, 0), (260, 72), (0, 56)), "Close", ACCENT, 24),
+]))
+
+def toggle(name, r, label):
+    return obj(name, r, [img(FIELD, True), {"type": "Engine.UI.Toggle", "fields": {"isOn": False, "graphic": "~/Check"}}], [
+        obj("Check", rect((0, 0.5), (0, 0.5), (28, 28), (24, 0)), [img("#6fd08cff")]),
+        obj("Label", rect((0, 0), (1, 1), (-52, 0), (22, 0)), [txt(label, 20, 3)]),
+    ])
+write('EndpointRoutingEntry', obj('EndpointRoutingEntry', rect((0, 1), (1, 1), (0, 72)), [
+    img(ROW), height(72), hlist(6, 6),
+    {"type": UP + "EndpointRoutingEntry", "fields": {
+        "activeToggle": "Active", "activeCanvasGroup": "Restrictions", "endpointIDLabel": "Restrictions/Id",
+        "developerStatusToggle": "Restrictions/DeveloperOn", "developerStatusDropdown": "Restrictions/Developer",
+        "noEarlierThanDateToggle": "Restrictions/FromOn", "noEarlierThanDateInput": "Restrictions/From",
+        "noLaterThanDateToggle": "Restrictions/UntilOn", "noLaterThanDateInput": "Restrictions/Until",
+        "moveUpButton": "Up", "moveDownButton": "Down"}}], [
+    toggle("Active", rect((0, 0), (1, 1)), "Active"),
+    obj("Restrictions", rect((0, 0), (1, 1)), [{"type": "Engine.UI.CanvasGroup", "fields": {}}, hlist(6, 0), height(60, 6)], [
+        obj("Id", rect((0, 0), (1, 1)), [txt("", 22, 3, True)]),
+        toggle("DeveloperOn", rect((0, 0), (1, 1)), "Developer"),
+        obj("Developer", rect((0, 0), (1, 1)), [img(FIELD, True),
+            {"type": "Engine.UI.Dropdown", "fields": {"targetGraphic": "~", "captionText": "~/Caption", "itemHeight": 56.0, "itemFontSize": 22,
+                                                      "options": ["Developers", "Players"]}}], [
+            obj("Caption", stretch(10), [txt("", 20, 3)])]),
+        toggle("FromOn", rect((0, 0), (1, 1)), "From"),
+        field("From", rect((0, 0), (1, 1)), "date", 18),
+        toggle("UntilOn", rect((0, 0), (1, 1)), "Until"),
+        field("Until", rect((0, 0), (1, 1)), "date", 18),
+    ]),
+    button("Up", rect((0, 0), (1, 1)), "Up", BAR, 20),
+    button("Down", rect((0, 0), (1, 1)), "Down", BAR, 20),
+]))
+write('EndpointRoutingPopup', paneled('EndpointRoutingPopup', (1800, 900), "EndpointRoutingPopup", {
+    "routingPrefab": D + "EndpointRoutingEntry", "routingContainer": "Routes/Viewport/Content",
+    "uploadButton": "Footer/Upload", "closeButton": "Footer/Close", "statusLabel": "Status"}, [
+    obj("Title", rect((0, 1), (1, 1), (-40, 60), (0, -44)), [txt("Endpoint routing", 30, 3, True)]),
+    obj("Status", rect((0, 1), (1, 1), (-40, 40), (0, -96)), [txt("", 22, 3)]),
+    scroll("Routes", rect((0, 0), (1, 1), (-40, -260), (0, -6)), "Panel/Routes", 6),
+    obj("Footer", rect((0, 0), (1, 0), (-40, 80), (0, 60)), [img(BAR), hlist(8, 8)], [
+        button("Close", rect((0, 0), (1, 1)), "Close", ROW, 24),
+        button("Upload", rect((0, 0), (1, 1)), "Upload routing file", ACCENT, 24),
+    ]),
+]))
+write('SyncRegionsPopup', paneled('SyncRegionsPopup', (1000, 480), "SyncRegionsPopup", {
+    "uploadProgressBar": "Bar", "syncButton": "Buttons/Sync", "wrongButton": "Buttons/Wrong", "closeButton": "Buttons/Close"}, [
+    obj("Title", rect((0, 1), (1, 1), (-40, 60), (0, -50)), [txt("Sync regions", 30, 4, True)]),
+    obj("Description", rect((0, 1), (1, 1), (-40, 80), (0, -130)), [txt("Copies this version's routing file and endpoints to every region's bucket.", 22)]),
+    progress_bar("Bar", rect((0.5, 1), (0.5, 1), (900, 60), (0, -230))),
+    obj("Buttons", rect((0, 0), (1, 0), (-40, 80), (0, 70)), [hlist(8, 8)], [
+        button("Close", rect((0, 0), (1, 1)), "Close", ROW, 24),
+        button("Wrong", rect((0, 0), (1, 1)), "Do not press", ROW, 24),
+        button("Sync", rect((0, 0), (1, 1)), "Sync regions", ACCENT, 24),
     ]),
 ]))

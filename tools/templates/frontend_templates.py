@@ -1,14 +1,7 @@
 # Writes the front end's screen templates (main menu, base screen, tutorial dialogue, splash,
 # loading screen) under data/Resources/UI. Run from the repository root: python3 tools/templates/frontend_templates.py
 import json, os
-from template_kit import R, rect, obj, img, txt, ltxt
-# Keeps an object clear of the device's cut-out on one screen edge (1 top, 2 bottom): it moves
-# in by that edge's inset, measured by the canvas.
-def safe_offset(edge):
-    return {"type":"Hexling.Unity.UI.VuSafeAreaOffset","fields":{"edge":edge}}
-SAFE_TOP=1; SAFE_BOTTOM=2
-def button(target):
-    return {"type":"Engine.UI.Button","fields":{"targetGraphic":target}}
+from template_kit import R, rect, obj, img, txt, ltxt, button, safe_offset, SAFE_TOP, SAFE_BOTTOM
 def label_button(name, r, text, size, sprite="button_primary@Art/UI/Widgets", icon=None, path=None, key=None, pad=24):
     path = path or name
     label = ltxt(key, text, size, bold=True) if key else [txt(text,size,bold=True)]

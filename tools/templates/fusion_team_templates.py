@@ -3,23 +3,15 @@
 # Run from the repository root: python3 tools/templates/fusion_team_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, img, txt, ltxt
+from template_kit import R, W, rect, obj, img, txt, ltxt, button, fill, load
 
 AREA = 'Collection'
 CARD = (361.2517, 500)
 
-def fill(inset=(0, 0)):
-    return rect((0, 0), (1, 1), (-inset[0], -inset[1]))
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
 def action(name, r, key, text, path, primary=False, size=32):
     return obj(name, r, [img(("button_primary" if primary else "button_secondary") + W, typ=1, raycast=True), button(path)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
-def write(root):
-    os.makedirs(R + 'UI/' + AREA, exist_ok=True)
-    json.dump(root, open(R + 'UI/' + AREA + '/' + root["name"] + '.prefab.json', 'w'), indent=1)
-def load(path):
-    return json.load(open(R + path + '.prefab.json'))
+write = kit.writer(AREA)
 def scaled(node, scale):
     node["rectTransform"]["localScale"] = [scale, scale, 1]
     return node

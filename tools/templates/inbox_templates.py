@@ -3,7 +3,7 @@
 # under data/Resources/UI/Inbox. Run from the repository root: python3 tools/templates/inbox_templates.py
 import json, os, copy
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt, nest
+from template_kit import R, W, rect, obj, ltxt, nest, inert_img as img, txt, button, safe_offset, SAFE_TOP
 
 I = '@Art/Inbox/InboxUI'
 IT = '@Art/Inbox/Items'
@@ -12,17 +12,7 @@ RU = '@Art/Rewards/RewardUI'
 INK = "#4a3426ff"
 SOFT_INK = "#6a5444ff"
 GOLD = "#ffd95aff"
-SAFE_TOP = 1
 
-# Images here take no touches unless asked to.
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    return kit.txt(text, size, color, align, bold)
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
-def safe_offset(edge):
-    return {"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": edge}}
 def label_button(name, r, key, text, sprite="button_primary" + W, size=30, path=None, children=None):
     return obj(name, r, [img(sprite, typ=1, raycast=True), button(path or name)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))] + (children or []))
@@ -40,9 +30,7 @@ def scroll_list(name, r, path, spacing=12.0):
         "content": path + "/Viewport/Content", "viewport": path + "/Viewport", "horizontal": False, "vertical": True, "movementType": 2}}], [
         obj("Viewport", rect((0, 0), (1, 1)), [img(color="#ffffff01", raycast=True), {"type": "Engine.UI.RectMask2D", "fields": {}}], [
             obj("Content", rect((0, 1), (1, 1), (0, 0), (0, 0), (0.5, 1)), vertical_list(spacing))])])
-def write(root):
-    os.makedirs(R + 'UI/Inbox', exist_ok=True)
-    json.dump(root, open(R + 'UI/Inbox/' + root["name"] + '.prefab.json', 'w'), indent=1)
+write = kit.writer('Inbox')
 def reward_widget(name, r, quantity=True):
     widget = json.load(open(R + 'UI/Rewards/RewardWidget.prefab.json'))
     if not quantity:   # the holder shows the count on a label of its own

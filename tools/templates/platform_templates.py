@@ -2,11 +2,8 @@
 # Run from the repository root: python3 tools/templates/platform_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, txt, ltxt
+from template_kit import R, W, rect, obj, txt, ltxt, inert_img as img
 
-# Images here take no touches unless asked to.
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
 def label_button(name, r, key, text, sprite):
     return obj(name, r, [img(sprite, typ=1, raycast=True), {"type": "Engine.UI.Button", "fields": {"targetGraphic": name}}],
                [obj("Label", rect((0, 0), (1, 1), (-24, -12)), ltxt(key, text, 32, bold=True))])

@@ -3,17 +3,11 @@
 # Run from the repository root: python3 tools/templates/rewards_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt
+from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt
 
 RU = '@Art/Rewards/RewardUI'
 
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    return kit.txt(text, size, color, align, bold)
-def write(root):
-    os.makedirs(R + 'UI/Rewards', exist_ok=True)
-    json.dump(root, open(R + 'UI/Rewards/' + root["name"] + '.prefab.json', 'w'), indent=1)
+write = kit.writer('Rewards')
 
 # ---- the reward widget: an icon and its amount below ----
 widget = obj("RewardWidget", rect((0.5, 0.5), (0.5, 0.5), (104, 124)), [

@@ -4,7 +4,7 @@
 #   python3 tools/templates/settings_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt
+from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt, button
 
 S = '@Art/Settings/SettingsUI'
 F = '@Art/Settings/Flags'
@@ -14,19 +14,10 @@ GOLD = "#ffd95aff"
 ROW_W, ROW_H = 820, 104
 LOCAL, CLOUD = 0, 1
 
-# Images here take no touches unless asked to.
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    return kit.txt(text, size, color, align, bold)
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
 def label_button(name, r, key, text, sprite="button_primary" + W, size=30, path=None, children=None):
     return obj(name, r, [img(sprite, typ=1, raycast=True), button(path or name)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))] + (children or []))
-def write(root):
-    os.makedirs(R + 'UI/Settings', exist_ok=True)
-    json.dump(root, open(R + 'UI/Settings/' + root["name"] + '.prefab.json', 'w'), indent=1)
+write = kit.writer('Settings')
 def layout_element(height):
     return {"type": "Engine.UI.LayoutElement", "fields": {"preferredHeight": float(height)}}
 def popup_frame(name, size, comps, children, title_key, title):

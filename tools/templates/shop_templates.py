@@ -3,26 +3,16 @@
 # data/Resources/UI/Shop. Run from the repository root: python3 tools/templates/shop_templates.py
 import json, os
 import template_kit as kit
-from template_kit import R, W, rect, obj, ltxt
+from template_kit import R, W, rect, obj, ltxt, inert_img as img, txt, button, safe_offset
 
 CUR = '@Art/Icons/Currencies'
 PAGES = [("featured", "shop_tab_featured", "Featured", "Soft"), ("boxes", "shop_tab_boxes", "Boxes", "Soft"),
          ("deals", "shop_tab_deals", "Deals", "Soft"), ("currency", "shop_tab_currency", "Gems", "Hard")]
 
-def img(sprite=None, color=None, typ=None, raycast=False, extra=None):
-    return kit.img(sprite, color, typ, raycast, extra)
-def txt(text, size, color="#ffffffff", align=4, bold=False):
-    return kit.txt(text, size, color, align, bold)
-def button(target):
-    return {"type": "Engine.UI.Button", "fields": {"targetGraphic": target}}
-def safe_offset(edge):
-    return {"type": "Hexling.Unity.UI.VuSafeAreaOffset", "fields": {"edge": edge}}
 def label_button(name, r, key, text, sprite="button_primary" + W, size=34, path=None):
     return obj(name, r, [img(sprite, typ=1, raycast=True), button(path or name)],
                [obj("Label", rect((0, 0), (1, 1), (-20, -10)), ltxt(key, text, size, bold=True))])
-def write(root):
-    os.makedirs(R + 'UI/Shop', exist_ok=True)
-    json.dump(root, open(R + 'UI/Shop/' + root["name"] + '.prefab.json', 'w'), indent=1)
+write = kit.writer('Shop')
 
 def cost(path):
     return {"type": "Pemble.Unity.UI.VuCostComponent", "fields": {"costLabel": path + "/Amount", "currencyIcon": path + "/Icon"}}

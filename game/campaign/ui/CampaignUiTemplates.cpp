@@ -41,16 +41,7 @@ Engine::FieldDescriptor CategoriesField() {
                     error = "a reference of tab " + std::to_string(i) + " is not a path";
                     return false;
                 }
-                const std::string path = value.get<std::string>();
-                ctx.Defer([self, i, path, assign, &ctx](std::string& err) {
-                    auto* target = ctx.Resolve(path);
-                    auto* category = UiFields::EntryOf(self, &QuestPopup::categories, i);
-                    if (target == nullptr || category == nullptr || !assign(*category, *target)) {
-                        err = "tab " + std::to_string(i) + " names \"" + path + "\", which is not in the template or lacks the component";
-                        return false;
-                    }
-                    return true;
-                });
+                UiFields::DeferEntryPath(ctx, self, &QuestPopup::categories, i, value.get<std::string>(), "tab " + std::to_string(i), "", assign);
                 return true;
             };
             if (!defer(entry.value("tabHighlight", nlohmann::json()), [](Category& c, Engine::SceneObject& o) {

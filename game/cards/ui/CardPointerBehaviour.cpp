@@ -221,15 +221,39 @@ void ClickAndDragPointerBehaviour::OnBeginDrag(Engine::UI::PointerEventData& dat
     if (holdTimerCoroutine) StopCoroutine(holdTimerCoroutine);
     holdTimerCoroutine = {};
     if (auto* content = clickHandler ? clickHandler->draggableContent() : nullptr) {
-        if (auto* root = draggingCardRoot()) content->SetParent(root, true);
+        if (auto* root = draggingCardRoot()) LiftContent(*content, *root);
         const auto at = content->position();
         mouseOffset = data.position - Engine::Vector2{at.x, at.y};
     }
     ForwardUp<Engine::UI::IBeginDragHandler>([&data](Engine::UI::IBeginDragHandler& h) { h.OnBeginDrag(data); });
 }
 
+// The content leaves its slot for the dragging root looking as it did: a stretched content would
+// otherwise take the root's (the whole screen's) size, and a scaled slot's scale would be lost.
+void ClickAndDragPointerBehaviour::LiftContent(Engine::RectTransform& content, Engine::Transform& root) {
+    if (content.parent() == &root) return;
+    const Engine::Vector2 size = content.size();
+    const Engine::Vector2 scale = content.worldScale();
+    const Engine::Vector3 at = content.position();
+    m_slotSizeDelta = content.sizeDelta;
+    m_slotScale = content.localScale;
+    content.SetParent(&root, true);
+    const auto* rootRect = dynamic_cast<const Engine::RectTransform*>(&root);
+    const Engine::Vector2 rootScale = rootRect ? rootRect->worldScale() : Engine::Vector2{1.0f, 1.0f};
+    const Engine::Vector2 middle{(content.anchorMin.x + content.anchorMax.x) * 0.5f, (content.anchorMin.y + content.anchorMax.y) * 0.5f};
+    content.anchorMin = middle;
+    content.anchorMax = middle;
+    content.sizeDelta = size;
+    content.localScale = {rootScale.x != 0.0f ? scale.x / rootScale.x : 1.0f, rootScale.y != 0.0f ? scale.y / rootScale.y : 1.0f, m_slotScale.z};
+    content.SetPosition(at);
+}
+
 void ClickAndDragPointerBehaviour::PutContentBack(Engine::RectTransform& content) {
-    if (content.parent() != transform()) content.SetParent(transform(), true);
+    if (content.parent() != transform()) {
+        content.SetParent(transform(), true);
+        content.sizeDelta = m_slotSizeDelta;
+        content.localScale = m_slotScale;
+    }
     content.pivot = pivot;
     content.anchorMax = anchorMax;
     content.anchorMin = anchorMin;
@@ -243,7 +267,7 @@ void ClickAndDragPointerBehaviour::OnDrag(Engine::UI::PointerEventData& data) {
         const auto delta = DeltaSincePress(data);
         if (IsCardDeltaADrag(delta) || !snapBackInDeadzone) {
             if (auto* root = draggingCardRoot(); root && content->parent() != root) {
-                content->SetParent(root, true);
+                LiftContent(*content, *root);
                 content->localRotationZ = 0.0f;
             }
             content->SetPosition({data.position.x - mouseOffset.x, data.position.y - mouseOffset.y, 0.0f});

@@ -99,8 +99,12 @@ protected:
 
 private:
     void ReadTuning();
+    void LiftContent(Engine::RectTransform& content, Engine::Transform& root);   // under the root, same place and size on screen
     void PutContentBack(Engine::RectTransform& content);
     Engine::Vector2 DeltaSincePress(const Engine::UI::PointerEventData& data);
     template <class Handler, class Fn>
     void ForwardUp(Fn&& fn);
+
+    Engine::Vector2 m_slotSizeDelta;                     // the content's size and scale in its slot, while lifted
+    Engine::Vector3 m_slotScale = Engine::Vector3::one();
 };

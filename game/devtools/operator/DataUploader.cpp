@@ -47,6 +47,10 @@ std::string DataUploader::hostname() const {
     return host;
 }
 
+std::string DataUploader::routingFileURL() const {
+    return endpointRoutingURL.empty() ? "https://{hostname}/{bucket}/" + endpointRoutingPath + "?t={random}" : endpointRoutingURL;
+}
+
 std::string DataUploader::ApplyReplacements(std::string url, const std::optional<EndpointData>& endpointData) const {
     ReplaceAll(url, URL_REPLACEMENT_APP_VERSION, Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z"));
     ReplaceAll(url, URL_REPLACEMENT_HEXLING_VERSION, Hexling::Core::HexlingConstants::hexlingVersion.ToString("x.y.z"));
@@ -74,7 +78,9 @@ void DataUploader::RegisterComponentTypes() {
         .With(Engine::PrototypeField("endpointRowPrefab", &EndpointSelectScreen::endpointRowPrefab))
         .With(Reference("endpointRowContainer", &EndpointSelectScreen::endpointRowContainer))
         .With(Reference("newEndpointInputField", &EndpointSelectScreen::newEndpointInputField))
-        .With(Reference("newEndpointButton", &EndpointSelectScreen::newEndpointButton));
+        .With(Reference("newEndpointButton", &EndpointSelectScreen::newEndpointButton))
+        .With(Reference("routingButton", &EndpointSelectScreen::routingButton))
+        .With(Reference("syncRegionsButton", &EndpointSelectScreen::syncRegionsButton));
     ComponentTypes::Register<LocalFileBrowserScreen>("Pemble.Unity.DataUploader.LocalFileBrowserScreen")
         .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
         .With(Engine::PrototypeField("fileRowPrefab", &LocalFileBrowserScreen::fileRowPrefab))
@@ -86,12 +92,75 @@ void DataUploader::RegisterComponentTypes() {
         .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
         .With(Engine::PrototypeField("fileRowPrefab", &RemoteFileBrowserScreen::fileRowPrefab))
         .With(Reference("fileRowContainer", &RemoteFileBrowserScreen::fileRowContainer))
-        .With(Reference("previousButton", &RemoteFileBrowserScreen::previousButton));
+        .With(Reference("previousButton", &RemoteFileBrowserScreen::previousButton))
+        .With(Reference("nextButton", &RemoteFileBrowserScreen::nextButton))
+        .With(Reference("dropAllButton", &RemoteFileBrowserScreen::dropAllButton))
+        .With(Reference("statusLabel", &RemoteFileBrowserScreen::statusLabel));
     ComponentTypes::Register<FileRowEntry>("Pemble.Unity.DataUploader.FileRowEntry");
     ComponentTypes::Register<EndpointRowEntry>("Pemble.Unity.DataUploader.EndpointRowEntry")
         .With(Reference("idLabel", &EndpointRowEntry::idLabel))
         .With(Reference("lastModifiedLabel", &EndpointRowEntry::lastModifiedLabel))
-        .With(Reference("openButton", &EndpointRowEntry::openButton));
+        .With(Reference("openButton", &EndpointRowEntry::openButton))
+        .With(Reference("cloneButton", &EndpointRowEntry::cloneButton));
+    ComponentTypes::Register<UploadProgressBar>("Pemble.Unity.DataUploader.UploadProgressBar")
+        .With(Reference("progressFillImage", &UploadProgressBar::progressFillImage))
+        .With(Reference("progressLabel", &UploadProgressBar::progressLabel));
+    ComponentTypes::Register<UploadFileScreen>("Pemble.Unity.DataUploader.UploadFileScreen")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Engine::PrototypeField("fileRowPrefab", &UploadFileScreen::fileRowPrefab))
+        .With(Reference("fileRowContainer", &UploadFileScreen::fileRowContainer))
+        .With(Reference("progressBarWidget", &UploadFileScreen::progressBarWidget))
+        .With(Reference("endpointLabel", &UploadFileScreen::endpointLabel))
+        .With(Reference("previousButton", &UploadFileScreen::previousButton))
+        .With(Reference("uploadButton", &UploadFileScreen::uploadButton));
+    ComponentTypes::Register<SimpleProgressPopup>("Pemble.Unity.DataUploader.SimpleProgressPopup")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Reference("progressFillImage", &SimpleProgressPopup::progressFillImage))
+        .With(Reference("titleText", &SimpleProgressPopup::titleText))
+        .With(Reference("descriptionText", &SimpleProgressPopup::descriptionText))
+        .With(Reference("progressText", &SimpleProgressPopup::progressText))
+        .With(Reference("closeButton", &SimpleProgressPopup::closeButton));
+    ComponentTypes::Register<AssetMetaDataInspector>("Pemble.Unity.DataUploader.AssetMetaDataInspector")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Reference("idLabel", &AssetMetaDataInspector::idLabel))
+        .With(Reference("assetTypeLabel", &AssetMetaDataInspector::assetTypeLabel))
+        .With(Reference("urlLabel", &AssetMetaDataInspector::urlLabel))
+        .With(Reference("variationLabel", &AssetMetaDataInspector::variationLabel))
+        .With(Reference("hashLabel", &AssetMetaDataInspector::hashLabel))
+        .With(Reference("fileSizeLabel", &AssetMetaDataInspector::fileSizeLabel))
+        .With(Reference("formatLabel", &AssetMetaDataInspector::formatLabel))
+        .With(Engine::PrototypeField("flagsPrefab", &AssetMetaDataInspector::flagsPrefab))
+        .With(Reference("flagsContainer", &AssetMetaDataInspector::flagsContainer))
+        .With(Engine::PrototypeField("dependanciesPrefab", &AssetMetaDataInspector::dependanciesPrefab))
+        .With(Reference("dependanciesContainer", &AssetMetaDataInspector::dependanciesContainer))
+        .With(Engine::PrototypeField("platformsPrefab", &AssetMetaDataInspector::platformsPrefab))
+        .With(Reference("platformsContainer", &AssetMetaDataInspector::platformsContainer))
+        .With(Reference("closeButton", &AssetMetaDataInspector::closeButton));
+    ComponentTypes::Register<EndpointRoutingEntry>("Pemble.Unity.DataUploader.EndpointRoutingEntry")
+        .With(Reference("endpointIDLabel", &EndpointRoutingEntry::endpointIDLabel))
+        .With(Reference("developerStatusDropdown", &EndpointRoutingEntry::developerStatusDropdown))
+        .With(Reference("developerStatusToggle", &EndpointRoutingEntry::developerStatusToggle))
+        .With(Reference("noEarlierThanDateInput", &EndpointRoutingEntry::noEarlierThanDateInput))
+        .With(Reference("noEarlierThanDateToggle", &EndpointRoutingEntry::noEarlierThanDateToggle))
+        .With(Reference("noLaterThanDateInput", &EndpointRoutingEntry::noLaterThanDateInput))
+        .With(Reference("noLaterThanDateToggle", &EndpointRoutingEntry::noLaterThanDateToggle))
+        .With(Reference("activeToggle", &EndpointRoutingEntry::activeToggle))
+        .With(Reference("activeCanvasGroup", &EndpointRoutingEntry::activeCanvasGroup))
+        .With(Reference("moveUpButton", &EndpointRoutingEntry::moveUpButton))
+        .With(Reference("moveDownButton", &EndpointRoutingEntry::moveDownButton));
+    ComponentTypes::Register<EndpointRoutingPopup>("Pemble.Unity.DataUploader.EndpointRoutingPopup")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Engine::PrototypeField("routingPrefab", &EndpointRoutingPopup::routingPrefab))
+        .With(Reference("routingContainer", &EndpointRoutingPopup::routingContainer))
+        .With(Reference("uploadButton", &EndpointRoutingPopup::uploadButton))
+        .With(Reference("closeButton", &EndpointRoutingPopup::closeButton))
+        .With(Reference("statusLabel", &EndpointRoutingPopup::statusLabel));
+    ComponentTypes::Register<SyncRegionsPopup>("Pemble.Unity.DataUploader.SyncRegionsPopup")
+        .With(Member("registerBackAction", &VuUIEntityInstance::registerBackAction))
+        .With(Reference("uploadProgressBar", &SyncRegionsPopup::uploadProgressBar))
+        .With(Reference("syncButton", &SyncRegionsPopup::syncButton))
+        .With(Reference("wrongButton", &SyncRegionsPopup::wrongButton))
+        .With(Reference("closeButton", &SyncRegionsPopup::closeButton));
 }
 
 Engine::Routine DataUploader::LoadModule(Hexling::Core::LoadModuleContext& context) {

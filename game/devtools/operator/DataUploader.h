@@ -48,6 +48,7 @@ public:
     std::string dataPathPrefix = "GAME/{appVersion}/";
     std::string assetPrefix = "GAME/{appVersion}/{endpoint}/";
     std::string endpointRoutingPath = "GAME/{appVersion}/endpointRouting.json";
+    std::string endpointRoutingURL;                    // where the routing popup reads the file; empty: "https://{hostname}/{bucket}/" + endpointRoutingPath + "?t={random}"
     int maximumConcurrentUploads = 16;
     std::shared_ptr<AssetMetaDataFactory> metaDataFactory;
     std::vector<std::string> folderExtensionsToInclude{".txt", ".json", ".png", ".jpg", ".jpeg"};
@@ -66,6 +67,7 @@ public:
     // slashes, or empty text without an endpoint.
     std::string ApplyReplacements(std::string url, const std::optional<EndpointData>& endpointData = std::nullopt) const;
     std::string hostname() const;                      // the bucket service's host (and port) for the main region
+    std::string routingFileURL() const;                // the routing file's read address, placeholders not filled
 };
 
 }  // namespace Pemble::Unity::DataUploader

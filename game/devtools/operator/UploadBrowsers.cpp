@@ -44,7 +44,7 @@ bool Exists(const std::string& path, bool folder) {
 
 void SimpleProgressPopup::setProgress(float value) {
     m_progress = value;
-    if (auto* fill = progressFillImage.Get()) fill->setFillAmount(value);
+    ShowFill(progressFillImage.Get(), value);
     char text[16];
     std::snprintf(text, sizeof text, "%02d%%", static_cast<int>(std::floor(value * 100.0f)));
     progressLabel.setText(text);
@@ -52,6 +52,77 @@ void SimpleProgressPopup::setProgress(float value) {
 
 void SimpleProgressPopup::SetProgressFillColor(const Engine::Color& colour) {
     if (auto* fill = progressFillImage.Get()) fill->setColor(colour);
+}
+
+void SimpleProgressPopup::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    const auto bind = [](Hexling::Unity::AnyText& label, const Engine::Ref<Engine::UI::Text>& text) {
+        if (label.textComponent() == nullptr && text) label.setTextComponent(text.Get());
+    };
+    bind(titleLabel, titleText);
+    bind(descriptionLabel, descriptionText);
+    bind(progressLabel, progressText);
+    if (titleLabel.textComponent() != nullptr) titleLabel.setText(arguments.GetParameter<std::string>(ARG_TITLE_TEXT, std::string()));
+    if (descriptionLabel.textComponent() != nullptr)
+        descriptionLabel.setText(arguments.GetParameter<std::string>(ARG_DESCRIPTION_TEXT, std::string()));
+    setProgress(m_progress);
+    BindButton(closeButton.Get(), this, &SimpleProgressPopup::RequestClose);
+}
+
+bool SimpleProgressPopup::OnBackButtonPressed() {
+    RequestClose();
+    return true;
+}
+
+void SimpleProgressPopup::RequestClose() {
+    if (CanClose()) Despawn();
+}
+
+// ---- AssetMetaDataInspector ----
+
+std::vector<std::string> AssetMetaDataInspector::FlagNames(Pemble::Unity::Sideloading::SLAssetFlags flags) {
+    using Pemble::Unity::Sideloading::SLAssetFlags;
+    static const std::pair<SLAssetFlags, const char*> kNames[] = {
+        {SLAssetFlags::default_, "default"},         {SLAssetFlags::required, "required"},
+        {SLAssetFlags::secureInCache, "secureInCache"}, {SLAssetFlags::bakedIntoProject, "bakedIntoProject"},
+        {SLAssetFlags::automaticallyDownload, "automaticallyDownload"}, {SLAssetFlags::notDownloadable, "notDownloadable"}};
+    std::vector<std::string> names;
+    for (const auto& [value, name] : kNames)
+        if ((static_cast<int>(flags) & static_cast<int>(value)) == static_cast<int>(value)) names.emplace_back(name);
+    return names;
+}
+
+void AssetMetaDataInspector::BeginInitialize() {
+    VuUIEntityInstance::BeginInitialize();
+    if (const auto* given = arguments.Get(ARG_ASSET_META_DATA))
+        if (const auto* entry = given->As<SLAssetMetaData>()) assetMetaData = *entry;
+    const auto show = [](const Engine::Ref<Engine::UI::Text>& label, const std::string& text) {
+        if (auto* shown = label.Get()) shown->setText(text);
+    };
+    show(idLabel, assetMetaData.id.value_or(""));
+    show(assetTypeLabel, assetMetaData.assetType.value_or(""));
+    show(urlLabel, assetMetaData.url.value_or(""));
+    show(variationLabel, assetMetaData.variation.value_or(""));
+    show(hashLabel, std::to_string(assetMetaData.hash));
+    show(fileSizeLabel, std::to_string(assetMetaData.approximateFileSizeBytes));
+    show(formatLabel, std::to_string(assetMetaData.format));
+    const auto list = [](const std::shared_ptr<Engine::Prototype>& prefab, const Engine::Ref<Engine::RectTransform>& container,
+                         const std::vector<std::string>& texts) {
+        auto* parent = container.Get();
+        if (!prefab || !parent) return;
+        ClearRows(*parent->sceneObject());
+        for (const auto& text : texts) {
+            auto* item = prefab->Instantiate(parent->sceneObject());
+            if (!item) continue;
+            item->SetName(text);
+            item->SetActive(true);
+            if (auto* label = item->GetComponentInChildren<Engine::UI::Text>()) label->setText(text);
+        }
+    };
+    list(flagsPrefab, flagsContainer, FlagNames(assetMetaData.flags));
+    list(dependanciesPrefab, dependanciesContainer, assetMetaData.dependancies.value_or(std::vector<std::string>{}));
+    list(platformsPrefab, platformsContainer, assetMetaData.platforms.value_or(std::vector<std::string>{}));
+    BindButton(closeButton.Get(), static_cast<VuUIEntityInstance*>(this), &VuUIEntityInstance::Despawn);
 }
 
 // ---- FileRowEntry ----
@@ -74,6 +145,14 @@ void FileRowEntry::OpenAddFileDialogue(bool isFolder) {
     if (onRequestOpenAddFileDialogue) onRequestOpenAddFileDialogue(isFolder);
 }
 
+void FileRowEntry::OpenInspector() {
+    auto ui = Pemble::Unity::UI::VuUIManager::Get();
+    if (!ui) return;
+    Hexling::Core::EventParamsInfo arguments;
+    arguments.Set(AssetMetaDataInspector::ARG_ASSET_META_DATA, Hexling::Core::EventParam(assetMetaData));
+    ui->Spawn("AssetMetaDataInspectorPopup", arguments);
+}
+
 void ClearRows(Engine::SceneObject& container) {
     for (const auto& child : container.children()) {
         child->SetActive(false);   // gone from the screen now, destroyed at the frame's end
@@ -81,8 +160,9 @@ void ClearRows(Engine::SceneObject& container) {
     }
 }
 
-void AddFileRows(const Engine::Prototype& prefab, Engine::SceneObject& container, const std::vector<SLAssetMetaData>& entries,
-                 const std::function<std::optional<std::string>(const SLAssetMetaData&)>& statusOf) {
+std::vector<Engine::SceneObject*> AddFileRows(const Engine::Prototype& prefab, Engine::SceneObject& container, const std::vector<SLAssetMetaData>& entries,
+                                              const std::function<std::optional<std::string>(const SLAssetMetaData&)>& statusOf) {
+    std::vector<Engine::SceneObject*> rows;
     for (const auto& entry : entries) {
         auto* row = prefab.Instantiate(&container);
         auto* file = row ? row->GetComponent<FileRowEntry>() : nullptr;
@@ -98,7 +178,10 @@ void AddFileRows(const Engine::Prototype& prefab, Engine::SceneObject& container
         bind(file->kindLabel, "Kind");
         bind(file->statusLabel, "Status");
         file->Initialize(entry, statusOf(entry));
+        BindButton(row->GetComponent<Engine::UI::Button>(), file, &FileRowEntry::OpenInspector);
+        rows.push_back(row);
     }
+    return rows;
 }
 
 // ---- LocalFileBrowserScreen ----
@@ -247,6 +330,10 @@ void RemoteFileBrowserScreen::BeginInitialize() {
     if (const auto* given = arguments.Get(ARG_LOCAL_FILE_CATALOGUE))
         if (const auto* catalogue = given->As<SLCatalogue>()) localFileCatalogue = *catalogue;
     BindButton(previousButton.Get(), this, &RemoteFileBrowserScreen::OpenPreviousScreen);
+    BindButton(nextButton.Get(), this, &RemoteFileBrowserScreen::OpenNext);
+    BindButton(dropAllButton.Get(), this, &RemoteFileBrowserScreen::DropAllRemoteFiles);
+    if (auto* button = nextButton.Get()) button->SetInteractable(false);   // until every catalogue is in
+    if (auto* label = statusLabel.Get()) label->setText("Downloading the published catalogues");
     const auto* uploader = DataUploader::Get();
     if (!uploader) {
         VuLogger::LogError("[RemoteFileBrowserScreen] The upload tool's module is not loaded");
@@ -263,6 +350,19 @@ void RemoteFileBrowserScreen::BeginInitialize() {
 void RemoteFileBrowserScreen::Update() {
     if (m_shown || downloadsPending()) return;
     m_shown = true;
+    if (auto* label = statusLabel.Get()) label->setText(std::to_string(assetMetaDatas.size()) + " published files");
+    if (auto* button = nextButton.Get()) button->SetInteractable(true);
+    ShowRows();
+}
+
+void RemoteFileBrowserScreen::DropAllRemoteFiles() {
+    assetMetaDatas.clear();
+    if (auto* container = fileRowContainer.Get()) ClearRows(*container->sceneObject());
+    if (auto* label = statusLabel.Get())
+        if (!downloadsPending()) label->setText("0 published files");
+}
+
+void RemoteFileBrowserScreen::ShowRows() {
     auto* container = fileRowContainer.Get();
     if (!container || !fileRowPrefab) return;
     ClearRows(*container->sceneObject());
@@ -283,6 +383,13 @@ std::optional<SLCatalogue> RemoteFileBrowserScreen::OpenNextScreen() const {
     }
     SLCatalogue remote;
     remote.files = assetMetaDatas;
+    if (auto ui = Pemble::Unity::UI::VuUIManager::Get()) {
+        Hexling::Core::EventParamsInfo arguments;
+        arguments.Set(UploadFileScreen::ARG_LOCAL_FILE_CATALOGUE, Hexling::Core::EventParam(localFileCatalogue));
+        arguments.Set(UploadFileScreen::ARG_REMOTE_FILE_CATALOGUE, Hexling::Core::EventParam(remote));
+        arguments.Set(UploadFileScreen::ARG_ENDPOINT_DATA, Hexling::Core::EventParam(endpointData));
+        ui->Spawn("UploadFileScreen", arguments);
+    }
     return remote;
 }
 
@@ -292,6 +399,9 @@ void EndpointRoutingEntry::Initialize(const SelfServeEndpoint& endpoint) {
     isInitialized = false;
     endpointID = endpoint.id;
     isActive = endpoint.isActive;
+    developerStatus.reset();
+    noEarlierThan.reset();
+    noLaterThan.reset();
     for (const auto& restriction : endpoint.GetRestrictions()) {
         if (auto* date = dynamic_cast<DateEndpointRestriction*>(restriction.get())) {
             noEarlierThan = date->noEarlierThanDate;
@@ -300,7 +410,10 @@ void EndpointRoutingEntry::Initialize(const SelfServeEndpoint& endpoint) {
             developerStatus = developer->desiredStatus;
         }
     }
+    if (auto* label = endpointIDLabel.Get()) label->setText(endpointID.empty() ? "(null)" : endpointID);
     WriteDates();
+    // Shown and read with the same options: value 0 is true, 1 is false (none shows true, with
+    // its toggle off).
     if (auto* dropdown = developerStatusDropdown.Get())
         dropdown->SetValueWithoutNotify(developerStatus.value_or(true) ? kDeveloperStatusTrue : kDeveloperStatusFalse);
     if (auto* toggle = activeToggle.Get()) toggle->SetIsOnWithoutNotify(isActive);
@@ -308,11 +421,47 @@ void EndpointRoutingEntry::Initialize(const SelfServeEndpoint& endpoint) {
     if (auto* toggle = noEarlierThanDateToggle.Get()) toggle->SetIsOnWithoutNotify(noEarlierThan.has_value());
     if (auto* toggle = noLaterThanDateToggle.Get()) toggle->SetIsOnWithoutNotify(noLaterThan.has_value());
     isInitialized = true;
-    const Engine::Ref<EndpointRoutingEntry> self(this);
-    for (auto* toggle : {activeToggle.Get(), developerStatusToggle.Get(), noEarlierThanDateToggle.Get(), noLaterThanDateToggle.Get()})
-        if (toggle != nullptr) toggle->onValueChanged.AddListener([self](bool) {
+    if (!m_listening) {
+        m_listening = true;
+        const Engine::Ref<EndpointRoutingEntry> self(this);
+        const auto update = [self] {
             if (auto* me = self.Get()) me->OnValueUpdated();
-        });
+        };
+        for (auto* toggle : {activeToggle.Get(), developerStatusToggle.Get(), noEarlierThanDateToggle.Get(), noLaterThanDateToggle.Get()})
+            if (toggle != nullptr) toggle->onValueChanged.AddListener([update](bool) { update(); });
+        // The choice and the dates count as soon as they are made, not only at the next toggle.
+        if (auto* dropdown = developerStatusDropdown.Get()) dropdown->onValueChanged.AddListener([update](int) { update(); });
+        for (auto* input : {noEarlierThanDateInput.Get(), noLaterThanDateInput.Get()})
+            if (input != nullptr) input->onEndEdit.AddListener([update](const std::string&) { update(); });
+        BindButton(moveUpButton.Get(), this, &EndpointRoutingEntry::MoveUp);
+        BindButton(moveDownButton.Get(), this, &EndpointRoutingEntry::MoveDown);
+    }
+    Refresh();
+}
+
+void EndpointRoutingEntry::Refresh() {
+    auto* object = sceneObject();
+    auto* parent = object ? object->parent() : nullptr;
+    const int index = object ? object->GetSiblingIndex() : 0;
+    const int siblings = parent ? static_cast<int>(parent->children().size()) : 1;
+    if (auto* button = moveUpButton.Get()) button->SetInteractable(index > 0);
+    if (auto* button = moveDownButton.Get()) button->SetInteractable(index < siblings - 1);
+    if (auto* group = activeCanvasGroup.Get()) {
+        group->alpha = isActive ? 1.0f : 0.5f;
+        group->blocksRaycasts = isActive;
+    }
+}
+
+void EndpointRoutingEntry::MoveUp() {
+    if (!onRequestMoveUp) return;
+    onRequestMoveUp(endpointID);
+    Refresh();
+}
+
+void EndpointRoutingEntry::MoveDown() {
+    if (!onRequestMoveDown) return;
+    onRequestMoveDown(endpointID);
+    Refresh();
 }
 
 void EndpointRoutingEntry::WriteDates() {
@@ -341,6 +490,7 @@ void EndpointRoutingEntry::OnValueUpdated() {
     isInitialized = false;
     WriteDates();
     isInitialized = true;
+    Refresh();
 }
 
 SelfServeEndpoint EndpointRoutingEntry::ConstructSelfServeEndpoint() const {

@@ -19,6 +19,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/Math.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Dropdown.h"
 #include "engine/ui/controls/InputField.h"
@@ -36,8 +37,9 @@ using Pemble::Unity::Sideloading::SLCatalogue;
 
 // Every row under a list's container taken off the screen at once (destroyed at the frame's end).
 void ClearRows(Engine::SceneObject& container);
-// A file row for each entry under `container`, named "File_<id>", with the status `statusOf` gives.
-void AddFileRows(const Engine::Prototype& prefab, Engine::SceneObject& container, const std::vector<SLAssetMetaData>& entries,
+// A file row for each entry under `container`, named "File_<id>", with the status `statusOf` gives;
+// a tap on a row opens its entry in the inspector. The rows made, in the entries' order.
+std::vector<Engine::SceneObject*> AddFileRows(const Engine::Prototype& prefab, Engine::SceneObject& container, const std::vector<SLAssetMetaData>& entries,
                  const std::function<std::optional<std::string>(const SLAssetMetaData&)>& statusOf);
 // The button's presses run `action` on `owner` while it lives.
 template <class T>
@@ -50,8 +52,18 @@ void BindButton(Engine::UI::Button* button, T* owner, void (T::*action)()) {
     });
 }
 
-class SimpleProgressPopup : public Hexling::Unity::VuBaseMonoBehaviour {
+// A popup with a title, a description and a progress bar; its back button (and Close) closes it
+// only once the progress has reached 1.
+class SimpleProgressPopup : public Pemble::Unity::UI::VuUIEntityInstance {
 public:
+    static constexpr const char* ARG_TITLE_TEXT = "titleText";
+    static constexpr const char* ARG_DESCRIPTION_TEXT = "descriptionText";
+
+    // Authored on the template: the texts the labels below show through, when not bound already.
+    Engine::Ref<Engine::UI::Text> titleText;
+    Engine::Ref<Engine::UI::Text> descriptionText;
+    Engine::Ref<Engine::UI::Text> progressText;
+    Engine::Ref<Engine::UI::Button> closeButton;
     Hexling::Unity::AnyText titleLabel;
     Hexling::Unity::AnyText descriptionLabel;
     Hexling::Unity::AnyText progressLabel;
@@ -62,8 +74,40 @@ public:
     void SetProgressFillColor(const Engine::Color& colour);
     bool CanClose() const { return m_progress >= 1.0f; }
 
+    void BeginInitialize() override;
+    bool OnBackButtonPressed() override;             // consumed always; closes once the progress is 1
+    void RequestClose();
+
 private:
     float m_progress = 0.0f;
+};
+
+// One catalogue entry, field by field, with its flags, dependencies and platforms listed.
+class AssetMetaDataInspector : public Pemble::Unity::UI::VuUIEntityInstance {
+public:
+    static constexpr const char* ARG_ASSET_META_DATA = "assetMetaData";
+
+    // Authored on the template.
+    Engine::Ref<Engine::UI::Text> idLabel;
+    Engine::Ref<Engine::UI::Text> assetTypeLabel;
+    Engine::Ref<Engine::UI::Text> urlLabel;
+    Engine::Ref<Engine::UI::Text> variationLabel;
+    Engine::Ref<Engine::UI::Text> hashLabel;
+    Engine::Ref<Engine::UI::Text> fileSizeLabel;
+    Engine::Ref<Engine::UI::Text> formatLabel;
+    std::shared_ptr<Engine::Prototype> flagsPrefab;
+    Engine::Ref<Engine::RectTransform> flagsContainer;
+    std::shared_ptr<Engine::Prototype> dependanciesPrefab;
+    Engine::Ref<Engine::RectTransform> dependanciesContainer;
+    std::shared_ptr<Engine::Prototype> platformsPrefab;
+    Engine::Ref<Engine::RectTransform> platformsContainer;
+    Engine::Ref<Engine::UI::Button> closeButton;
+
+    SLAssetMetaData assetMetaData;
+
+    void BeginInitialize() override;
+    // The names of the flag values whose bits are all set, in their order; "default" first.
+    static std::vector<std::string> FlagNames(Pemble::Unity::Sideloading::SLAssetFlags flags);
 };
 
 class FileRowEntry : public Hexling::Unity::VuBaseMonoBehaviour {
@@ -78,6 +122,7 @@ public:
     void Initialize(const SLAssetMetaData& entry, const std::optional<std::string>& status);
     void SetStatus(const std::optional<std::string>& status, const Engine::Color& colour);
     void OpenAddFileDialogue(bool isFolder);
+    void OpenInspector();                            // "AssetMetaDataInspectorPopup" with the row's entry
 
 private:
     Engine::Ref<Engine::UI::Text> StatusText();
@@ -137,6 +182,9 @@ public:
     std::shared_ptr<Engine::Prototype> fileRowPrefab;
     Engine::Ref<Engine::RectTransform> fileRowContainer;
     Engine::Ref<Engine::UI::Button> previousButton;
+    Engine::Ref<Engine::UI::Button> nextButton;
+    Engine::Ref<Engine::UI::Button> dropAllButton;
+    Engine::Ref<Engine::UI::Text> statusLabel;       // "Downloading…" until every catalogue is in
 
     EndpointData endpointData;
     SLCatalogue localFileCatalogue;
@@ -149,14 +197,17 @@ public:
     void DownloadCatalogue(const std::string& url, std::function<std::string(const std::string&)> urlFor);
     bool downloadsPending() const { return m_pending > 0; }
     static std::string StatusOf(const SLAssetMetaData& remote, const SLCatalogue& local);
-    // The published entries for the upload step; none while a catalogue is still downloading.
+    // The published entries for the upload step, handed to "UploadFileScreen" when the UI
+    // manager exists; none (and nothing opens) while a catalogue is still downloading.
     std::optional<SLCatalogue> OpenNextScreen() const;
-    void DropAllRemoteFiles() { assetMetaDatas.clear(); }
+    void DropAllRemoteFiles();                       // the list and its rows
 
 protected:
     void Update() override;                          // the rows, once every catalogue is in
 
 private:
+    void OpenNext() { (void)OpenNextScreen(); }
+    void ShowRows();
     Engine::HttpClient m_http;
     int m_pending = 0;
     bool m_shown = true;
@@ -183,13 +234,24 @@ public:
     Engine::Ref<Engine::UI::InputField> noLaterThanDateInput;
     Engine::Ref<Engine::UI::Toggle> noLaterThanDateToggle;
     Engine::Ref<Engine::UI::Toggle> activeToggle;
+    Engine::Ref<Engine::UI::Text> endpointIDLabel;
+    Engine::Ref<Engine::UI::CanvasGroup> activeCanvasGroup;
+    Engine::Ref<Engine::UI::Button> moveUpButton;
+    Engine::Ref<Engine::UI::Button> moveDownButton;
+
+    std::function<void(const std::string& endpointID)> onRequestMoveUp;
+    std::function<void(const std::string& endpointID)> onRequestMoveDown;
 
     void Initialize(const Pemble::Unity::Sideloading::SelfServeEndpoint& endpoint);
     void OnValueUpdated();
+    void Refresh();                                  // the move buttons at the ends, the group's opacity
+    void MoveUp();
+    void MoveDown();
     Pemble::Unity::Sideloading::SelfServeEndpoint ConstructSelfServeEndpoint() const;
 
 private:
     void WriteDates();
+    bool m_listening = false;
 };
 
 }  // namespace Pemble::Unity::DataUploader

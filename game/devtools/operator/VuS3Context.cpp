@@ -136,6 +136,8 @@ void VuS3Context::PostObject(const std::string& bucket, UploadFileRequest reques
     auto http = Request(Engine::HttpMethod::Put, m_mainClient.baseUrl + "/storage/" + Engine::Url::EncodePath(bucket) + "/" + Engine::Url::EncodePath(request.key));
     if (request.binary) http.body = *request.binary;
     http.headers.emplace_back("X-Permission", request.permission);
+    // Said outright: without it the body goes as a form, which the service caps at a few kilobytes.
+    http.headers.emplace_back("Content-Type", "application/octet-stream");
     auto held = std::make_shared<UploadFileRequest>(std::move(request));
     m_http.Send(std::move(http), [this, bucket, held, callback, retryAttempts](const Engine::HttpResponse& response) {
         if (!response.ok()) {

@@ -195,8 +195,10 @@ void MainBaseScreen::Update() {
 void MainBaseScreen::LateUpdate() {
     auto manager = VuUIManager::Get();
     if (!manager) return;
-    if (eventActive) SetActive(eventNotification, !manager->IsIDSpawned("ui_campaign_screen"));
-    if (manager->IsIDSpawned("ui_win_lose_screen")) manager->DespawnID("ui_win_lose_screen");
+    // Every frame: the ids are made once.
+    static const std::string campaign = "ui_campaign_screen", winLose = "ui_win_lose_screen";
+    if (eventActive) SetActive(eventNotification, !manager->IsIDSpawned(campaign));
+    if (manager->IsIDSpawned(winLose)) manager->DespawnID(winLose);
 }
 
 void MainBaseScreen::OnApplicationFocus(bool hasFocus) {

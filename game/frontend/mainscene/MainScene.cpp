@@ -25,6 +25,7 @@
 #include "frontend/sequences/VuSequenceManager.h"
 #include "engine/resources/Resources.h"
 #include "persistence/save/VuSaveSystem.h"
+#include "profile/ChallengePrice.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ReferralService.h"
 #include "rules/stats/RaiseStat.h"
@@ -185,9 +186,11 @@ VuUILayer* MainScene::overlayLayer() const { return LayerAt(kOverlayLayer); }
 void MainScene::PumpDelayedPopups() {
     auto profile = PlayerInfo::Get();
     auto manager = VuUIManager::Get();
-    auto* popups = popupLayer();
-    if (!profile || !manager || profile->delayedPopupQueue.Count() == 0 || profile->popupQueueLock.IsLocked() ||
-        (currentDelayedPopupHandle && currentDelayedPopupHandle->isAlive()) || popups == nullptr || popups->hasEntities()) {
+    // Runs every frame: the popup layer is looked up (by its address) only once a popup waits.
+    const bool waiting = profile && manager && profile->delayedPopupQueue.Count() > 0 && !profile->popupQueueLock.IsLocked() &&
+                         !(currentDelayedPopupHandle && currentDelayedPopupHandle->isAlive());
+    auto* popups = waiting ? popupLayer() : nullptr;
+    if (popups == nullptr || popups->hasEntities()) {
         delayedPopupFramesRemaining = DELAYED_POPUP_FRAMES_TO_WAIT;
         return;
     }
@@ -400,11 +403,7 @@ bool MainScene::IsDeckLegal(const ParagonInstance* paragon, const DeckInstance* 
 }
 
 int MainScene::ChallengePrice(const std::vector<int>& ranks, const std::vector<int>& prices, int leaderboardRank) {
-    for (int i = static_cast<int>(ranks.size()) - 1; i >= 0; --i) {
-        if (ranks[static_cast<std::size_t>(i)] >= leaderboardRank + 1)
-            return i < static_cast<int>(prices.size()) ? 1 + prices[static_cast<std::size_t>(i)] : 1;
-    }
-    return 1;
+    return Zeph::ChallengePrice::Of(ranks, prices, leaderboardRank);
 }
 
 bool MainScene::GoPVE(bool isSilent) {
@@ -522,10 +521,7 @@ bool MainScene::GoToPVPCombat() {
     }
     double charged = 0;
     if (setup->isChallenge) {
-        auto table = VuStaticVariables::instance();
-        const auto ranks = table ? table->GetList<int>("challengePriceScalingRanks").value_or(std::vector<int>{}) : std::vector<int>{};
-        const auto prices = table ? table->GetList<int>("challengePriceScaling").value_or(std::vector<int>{}) : std::vector<int>{};
-        charged = ChallengePrice(ranks, prices, profile->myLeaderboardRank);
+        charged = Zeph::ChallengePrice::ForPosition(profile->myLeaderboardRank);   // the price the challenge popup shows
         profile->SecureWallet->ImposeAddNegativeCurrency(CurrencyType::PVPEnergy, -charged);
     }
     if (setup->missionID) profile->lastMissionPlayed = setup->missionID;

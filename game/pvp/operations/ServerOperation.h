@@ -47,6 +47,7 @@ enum class SERVER_OP : std::int32_t {
     PVP_EnterMatch = 35,
     PVP_PlayingMatch = 36,
     DEBUG_EndMySeason = 37,
+    AWC_BuyPVPRefill = 38,
 };
 
 struct ServerOperation {

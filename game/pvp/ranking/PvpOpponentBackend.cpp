@@ -51,8 +51,9 @@ void PvpOpponentBackend::StoreMinimumVersion(const Hexling::Core::Version& versi
 // through the main scene's PvP entry as a normal (non-challenge) battle.
 void PvpOpponentBackend::StartBattle(const Server::PVPOpponent& opponent) { Fight(opponent); }
 
-bool PvpOpponentBackend::Fight(const Server::PVPOpponent& opponent) {
-    if (startBattle) return startBattle(opponent);
+namespace {
+
+bool EnterBattle(const Server::PVPOpponent& opponent, bool isChallenge) {
     auto* entry = PvpSeams::battleEntry().get();
     const auto profile = PlayerInfo::Get();
     if (!entry || !profile) {
@@ -64,9 +65,21 @@ bool PvpOpponentBackend::Fight(const Server::PVPOpponent& opponent) {
         Hexling::Core::VuLogger::LogError("PVP", "[PvpOpponentBackend] The PvP battle against " + opponent.playFabID + " cannot be set up");
         return false;
     }
-    if (entry->GoPVP(*battle, false)) return true;
+    if (entry->GoPVP(*battle, isChallenge)) return true;
     Hexling::Core::VuLogger::LogWarning("PVP", "[PvpOpponentBackend] The main scene did not start the PvP battle");
     return false;
+}
+
+}  // namespace
+
+bool PvpOpponentBackend::Fight(const Server::PVPOpponent& opponent) {
+    if (startBattle) return startBattle(opponent);
+    return EnterBattle(opponent, false);
+}
+
+bool PvpOpponentBackend::FightChallenge(const Server::PVPOpponent& opponent) {
+    if (startChallengeBattle) return startChallengeBattle(opponent);
+    return EnterBattle(opponent, true);
 }
 
 }  // namespace Zeph

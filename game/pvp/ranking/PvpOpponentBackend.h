@@ -25,7 +25,10 @@ public:
     // A normal (non-challenge) PvP battle against the opponent, through the battle front end's
     // hook or else the main scene's PvP entry; false when the battle did not start.
     static bool Fight(const Server::PVPOpponent& opponent);
-    static inline std::function<bool(const Server::PVPOpponent&)> startBattle;   // set by the battle front end
+    // A challenge battle against the opponent (a ladder row's player), the same two ways.
+    static bool FightChallenge(const Server::PVPOpponent& opponent);
+    static inline std::function<bool(const Server::PVPOpponent&)> startBattle;            // set by the battle front end
+    static inline std::function<bool(const Server::PVPOpponent&)> startChallengeBattle;   // set by the battle front end
 };
 
 }  // namespace Zeph

@@ -3,7 +3,8 @@
 // own row and top three): the player's name as plain text (or "temp_cat_name" with a number
 // taken from the player's id when the name is empty), the rank, the score, the avatar and the
 // alternating background. A row of another player whose score is below 1 removes itself; the
-// player's own row shows "-" instead. Zeph::LeaderboardRewardHeader is the header row of one
+// player's own row shows "-" instead. A ladder row (the challenge ladder's) shows its challenge
+// control, which asks for that player's deck. Zeph::LeaderboardRewardHeader is the header row of one
 // season reward tier. Main thread only.
 #include <string>
 #include <vector>
@@ -12,11 +13,14 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/object/Signal.h"
 #include "persistence/economy/VuReward.h"
 #include "pvp/operations/ServerRecords.h"
 #include "services/backend/ClientModels.h"
 
 namespace Zeph {
+
+class ChallengeTab;
 
 class LeaderboardEntry final : public Hexling::Unity::VuBaseMonoBehaviour {
 public:
@@ -31,12 +35,23 @@ public:
 
     // State.
     std::string playerPlayfabId;
+    Engine::Ref<Hexling::Unity::VuBaseMonoBehaviour> challenge;   // a ladder row's tab (a ChallengeTab)
+    int playerRanking = 0;                 // a ladder row's value
+    int playerPosition = 0;                // a ladder row's position, counted from 1
 
     // The number a nameless player is shown with: the id's first four bytes as a little-endian
     // unsigned number in decimal, its first four digits dropped; empty for an id under four bytes.
     static std::string AnonymousNumber(const std::string& playFabId);
     // Fills the row; false when the row removed itself (another player's score below 1).
     bool Setup(const Server::PlayerLeaderboardEntry& row, bool isBackgroundShown, bool isPlayer);
+    // Fills the row from a ladder row, with its challenge control; such a row never removes itself.
+    void SetupAsChallenge(const Server::LadderEntry& entry, bool isBackgroundShown, ChallengeTab* challengeTab);
+    void SpawnChallengeFight();   // the challenge control
+
+private:
+    void SetName(const std::string& name, const std::string& playFabId);
+    Engine::Subscription m_challengeClick;
+    bool m_challengeBound = false;
 };
 
 // A row of the backend's leaderboard in the form the ranking state keeps.

@@ -1,7 +1,13 @@
 #include "pvp/ui/PvpUiTemplates.h"
 
 #include "engine/resources/ComponentTypes.h"
+#include "engine/resources/SpriteField.h"
+#include "core/base/VuLogger.h"
+#include "cards/ui/RolodexUI.h"
+#include "pvp/ui/ChallengeTab.h"
 #include "pvp/ui/LeaderboardEntry.h"
+#include "pvp/ui/LeagueRewardPopup.h"
+#include "pvp/ui/PvpRewardPopup.h"
 #include "pvp/ui/LeaderboardPopup.h"
 #include "pvp/ui/PvpRankUpPopup.h"
 #include "pvp/ui/VersusEntry.h"
@@ -59,6 +65,23 @@ Engine::FieldDescriptor CategoriesField() {
         });
 }
 
+// The rank track's rows: [{"rewards": [rewards], "rankNumber": n, "expNeeded": n}].
+Engine::FieldDescriptor RewardDataField(const char* name, std::vector<PvpRewardData> PvpRewardPopup::*member) {
+    return UiFields::RecordList<PvpRewardPopup, PvpRewardData>(
+        name, member,
+        [member](const Engine::Ref<Engine::Component>& self, std::size_t i, const nlohmann::json& entry, Engine::TemplateContext&, std::string& error) {
+            auto* data = UiFields::EntryOf(self, member, i);
+            if (data == nullptr) return false;
+            try {
+                Hexling::Core::Json::Read(entry, *data);
+            } catch (const std::exception& failure) {
+                error = "row " + std::to_string(i) + " is not a rank's reward record: " + failure.what();
+                return false;
+            }
+            return true;
+        });
+}
+
 }  // namespace
 
 void PvpUiTemplates::Register() {
@@ -110,7 +133,87 @@ void PvpUiTemplates::Register() {
         .With(Reference("nextLeagueButton", &VersusScreen::nextLeagueButton))
         .With(Reference("prevLeagueButton", &VersusScreen::prevLeagueButton))
         .With(Reference("nextEosLeagueButton", &VersusScreen::nextEosLeagueButton))
-        .With(Reference("prevEosLeagueButton", &VersusScreen::prevEosLeagueButton));
+        .With(Reference("prevEosLeagueButton", &VersusScreen::prevEosLeagueButton))
+        .With(Reference("rankRewardsButton", &VersusScreen::rankRewardsButton))
+        .With(Reference("challengeTab", &VersusScreen::challengeTab))
+        .With(Reference("eosBrowseEntry", &VersusScreen::eosBrowseEntry))
+        .With(Reference("eosBrowseLabel", &VersusScreen::eosBrowseLabel));
+    ComponentTypes::Register<ChallengeTab>("Zeph.ChallengeTab")
+        .With(Reference("myLeaderboardEntry", &ChallengeTab::myLeaderboardEntry))
+        .With(Member("leaderboardEntry", &ChallengeTab::leaderboardEntry))
+        .With(Reference("challengeContent", &ChallengeTab::challengeContent))
+        .With(Reference("numberOneObj", &ChallengeTab::numberOneObj))
+        .With(Reference("statusLabel", &ChallengeTab::statusLabel))
+        .With(Reference("refreshButton", &ChallengeTab::refreshButton));
+    UiFields::EntityFields<ChallengeInfoPopup>(ComponentTypes::Register<ChallengeInfoPopup>("Zeph.ChallengeInfoPopup"))
+        .With(Reference("missionTitle", &ChallengeInfoPopup::missionTitle))
+        .With(Reference("rewardText", &ChallengeInfoPopup::rewardText))
+        .With(Reference("paragonImage", &ChallengeInfoPopup::paragonImage))
+        .With(Reference("paragonHealth", &ChallengeInfoPopup::paragonHealth))
+        .With(Reference("challengeEnergyText", &ChallengeInfoPopup::challengeEnergyText))
+        .With(Reference("battleCost", &ChallengeInfoPopup::battleCost))
+        .With(Reference("challengeButton", &ChallengeInfoPopup::challengeButton))
+        .With(Reference("buttonImage", &ChallengeInfoPopup::buttonImage))
+        .With(Reference("challengeLabel", &ChallengeInfoPopup::challengeLabel))
+        .With(Reference("loadingLabel", &ChallengeInfoPopup::loadingLabel))
+        .With(Reference("rolodex", &ChallengeInfoPopup::rolodex))
+        .With(Member("rewardPositionPrefab", &ChallengeInfoPopup::rewardPositionPrefab))
+        .With(Reference("rewardPositionContainer", &ChallengeInfoPopup::rewardPositionContainer))
+        .With(Reference("backgroundImage", &ChallengeInfoPopup::backgroundImage))
+        .With(Reference("mediaButton", &ChallengeInfoPopup::mediaButton));
+    ComponentTypes::Register<RankRewardEntry>("Zeph.RankRewardEntry")
+        .With(Reference("rank", &RankRewardEntry::rank))
+        .With(Member("subRankRewardEntry", &RankRewardEntry::subRankRewardEntry))
+        .With(Reference("subRankContainer", &RankRewardEntry::subRankContainer))
+        .With(Engine::SpriteField("goldCoin", &RankRewardEntry::goldCoin))
+        .With(Reference("paragonName", &RankRewardEntry::paragonName))
+        .With(Reference("catImage", &RankRewardEntry::catImage))
+        .With(Reference("paragonRewardObj", &RankRewardEntry::paragonRewardObj))
+        .With(Reference("shardRewardObj", &RankRewardEntry::shardRewardObj));
+    UiFields::EntityFields<PvpRewardPopup>(ComponentTypes::Register<PvpRewardPopup>("Zeph.PvpRewardPopup"))
+        .With(RewardDataField("recurringPvpRewardData", &PvpRewardPopup::recurringPvpRewardData))
+        .With(RewardDataField("rankUpPvpRewardData", &PvpRewardPopup::rankUpPvpRewardData))
+        .With(Member("rankUpObject", &PvpRewardPopup::rankUpObject))
+        .With(Reference("rankContentArea", &PvpRewardPopup::rankContentArea))
+        .With(Reference("scrollRect", &PvpRewardPopup::scrollRect))
+        .With(Member("scrollItemSelectedNumber", &PvpRewardPopup::scrollItemSelectedNumber));
+    ComponentTypes::Register<LeagueRewards>("Zeph.LeagueRewards")
+        .With(Reference("mainBGImage", &LeagueRewards::mainBGImage))
+        .With(Reference("trophyImage", &LeagueRewards::trophyImage))
+        .With(Reference("lockContent", &LeagueRewards::lockContent))
+        .With(Reference("checkmark", &LeagueRewards::checkmark))
+        .With(Reference("currentborder", &LeagueRewards::currentborder))
+        .With(Reference("progressObj", &LeagueRewards::progressObj))
+        .With(Reference("perBattleObj", &LeagueRewards::perBattleObj))
+        .With(Reference("shardRewardWidget", &LeagueRewards::shardRewardWidget))
+        .With(Reference("perBattleRewardWidget", &LeagueRewards::perBattleRewardWidget))
+        .With(Reference("perBattleRewardWidgetPVP", &LeagueRewards::perBattleRewardWidgetPVP))
+        .With(Reference("paragonName", &LeagueRewards::paragonName))
+        .With(Reference("stageNumber", &LeagueRewards::stageNumber))
+        .With(Reference("rewardTitle", &LeagueRewards::rewardTitle))
+        .With(Reference("progressText", &LeagueRewards::progressText))
+        .With(Reference("progressBar", &LeagueRewards::progressBar));
+    UiFields::EntityFields<LeagueRewardPopup>(ComponentTypes::Register<LeagueRewardPopup>("Zeph.LeagueRewardPopup"))
+        .With(Member("defaultRewardPrefab", &LeagueRewardPopup::defaultRewardPrefab))
+        .With(Reference("rankContentArea", &LeagueRewardPopup::rankContentArea))
+        .With(Reference("versusProgressSlider", &LeagueRewardPopup::versusProgressSlider))
+        .With(Reference("scrollRect", &LeagueRewardPopup::scrollRect))
+        .With(Reference("pleaseWaitObj", &LeagueRewardPopup::pleaseWaitObj))
+        .With(Reference("emptyLabel", &LeagueRewardPopup::emptyLabel));
+    ComponentTypes::Register<LeagueEndOfSeasonEntry>("Zeph.LeagueEndOfSeasonEntry")
+        .With(Reference("eosChestIcon", &LeagueEndOfSeasonEntry::eosChestIcon))
+        .With(Reference("eosTrophyIcon", &LeagueEndOfSeasonEntry::eosTrophyIcon))
+        .With(Reference("eosLockedObj", &LeagueEndOfSeasonEntry::eosLockedObj))
+        .With(Reference("eosLeagueLabel", &LeagueEndOfSeasonEntry::eosLeagueLabel))
+        .With(Reference("eosFooterLabel", &LeagueEndOfSeasonEntry::eosFooterLabel))
+        .With(Reference("eosFooterTimerLabel", &LeagueEndOfSeasonEntry::eosFooterTimerLabel))
+        .With(Reference("eosFooterLabelWithoutTimer", &LeagueEndOfSeasonEntry::eosFooterLabelWithoutTimer))
+        .With(Member("currencyRewardPrefab", &LeagueEndOfSeasonEntry::currencyRewardPrefab))
+        .With(Member("inventoryRewardPrefab", &LeagueEndOfSeasonEntry::inventoryRewardPrefab))
+        .With(Reference("rewardContent", &LeagueEndOfSeasonEntry::rewardContent));
+    UiFields::EntityFields<LeagueEndOfSeasonRewardPopup>(ComponentTypes::Register<LeagueEndOfSeasonRewardPopup>("Zeph.LeagueEndOfSeasonRewardPopup"))
+        .With(Member("eosPrefab", &LeagueEndOfSeasonRewardPopup::eosPrefab))
+        .With(Reference("content", &LeagueEndOfSeasonRewardPopup::content));
     ComponentTypes::Register<VersusEntry>("Zeph.VersusEntry")
         .With(Reference("background", &VersusEntry::background))
         .With(Reference("avatar", &VersusEntry::avatar))

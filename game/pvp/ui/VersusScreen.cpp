@@ -25,7 +25,10 @@
 #include "pvp/ranking/PvpOpponentBackend.h"
 #include "pvp/ranking/PvpSeams.h"
 #include "pvp/rewards/PvpRewardManager.h"
+#include "pvp/ui/ChallengeTab.h"
 #include "pvp/ui/LeaderboardPopup.h"
+#include "pvp/ui/LeagueRewardPopup.h"
+#include "pvp/ui/PvpRewardPopup.h"
 #include "pvp/ui/VersusEntry.h"
 #include "rewards/ui/RewardBundles.h"
 #include "rewards/ui/RewardWidget.h"
@@ -144,6 +147,7 @@ void VersusScreen::BeginInitialize() {
     Bind(leagueRewardsButton, &VersusScreen::SpawnLeagueRewardPopup);
     Bind(eosRewardsButton, &VersusScreen::SpawnEOSRewardPopup);
     Bind(leaderboardButton, &VersusScreen::SpawLeaderboardPopup);
+    Bind(rankRewardsButton, &VersusScreen::SpawnRankRewardPopup);
     for (const auto& tile : preLoadedVersusEntries) UT::SetActive(tile, false);
     UT::SetActive(myLeaderboardEntry, false);
     CleanupTicker();
@@ -170,6 +174,7 @@ void VersusScreen::LateTerminate() {
     if (auto* adWatch = PvpSeams::adWatch().get()) adWatch->GetStatus(false);
     StopAllCoroutines();
     DespawnWait();
+    if (auto* tab = challengeTab.Get()) tab->CloseWait();
     if (auto* scene = CampaignUiSeams::mainScene().get()) {
         scene->DeactivateDeckSelectionButton();
         scene->ShowMainMenu();   // the menu comes back unless a battle or another screen of its kind took its place
@@ -184,7 +189,7 @@ void VersusScreen::OnServerStatusRefreshed() {
         DespawnWait();
         return;
     }
-    if (isReturningFromChallenge) OpenCategory("Challenges");
+    if (isReturningFromChallenge) OpenCategory(CHALLENGES_TAB);
     currentLeague = Ranking()->leagueInfo.league;
     Ranking()->GetWhenSeasonEnds();
     Ranking()->GetEndOfSeasonLeagueRewardsFor(Ranking()->leagueInfo.league);
@@ -354,8 +359,21 @@ void VersusScreen::EventValidBeginFight(const EventParamsInfo& parameters) {
         VuEvents::DispatchEventWithNamedParameters("failedToEnterCombatBecauseNoEnergy", std::string("currency"), std::string("PVPEnergy"));
         return;
     }
-    if (manager && manager->IsIDSpawned("ui_challenge_popup")) manager->DespawnID("ui_challenge_popup");
     auto& ranking = *Ranking();
+    if (ranking.GetPvpType()) {
+        // A challenge: the opponent is the one the challenge popup shows.
+        auto handle = manager ? manager->GetHandleForID(ChallengeInfoPopup::PROTOTYPE_ID) : nullptr;
+        auto* popup = handle && handle->isAlive() ? dynamic_cast<ChallengeInfoPopup*>(handle->entity()) : nullptr;
+        if (!popup || popup->opponent.playFabID != ranking.GetLastOpponent()) {
+            VuLogger::LogWarning(kLog, "[VersusScreen] The entered challenge's opponent is not on the challenge popup");
+            return;
+        }
+        const auto opponent = popup->opponent;
+        manager->DespawnID(ChallengeInfoPopup::PROTOTYPE_ID);
+        if (PvpOpponentBackend::FightChallenge(opponent)) ranking.PlayingPVP(ranking.GetLastOpponent(), true);
+        return;
+    }
+    if (manager && manager->IsIDSpawned(ChallengeInfoPopup::PROTOTYPE_ID)) manager->DespawnID(ChallengeInfoPopup::PROTOTYPE_ID);
     const VersusEntry* tile = nullptr;
     for (const auto& entry : preLoadedVersusEntries)
         if (auto* t = entry.Get(); t && t->initialized() && t->opponent.playFabID == ranking.GetLastOpponent()) tile = t;
@@ -377,7 +395,10 @@ void VersusScreen::OpenCategory(const std::string& name) {
         if (auto* group = category.tabCanvasGroup.Get()) group->alpha = open ? 1.0f : 0.0f;
         for (const auto& object : category.activeGameObjects) UT::SetActive(object, open);
     }
+    if (!m_ownRowShown) UT::SetActive(myLeaderboardEntry, false);   // a tab shows the player's row only once it is filled
     VuEvents::DispatchEvent(EVENT_CATEGORY_CHANGED);
+    if (name == CHALLENGES_TAB)
+        if (auto* tab = challengeTab.Get()) tab->GetChallengeList();
 }
 
 void VersusScreen::NextLeague() {
@@ -409,7 +430,7 @@ void VersusScreen::PrevEosLeague() {
 void VersusScreen::RefreshEosRewards(int league) { Ranking()->GetEndOfSeasonLeagueRewardsFor(league); }
 
 void VersusScreen::SpawnLeagueRewardPopup() {
-    if (auto manager = VuUIManager::Get()) manager->Spawn("ui_league_rewards_popup");
+    if (auto manager = VuUIManager::Get()) manager->Spawn(LeagueRewardPopup::PROTOTYPE_ID);
 }
 
 void VersusScreen::SpawnEOSRewardPopup() {
@@ -417,15 +438,31 @@ void VersusScreen::SpawnEOSRewardPopup() {
     if (!manager) return;
     EventParamsInfo args;
     args.Set("screen", std::string(PROTOTYPE_ID));
-    manager->Spawn("ui_league_end_of_season_popup", args);
+    manager->Spawn(LeagueEndOfSeasonRewardPopup::PROTOTYPE_ID, args);
+}
+
+void VersusScreen::SpawnRankRewardPopup() {
+    if (auto manager = VuUIManager::Get()) manager->Spawn(PvpRewardPopup::PROTOTYPE_ID);
 }
 
 void VersusScreen::SpawLeaderboardPopup() {
     if (auto manager = VuUIManager::Get()) manager->Spawn(LeaderboardPopup::PROTOTYPE_ID);
 }
 
-void VersusScreen::EosRewardsEvent(const EventParamsInfo&) {
+void VersusScreen::EosRewardsEvent(const EventParamsInfo& parameters) {
     DespawnWait();   // the answer of an end-of-season league browse
+    // The season view shows the rewards of the league browsed to (the first answer's at opening:
+    // the player's own league).
+    using Info = PVPLeagueData::EndOfSeasonRewardsInfo;
+    const auto info = parameters.GetParameter<Info>(PlayerRanking::PARAM_LEADERBOARD_EOS_INFO, Info{});
+    if (auto* entry = eosBrowseEntry.Get(); entry && (eosFirstLoad || info.informationForStage / 5 == currentEosLeague / 5)) {
+        Server::LeagueLeagueSeasonReward crate;
+        crate.league = info.informationForStage;
+        crate.reward = info.rewards;
+        crate.appearance = info.appearance;
+        entry->Initialize(crate, this);
+        UT::SetText(eosBrowseLabel, Upper(GetLeagueName(info.informationForStage)));
+    }
     if (!eosFirstLoad) return;
     eosFirstLoad = false;
     ShowEosIcons();
@@ -664,7 +701,8 @@ Engine::Routine VersusScreen::WaitForCallbackCachedLeaderboard() {
         }
         UT::SetText(playerPosition, UT::FormatN0(row.Position + 1));
         UT::SetText(playerPoints, UT::FormatN0(row.StatValue));
-        UT::SetActive(myLeaderboardEntry, true);
+        UT::SetActive(myLeaderboardEntry, currentTab.empty() || currentTab == categories.front().name);
+        m_ownRowShown = true;
     }
     if (*top && topThreeLeaderboard.Get()) {
         bool background = false;

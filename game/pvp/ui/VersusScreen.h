@@ -25,7 +25,9 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "persistence/economy/VuReward.h"
+#include "pvp/ui/ChallengeTab.h"
 #include "pvp/ui/LeaderboardEntry.h"
+#include "pvp/ui/LeagueRewardPopup.h"
 #include "rewards/ui/RewardWidget.h"
 #include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUIHandle.h"
@@ -47,6 +49,7 @@ public:
     static constexpr float REFRESH_COOLDOWN_SECONDS = 10.0f;
     static constexpr float LEADERBOARD_TIMEOUT_SECONDS = 15.0f;
     static constexpr int HIGHEST_LEAGUE = 24;
+    static constexpr const char* CHALLENGES_TAB = "Challenges";
 
     // One tab: its name ("Challenges" is the ladder's, "Shop" the PvP shop's), its header and the
     // objects shown only while it is open; `button` is the tab a player presses.
@@ -106,6 +109,10 @@ public:
     Engine::Ref<Engine::UI::Button> prevLeagueButton;
     Engine::Ref<Engine::UI::Button> nextEosLeagueButton;
     Engine::Ref<Engine::UI::Button> prevEosLeagueButton;
+    Engine::Ref<Engine::UI::Button> rankRewardsButton;           // SpawnRankRewardPopup
+    Engine::Ref<ChallengeTab> challengeTab;                      // the "Challenges" tab's ladder
+    Engine::Ref<LeagueEndOfSeasonEntry> eosBrowseEntry;          // the browsed league's end-of-season rewards
+    Engine::Ref<Engine::UI::Text> eosBrowseLabel;                // the browsed league's name
 
     // State.
     std::string currentTab;
@@ -136,6 +143,7 @@ public:
     void SpawnLeagueRewardPopup();
     void SpawnEOSRewardPopup();
     void SpawLeaderboardPopup();
+    void SpawnRankRewardPopup();
 
     // Answers.
     void OnServerStatusRefreshed();
@@ -180,6 +188,7 @@ private:
     int m_opponentQueries = 0;
     bool m_queryInFlight = false;
     bool m_statusOnline = false;
+    bool m_ownRowShown = false;
 };
 
 }  // namespace Zeph

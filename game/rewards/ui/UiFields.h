@@ -132,4 +132,22 @@ E* EntryOf(const Engine::Ref<Engine::Component>& self, std::vector<E> T::*member
     return index < list.size() ? &list[index] : nullptr;
 }
 
+// A path read for entry `index` of a record list, resolved once the whole template is built:
+// `assign(entry, object)` stores what it needs of the object and says whether it found it. A path
+// that is not in the template, an entry gone meanwhile or a refusal of `assign` fails the
+// template with "<what> names "<path>"<as>, which is not in the template or lacks the component".
+template <class T, class E, class Assign>
+void DeferEntryPath(Engine::TemplateContext& ctx, const Engine::Ref<Engine::Component>& self, std::vector<E> T::*member, std::size_t index,
+                    std::string path, std::string what, std::string as, Assign assign) {
+    ctx.Defer([self, member, index, path = std::move(path), what = std::move(what), as = std::move(as), assign, &ctx](std::string& err) {
+        auto* target = ctx.Resolve(path);
+        auto* entry = EntryOf(self, member, index);
+        if (target == nullptr || entry == nullptr || !assign(*entry, *target)) {
+            err = what + " names \"" + path + "\"" + as + ", which is not in the template or lacks the component";
+            return false;
+        }
+        return true;
+    });
+}
+
 }  // namespace Zeph::UiFields

@@ -89,6 +89,15 @@ void AdWatchControl::RegisterHandlers() {
         }
         control->Do_UsePVPRefill(request ? *request : RefillRequest{}, std::move(done));
     }));
+    m_handlers.push_back(PlayFabControl::RegisterHandler(SERVER_OP::AWC_BuyPVPRefill, [weak](const ServerOperation& op, PlayFabControl::Completion done) {
+        const auto* buyer = op.request<RefillPurchaseDone>();
+        auto control = weak.lock();
+        if (!control) {
+            if (buyer && *buyer) (*buyer)(RefillPurchase{});
+            return done();
+        }
+        control->Do_BuyPVPRefill(buyer ? *buyer : RefillPurchaseDone{}, std::move(done));
+    }));
 }
 
 void AdWatchControl::ResetShared() { SharedSlot().reset(); }
@@ -122,6 +131,13 @@ void AdWatchControl::UsePVPRefill() {
     }
     if (!Queue(ServerOperation(SERVER_OP::AWC_UsePVPRefill, request))) RefillNotSpent(request, "not queued");
 }
+void AdWatchControl::BuyPVPRefill(RefillPurchaseDone done) {
+    if (!IsLoggedIn()) {
+        if (done) done(RefillPurchase{});
+        return;
+    }
+    if (!Queue(ServerOperation(SERVER_OP::AWC_BuyPVPRefill, done)) && done) done(RefillPurchase{});
+}
 void AdWatchControl::DebugFullPVPEnergy() {
     if (IsLoggedIn()) Queue(ServerOperation(SERVER_OP::AWC_FullPVPEnergy));
 }
@@ -137,20 +153,23 @@ bool AdWatchControl::Queue(ServerOperation operation) {
     return false;
 }
 
-void AdWatchControl::Do_GetStatus(PlayFabControl::Completion done) { Send({"GetStatus", AWC_CMD_Status, {}, {}}, std::move(done)); }
+void AdWatchControl::Do_GetStatus(PlayFabControl::Completion done) { Send({"GetStatus", AWC_CMD_Status, {}, {}, {}}, std::move(done)); }
 void AdWatchControl::Do_Claim(const ClaimRequest& request, PlayFabControl::Completion done) {
-    Send({"Claim", AWC_CMD_Claim, request.Claim, {}}, std::move(done));
+    Send({"Claim", AWC_CMD_Claim, request.Claim, {}, {}}, std::move(done));
 }
-void AdWatchControl::Do_UsePVE(PlayFabControl::Completion done) { Send({"UsePVE", AWC_CMD_UsePVE, {}, {}}, std::move(done)); }
-void AdWatchControl::Do_UsePVP(PlayFabControl::Completion done) { Send({"UsePVP", AWC_CMD_UsePVP, {}, {}}, std::move(done)); }
+void AdWatchControl::Do_UsePVE(PlayFabControl::Completion done) { Send({"UsePVE", AWC_CMD_UsePVE, {}, {}, {}}, std::move(done)); }
+void AdWatchControl::Do_UsePVP(PlayFabControl::Completion done) { Send({"UsePVP", AWC_CMD_UsePVP, {}, {}, {}}, std::move(done)); }
 void AdWatchControl::Do_UsePVPRefill(const RefillRequest& request, PlayFabControl::Completion done) {
-    Send({"UsePVPRefill", AWC_CMD_UsePVPRefill, {}, request}, std::move(done));
+    Send({"UsePVPRefill", AWC_CMD_UsePVPRefill, {}, request, {}}, std::move(done));
 }
 void AdWatchControl::Do_DebugFullPVPEnergy(PlayFabControl::Completion done) {
-    Send({"DebugFullPVPEnergy", AWC_CMD_FullPVPEnergy, {}, {}}, std::move(done));
+    Send({"DebugFullPVPEnergy", AWC_CMD_FullPVPEnergy, {}, {}, {}}, std::move(done));
 }
 void AdWatchControl::Do_DebugZeroPVPEnergy(PlayFabControl::Completion done) {
-    Send({"DebugZeroPVPEnergy", AWC_CMD_ZeroPVPEnergy, {}, {}}, std::move(done));
+    Send({"DebugZeroPVPEnergy", AWC_CMD_ZeroPVPEnergy, {}, {}, {}}, std::move(done));
+}
+void AdWatchControl::Do_BuyPVPRefill(const RefillPurchaseDone& buyer, PlayFabControl::Completion done) {
+    Send({"BuyPVPRefill", AWC_CMD_BuyPVPRefill, {}, {}, buyer}, std::move(done));
 }
 
 int AdWatchControl::PVPRefillAmount() const {
@@ -186,9 +205,10 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
         if (lastStatus.Rewards) lastStatus.Rewards->clear();
     }
     // A refill that ends without an answer of the server was not spent there (as far as this
-    // client can tell): its item comes back.
+    // client can tell): its item comes back; a buyer hears that nothing was answered.
     auto unanswered = [operation](const char* why) {
         if (operation.refill) RefillNotSpent(*operation.refill, why);
+        if (operation.buyer) operation.buyer(RefillPurchase{});
     };
     auto client = Hexling::Unity::VuPlayFabClient::last();
     if (!client || !client->isLoggedIn()) {
@@ -213,7 +233,7 @@ void AdWatchControl::Send(const Operation& operation, PlayFabControl::Completion
             control->OnAnswer(operation, result->FunctionResult, localRefills);
         } catch (const std::exception& failure) {
             VuLogger::LogException(failure);
-            // Only an answer that failed before its refill was settled leaves the refill open.
+            // Only an answer that failed before its refill (or purchase) was settled leaves it open.
             if (!control->m_refillSettled) unanswered("the answer could not be read");
         }
         release();
@@ -282,6 +302,13 @@ void AdWatchControl::OnAnswer(const Operation& operation, const nlohmann::json& 
             RefillNotSpent(request, "refused by the server");
         }
         Hexling::Core::VuEvents::DispatchEvent(EVENT_AWC_STATUS, copy);   // a refill is no advert: no advert grant
+    } else if (command == AWC_CMD_BuyPVPRefill) {
+        // The server's count holds whatever it added: nothing is pending on this device.
+        ClearPendingEnergy(copy.PVPEnergy.Count);
+        Hexling::Core::VuEvents::DispatchEvent(EVENT_AWC_STATUS, copy);
+        RefillPurchase bought{true, copy.Status, copy.Status == AdWatchControlStatus::Good ? std::max(0, IntOf(functionResult, "GemsSpent")) : 0};
+        m_refillSettled = true;
+        if (operation.buyer) operation.buyer(bought);
     } else {
         Hexling::Core::VuEvents::DispatchEvent(EVENT_AWC_STATUS, copy);
     }

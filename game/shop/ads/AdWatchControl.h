@@ -4,12 +4,15 @@
 // energy count and the claims waiting for the player. The client never works these numbers
 // out: it sends one command per call, caches the last answer and announces each answer
 // ("awc_status", "awc_usepve", "awc_usepvp", "awc_claim"). Calls run on the game's server
-// operation queue (`PlayFabControl`, codes `AWC_Status` to `AWC_ZeroPVPEnergy`), one at a
+// operation queue (`PlayFabControl`, codes `AWC_Status` to `AWC_ZeroPVPEnergy` and
+// `AWC_BuyPVPRefill`), one at a
 // time with the PvP ranking's and the calendars' calls; every answer, failure or unreadable
 // answer ends the queued call. A PvP refill sends the refill count held when it was queued,
 // and one the server refuses or never answers gives its item back. The answer to a PvP refill is announced as a status, so it
 // never runs the advert grant; a claim removes from the profile's pending reasons only those
-// it sent. Main thread only.
+// it sent. The instant PvP refill sold for gems ("BuyPvpRefill") is bought on the server: it
+// takes the gems and adds the energy to its own count, and the buyer hears exactly once what
+// it took (none when it refused or never answered). Main thread only.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +38,7 @@ public:
         AlreadyClaimed = -4,
         UnknownClaim = -5,
         NoClaimedDefined = -6,
+        NotEnoughCurrency = -7,   // a refill bought for gems: the server sees too few
         UnknownError = 7,
         ErrorOutdatedClient = -99,
     };
@@ -69,6 +73,7 @@ public:
     static constexpr const char* AWC_CMD_UsePVPRefill = "UsePvpRefill";
     static constexpr const char* AWC_CMD_FullPVPEnergy = "FullPVPEnergy";
     static constexpr const char* AWC_CMD_ZeroPVPEnergy = "ZeroPVPEnergy";
+    static constexpr const char* AWC_CMD_BuyPVPRefill = "BuyPvpRefill";
 
     // The player's one instance (the PvP ranking record owns it once that exists).
     static std::shared_ptr<AdWatchControl> Shared();
@@ -95,6 +100,16 @@ public:
     void UsePVPRefill();
     void DebugFullPVPEnergy();
     void DebugZeroPVPEnergy();
+    // The answer to a refill bought for gems: the status it left (a copy) and the gems the
+    // server took; `answered` is false when no answer came (not logged in, failed, unreadable).
+    struct RefillPurchase {
+        bool answered = false;
+        AdWatchControlStatus status = AdWatchControlStatus::UnknownError;
+        int gemsSpent = 0;
+    };
+    using RefillPurchaseDone = std::function<void(const RefillPurchase&)>;
+    // Queued with the login check; when it fails, `done` hears at once that nothing was answered.
+    void BuyPVPRefill(RefillPurchaseDone done);
 
     void UpdateStatus(int energy, std::int64_t nextAdd);
     AWC_Status GetLastStatus() const { return lastStatus; }
@@ -111,6 +126,7 @@ public:
     void Do_UsePVPRefill(const RefillRequest& request, Hexling::Server::PlayFabControl::Completion done);
     void Do_DebugFullPVPEnergy(Hexling::Server::PlayFabControl::Completion done);
     void Do_DebugZeroPVPEnergy(Hexling::Server::PlayFabControl::Completion done);
+    void Do_BuyPVPRefill(const RefillPurchaseDone& buyer, Hexling::Server::PlayFabControl::Completion done);
 
     AWC_Status lastStatus;
 
@@ -120,6 +136,7 @@ private:
         std::string command;
         std::vector<std::string> claims;
         std::optional<RefillRequest> refill;
+        RefillPurchaseDone buyer;   // a refill bought for gems
     };
     static bool IsLoggedIn();
     void RegisterHandlers();

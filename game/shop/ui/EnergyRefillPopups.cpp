@@ -3,7 +3,11 @@
 //   each frame          the countdown, the fill, the PvP status refresh and purchase cool-down
 //   UseInventoryItem    a refill item after a yes/no question
 //   Purchase            the instant refill: bought at once, or through its confirmation
-//   OnPurchaseResult    closes the wait, reports a failure, accounts a PvP refill
+//   OnPurchaseResult    closes the wait, reports a failure, redraws the energy
+//
+// The instant PvP refill priced in gems is bought on the server, which takes the gems and adds
+// the energy to its own count; this device then takes the same gems from its wallet and shows
+// the server's count, so the energy survives every later status answer.
 #include "shop/ui/EnergyRefillPopups.h"
 
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include "core/events/VuEvents.h"
 #include "core/unity/UnityTimeMonitor.h"
 #include "engine/platform/Application.h"
+#include "persistence/save/VuSaveSystem.h"
 #include "persistence/store/Cost.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "profile/PlayerInfo.h"
@@ -26,6 +31,7 @@
 #include "shop/ads/AdWatchControl.h"
 #include "shop/catalogue/ShopItemData.h"
 #include "shop/energy/EnergyManager.h"
+#include "shop/store/VuPurchaseManager.h"
 #include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
 #include "ui/manager/VuUISimpleDialogs.h"
@@ -60,6 +66,13 @@ bool LoggedIn() {
 
 bool HasTag(const Hexling::Core::Store::VuPurchaseItem* item, const char* tag) {
     return item && std::find(item->Tags.begin(), item->Tags.end(), tag) != item->Tags.end();
+}
+
+// A PvP refill priced in one virtual currency: the server sells it.
+bool SoldByServer(const Hexling::Core::Store::VuPurchaseItem& item) {
+    using Hexling::Core::Store::Cost;
+    return item.UnmodifiedCost && item.UnmodifiedCost->kind() == Cost::Kind::VirtualCurrency && item.UnmodifiedCost->currencies().size() == 1 &&
+           item.Rewards && !item.Rewards->empty() && item.Rewards->front().Category == "PVPEnergyRefill";
 }
 
 // A button usable and in full colour, or not usable and greyed.
@@ -318,8 +331,13 @@ void AdPopup::Purchase(const std::shared_ptr<ShopItemData>& shopItem) {
             CloseWait();
             return;
         }
+        const VuPurchaseInit init(item, 1, analyticPurchaseContext(), ShopPurchasePipeline::GetReasonForPurchase(shopItem), shopItem);
+        if (isPvp() && SoldByServer(*item)) {
+            BuyRefillOnServer(init);
+            return;
+        }
         const Engine::Ref<AdPopup> self(this);
-        purchases->PurchaseItem(VuPurchaseInit(item, 1, analyticPurchaseContext(), ShopPurchasePipeline::GetReasonForPurchase(shopItem), shopItem),
+        purchases->PurchaseItem(init,
                                 [self](const VuPurchaseInit& init, const VuPurchaseResult& result) {
                                     if (auto* popup = self.Get()) popup->OnPurchaseResult(init, result);
                                     else if (!result.isSuccessful()) ShopPurchasePipeline::ProcessPurchaseFailure(init.purchaseItem.get(), result);
@@ -354,14 +372,56 @@ void AdPopup::OnPurchaseResult(const VuPurchaseInit& init, const VuPurchaseResul
     if (HasTag(init.purchaseItem.get(), "CardFan") && init.purchaseItem->Rewards)
         RewardManager::PresentRewards(&*init.purchaseItem->Rewards, false, true);
     const auto item = sEntry ? sEntry->purchaseItem() : nullptr;
-    if (isPvp() && item && item->Rewards && !item->Rewards->empty() && item->Rewards->front().Category == "PVPEnergyRefill")
-        if (auto energy = EnergyManager::GetAsIs()) {
-            energy->AddPendingEnergy(TuningInt("pvp_refill_amount"));
-            VuEvents::DispatchEvent("currencyUpdated");
-            DrawEnergy();
-        }
+    // The server's answer already holds the refill's energy (nothing pending to add here).
+    if (isPvp() && item && item->Rewards && !item->Rewards->empty() && item->Rewards->front().Category == "PVPEnergyRefill") {
+        VuEvents::DispatchEvent("currencyUpdated");
+        DrawEnergy();
+    }
     RewardManager::ClearLast();
     AfterPurchase();
+}
+
+// Ends as the purchase manager ends a purchase: the popup's result handling, then
+// "COMPLETEDPURCHASE" (which saves, and closes a confirmation).
+void AdPopup::BuyRefillOnServer(const VuPurchaseInit& init) {
+    using Hexling::Core::Store::PurchaseResultConstants;
+    using Hexling::Unity::Store::VuPurchaseManager;
+    const Engine::Ref<AdPopup> self(this);
+    auto finish = [self](const VuPurchaseInit& request, const VuPurchaseResult& result) {
+        if (auto* popup = self.Get()) popup->OnPurchaseResult(request, result);
+        else if (!result.isSuccessful()) ShopPurchasePipeline::ProcessPurchaseFailure(request.purchaseItem.get(), result);
+        VuEvents::DispatchEvent(VuPurchaseManager::COMPLETED_PURCHASE, request.purchaseItem, result, request.costScalar, request);
+    };
+    auto purchases = VuPurchaseManager::GetAsIs();
+    if (!purchases || !purchases->HasEnoughCurrency(init.purchaseItem.get())) {
+        VuPurchaseResult refused;
+        refused.resultCode = PurchaseResultConstants::RESULT_NOT_ENOUGH_CURRENCY;
+        finish(init, refused);
+        return;
+    }
+    // The server checks the gems of the cloud save: the wallet as it stands goes up first.
+    if (Hexling::Core::Serialization::VuSaveSystem::exists()) Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
+    AdWatchControl::Shared()->BuyPVPRefill([init, finish](const AdWatchControl::RefillPurchase& answer) {
+        VuPurchaseResult result;
+        if (!answer.answered) {
+            result.resultCode = PurchaseResultConstants::RESULT_SERVER_DENIED;
+        } else if (answer.status == AdWatchControl::AdWatchControlStatus::NotEnoughCurrency) {
+            result.resultCode = PurchaseResultConstants::RESULT_NOT_ENOUGH_CURRENCY;
+        } else if (answer.status != AdWatchControl::AdWatchControlStatus::Good) {
+            result.resultCode = PurchaseResultConstants::RESULT_SERVER_DENIED;
+        } else if (auto manager = VuPurchaseManager::GetAsIs()) {
+            // What the server took, in the item's one currency, and the purchase counted as the
+            // server numbered it.
+            const auto price = init.purchaseItem->UnmodifiedCost->currencies();
+            result.currencySpent.Set(price.begin()->first, answer.gemsSpent);
+            manager->DeductCurrency(&result.currencySpent);
+            if (auto context = manager->GetPurchaseItemContext(init.purchaseItem.get())) {
+                ++context->timesPurchased;
+                context->lastTimePurchased = Hexling::Core::DateTime::Now();
+            }
+        }
+        finish(init, result);
+    });
 }
 
 void AdPopup::AfterPurchase() { Despawn(); }

@@ -82,6 +82,7 @@ protected:
 
 private:
     void CloseWait();
+    void BuyRefillOnServer(const Hexling::Core::Store::VuPurchaseInit& init);   // the PvP refill sold for gems
 };
 
 class PVPAdPopup final : public AdPopup {

@@ -92,16 +92,8 @@ Engine::FieldDescriptor WalletEntriesField() {
             }
             auto defer = [&ctx, self, i](const char* key, const nlohmann::json& value, auto assign) {
                 if (!value.is_string()) return;
-                const std::string path = value.get<std::string>();
-                ctx.Defer([self, i, path, assign, key, &ctx](std::string& err) {
-                    auto* target = ctx.Resolve(path);
-                    auto* entry = UiFields::EntryOf(self, &WalletWidget::walletEntries, i);
-                    if (target == nullptr || entry == nullptr || !assign(*entry, *target)) {
-                        err = "wallet entry " + std::to_string(i) + " names \"" + path + "\" as its " + key + ", which is not in the template or lacks the component";
-                        return false;
-                    }
-                    return true;
-                });
+                UiFields::DeferEntryPath(ctx, self, &WalletWidget::walletEntries, i, value.get<std::string>(), "wallet entry " + std::to_string(i),
+                                         std::string(" as its ") + key, assign);
             };
             defer("label", entry.value("label", nlohmann::json()), [](WalletWidget::WalletEntry& e, Engine::SceneObject& o) {
                 e.label = o.GetComponent<Engine::UI::Text>();
@@ -160,17 +152,8 @@ Engine::FieldDescriptor CategoriesField() {
                 }
             }
             auto defer = [&ctx, self, i](const nlohmann::json& value, auto assign) {
-                if (!value.is_string()) return true;
-                const std::string path = value.get<std::string>();
-                ctx.Defer([self, i, path, assign, &ctx](std::string& err) {
-                    auto* target = ctx.Resolve(path);
-                    auto* category = UiFields::EntryOf(self, &ShopScreen::categories, i);
-                    if (target == nullptr || category == nullptr || !assign(*category, *target)) {
-                        err = "page " + std::to_string(i) + " names \"" + path + "\", which is not in the template or lacks the component";
-                        return false;
-                    }
-                    return true;
-                });
+                if (value.is_string())
+                    UiFields::DeferEntryPath(ctx, self, &ShopScreen::categories, i, value.get<std::string>(), "page " + std::to_string(i), "", assign);
                 return true;
             };
             defer(entry.value("tabCanvasGroup", nlohmann::json()), [](ShopScreen::Category& c, Engine::SceneObject& o) {

@@ -1,8 +1,10 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "engine/Engine.h"
 #include "engine/render/TextRaster.h"
@@ -290,8 +292,8 @@ TEST_F(SceneDrawing, AnUnchangedFrameIsNotRedrawnAndEveryChangeShows) {
 namespace {
 
 // A frame drawn again in part shows exactly what a full drawing of it shows, whatever sits
-// across the edge of the part: scaled pictures (smooth and point filtered), a rotated one,
-// triangles, text and clipped commands.
+// across the edge of the part: scaled pictures (smooth and point filtered, flipped), a rotated
+// one, triangles, text and clipped commands; and when commands come or go.
 TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
     auto gradient = std::make_shared<Texture>(37, 23);
     for (int y = 0; y < 23; ++y)
@@ -308,12 +310,19 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
         Rect moving{60, 60, 10, 10};
         std::string caption = "Paws";
         float angle = 30.0f;
+        bool badge = false;
     } scene;
     const auto draw = [&](DrawList& list, int, int) {
         list.DrawTexture(backdrop, {}, {0, 0, 256, 256});
         list.DrawTexture(gradient, {}, {0, 0, 40, 128});
         list.DrawTexture(points, {3, 2, 20, 15}, {10, 10, 90, 70});
         list.DrawTexture(seeThrough, {}, {20, 50, 70, 50}, Color::white(), {}, Rect{25, 55, 41.5f, 30.3f});
+        if (scene.badge) list.DrawTexture(seeThrough, {}, {100, 140, 31, 23});
+        Engine::DrawCommand mirrored;
+        mirrored.texture = gradient;
+        mirrored.destination = {120, 100, 53, 61};
+        mirrored.flipX = true;
+        list.Add(mirrored);
         Engine::DrawCommand turned;
         turned.texture = points;
         turned.destination = {70, 20, 40, 30};
@@ -343,6 +352,8 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
         {"a see-through fill moved across scaled pictures", [&] { scene.moving = {44, 30, 14, 9}; }},
         {"a rotated picture turned", [&] { scene.angle = 41.0f; }},
         {"a text changed", [&] { scene.caption = "Claws"; }},
+        {"a picture added between others, over a flipped one", [&] { scene.badge = true; }},
+        {"the picture taken away again", [&] { scene.badge = false; }},
     };
     for (const auto& c : cases) {
         c.apply();
@@ -370,6 +381,197 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
     renderer->RenderFrame();
     EXPECT_EQ(renderer->framesRepainted(), repainted + 1);
     EXPECT_EQ(renderer->framesRepaintedInPart(), inPart);
+}
+
+} // namespace
+
+namespace {
+
+// A picture drawn at another size shows what SDL's own scaled copy shows (smooth and point
+// filtered, see-through and tinted), flipped pictures mirror it, and a clip cuts it without
+// changing a pixel inside the clip.
+TEST(ScaledPictures, LookAsSdlScalesThemAndCutExactly) {
+    auto picture = std::make_shared<Texture>(29, 17);
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 29; ++x)
+            picture->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 8), static_cast<std::uint8_t>(y * 15), 90,
+                                       static_cast<std::uint8_t>(120 + x * 4)});
+    struct Case {
+        const char* what;
+        Engine::FilterMode filter;
+        Rect source, destination;
+        Color color;
+    };
+    const Case cases[] = {
+        {"smooth, enlarged", Engine::FilterMode::Bilinear, {}, {3, 5, 101, 67}, Color::white()},
+        {"smooth, part of the sheet, shrunk and tinted", Engine::FilterMode::Bilinear, {4, 2, 20, 13}, {10, 7, 11, 9}, {1, 0.5f, 0.8f, 0.7f}},
+        {"point filtered, enlarged", Engine::FilterMode::Point, {}, {0, 0, 87, 51}, Color::white()},
+    };
+    for (const auto& c : cases) {
+        picture->filterMode = c.filter;
+        picture->MarkChanged();
+        DrawList list;
+        list.DrawTexture(picture, c.source, c.destination, c.color);
+        Engine::RenderTexture ours(128, 96);
+        ours.Clear(kBlack);
+        ours.Draw(list);
+        const auto drawn = ours.ReadPixels();
+
+        // The same copy through SDL's software renderer.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 128, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 29, 17);
+        SDL_UpdateTexture(texture, nullptr, picture->pixels().data(), 29 * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, c.filter == Engine::FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        const auto byte = [](float v) { return static_cast<Uint8>(std::lround(v * 255.0f)); };
+        SDL_SetTextureColorMod(texture, byte(c.color.r), byte(c.color.g), byte(c.color.b));
+        SDL_SetTextureAlphaMod(texture, byte(c.color.a));
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect src = c.source.width > 0 ? SDL_Rect{static_cast<int>(c.source.x), static_cast<int>(c.source.y),
+                                                            static_cast<int>(c.source.width), static_cast<int>(c.source.height)}
+                                                : SDL_Rect{0, 0, 29, 17};
+        const SDL_Rect dst{static_cast<int>(c.destination.x), static_cast<int>(c.destination.y), static_cast<int>(c.destination.width),
+                           static_cast<int>(c.destination.height)};
+        SDL_RenderCopy(renderer, texture, &src, &dst);
+        auto expected = std::make_shared<Texture>(128, 96);
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, expected->pixels().data(), 128 * 4);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        int differing = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x) differing += !Near(drawn->GetPixel32(x, y), expected->GetPixel32(x, y));    // SDL's blenders round apart
+        EXPECT_EQ(differing, 0) << c.what;
+
+        // Mirrored: the same pixels the other way round.
+        for (const bool horizontal : {true, false}) {
+            Engine::DrawCommand flipped = list.commands().front();
+            flipped.flipX = horizontal;
+            flipped.flipY = !horizontal;
+            DrawList mirrored;
+            mirrored.Add(flipped);
+            ours.Clear(kBlack);
+            ours.Draw(mirrored);
+            const auto seen = ours.ReadPixels();
+            const int x0 = static_cast<int>(c.destination.x), y0 = static_cast<int>(c.destination.y);
+            const int w = static_cast<int>(c.destination.width), h = static_cast<int>(c.destination.height);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int mx = horizontal ? x0 + w - 1 - x : x0 + x, my = horizontal ? y0 + y : y0 + h - 1 - y;
+                    wrong += seen->GetPixel32(x0 + x, y0 + y) != drawn->GetPixel32(mx, my);
+                }
+            EXPECT_EQ(wrong, 0) << c.what << (horizontal ? ", flipped across" : ", flipped upside down");
+        }
+
+        // Cut by a clip: inside it, exactly the uncut pixels; outside, the background.
+        const Rect clip{c.destination.x + 3.0f, c.destination.y + 2.0f, c.destination.width / 2.0f, c.destination.height / 3.0f};
+        DrawList cut;
+        cut.DrawTexture(picture, c.source, c.destination, c.color, {}, clip);
+        ours.Clear(kBlack);
+        ours.Draw(cut);
+        const auto clipped = ours.ReadPixels();
+        int wrong = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const bool inside = x >= clip.x && x < clip.x + clip.width && y >= clip.y && y < clip.y + clip.height;
+                wrong += clipped->GetPixel32(x, y) != (inside ? drawn->GetPixel32(x, y) : Color32{0, 0, 0, 255});
+            }
+        EXPECT_EQ(wrong, 0) << c.what << ", clipped";
+    }
+}
+
+// Scaled pictures are kept within their budget, follow their texture's changes and go with it.
+TEST(ScaledPictures, AreKeptWithinTheirBudgetAndFollowTheirTexture) {
+    auto device = Engine::RenderDevice::CreateOffscreen(1080, 1920);
+    ASSERT_TRUE(device);
+    std::vector<std::shared_ptr<Texture>> pictures;
+    for (int i = 0; i < 12; ++i) pictures.push_back(Solid(16, 16, {static_cast<std::uint8_t>(i * 20), 0, 0, 255}));
+    for (const auto& p : pictures) {    // each kept at 8 MB: more than the budget in all
+        device->BeginFrame();
+        DrawList list;
+        list.DrawTexture(p, {}, {0, 0, 1080, 1920});
+        device->Draw(list);
+    }
+    device->BeginFrame();
+    EXPECT_LE(device->scaledBytes(), Engine::RenderDevice::kScaledBudgetBytes);
+    EXPECT_GT(device->scaledBytes(), 0u);
+
+    // A changed texture draws its new pixels.
+    {
+        // Drawn again unchanged: copied from what was kept, not scaled again.
+        auto& last = pictures.back();
+        const int made = device->scaledMade();
+        DrawList same;
+        same.DrawTexture(last, {}, {0, 0, 1080, 1920});
+        device->Draw(same);
+        EXPECT_EQ(device->scaledMade(), made);
+        last->Fill(kBlue);
+        last->MarkChanged();
+        DrawList again;
+        again.DrawTexture(last, {}, {0, 0, 1080, 1920});
+        device->Draw(again);
+        EXPECT_EQ(device->scaledMade(), made + 1);
+        EXPECT_TRUE(Near(device->ReadPixels()->GetPixel32(500, 900), kBlue));
+    }
+
+    pictures.clear();
+    device->BeginFrame();
+    EXPECT_EQ(device->scaledBytes(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// What an opaque picture covering the target hides is left undrawn, and shows again as soon as
+// the picture stops hiding it: every frame matches a full drawing of it by a fresh renderer.
+TEST_F(SceneDrawing, WhatAnOpaquePictureHidesShowsAgainWhenItStopsHiding) {
+    auto cover = std::make_shared<Texture>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) cover->SetPixel32(x, y, {static_cast<std::uint8_t>(x * 16), 90, static_cast<std::uint8_t>(y * 16), 255});
+    struct Scene {
+        Color below{1, 0, 0, 1};
+        Color tint = Color::white();
+        Rect where{0, 0, 96, 96};
+    } scene;
+    const auto draw = [&](DrawList& list, int, int) {
+        list.FillRect({10, 10, 50, 50}, scene.below);
+        list.DrawTexture(cover, {}, scene.where, scene.tint);
+        list.FillRect({30, 30, 20, 20}, {0, 0, 1, 0.5f});
+    };
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(96, 96);
+    ASSERT_TRUE(renderer);
+    auto pass = renderer->AddOverlayPass(draw);
+    renderer->RenderFrame();
+    struct Case {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases = {
+        {"the hidden fill changed", [&] { scene.below = {0, 1, 0, 1}; }},
+        {"the cover drawn see-through", [&] { scene.tint = {1, 1, 1, 0.5f}; }},
+        {"the cover opaque again", [&] { scene.tint = Color::white(); }},
+        {"the cover moved off a corner", [&] { scene.where = {8, 0, 96, 96}; }},
+        {"the cover's pixels holed", [&] { cover->SetPixel32(0, 0, {0, 0, 0, 0}); cover->MarkChanged(); scene.where = {0, 0, 96, 96}; }},
+        {"the background changed under a hole", [&] { renderer->backgroundColor = {0, 0.5f, 0.5f, 1}; }},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        renderer->RenderFrame();
+        auto fresh = Engine::SceneRenderer::CreateOffscreen(96, 96);
+        fresh->backgroundColor = renderer->backgroundColor;
+        auto freshPass = fresh->AddOverlayPass(draw);
+        fresh->RenderFrame();
+        const auto seen = renderer->ReadPixels();
+        const auto expected = fresh->ReadPixels();
+        int differing = 0;
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 96; ++x) differing += seen->GetPixel32(x, y) != expected->GetPixel32(x, y);
+        EXPECT_EQ(differing, 0) << c.what;
+    }
 }
 
 } // namespace
