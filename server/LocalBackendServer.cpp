@@ -138,6 +138,33 @@ void ReplyError(httplib::Response& res, int http, int code, const std::string& n
                     "application/json");
 }
 
+// The HTTP library gzips every answer held as a body for a client that accepts gzip (the
+// client's transport always does). For a small answer that costs more than it saves: each one
+// sets up a deflate stream, about 256 KB of state allocated and cleared, to shrink a few dozen
+// bytes. An answer below this size is sent as it is, from a content provider of known length,
+// which the library never compresses; larger ones (catalogues, content, user data) still are.
+constexpr std::size_t kSmallestCompressedAnswer = 1024;
+
+void LeaveSmallAnswerUncompressed(httplib::Response& res) {
+    if (res.body.empty() || res.body.size() >= kSmallestCompressedAnswer) return;
+    const std::string type = res.get_header_value("Content-Type");
+    res.headers.erase("Content-Type");   // set again by the provider
+    const auto size = res.body.size();
+    res.set_content_provider(size, type, [body = std::move(res.body)](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        return sink.write(body.data() + offset, length);
+    });
+    res.body.clear();
+}
+
+// A route's handler whose small answers go out uncompressed.
+template <typename Handler>
+auto Answering(Handler handler) {
+    return [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+        handler(req, res);
+        LeaveSmallAnswerUncompressed(res);
+    };
+}
+
 // The client calls whose commits acknowledge a save, a purchase, a grant or a spend: answered
 // only once those are on the disk. Purchases, rewards and claims run as cloud functions.
 const std::set<std::string> kDurableClientCalls = {"UpdateUserData", "UpdateUserPublisherData", "ExecuteCloudScript", "ConsumeItem",
@@ -328,10 +355,10 @@ struct LocalBackendServer::Impl {
         http.set_payload_max_length(options.maxBodyBytes);
         http.set_tcp_nodelay(true);       // answers go out in two writes; without this each waits for a delayed ACK
         http.set_keep_alive_timeout(2);   // Stop() waits for idle kept-alive connections this long at most
-        http.Post(R"(/(Client|Server)/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        http.Post(R"(/(Client|Server)/([^/]+))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             Serve(req.matches[1], req.matches[2], req, res);
-        });
-        http.Get(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        }));
+        http.Get(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             if (ApplyFault(FaultFor("storage"), res)) return;
             const std::string bucket = req.matches[1], path = req.matches[2];
             if (!Engine::FileUtil::IsSafeRelativePath(path)) return ReplyError(res, 400, 1000, "InvalidParams", "Bad path");
@@ -340,9 +367,9 @@ struct LocalBackendServer::Impl {
             s.Bind(1, bucket).Bind(2, path);
             if (!s.Step()) return ReplyError(res, 404, 1047, "NotFound", "No such object");
             res.set_content(s.Text(0), "application/octet-stream");
-        });
+        }));
         // A put with "X-Copy-Source: bucket/path" copies that object instead of storing the body.
-        http.Put(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        http.Put(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             const std::string bucket = req.matches[1], path = req.matches[2];
             if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                 return ReplyError(res, 401, 1300, "InvalidSecretKey", "Uploads need the title secret");
@@ -362,8 +389,8 @@ struct LocalBackendServer::Impl {
             auto s = db->Prepare("INSERT OR REPLACE INTO storage(bucket, path, bytes, updated) VALUES(?, ?, ?, ?)");
             s.Bind(1, bucket).Bind(2, path).Bind(3, bytes).Bind(4, NowMs()).Run();
             Reply(res, nlohmann::json::object());
-        });
-        http.Delete(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        }));
+        http.Delete(R"(/storage/([A-Za-z0-9_.-]+)/(.+))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             const std::string bucket = req.matches[1], path = req.matches[2];
             if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                 return ReplyError(res, 401, 1300, "InvalidSecretKey", "Deletions need the title secret");
@@ -372,10 +399,10 @@ struct LocalBackendServer::Impl {
             db->SetDurable(true);
             db->Prepare("DELETE FROM storage WHERE bucket = ? AND path = ?").Bind(1, bucket).Bind(2, path).Run();
             Reply(res, nlohmann::json::object());
-        });
+        }));
         // The listing of a bucket under "prefix", in key order, a page of at most kListingPage
         // objects after "marker"; "nextMarker" is empty on the last page. Needs the title secret.
-        http.Get(R"(/storage/([A-Za-z0-9_.-]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        http.Get(R"(/storage/([A-Za-z0-9_.-]+))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             if (!SameSecret(req.get_header_value("X-SecretKey"), options.titleSecret))
                 return ReplyError(res, 401, 1300, "InvalidSecretKey", "Listings need the title secret");
             const std::string bucket = req.matches[1], prefix = req.get_param_value("prefix"), marker = req.get_param_value("marker");
@@ -393,11 +420,11 @@ struct LocalBackendServer::Impl {
                 contents.push_back({{"key", s.Text(0)}, {"etag", Sha256Hex(bytes)}, {"size", bytes.size()}, {"lastModified", s.Int(2)}});
             }
             Reply(res, {{"contents", contents}, {"nextMarker", next}});
-        });
-        http.Post(R"(/collect/([a-z0-9_-]{1,32}))", [this](const httplib::Request& req, httplib::Response& res) {
+        }));
+        http.Post(R"(/collect/([a-z0-9_-]{1,32}))", Answering([this](const httplib::Request& req, httplib::Response& res) {
             if (ApplyFault(FaultFor("collect"), res)) return;
             Collect(req.matches[1], req, res);
-        });
+        }));
     }
 };
 

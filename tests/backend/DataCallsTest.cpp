@@ -98,3 +98,36 @@ TEST_F(DataCalls, PublisherDataUploadsTheCacheWhenGivenNoTableAndSendsNoPlayerId
 }
 
 } // namespace
+
+// The transport accepts gzip: the server sends a small answer as it is and compresses a large
+// one, and the library reads both.
+TEST_F(DataCalls, SmallAnswersComeUncompressedLargeOnesGzippedAndTheLibraryReadsBoth) {
+    auto [id, ticket] = SignIn("cat-1");
+    auto client = VuPlayFabClient::Create("ZEPH");
+    client->StartSession(ticket, id, VuPlayFabClient::LoginMethod::Custom);
+    std::string large;
+    for (int i = 0; large.size() < 6000; ++i) large += "card-" + std::to_string(i * 7919 % 1000) + ",";
+    struct Case {
+        const char* name;
+        std::string value;
+        bool gzipped;
+    } cases[] = {{"small", "1", false}, {"large", large, true}};
+    httplib::Client http("127.0.0.1", server().port());
+    http.set_decompress(false);   // the answer as it came over the wire
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Run(client->UploadUserDataAsync({}, VuPlayFabClient::StringTable{{"a", c.value}}, Permission::Private)));
+        auto raw = http.Post("/Client/GetUserData", httplib::Headers{{"X-Authorization", ticket}, {"Accept-Encoding", "gzip"}},
+                             "{}", "application/json");
+        ASSERT_TRUE(raw);
+        EXPECT_EQ(raw->status, 200);
+        EXPECT_EQ(raw->get_header_value("Content-Encoding"), c.gzipped ? "gzip" : "");
+        EXPECT_EQ(raw->get_header_value_count("Content-Type"), 1u);
+        if (!c.gzipped) EXPECT_EQ(nlohmann::json::parse(raw->body)["data"]["Data"]["a"]["Value"], c.value);
+        else EXPECT_LT(raw->body.size(), c.value.size());
+
+        client->userData.clear();
+        ASSERT_TRUE(Run(client->DownloadUserDataAsync()));
+        EXPECT_EQ(client->userData, (VuPlayFabClient::StringTable{{"a", c.value}}));
+    }
+}

@@ -378,6 +378,7 @@ bool VuUIManager::IsIDSpawned(std::string_view id, std::string_view layerUID) {
 }
 
 VuUIHandlePtr VuUIManager::GetHandleForID(std::string_view id) const {
+    // Asked every frame by screens: the ids are compared in place, not copied.
     for (const auto& handle : m_uiHandles) {
         auto* entity = handle->entity();
         if (entity && entity->entityData.id == id) return handle;
