@@ -13,6 +13,7 @@
 #include "frontend/mainscene/MainScene.h"
 #include "pvp/operations/PlayFabControl.h"
 #include "profile/ChallengePrice.h"
+#include "shop/ads/AdWatchControl.h"
 #include "rewards/ui/RewardWidget.h"
 
 namespace PvpTests {
@@ -112,6 +113,15 @@ TEST_F(PvpScreens, TheChallengesTabListsThePlayersAboveAndARowOpensAChallengeTha
     EXPECT_EQ(popup->price(), Zeph::MainScene::ChallengePrice({0, 10, 20, 30}, {1, 2, 3, 5}, position)) << "the shipped lists";
     EXPECT_NE(popup->battleCost.Get()->text().find(std::to_string(popup->price())), std::string::npos) << popup->battleCost.Get()->text();
     EXPECT_FALSE(Spawned("ui_simple_wait_popup")) << "the popup took the wait popup away";
+    // The energy line shows the count the backend holds for the player, the one the top bar
+    // shows on a fresh game, not 0.
+    const auto profile = Zeph::PlayerInfo::Get();
+    const double energy = profile->SecureWallet->Get(Zeph::CurrencyType::PVPEnergy);
+    ASSERT_GT(energy, 0.0);
+    EXPECT_EQ(AdWatchControl::Shared()->lastStatus.PVPEnergy.Count, static_cast<int>(energy)) << "the backend's count reached the advert-watch status";
+    const double maximum = Zeph::UiTools::MaxEnergy(true) - profile->delayedCurrenciesForWalletWidget.Get(Zeph::CurrencyType::MaxPVPEnergy);
+    EXPECT_EQ(popup->challengeEnergyText.Get()->text(),
+              Zeph::UiTools::Translate("ui_pvp_energy_left_with_max", {}, {{"maxPvpEnergy", maximum}, {"curPvpEnergy", energy}}));
     Picture("ui_challenge_popup");
 
     // The challenge: a challenge entry, a challenge battle, the popup gone.
