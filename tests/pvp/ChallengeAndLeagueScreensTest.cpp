@@ -6,6 +6,7 @@
 // events and records the screens read.
 #include "tests/pvp/VersusScreensFixture.h"
 
+#include <functional>
 #include <tuple>
 
 #include "cards/CharacterManager.h"
@@ -426,6 +427,41 @@ TEST_F(PvpScreens, TheLeagueRewardsPopupMarksEachStageByThePlayersAndAlwaysEndsI
     EXPECT_TRUE(Shown(popup->emptyLabel));
     EXPECT_EQ(popup->revealed(), 0);
     info.allStageRewards = held;
+}
+
+// The league header's arrows step the shown league by a group, within the leagues there are;
+// the season tab says when the season ends once, in the league header, besides the end-of-season
+// row's own footer.
+TEST_F(PvpScreens, TheLeagueHeadersArrowsStepByAGroupAndTheSeasonTabShowsTheSeasonEndOnce) {
+    ASSERT_NO_FATAL_FAILURE(DrawOffscreen());
+    ASSERT_NO_FATAL_FAILURE(OpenVersus());
+    auto* screen = Screen();
+    ASSERT_TRUE(Until([&] { return !screen->GetSeasonTimer().empty(); })) << "the season's end arrived";
+    const std::string league = std::string(kVersus) + "/Main/League/";
+    const struct { const char* arrow; int expected; } steps[] = {
+        {"PrevLeague", 0}, {"NextLeague", 5}, {"NextLeague", 10}, {"NextLeague", 15}, {"NextLeague", 20},
+        {"NextLeague", 24}, {"NextLeague", 24}, {"PrevLeague", 19}};
+    screen->currentLeague = 0;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(Press(league + step.arrow)) << step.arrow << Clickable();
+        EXPECT_EQ(screen->currentLeague, step.expected) << step.arrow;
+        RunFor(0.1f);
+    }
+    ASSERT_TRUE(Press(std::string(kVersus) + "/Tabs/Season")) << Clickable();
+    RunFor(0.5f);
+    const std::string timer = screen->GetSeasonTimer();
+    EXPECT_TRUE(Shown(screen->timeOfRankLeft)) << "the league header keeps the season's end";
+    std::vector<std::string> shown;   // the season view's labels that repeat it
+    std::function<void(Engine::SceneObject&, const std::string&)> walk = [&](Engine::SceneObject& object, const std::string& path) {
+        if (!object.activeInHierarchy()) return;
+        if (auto* text = object.GetComponent<Engine::UI::Text>(); text && text->text() == timer) shown.push_back(path);
+        for (const auto& child : object.children())
+            if (child) walk(*child, path + "/" + child->name());
+    };
+    auto* view = ui().Find(std::string(kVersus) + "/Main/SeasonView");
+    ASSERT_NE(view, nullptr);
+    walk(*view, "SeasonView");
+    EXPECT_EQ(shown, (std::vector<std::string>{"SeasonView/Browse/Entry/Timer"})) << "only the end-of-season row's footer repeats it";
 }
 
 TEST_F(PvpScreens, TheEndOfSeasonPopupSaysWhichCrateIsThePlayersAndTheSeasonViewBrowsesTheLeagues) {
