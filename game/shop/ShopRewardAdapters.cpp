@@ -21,6 +21,7 @@ void ShopRewardAdapters::Install() {
     m_tokens.push_back(Zeph::RewardSeams::shop().Install(*this));
     m_tokens.push_back(Zeph::RewardSeams::adWatchClaims().Install(*this));
     m_tokens.push_back(Zeph::ProfileSeams::pvpEnergy().Install(*this));
+    m_tokens.push_back(Zeph::PvpSeams::adWatch().Install(*this));
 }
 
 double ShopRewardAdapters::maxEnergy() const {
@@ -72,3 +73,10 @@ bool ShopRewardAdapters::IsLoggedIn() const {
 }
 
 void ShopRewardAdapters::Claim(const std::vector<std::string>& reasons) { AdWatchControl::Shared()->Claim(reasons); }
+
+void ShopRewardAdapters::UpdateStatus(int energy, std::int64_t nextAdd) { AdWatchControl::Shared()->UpdateStatus(energy, nextAdd); }
+void ShopRewardAdapters::GetStatus(bool force) { AdWatchControl::Shared()->GetStatus(force); }
+// The control's status is the backend's and is asked for again in every session: nothing of it
+// is kept in the save.
+nlohmann::json ShopRewardAdapters::State() const { return nlohmann::json::object(); }
+void ShopRewardAdapters::Restore(const nlohmann::json&) {}

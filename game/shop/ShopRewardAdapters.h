@@ -2,8 +2,10 @@
 // The shop's side of the reward manager's seams: the energy balances and maxima (the energy
 // manager's, with the pending PvP energy), the purchase manager's item sets, tag counts and
 // purchase items, and the advert-watch claims; and the profile's PvP energy seam (the pending
-// energy of a used refill item and the server's spend of the refill). Installed by the game's purchase manager for
-// as long as it lives. Main thread only.
+// energy of a used refill item and the server's spend of the refill); and the PvP ranking's
+// advert-watch seam, through which the ranking's match answers pass the backend's PvP energy
+// count to the advert-watch control the energy manager reads. Installed by the game's purchase
+// manager for as long as it lives. Main thread only.
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "engine/object/Signal.h"
 #include "profile/ProfileSeams.h"
+#include "pvp/ranking/PvpSeams.h"
 #include "rewards/RewardSeams.h"
 #include "shop/catalogue/ShopItemSet.h"
 
@@ -19,7 +22,8 @@ class PurchaseManager;
 class ShopRewardAdapters : public Zeph::IRewardEnergy,
                            public Zeph::IRewardShop,
                            public Zeph::IRewardAdWatchClaims,
-                           public Zeph::IProfilePvpEnergy {
+                           public Zeph::IProfilePvpEnergy,
+                           public Zeph::IPvpAdWatch {
 public:
     explicit ShopRewardAdapters(PurchaseManager& owner);
     void Install();
@@ -38,6 +42,11 @@ public:
 
     bool IsLoggedIn() const override;
     void Claim(const std::vector<std::string>& reasons) override;
+
+    void UpdateStatus(int energy, std::int64_t nextAdd) override;
+    void GetStatus(bool force) override;
+    nlohmann::json State() const override;
+    void Restore(const nlohmann::json& state) override;
 
 private:
     class SetView : public Zeph::IRewardShopItemSet {

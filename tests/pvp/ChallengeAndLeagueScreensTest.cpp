@@ -6,6 +6,7 @@
 // events and records the screens read.
 #include "tests/pvp/VersusScreensFixture.h"
 
+#include <functional>
 #include <tuple>
 
 #include "cards/CharacterManager.h"
@@ -13,6 +14,7 @@
 #include "frontend/mainscene/MainScene.h"
 #include "pvp/operations/PlayFabControl.h"
 #include "profile/ChallengePrice.h"
+#include "shop/ads/AdWatchControl.h"
 #include "rewards/ui/RewardWidget.h"
 
 namespace PvpTests {
@@ -112,6 +114,15 @@ TEST_F(PvpScreens, TheChallengesTabListsThePlayersAboveAndARowOpensAChallengeTha
     EXPECT_EQ(popup->price(), Zeph::MainScene::ChallengePrice({0, 10, 20, 30}, {1, 2, 3, 5}, position)) << "the shipped lists";
     EXPECT_NE(popup->battleCost.Get()->text().find(std::to_string(popup->price())), std::string::npos) << popup->battleCost.Get()->text();
     EXPECT_FALSE(Spawned("ui_simple_wait_popup")) << "the popup took the wait popup away";
+    // The energy line shows the count the backend holds for the player, the one the top bar
+    // shows on a fresh game, not 0.
+    const auto profile = Zeph::PlayerInfo::Get();
+    const double energy = profile->SecureWallet->Get(Zeph::CurrencyType::PVPEnergy);
+    ASSERT_GT(energy, 0.0);
+    EXPECT_EQ(AdWatchControl::Shared()->lastStatus.PVPEnergy.Count, static_cast<int>(energy)) << "the backend's count reached the advert-watch status";
+    const double maximum = Zeph::UiTools::MaxEnergy(true) - profile->delayedCurrenciesForWalletWidget.Get(Zeph::CurrencyType::MaxPVPEnergy);
+    EXPECT_EQ(popup->challengeEnergyText.Get()->text(),
+              Zeph::UiTools::Translate("ui_pvp_energy_left_with_max", {}, {{"maxPvpEnergy", maximum}, {"curPvpEnergy", energy}}));
     Picture("ui_challenge_popup");
 
     // The challenge: a challenge entry, a challenge battle, the popup gone.
@@ -416,6 +427,41 @@ TEST_F(PvpScreens, TheLeagueRewardsPopupMarksEachStageByThePlayersAndAlwaysEndsI
     EXPECT_TRUE(Shown(popup->emptyLabel));
     EXPECT_EQ(popup->revealed(), 0);
     info.allStageRewards = held;
+}
+
+// The league header's arrows step the shown league by a group, within the leagues there are;
+// the season tab says when the season ends once, in the league header, besides the end-of-season
+// row's own footer.
+TEST_F(PvpScreens, TheLeagueHeadersArrowsStepByAGroupAndTheSeasonTabShowsTheSeasonEndOnce) {
+    ASSERT_NO_FATAL_FAILURE(DrawOffscreen());
+    ASSERT_NO_FATAL_FAILURE(OpenVersus());
+    auto* screen = Screen();
+    ASSERT_TRUE(Until([&] { return !screen->GetSeasonTimer().empty(); })) << "the season's end arrived";
+    const std::string league = std::string(kVersus) + "/Main/League/";
+    const struct { const char* arrow; int expected; } steps[] = {
+        {"PrevLeague", 0}, {"NextLeague", 5}, {"NextLeague", 10}, {"NextLeague", 15}, {"NextLeague", 20},
+        {"NextLeague", 24}, {"NextLeague", 24}, {"PrevLeague", 19}};
+    screen->currentLeague = 0;
+    for (const auto& step : steps) {
+        ASSERT_TRUE(Press(league + step.arrow)) << step.arrow << Clickable();
+        EXPECT_EQ(screen->currentLeague, step.expected) << step.arrow;
+        RunFor(0.1f);
+    }
+    ASSERT_TRUE(Press(std::string(kVersus) + "/Tabs/Season")) << Clickable();
+    RunFor(0.5f);
+    const std::string timer = screen->GetSeasonTimer();
+    EXPECT_TRUE(Shown(screen->timeOfRankLeft)) << "the league header keeps the season's end";
+    std::vector<std::string> shown;   // the season view's labels that repeat it
+    std::function<void(Engine::SceneObject&, const std::string&)> walk = [&](Engine::SceneObject& object, const std::string& path) {
+        if (!object.activeInHierarchy()) return;
+        if (auto* text = object.GetComponent<Engine::UI::Text>(); text && text->text() == timer) shown.push_back(path);
+        for (const auto& child : object.children())
+            if (child) walk(*child, path + "/" + child->name());
+    };
+    auto* view = ui().Find(std::string(kVersus) + "/Main/SeasonView");
+    ASSERT_NE(view, nullptr);
+    walk(*view, "SeasonView");
+    EXPECT_EQ(shown, (std::vector<std::string>{"SeasonView/Browse/Entry/Timer"})) << "only the end-of-season row's footer repeats it";
 }
 
 TEST_F(PvpScreens, TheEndOfSeasonPopupSaysWhichCrateIsThePlayersAndTheSeasonViewBrowsesTheLeagues) {

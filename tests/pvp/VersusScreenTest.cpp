@@ -408,13 +408,18 @@ TEST_F(VersusScreens, ARankChangeOpensTheRankUpPopupWithTheNewRank) {
     const auto okay = ui().CenterOf(*ui().Find("UIRoot/Fullscreen/Popups/pvp_rank_up_popup/Okay"));
     const auto button = picture->GetPixel(static_cast<int>(okay.x) - 120, 1919 - static_cast<int>(okay.y));
     EXPECT_GT(button.r, button.b) << "the okay button is the bright primary one";
+    const auto hexCentre = ui().CenterOf(*ui().Find("UIRoot/Fullscreen/Popups/pvp_rank_up_popup/Hex"));
+    const auto hex = picture->GetPixel(static_cast<int>(hexCentre.x) - 60, 1919 - static_cast<int>(hexCentre.y));
+    EXPECT_GT(hex.g, 0.7f) << "the hexagon is gold for a gold rank, not bronze (" << hex.r << "," << hex.g << "," << hex.b << ")";
 
     const struct {
         int rank;
         bool big;
         const char* number;
         const char* league;
-    } cases[] = {{10, true, "5", "league_gold"}, {12, false, "3", "league_gold"}, {4, false, "1", "league_bronze"}, {25, true, "5", ""}};
+        int groupFirstRank;   // the league group whose hexagon colour shows
+    } cases[] = {{10, true, "5", "league_gold", 10}, {12, false, "3", "league_gold", 10}, {4, false, "1", "league_bronze", 0},
+                 {7, false, "3", "league_silver", 5}, {25, true, "5", "", 25}};
     for (const auto& c : cases) {
         popup->rank = c.rank;
         popup->SetUp();
@@ -423,6 +428,11 @@ TEST_F(VersusScreens, ARankChangeOpensTheRankUpPopupWithTheNewRank) {
         EXPECT_EQ(popup->rankPromotionNumberText.Get()->text(), c.number) << c.rank;
         const std::string name = *c.league ? Zeph::UiTools::Translate(c.league) : std::string();
         EXPECT_EQ(popup->rankPromotionText.Get()->text(), Zeph::UiTools::Translate("ui_rank_up", {{"currentLeague", name}})) << c.rank;
+        ASSERT_NE(popup->leagueHex.Get(), nullptr);
+        EXPECT_EQ(popup->leagueHex.Get()->color(), Zeph::VersusScreen::GetLeagueHexColor(c.groupFirstRank)) << c.rank;
+        if (c.groupFirstRank > 0 && c.groupFirstRank < 20) {
+            EXPECT_NE(popup->leagueHex.Get()->color(), Zeph::VersusScreen::GetLeagueHexColor(0)) << c.rank << ": not the bronze hexagon";
+        }
     }
     ASSERT_EQ(Tap("UIRoot/Fullscreen/Popups/pvp_rank_up_popup/Okay"), TapResult::Tapped);
     EXPECT_TRUE(Until([&] { return !Spawned(Zeph::PvpRankUpPopup::PROTOTYPE_ID); })) << "the okay button closes it";

@@ -53,6 +53,7 @@ void PvpRankUpPopup::SetUp() {
     UT::SetActive(normalRankupContent, !newGroup);
     UT::SetActive(bigRankUpContent, newGroup);
     UT::SetText(rankPromotionNumberText, UT::FormatN0(5 - ((rank % 5) + 5) % 5));
+    if (auto* hex = leagueHex.Get()) hex->setColor(VersusScreen::GetLeagueHexColor(rank));
     if (auto catalogue = CharacterManager::Get(); catalogue && playerIcon.Get())
         if (const auto profile = PlayerInfo::Get()) UT::SetSprite(playerIcon, catalogue->LoadPlayerAvatar(profile->chosenAvatar.ToString()));
     const auto& trophyName = info.eosData.appearance.trophyName;

@@ -3,7 +3,7 @@
 // the PvP reward manager after a rank change and opened by the main scene when the menu is
 // quiet. It shows the rank within its league, the league's name, the trophy and the player's
 // avatar; the first rank of a league group gets the larger presentation. Its texts come from the
-// spawn argument "rankUp" (the total league), so every end-of-season answer that refreshes it
+// spawn argument "rankUp" (the total league), as does the hexagon's league colour, so every end-of-season answer that refreshes it
 // shows the same; art that is not there leaves its slot as it is. Main thread only.
 #include "core/events/IEventListener.h"
 #include "engine/object/Ref.h"
@@ -27,6 +27,7 @@ public:
     Engine::Ref<Engine::UI::Image> bigTrophy;
     Engine::Ref<Engine::SceneObject> normalRankupContent;
     Engine::Ref<Engine::SceneObject> bigRankUpContent;
+    Engine::Ref<Engine::UI::Image> leagueHex;   // the rank's hexagon, in the colour of the new league group
 
     int rank = 0;
 

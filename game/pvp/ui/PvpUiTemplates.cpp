@@ -252,7 +252,8 @@ void PvpUiTemplates::Register() {
         .With(Reference("trophy", &PvpRankUpPopup::trophy))
         .With(Reference("bigTrophy", &PvpRankUpPopup::bigTrophy))
         .With(Reference("normalRankupContent", &PvpRankUpPopup::normalRankupContent))
-        .With(Reference("bigRankUpContent", &PvpRankUpPopup::bigRankUpContent));
+        .With(Reference("bigRankUpContent", &PvpRankUpPopup::bigRankUpContent))
+        .With(Reference("leagueHex", &PvpRankUpPopup::leagueHex));
 }
 
 }  // namespace Zeph
