@@ -49,10 +49,15 @@
 #include "liveops/ui/MailAndInventoryScreen.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "pvp/ranking/PlayerRanking.h"
+#include "pvp/ui/PvpRankUpPopup.h"
+#include "pvp/ui/VersusEntry.h"
+#include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/GachaResultPopup.h"
 #include "services/backend/PlayFabHttp.h"
 #include "shop/ui/ShopScreen.h"
 #include "services/backend/PlayFabSettings.h"
+#include "services/store/PurchaseService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/LocalBackend.h"
@@ -83,6 +88,8 @@ constexpr const char* kParagons = "UIRoot/Fullscreen/Screens/ui_paragon_screen";
 constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
+constexpr const char* kVersus = "UIRoot/Fullscreen/Screens/ui_versus_screen";
+constexpr const char* kRankUp = "UIRoot/Fullscreen/Popups/pvp_rank_up_popup";
 constexpr const char* kLetterTitle = "A gift from the alley";
 constexpr const char* kOperatorLetterTitle = "A note from the operators";
 
@@ -95,6 +102,9 @@ struct Gains {
     std::string missionWon;
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
     std::string playerID;
+    double hard = 0;
+    int ranking = 0;
+    int league = 0;
 };
 
 class Walk : public TestSupport::EngineTest {
@@ -124,6 +134,10 @@ protected:
         backendOptions.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
         backendOptions.databasePath = env().root() / "backend" / "server.db";
         backendOptions.timeoutSeconds = 5.0;
+        // The server's PvP bots are made from the shipped content it serves; the store stand-in's
+        // receipts are signed by it, as the game's embedded backend does.
+        backendOptions.contentFolder = Fixtures::ResourcesFolder();
+        backendOptions.simulatedStore = Zeph::Server::SimulatedStore::Enabled;
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
     }
@@ -202,7 +216,14 @@ protected:
         auto* object = ui().Find(path);
         return object && object->activeInHierarchy();
     }
-    std::string Clickable() { return WalkKit::Listed(ui().ListClickable()); }
+    // What was clickable, and the screens and popups spawned then.
+    std::string Clickable() {
+        std::string out = WalkKit::Listed(ui().ListClickable());
+        if (auto manager = Pemble::Unity::UI::VuUIManager::Get())
+            for (const auto& handle : manager->uiHandles())
+                if (handle && handle->isAlive() && handle->entity()) out += "\n  spawned " + handle->entity()->entityData.id;
+        return out;
+    }
     // Frames until the object at path shows; a failure names it and what was clickable.
     void Await(const std::string& path, double seconds = 20.0) {
         ASSERT_TRUE(WaitFor([&] { return Shown(path); }, seconds)) << "never shown: " << path << "\n  clickable:" << Clickable();
@@ -683,10 +704,149 @@ protected:
         auto pulled = StopAt("ui_gacha_result_popup_pull", kReveal);
         ExpectNotBlank(pulled);
         ASSERT_NO_FATAL_FAILURE(DismissReveal());
+        ASSERT_NO_FATAL_FAILURE(LegRealMoneyPack(gains));
         Back();
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kShop));
         ASSERT_NO_FATAL_FAILURE(Await(kMenu));
         RunFor(1.0f);
+    }
+
+    // The PvP energy prompt a battle's end may queue (its count read from the ad status, which
+    // the walk never fetched), closed as a player does.
+    void ClosePvpEnergyPrompt() {
+        const std::string prompt = "UIRoot/Fullscreen/Popups/ui_pvp_ad_popup";
+        if (Shown(prompt + "/Close")) Tap(prompt + "/Close");
+    }
+
+    // One fight from the arena: the tile's bot fought to the end and the player back in the arena.
+    void FightInTheArena(bool& won) {
+        auto& ranking = Zeph::PlayerRanking::Get();
+        const int rankingBefore = ranking.ranking;
+        const std::string fight = std::string(kVersus) + "/Main/Opponent0/Fight";
+        // An opponent on the tile; the arena's tutorial prompts tapped away until the fight takes taps.
+        ASSERT_TRUE(WaitFor([&] {
+            auto* screen = Entity<Zeph::VersusScreen>(Zeph::VersusScreen::PROTOTYPE_ID);
+            auto* tile = screen && !screen->preLoadedVersusEntries.empty() ? screen->preLoadedVersusEntries.front().Get() : nullptr;
+            if (Shown(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+            ClosePvpEnergyPrompt();
+            const auto clickable = ui().ListClickable();
+            return tile && tile->initialized() && std::find(clickable.begin(), clickable.end(), fight) != clickable.end();
+        }, 30.0)) << "a seeded bot on the tile\n  clickable:" << Clickable();
+        auto lobby = StopAt("ui_versus_screen", kVersus);
+        ExpectNotBlank(lobby);
+        EXPECT_FALSE(ReadText(std::string(kVersus) + "/Main/Opponent0/Name").empty()) << "the bot's name";
+        ASSERT_NO_FATAL_FAILURE(Press(fight));
+        Zeph::MainCombatBehaviour* battle = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            auto* duel = ui().Find("Duel");
+            battle = duel ? duel->GetComponent<Zeph::MainCombatBehaviour>() : nullptr;
+            return battle && battle->isGameRunning;
+        }, 60 * 60)) << "the PvP battle runs\n  clickable:" << Clickable();
+        for (int press = 0; press < 4 && battle->speedButton.Get() != nullptr; ++press) {
+            auto* button = battle->speedButton.Get()->sceneObject();
+            if (button == nullptr || !button->activeInHierarchy()) break;
+            PressObject(button, "speed button");
+            RunFrames(2);
+        }
+        // A PvP battle plays itself, as the backend's replay does: autoplay on.
+        ASSERT_NO_FATAL_FAILURE(Press("Duel/HUD/Buttons/AutoPlayButton"));
+        RunFor(2.0f);
+        auto fought = StopAt("duel_pvp", "Duel");
+        ExpectNotBlank(fought);
+        ASSERT_TRUE(RunUntil([&] {
+            if (Shown(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+            return Shown(kWinLose);
+        }, 60 * 60 * 20)) << "the PvP battle ends\n  clickable:" << Clickable();
+        ASSERT_TRUE(WaitFor([&] { return ranking.ranking != rankingBefore; }, 20.0)) << "the result reaches the backend and moves the rank";
+        won = ranking.ranking > rankingBefore;
+        auto end = StopAt("ui_win_lose_screen_pvp", kWinLose);
+        ExpectNotBlank(end);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kWinLose) + "/Window/ContinueButton", 30.0));
+        ASSERT_TRUE(RunUntil([&] {
+            DismissRevealOnce();
+            return ui().Find(kReveal) == nullptr && ui().Find("Duel") == nullptr && Shown(kVersus);
+        }, 60 * 60)) << "back in the arena\n  clickable:" << Clickable();
+    }
+
+    // Versus from the bottom bar: a seeded bot on the opponent tile, its fight through the battle
+    // scene at top speed and back to the arena with the rank moved. The backend's replay of the
+    // match (its seed drawn by the backend) decides it; after a defeat the player fights again,
+    // while the PvP energy lasts. The first win leaves the league (the operator's short league of
+    // one win) and opens the rank-up popup.
+    void LegVersus(Gains& gains) {
+        const auto shortLeague = backend.ServerCall("SetTitleData", {{"Key", "pvpWinsPerLeague"}, {"Value", "1"}});
+        ASSERT_EQ(shortLeague.value("code", 0), 200) << shortLeague.dump();
+        auto& ranking = Zeph::PlayerRanking::Get();
+        const int leagueBefore = ranking.leagueInfo.league;
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/BottomBar/Versus"));
+        ASSERT_NO_FATAL_FAILURE(Await(kVersus));
+        bool won = false;
+        for (int fight = 0; fight < 5 && !won; ++fight) ASSERT_NO_FATAL_FAILURE(FightInTheArena(won));
+        ASSERT_TRUE(won) << "five fights without a win";
+        EXPECT_EQ(ranking.leagueInfo.league, leagueBefore + 1) << "one win leaves the short league";
+        // The rank-up popup opens in the arena.
+        ASSERT_NO_FATAL_FAILURE(Await(kRankUp, 30.0));
+        auto rankUp = StopAt("pvp_rank_up_popup", kRankUp);
+        ExpectNotBlank(rankUp);
+        auto* popup = Entity<Zeph::PvpRankUpPopup>(Zeph::PvpRankUpPopup::PROTOTYPE_ID);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->rank, ranking.leagueInfo.league) << "the new league's rank";
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kRankUp) + "/Okay"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kRankUp));
+        gains.ranking = ranking.ranking;
+        gains.league = ranking.leagueInfo.league;
+        RunFor(1.0f);
+        ClosePvpEnergyPrompt();
+        ASSERT_TRUE(WaitFor([&] { return ui().Find("UIRoot/Fullscreen/Popups/ui_pvp_ad_popup") == nullptr; }, 5.0)) << Clickable();
+        auto after = StopAt("ui_versus_screen_after", kVersus);
+        ExpectNotBlank(after);
+        int backs = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            if (ui().Find(kVersus) == nullptr) return true;
+            if (Shown("UIRoot/Fullscreen/Popups/ui_pvp_ad_popup/Close")) {
+                ClosePvpEnergyPrompt();
+            } else if (backs < 3) {
+                ++backs;
+                Back();
+            }
+            return false;
+        }, 20.0)) << "never went: " << kVersus << " after " << backs << " backs\n  clickable:" << Clickable();
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        RunFor(1.0f);
+    }
+
+    // The gems page and its smallest pack bought with real money through the store stand-in: the
+    // purchase sheet approves, the backend verifies the signed receipt and grants the pack, and
+    // the gems arrive in the wallet.
+    void LegRealMoneyPack(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        const int pages = events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kShop) + "/Tabs/currency"));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) > pages; }, 120)) << "the gems' page";
+        const std::string pack = std::string(kShop) + "/Strip/Viewport/Content/ShopItemgems_small";
+        ASSERT_NO_FATAL_FAILURE(Await(pack + "/Buy"));
+        auto gems = StopAt("ui_shop_screen_gems", kShop);
+        ExpectNotBlank(gems);
+        const double hard = profile->HardCurrency();
+        const int sheets = Purchasing::SimulatedPurchaseService::Instance().purchasesStarted();
+        const auto verified = logs().Count(Engine::LogLevel::Info, "Successfully executed cloud function \"ValidateStoreReceipt\"");
+        ASSERT_NO_FATAL_FAILURE(Press(pack + "/Buy"));
+        ASSERT_TRUE(WaitFor([&] { return profile->HardCurrency() >= hard + 500.0; }, 20.0))
+            << "the pack's 500 gems: " << profile->HardCurrency() << "\n  clickable:" << Clickable();
+        EXPECT_DOUBLE_EQ(profile->HardCurrency(), hard + 500.0) << "granted once";
+        EXPECT_EQ(Purchasing::SimulatedPurchaseService::Instance().purchasesStarted(), sheets + 1) << "one purchase sheet";
+        // The backend verified the store's signed receipt before the pack was granted.
+        EXPECT_EQ(logs().Count(Engine::LogLevel::Info, "Successfully executed cloud function \"ValidateStoreReceipt\""), verified + 1) << "the receipt verified once";
+        // Whatever the purchase shows is closed the way a player does.
+        RunFor(1.0f);
+        ASSERT_TRUE(RunUntil([&] {
+            DismissRevealOnce();
+            return ui().Find(kReveal) == nullptr && Shown(kShop);
+        }, 60 * 30)) << "back in the shop\n  clickable:" << Clickable();
+        auto bought = StopAt("ui_shop_screen_gems_bought", kShop);
+        ExpectNotBlank(bought);
+        gains.hard = profile->HardCurrency();
     }
 
     void LegSettings() {
@@ -727,8 +887,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LegDecks(gains));
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
         ASSERT_NO_FATAL_FAILURE(LegShop(gains));
+        ASSERT_NO_FATAL_FAILURE(LegVersus(gains));
         ASSERT_NO_FATAL_FAILURE(LegSettings());
         gains.soft = Zeph::PlayerInfo::Get()->SoftCurrency();
+        gains.hard = Zeph::PlayerInfo::Get()->HardCurrency();
     }
 
     TestSupport::LocalBackendOptions backendOptions;
@@ -790,6 +952,9 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), gains.hard) << "the gems, the real-money pack's among them";
+    EXPECT_EQ(Zeph::PlayerRanking::Get().ranking, gains.ranking) << "the PvP rank";
+    EXPECT_EQ(Zeph::PlayerRanking::Get().leagueInfo.league, gains.league) << "the league the win reached";
     EXPECT_EQ(profile->cardInventory.size(), gains.cards) << "the cards, the pulled ones among them";
     const auto* deck = profile->GetCurrentDeck();
     ASSERT_NE(deck, nullptr);
