@@ -34,6 +34,10 @@
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
 #include "campaign/ui/StoryEntry.h"
+#include "campaign/quests/QuestInstance.h"
+#include "campaign/quests/QuestsManager.h"
+#include "campaign/ui/QuestEntry.h"
+#include "campaign/ui/QuestPopup.h"
 #include "core/base/DateTime.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
@@ -78,6 +82,8 @@ constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup"
 constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen";
 constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
 constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
+constexpr const char* kQuestBanner = "UIRoot/Fullscreen/Overlays/ui_quest_completed_overlay";
+constexpr const char* kFirstSteps = "quest_first_steps";
 constexpr const char* kInbox = "UIRoot/Fullscreen/Screens/ui_mail_and_inventory_screen";
 constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
@@ -100,6 +106,7 @@ struct Gains {
     std::string deck;
     std::vector<Zeph::SimplifiedCardInfo> deckCards;
     std::string missionWon;
+    bool firstStepTaken = false;   // the first quest's first step, done by the won battle
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
     std::string playerID;
     double hard = 0;
@@ -417,6 +424,31 @@ protected:
         RunFor(1.0f);
     }
 
+    // The first quest's first step is the won tutorial battle: its reward is paid as the step
+    // completes, and the banner that drops in on return announces it, the wallet shown with it.
+    void LegQuestStep(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        auto quests = QuestsManager::Get();
+        ASSERT_TRUE(profile && quests);
+        auto instance = quests->GetQuestInstance(quests->GetQuestData(kFirstSteps).get());
+        ASSERT_NE(instance, nullptr);
+        gains.firstStepTaken = instance->IsSubquestCompleted(0);
+        if (!gains.firstStepTaken) return;   // a lost battle takes no step
+        const auto* earned = instance->GetRewardsEarnedFromSubquest(0);
+        ASSERT_TRUE(earned && !earned->empty()) << "the step's reward paid";
+        ASSERT_NO_FATAL_FAILURE(Await(kQuestBanner, 10.0));
+        auto banner = StopAt("ui_quest_completed_overlay", kQuestBanner, 0.6f);
+        ExpectNotBlank(banner);
+        EXPECT_EQ(ReadText(std::string(kQuestBanner) + "/Row/Header/Title"), "First steps");
+        // The wallet shows the coins the step paid once the banner is in.
+        std::string soft;
+        EXPECT_TRUE(WaitFor([&] {
+            soft = ReadText(std::string(kBase) + "/TopBar/Wallet/Soft");
+            return soft == std::to_string(static_cast<long long>(profile->SoftCurrency()));
+        }, 5.0)) << "the wallet reads " << soft << " of " << profile->SoftCurrency();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kQuestBanner, 10.0));
+    }
+
     void LegCampaign() {
         if (!Shown(kCampaign) && Shown(kMenu)) {
             ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Campaign"));
@@ -454,6 +486,18 @@ protected:
         auto quests = StopAt("ui_quest_popup", kQuests);
         ExpectNotBlank(quests);
         EXPECT_EQ(ReadText(std::string(kQuests) + "/Title"), "Quests");
+        // The first quest unfolds into its steps, the first one done.
+        auto* popup = Entity<Zeph::QuestPopup>(Zeph::QuestPopup::PROTOTYPE_ID);
+        ASSERT_NE(popup, nullptr);
+        Zeph::QuestEntry* row = nullptr;
+        for (const auto& entry : popup->questEntries)
+            if (!row && entry.Get() && entry.Get()->questInstance() && entry.Get()->questInstance()->id == kFirstSteps) row = entry.Get();
+        ASSERT_NE(row, nullptr) << "the first quest's row";
+        ASSERT_TRUE(row->entryButton.Get());
+        PressObject(row->entryButton.Get()->sceneObject(), "the first quest's row");
+        ASSERT_TRUE(RunUntil([&] { return row->isSelected(); }, 60)) << "the row unfolds\n  clickable:" << Clickable();
+        auto steps = StopAt("ui_quest_popup_steps", kQuests);
+        ExpectNotBlank(steps);
         Back();
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kQuests));
         RunFor(1.0f);
@@ -881,6 +925,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LegLaunch());
         ASSERT_NO_FATAL_FAILURE(LegTutorial());
         ASSERT_NO_FATAL_FAILURE(LegFirstBattle(gains));
+        ASSERT_NO_FATAL_FAILURE(LegQuestStep(gains));
         ASSERT_NO_FATAL_FAILURE(LegCampaign());
         ASSERT_NO_FATAL_FAILURE(LegQuests());
         ASSERT_NO_FATAL_FAILURE(LegParagons());
@@ -966,6 +1011,13 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     if (!gains.missionWon.empty()) {
         const auto& won = profile->missionsCompleted;
         EXPECT_NE(std::find(won.begin(), won.end(), gains.missionWon), won.end()) << "the won mission " << gains.missionWon;
+    }
+    auto quest = QuestsManager::Get()->GetQuestInstance(QuestsManager::Get()->GetQuestData(kFirstSteps).get());
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->IsSubquestCompleted(0), gains.firstStepTaken) << "the first quest's step";
+    if (gains.firstStepTaken) {
+        RunFor(4.0f);
+        EXPECT_EQ(ui().Find(kQuestBanner), nullptr) << "its banner, and its reward, not again";
     }
     auto kept = std::dynamic_pointer_cast<Hexling::Unity::LiveOps::BasicMailLetter>(
         Hexling::Unity::LiveOps::VuMailMan::Get()->FindLetterWithGuid(gains.letterGuid));
