@@ -40,7 +40,7 @@ STOPS = [
     ("ui_confirm_purchase_popup", "The confirmation of a basic box bought with coins, before anything is paid."),
     ("ui_gachapon_odds_popup", "The odds of the box's pull, one row per rarity, from the confirmation."),
     ("ui_gacha_result_popup_pull", "The box's cards revealed after the pull."),
-    ("ui_shop_screen_gems", "The shop's gems page: the real-money packs at the store stand-in's prices."),
+    ("ui_shop_screen_gems", "The shop's gems page: the real-money packs (their buttons read \"Free\": the cost widget does not show the store's price yet)."),
     ("ui_shop_screen_gems_bought", "The gems page after the smallest pack was bought through the store stand-in and verified by the backend: 500 gems in the wallet."),
     ("ui_versus_screen", "The versus screen from the bottom bar: the league header, a seeded bot on the opponent tile, the refresh and the small leaderboard."),
     ("duel_pvp", "A PvP battle against the seeded bot at top speed with autoplay on."),
