@@ -929,9 +929,7 @@ protected:
         RunFor(1.0f);
     }
 
-    // The legs in the order a player meets them. The areas still to come (a card swapped and
-    // saved in the deck builder, card details and an upgrade, paragons, the shop, versus) add
-    // theirs here.
+    // The legs in the order a player meets them; a new area adds its leg here.
     void Session(Gains& gains) {
         ASSERT_NO_FATAL_FAILURE(LegLaunch());
         ASSERT_NO_FATAL_FAILURE(LegTutorial());
