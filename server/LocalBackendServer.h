@@ -58,6 +58,7 @@ struct ServerOptions {
     // commit wait too (sign-ins, events, statistics, collectors), at milliseconds a commit (bench/README.md).
     bool durableEveryCommit = false;
     std::map<std::string, Fault> faults{};              // in force from the start (zephyra-server --faults FILE)
+    std::optional<std::uint32_t> pvpMatchSeed{};        // every PvP match's battle seed (tests pin it); none: drawn per match
 };
 
 // The local backend: the client and server calls of the game's backend over

@@ -175,7 +175,7 @@ nlohmann::json DoEnterPVP(CallContext& c, const nlohmann::json& parameter) {
     if (skin != 0 && (skins == holdings->paragonSkins.end() || !skins->second.count(skin))) (*home)["paragonSkinID"] = 0;
     Match match;
     match.opponentId = opponentId;
-    match.seed = NewSeed();
+    match.seed = c.options.pvpMatchSeed ? *c.options.pvpMatchSeed & 0x7fffffffu : NewSeed();
     match.isChallenge = BoolOf(parameter, "isChallenge");
     match.home = *home;
     match.away = *away;

@@ -32,6 +32,7 @@ struct LocalBackendOptions {
     std::string contentVersion;            // the game version the content bucket is filled for; empty: this build's
     Zeph::Server::SimulatedStore simulatedStore = Zeph::Server::SimulatedStore::Disabled;
     double timeoutSeconds = 5.0;           // the backend library's time-out while the test runs
+    std::optional<std::uint32_t> pvpMatchSeed;   // every PvP match's battle seed; none: the server draws one per match
 };
 
 class LocalBackend {
@@ -59,6 +60,7 @@ public:
         server.contentFolder = options.contentFolder;
         server.contentVersion = options.contentVersion;
         server.simulatedStore = options.simulatedStore;
+        server.pvpMatchSeed = options.pvpMatchSeed;
         m_server = std::make_unique<Zeph::Server::LocalBackendServer>(server);
         if (!m_server->Start()) {
             m_server.reset();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
@@ -34,6 +35,10 @@
 #include "campaign/ui/CampaignInfoPopup.h"
 #include "campaign/ui/CampaignScreen.h"
 #include "campaign/ui/StoryEntry.h"
+#include "campaign/quests/QuestInstance.h"
+#include "campaign/quests/QuestsManager.h"
+#include "campaign/ui/QuestEntry.h"
+#include "campaign/ui/QuestPopup.h"
 #include "core/base/DateTime.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
@@ -41,6 +46,7 @@
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventSystem.h"
 #include "fixtures/ShippedData.h"
 #include "ui/debug/VuDebugger.h"
@@ -49,10 +55,15 @@
 #include "liveops/ui/MailAndInventoryScreen.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/PlayerInfo.h"
+#include "pvp/ranking/PlayerRanking.h"
+#include "pvp/ui/PvpRankUpPopup.h"
+#include "pvp/ui/VersusEntry.h"
+#include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/GachaResultPopup.h"
 #include "services/backend/PlayFabHttp.h"
 #include "shop/ui/ShopScreen.h"
 #include "services/backend/PlayFabSettings.h"
+#include "services/store/PurchaseService.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/LocalBackend.h"
@@ -74,6 +85,9 @@ constexpr const char* kReveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup"
 constexpr const char* kCampaign = "UIRoot/Fullscreen/Screens/ui_campaign_screen";
 constexpr const char* kInfo = "UIRoot/Fullscreen/Popups/ui_campaign_popup";
 constexpr const char* kQuests = "UIRoot/Fullscreen/Popups/ui_quest_popup";
+constexpr const char* kQuestBanner = "UIRoot/Fullscreen/Overlays/ui_quest_completed_overlay";
+constexpr const char* kFirstSteps = "quest_first_steps";
+constexpr std::uint32_t kPvpSeed = 3;   // one whose replay the walk's deck wins against the first bot
 constexpr const char* kInbox = "UIRoot/Fullscreen/Screens/ui_mail_and_inventory_screen";
 constexpr const char* kSettings = "UIRoot/Fullscreen/Popups/ui_settings_popup";
 constexpr const char* kRows = "UIRoot/Fullscreen/Popups/ui_settings_popup/Body/Viewport/Content";
@@ -84,6 +98,8 @@ constexpr const char* kParagons = "UIRoot/Fullscreen/Screens/ui_paragon_screen";
 constexpr const char* kShop = "UIRoot/Fullscreen/Screens/ui_shop_screen";
 constexpr const char* kConfirm = "UIRoot/Fullscreen/Popups/ui_confirm_purchase_popup";
 constexpr const char* kOdds = "UIRoot/Fullscreen/Popups/ui_gachapon_odds_popup";
+constexpr const char* kVersus = "UIRoot/Fullscreen/Screens/ui_versus_screen";
+constexpr const char* kRankUp = "UIRoot/Fullscreen/Popups/pvp_rank_up_popup";
 constexpr const char* kLetterTitle = "A gift from the alley";
 constexpr const char* kOperatorLetterTitle = "A note from the operators";
 
@@ -94,8 +110,12 @@ struct Gains {
     std::string deck;
     std::vector<Zeph::SimplifiedCardInfo> deckCards;
     std::string missionWon;
+    bool firstStepTaken = false;   // the first quest's first step, done by the won battle
     std::decay_t<decltype(std::declval<Hexling::Unity::LiveOps::BasicMailLetter>().guid())> letterGuid{};
     std::string playerID;
+    double hard = 0;
+    int ranking = 0;
+    int league = 0;
 };
 
 class Walk : public TestSupport::EngineTest {
@@ -125,6 +145,12 @@ protected:
         backendOptions.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
         backendOptions.databasePath = env().root() / "backend" / "server.db";
         backendOptions.timeoutSeconds = 5.0;
+        // The server's PvP bots are made from the shipped content it serves; the store stand-in's
+        // receipts are signed by it, as the game's embedded backend does.
+        backendOptions.contentFolder = Fixtures::ResourcesFolder();
+        backendOptions.simulatedStore = Zeph::Server::SimulatedStore::Enabled;
+        // The PvP battle's seed pinned, so the backend's replay (which decides the fight) is the same each run.
+        backendOptions.pvpMatchSeed = kPvpSeed;
         ASSERT_TRUE(backend.Start(env().root(), backendOptions));
         ASSERT_NO_FATAL_FAILURE(Launch());
     }
@@ -203,7 +229,14 @@ protected:
         auto* object = ui().Find(path);
         return object && object->activeInHierarchy();
     }
-    std::string Clickable() { return WalkKit::Listed(ui().ListClickable()); }
+    // What was clickable, and the screens and popups spawned then.
+    std::string Clickable() {
+        std::string out = WalkKit::Listed(ui().ListClickable());
+        if (auto manager = Pemble::Unity::UI::VuUIManager::Get())
+            for (const auto& handle : manager->uiHandles())
+                if (handle && handle->isAlive() && handle->entity()) out += "\n  spawned " + handle->entity()->entityData.id;
+        return out;
+    }
     // Frames until the object at path shows; a failure names it and what was clickable.
     void Await(const std::string& path, double seconds = 20.0) {
         ASSERT_TRUE(WaitFor([&] { return Shown(path); }, seconds)) << "never shown: " << path << "\n  clickable:" << Clickable();
@@ -403,6 +436,31 @@ protected:
         RunFor(1.0f);
     }
 
+    // The first quest's first step is the won tutorial battle: its reward is paid as the step
+    // completes, and the banner that drops in on return announces it, the wallet shown with it.
+    void LegQuestStep(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        auto quests = QuestsManager::Get();
+        ASSERT_TRUE(profile && quests);
+        auto instance = quests->GetQuestInstance(quests->GetQuestData(kFirstSteps).get());
+        ASSERT_NE(instance, nullptr);
+        gains.firstStepTaken = instance->IsSubquestCompleted(0);
+        if (!gains.firstStepTaken) return;   // a lost battle takes no step
+        const auto* earned = instance->GetRewardsEarnedFromSubquest(0);
+        ASSERT_TRUE(earned && !earned->empty()) << "the step's reward paid";
+        ASSERT_NO_FATAL_FAILURE(Await(kQuestBanner, 10.0));
+        auto banner = StopAt("ui_quest_completed_overlay", kQuestBanner, 0.6f);
+        ExpectNotBlank(banner);
+        EXPECT_EQ(ReadText(std::string(kQuestBanner) + "/Row/Header/Title"), "First steps");
+        // The wallet shows the coins the step paid once the banner is in.
+        std::string soft;
+        EXPECT_TRUE(WaitFor([&] {
+            soft = ReadText(std::string(kBase) + "/TopBar/Wallet/Soft");
+            return soft == std::to_string(static_cast<long long>(profile->SoftCurrency()));
+        }, 5.0)) << "the wallet reads " << soft << " of " << profile->SoftCurrency();
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kQuestBanner, 10.0));
+    }
+
     void LegCampaign() {
         if (!Shown(kCampaign) && Shown(kMenu)) {
             ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/Campaign"));
@@ -440,6 +498,18 @@ protected:
         auto quests = StopAt("ui_quest_popup", kQuests);
         ExpectNotBlank(quests);
         EXPECT_EQ(ReadText(std::string(kQuests) + "/Title"), "Quests");
+        // The first quest unfolds into its steps, the first one done.
+        auto* popup = Entity<Zeph::QuestPopup>(Zeph::QuestPopup::PROTOTYPE_ID);
+        ASSERT_NE(popup, nullptr);
+        Zeph::QuestEntry* row = nullptr;
+        for (const auto& entry : popup->questEntries)
+            if (!row && entry.Get() && entry.Get()->questInstance() && entry.Get()->questInstance()->id == kFirstSteps) row = entry.Get();
+        ASSERT_NE(row, nullptr) << "the first quest's row";
+        ASSERT_TRUE(row->entryButton.Get());
+        PressObject(row->entryButton.Get()->sceneObject(), "the first quest's row");
+        ASSERT_TRUE(RunUntil([&] { return row->isSelected(); }, 60)) << "the row unfolds\n  clickable:" << Clickable();
+        auto steps = StopAt("ui_quest_popup_steps", kQuests);
+        ExpectNotBlank(steps);
         Back();
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kQuests));
         RunFor(1.0f);
@@ -690,10 +760,155 @@ protected:
         auto pulled = StopAt("ui_gacha_result_popup_pull", kReveal);
         ExpectNotBlank(pulled);
         ASSERT_NO_FATAL_FAILURE(DismissReveal());
+        ASSERT_NO_FATAL_FAILURE(LegRealMoneyPack(gains));
         Back();
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kShop));
         ASSERT_NO_FATAL_FAILURE(Await(kMenu));
         RunFor(1.0f);
+    }
+
+    // The PvP energy prompt a battle's end may queue (its count read from the ad status, which
+    // the walk never fetched), closed as a player does.
+    void ClosePvpEnergyPrompt() {
+        const std::string prompt = "UIRoot/Fullscreen/Popups/ui_pvp_ad_popup";
+        if (Shown(prompt + "/Close")) Tap(prompt + "/Close");
+    }
+
+    // One fight from the arena: the tile's bot fought to the end and the player back in the arena.
+    void FightInTheArena(bool& won) {
+        auto& ranking = Zeph::PlayerRanking::Get();
+        const int rankingBefore = ranking.ranking;
+        const auto results = logs().Count(Engine::LogLevel::Info, "New Player Ranking");
+        const std::string fight = std::string(kVersus) + "/Main/Opponent0/Fight";
+        // An opponent on the tile; the arena's tutorial prompts tapped away until the fight takes taps.
+        ASSERT_TRUE(WaitFor([&] {
+            auto* screen = Entity<Zeph::VersusScreen>(Zeph::VersusScreen::PROTOTYPE_ID);
+            auto* tile = screen && !screen->preLoadedVersusEntries.empty() ? screen->preLoadedVersusEntries.front().Get() : nullptr;
+            if (Shown(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+            ClosePvpEnergyPrompt();
+            DismissRevealOnce();   // a quest's reward the fights completed
+            const auto clickable = ui().ListClickable();
+            return tile && tile->initialized() && std::find(clickable.begin(), clickable.end(), fight) != clickable.end();
+        }, 30.0)) << "a seeded bot on the tile\n  clickable:" << Clickable();
+        auto lobby = StopAt("ui_versus_screen", kVersus);
+        ExpectNotBlank(lobby);
+        EXPECT_FALSE(ReadText(std::string(kVersus) + "/Main/Opponent0/Name").empty()) << "the bot's name";
+        ASSERT_NO_FATAL_FAILURE(Press(fight));
+        Zeph::MainCombatBehaviour* battle = nullptr;
+        ASSERT_TRUE(RunUntil([&] {
+            auto* duel = ui().Find("Duel");
+            battle = duel ? duel->GetComponent<Zeph::MainCombatBehaviour>() : nullptr;
+            return battle && battle->isGameRunning;
+        }, 60 * 60)) << "the PvP battle runs\n  clickable:" << Clickable();
+        for (int press = 0; press < 4 && battle->speedButton.Get() != nullptr; ++press) {
+            auto* button = battle->speedButton.Get()->sceneObject();
+            if (button == nullptr || !button->activeInHierarchy()) break;
+            PressObject(button, "speed button");
+            RunFrames(2);
+        }
+        // A PvP battle plays itself, as the backend's replay does: autoplay on.
+        ASSERT_NO_FATAL_FAILURE(Press("Duel/HUD/Buttons/AutoPlayButton"));
+        RunFor(2.0f);
+        auto fought = StopAt("duel_pvp", "Duel");
+        ExpectNotBlank(fought);
+        ASSERT_TRUE(RunUntil([&] {
+            if (Shown(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+            return Shown(kWinLose);
+        }, 60 * 60 * 20)) << "the PvP battle ends\n  clickable:" << Clickable();
+        ASSERT_TRUE(WaitFor([&] { return logs().Count(Engine::LogLevel::Info, "New Player Ranking") > results; }, 20.0))
+            << "the result reaches the backend and its answer moves the rank";
+        won = ranking.ranking > rankingBefore;
+        auto end = StopAt("ui_win_lose_screen_pvp", kWinLose);
+        ExpectNotBlank(end);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kWinLose) + "/Window/ContinueButton", 30.0));
+        ASSERT_TRUE(RunUntil([&] {
+            DismissRevealOnce();
+            return ui().Find(kReveal) == nullptr && ui().Find("Duel") == nullptr && Shown(kVersus);
+        }, 60 * 60)) << "back in the arena\n  clickable:" << Clickable();
+        // A scratch session of the dead-control check keeps the ranking of the one before it, so
+        // a win also shows as the rank-up popup it opens.
+        if (!won) WaitFor([&] { return Shown(kRankUp); }, 3.0);
+        won = won || Shown(kRankUp);
+    }
+
+    // Versus from the bottom bar: a seeded bot on the opponent tile, its fight through the battle
+    // scene at top speed and back to the arena with the rank moved. The backend's replay of the
+    // match decides it (its seed pinned for the walk); after a defeat the player fights again,
+    // while the PvP energy lasts. The first win leaves the league (the operator's short league of
+    // one win) and opens the rank-up popup.
+    void LegVersus(Gains& gains) {
+        const auto shortLeague = backend.ServerCall("SetTitleData", {{"Key", "pvpWinsPerLeague"}, {"Value", "1"}});
+        ASSERT_EQ(shortLeague.value("code", 0), 200) << shortLeague.dump();
+        auto& ranking = Zeph::PlayerRanking::Get();
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kBase) + "/BottomBar/Versus"));
+        ASSERT_NO_FATAL_FAILURE(Await(kVersus));
+        bool won = false;
+        for (int fight = 0; fight < 5 && !won; ++fight) ASSERT_NO_FATAL_FAILURE(FightInTheArena(won));
+        ASSERT_TRUE(won) << "five fights without a win";
+        EXPECT_GT(ranking.leagueInfo.league, 0) << "one win leaves the first, short league";
+        // The rank-up popup opens in the arena.
+        ASSERT_NO_FATAL_FAILURE(Await(kRankUp, 30.0));
+        auto rankUp = StopAt("pvp_rank_up_popup", kRankUp);
+        ExpectNotBlank(rankUp);
+        auto* popup = Entity<Zeph::PvpRankUpPopup>(Zeph::PvpRankUpPopup::PROTOTYPE_ID);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->rank, ranking.leagueInfo.league) << "the new league's rank";
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kRankUp) + "/Okay"));
+        ASSERT_NO_FATAL_FAILURE(AwaitGone(kRankUp));
+        gains.ranking = ranking.ranking;
+        gains.league = ranking.leagueInfo.league;
+        RunFor(1.0f);
+        ClosePvpEnergyPrompt();
+        ASSERT_TRUE(WaitFor([&] { return ui().Find("UIRoot/Fullscreen/Popups/ui_pvp_ad_popup") == nullptr; }, 5.0)) << Clickable();
+        auto after = StopAt("ui_versus_screen_after", kVersus);
+        ExpectNotBlank(after);
+        int backs = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            if (ui().Find(kVersus) == nullptr) return true;
+            if (Shown("UIRoot/Fullscreen/Popups/ui_pvp_ad_popup/Close")) {
+                ClosePvpEnergyPrompt();
+            } else if (backs < 3) {
+                ++backs;
+                Back();
+            }
+            return false;
+        }, 20.0)) << "never went: " << kVersus << " after " << backs << " backs\n  clickable:" << Clickable();
+        ASSERT_NO_FATAL_FAILURE(Await(kMenu));
+        RunFor(1.0f);
+    }
+
+    // The gems page and its smallest pack bought with real money through the store stand-in: the
+    // purchase sheet approves, the backend verifies the signed receipt and grants the pack, and
+    // the gems arrive in the wallet.
+    void LegRealMoneyPack(Gains& gains) {
+        auto profile = Zeph::PlayerInfo::Get();
+        ASSERT_TRUE(profile);
+        const int pages = events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED);
+        ASSERT_NO_FATAL_FAILURE(Press(std::string(kShop) + "/Tabs/currency"));
+        ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) > pages; }, 120)) << "the gems' page";
+        const std::string pack = std::string(kShop) + "/Strip/Viewport/Content/ShopItemgems_small";
+        ASSERT_NO_FATAL_FAILURE(Await(pack + "/Buy"));
+        auto gems = StopAt("ui_shop_screen_gems", kShop);
+        ExpectNotBlank(gems);
+        const double hard = profile->HardCurrency();
+        const int sheets = Purchasing::SimulatedPurchaseService::Instance().purchasesStarted();
+        const auto verified = logs().Count(Engine::LogLevel::Info, "Successfully executed cloud function \"ValidateStoreReceipt\"");
+        ASSERT_NO_FATAL_FAILURE(Press(pack + "/Buy"));
+        ASSERT_TRUE(WaitFor([&] { return profile->HardCurrency() >= hard + 500.0; }, 20.0))
+            << "the pack's 500 gems: " << profile->HardCurrency() << "\n  clickable:" << Clickable();
+        EXPECT_DOUBLE_EQ(profile->HardCurrency(), hard + 500.0) << "granted once";
+        EXPECT_EQ(Purchasing::SimulatedPurchaseService::Instance().purchasesStarted(), sheets + 1) << "one purchase sheet";
+        // The backend verified the store's signed receipt before the pack was granted.
+        EXPECT_EQ(logs().Count(Engine::LogLevel::Info, "Successfully executed cloud function \"ValidateStoreReceipt\""), verified + 1) << "the receipt verified once";
+        // Whatever the purchase shows is closed the way a player does.
+        RunFor(1.0f);
+        ASSERT_TRUE(RunUntil([&] {
+            DismissRevealOnce();
+            return ui().Find(kReveal) == nullptr && Shown(kShop);
+        }, 60 * 30)) << "back in the shop\n  clickable:" << Clickable();
+        auto bought = StopAt("ui_shop_screen_gems_bought", kShop);
+        ExpectNotBlank(bought);
+        gains.hard = profile->HardCurrency();
     }
 
     void LegSettings() {
@@ -721,21 +936,22 @@ protected:
         RunFor(1.0f);
     }
 
-    // The legs in the order a player meets them. The areas still to come (a card swapped and
-    // saved in the deck builder, card details and an upgrade, paragons, the shop, versus) add
-    // theirs here.
+    // The legs in the order a player meets them; a new area adds its leg here.
     void Session(Gains& gains) {
         ASSERT_NO_FATAL_FAILURE(LegLaunch());
         ASSERT_NO_FATAL_FAILURE(LegTutorial());
         ASSERT_NO_FATAL_FAILURE(LegFirstBattle(gains));
+        ASSERT_NO_FATAL_FAILURE(LegQuestStep(gains));
         ASSERT_NO_FATAL_FAILURE(LegCampaign());
         ASSERT_NO_FATAL_FAILURE(LegQuests());
         ASSERT_NO_FATAL_FAILURE(LegParagons());
         ASSERT_NO_FATAL_FAILURE(LegDecks(gains));
         ASSERT_NO_FATAL_FAILURE(LegInbox(gains));
         ASSERT_NO_FATAL_FAILURE(LegShop(gains));
+        ASSERT_NO_FATAL_FAILURE(LegVersus(gains));
         ASSERT_NO_FATAL_FAILURE(LegSettings());
         gains.soft = Zeph::PlayerInfo::Get()->SoftCurrency();
+        gains.hard = Zeph::PlayerInfo::Get()->HardCurrency();
     }
 
     TestSupport::LocalBackendOptions backendOptions;
@@ -769,9 +985,15 @@ constexpr AlreadyChosen kAlreadyChosen[] = {
     {"ui_mail_and_inventory_screen", "/ui_mail_and_inventory_screen/Tabs/MailTab"},
     {"ui_mail_and_inventory_screen", "/Panel/MailTab/List/Viewport/Content/MailListEntry"},
     {"ui_mail_and_inventory_screen_daily", "/ui_mail_and_inventory_screen/Tabs/DailyTab"},
+    {"ui_mail_and_inventory_screen_daily", "/Panel/DailyTab/List/CalendarListEntry"},
     {"ui_quest_popup", "/ui_quest_popup/Tabs/MainQuestTab"},
+    {"ui_quest_popup_steps", "/ui_quest_popup/Tabs/MainQuestTab"},
+    {"ui_versus_screen", "/ui_main_base_screen/BottomBar/Versus"},
+    {"ui_versus_screen", "/ui_versus_screen/Tabs/Versus"},
     {"ui_shop_screen", "/ui_shop_screen/Tabs/featured"},
     {"ui_shop_screen", "/ui_main_base_screen/BottomBar/Shop"},
+    {"ui_shop_screen_gems", "/ui_shop_screen/Tabs/currency"},
+    {"ui_shop_screen_gems", "/ui_main_base_screen/BottomBar/Shop"},
     // Rows that share a name are pressed as the first of them: the paragon in use, shown already.
     {"ui_paragon_screen", "/Panel/Portraits/Viewport/Content/ParagonEntry"},
 };
@@ -797,6 +1019,9 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
+    EXPECT_DOUBLE_EQ(profile->HardCurrency(), gains.hard) << "the gems, the real-money pack's among them";
+    EXPECT_EQ(Zeph::PlayerRanking::Get().ranking, gains.ranking) << "the PvP rank";
+    EXPECT_EQ(Zeph::PlayerRanking::Get().leagueInfo.league, gains.league) << "the league the win reached";
     EXPECT_EQ(profile->cardInventory.size(), gains.cards) << "the cards, the pulled ones among them";
     const auto* deck = profile->GetCurrentDeck();
     ASSERT_NE(deck, nullptr);
@@ -809,6 +1034,13 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
         const auto& won = profile->missionsCompleted;
         EXPECT_NE(std::find(won.begin(), won.end(), gains.missionWon), won.end()) << "the won mission " << gains.missionWon;
     }
+    auto quest = QuestsManager::Get()->GetQuestInstance(QuestsManager::Get()->GetQuestData(kFirstSteps).get());
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->IsSubquestCompleted(0), gains.firstStepTaken) << "the first quest's step";
+    if (gains.firstStepTaken) {
+        RunFor(4.0f);
+        EXPECT_EQ(ui().Find(kQuestBanner), nullptr) << "its banner, and its reward, not again";
+    }
     auto kept = std::dynamic_pointer_cast<Hexling::Unity::LiveOps::BasicMailLetter>(
         Hexling::Unity::LiveOps::VuMailMan::Get()->FindLetterWithGuid(gains.letterGuid));
     ASSERT_NE(kept, nullptr) << "the claimed letter";
@@ -818,12 +1050,25 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
     EXPECT_FALSE(Shown(kTutorial));
 }
 
+// Stops that show a screen whose controls an earlier stop pressed already: the PvP battle (the
+// battle scene's controls are the campaign battle's), the arena after its fight, the gems page
+// after its purchase.
+constexpr const char* kPressedAtAnEarlierStop[] = {"duel_pvp", "ui_versus_screen_after", "ui_shop_screen_gems_bought"};
+
+// The check runs in shards, each its own test (run side by side): a shard presses the controls of
+// every kShards-th screen of the walk, in the order the walk first meets them.
+constexpr int kShards = 4;
+
+class WalkControls : public Walk, public ::testing::WithParamInterface<int> {};
+
 // Every control the walk's stops show, pressed once each in a scratch copy of the session: each
 // press must change something. A press that leads away (a battle, a screen the back key does not
 // close) ends its scratch session; the next one replays the walk to the next control.
-TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
-    // It replays the walk once per control that leads away: minutes of frames, run on request.
-    if (std::getenv("ZEPH_WALK_DEAD_CONTROLS") == nullptr) GTEST_SKIP() << "set ZEPH_WALK_DEAD_CONTROLS=1 to press every control of the walk";
+TEST_P(WalkControls, NoControlOnAScreenOfTheWalkDoesNothing) {
+#ifdef ZEPH_WALK_PLAIN_PASS_ONLY
+    GTEST_SKIP() << "the walk runs in the plain build's pass; under the sanitizers it outlasts the test time-out";
+#endif
+    const int shard = GetParam();
     drawPictures = false;
     ASSERT_NO_FATAL_FAILURE(StartScratchSession());
     std::map<std::string, std::size_t> pressed;   // per stop: how many of its controls were pressed
@@ -840,7 +1085,13 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
         return f;
     };
     std::vector<std::string> diverting;   // the presses that ended a scratch session, for the log
+    std::vector<std::string> unreachable;   // controls whose path reaches another one, for the log
+    std::vector<std::string> screens;   // the stops' names in the order the walk first meets them
     onStop = [&](const WalkKit::StopView& view, const std::string&) {
+        if (std::find(screens.begin(), screens.end(), view.name) == screens.end()) screens.push_back(view.name);
+        const auto ordinal = std::find(screens.begin(), screens.end(), view.name) - screens.begin();
+        if (ordinal % kShards != shard) return;
+        if (std::any_of(std::begin(kPressedAtAnEarlierStop), std::end(kPressedAtAnEarlierStop), [&](const char* n) { return view.name == n; })) return;
         auto& next = pressed[view.name];
         while (next < view.clickable.size()) {
             const std::string path = view.clickable[next++];
@@ -849,7 +1100,14 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
                 view.clickable.begin() + static_cast<std::ptrdiff_t>(next - 1))
                 continue;
             const auto before = print();
-            ui().Tap(path);
+            // Rows that share a path are reached through the first of them; where that one takes
+            // no presses, the row listed cannot be pressed by its path.
+            auto* first = ui().Find(path);
+            auto* control = first ? first->GetComponent<Engine::UI::Selectable>() : nullptr;
+            if (control == nullptr || !control->IsInteractable() || ui().Tap(path) != TapResult::Tapped) {
+                unreachable.push_back(view.name + ": " + path);
+                continue;
+            }
             RunFor(0.6f);
             if (print() == before) {
                 if (!IsAlreadyChosen(view.name, path)) dead.push_back(view.name + ": " + path);
@@ -872,13 +1130,17 @@ TEST_F(Walk, NoControlOnAScreenOfTheWalkDoesNothing) {
             Session(gains);
             finished = true;
         } catch (const Diverted&) {
+            screens.clear();
             ASSERT_NO_FATAL_FAILURE(StartScratchSession());
         }
         if (HasFatalFailure()) return;
     }
     std::cout << "[Walk] " << diverting.size() << " presses led away and ended their scratch session:" << WalkKit::Listed(diverting) << std::endl;
+    std::cout << "[Walk] " << unreachable.size() << " controls not reached by their paths:" << WalkKit::Listed(unreachable) << std::endl;
     EXPECT_TRUE(finished) << "the scratch sessions did not reach the walk's end";
     EXPECT_TRUE(dead.empty()) << "controls that do nothing:" << WalkKit::Listed(dead);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, WalkControls, ::testing::Range(0, kShards));
 
 }  // namespace

@@ -279,7 +279,12 @@ void QuestEntry::InitializeAsSubQuest(std::shared_ptr<QuestInstance> instance, i
             }
         }
     }
-    UT::SetActive(goButton, allowGoToEvents && requirementsMet);
+    // The row and its go button take presses only where they lead somewhere: a step not open yet
+    // shows its hint, an open one with a go-to event sends the player there; a done step, or one
+    // without a destination, takes none.
+    const bool goes = allowGoToEvents && requirementsMet && !complete && subquest->goToEvent.rfind(NAVIGATION_PREFIX, 0) == 0;
+    UT::SetActive(goButton, goes);
+    if (auto* row = entryButton.Get()) row->SetInteractable(goes || (allowGoToEvents && !requirementsMet));
 }
 
 void QuestEntry::InitializeAsSmallSubQuest(std::shared_ptr<QuestInstance> instance, int index, Popup popup) {
@@ -289,7 +294,9 @@ void QuestEntry::InitializeAsSmallSubQuest(std::shared_ptr<QuestInstance> instan
     const auto& seen = m_questInstance->seenSubquests;
     const bool wasSeen = index < static_cast<int>(seen.size()) && seen[static_cast<std::size_t>(index)];
     if (!complete && !wasSeen) UT::SetActive(subquestNumberLabel, false);
-    UT::SetActive(goButton, !complete && m_questInstance->AreSubquestRequirementsMet(index));
+    const QuestData::SubQuestData* subquest = SubquestOf(*m_questInstance, index);
+    UT::SetActive(goButton, allowGoToEvents && !complete && m_questInstance->AreSubquestRequirementsMet(index) && subquest &&
+                                subquest->goToEvent.rfind(NAVIGATION_PREFIX, 0) == 0);
 }
 
 void QuestEntry::InitializeAsLargeSubQuest(std::shared_ptr<QuestInstance> instance, int index, Popup popup) {

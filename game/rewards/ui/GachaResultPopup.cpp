@@ -146,6 +146,8 @@ void GachaResultPopup::EnqueueAnimation(AnimationData record) {
 void GachaResultPopup::PresentAnimationWithData(const AnimationData& record) {
     m_rewardScale = std::isfinite(record.rewardScale) && record.rewardScale > 0 ? record.rewardScale : 1.0f;
     m_waitingForTap = record.waitForTap;
+    // The screen tap opens a box that waits for it; otherwise it takes no taps (the claim does).
+    if (auto* tap = fullScreenButton.Get()) tap->SetInteractable(m_waitingForTap);
     m_skipBoxOpen = record.skipBoxOpen;
     ++m_record;
     ++m_recordsShown;
@@ -498,6 +500,7 @@ void GachaResultPopup::FanSort(int index) {
 void GachaResultPopup::OnFullScreenClick() {
     if (!m_waitingForTap) return;
     m_waitingForTap = false;
+    if (auto* tap = fullScreenButton.Get()) tap->SetInteractable(false);
     if (headerGroup.Get()) m_tasks.push_back(StartCoroutine(FadeHeader(TuningFloat("boxHeaderFadeDuration", 0.25f)), "GachaResultPopup.FadeHeader"));
 }
 
