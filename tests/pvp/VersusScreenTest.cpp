@@ -55,6 +55,8 @@ TEST_F(VersusScreens, VersusShowsASeededBotAndAFightGoesThroughTheBattleAndChang
     ASSERT_TRUE(Until([&] {
         if (events.Count("combatFinished") == 1) return true;
         if (ui().Find(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+        // A skill tip holds the battle until it is tapped away, as a player would.
+        if (ui().Find("UIRoot/Fullscreen/Popups/ui_skill_tip_popup/TapArea")) Tap("UIRoot/Fullscreen/Popups/ui_skill_tip_popup/TapArea");
         auto* hudObject = ui().Find("Duel/HUD");
         auto* hud = hudObject ? hudObject->GetComponent<Zeph::CombatUI>() : nullptr;
         auto* combat = battle->combatInstance();
