@@ -813,6 +813,8 @@ protected:
         ExpectNotBlank(fought);
         ASSERT_TRUE(RunUntil([&] {
             if (Shown(std::string(kTutorial) + "/TouchTarget")) Tap(std::string(kTutorial) + "/TouchTarget");
+            // A skill not yet explained holds the battle with its tip until it is tapped away.
+            if (Shown(std::string(kSkillTip) + "/TapArea")) Tap(std::string(kSkillTip) + "/TapArea");
             return Shown(kWinLose);
         }, 60 * 60 * 20)) << "the PvP battle ends\n  clickable:" << Clickable();
         ASSERT_TRUE(WaitFor([&] { return logs().Count(Engine::LogLevel::Info, "New Player Ranking") > results; }, 20.0))
