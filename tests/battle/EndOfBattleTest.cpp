@@ -12,6 +12,7 @@
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/save/VuDiskSaveDestination.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rewards/ui/RewardWidget.h"
 #include "rules/stats/VuStatManager.h"
@@ -65,6 +66,23 @@ protected:
             ASSERT_EQ(Controller()->battleSeed, static_cast<std::uint32_t>(*seed));
         }
     }
+    // The pictures of the portraits the win/lose screen draws, and its drawn images that have
+    // neither a picture nor a colour of their own (the blank square a portrait without art leaves).
+    struct Drawn {
+        std::vector<std::string> portraits, blank;
+    };
+    Drawn DrawnOnTheScreen() {
+        Drawn drawn;
+        auto* screen = ui().Find(kWinLose);
+        if (!screen) return drawn;
+        for (auto* image : screen->GetComponentsInChildren<Engine::UI::Image>()) {
+            if (!image->isActiveAndEnabled()) continue;
+            const auto& sprite = image->overrideSprite();
+            if (image->sceneObject()->name() == "Paragon") drawn.portraits.push_back(sprite ? sprite->name : "");
+            if (!sprite && image->color() == Engine::Color::white()) drawn.blank.push_back(image->sceneObject()->name());
+        }
+        return drawn;
+    }
     double Soft() { return profile->SoftCurrency(); }
     static double SoftOf(const std::vector<Hexling::Core::VuReward>& rewards) {
         double soft = 0;
@@ -108,6 +126,9 @@ TEST_F(EndOfBattleTest, AFirstWinCompletesTheMissionReportsItPaysAndSavesASecond
     EXPECT_NE(ui().Find(std::string(kWinLose) + "/Window/WinBanner"), nullptr);
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/LoseBanner"), nullptr);
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/RewardLabel"), nullptr) << "a campaign win reveals its rewards afterwards";
+    const auto drawn = DrawnOnTheScreen();
+    EXPECT_EQ(drawn.portraits, std::vector<std::string>{profile->paragonInUse() + "_full"}) << "one portrait: the player's paragon";
+    EXPECT_TRUE(drawn.blank.empty()) << "a blank square: " << ::testing::PrintToString(drawn.blank);
     const int loads = events.Count("mainSceneLoaded");
     int claims = 0;
     ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200, &claims));
@@ -213,6 +234,12 @@ TEST_F(EndOfBattleTest, ALostCampaignBattleCanBeReplayedWithItsScriptedDeckInOrd
     EXPECT_EQ(profile->delayedPopupQueue.Count(), 0u) << "a tutorial mission queues no energy prompt";
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/ReplayButton"), nullptr) << "no energy, no replay";
+    const auto drawn = DrawnOnTheScreen();
+    const auto& opponent = campaign->combatInfo.opponentParagonInstance;
+    ASSERT_TRUE(opponent && opponent->paragonData);
+    ASSERT_EQ(drawn.portraits.size(), 1u) << "one portrait";
+    EXPECT_EQ(drawn.portraits[0].rfind(opponent->paragonData->id, 0), 0u) << "the opponent's, not " << drawn.portraits[0];
+    EXPECT_TRUE(drawn.blank.empty()) << "a blank square: " << ::testing::PrintToString(drawn.blank);
     Tap(std::string(kWinLose) + "/Window/ContinueButton");
     const int loads = events.Count("mainSceneLoaded");
     ASSERT_TRUE(RunUntil([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200));
