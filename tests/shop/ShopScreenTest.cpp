@@ -19,6 +19,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "fixtures/ShippedData.h"
 #include "frontend/mainscene/MainScene.h"
@@ -191,7 +192,23 @@ TEST_F(ShopScreens, TheRealMoneyPacksShowTheStoresLocalizedPrice) {
         const auto shown = ReadText(std::string(kShop) + "/Strip/Viewport/Content/" + c.tile + "/Buy/Amount");
         EXPECT_EQ(shown, price) << c.tile;
         EXPECT_NE(shown, Zeph::UiTools::Translate("shop_price_free")) << c.tile;
+        // A store price carries no currency icon: it sits in the middle of its button.
+        const std::string buy = std::string(kShop) + "/Strip/Viewport/Content/" + c.tile + "/Buy";
+        EXPECT_EQ(ui().Find(buy + "/Icon"), nullptr) << c.tile;
+        ASSERT_TRUE(ui().Find(buy) && ui().Find(buy + "/Amount")) << c.tile;
+        const auto button = ui().Find(buy)->GetComponent<Engine::RectTransform>()->worldRect();
+        const auto label = ui().Find(buy + "/Amount")->GetComponent<Engine::RectTransform>()->worldRect();
+        EXPECT_NEAR(label.x + label.width / 2, button.x + button.width / 2, 1.0f) << c.tile << ": the price is off-centre";
     }
+    // A coin price keeps its place beside its icon.
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 3; }, 120));
+    RunFrames(30);
+    const std::string coins = std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy";
+    ASSERT_TRUE(ui().Find(coins + "/Icon") && ui().Find(coins + "/Amount")) << "the coin price shows its icon";
+    const auto icon = ui().Find(coins + "/Icon")->GetComponent<Engine::RectTransform>()->worldRect();
+    const auto amount = ui().Find(coins + "/Amount")->GetComponent<Engine::RectTransform>()->worldRect();
+    EXPECT_GE(amount.x, icon.x + icon.width - 1.0f) << "the coin price starts right of its icon";
     for (const auto& tile : Screen()->shopEntries) {
         auto* t = tile.Get();
         if (!t || !t->costComponent.Get()) continue;
