@@ -40,7 +40,7 @@
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
 #include "tests/support/ComposedGame.h"
-#include "tests/support/LocalBackend.h"
+#include "tests/support/OnlineComposedGame.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace ShopTests {
@@ -422,34 +422,9 @@ TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
     ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
 }
 
-// Each frame first waits for the backend's answers in flight, as the headless game does, so a
-// number of frames names the same point of the game however busy the machine is.
-Engine::Routine AnswersBeforeEachFrame() {
-    while (true) {
-        PlayFab::PlayFabHttp::WaitForAnswers();
-        Engine::WaitForNextFrame next;
-        co_yield next;
-    }
-}
-
 // The same screens against the local backend (its shipped seed), signed in as a fresh player.
-class OnlineShopScreens : public ShopScreens {
+class OnlineShopScreens : public TestSupport::OnlineGameTest<ShopScreens> {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::LocalBackendOptions options;
-        options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
-        options.databasePath = env().root() / "backend" / "server.db";
-        ASSERT_TRUE(backend.Start(env().root(), options));
-        runtime().StartRoutine(AnswersBeforeEachFrame(), "answers");
-        ASSERT_NO_FATAL_FAILURE(Launch());
-    }
-    // The engine goes first, so the clients close their connections before the server stops.
-    void TearDown() override {
-        Close();
-        EngineTest::TearDown();
-        backend.Stop();
-    }
     bool SignedIn() {
         auto client = Hexling::Unity::VuPlayFabClient::last();
         return client && client->isLoggedIn();
@@ -458,8 +433,6 @@ protected:
         auto control = AdWatchControl::Shared();
         return !control->isBusy() && control->queued() == 0;
     }
-
-    TestSupport::LocalBackend backend;
 };
 
 // The instant PvP refill bought for gems from the PvP refill popup: too few gems refuses it with
