@@ -12,6 +12,7 @@
 #include <typeinfo>
 
 #include "engine/frame/Time.h"
+#include "engine/object/UpdateSwitch.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "ui/tween/GOTweakerKinds.h"
@@ -87,7 +88,10 @@ GOMovementResolver* GOTweaker::GetMovementResolver(SceneObject* object) {
 }
 
 GOMovementResolver* GOTweaker::movementResolver() {
-    if (!mMovementResolver) mMovementResolver = std::make_unique<GOMovementResolver>(sceneObject());
+    if (!mMovementResolver) {
+        mMovementResolver = std::make_unique<GOMovementResolver>(sceneObject());
+        mMovementResolver->WakeOnRequest(this);
+    }
     return mMovementResolver.get();
 }
 
@@ -143,7 +147,9 @@ void GOTweaker::Add(Tween tween) {
         if (typeid(kind) == typeid(GOTweakerMoveScale) && kind.GO.GetIncludingDestroyed() == sceneObject())
             TweenStore::Attach(*this, static_cast<GOTweakerMoveScale&>(kind));
     }
+    const bool stored = tween && tween->mStoreSlot >= 0;
     mList.items.push_back(std::move(tween));
+    if (!stored) WakeUpdates();
     sceneObject()->SetActive(true);
 }
 
@@ -155,6 +161,7 @@ GOTweaker* GOTweaker::StartLater(SceneObject* object, float duration, Tween twee
 }
 
 GOTweaker* GOTweaker::StartLater(float duration, Tween tween) {
+    WakeUpdates();
     sceneObject()->SetActive(true);
     const auto* key = tween.get();
     if (!mLaterTweaks.contains(key)) mLaterOrder.push_back(key);
@@ -177,7 +184,36 @@ bool GOTweaker::RunGuarded(GOTweakerUpdate& tween, float deltaTime, GOMovementRe
     }
 }
 
+bool GOTweaker::idleForUpdates() const {
+    return !mShouldStop && mLaterTimers.empty() && mList.stored == mList.size() && (!mMovementResolver || !mMovementResolver->pending());
+}
+
+void GOTweaker::WakeUpdates() {
+    if (!mUpdatesPaused) return;
+    mUpdatesPaused = false;
+    Engine::ResumeUpdates(*this);
+    TweenStore::CatchUpLater(*this);
+}
+
+void GOTweaker::CatchUp(int frame) {
+    if (mUpdatesPaused || mLastUpdateFrame == frame || !mStarted || !isActiveAndEnabled()) return;
+    try {
+        Update();
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("GOTweaker update threw: ") + error.what());
+    }
+}
+
 void GOTweaker::Update() {
+    mLastUpdateFrame = Engine::Time::frameCount();
+    UpdateOwnWork();
+    if (idleForUpdates()) {   // the store steps the rest; back on the list when work comes
+        mUpdatesPaused = true;
+        Engine::PauseUpdates(*this);
+    }
+}
+
+void GOTweaker::UpdateOwnWork() {
     if (mShouldStop) {
         ClearAll(mRunFinals);
         mShouldStop = false;
@@ -318,6 +354,7 @@ void GOTweaker::ClearAllWithID(int withID, bool runFinals) {
 void GOTweaker::StopAll(bool runFinals) {
     mShouldStop = true;
     mRunFinals = runFinals;
+    WakeUpdates();
 }
 
 void GOTweaker::StopAll(SceneObject* object, bool runFinals) {

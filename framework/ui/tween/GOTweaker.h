@@ -19,7 +19,12 @@
 // whole frame, after the behaviours' updates. Such a tween stays in its
 // tweaker's list (finds, clears, finals and counts see it as before) and holds
 // the index of its record; its tweaker's walk passes over it. The store steps
-// a record only while its tweaker updates (started, enabled, active).
+// a record only while its tweaker updates (started, enabled, active). A
+// tweaker with nothing of its own to do in a frame (every tween stored, none
+// waiting, no stop asked, no movement requested) takes itself off the
+// engine's update list; adding such work puts it back, and work added during
+// the update stage after the engine's walk passed is done in the same frame,
+// after the walk (TweenStore runs it).
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -191,6 +196,7 @@ protected:
 
 private:
     friend class TweenStore;
+    friend class GOMovementResolver;
     // A walk over one of the lists. While any walk of a list runs its entries keep their
     // places: a removal empties the slot and parks the tween until the outermost walk ends.
     struct TweenList {
@@ -217,6 +223,10 @@ private:
     void SetStoredRunning();                                   // the store's records follow this tweaker's state
     bool storedRunning() const { return mStarted && mEnabledNow; }
     void ReleaseStored(const GOTweakerUpdate* tween);          // a stored tween finished: off the list
+    void UpdateOwnWork();                                      // the frame's walk of what the store does not step
+    void WakeUpdates();                                        // there is work for Update again
+    void CatchUp(int frame);                                   // Update now unless it ran in this frame
+    bool idleForUpdates() const;
 
     TweenList mList;                                           // the running tweens
     std::map<const GOTweakerUpdate*, Tween> mLaterTweaks;      // keyed by identity
@@ -228,6 +238,8 @@ private:
     bool mRunFinals = true;
     bool mStarted = false;
     bool mEnabledNow = false;
+    bool mUpdatesPaused = false;
+    int mLastUpdateFrame = -1;
     std::map<int, std::any> mDataStore;
     // Storage kept for the waiting tweens' walk, so a steady frame allocates nothing; taken
     // out while the walk runs, so a walk inside it makes its own.

@@ -101,7 +101,7 @@ void TweenStore::CloseDead() {
         }
         deadSlots.clear();
     }
-    if (records.empty()) {
+    if (records.empty() && catchUps.empty() && !walking) {
         hook.Unsubscribe();   // a later runtime gets its own hook
         hookedRuntime = nullptr;
     }
@@ -117,14 +117,30 @@ bool TweenStore::Step(ScaleRecord& r, float deltaTime) {
     return r.finished;
 }
 
+void TweenStore::CatchUpLater(GOTweaker& tweaker) {
+    auto* runtime = Engine::Runtime::Current();
+    if (runtime == nullptr || runtime->stage() != Engine::FrameStage::Update) return;
+    auto& s = instance();
+    s.Hook();
+    s.catchUps.emplace_back(&tweaker);
+}
+
 void TweenStore::Walk() {
     auto& s = instance();
+    const int frame = Engine::Time::frameCount();
+    while (!s.catchUps.empty()) {   // one woken by a catch-up is caught up too
+        auto walk = std::move(s.catchUpWalk);
+        walk.swap(s.catchUps);
+        for (auto& ref : walk)
+            if (auto* tweaker = ref.Get()) tweaker->CatchUp(frame);
+        walk.clear();
+        s.catchUpWalk = std::move(walk);
+    }
     if (s.records.empty()) {
         s.CloseDead();
         return;
     }
     const float deltaTime = Engine::Time::deltaTime();
-    const int frame = Engine::Time::frameCount();
     s.walking = true;
     const std::size_t count = s.records.size();
     for (std::size_t i = 0; i < count; ++i) {

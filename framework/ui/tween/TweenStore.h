@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/object/Ref.h"
 #include "engine/object/Signal.h"
 #include "ui/tween/GOTweakerKinds.h"
 
@@ -51,6 +52,9 @@ public:
     static ScaleRecord& At(std::int32_t slot) { return instance().records[static_cast<std::size_t>(slot)]; }
     // One step of a record: what GOTweakerMoveScale::Update does; true once finished.
     static bool Step(ScaleRecord& record, float deltaTime);
+    // A tweaker put back on the update list during the update stage: if the engine's walk
+    // has passed it, it updates after the walk, before the records are stepped.
+    static void CatchUpLater(GOTweaker& tweaker);
     static void Walk();                     // the frame's walk (the stage hook)
     static std::size_t size();              // live records
     static int frameWalkDepth;              // > 0 while a tweaker's frame walk runs
@@ -64,6 +68,8 @@ private:
     std::vector<ScaleRecord> records;
     std::vector<std::int32_t> finishedNow;  // kept between frames
     std::vector<std::int32_t> deadSlots;
+    std::vector<Engine::Ref<GOTweaker>> catchUps;
+    std::vector<Engine::Ref<GOTweaker>> catchUpWalk;   // kept between frames
     std::size_t deadCount = 0;
     bool walking = false;
     Engine::Subscription hook;
