@@ -70,7 +70,6 @@ private:
     std::vector<std::int32_t> deadSlots;
     std::vector<Engine::Ref<GOTweaker>> catchUps;
     std::vector<Engine::Ref<GOTweaker>> catchUpWalk;   // kept between frames
-    std::size_t deadCount = 0;
     bool walking = false;
     Engine::Subscription hook;
     Engine::Runtime* hookedRuntime = nullptr;
