@@ -161,6 +161,21 @@ TEST_F(Loops, StageHooksRunInTheirStageUntilTheTokenGoes) {
     EXPECT_EQ(order, (std::vector<std::string>{"Update", "Draw"}));
 }
 
+TEST_F(Loops, AStageHookAddedDuringItsStageRunsFromTheNextFrameAndOneRemovedIsNotCalled) {
+    std::vector<std::string> order;
+    Engine::Subscription second, late;
+    auto first = runtime().AddStageHook(Engine::FrameStage::Update, [&] {
+        order.push_back("first");
+        second.Unsubscribe();
+        if (!late.active()) late = runtime().AddStageHook(Engine::FrameStage::Update, [&] { order.push_back("late"); });
+    });
+    second = runtime().AddStageHook(Engine::FrameStage::Update, [&] { order.push_back("second"); });
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "first", "late"}));
+}
+
 TEST(SignalTest, ListenerRemovedDuringAnEmitIsNotCalledAfterwards) {
     Engine::Signal<int> signal;
     std::vector<int> calls;
