@@ -7,6 +7,9 @@
 #include "campaign/ui/CampaignUiSeams.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
+#include "frontend/FrontendSeams.h"
+#include "profile/PlayerInfo.h"
+#include "shop/energy/EnergyManager.h"
 #include "ui/debug/VuDebugger.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
@@ -40,16 +43,37 @@ public:
     }
 };
 
+// The top bar's energies: the energy manager's (PvP energy is the backend's count with what is
+// pending on this device); the wallet as it stands until the manager is there.
+class ShopEnergy final : public IFrontendEnergy {
+public:
+    double currentEnergy() const override { return Read(&EnergyManager::currentEnergy, CurrencyType::Energy); }
+    double maxEnergy() const override { return Read(&EnergyManager::maxEnergy, CurrencyType::MaxEnergy); }
+    double currentPvpEnergy() const override { return Read(&EnergyManager::currentPVPEnergy, CurrencyType::PVPEnergy); }
+    double maxPvpEnergy() const override { return Read(&EnergyManager::maxPVPEnergy, CurrencyType::MaxPVPEnergy); }
+
+private:
+    static double Read(int (EnergyManager::*of)() const, CurrencyType wallet) {
+        if (const auto manager = EnergyManager::GetAsIs()) return ((*manager).*of)();
+        const auto profile = PlayerInfo::GetAsIs();
+        return profile && profile->SecureWallet ? profile->SecureWallet->Get(wallet) : 0.0;
+    }
+};
+
 struct Installed {
     MainSceneDebugOptions debugOptions{&AddDebugButtons};
     ShopHost host;
-    Engine::Subscription token;
+    ShopEnergy energy;
+    Engine::Subscription token, energyToken;
 };
 
 }  // namespace
 
 void InstallShopScreensHost() {
-    InstalledOnce<Installed>::Install([](Installed& parts) { parts.token = ShopScreen::host().Install(parts.host); });
+    InstalledOnce<Installed>::Install([](Installed& parts) {
+        parts.token = ShopScreen::host().Install(parts.host);
+        parts.energyToken = FrontendSeams::energy().Install(parts.energy);
+    });
 }
 
 void ReleaseShopScreensHost() { InstalledOnce<Installed>::Release(); }
