@@ -10,8 +10,8 @@
 #include <set>
 
 #include "core/base/VuLogger.h"
-#include "profile/ChallengePrice.h"
 #include "engine/platform/Log.h"
+#include "profile/ChallengePrice.h"
 #include "server/ServerExtensions.h"
 #include "server/pvp/BattleReplay.h"
 #include "server/pvp/PvpBots.h"
