@@ -9,6 +9,7 @@
 #include "core/events/VuEvents.h"
 #include "frontend/FrontendSeams.h"
 #include "profile/PlayerInfo.h"
+#include "shop/ads/AdWatchControl.h"
 #include "shop/energy/EnergyManager.h"
 #include "ui/debug/VuDebugger.h"
 #include "shop/ui/GachaponOddsPopup.h"
@@ -44,19 +45,28 @@ public:
 };
 
 // The top bar's energies: the energy manager's (PvP energy is the backend's count with what is
-// pending on this device); the wallet as it stands until the manager is there.
+// pending on this device; until a backend answer has given a count, the wallet's with the
+// pending energy, so the menu's mirror of it is not emptied before the first answer); the
+// wallet as it stands until the manager is there.
 class ShopEnergy final : public IFrontendEnergy {
 public:
     double currentEnergy() const override { return Read(&EnergyManager::currentEnergy, CurrencyType::Energy); }
     double maxEnergy() const override { return Read(&EnergyManager::maxEnergy, CurrencyType::MaxEnergy); }
-    double currentPvpEnergy() const override { return Read(&EnergyManager::currentPVPEnergy, CurrencyType::PVPEnergy); }
+    double currentPvpEnergy() const override {
+        const auto manager = EnergyManager::GetAsIs();
+        if (manager && !AdWatchControl::Shared()->HasPvpEnergyCount()) return Wallet(CurrencyType::PVPEnergy) + manager->pendingEnergy;
+        return Read(&EnergyManager::currentPVPEnergy, CurrencyType::PVPEnergy);
+    }
     double maxPvpEnergy() const override { return Read(&EnergyManager::maxPVPEnergy, CurrencyType::MaxPVPEnergy); }
 
 private:
+    static double Wallet(CurrencyType currency) {
+        const auto profile = PlayerInfo::GetAsIs();
+        return profile && profile->SecureWallet ? profile->SecureWallet->Get(currency) : 0.0;
+    }
     static double Read(int (EnergyManager::*of)() const, CurrencyType wallet) {
         if (const auto manager = EnergyManager::GetAsIs()) return ((*manager).*of)();
-        const auto profile = PlayerInfo::GetAsIs();
-        return profile && profile->SecureWallet ? profile->SecureWallet->Get(wallet) : 0.0;
+        return Wallet(wallet);
     }
 };
 

@@ -1,5 +1,6 @@
 // The composed game's top bar shows the energies of the energy manager: PvP energy is the
-// backend's count (with what is pending on this device), not the wallet's mirror of it.
+// backend's count (with what is pending on this device) once an answer gave one, not the
+// wallet's mirror of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -60,17 +61,22 @@ protected:
     TestSupport::EventRecorder events;
 };
 
-TEST_F(TopBarEnergy, ThePvpGaugeShowsTheBackendsCountNotTheWallet) {
+TEST_F(TopBarEnergy, ThePvpGaugeShowsTheBackendsCountOnceAnAnswerGaveOneNotTheWallet) {
     ASSERT_NE(Zeph::FrontendSeams::energy().get(), nullptr) << "the composition installs the top bar's energies";
     ASSERT_TRUE(WaitFor([&] { return TopBar() != nullptr && EnergyManager::GetAsIs() != nullptr; }, 30.0));
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile && profile->SecureWallet);
     const auto energy = EnergyManager::GetAsIs();
+    const auto* seam = Zeph::FrontendSeams::energy().get();
+    // Before any backend answer has given a count, the wallet's stands (the menu mirrors the
+    // shown count into the wallet, which must not empty it).
+    AdWatchControl::ResetShared();
+    profile->SecureWallet->Set(Zeph::CurrencyType::PVPEnergy, 4);
+    ASSERT_FALSE(AdWatchControl::Shared()->HasPvpEnergyCount());
+    EXPECT_EQ(seam->currentPvpEnergy(), 4.0 + energy->pendingEnergy);
     // The backend's count and the wallet's mirror disagree: the count is what the player has.
     AdWatchControl::Shared()->UpdateStatus(2, 0);
-    profile->SecureWallet->Set(Zeph::CurrencyType::PVPEnergy, 4);
     Hexling::Core::VuEvents::DispatchEvent("currencyUpdated");
-    const auto* seam = Zeph::FrontendSeams::energy().get();
     EXPECT_EQ(seam->currentPvpEnergy(), 2.0 + energy->pendingEnergy);
     EXPECT_EQ(seam->maxPvpEnergy(), energy->maxPVPEnergy());
     EXPECT_EQ(seam->currentEnergy(), energy->currentEnergy());
