@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "rewards/ui/RewardWidget.h"
 #include "rules/stats/VuStatManager.h"
+#include "shop/ads/AdWatchControl.h"
+#include "shop/energy/EnergyManager.h"
 #include "tests/battle/BattleStage.h"
 
 namespace BattleTests {
@@ -190,6 +192,26 @@ TEST_F(EndOfBattleTest, AWonPvpBattleListsItsRewardsOnTheScreenInOrderAndReveals
     int claims = -1;
     ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200, &claims));
     EXPECT_EQ(claims, 0) << "the screen showed the PvP rewards; the reveal has nothing left";
+}
+
+// The battle's end knows the PvP energy count the match's entry left; the result's answer (or a
+// status) that follows says what the backend holds now, and a prompt it made pointless goes.
+TEST_F(EndOfBattleTest, APvpEnergyPromptQueuedAtTheEndGoesOnceTheBackendsCountHasEnergy) {
+    ASSERT_NE(EnergyManager::GetAsIs(), nullptr);
+    const auto prompts = [&] {
+        int n = 0;
+        for (const auto& queued : profile->delayedPopupQueue) n += queued.prototypeID == "ui_pvp_ad_popup" ? 1 : 0;
+        return n;
+    };
+    AdWatchControl::Shared()->UpdateStatus(0, 0);   // the entry took the last point
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
+    ASSERT_EQ(VuDebugger::Press("Force Lose"), VuDebugger::Pressed::done);
+    Step();
+    ASSERT_EQ(prompts(), 1) << "out of PvP energy when the battle ended";
+    AdWatchControl::Shared()->UpdateStatus(0, 0);
+    EXPECT_EQ(prompts(), 1) << "still out of energy: the prompt stays";
+    AdWatchControl::Shared()->UpdateStatus(1, 0);   // a point came back while the battle ran
+    EXPECT_EQ(prompts(), 0) << "the player has PvP energy again: no prompt to show";
 }
 
 TEST_F(EndOfBattleTest, ALostPvpBattlePaysGoldForEveryOpponentCardThatLeftTheField) {
