@@ -92,6 +92,33 @@ TEST_F(PvpRoundTest, AForgedWinIsRecordedAsTheReplaySays) {
     GTEST_SKIP() << "every round against this bot was won, so no win could be forged";
 }
 
+// A batch run waits for the backend's answers before each frame, as the headless game does. The
+// result's replay runs on the main thread, so it runs inside that wait: the answer does not hang
+// on a frame that cannot come, and the replay's own time-out never turns the battle into a loss.
+TEST_F(PvpRoundTest, AResultIsReplayedWhileTheMainThreadWaitsForItsAnswer) {
+    auto& ranking = ReadyRanking();
+    const auto opponents = QueryOpponents();
+    ASSERT_FALSE(opponents.empty());
+    const auto& opponent = opponents.front();
+    const int enters = CountPvp("enterPvpMatch"), plays = CountPvp("playingPvpMatch");
+    ranking.DoEnterPVP(opponent.playFabID, false);
+    ASSERT_TRUE(WaitFor([&] { return CountPvp("enterPvpMatch") > enters; }));
+    ASSERT_TRUE(ParamOf<bool>(LastPvp("enterPvpMatch")->Get(0)));
+    ranking.PlayingPVP(ranking.GetLastOpponent(), ranking.GetPvpType());
+    ASSERT_TRUE(WaitFor([&] { return CountPvp("playingPvpMatch") > plays; }));
+    const auto won = Zeph::FightHeadlessPvp(profile->CreatePVPProfile(nullptr), opponent, ranking.battleSeed);
+    ASSERT_TRUE(won.has_value());
+
+    ranking.Calc(*won, opponent.playFabID, false);
+    for (int frame = 0; frame < 600 && !ranking.pendingResults().empty(); ++frame) {
+        Step();
+        ASSERT_TRUE(PlayFab::PlayFabHttp::WaitForAnswers()) << "frame " << frame;
+    }
+    EXPECT_TRUE(ranking.pendingResults().empty()) << "the result was answered";
+    EXPECT_FALSE(Logged("did not run the replay")) << "the replay ran inside the wait";
+    EXPECT_FALSE(Logged("does not confirm")) << "the replay found the outcome the game fought";
+}
+
 TEST_F(PvpRoundTest, AResultWithoutAnEnteredMatchChangesNothing) {
     auto& ranking = ReadyRanking();
     const int before = ranking.ranking;
