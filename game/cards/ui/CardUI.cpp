@@ -142,16 +142,7 @@ bool CardUI::BindCard(std::shared_ptr<CardInstance> cardInstance, CardMode mode)
 void CardUI::FinishInitialize(AnimationMode animationMode, Engine::Vector2 dragContentLocalPos, bool useRectMask2D, bool bound) {
     if (bound) {
         ListenOnce();
-        if (animationMode == AnimationMode::SpineAnims) {
-            Engine::Transform* bone = nullptr;
-            Engine::SkeletonAnimation* skeleton = nullptr;
-            const Engine::Ref<CardUI> self(this);
-            InitializeSpines(*sceneObject(), mAnimLayers, DebugString(), [self](Engine::TrackEntry&, const Engine::SkeletonEvent& event) {
-                if (self && event.data) HandleSkeletonEvent(event.data->name);
-            }, bone, skeleton);
-            if (bone) mAnimBone = bone;
-            if (skeleton) mSkelAnim = skeleton;
-        }
+        if (animationMode == AnimationMode::SpineAnims) BuildAnimationLayers();
         ResetMoveableCard(dragContentLocalPos, false);
         if (m_canLoadCardImage) LoadCardImageIfMissing();
     } else {
@@ -184,6 +175,26 @@ void CardUI::FinishInitialize(AnimationMode animationMode, Engine::Vector2 dragC
         if (!AttackAnimationRunning) skeleton->SetEnabled(false);
     }
     MaskArt(useRectMask2D);
+}
+
+void CardUI::OnPreloaded() {
+    ListenOnce();
+    BuildAnimationLayers();
+}
+
+void CardUI::BuildAnimationLayers() {
+    Engine::Transform* bone = nullptr;
+    Engine::SkeletonAnimation* skeleton = nullptr;
+    const Engine::Ref<CardUI> self(this);
+    // The card's description only names a failure to build; a widget that has its layers keeps them.
+    static const std::string kBuilt;
+    InitializeSpines(*sceneObject(), mAnimLayers, mAnimLayers.empty() ? DebugString() : kBuilt,
+                     [self](Engine::TrackEntry&, const Engine::SkeletonEvent& event) {
+                         if (self && event.data) HandleSkeletonEvent(event.data->name);
+                     },
+                     bone, skeleton);
+    if (bone) mAnimBone = bone;
+    if (skeleton) mSkelAnim = skeleton;
 }
 
 void CardUI::MaskArt(bool useRectMask2D) {
@@ -325,8 +336,15 @@ void CardUI::Refresh() {
     default: break;
     }
     if (auto* border = cardBorder.Get()) {
-        const auto catalogue = CharacterManager::Get();
-        auto frame = catalogue ? catalogue->LoadCardBorder(rarity) : nullptr;
+        // Each rarity's frame is looked up once per widget (a pooled widget is bound again and
+        // again, to cards of every rarity); a frame not found is asked for again.
+        const auto index = static_cast<std::size_t>(rarity);
+        std::shared_ptr<Engine::Sprite> frame = index < m_borderFrames.size() ? m_borderFrames[index] : nullptr;
+        if (!frame) {
+            const auto catalogue = CharacterManager::Get();
+            frame = catalogue ? catalogue->LoadCardBorder(rarity) : nullptr;
+            if (index < m_borderFrames.size()) m_borderFrames[index] = frame;
+        }
         // Rarities without a frame of their own keep the template's plain one.
         border->setSprite(frame ? frame : m_defaultBorder);
     }
@@ -688,12 +706,9 @@ void CardUI::OnEnterPool() {
     UnbindCard();
     m_canLoadCardImage = true;
     if (auto* skeleton = mSkelAnim.Get()) skeleton->SetEnabled(false);
-    if (!mAnimLayers.empty()) {
-        const std::string reason = "FreeAll " + DebugString();
-        for (auto& layer : mAnimLayers) {
-            layer.Enable(false);
-            layer.MakeAvailable(reason, false);
-        }
+    for (auto& layer : mAnimLayers) {
+        layer.Enable(false);
+        layer.MakeAvailable("FreeAll", false);
     }
     SetActive(inPlayDelayObject.Get(), false);
     SetActive(smallDelayObject.Get(), true);

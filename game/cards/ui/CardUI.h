@@ -15,6 +15,7 @@
 // Sections: modes and the upgrade panel; the widget (template references, state, binding,
 // battle-field operations, observer callbacks, animation layers); the pool.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -230,6 +231,9 @@ public:
     ICardShield* shieldAnimator() const;   // the shield visual under the shield root, or none
 
     void OnEnterPool() override;
+    // A pool that makes widgets ahead (the battle's, while its loading screen shows) has their
+    // listeners and skeleton layers made then, instead of at the first battle binding.
+    void OnPreloaded();
 
 protected:
     void Awake() override;
@@ -242,6 +246,7 @@ private:
     bool BindCard(std::shared_ptr<CardInstance> cardInstance, CardMode cardMode);   // false without a card
     void FinishInitialize(AnimationMode animationMode, Engine::Vector2 dragContentLocalPos, bool useRectMask2D, bool bound);
     void ListenOnce();
+    void BuildAnimationLayers();   // once per widget object; a pooled widget keeps its layers
     void UpdateLayersAndTimers(float deltaTime);
     void UnbindCard();
     void StopAttackRefresh();
@@ -259,6 +264,7 @@ private:
     bool m_statusIconsCollected = false;
     Hexling::Core::Guid m_initializationGUID;
     std::shared_ptr<Engine::Sprite> m_defaultBorder;   // the template's frame, for rarities without one
+    std::array<std::shared_ptr<Engine::Sprite>, 6> m_borderFrames;   // by rarity, once found
     Engine::RoutineHandle m_attackRefresh;
 
     // Animation side.
