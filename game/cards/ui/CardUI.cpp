@@ -336,15 +336,8 @@ void CardUI::Refresh() {
     default: break;
     }
     if (auto* border = cardBorder.Get()) {
-        // Each rarity's frame is looked up once per widget (a pooled widget is bound again and
-        // again, to cards of every rarity); a frame not found is asked for again.
-        const auto index = static_cast<std::size_t>(rarity);
-        std::shared_ptr<Engine::Sprite> frame = index < m_borderFrames.size() ? m_borderFrames[index] : nullptr;
-        if (!frame) {
-            const auto catalogue = CharacterManager::Get();
-            frame = catalogue ? catalogue->LoadCardBorder(rarity) : nullptr;
-            if (index < m_borderFrames.size()) m_borderFrames[index] = frame;
-        }
+        const auto catalogue = CharacterManager::Get();
+        auto frame = catalogue ? catalogue->LoadCardBorder(rarity) : nullptr;
         // Rarities without a frame of their own keep the template's plain one.
         border->setSprite(frame ? frame : m_defaultBorder);
     }

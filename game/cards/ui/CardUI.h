@@ -15,7 +15,6 @@
 // Sections: modes and the upgrade panel; the widget (template references, state, binding,
 // battle-field operations, observer callbacks, animation layers); the pool.
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -264,7 +263,6 @@ private:
     bool m_statusIconsCollected = false;
     Hexling::Core::Guid m_initializationGUID;
     std::shared_ptr<Engine::Sprite> m_defaultBorder;   // the template's frame, for rarities without one
-    std::array<std::shared_ptr<Engine::Sprite>, 6> m_borderFrames;   // by rarity, once found
     Engine::RoutineHandle m_attackRefresh;
 
     // Animation side.
