@@ -7,6 +7,8 @@
 //   BM_PlayToLoadingFrame   from a new player's Play (the battle button of the campaign screen
 //                           the game opens on, then the main menu's) to the first drawn frame
 //                           of the deck loading screen
+// ZEPH_BENCH_ALLOCATION_TRACES=N prints the call stacks of the first N allocations of the
+// watched frames' counted frames to the standard error (bench/support/AllocationTraces.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/screens/WinLoseScreen.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/AllocationTraces.h"
 #include "bench/support/ScratchRuntime.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
@@ -143,15 +147,22 @@ void BM_WatchedBattleFrame(benchmark::State& state) {
         return;
     }
     std::vector<double> frames;
-    std::size_t allocations = 0, counted = 0;
+    std::size_t allocations = 0, counted = 0, still = 0;
     int battleFrames = 0, battles = 1;
     for (auto _ : state) {
+        const bool counting = ++battleFrames > 60;   // the battle's first second builds its HUD
         const std::size_t before = BenchSupport::g_allocations.load();
         const auto start = Clock::now();
-        game.runtime->Step(kFrame);
+        {
+            std::optional<BenchSupport::TraceScope> traces;
+            if (counting) traces.emplace();
+            game.runtime->Step(kFrame);
+        }
         frames.push_back(Ms(Clock::now() - start));
-        if (++battleFrames > 60) {   // the battle's first second builds its HUD
-            allocations += BenchSupport::g_allocations.load() - before;
+        if (counting) {
+            const std::size_t made = BenchSupport::g_allocations.load() - before;
+            allocations += made;
+            still += made == 0 ? 1 : 0;
             ++counted;
         }
         auto* controller = Game::Controller();
@@ -172,6 +183,8 @@ void BM_WatchedBattleFrame(benchmark::State& state) {
         state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)];
     }
     state.counters["allocs/frame"] = counted ? static_cast<double>(allocations) / static_cast<double>(counted) : 0.0;
+    state.counters["still_frames"] = static_cast<double>(still);   // counted frames that allocate nothing
+    state.counters["counted"] = static_cast<double>(counted);
     state.counters["battles"] = battles;
     state.SetLabel(draw ? "software renderer" : "no drawing (reference)");
     installed = {};

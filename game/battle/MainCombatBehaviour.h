@@ -184,9 +184,10 @@ private:
     std::vector<Engine::Subscription> m_buttons;
     std::vector<std::string> m_debugButtons;              // labels of the debug panel's buttons added for this battle
     static std::atomic<std::int64_t> s_stepStartedAtMs;   // when the running engine step began (steady clock)
-    // The win/lose screen's template, the templates it names and the picture sheets it draws
-    // from, read while the battle sets up: the frame of the outcome (a skip's press) builds the
-    // screen from memory instead of reading and parsing its files again.
+    // The win/lose screen's and the team-skill popup's templates, the templates they name and the
+    // picture sheets they draw from, read while the battle sets up: the frame of the outcome (a
+    // skip's press) and of a team skill build them from memory instead of reading and parsing
+    // their files again.
     std::vector<std::shared_ptr<void>> m_endOfBattleAssets;
 };
 

@@ -11,6 +11,7 @@
 #include "battle/BattleArt.h"
 #include "battle/BattleSetup.h"
 #include "battle/MainCombatBehaviour.h"
+#include "battle/screens/TeamSkillPopup.h"
 #include "battle/screens/WinLoseScreen.h"
 #include "campaign/CampaignBattle.h"
 #include "campaign/CampaignData.h"
@@ -228,8 +229,9 @@ void CollectNamedAssets(const nlohmann::json& node, std::set<std::string>& sheet
 void MainCombatBehaviour::HoldEndOfBattleScreens() {
     const auto ui = VuUIManager::Get();
     if (!ui) return;
+    // The team-skill popup opens mid-battle: its template and its skill row's are read here too.
     for (const auto& entity : ui->registeredEntities()) {
-        if (entity.id != "ui_win_lose_screen" || entity.prefabPath.empty()) continue;
+        if ((entity.id != "ui_win_lose_screen" && entity.id != TeamSkillPopup::PROTOTYPE_ID) || entity.prefabPath.empty()) continue;
         if (auto screen = Engine::Resources::Load<Engine::Prototype>(entity.prefabPath)) m_endOfBattleAssets.push_back(std::move(screen));
         const auto text = Engine::Resources::Load<nlohmann::json>(entity.prefabPath + ".prefab");
         if (!text) continue;

@@ -71,11 +71,13 @@ TEST_F(BattleSkipTest, TheSkipButtonEndsTheBattleInTheFrameOfThePress) {
 
 // The frame of a skip builds the win/lose screen from memory: its template and the picture
 // sheets it draws from are held from the battle's set-up through the asset sweeps of loading.
-TEST_F(BattleSkipTest, TheWinLoseScreensTemplateAndSheetsStayLoadedWhileTheBattleRuns) {
+// So are the team-skill popup's template and its skill row's, for the frame a team skill fires.
+TEST_F(BattleSkipTest, TheWinLoseScreensAndTeamSkillPopupsTemplatesStayLoadedWhileTheBattleRuns) {
     ASSERT_TRUE(EnterMission(kMission));
     Engine::Resources::UnloadUnusedAssets();
     const auto prototypes = Engine::Resources::FindObjectsOfTypeAll<Engine::Prototype>();
-    EXPECT_TRUE(std::any_of(prototypes.begin(), prototypes.end(), [](const auto& p) { return p->name() == "ui_win_lose_screen"; }));
+    for (const char* name : {"ui_win_lose_screen", "ui_team_skill_popup", "ui_team_skill_list_entry"})
+        EXPECT_TRUE(std::any_of(prototypes.begin(), prototypes.end(), [&](const auto& p) { return p->name() == name; })) << name;
     // The currency icons of its reward entries: a sheet the battle's own field and HUD do not use.
     const auto atlases = Engine::Resources::FindObjectsOfTypeAll<Engine::SpriteAtlas>();
     EXPECT_TRUE(std::any_of(atlases.begin(), atlases.end(), [](const auto& a) { return a->name().find("Currencies") != std::string::npos; }));

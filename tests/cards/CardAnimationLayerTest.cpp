@@ -60,6 +60,53 @@ TEST_F(CardAnimationLayerTest, ACardGetsItsLayersOnceAndKeepsItsBoneThroughThePo
     EXPECT_TRUE(widget->SkelAnim());
 }
 
+// The names of an object's tree, depth first, so two widgets' layouts compare as text.
+std::string Tree(const Engine::SceneObject& object) {
+    std::string out = object.name() + (object.activeSelf() ? "(" : "[off](");
+    for (const auto& child : object.children()) out += Tree(*child) + " ";
+    return out + ")";
+}
+
+TEST_F(CardAnimationLayerTest, APoolThatPreloadsBuildsTheLayersBeforeTheFirstBattleBinding) {
+    // The reference: a widget whose layers are built at its first battle binding.
+    auto* built = Battler();
+    std::vector<std::pair<bool, bool>> expected;
+    for (const auto& layer : built->animLayers()) expected.emplace_back(layer.IsBehind, layer.IsChildOfCard);
+    ASSERT_FALSE(expected.empty());
+
+    auto* holder = TestSupport::MakeRect(canvas, "Pool")->sceneObject();
+    auto* pool = holder->AddComponent<CardPool>();
+    pool->prefab = Engine::Resources::Load<Engine::Prototype>(CardUI::TEMPLATE_PATH);
+    pool->preloadPoolCount = 2;
+    for (int frame = 0; frame < 4; ++frame) Step();
+    ASSERT_EQ(pool->itemsInPool(), 2);
+    CardUI* widget = pool->Pop();
+    ASSERT_TRUE(widget);
+    std::vector<std::pair<bool, bool>> ahead;
+    for (const auto& layer : widget->animLayers()) ahead.emplace_back(layer.IsBehind, layer.IsChildOfCard);
+    EXPECT_EQ(ahead, expected) << "made with the widget, before any card";
+    ASSERT_TRUE(widget->AnimBone());
+    for (const auto& layer : widget->animLayers()) EXPECT_FALSE(layer.skelGraph->enabled()) << "nothing draws until an animation plays";
+
+    // Bound for battle, it keeps those layers and is laid out as one built at its binding.
+    widget->sceneObject()->SetParent(canvas, false);
+    const auto count = widget->animLayers().size();
+    widget->Initialize<ClickPointerBehaviour>(Card("kit07"), AnimationMode::SpineAnims, CardMode::Combat, {}, false, false);
+    EXPECT_EQ(widget->animLayers().size(), count);
+    EXPECT_EQ(Tree(*widget->sceneObject()), Tree(*built->sceneObject()));
+    EXPECT_EQ(widget->AnimBone()->sceneObject()->name(), "Cat_Card");
+    ASSERT_TRUE(widget->SkelAnim());
+    EXPECT_FALSE(widget->SkelAnim()->enabled());
+
+    // A widget the pool makes on demand (past what it preloaded) builds them at its binding.
+    pool->Pop();
+    CardUI* late = pool->Pop();
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(late->animLayers().empty());
+    late->Initialize<ClickPointerBehaviour>(Card("kit08"), AnimationMode::SpineAnims, CardMode::Combat, {}, false, false);
+    EXPECT_EQ(late->animLayers().size(), count);
+}
+
 TEST_F(CardAnimationLayerTest, AHigherPriorityPushesOutTheLowestAndAnimationsNeverRunTwice) {
     auto layers = Layers({{false, false}, {false, true}, {true, false}});
     std::optional<std::string> primary;

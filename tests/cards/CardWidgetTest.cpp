@@ -1,7 +1,11 @@
 // The card widget as screens use it: built from its template, bound to a card in each mode,
 // fed by rewards, given back to its pool, and its art arriving (or not) for the right binding.
 
+#include "cards/ui/CardKitText.h"
 #include "cards/ui/CardPointerBehaviour.h"
+#include "core/base/TextFormat.h"
+#include "engine/render/Material.h"
+#include "ui/localization/VuCultures.h"
 #include "core/events/VuEvents.h"
 #include "engine/ui/Mask.h"
 #include "persistence/economy/VuReward.h"
@@ -253,6 +257,46 @@ TEST_F(CardWidgetTest, TheDelayBadgesFollowTheCardsSummoningSickness) {
     auto* other = Make();
     Bind(*other, std::make_shared<Zeph::CardInstance>(noDelay, Zeph::PlayerTeam::HomeTeam, 0), CardMode::Combat);
     EXPECT_FALSE(other->smallDelayObject->activeSelf()) << "a card without delay shows no badge";
+}
+
+// The kit's whole numbers as the player's culture writes them, small ones included.
+TEST_F(CardWidgetTest, NumbersAreWrittenAsThePlayersCultureWritesThem) {
+    auto words = std::make_shared<Pemble::Core::Localization::VuLocalizer::StringTable>();
+    (*words)[Pemble::Core::Localization::VuLocalizer::CULTURE_KEY] = "de-DE";
+    localizer->SetStringTable(words);
+    const auto culture = Pemble::Core::Localization::VuCulture::FromName("de-DE").numbers;
+    const std::pair<long long, const char*> cases[] = {{0, "0"},     {7, "7"},         {10, "10"},          {999, "999"},
+                                                       {1000, "1.000"}, {123456, "123.456"}, {-3, nullptr}, {-1000, nullptr}};
+    for (const auto& [value, written] : cases) {
+        EXPECT_EQ(Zeph::CardKitText::N0(value), Hexling::Core::FormatNumber(static_cast<std::int64_t>(value), "N0", culture)) << value;
+        if (written) {
+            EXPECT_EQ(Zeph::CardKitText::N0(value), written);
+        }
+    }
+    Hexling::Core::VuTextTools::localizer.reset();
+    EXPECT_EQ(Zeph::CardKitText::N0(42), "42") << "without a localizer too";
+    EXPECT_EQ(Zeph::CardKitText::N0(1234), "1234");
+}
+
+// Greyed and given its colour back: every graphic of the shown card, and only those, changes.
+TEST_F(CardWidgetTest, SaturationGreysTheShownGraphicsAndGivesTheirColourBack) {
+    auto* widget = Make();
+    Bind(*widget, Card("kit01"), CardMode::Inactive);
+    const auto graphics = widget->sceneObject()->GetComponentsInChildren<Engine::UI::Graphic>(Engine::FindInactive::Include);
+    ASSERT_FALSE(graphics.empty());
+    std::size_t shown = 0;
+    widget->SetSaturation(false);
+    for (auto* graphic : graphics) {
+        const bool active = graphic->sceneObject()->activeInHierarchy();
+        shown += active ? 1 : 0;
+        EXPECT_EQ(graphic->material != nullptr, active) << graphic->sceneObject()->name();
+        if (graphic->material) {
+            EXPECT_EQ(graphic->material->shader, Engine::Material::kGrayscaleShader);
+        }
+    }
+    EXPECT_GT(shown, 0u);
+    widget->SetSaturation(true);
+    for (auto* graphic : graphics) EXPECT_FALSE(graphic->material) << graphic->sceneObject()->name();
 }
 
 }  // namespace

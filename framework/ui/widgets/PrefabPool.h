@@ -4,7 +4,9 @@
 // widget (growing the pool by one when it is empty); Push takes it back under
 // the pool's container, deactivated and reset: its pending push tasks run and
 // its type's OnEnterPool is called when the type defines one. Preloading makes
-// one widget per frame. A widget pushed twice or pushed dead is refused with a
+// one widget per frame, and calls its type's OnPreloaded (when the type defines
+// one) while the new widget is still live, so the work of its first use can be
+// done ahead. A widget pushed twice or pushed dead is refused with a
 // log line. Main thread only.
 #include <algorithm>
 #include <functional>
@@ -93,9 +95,14 @@ public:
         return object->template GetComponent<BT>();
     }
 
-    void CreateAndAddToPool() {
+    void CreateAndAddToPool() { CreateAndAddToPool(false); }
+
+    void CreateAndAddToPool(bool preloading) {
         BT* item = InstantiateNewPrefab();
         if (!item) return;
+        if constexpr (requires(BT& b) { b.OnPreloaded(); }) {
+            if (preloading) item->OnPreloaded();
+        }
         item->sceneObject()->SetActive(false);
         m_poolStack.emplace_back(item);
     }
@@ -114,7 +121,7 @@ private:
         if (!prefab) co_return;
         m_preloadStarted = true;
         for (int i = 0; i < preloadPoolCount; ++i) {
-            CreateAndAddToPool();
+            CreateAndAddToPool(true);
             auto frame = Engine::WaitForNextFrame{};
             co_yield frame;
         }

@@ -200,7 +200,7 @@ void CardFieldUI::OnCombatEvent(CombatEvent& event, CombatInstance& combatInstan
         }
         return false;
     };
-    const std::string caster = event.caster.AsString();
+    const std::string& caster = event.caster.AsString();
     if (caster.empty() || !centreFirst([&](const std::string& guid) { return guid == caster; }))
         centreFirst([&](const std::string& guid) {
             for (const auto& target : event.targets)

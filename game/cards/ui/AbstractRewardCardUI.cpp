@@ -15,11 +15,28 @@ void AbstractRewardCardUI::RemovePointerBehaviour() {
     if (auto* behaviour = m_pointerBehaviour.Get()) behaviour->Enable(false);
 }
 
+namespace {
+
+// The graphics of the object's active part, walked in place: a card widget is saturated at every
+// binding, and a list of its graphics made each time cost a dozen allocations and more.
+void SaturateTree(const Engine::SceneObject& object, bool isSaturated) {
+    if (object.destroyed()) return;
+    if (object.activeInHierarchy()) {
+        for (const auto& component : object.components()) {
+            if (component->destroyed()) continue;
+            auto* graphic = dynamic_cast<Engine::UI::Graphic*>(component.get());
+            // In colour, a graphic without a material of its own is already as it should be.
+            if (graphic == nullptr || (isSaturated && !graphic->material)) continue;
+            Pemble::Unity::UI::VuImageTools::SetGraphicSaturation(graphic, isSaturated, true);
+        }
+    }
+    for (const auto& child : object.children()) SaturateTree(*child, isSaturated);
+}
+
+}  // namespace
+
 void AbstractRewardCardUI::SetSaturation(bool isSaturated) {
-    auto* object = sceneObject();
-    if (!object) return;
-    for (auto* graphic : object->GetComponentsInChildren<Engine::UI::Graphic>())
-        Pemble::Unity::UI::VuImageTools::SetGraphicSaturation(graphic, isSaturated, true);
+    if (auto* object = sceneObject()) SaturateTree(*object, isSaturated);
 }
 
 void AbstractRewardCardUI::RemoveAllPressEvents() {

@@ -142,16 +142,7 @@ bool CardUI::BindCard(std::shared_ptr<CardInstance> cardInstance, CardMode mode)
 void CardUI::FinishInitialize(AnimationMode animationMode, Engine::Vector2 dragContentLocalPos, bool useRectMask2D, bool bound) {
     if (bound) {
         ListenOnce();
-        if (animationMode == AnimationMode::SpineAnims) {
-            Engine::Transform* bone = nullptr;
-            Engine::SkeletonAnimation* skeleton = nullptr;
-            const Engine::Ref<CardUI> self(this);
-            InitializeSpines(*sceneObject(), mAnimLayers, DebugString(), [self](Engine::TrackEntry&, const Engine::SkeletonEvent& event) {
-                if (self && event.data) HandleSkeletonEvent(event.data->name);
-            }, bone, skeleton);
-            if (bone) mAnimBone = bone;
-            if (skeleton) mSkelAnim = skeleton;
-        }
+        if (animationMode == AnimationMode::SpineAnims) BuildAnimationLayers();
         ResetMoveableCard(dragContentLocalPos, false);
         if (m_canLoadCardImage) LoadCardImageIfMissing();
     } else {
@@ -184,6 +175,26 @@ void CardUI::FinishInitialize(AnimationMode animationMode, Engine::Vector2 dragC
         if (!AttackAnimationRunning) skeleton->SetEnabled(false);
     }
     MaskArt(useRectMask2D);
+}
+
+void CardUI::OnPreloaded() {
+    ListenOnce();
+    BuildAnimationLayers();
+}
+
+void CardUI::BuildAnimationLayers() {
+    Engine::Transform* bone = nullptr;
+    Engine::SkeletonAnimation* skeleton = nullptr;
+    const Engine::Ref<CardUI> self(this);
+    // The card's description only names a failure to build; a widget that has its layers keeps them.
+    static const std::string kBuilt;
+    InitializeSpines(*sceneObject(), mAnimLayers, mAnimLayers.empty() ? DebugString() : kBuilt,
+                     [self](Engine::TrackEntry&, const Engine::SkeletonEvent& event) {
+                         if (self && event.data) HandleSkeletonEvent(event.data->name);
+                     },
+                     bone, skeleton);
+    if (bone) mAnimBone = bone;
+    if (skeleton) mSkelAnim = skeleton;
 }
 
 void CardUI::MaskArt(bool useRectMask2D) {
@@ -688,12 +699,9 @@ void CardUI::OnEnterPool() {
     UnbindCard();
     m_canLoadCardImage = true;
     if (auto* skeleton = mSkelAnim.Get()) skeleton->SetEnabled(false);
-    if (!mAnimLayers.empty()) {
-        const std::string reason = "FreeAll " + DebugString();
-        for (auto& layer : mAnimLayers) {
-            layer.Enable(false);
-            layer.MakeAvailable(reason, false);
-        }
+    for (auto& layer : mAnimLayers) {
+        layer.Enable(false);
+        layer.MakeAvailable("FreeAll", false);
     }
     SetActive(inPlayDelayObject.Get(), false);
     SetActive(smallDelayObject.Get(), true);

@@ -230,6 +230,9 @@ public:
     ICardShield* shieldAnimator() const;   // the shield visual under the shield root, or none
 
     void OnEnterPool() override;
+    // A pool that makes widgets ahead (the battle's, while its loading screen shows) has their
+    // listeners and skeleton layers made then, instead of at the first battle binding.
+    void OnPreloaded();
 
 protected:
     void Awake() override;
@@ -242,6 +245,7 @@ private:
     bool BindCard(std::shared_ptr<CardInstance> cardInstance, CardMode cardMode);   // false without a card
     void FinishInitialize(AnimationMode animationMode, Engine::Vector2 dragContentLocalPos, bool useRectMask2D, bool bound);
     void ListenOnce();
+    void BuildAnimationLayers();   // once per widget object; a pooled widget keeps its layers
     void UpdateLayersAndTimers(float deltaTime);
     void UnbindCard();
     void StopAttackRefresh();
