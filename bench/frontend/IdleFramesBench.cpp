@@ -3,6 +3,8 @@
 //                                 settled (the main menu, the shop, the versus screen, the inbox,
 //                                 the campaign map), against the same frame of the bare runtime
 //                                 with nothing loaded (BM_IdleBareRuntimeFrame, the reference)
+//   BM_IdleDrawnScreenFrame/0     the same for the main menu drawn by an off-screen renderer each
+//                                 frame; "repainted" is the share of counted frames drawn again
 // ZEPH_BENCH_ALLOCATION_TRACES=N prints the call stacks of the first N allocations of the
 // counted frames to the standard error, to find where they come from.
 #include <benchmark/benchmark.h>
@@ -23,6 +25,7 @@
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "engine/frame/Runtime.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -110,6 +113,39 @@ void BM_IdleScreenFrame(benchmark::State& state) {
     state.SetLabel(screen);
 }
 BENCHMARK(BM_IdleScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The main menu settled, drawn every frame (the same view a window shows, off-screen).
+void BM_IdleDrawnScreenFrame(benchmark::State& state) {
+    Game game;
+    if (!game.completed) {
+        state.SkipWithError("the launch did not complete");
+        return;
+    }
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920);
+    if (!renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    auto drawing = renderer->Install();
+    for (int i = 0; i < 630; ++i) game.runtime->Step(kFrame);   // it comes in, loads and settles
+    std::size_t allocations = 0;
+    const int repaintedBefore = renderer->framesRepainted();
+    {
+        TraceScope traces;
+        for (auto _ : state) {
+            const std::size_t before = BenchSupport::g_allocations.load(std::memory_order_relaxed);
+            game.runtime->Step(kFrame);
+            allocations += BenchSupport::g_allocations.load(std::memory_order_relaxed) - before;
+        }
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / frames);
+    state.counters["repainted"] = benchmark::Counter(static_cast<double>(renderer->framesRepainted() - repaintedBefore) / frames);
+    state.SetLabel("ui_main_menu_screen, drawn");
+    drawing = {};
+    renderer.reset();
+}
+BENCHMARK(BM_IdleDrawnScreenFrame)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The reference: a frame of the bare runtime with nothing loaded.
 void BM_IdleBareRuntimeFrame(benchmark::State& state) {

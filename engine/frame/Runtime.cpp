@@ -344,6 +344,22 @@ void Runtime::ForEachSceneObject(FindInactive inactive, const std::function<void
     }
 }
 
+namespace {
+void VisitTree(SceneObject& o, FindInactive inactive, const std::function<void(SceneObject&)>& visit) {
+    if (o.destroyed()) return;
+    if (inactive == FindInactive::Exclude && !o.activeInHierarchy()) return;
+    visit(o);
+    for (const auto& child : o.children()) VisitTree(*child, inactive, visit);
+}
+} // namespace
+
+void Runtime::VisitSceneObjects(FindInactive inactive, const std::function<void(SceneObject&)>& visit) const {
+    for (auto& scene : m_state->scenes) {
+        if (!scene->loaded) continue;
+        for (const auto& root : scene->roots) VisitTree(*root, inactive, visit);
+    }
+}
+
 int Runtime::liveObjectCount() const {
     int n = 0;
     ForEachSceneObject(FindInactive::Include, [&n](SceneObject&) { ++n; });

@@ -232,7 +232,22 @@ void AppendCanvases(DrawList& list, int width, int height) {
     (void)width;
     auto* ui = UI::UISystem::Current();
     if (!ui) return;
-    std::vector<UI::DrawnGraphic> drawn;
+    // The draw order is kept between frames (capacity kept) and emptied before this returns,
+    // so it never holds a graphic past the frame; a walk inside another has its own.
+    static std::vector<UI::DrawnGraphic> kept;
+    static bool walking = false;
+    std::vector<UI::DrawnGraphic> local;
+    const bool outer = !walking;
+    auto& drawn = outer ? kept : local;
+    walking = true;
+    struct Done {
+        std::vector<UI::DrawnGraphic>& drawn;
+        bool outer;
+        ~Done() {
+            drawn.clear();
+            if (outer) walking = false;
+        }
+    } done{drawn, outer};
     ui->CollectDrawOrder(drawn);
     const Frame frame{static_cast<float>(height)};
     for (const auto& d : drawn) {

@@ -58,10 +58,29 @@ void SceneRenderer::BuildFrame(DrawList& list, int width, int height) const {
     WorldView view = camera;
     view.width = width;
     view.height = height;
+    // The lists are kept between frames (capacity kept) and emptied before this returns, so
+    // none holds a pointer past the frame; a frame built inside another (a pass drawing into
+    // a render texture) uses lists of its own.
+    Lists local;
+    Lists& lists = m_buildingFrame ? local : m_lists;
+    const bool outer = !m_buildingFrame;
+    m_buildingFrame = true;
+    struct Done {
+        Lists& lists;
+        bool& building;
+        bool outer;
+        ~Done() {
+            lists.drawables.clear();
+            lists.sorted.clear();
+            lists.overlays.clear();
+            if (outer) building = false;
+        }
+    } done{lists, m_buildingFrame, outer};
     if (auto* runtime = Runtime::Current()) {
-        auto drawables = runtime->FindObjectsOfType<WorldDrawable>();
+        auto& drawables = lists.drawables;
+        runtime->FindObjectsOfType<WorldDrawable>(drawables);
         std::erase_if(drawables, [](const WorldDrawable* d) { return !d->isActiveAndEnabled(); });
-        std::vector<std::pair<int, const WorldDrawable*>> sorted;
+        auto& sorted = lists.sorted;
         sorted.reserve(drawables.size());
         for (const auto* d : drawables) sorted.emplace_back(SortingLayerIndex(d->sortingLayerName), d);
         std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
@@ -70,13 +89,14 @@ void SceneRenderer::BuildFrame(DrawList& list, int width, int height) const {
         });
         for (const auto& [layer, d] : sorted) d->Draw(list, view);
     }
-    // A pass may remove itself while it runs: walk a copy.
-    const auto overlays = m_overlays;
+    // A pass may remove itself while it runs: walk a copy (sharing the passes).
+    auto& overlays = lists.overlays;
+    overlays.assign(m_overlays.begin(), m_overlays.end());
     for (const auto& o : overlays)
-        if (o.placement == OverlayPlacement::BelowCanvases) o.pass(list, width, height);
+        if (o.placement == OverlayPlacement::BelowCanvases) (*o.pass)(list, width, height);
     AppendCanvases(list, width, height);
     for (const auto& o : overlays)
-        if (o.placement == OverlayPlacement::AboveCanvases) o.pass(list, width, height);
+        if (o.placement == OverlayPlacement::AboveCanvases) (*o.pass)(list, width, height);
 }
 
 SceneRenderer::Change SceneRenderer::Changed(const DrawList& list, Rect& area) {
@@ -218,7 +238,7 @@ Subscription SceneRenderer::Install() {
 
 Subscription SceneRenderer::AddOverlayPass(OverlayPass pass, OverlayPlacement placement) {
     const int id = m_nextOverlayId++;
-    m_overlays.push_back({id, placement, std::move(pass)});
+    m_overlays.push_back({id, placement, std::make_shared<const OverlayPass>(std::move(pass))});
     return Subscription([self = std::weak_ptr<SceneRenderer*>(m_self), id] {
         if (auto s = self.lock(); s && *s) std::erase_if((*s)->m_overlays, [id](const auto& o) { return o.id == id; });
     });
