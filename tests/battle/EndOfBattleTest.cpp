@@ -11,6 +11,8 @@
 #include "core/math/VuRandomizer.h"
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/save/VuDiskSaveDestination.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "rewards/ui/RewardWidget.h"
 #include "rules/stats/VuStatManager.h"
 #include "tests/battle/BattleStage.h"
@@ -190,6 +192,14 @@ TEST_F(EndOfBattleTest, ALostPvpBattlePaysGoldForEveryOpponentCardThatLeftTheFie
     EXPECT_EQ(Stat("LostPVP"), 1.0);
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
     EXPECT_EQ(ReadText(std::string(kWinLose) + "/Window/Pity/Label"), std::to_string(fallen * 10) + " gold for the cats you defeated");
+    // The whole line is drawn inside its box: no line cut at the bottom, none wider than the box.
+    auto* pityObject = ui().Find(std::string(kWinLose) + "/Window/Pity/Label");
+    ASSERT_NE(pityObject, nullptr);
+    auto* pityText = pityObject->GetComponent<Engine::UI::Text>();
+    ASSERT_NE(pityText, nullptr);
+    const auto& pityLayout = pityText->layout();
+    EXPECT_FALSE(pityLayout.truncated) << "the consolation line is cut off at " << pityText->drawnFontSize() << " pt";
+    EXPECT_LE(pityLayout.contentWidth, pityText->rectTransform()->rect().width + 0.5f);
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/BrokenStreak"), nullptr) << "no streak to break";
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/ReplayButton"), nullptr) << "no replay of a PvP battle";
 }

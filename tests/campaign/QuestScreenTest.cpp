@@ -7,6 +7,8 @@
 #include "campaign/ui/QuestCompletedPopup.h"
 #include "campaign/ui/QuestEntry.h"
 #include "campaign/ui/QuestPopup.h"
+#include "engine/scene/RectTransform.h"
+#include "engine/ui/events/EventSystem.h"
 #include "rewards/ui/RewardWidget.h"
 
 namespace CampaignTests {
@@ -204,6 +206,55 @@ TEST_F(QuestScreenTest, ASubquestNotYetReachableShowsItsHintInsteadOfItsGoToEven
     EXPECT_FALSE(manager->IsIDSpawned(QuestEntry::HINT_POPUP));
     row->subEntries()[0].Get()->ClickQuestEntry();
     EXPECT_EQ(events.Count("navigateOpenPVE"), 1);
+}
+
+// A step row's Go and hint buttons, both shown, lie apart inside the row, and a tap on the
+// middle of each reaches that button and no other.
+TEST_F(QuestScreenTest, AStepsGoAndHintButtonsLieApartAndEachTakesItsOwnTap) {
+    StartQuests({{::QuestsManager::QUESTS_PATH,
+                 nlohmann::ordered_json::array({Quest("steps", {{false, "navigateOpenPVE", "quest_first_steps_0_hint"},
+                                                                 {false, "navigateOpenPVE", "quest_first_steps_1_hint", true}})})}});
+    auto* popup = Open();
+    ASSERT_NE(popup, nullptr);
+    auto* row = Row(popup, "steps");
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->subEntries().size(), 2u);
+    row->ClickQuestEntry();
+    RunFor(1.0f);
+    for (const auto& sub : row->subEntries()) {
+        ASSERT_NE(sub.Get()->goButton.Get(), nullptr);
+        ASSERT_NE(sub.Get()->hintButton.Get(), nullptr);
+        sub.Get()->goButton.Get()->sceneObject()->SetActive(true);
+        sub.Get()->hintButton.Get()->sceneObject()->SetActive(true);
+    }
+    RunFrames(3);
+    const auto rectOf = [](Engine::UI::Button* button) {
+        auto* rect = dynamic_cast<Engine::RectTransform*>(button->sceneObject()->transform());
+        return rect ? rect->worldRect() : Engine::Rect{};
+    };
+    const auto topAt = [](const Engine::Rect& r) {
+        auto* system = Engine::UI::EventSystem::current();
+        return system ? system->RaycastTop(Engine::Vector2{r.x + r.width / 2, r.y + r.height / 2}) : nullptr;
+    };
+    const auto reaches = [](Engine::SceneObject* hit, Engine::SceneObject* target) {
+        for (auto* o = hit; o != nullptr; o = o->parent())
+            if (o == target) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < row->subEntries().size(); ++i) {
+        SCOPED_TRACE(i);
+        auto* go = row->subEntries()[i].Get()->goButton.Get();
+        auto* hint = row->subEntries()[i].Get()->hintButton.Get();
+        const auto g = rectOf(go);
+        const auto h = rectOf(hint);
+        ASSERT_GT(g.width * g.height, 0.0f);
+        ASSERT_GT(h.width * h.height, 0.0f);
+        const bool overlap = g.x < h.x + h.width && h.x < g.x + g.width && g.y < h.y + h.height && h.y < g.y + g.height;
+        EXPECT_FALSE(overlap) << "Go and hint overlap";
+        EXPECT_TRUE(reaches(topAt(g), go->sceneObject())) << "a tap on Go misses it";
+        EXPECT_TRUE(reaches(topAt(h), hint->sceneObject())) << "a tap on the hint misses it";
+        EXPECT_FALSE(reaches(topAt(g), hint->sceneObject()));
+    }
 }
 
 TEST_F(QuestScreenTest, NonCurrencyRewardsGatherIntoOneBoxAfterTheCurrencyWidgets) {

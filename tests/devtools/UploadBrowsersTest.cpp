@@ -124,6 +124,48 @@ TEST_F(UploadBrowsersTest, ThePublishedListWaitsForNestedCataloguesAndMarksEachE
     backend.Stop();
 }
 
+// The indicator follows the row's place among its siblings, read each time the row is filled.
+TEST_F(UploadBrowsersTest, ARowsIndicatorTakesTheOddOrEvenColourOfItsPlace) {
+    const Engine::Color even{0.2f, 0.3f, 0.4f, 1.0f};
+    const Engine::Color odd{0.5f, 0.1f, 0.1f, 1.0f};
+    auto* list = Engine::SceneObject::Create("list");
+    std::vector<FileRowEntry*> rows;
+    for (int i = 0; i < 4; ++i) {
+        auto* object = Engine::SceneObject::Create("row" + std::to_string(i), list);
+        auto* image = object->AddComponent<Engine::UI::Image>();
+        auto* row = object->AddComponent<FileRowEntry>();
+        row->rowIndicatorImage = image;
+        row->directoryLabel.setTextComponent(Engine::SceneObject::Create("Directory", object)->AddComponent<Engine::UI::Text>());
+        row->kindLabel.setTextComponent(Engine::SceneObject::Create("Kind", object)->AddComponent<Engine::UI::Text>());
+        row->evenRowColor = even;
+        row->oddRowColor = odd;
+        rows.push_back(row);
+    }
+    SLAssetMetaData entry;
+    entry.id = "StaticData/Cards";
+    const auto colourOf = [](FileRowEntry* row) { return row->rowIndicatorImage.Get()->color(); };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i]->Initialize(entry, std::nullopt);
+        EXPECT_EQ(colourOf(rows[i]), i % 2 ? odd : even) << "row " << i;
+    }
+    struct Case { std::size_t row; int place; bool odd; };
+    for (const Case c : {Case{3, 0, false}, Case{0, 3, true}, Case{2, 1, true}}) {
+        rows[c.row]->sceneObject()->SetSiblingIndex(c.place);
+        rows[c.row]->Initialize(entry, std::nullopt);
+        EXPECT_EQ(colourOf(rows[c.row]), c.odd ? odd : even) << "row " << c.row << " moved to " << c.place;
+    }
+    // Without an indicator, an id label or a status label, the row fills what it has.
+    auto* bareObject = Engine::SceneObject::Create("bare", list);
+    auto* bare = bareObject->AddComponent<FileRowEntry>();
+    auto* directory = Engine::SceneObject::Create("Directory", bareObject)->AddComponent<Engine::UI::Text>();
+    bare->directoryLabel.setTextComponent(directory);
+    bare->kindLabel.setTextComponent(Engine::SceneObject::Create("Kind", bareObject)->AddComponent<Engine::UI::Text>());
+    bare->Initialize(entry, std::string("Modified"));
+    bare->SetStatus(std::string("Unchanged"), odd);
+    EXPECT_EQ(directory->text(), "StaticData");
+    EXPECT_EQ(bare->assetMetaData.idText(), "StaticData/Cards");
+}
+
 TEST_F(UploadBrowsersTest, TheProgressPopupShowsWholePercentsWithTwoDigits) {
     auto* popup = Engine::SceneObject::Create("popup")->AddComponent<SimpleProgressPopup>();
     auto* label = Engine::SceneObject::Create("label")->AddComponent<Engine::UI::Text>();

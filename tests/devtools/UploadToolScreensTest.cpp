@@ -191,6 +191,74 @@ TEST_F(UploadToolScreensTest, AnEndpointsRowOpensItsLocalFilesAndBackReturns) {
     EXPECT_NE(ui().Find(kScreen), nullptr);
 }
 
+// Opening the local files scans the named folder one file a frame behind a progress popup; the
+// rows arrive, alternately coloured, and the cache is saved once the popup has gone.
+TEST_F(UploadToolScreensTest, TheFolderScanTakesOneFileAFrameBehindAProgressPopup) {
+    const auto cache = SeedLocalFolder();
+    const auto data = work / "Content" / "Resources" / "StaticData";
+    std::ofstream(data / "Deck.txt") << "deck";
+    std::ofstream(data / "Logo.png") << "png";
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    ASSERT_EQ(Tap(Row("live")), Engine::UI::TapResult::Tapped);
+    const std::string popup = "Canvas/Fullscreen/Popups/SimpleProgressPopup/Panel";
+    const std::string files = "Canvas/Fullscreen/LocalFileBrowserScreen/Files/Viewport/Content";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(popup) != nullptr; }, 120)) << "the scan shows its popup";
+    EXPECT_EQ(ReadText(popup + "/Title"), "Scanning Folder");
+    EXPECT_EQ(ReadText(popup + "/Description"), "Currently scanning folder for assets");
+    std::vector<std::string> shown;
+    bool listedDuringScan = false;
+    for (int frame = 0; frame < 120 && ui().Find(popup) != nullptr; ++frame) {
+        const auto progress = ReadText(popup + "/Progress");
+        if (shown.empty() || shown.back() != progress) shown.push_back(progress);
+        listedDuringScan = listedDuringScan || ui().Find(files + "/File_StaticData_Cards") != nullptr;
+        RunFrames(1);
+    }
+    EXPECT_EQ(ui().Find(popup), nullptr) << "the popup goes after the last file";
+    EXPECT_EQ(shown, (std::vector<std::string>{"00%", "25%", "50%", "75%"})) << "four files (the GIF counted, not taken), one a frame";
+    EXPECT_FALSE(listedDuringScan) << "the table is rebuilt once the folder is done";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(files + "/File_StaticData_Logo") != nullptr; }, 30));
+    const std::vector<std::string> rows{"File_Content", "File_StaticData_Cards", "File_StaticData_Deck", "File_StaticData_Logo"};
+    std::vector<std::string> listed;
+    for (const auto& child : ui().Find(files)->children())
+        if (child->activeSelf()) listed.push_back(child->name());
+    EXPECT_EQ(listed, rows) << "sorted by id; the GIF is not taken";
+    const auto* first = ui().Find(files + "/" + rows[0])->GetComponent<Engine::UI::Image>();
+    const auto* second = ui().Find(files + "/" + rows[1])->GetComponent<Engine::UI::Image>();
+    const auto* third = ui().Find(files + "/" + rows[2])->GetComponent<Engine::UI::Image>();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_NE(first->color(), second->color()) << "odd and even rows differ";
+    EXPECT_EQ(first->color(), third->color());
+    std::ifstream saved(cache);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("StaticData/Logo"), std::string::npos) << "the cache is saved after the scan";
+}
+
+// Closing the local files while a folder is being scanned stops the scan: its popup closes,
+// nothing more is handled or saved, and later frames run safely.
+TEST_F(UploadToolScreensTest, ClosingTheLocalFilesMidScanStopsTheScanAndClosesItsPopup) {
+    const auto cache = SeedLocalFolder();
+    const auto data = work / "Content" / "Resources" / "StaticData";
+    for (int i = 0; i < 40; ++i) std::ofstream(data / ("Extra" + std::to_string(i) + ".txt")) << i;
+    OpenTool();
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    ASSERT_EQ(Tap(Row("live")), Engine::UI::TapResult::Tapped);
+    const std::string popup = "Canvas/Fullscreen/Popups/SimpleProgressPopup/Panel";
+    const std::string browser = "Canvas/Fullscreen/LocalFileBrowserScreen";
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(popup) != nullptr && ReadText(popup + "/Progress") == "09%"; }, 240)) << "a few files in";
+    auto* screen = ui().Find(browser)->GetComponent<LocalFileBrowserScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isScanning());
+    screen->OpenPreviousScreen();
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(browser) == nullptr && ui().Find(popup) == nullptr; }, 120)) << "the screen and its popup go";
+    RunFrames(60);
+    EXPECT_EQ(ui().Find(popup), nullptr) << "no scan left to show one";
+    EXPECT_NE(ui().Find(kScreen), nullptr) << "back on the endpoint list";
+    std::ifstream saved(cache);
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("StaticData/"), std::string::npos) << "the unfinished scan is not saved";
+}
+
 // From the local files, the published ones: each marked against the local catalogue.
 TEST_F(UploadToolScreensTest, ThePublishedFilesAreMarkedAgainstTheLocalOnes) {
     const auto cache = SeedLocalFolder();

@@ -210,7 +210,9 @@ TEST_F(PersistenceFixture, CostArithmeticAndJsonForm) {
     priced.iapID = "P";
     const Cost tripled = priced * 3;
     EXPECT_EQ(tripled.Get("Soft"), 30);
-    EXPECT_FALSE(tripled.iapID.has_value());
+    // Scaling changes the amounts only: a store product stays a store product (a scaled real-money
+    // price that lost its product would read, and be bought, as free).
+    EXPECT_EQ(tripled.iapID, std::optional<std::string>("P"));
     const Cost difference = Amounts({{"Soft", 10}}) - Amounts({{"Soft", 4}, {"Hard", 2}});
     EXPECT_EQ(difference.Get("Soft"), 6);
     EXPECT_EQ(difference.Get("Hard"), -2);

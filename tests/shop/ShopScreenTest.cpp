@@ -25,6 +25,7 @@
 #include "persistence/store/Cost.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/RewardManager.h"
+#include "rewards/ui/UiTools.h"
 #include "rules/gachapon/VuGachaponSystem.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "shop/store/VuPurchaseManager.h"
@@ -34,6 +35,7 @@
 #include "shop/energy/EnergyManager.h"
 #include "shop/ui/CardsPreviewPopup.h"
 #include "shop/ui/GachaponOddsPopup.h"
+#include "shop/ui/ShopItemEntry.h"
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
 #include "tests/support/ComposedGame.h"
@@ -166,6 +168,62 @@ TEST_F(ShopScreens, ThePriceShowsEveryCurrencyOfACost) {
     EXPECT_NE(text.find("5"), std::string::npos);
     EXPECT_NE(text.find(Pemble::Unity::UI::VuCostComponent::CurrencyName("Hard")), std::string::npos);
     EXPECT_NE(text.find(Pemble::Unity::UI::VuCostComponent::CurrencyName("Soft")), std::string::npos);
+}
+
+// The Gems page's real-money packs show the store's localized price on their buy buttons, never
+// "Free": the price is the store stand-in's product data, and the pack can be bought.
+TEST_F(ShopScreens, TheRealMoneyPacksShowTheStoresLocalizedPrice) {
+    OpenShop();
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/currency"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 2; }, 120));
+    RunFrames(30);
+    ASSERT_EQ(Screen()->currentShopCategory.value_or(""), "currency");
+    const struct { const char* tile; const char* iap; const char* price; } cases[] = {
+        {"ShopItemgems_small", "gems_small", "4.99"},
+        {"ShopItemgems_large", "gems_large", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto price = Pemble::Unity::UI::VuCostComponent::StorePrice(c.iap);
+        ASSERT_FALSE(price.empty()) << c.iap << ": the store stand-in has no price";
+        if (c.price) {
+            EXPECT_NE(price.find(c.price), std::string::npos) << price;
+        }
+        const auto shown = ReadText(std::string(kShop) + "/Strip/Viewport/Content/" + c.tile + "/Buy/Amount");
+        EXPECT_EQ(shown, price) << c.tile;
+        EXPECT_NE(shown, Zeph::UiTools::Translate("shop_price_free")) << c.tile;
+    }
+    for (const auto& tile : Screen()->shopEntries) {
+        auto* t = tile.Get();
+        if (!t || !t->costComponent.Get()) continue;
+        const auto item = t->shopItemData ? t->shopItemData->purchaseItem() : nullptr;
+        if (!item || !item->UnmodifiedCost || !item->UnmodifiedCost->iapID) continue;
+        EXPECT_TRUE(t->costComponent.Get()->isPurchasable) << item->ID.value_or("");
+        EXPECT_EQ(t->costComponent.Get()->shownText, Pemble::Unity::UI::VuCostComponent::StorePrice(*item->UnmodifiedCost->iapID)) << item->ID.value_or("");
+    }
+}
+
+// Scaling a price scales its amounts and keeps what kind of price it is: a real-money or an
+// advert price stays one, so a scaled real-money item is never taken for a free one.
+TEST(CostScaling, ScalingKeepsTheKindOfPrice) {
+    using Hexling::Core::Store::Cost;
+    Cost iap("gems_small");
+    Cost ad;
+    ad.adCampaign = "offerwall";
+    Cost coins;
+    coins.Set("Soft", 120);
+    const struct { const char* name; Cost cost; Cost::Kind kind; double soft; } cases[] = {
+        {"real money", iap, Cost::Kind::IAP, 0},
+        {"advert", ad, Cost::Kind::Ad, 0},
+        {"coins", coins, Cost::Kind::VirtualCurrency, 360},
+    };
+    for (const auto& c : cases) {
+        const Cost scaled = c.cost * 3.0;
+        EXPECT_EQ(scaled.kind(), c.kind) << c.name;
+        EXPECT_EQ(scaled.iapID, c.cost.iapID) << c.name;
+        EXPECT_EQ(scaled.adCampaign, c.cost.adCampaign) << c.name;
+        EXPECT_DOUBLE_EQ(scaled.Get("Soft"), c.soft) << c.name;
+        EXPECT_EQ((scaled / 3.0).kind(), c.kind) << c.name;
+    }
 }
 
 // The odds shown are the chance per pull of each rarity: against 100,000 seeded pulls of the

@@ -174,6 +174,10 @@ protected:
         Pemble::Unity::UI::VuDeviceLinks::Install([](const std::string& url) { Engine::Log::Info("[Walk] Opened the link " + url); },
                                                   [] { return true; });
         Zeph::RegisterLaunchScene();
+        // Each frame first waits for the backend's answers in flight, as the headless game does: the
+        // game's own time-outs count simulated frames, and a busy machine's slow server then cannot
+        // run them out while frames race ahead of its answers.
+        waitForBackend = runtime().AddStageHook(Engine::FrameStage::AdvanceClocks, [] { PlayFab::PlayFabHttp::WaitForAnswers(); });
         events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted", "combatStarted", "missionCompleted", "eventPlayOneShot",
                       Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED});
         const int launches = events.Count("bootstrapCompleted");
@@ -181,6 +185,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return events.Count("bootstrapCompleted") == launches + 1; }, 60.0)) << "the launch ends";
     }
     void Close() {
+        waitForBackend = {};
         pictures.Stop();
         Pemble::Unity::VuDebugger::Clear();
         Zeph::ReleaseServices();
@@ -963,6 +968,7 @@ protected:
     std::vector<std::string> stops;
     std::function<void(const WalkKit::StopView&, const std::string& root)> onStop;
     int scratch = 0;
+    Engine::Subscription waitForBackend;   // the frame hook that waits for the backend's answers
     bool drawPictures = true;   // the dead-control check draws none
 };
 

@@ -21,6 +21,11 @@ def group(alpha=1.0, blocks=True):
 
 # A round HUD button with an icon-less label.
 # A label its controller writes (the speed, the auto-play state) has no translation of its own.
+# The consolation gold line names its amount and why; it wraps onto a second line and shrinks
+# until the whole sentence fits beside its coin.
+pity_label = txt("", 44, "#4a3426ff", 3, True)
+pity_label["fields"].update({"resizeTextForBestFit": True, "resizeTextMinSize": 24, "resizeTextMaxSize": 44})
+
 def hud_button(name, r, key, text, sprite="button_secondary" + W, label_name="Label", size=30, written=False):
     label = [txt(text, size, bold=True)] if written else ltxt(key, text, size, bold=True)
     return obj(name, r, [img(sprite, typ=1), button()], [obj(label_name, rect((0, 0), (1, 1), (-12, -8)), label)])
@@ -229,7 +234,7 @@ save(obj("ui_win_lose_screen", rect((0, 0), (1, 1)), [img(color="#000000a8"),
         obj("Rewards", rect((0.5, 1), (0.5, 1), (760, 160), (0, -900)), [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 16, "childAlignment": 4}}]),
         obj("Pity", rect((0.5, 1), (0.5, 1), (760, 90), (0, -820)), [], [
             obj("Icon", rect((0, 0.5), (0, 0.5), (80, 80), (260, 0)), [img("coin@Art/Icons/Currencies", raycast=False)]),
-            obj("Label", rect((0, 0), (1, 1), (-340, 0), (120, 0)), [txt("", 44, "#4a3426ff", 3, True)])], active=False),
+            obj("Label", rect((0, 0), (1, 1), (-340, 0), (120, 0)), [pity_label])], active=False),
         obj("ReplayButton", rect((0.5, 0), (0.5, 0), (400, 130), (-220, 110)), [img("button_secondary" + W, typ=1), button()], [
             obj("Icon", rect((0, 0.5), (0, 0.5), (60, 60), (50, 0)), [img("energy@Art/Icons/Currencies", raycast=False)]),
             obj("Label", rect((0, 0), (1, 1), (-110, 0), (30, 10)), ltxt("combat_replay", "Try again", 40, bold=True)),

@@ -187,24 +187,25 @@ def quest_row(name, sub):
         obj("Dark", rect((0, 0), (1, 1)), [img("panel" + W, typ=1, color="#e8dcc4ff")], active=False),
         obj("Selected", rect((0, 0), (1, 1), (8, 8)), [img("button_primary" + W, typ=1, color="#ffffff66")], active=False),
         obj("Icon", rect((0, 0.5), (0, 0.5), (110 if not sub else 80, 110 if not sub else 80), (75 if not sub else 95, 0)), [img(extra={"preserveAspect": True})]),
-        obj("Title", rect((0, 1), (1, 1), (-420, 50), (-40, -38)), [txt("", 32, "#4a3426ff", 3, True)]),
-        obj("Description", rect((0, 0), (1, 1), (-420, -70 if not sub else -40), (-40, -12 if not sub else 0)), [txt("", 26, "#5a4636ff", 3)]),
+        obj("Title", rect((0, 1), (1, 1), (-420 if not sub else -460, 50), (-40 if not sub else -60, -38)), [txt("", 32, "#4a3426ff", 3, True)]),
+        obj("Description", rect((0, 0), (1, 1), (-420 if not sub else -460, -70 if not sub else -40), (-40 if not sub else -60, -12 if not sub else 0)), [txt("", 26, "#5a4636ff", 3)]),
         obj("Progress", rect((0, 0), (0.6, 0), (-160, 40), (60, 30)), [txt("", 24, "#8a6a4aff", 3, True)], active=False),
         obj("Time", rect((1, 1), (1, 1), (260, 40), (-140, -30)), [txt("", 24, "#c0392bff", 5, True)]),
-        obj("Rewards", rect((1, 0.5), (1, 0.5), (330, 130), (-175, -8)), [
+        # A step keeps its right edge for the Go and hint buttons; its rewards sit just left of them.
+        obj("Rewards", rect((1, 0.5), (1, 0.5), (330, 130), (-175 if not sub else -295, -8)), [
             {"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 6.0, "childAlignment": 5, "childControlWidth": False,
                                                                     "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}]),
         obj("Lock", rect((0, 0.5), (0, 0.5), (70, 70), (75 if not sub else 95, 0)), [img("lock" + C)], active=False),
         obj("New", rect((0, 1), (0, 1), (50, 50), (30, -30)), [img("new" + C)], active=False),
         obj("Completed", rect((0, 0.5), (0, 0.5), (70, 70), (150 if not sub else 30, -30 if not sub else 0)), [img("check" + C)], active=False),
         obj("Check", rect((1, 0.5), (1, 0.5), (90, 90), (-60, 0)), [img("check" + C)], active=False),
-        obj("Go", rect((1, 0), (1, 0), (150, 64), (-95, 40)), [img("button_primary" + W, typ=1, raycast=True), button("Header/Go")],
+        obj("Go", rect((1, 0), (1, 0), (150, 64) if not sub else (110, 56), (-95, 40) if not sub else (-70, 36)), [img("button_primary" + W, typ=1, raycast=True), button("Header/Go")],
             [obj("Label", rect((0, 0), (1, 1), (-16, -6)), ltxt("quests_go_button", "Go", 28, bold=True))], active=False),
     ]
     if sub:
         header_children.insert(0, obj("Joiner", rect((0, 0.5), (0, 0.5), (12, 150), (20, 0)), [img(color="#c8b08aff")], active=False))
         header_children.append(obj("Number", rect((0, 0.5), (0, 0.5), (60, 50), (40, 40)), [txt("", 24, "#8a6a4aff", 4, True)]))
-        header_children.append(obj("Hint", rect((1, 0), (1, 0), (64, 64), (-40, 40)), [img("button_secondary" + W, typ=1, raycast=True), button("Header/Hint")],
+        header_children.append(obj("Hint", rect((1, 1), (1, 1), (56, 56), (-43, -36)), [img("button_secondary" + W, typ=1, raycast=True), button("Header/Hint")],
                                    [obj("Label", rect((0, 0), (1, 1)), [txt("?", 30, bold=True)])]))
     else:
         header_children.append(obj("Unselected", rect((0.5, 0), (0.5, 0), (40, 24), (0, 14)), [txt("v", 22, "#8a6a4aff", bold=True)]))

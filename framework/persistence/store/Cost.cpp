@@ -69,15 +69,16 @@ Cost operator-(const Cost& lhs, const Cost& rhs) {
     return difference;
 }
 
+// Scaling changes the amounts only: an in-app product or an advert price stays what it is.
 Cost operator*(const Cost& cost, double scalar) {
-    Cost scaled;
-    for (const auto& [currency, amount] : cost._currencies) scaled.Set(currency, amount * scalar);
+    Cost scaled = cost;
+    for (auto& [currency, amount] : scaled._currencies) amount *= scalar;
     return scaled;
 }
 
 Cost operator/(const Cost& cost, double scalar) {
-    Cost scaled;
-    for (const auto& [currency, amount] : cost._currencies) scaled.Set(currency, amount / scalar);
+    Cost scaled = cost;
+    for (auto& [currency, amount] : scaled._currencies) amount /= scalar;
     return scaled;
 }
 

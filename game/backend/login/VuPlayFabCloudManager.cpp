@@ -119,9 +119,10 @@ bool VuPlayFabCloudManager::IsUsable(const VuAuthenticationSource& source) const
     return source.isPlatformSupported() && (Hexling::Core::HexlingConstants::isProductionBuild || source.allowInDevelopmentBuilds);
 }
 
-void VuPlayFabCloudManager::Start(Engine::Routine routine) {
+bool VuPlayFabCloudManager::Start(Engine::Routine routine) {
     auto handle = Hexling::Core::VuPlainModuleBase::StartCoroutine(std::move(routine));
     if (!handle.IsValid()) VuLogger::LogError(kCategory, "[VuPlayFabCloudManager] No loader runs the login module's work");
+    return handle.IsValid();
 }
 
 // ---- 2. load ----------------------------------------------------------------------------------

@@ -114,6 +114,10 @@ public:
     std::optional<Hexling::Core::Serialization::VuSaveContainer> Load() override;        // from the downloaded user data
     void ClearSaveData() override;
     virtual bool IsCloudSaveNewerThenLocal() const;
+    // Runs `then` once every cloud-save upload started so far has been answered (at once when
+    // none is in flight): a server call that reads the cloud save sends after the save it needs.
+    void AfterCloudUploads(std::function<void()> then);
+    int cloudUploadsInFlight() const { return m_uploadsInFlight; }
 
     // ---- login ----
     virtual Engine::Routine PlatformSpecificLogin(bool isLoginSilent);   // one call runs cycles until one logs in or the prompt stops it
@@ -144,13 +148,15 @@ protected:
     virtual void OnErrorOccured(const ::PlayFab::PlayFabError& error);
     void OnConnectedAuthenicationSource(const Hexling::Core::EventParamsInfo& parameters);
     void OnDisconnectedAuthenticationSource(const Hexling::Core::EventParamsInfo& parameters);
-    static void Start(Engine::Routine routine);               // on the loader's object
+    static bool Start(Engine::Routine routine);               // on the loader's object; false when none runs it
 
 private:
     Engine::Routine LoginCycles(bool isLoginSilent);
     void OnConflictAnswered(std::shared_ptr<VuAuthenticationSource> source, const std::string& previousSourceName,
                             const Hexling::Core::NamedLock& conflictLock, CloudConflictResult result, int saveNumber);
     bool IsUsable(const VuAuthenticationSource& source) const;
+    void UploadCloudSave(std::string zipped);
+    void CloudUploadEnded();
 
     std::shared_ptr<VuPlayFabSettings> m_settings;
     std::shared_ptr<VuPlayFabClient> m_clientAPI;
@@ -159,6 +165,8 @@ private:
     Hexling::Core::NamedLock m_linkingLock{"LinkingExplicitSource"};
     std::vector<Engine::Subscription> m_clientSubscriptions;
     bool m_cycleRunning = false;
+    int m_uploadsInFlight = 0;
+    std::vector<std::function<void()>> m_afterUploads;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);   // lets late answers see a manager that is gone
 };
 

@@ -38,7 +38,39 @@ void VuPlayFabCloudManager::Save(const VuSaveContainer& container) {
         VuLogger::LogException(e);
         return;
     }
-    Start(m_clientAPI->UploadUserDataAsync({}, VuPlayFabClient::StringTable{{USER_DATA_SAVE_KEY, zipped}}, VuPlayFabClient::UserDataPermission::Private));
+    UploadCloudSave(std::move(zipped));
+}
+
+// Every upload of the cloud save is counted until its answer (or failure) arrives, so a call
+// that reads the cloud save on the server can wait for the uploads before it: the client's
+// requests run side by side and may reach the server in any order.
+void VuPlayFabCloudManager::UploadCloudSave(std::string zipped) {
+    ++m_uploadsInFlight;
+    std::weak_ptr<int> alive = m_alive;
+    auto ended = [this, alive](const auto&, const auto&) {
+        if (!alive.expired()) CloudUploadEnded();
+    };
+    if (!Start(m_clientAPI->UploadUserDataAsync(ended, VuPlayFabClient::StringTable{{USER_DATA_SAVE_KEY, std::move(zipped)}},
+                                                VuPlayFabClient::UserDataPermission::Private)))
+        CloudUploadEnded();
+}
+
+void VuPlayFabCloudManager::CloudUploadEnded() {
+    if (m_uploadsInFlight > 0) --m_uploadsInFlight;
+    if (m_uploadsInFlight > 0) return;
+    auto waiting = std::move(m_afterUploads);
+    m_afterUploads.clear();
+    for (auto& then : waiting)
+        if (then) then();
+}
+
+void VuPlayFabCloudManager::AfterCloudUploads(std::function<void()> then) {
+    if (!then) return;
+    if (m_uploadsInFlight == 0) {
+        then();
+        return;
+    }
+    m_afterUploads.push_back(std::move(then));
 }
 
 std::optional<VuSaveContainer> VuPlayFabCloudManager::Load() {
@@ -62,7 +94,7 @@ std::optional<VuSaveContainer> VuPlayFabCloudManager::Load() {
 
 void VuPlayFabCloudManager::ClearSaveData() {
     if (!m_lastAuthenticationSource || !m_lastAuthenticationSource->allowCloudSaves || !isLoggedIn()) return;
-    Start(m_clientAPI->UploadUserDataAsync({}, VuPlayFabClient::StringTable{{USER_DATA_SAVE_KEY, ""}}, VuPlayFabClient::UserDataPermission::Private));
+    UploadCloudSave("");
 }
 
 bool VuPlayFabCloudManager::IsCloudSaveNewerThenLocal() const {

@@ -96,7 +96,10 @@ void DataUploader::RegisterComponentTypes() {
         .With(Reference("nextButton", &RemoteFileBrowserScreen::nextButton))
         .With(Reference("dropAllButton", &RemoteFileBrowserScreen::dropAllButton))
         .With(Reference("statusLabel", &RemoteFileBrowserScreen::statusLabel));
-    ComponentTypes::Register<FileRowEntry>("Pemble.Unity.DataUploader.FileRowEntry");
+    ComponentTypes::Register<FileRowEntry>("Pemble.Unity.DataUploader.FileRowEntry")
+        .With(Reference("rowIndicatorImage", &FileRowEntry::rowIndicatorImage))
+        .With(Member("evenRowColor", &FileRowEntry::evenRowColor))
+        .With(Member("oddRowColor", &FileRowEntry::oddRowColor));
     ComponentTypes::Register<EndpointRowEntry>("Pemble.Unity.DataUploader.EndpointRowEntry")
         .With(Reference("idLabel", &EndpointRowEntry::idLabel))
         .With(Reference("lastModifiedLabel", &EndpointRowEntry::lastModifiedLabel))

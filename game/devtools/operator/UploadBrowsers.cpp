@@ -132,13 +132,21 @@ void FileRowEntry::Initialize(const SLAssetMetaData& entry, const std::optional<
     const fs::path id(entry.idText());
     directoryLabel.setText(id.parent_path().generic_string());
     kindLabel.setText(entry.assetType.value_or(""));
-    idLabel.setText(id.filename().generic_string() + (entry.variation ? "." + *entry.variation : std::string()));
-    statusLabel.setText(status.value_or(""));
+    if (idLabel.textComponent() != nullptr)
+        idLabel.setText(id.filename().generic_string() + (entry.variation ? "." + *entry.variation : std::string()));
+    if (statusLabel.textComponent() != nullptr) statusLabel.setText(status.value_or(""));
+    if (auto* indicator = rowIndicatorImage.Get()) {
+        const auto* row = sceneObject();
+        const bool odd = row && row->GetSiblingIndex() % 2 != 0;
+        indicator->setColor(odd ? oddRowColor : evenRowColor);
+    }
 }
 
 void FileRowEntry::SetStatus(const std::optional<std::string>& status, const Engine::Color& colour) {
+    auto* graphic = statusLabel.textComponent();
+    if (graphic == nullptr) return;
     statusLabel.setText(status.value_or(""));
-    if (auto* graphic = statusLabel.textComponent()) graphic->setColor(colour);
+    graphic->setColor(colour);
 }
 
 void FileRowEntry::OpenAddFileDialogue(bool isFolder) {
@@ -170,6 +178,8 @@ std::vector<Engine::SceneObject*> AddFileRows(const Engine::Prototype& prefab, E
         std::string name = entry.idText();
         std::replace(name.begin(), name.end(), '/', '_');   // a path step of its own otherwise
         row->SetName("File_" + name);
+        // Ahead of rows cleared this frame (destroyed at its end), so the sibling index is the row's place.
+        row->SetSiblingIndex(static_cast<int>(rows.size()));
         const auto bind = [row](Hexling::Unity::AnyText& label, const char* child) {
             if (auto* object = row->FindChild(child)) label.setTextComponent(object->GetComponent<Engine::UI::Text>());
         };
@@ -206,8 +216,31 @@ void LocalFileBrowserScreen::BeginInitialize() {
         return;
     }
     folderExtensionsToInclude = uploader->folderExtensionsToInclude;
-    Open(endpointData, *uploader->metaDataFactory, uploader->workingFolder);
-    RebuildTable();
+    m_opening = StartCoroutine(OpenOverFrames(endpointData, uploader->metaDataFactory, uploader->workingFolder));
+}
+
+void LocalFileBrowserScreen::BeginTerminate() {
+    if (m_scanning) {
+        StopCoroutine(m_opening);
+        m_scanning = false;
+        VuLogger::LogWarning("[LocalFileBrowserScreen] Closed while scanning; the catalogue cache keeps what was saved before");
+    }
+    CloseScanPopup();
+    VuUIEntityInstance::BeginTerminate();
+}
+
+void LocalFileBrowserScreen::OnDestroy() {
+    CloseScanPopup();
+    VuUIEntityInstance::OnDestroy();
+}
+
+void LocalFileBrowserScreen::CloseScanPopup() {
+    auto popup = std::move(m_scanPopup);
+    m_scanPopup.reset();
+    if (!popup) return;
+    const auto state = popup->state();
+    if (state == Pemble::Unity::UI::UIResourceState::Terminating || state == Pemble::Unity::UI::UIResourceState::Terminated) return;
+    if (auto ui = Pemble::Unity::UI::VuUIManager::Get()) ui->DespawnHandle(popup);
 }
 
 void LocalFileBrowserScreen::RebuildTable() {
@@ -232,11 +265,54 @@ void LocalFileBrowserScreen::OpenNextScreen() {
     ui->Spawn("RemoteFileBrowserScreen", arguments);
 }
 
-void LocalFileBrowserScreen::Open(const EndpointData& endpoint, AssetMetaDataFactory& factory, const fs::path& workingFolder) {
+void LocalFileBrowserScreen::Begin(const EndpointData& endpoint, const fs::path& workingFolder) {
     endpointData = endpoint;
     m_workingFolder = workingFolder;
     m_cachePath = GetLocalCataloguePathForEndpoint(endpoint, workingFolder);
     LoadCache();
+}
+
+Engine::Routine LocalFileBrowserScreen::OpenOverFrames(EndpointData endpoint, std::shared_ptr<AssetMetaDataFactory> factory, fs::path workingFolder) {
+    m_scanning = true;
+    Begin(endpoint, workingFolder);
+    if (autoAddNewFiles) {
+        const auto entries = assetCatalogue.files;
+        for (const auto& entry : entries)
+            if (entry.IsType(SLAssetTypes::SL_TYPE_DIRECTORY)) co_yield ScanFolderOverFrames(entry, factory);
+    }
+    if (autoRemoveMissingFiles) RemoveMissingEntries();
+    SaveCache();
+    m_scanning = false;
+}
+
+Engine::Routine LocalFileBrowserScreen::ScanFolderOverFrames(SLAssetMetaData folder, std::shared_ptr<AssetMetaDataFactory> factory) {
+    std::error_code error;
+    if (!fs::is_directory(m_workingFolder / fs::path(folder.url.value_or("")), error)) {
+        RebuildTable();
+        SaveCache();
+        co_return;
+    }
+    if (auto ui = Pemble::Unity::UI::VuUIManager::Get()) {
+        Hexling::Core::EventParamsInfo arguments;
+        arguments.Set(SimpleProgressPopup::ARG_TITLE_TEXT, Hexling::Core::EventParam(std::string(SCAN_TITLE_TEXT)));
+        arguments.Set(SimpleProgressPopup::ARG_DESCRIPTION_TEXT, Hexling::Core::EventParam(std::string(SCAN_DESCRIPTION_TEXT)));
+        m_scanPopup = ui->Spawn("SimpleProgressPopup", arguments);
+    }
+    co_yield nullptr;
+    const auto files = FolderFiles(folder);
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        if (auto* popup = m_scanPopup ? dynamic_cast<SimpleProgressPopup*>(m_scanPopup->entity()) : nullptr)
+            popup->setProgress(static_cast<float>(index) / static_cast<float>(files.size()));
+        if (factory) ScanFile(files[index], *factory);
+        co_yield nullptr;
+    }
+    CloseScanPopup();
+    RebuildTable();
+    SaveCache();
+}
+
+void LocalFileBrowserScreen::Open(const EndpointData& endpoint, AssetMetaDataFactory& factory, const fs::path& workingFolder) {
+    Begin(endpoint, workingFolder);
     if (autoAddNewFiles) {
         const auto entries = assetCatalogue.files;
         for (const auto& entry : entries)
@@ -261,22 +337,28 @@ void LocalFileBrowserScreen::LoadCache() {
     assetCatalogue = *parsed;
 }
 
-void LocalFileBrowserScreen::ScanFolder(const SLAssetMetaData& folder, AssetMetaDataFactory& factory) {
+std::vector<fs::path> LocalFileBrowserScreen::FolderFiles(const SLAssetMetaData& folder) const {
     const fs::path root = m_workingFolder / fs::path(folder.url.value_or(""));
     std::error_code error;
-    if (!fs::is_directory(root, error)) return;
     std::vector<fs::path> files;
+    if (!fs::is_directory(root, error)) return files;
     for (auto it = fs::recursive_directory_iterator(root, error); !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file()) files.push_back(it->path());
+        if (it->is_regular_file(error)) files.push_back(it->path());
     std::sort(files.begin(), files.end());
-    for (const auto& file : files) {
-        const std::string extension = file.extension().string();
-        if (std::find(folderExtensionsToInclude.begin(), folderExtensionsToInclude.end(), extension) == folderExtensionsToInclude.end()) continue;
-        auto entry = factory.CreateAssetMetaData(file.generic_string());
-        entry.url = m_workingFolder.empty() ? AssetMetaDataFactory::MakePathRelativeToDataFolder(file.generic_string())
-                                            : file.lexically_relative(m_workingFolder).generic_string();
-        AddEntry(entry);
-    }
+    return files;
+}
+
+void LocalFileBrowserScreen::ScanFile(const fs::path& file, AssetMetaDataFactory& factory) {
+    const std::string extension = file.extension().string();
+    if (std::find(folderExtensionsToInclude.begin(), folderExtensionsToInclude.end(), extension) == folderExtensionsToInclude.end()) return;
+    auto entry = factory.CreateAssetMetaData(file.generic_string());
+    entry.url = m_workingFolder.empty() ? AssetMetaDataFactory::MakePathRelativeToDataFolder(file.generic_string())
+                                        : file.lexically_relative(m_workingFolder).generic_string();
+    AddEntry(entry);
+}
+
+void LocalFileBrowserScreen::ScanFolder(const SLAssetMetaData& folder, AssetMetaDataFactory& factory) {
+    for (const auto& file : FolderFiles(folder)) ScanFile(file, factory);
 }
 
 void LocalFileBrowserScreen::AddEntry(const SLAssetMetaData& entry) {

@@ -16,6 +16,7 @@
 #include "core/text/AnyText.h"
 #include "devtools/operator/AssetMetaDataFactory.h"
 #include "devtools/operator/UploadFileScreen.h"
+#include "engine/frame/Routine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/object/Ref.h"
 #include "engine/scene/Math.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "ui/manager/VuUIEntityInstance.h"
+#include "ui/manager/VuUIHandle.h"
 
 namespace Pemble::Unity::DataUploader {
 
@@ -116,6 +118,9 @@ public:
     Hexling::Unity::AnyText directoryLabel;
     Hexling::Unity::AnyText kindLabel;
     Hexling::Unity::AnyText statusLabel;
+    Engine::Ref<Engine::UI::Image> rowIndicatorImage;
+    Engine::Color evenRowColor{1.0f, 1.0f, 1.0f, 0.0f};
+    Engine::Color oddRowColor{1.0f, 1.0f, 1.0f, 0.06f};
     SLAssetMetaData assetMetaData;
     std::function<void(bool isFolder)> onRequestOpenAddFileDialogue;
 
@@ -141,7 +146,11 @@ public:
     Engine::Ref<Engine::UI::Button> previousButton;
     Engine::Ref<Engine::UI::Button> nextButton;
 
-    void BeginInitialize() override;                 // reads the endpoint, opens its catalogue, shows its rows
+    static constexpr const char* SCAN_TITLE_TEXT = "Scanning Folder";
+    static constexpr const char* SCAN_DESCRIPTION_TEXT = "Currently scanning folder for assets";
+
+    void BeginInitialize() override;                 // reads the endpoint, starts opening its catalogue
+    void BeginTerminate() override;                  // a scan still running stops here, its popup closed
     void OpenPreviousScreen() { Despawn(); }
     void OpenNextScreen();                           // the endpoint's published files, against this catalogue
     void RebuildTable();
@@ -155,8 +164,14 @@ public:
     // "Assets/DataUploader/<version>/<endpoint without slashes>.json", under `workingFolder`.
     static std::filesystem::path GetLocalCataloguePathForEndpoint(const EndpointData& endpoint, const std::filesystem::path& workingFolder = {});
 
-    // Load the cache, scan the folders, drop what is gone, save the cache.
+    // Load the cache, scan the folders, drop what is gone, save the cache, all at once.
     void Open(const EndpointData& endpoint, AssetMetaDataFactory& factory, const std::filesystem::path& workingFolder = {});
+    // The same over frames: each folder behind a "SimpleProgressPopup", one file a frame, each
+    // folder awaited before the next; the table rebuilt and the cache saved after each folder.
+    Engine::Routine OpenOverFrames(EndpointData endpoint, std::shared_ptr<AssetMetaDataFactory> factory, std::filesystem::path workingFolder);
+    Engine::Routine ScanFolderOverFrames(SLAssetMetaData folder, std::shared_ptr<AssetMetaDataFactory> factory);
+    bool isScanning() const { return m_scanning; }
+    const Pemble::Unity::UI::VuUIHandlePtr& scanPopup() const { return m_scanPopup; }
     void LoadCache();
     void ScanFolder(const SLAssetMetaData& folder, AssetMetaDataFactory& factory);
     void RemoveMissingEntries();
@@ -164,9 +179,19 @@ public:
     void OpenAddFileDialogue(bool) {}                // no dialogue: folder entries come from the cache file
     void AddEntry(const SLAssetMetaData& entry);     // for such a dialogue: an entry with an id joins the catalogue
 
+protected:
+    void OnDestroy() override;
+
 private:
+    void Begin(const EndpointData& endpoint, const std::filesystem::path& workingFolder);
+    std::vector<std::filesystem::path> FolderFiles(const SLAssetMetaData& folder) const;   // every file below it, sorted
+    void ScanFile(const std::filesystem::path& file, AssetMetaDataFactory& factory);
+    void CloseScanPopup();
     std::filesystem::path m_cachePath;
     std::filesystem::path m_workingFolder;
+    Pemble::Unity::UI::VuUIHandlePtr m_scanPopup;
+    Engine::RoutineHandle m_opening;
+    bool m_scanning = false;
 };
 
 // The published catalogue of an endpoint, nested catalogues followed; "Next" waits for all of them.

@@ -17,6 +17,7 @@
 #include "profile/ChallengePrice.h"
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PlayerRanking.h"
+#include "pvp/ui/VersusEntry.h"
 #include "rewards/RewardSeams.h"
 #include "rewards/ui/UiTools.h"
 #include "rules/tuning/VuStaticVariables.h"
@@ -343,13 +344,7 @@ void ChallengeInfoPopup::SetBusy(bool waiting) {
 
 void ChallengeInfoPopup::Battle() {
     if (busy || !fightable) return;
-    const auto profile = PlayerInfo::Get();
-    std::string name = profile ? profile->playerName() : std::string();
-    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-    if (name.empty()) {
-        if (auto manager = VuUIManager::Get()) manager->Spawn("ui_change_name_popup");
-        return;
-    }
+    if (!PlayerIsNamedForPvp()) return;
     PlayerRanking::Get().DoEnterPVP(opponent.playFabID, true);
     SetBusy(true);
     if (auto manager = VuUIManager::Get(); manager && !(m_wait && m_wait->isAlive())) m_wait = manager->Spawn("ui_simple_wait_popup");

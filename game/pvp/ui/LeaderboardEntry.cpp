@@ -34,7 +34,7 @@ std::string LeaderboardEntry::AnonymousNumber(const std::string& playFabId) {
     return digits.size() > 4 ? digits.substr(4) : std::string();
 }
 
-void LeaderboardEntry::SetName(const std::string& name, const std::string& playFabId) {
+void LeaderboardEntry::ShowName(const std::string& name, const std::string& playFabId) {
     if (auto* label = playerName.Get()) {
         label->supportRichText = false;   // a name a player chose
         label->setText(!name.empty() ? name : UT::Translate("temp_cat_name", {{"number", AnonymousNumber(playFabId)}}));
@@ -42,7 +42,7 @@ void LeaderboardEntry::SetName(const std::string& name, const std::string& playF
 }
 
 bool LeaderboardEntry::Setup(const Server::PlayerLeaderboardEntry& row, bool isBackgroundShown, bool isPlayer) {
-    SetName(row.DisplayName, row.PlayFabId);
+    ShowName(row.DisplayName, row.PlayFabId);
     UT::SetText(playerRank, std::to_string(row.Position + 1) + ". ");
     auto catalogue = CharacterManager::Get();
     if (catalogue && playerAvatar.Get()) {
@@ -68,7 +68,7 @@ bool LeaderboardEntry::Setup(const Server::PlayerLeaderboardEntry& row, bool isB
 
 void LeaderboardEntry::SetupAsChallenge(const Server::LadderEntry& entry, bool isBackgroundShown, ChallengeTab* challengeTab) {
     challenge = Engine::Ref<Hexling::Unity::VuBaseMonoBehaviour>(challengeTab);
-    SetName(entry.Name, entry.PlayFabId);
+    ShowName(entry.Name, entry.PlayFabId);
     UT::SetText(playerRank, std::to_string(entry.Position + 1) + ". ");
     playerPosition = entry.Position + 1;
     if (auto catalogue = CharacterManager::Get(); catalogue && playerAvatar.Get()) UT::SetSprite(playerAvatar, catalogue->LoadPlayerAvatar(""));

@@ -49,7 +49,7 @@ public:
     void SpawnChallengeFight();   // the challenge control
 
 private:
-    void SetName(const std::string& name, const std::string& playFabId);
+    void ShowName(const std::string& name, const std::string& playFabId);
     Engine::Subscription m_challengeClick;
     bool m_challengeBound = false;
 };

@@ -108,15 +108,18 @@ void VersusEntry::Initialize(const Server::PVPOpponent& shown) {
     m_initialized = true;
 }
 
-void VersusEntry::StartBattle() {
-    if (isWaitingForServerResponse || !m_initialized) return;
+bool PlayerIsNamedForPvp() {
     const auto profile = PlayerInfo::Get();
     std::string name = profile ? profile->playerName() : std::string();
     name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
-    if (name.empty()) {
-        if (auto manager = VuUIManager::Get()) manager->Spawn("ui_change_name_popup");
-        return;
-    }
+    if (!name.empty()) return true;
+    if (auto manager = VuUIManager::Get()) manager->Spawn("ui_change_name_popup");
+    return false;
+}
+
+void VersusEntry::StartBattle() {
+    if (isWaitingForServerResponse || !m_initialized) return;
+    if (!PlayerIsNamedForPvp()) return;
     PlayerRanking::Get().DoEnterPVP(opponent.playFabID, false);
     VuEvents::DispatchEvent(EVENT_BATTLE_SELECTED);
     isWaitingForServerResponse = true;

@@ -66,4 +66,8 @@ private:
     Engine::RoutineHandle m_adWatch;
 };
 
+// A PvP entry needs the player's name: true when there is one (spaces alone are none), otherwise the
+// name popup opens and the entry waits for the player.
+bool PlayerIsNamedForPvp();
+
 }  // namespace Zeph

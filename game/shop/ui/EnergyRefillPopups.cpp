@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "backend/client/VuPlayFabClient.h"
+#include "backend/login/VuPlayFabCloudManager.h"
 #include "core/base/VuLogger.h"
 #include "core/events/VuEvents.h"
 #include "core/unity/UnityTimeMonitor.h"
@@ -399,29 +400,35 @@ void AdPopup::BuyRefillOnServer(const VuPurchaseInit& init) {
         finish(init, refused);
         return;
     }
-    // The server checks the gems of the cloud save: the wallet as it stands goes up first.
+    // The server checks the gems of the cloud save: the wallet as it stands goes up first, and
+    // the purchase is sent once that upload has been answered (the two could race otherwise,
+    // and the server would see the gems of an older save).
     if (Hexling::Core::Serialization::VuSaveSystem::exists()) Hexling::Core::Serialization::VuSaveSystem::instance()->Save();
-    AdWatchControl::Shared()->BuyPVPRefill([init, finish](const AdWatchControl::RefillPurchase& answer) {
-        VuPurchaseResult result;
-        if (!answer.answered) {
-            result.resultCode = PurchaseResultConstants::RESULT_SERVER_DENIED;
-        } else if (answer.status == AdWatchControl::AdWatchControlStatus::NotEnoughCurrency) {
-            result.resultCode = PurchaseResultConstants::RESULT_NOT_ENOUGH_CURRENCY;
-        } else if (answer.status != AdWatchControl::AdWatchControlStatus::Good) {
-            result.resultCode = PurchaseResultConstants::RESULT_SERVER_DENIED;
-        } else if (auto manager = VuPurchaseManager::GetAsIs()) {
-            // What the server took, in the item's one currency, and the purchase counted as the
-            // server numbered it.
-            const auto price = init.purchaseItem->UnmodifiedCost->currencies();
-            result.currencySpent.Set(price.begin()->first, answer.gemsSpent);
-            manager->DeductCurrency(&result.currencySpent);
-            if (auto context = manager->GetPurchaseItemContext(init.purchaseItem.get())) {
-                ++context->timesPurchased;
-                context->lastTimePurchased = Hexling::Core::DateTime::Now();
+    auto buy = [init, finish] {
+        AdWatchControl::Shared()->BuyPVPRefill([init, finish](const AdWatchControl::RefillPurchase& answer) {
+            VuPurchaseResult result;
+            if (!answer.answered) {
+                result.resultCode = PurchaseResultConstants::RESULT_SERVER_DENIED;
+            } else if (answer.status == AdWatchControl::AdWatchControlStatus::NotEnoughCurrency) {
+                result.resultCode = PurchaseResultConstants::RESULT_NOT_ENOUGH_CURRENCY;
+            } else if (answer.status != AdWatchControl::AdWatchControlStatus::Good) {
+                result.resultCode = PurchaseResultConstants::RESULT_SERVER_DENIED;
+            } else if (auto manager = VuPurchaseManager::GetAsIs()) {
+                // What the server took, in the item's one currency, and the purchase counted as the
+                // server numbered it.
+                const auto price = init.purchaseItem->UnmodifiedCost->currencies();
+                result.currencySpent.Set(price.begin()->first, answer.gemsSpent);
+                manager->DeductCurrency(&result.currencySpent);
+                if (auto context = manager->GetPurchaseItemContext(init.purchaseItem.get())) {
+                    ++context->timesPurchased;
+                    context->lastTimePurchased = Hexling::Core::DateTime::Now();
+                }
             }
-        }
-        finish(init, result);
-    });
+            finish(init, result);
+        });
+    };
+    if (auto cloud = Hexling::Unity::PlayFab::VuPlayFabCloudManager::GetAsIs()) cloud->AfterCloudUploads(std::move(buy));
+    else buy();
 }
 
 void AdPopup::AfterPurchase() { Despawn(); }

@@ -6,7 +6,9 @@
 
 #include "persistence/store/Cost.h"
 #include "persistence/store/VuPurchaseItem.h"
+#include "persistence/store/VuIAPDefinition.h"
 #include "rewards/ui/UiTools.h"
+#include "shop/store/VuPurchaseManager.h"
 
 namespace Pemble::Unity::UI {
 
@@ -44,12 +46,26 @@ void VuCostComponent::SetCurrencyIcon(const std::string& currency) {
     if (!currencyIcon.Get()) return;
     if (const auto entry = GetCurrencyEntry(currency); entry.sprite) {
         UT::SetSprite(currencyIcon, entry.sprite);
+        UT::SetActive(currencyIcon, true);
         return;
     }
     static const std::pair<const char*, const char*> icons[] = {
         {"Soft", "coin"}, {"Hard", "gem"}, {"Energy", "energy"}, {"PVPEnergy", "ticket"}, {"Upgrade", "shard"}};
-    for (const auto& [id, name] : icons)
-        if (currency == id) UT::SetSprite(currencyIcon, UT::LoadSprite(std::string(name) + "@" + iconSheet));
+    for (const auto& [id, name] : icons) {
+        if (currency == id) {
+            UT::SetSprite(currencyIcon, UT::LoadSprite(std::string(name) + "@" + iconSheet));
+            UT::SetActive(currencyIcon, true);
+            return;
+        }
+    }
+    UT::SetActive(currencyIcon, false);   // a store price, a free or an advert price carries no currency
+}
+
+std::string VuCostComponent::StorePrice(const std::string& iapID) {
+    const auto manager = Hexling::Unity::Store::VuPurchaseManager::GetAsIs();
+    const auto store = manager ? manager->iapStore() : nullptr;
+    if (!store || iapID.empty()) return {};
+    return store->GetProductCost(iapID).value_or("");
 }
 
 void VuCostComponent::SetCost(const Cost& cost) {
@@ -57,7 +73,13 @@ void VuCostComponent::SetCost(const Cost& cost) {
     switch (cost.kind()) {
     case Cost::Kind::Free: SetAsFree(); return;
     case Cost::Kind::Ad: SetCostForLiveAd(); return;
-    case Cost::Kind::IAP: Show(UT::Translate("shop_real_money_price")); return;
+    case Cost::Kind::IAP: {
+        const auto price = StorePrice(cost.iapID.value_or(""));
+        isPurchasable = !price.empty();
+        SetCurrencyIcon("null");
+        Show(price.empty() ? UT::Translate("shop_price_unknown") : price);
+        return;
+    }
     case Cost::Kind::VirtualCurrency: break;
     }
     const auto currencies = cost.currencies();
@@ -80,11 +102,13 @@ void VuCostComponent::SetCost(const Hexling::Core::Store::VuPurchaseItem* item, 
 
 void VuCostComponent::SetAsFree() {
     isPurchasable = true;
+    SetCurrencyIcon("null");
     Show(UT::Translate("shop_price_free"));
 }
 
 void VuCostComponent::SetAsOwned() {
     isPurchasable = false;
+    SetCurrencyIcon("null");
     Show(UT::Translate("shop_owned"));
 }
 
@@ -100,6 +124,7 @@ void VuCostComponent::SetCost(const std::string& text, const std::string& curren
 
 void VuCostComponent::SetCostForLiveAd() {
     isPurchasable = true;
+    SetCurrencyIcon("Ad");
     Show(UT::Translate("shop_price_ad"));
 }
 

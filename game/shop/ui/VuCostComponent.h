@@ -1,8 +1,9 @@
 #pragma once
 // Pemble::Unity::UI::VuCostComponent: the price of a shop tile, a re-buy or a refill. Every
 // currency of a price is shown, in the cost's order ("120 Coins  5 Gems"); an in-app product
-// shows its store price, a free price "Free", an advert price "Watch an advert". Sold-out and
-// owned tiles show their state instead. `isPurchasable` says whether the price can be paid
+// shows the store's localized price ("Price unavailable" and not purchasable while the store
+// has none), a free price "Free", an advert price "Watch an advert". Sold-out and owned tiles
+// show their state instead. `isPurchasable` says whether the price can be paid
 // now; the tile's buy button follows it. Main thread only.
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ public:
     // "120 Coins  5 Gems": every currency of the cost with a positive amount, in its order.
     static std::string CostText(const Hexling::Core::Store::Cost& cost);
     static std::string CurrencyName(const std::string& currency);
+    // The in-app store's localized price of a product, empty when the store is missing or lacks it.
+    static std::string StorePrice(const std::string& iapID);
 
 private:
     void Show(const std::string& text);
