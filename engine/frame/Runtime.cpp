@@ -117,7 +117,7 @@ RoutineHandle Runtime::StartRoutine(Routine routine, std::string name) {
 void Runtime::StopRoutine(const RoutineHandle& handle) { m_state->routines.Stop(handle); }
 
 Subscription Runtime::AddStageHook(FrameStage stage, std::function<void()> hook) {
-    return m_state->stageHooks[static_cast<std::size_t>(stage)].Connect([hook = std::move(hook)] { hook(); });
+    return m_state->stageHooks[static_cast<std::size_t>(stage)].Connect(std::move(hook));
 }
 
 // --- The frame ---------------------------------------------------------------

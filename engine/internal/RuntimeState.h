@@ -25,6 +25,7 @@
 #include "engine/resources/Prototype.h"
 #include "engine/input/Input.h"
 #include "engine/internal/RoutineScheduler.h"
+#include "engine/internal/StageHooks.h"
 #include "engine/ui/UISystem.h"
 #include "engine/frame/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -146,7 +147,7 @@ struct Runtime::State {
 
     RoutineScheduler routines;
     std::shared_ptr<DispatchQueue> dispatch = std::make_shared<DispatchQueue>();
-    std::array<Signal<>, static_cast<std::size_t>(FrameStage::Draw) + 1> stageHooks;
+    std::array<StageHooks, static_cast<std::size_t>(FrameStage::Draw) + 1> stageHooks;
 
     // Templates and resources.
     std::map<std::string, std::shared_ptr<Prototype>, std::less<>> prototypes;

@@ -112,7 +112,7 @@ void AppendFilled(DrawList& list, const UI::Image& image, const Sprite& sprite, 
         const float v = (src.y + (p.y - dst.y) / dst.height * src.height) / static_cast<float>(sprite.texture()->height());
         return Vertex{p, color, {u, v}};
     };
-    DrawCommand c;
+    DrawCommand& c = list.Next();   // the fan is written in place: the slot's vertex storage is reused
     c.kind = DrawCommand::Kind::Triangles;
     c.texture = sprite.texture();
     c.material = std::move(material);
@@ -126,7 +126,6 @@ void AppendFilled(DrawList& list, const UI::Image& image, const Sprite& sprite, 
         c.vertices.push_back(vertex(next));
         previous = next;
     }
-    list.Add(std::move(c));
 }
 
 void AppendImage(DrawList& list, const UI::Image& image, const UI::DrawnGraphic& d, const Frame& frame) {
