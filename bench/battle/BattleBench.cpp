@@ -7,6 +7,8 @@
 //   BM_PlayToLoadingFrame   from a new player's Play (the battle button of the campaign screen
 //                           the game opens on, then the main menu's) to the first drawn frame
 //                           of the deck loading screen
+// ZEPH_BENCH_ALLOCATION_TRACES=N prints the call stacks of the first N allocations from the first
+// counted battle frame on to the standard error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -24,6 +27,7 @@
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/screens/WinLoseScreen.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/AllocationTraces.h"
 #include "bench/support/ScratchRuntime.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
@@ -145,7 +149,9 @@ void BM_WatchedBattleFrame(benchmark::State& state) {
     std::vector<double> frames;
     std::size_t allocations = 0, counted = 0;
     int battleFrames = 0, battles = 1;
+    std::optional<BenchSupport::AllocationTraces> traces;
     for (auto _ : state) {
+        if (battleFrames == 60 && battles == 1) traces.emplace();   // from the first counted frame
         const std::size_t before = BenchSupport::g_allocations.load();
         const auto start = Clock::now();
         game.runtime->Step(kFrame);
@@ -166,6 +172,7 @@ void BM_WatchedBattleFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    traces.reset();
     std::sort(frames.begin(), frames.end());
     if (!frames.empty()) {
         state.counters["median_ms"] = frames[frames.size() / 2];

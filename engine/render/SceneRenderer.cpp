@@ -82,11 +82,27 @@ void SceneRenderer::BuildFrame(DrawList& list, int width, int height) const {
         std::erase_if(drawables, [](const WorldDrawable* d) { return !d->isActiveAndEnabled(); });
         auto& sorted = lists.sorted;
         sorted.reserve(drawables.size());
-        for (const auto* d : drawables) sorted.emplace_back(SortingLayerIndex(d->sortingLayerName), d);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first < b.first;
-            return a.second->sortingOrder < b.second->sortingOrder;
-        });
+        // By layer, then order, then as found. The key holds the layer above the index found at,
+        // so an unstable sort (which needs no buffer, unlike a stable one) keeps that order.
+        constexpr int kIndexBits = 20;
+        constexpr int kIndexMask = (1 << kIndexBits) - 1;
+        const bool keyed = drawables.size() <= static_cast<std::size_t>(kIndexMask) && m_layers.size() < (1u << 10);
+        for (std::size_t i = 0; i < drawables.size(); ++i) {
+            const int layer = SortingLayerIndex(drawables[i]->sortingLayerName);
+            sorted.emplace_back(keyed ? (layer << kIndexBits) | static_cast<int>(i) : layer, drawables[i]);
+        }
+        if (keyed) {
+            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+                if ((a.first >> kIndexBits) != (b.first >> kIndexBits)) return (a.first >> kIndexBits) < (b.first >> kIndexBits);
+                if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+                return (a.first & kIndexMask) < (b.first & kIndexMask);
+            });
+        } else {
+            std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+                if (a.first != b.first) return a.first < b.first;
+                return a.second->sortingOrder < b.second->sortingOrder;
+            });
+        }
         for (const auto& [layer, d] : sorted) d->Draw(list, view);
     }
     // A pass may remove itself while it runs: walk a copy (sharing the passes).
