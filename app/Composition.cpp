@@ -75,7 +75,7 @@ void ComposeServices(const CompositionOptions& composition) {
     InstallPvpBattleEntry();                                  // FightPVP opens its battle through the main scene
     InstallBattleServices();                                  // the battle scene and the campaign behind the main scene
     InstallCampaignScreensHost();                             // the campaign screens start battles and navigate through it
-    InstallShopScreensHost();                                 // the shop's debug-panel options
+    InstallShopScreensHost();                                 // the top bar's energies and the shop's debug-panel options
     InstallInboxScreensHost();                                // the menu's mail badge and the inbox's tabs
     PlayerRanking::InstallProfileSource();                    // the profile's ranking is the PvP area's
     DevtoolsComposition::Install();                           // the debug options, wallet and buttons (inert in production)

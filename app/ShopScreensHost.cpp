@@ -7,6 +7,10 @@
 #include "campaign/ui/CampaignUiSeams.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
+#include "frontend/FrontendSeams.h"
+#include "profile/PlayerInfo.h"
+#include "shop/ads/AdWatchControl.h"
+#include "shop/energy/EnergyManager.h"
 #include "ui/debug/VuDebugger.h"
 #include "shop/ui/GachaponOddsPopup.h"
 #include "shop/ui/ShopScreen.h"
@@ -40,16 +44,46 @@ public:
     }
 };
 
+// The top bar's energies: the energy manager's (PvP energy is the backend's count with what is
+// pending on this device; until a backend answer has given a count, the wallet's with the
+// pending energy, so the menu's mirror of it is not emptied before the first answer); the
+// wallet as it stands until the manager is there.
+class ShopEnergy final : public IFrontendEnergy {
+public:
+    double currentEnergy() const override { return Read(&EnergyManager::currentEnergy, CurrencyType::Energy); }
+    double maxEnergy() const override { return Read(&EnergyManager::maxEnergy, CurrencyType::MaxEnergy); }
+    double currentPvpEnergy() const override {
+        const auto manager = EnergyManager::GetAsIs();
+        if (manager && !AdWatchControl::Shared()->HasPvpEnergyCount()) return Wallet(CurrencyType::PVPEnergy) + manager->pendingEnergy;
+        return Read(&EnergyManager::currentPVPEnergy, CurrencyType::PVPEnergy);
+    }
+    double maxPvpEnergy() const override { return Read(&EnergyManager::maxPVPEnergy, CurrencyType::MaxPVPEnergy); }
+
+private:
+    static double Wallet(CurrencyType currency) {
+        const auto profile = PlayerInfo::GetAsIs();
+        return profile && profile->SecureWallet ? profile->SecureWallet->Get(currency) : 0.0;
+    }
+    static double Read(int (EnergyManager::*of)() const, CurrencyType wallet) {
+        if (const auto manager = EnergyManager::GetAsIs()) return ((*manager).*of)();
+        return Wallet(wallet);
+    }
+};
+
 struct Installed {
     MainSceneDebugOptions debugOptions{&AddDebugButtons};
     ShopHost host;
-    Engine::Subscription token;
+    ShopEnergy energy;
+    Engine::Subscription token, energyToken;
 };
 
 }  // namespace
 
 void InstallShopScreensHost() {
-    InstalledOnce<Installed>::Install([](Installed& parts) { parts.token = ShopScreen::host().Install(parts.host); });
+    InstalledOnce<Installed>::Install([](Installed& parts) {
+        parts.token = ShopScreen::host().Install(parts.host);
+        parts.energyToken = FrontendSeams::energy().Install(parts.energy);
+    });
 }
 
 void ReleaseShopScreensHost() { InstalledOnce<Installed>::Release(); }

@@ -15,7 +15,13 @@ namespace Engine {
 class DispatchQueue {
 public:
     void Post(std::function<void()> callback);     // any thread
-    std::size_t RunPending();                      // main thread: run what was posted before this call
+    std::size_t RunPending();                      // main thread: run what was posted before this call (the urgent first)
+    // Work another thread blocks on until the main thread has done it (the local backend's battle
+    // replay, its answer waiting on it): it runs in the next dispatch stage, or sooner where the
+    // main thread itself blocks in a wait that may hang on it (HttpClient::WaitForAnswers runs
+    // RunUrgent while it waits). Its callbacks must not depend on where in the frame they run.
+    void PostUrgent(std::function<void()> callback);   // any thread
+    std::size_t RunUrgent();                           // main thread: run the urgent work posted before this call
     std::size_t pendingCount() const;
     void Close();                                  // drop pending callbacks and refuse new ones
 
@@ -23,6 +29,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::function<void()>> m_pending;
     std::vector<std::function<void()>> m_running;
+    std::vector<std::function<void()>> m_urgent;
     bool m_closed = false;
 };
 

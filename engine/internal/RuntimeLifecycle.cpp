@@ -12,6 +12,7 @@
 #include "engine/object/HierarchyVersion.h"
 #include "engine/platform/Log.h"
 #include "engine/internal/RuntimeState.h"
+#include "engine/object/UpdateSwitch.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -131,6 +132,27 @@ void Lifecycle::WalkList(State& s, ListKind kind) {
     --s.walkDepth[kind];
     if (s.walkDepth[kind] == 0 && list.holes > 0) CloseHoles(s, kind);
 }
+
+void Lifecycle::PauseUpdates(State& s, Behaviour& b) {
+    b.m_callbacks &= static_cast<std::uint8_t>(~Behaviour::kUpdate);
+    const auto index = b.m_listIndex[kUpdateList];
+    if (index < 0) return;
+    auto& list = s.lists[kUpdateList];
+    list.items[static_cast<std::size_t>(index)] = nullptr;   // a walk going on passes the hole
+    ++list.holes;
+    b.m_listIndex[kUpdateList] = -1;
+    Compact(s, kUpdateList);
+}
+
+void Lifecycle::ResumeUpdates(State& s, Behaviour& b) {
+    if ((b.m_callbacks & Behaviour::kUpdate) != 0) return;
+    b.m_callbacks |= Behaviour::kUpdate;
+    // Back on the list only while enabled and active; enabling later puts it there.
+    if (b.m_enableDelivered && !b.destroyed()) AddToLists(s, b);
+}
+
+void PauseUpdates(Behaviour& behaviour) { Lifecycle::PauseUpdates(CurrentState(), behaviour); }
+void ResumeUpdates(Behaviour& behaviour) { Lifecycle::ResumeUpdates(CurrentState(), behaviour); }
 
 void Lifecycle::RunPendingStarts(State& s) {
     // Behaviours enabled by a Start hook start in this same stage.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -202,6 +203,8 @@ struct Lifecycle {
     static void SetSceneRecursive(SceneObject& object, int scene);
     static std::vector<std::unique_ptr<SceneObject>>& OwnerList(State& s, SceneObject& object);
     static void WalkList(State& s, ListKind kind);
+    static void PauseUpdates(State& s, Behaviour& b);                   // see UpdateSwitch.h
+    static void ResumeUpdates(State& s, Behaviour& b);
     static void RunPendingStarts(State& s);
     static void ForEachLiveBehaviour(State& s, const std::function<void(Behaviour&)>& visit);   // awoken, active and enabled
     static void CallFocus(Behaviour& b, bool focus);

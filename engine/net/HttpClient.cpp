@@ -485,9 +485,23 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request, std::functi
 int HttpClient::inFlightCount() const { return static_cast<int>(m_live->operations.size()); }
 
 bool HttpClient::WaitForAnswers(double maxSeconds) const {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, maxSeconds)));
     std::unique_lock lock(m_core->mutex);
-    const auto limit = std::chrono::duration<double>(std::max(0.0, maxSeconds));
-    return m_core->answered.wait_for(lock, limit, [this] { return m_core->unposted == 0; });
+    while (m_core->unposted != 0) {
+        const auto now = Clock::now();
+        if (now >= deadline) return false;
+        // An answer may hang on work its server waits for the main thread to do (the local
+        // backend's battle replay): this thread is the main one, so it does that work meanwhile.
+        if (m_core->queue) {
+            lock.unlock();
+            m_core->queue->RunUrgent();
+            lock.lock();
+            if (m_core->unposted == 0) break;
+        }
+        m_core->answered.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(5)));
+    }
+    return true;
 }
 
 } // namespace Engine

@@ -111,7 +111,8 @@ Result OnReplayThread(std::function<Result()> work, Result onTimeout) {
     }
     auto promise = std::make_shared<std::promise<Result>>();
     auto answer = promise->get_future();
-    queue->Post([promise, work] { promise->set_value(work()); });
+    // Urgent: a main thread blocked waiting for this call's answer runs it meanwhile.
+    queue->PostUrgent([promise, work] { promise->set_value(work()); });
     if (answer.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
         Engine::Log::Error("[BattleReplay] The game's main thread did not run the replay within 10 s");
         return onTimeout;

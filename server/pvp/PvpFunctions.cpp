@@ -11,6 +11,7 @@
 
 #include "core/base/VuLogger.h"
 #include "engine/platform/Log.h"
+#include "profile/ChallengePrice.h"
 #include "server/ServerExtensions.h"
 #include "server/pvp/BattleReplay.h"
 #include "server/pvp/PvpBots.h"
@@ -135,8 +136,16 @@ nlohmann::json GetPVPs(CallContext& c, const nlohmann::json& parameter) {
 
 // ---- 2. a match --------------------------------------------------------------
 
-nlohmann::json EnterAnswer(const PlayerState& self, bool leagueActive, bool canPlay) {
-    return {{"LeagueActive", leagueActive}, {"CanPlay", canPlay}, {"Cost", kMatchCost}, {"Energy", self.energy},
+// The PvP energy a match costs: a matched battle the one point, a challenge the price the
+// challenge popup shows, by the player's own place on the league ranking (the game's formula
+// and tuning lists; a player not on it yet is at the lowest rank), never above a full bar.
+int MatchPrice(CallContext& c, bool isChallenge) {
+    if (!isChallenge) return kMatchCost;
+    return ChallengePrice::ForPosition(LeaderboardPosition(c.db, c.playerId, "LeagueRanking").value_or(-1), kEnergyMaximum);
+}
+
+nlohmann::json EnterAnswer(const PlayerState& self, bool leagueActive, bool canPlay, int cost) {
+    return {{"LeagueActive", leagueActive}, {"CanPlay", canPlay}, {"Cost", cost}, {"Energy", self.energy},
             {"NextAdd", NextEnergyAt(self)}, {"StreakTimer", self.streakTimer}, {"WinStreak", self.winStreak}};
 }
 
@@ -145,7 +154,9 @@ nlohmann::json DoEnterPVP(CallContext& c, const nlohmann::json& parameter) {
     auto self = LoadPlayer(c.db, c.playerId, c.nowMs);
     const bool active = LeagueIsActive(c);
     const auto opponentId = TextOf(parameter, "opponentID");
-    auto answer = EnterAnswer(self, active, false);
+    const bool isChallenge = BoolOf(parameter, "isChallenge");
+    const int cost = MatchPrice(c, isChallenge);
+    auto answer = EnterAnswer(self, active, false, cost);
     answer["Opponent"] = opponentId;
     if (!active || TooOld(c, parameter) || opponentId.empty() || opponentId == c.playerId) return answer;
     auto away = OpponentRecord(c, opponentId);
@@ -176,11 +187,11 @@ nlohmann::json DoEnterPVP(CallContext& c, const nlohmann::json& parameter) {
     Match match;
     match.opponentId = opponentId;
     match.seed = c.options.pvpMatchSeed ? *c.options.pvpMatchSeed & 0x7fffffffu : NewSeed();
-    match.isChallenge = BoolOf(parameter, "isChallenge");
+    match.isChallenge = isChallenge;
     match.home = *home;
     match.away = *away;
     SaveMatch(c.db, c.playerId, match, c.nowMs);
-    answer["CanPlay"] = self.energy >= kMatchCost;
+    answer["CanPlay"] = self.energy >= cost;
     answer["BattleSeed"] = match.seed;
     return answer;
 }
@@ -189,15 +200,17 @@ nlohmann::json PlayingPVP(CallContext& c, const nlohmann::json& parameter) {
     auto self = LoadPlayer(c.db, c.playerId, c.nowMs);
     const bool active = LeagueIsActive(c);
     auto match = LoadMatch(c.db, c.playerId);
-    const bool canPlay = active && match && match->opponentId == TextOf(parameter, "opponentID") && self.energy >= kMatchCost;
+    // The kind of match is the one entered, whatever this request says.
+    const int cost = MatchPrice(c, match && match->isChallenge);
+    const bool canPlay = active && match && match->opponentId == TextOf(parameter, "opponentID") && self.energy >= cost;
     if (canPlay && !match->playing) {
-        self.energy -= kMatchCost;
-        if (self.energy + kMatchCost >= kEnergyMaximum) self.energyUpdated = c.nowMs;
+        self.energy -= cost;
+        if (self.energy + cost >= kEnergyMaximum) self.energyUpdated = c.nowMs;
         match->playing = true;
         SaveMatch(c.db, c.playerId, *match, c.nowMs);
         SavePlayer(c.db, self, c.nowMs);
     }
-    return {{"LeagueActive", active}, {"CanPlay", canPlay}, {"Cost", kMatchCost}, {"Energy", self.energy}, {"NextAdd", NextEnergyAt(self)}};
+    return {{"LeagueActive", active}, {"CanPlay", canPlay}, {"Cost", cost}, {"Energy", self.energy}, {"NextAdd", NextEnergyAt(self)}};
 }
 
 nlohmann::json ResultAnswer(const PlayerState& self, bool complete) {
@@ -354,8 +367,9 @@ nlohmann::json Ladder(CallContext& c, const nlohmann::json& parameter) {
     const auto at = std::find_if(everyone.begin(), everyone.end(), [&](const auto& row) { return row.first == c.playerId; });
     const int position = at == everyone.end() ? static_cast<int>(everyone.size()) : static_cast<int>(at - everyone.begin());
     nlohmann::json ladder = nlohmann::json::array();
+    const int cost = MatchPrice(c, true);   // what challenging any of them costs
     for (int i = std::max(0, position - *size); i < position && i < static_cast<int>(everyone.size()); ++i)
-        ladder.push_back({{"PlayFabId", everyone[i].first}, {"Position", i}, {"Value", everyone[i].second}, {"Cost", kMatchCost},
+        ladder.push_back({{"PlayFabId", everyone[i].first}, {"Position", i}, {"Value", everyone[i].second}, {"Cost", cost},
                           {"Name", DisplayName(c.db, everyone[i].first)}});
     return {{"Status", 1}, {"PlayerPosition", position}, {"energy", self.energy}, {"NextAdd", NextEnergyAt(self)}, {"Ladder", ladder}};
 }

@@ -37,6 +37,22 @@ void WriteStatistic(Database& db, const std::string& playerId, const std::string
     s.Bind(1, playerId).Bind(2, name).Bind(3, CurrentStatisticVersion(db, name)).Bind(4, value).Bind(5, nowMs).Run();
 }
 
+}  // namespace
+
+std::optional<int> LeaderboardPosition(Database& db, const std::string& playerId, const std::string& statistic) {
+    const int version = CurrentStatisticVersion(db, statistic);
+    auto own = db.Prepare("SELECT value, updated FROM statistics WHERE player_id = ? AND name = ? AND version = ?");
+    own.Bind(1, playerId).Bind(2, statistic).Bind(3, version);
+    if (!own.Step()) return std::nullopt;
+    const auto value = own.Int(0), updated = own.Int(1);
+    auto ahead = db.Prepare("SELECT COUNT(*) FROM statistics WHERE name = ? AND version = ? AND "
+                            "(value > ? OR (value = ? AND (updated < ? OR (updated = ? AND player_id < ?))))");
+    ahead.Bind(1, statistic).Bind(2, version).Bind(3, value).Bind(4, value).Bind(5, updated).Bind(6, updated).Bind(7, playerId);
+    return ahead.Step() ? std::optional<int>(static_cast<int>(ahead.Int(0))) : std::nullopt;
+}
+
+namespace {
+
 std::int64_t SeasonLengthMs(Database& db) {
     double hours = 336.0;
     if (const auto text = TitleData(db, "pvpSeasonLengthHours")) {

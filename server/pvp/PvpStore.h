@@ -69,6 +69,11 @@ void DeleteMatch(Database& db, const std::string& playerId);
 // lowered) and opens the next one. The length is title data "pvpSeasonLengthHours" (336).
 Season CurrentSeason(Database& db, std::int64_t nowMs);
 
+// The player's 0-based place on a statistic's current leaderboard, ranked as the leaderboard
+// calls rank it (highest value first, earlier writes first on ties); none when the player has
+// no value there.
+std::optional<int> LeaderboardPosition(Database& db, const std::string& playerId, const std::string& statistic);
+
 std::optional<std::string> TitleData(Database& db, const std::string& key);
 // The public record under a key, bounded and parsed; none when absent or not a JSON object.
 std::optional<nlohmann::json> PublicRecord(Database& db, const std::string& playerId, const std::string& key);

@@ -4,86 +4,27 @@
 // it; a second press grants nothing).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/RectTransform.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
-#include "fixtures/ShippedData.h"
-#include "ui/debug/VuDebugger.h"
 #include "liveops/ui/CalendarViews.h"
 #include "liveops/ui/MailAndInventoryScreen.h"
 #include "profile/PlayerInfo.h"
-#include "services/backend/PlayFabHttp.h"
-#include "services/backend/PlayFabSettings.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
-#include "tests/support/LocalBackend.h"
-#include "ui/manager/VuUIManager.h"
+#include "tests/support/OnlineComposedGame.h"
 
 namespace {
 
 constexpr const char* kBase = "UIRoot/Fullscreen/Screens/ui_main_base_screen";
 constexpr const char* kInbox = "UIRoot/Fullscreen/Screens/ui_mail_and_inventory_screen";
-constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 
-class CalendarFlow : public TestSupport::EngineTest {
+class CalendarFlow : public TestSupport::OnlineComposedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::LocalBackendOptions options;
-        options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
-        options.databasePath = env().root() / "backend" / "server.db";
-        options.timeoutSeconds = 5.0;
-        ASSERT_TRUE(backend.Start(env().root(), options));
-        Zeph::ComposeServices({});
-        Zeph::RegisterLaunchScene();
-        events.Watch({"bootstrapCompleted", "simpleSequenceClipCompleted"});
-        Engine::SceneManager::LoadScene(Zeph::kLaunchSceneName);
-        ASSERT_TRUE(RunRealtime([&] { return events.Count("bootstrapCompleted") == 1; }, 30.0));
-    }
-    void TearDown() override {
-        Pemble::Unity::VuDebugger::Clear();
-        Zeph::ReleaseServices();
-        backend.Stop();
-        Hexling::Core::VuEvents::Shutdown();
-        Hexling::Core::VuSingletonUtility::Purge();
-        Hexling::Unity::HexlingLoader::hooks() = {};
-        EngineTest::TearDown();
-    }
     // Frames until `done`, with the backend's answers coming in on its own threads.
     bool RunRealtime(const std::function<bool()>& done, double seconds = 20.0) {
         return WaitFor(done, seconds);
     }
-    void PassIntro() {
-        for (int step = 1; step <= 2; ++step) {
-            ASSERT_TRUE(RunRealtime([&] { return ui().Find(std::string(kTutorial) + "/TouchTarget") != nullptr; })) << "step " << step;
-            ASSERT_EQ(Tap(std::string(kTutorial) + "/TouchTarget"), Engine::UI::TapResult::Tapped);
-            ASSERT_TRUE(RunRealtime([&] { return events.Count("simpleSequenceClipCompleted") == step; })) << "step " << step;
-        }
-        RunFor(1.0f);
-    }
-    Zeph::MailAndInventoryScreen* Inbox() {
-        auto ui = Pemble::Unity::UI::VuUIManager::Get();
-        auto handle = ui ? ui->GetHandleForID(Zeph::MailAndInventoryScreen::PROTOTYPE_ID) : nullptr;
-        return handle ? dynamic_cast<Zeph::MailAndInventoryScreen*>(handle->entity()) : nullptr;
-    }
-    // A tap at the centre of an object, for rows whose objects share their names.
-    bool TapOn(Engine::SceneObject* object) {
-        auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
-        if (rect == nullptr) return false;
-        const auto r = rect->worldRect();
-        auto* hit = ui().TapPoint(Engine::Vector2{r.x + r.width / 2, r.y + r.height / 2});
-        for (auto* o = hit; o != nullptr; o = o->parent())
-            if (o == object) return true;
-        return false;
-    }
+    Zeph::MailAndInventoryScreen* Inbox() { return Entity<Zeph::MailAndInventoryScreen>(Zeph::MailAndInventoryScreen::PROTOTYPE_ID); }
     // Taps through a reward reveal as a player does: the box, then its claim.
     bool DismissReveal() {
         const std::string reveal = "UIRoot/Fullscreen/Popups/ui_gacha_result_popup";
@@ -97,9 +38,6 @@ protected:
         auto* inbox = Inbox();
         return inbox ? inbox->currentContentView() : nullptr;
     }
-
-    TestSupport::LocalBackend backend;
-    TestSupport::EventRecorder events;
 };
 
 TEST_F(CalendarFlow, ADayIsClaimedOnceThroughTheCalendarAndTheBackendGrantsIt) {

@@ -1188,14 +1188,11 @@ TEST_F(CollectionFlowTest, TheMenusParagonsOpenTheParagonScreenWhoseSelectionBec
     auto profile = Zeph::PlayerInfo::Get();
     auto catalogue = Zeph::CharacterManager::Get();
     ASSERT_TRUE(profile && catalogue);
-    profile->UnlockContent("MainMenuParagon");
     events.Watch({Zeph::ParagonInfoScreen::EVENT_SELECTED_PARAGON, Zeph::ParagonInfoScreen::EVENT_CHANGED_PARAGON_SKIN});
     const std::string inUse = profile->paragonInUse();
 
-    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
-    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    auto* screen = OpenParagonScreen();
     ASSERT_NE(screen, nullptr);
-    RunFor(0.6f);
     ASSERT_TRUE(screen->currentParagonData);
     EXPECT_EQ(screen->currentParagonData->id, inUse) << "the paragon in use comes first";
     ASSERT_FALSE(screen->paragonSelectList.empty());
@@ -1256,13 +1253,8 @@ TEST_F(CollectionFlowTest, TheMenusParagonsOpenTheParagonScreenWhoseSelectionBec
 // the new one has been asked for; the last choice's art ends fully shown.
 TEST_F(CollectionFlowTest, TheParagonScreensArtNeverShowsAnEarlierChoice) {
     PassIntro();
-    auto profile = Zeph::PlayerInfo::Get();
-    ASSERT_TRUE(profile);
-    profile->UnlockContent("MainMenuParagon");
-    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
-    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    auto* screen = OpenParagonScreen();
     ASSERT_NE(screen, nullptr);
-    RunFor(0.6f);
     auto* art = screen->paragonImage.Get();
     ASSERT_NE(art, nullptr);
     std::vector<Zeph::ParagonEntry*> others;
@@ -1303,13 +1295,8 @@ TEST_F(CollectionFlowTest, TheParagonScreensArtNeverShowsAnEarlierChoice) {
 // the flare does nothing and ends at once.
 TEST_F(CollectionFlowTest, TheParagonScreensGlowsFlareWhenAParagonIsChosenAndSettleBack) {
     PassIntro();
-    auto profile = Zeph::PlayerInfo::Get();
-    ASSERT_TRUE(profile);
-    profile->UnlockContent("MainMenuParagon");
-    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
-    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    auto* screen = OpenParagonScreen();
     ASSERT_NE(screen, nullptr);
-    RunFor(0.6f);
     ASSERT_TRUE(screen->baseGlow.Get() && screen->baseGlow_base.Get()) << "both glows are authored";
     const std::string detail = "UIRoot/Fullscreen/Screens/ui_paragon_screen/Panel/Detail/";
     for (const char* glow : {"Glow", "GlowBase"})

@@ -517,13 +517,9 @@ TEST_F(FusionAndTeamFlowTest, AParagonLevelRiseIsAnnouncedOnTheMainMenuThenItsBa
 // height, collapses back to where it started, and expanding one collapses the others.
 TEST_F(FusionAndTeamFlowTest, TheParagonScreenShowsItsSkinsAndTeamProficiencies) {
     PassIntro();
-    auto profile = Zeph::PlayerInfo::Get();
-    ASSERT_TRUE(profile);
-    profile->UnlockContent("MainMenuParagon");
-    ASSERT_EQ(Tap(std::string(kMenu) + "/Paragons"), Engine::UI::TapResult::Tapped);
-    auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+    auto* screen = OpenParagonScreen();
     ASSERT_NE(screen, nullptr);
-    RunFor(0.6f);
+    auto profile = Zeph::PlayerInfo::Get();
     const auto data = screen->currentParagonData;
     ASSERT_TRUE(data);
     ASSERT_EQ(screen->paragonSkinSelectEntries.size(), data->skins().size());

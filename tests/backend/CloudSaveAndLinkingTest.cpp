@@ -40,9 +40,11 @@ TEST_F(CloudSave, ASaveReadsBackAfterAFreshDownloadAndAClearedOneReadsAsNone) {
     EXPECT_FALSE(CloudGold(manager).has_value()) << "an empty save-data is no cloud save";
 }
 
-// A call that reads the cloud save on the server waits for the uploads in flight: it runs once
-// the server has answered every one of them, and at once when none is in flight.
-TEST_F(CloudSave, WorkAfterTheCloudUploadsRunsOnceTheServerHasEveryUpload) {
+// The cloud save goes up one upload at a time, so an older save can never land after a newer
+// one; saves made while one is in flight wait, and only the newest of them is sent. A call that
+// reads the cloud save on the server waits for them: it runs once the server has answered every
+// upload, and at once when none is in flight.
+TEST_F(CloudSave, UploadsGoOneAtATimeNewestLastAndWorkAfterThemWaitsForTheirAnswers) {
     auto& manager = NewManager(Settings({CustomSource()}));
     ASSERT_TRUE(Load(manager));
     bool idle = false;
@@ -51,19 +53,20 @@ TEST_F(CloudSave, WorkAfterTheCloudUploadsRunsOnceTheServerHasEveryUpload) {
 
     const int before = server().callCount("UpdateUserData");
     manager.Save(VuSaveContainer{Database("10"), nullptr});
+    manager.Save(VuSaveContainer{Database("50"), nullptr});
     manager.Save(VuSaveContainer{Database("100"), nullptr});
-    EXPECT_EQ(manager.cloudUploadsInFlight(), 2);
+    EXPECT_EQ(manager.cloudUploadsInFlight(), 2) << "one in flight, the newest waiting";
     int seen = -1;
     int runs = 0;
     manager.AfterCloudUploads([&] {
         ++runs;
         seen = server().callCount("UpdateUserData") - before;
     });
-    EXPECT_EQ(runs, 0) << "two uploads in flight";
+    EXPECT_EQ(runs, 0) << "uploads in flight";
     ASSERT_TRUE(WaitFor([&] { return runs > 0; }, 5.0));
     RunFrames(5);
     EXPECT_EQ(runs, 1);
-    EXPECT_EQ(seen, 2) << "the server had both uploads";
+    EXPECT_EQ(seen, 2) << "the first save, then only the newest of those made meanwhile";
     EXPECT_EQ(manager.cloudUploadsInFlight(), 0);
     EXPECT_EQ(CloudGold(manager), std::optional<std::string>("100"));
 }

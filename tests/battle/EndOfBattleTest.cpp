@@ -12,9 +12,12 @@
 #include "frontend/mainscene/MainScene.h"
 #include "persistence/save/VuDiskSaveDestination.h"
 #include "engine/scene/RectTransform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "rewards/ui/RewardWidget.h"
 #include "rules/stats/VuStatManager.h"
+#include "shop/ads/AdWatchControl.h"
+#include "shop/energy/EnergyManager.h"
 #include "tests/battle/BattleStage.h"
 
 namespace BattleTests {
@@ -65,6 +68,23 @@ protected:
             ASSERT_EQ(Controller()->battleSeed, static_cast<std::uint32_t>(*seed));
         }
     }
+    // The pictures of the portraits the win/lose screen draws, and its drawn images that have
+    // neither a picture nor a colour of their own (the blank square a portrait without art leaves).
+    struct Drawn {
+        std::vector<std::string> portraits, blank;
+    };
+    Drawn DrawnOnTheScreen() {
+        Drawn drawn;
+        auto* screen = ui().Find(kWinLose);
+        if (!screen) return drawn;
+        for (auto* image : screen->GetComponentsInChildren<Engine::UI::Image>()) {
+            if (!image->isActiveAndEnabled()) continue;
+            const auto& sprite = image->overrideSprite();
+            if (image->sceneObject()->name() == "Paragon") drawn.portraits.push_back(sprite ? sprite->name : "");
+            if (!sprite && image->color() == Engine::Color::white()) drawn.blank.push_back(image->sceneObject()->name());
+        }
+        return drawn;
+    }
     double Soft() { return profile->SoftCurrency(); }
     static double SoftOf(const std::vector<Hexling::Core::VuReward>& rewards) {
         double soft = 0;
@@ -108,6 +128,9 @@ TEST_F(EndOfBattleTest, AFirstWinCompletesTheMissionReportsItPaysAndSavesASecond
     EXPECT_NE(ui().Find(std::string(kWinLose) + "/Window/WinBanner"), nullptr);
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/LoseBanner"), nullptr);
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/RewardLabel"), nullptr) << "a campaign win reveals its rewards afterwards";
+    const auto drawn = DrawnOnTheScreen();
+    EXPECT_EQ(drawn.portraits, std::vector<std::string>{profile->paragonInUse() + "_full"}) << "one portrait: the player's paragon";
+    EXPECT_TRUE(drawn.blank.empty()) << "a blank square: " << ::testing::PrintToString(drawn.blank);
     const int loads = events.Count("mainSceneLoaded");
     int claims = 0;
     ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200, &claims));
@@ -171,6 +194,26 @@ TEST_F(EndOfBattleTest, AWonPvpBattleListsItsRewardsOnTheScreenInOrderAndReveals
     EXPECT_EQ(claims, 0) << "the screen showed the PvP rewards; the reveal has nothing left";
 }
 
+// The battle's end knows the PvP energy count the match's entry left; the result's answer (or a
+// status) that follows says what the backend holds now, and a prompt it made pointless goes.
+TEST_F(EndOfBattleTest, APvpEnergyPromptQueuedAtTheEndGoesOnceTheBackendsCountHasEnergy) {
+    ASSERT_NE(EnergyManager::GetAsIs(), nullptr);
+    const auto prompts = [&] {
+        int n = 0;
+        for (const auto& queued : profile->delayedPopupQueue) n += queued.prototypeID == "ui_pvp_ad_popup" ? 1 : 0;
+        return n;
+    };
+    AdWatchControl::Shared()->UpdateStatus(0, 0);   // the entry took the last point
+    ASSERT_NO_FATAL_FAILURE(EnterPvpBattle());
+    ASSERT_EQ(VuDebugger::Press("Force Lose"), VuDebugger::Pressed::done);
+    Step();
+    ASSERT_EQ(prompts(), 1) << "out of PvP energy when the battle ended";
+    AdWatchControl::Shared()->UpdateStatus(0, 0);
+    EXPECT_EQ(prompts(), 1) << "still out of energy: the prompt stays";
+    AdWatchControl::Shared()->UpdateStatus(1, 0);   // a point came back while the battle ran
+    EXPECT_EQ(prompts(), 0) << "the player has PvP energy again: no prompt to show";
+}
+
 TEST_F(EndOfBattleTest, ALostPvpBattlePaysGoldForEveryOpponentCardThatLeftTheField) {
     // About one battle of this deck against itself in thirty ends before the opponent loses a
     // card; the opponent of this seed loses ten in twenty rounds.
@@ -213,6 +256,12 @@ TEST_F(EndOfBattleTest, ALostCampaignBattleCanBeReplayedWithItsScriptedDeckInOrd
     EXPECT_EQ(profile->delayedPopupQueue.Count(), 0u) << "a tutorial mission queues no energy prompt";
     ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 120));
     EXPECT_EQ(ui().Find(std::string(kWinLose) + "/Window/ReplayButton"), nullptr) << "no energy, no replay";
+    const auto drawn = DrawnOnTheScreen();
+    const auto& opponent = campaign->combatInfo.opponentParagonInstance;
+    ASSERT_TRUE(opponent && opponent->paragonData);
+    ASSERT_EQ(drawn.portraits.size(), 1u) << "one portrait";
+    EXPECT_EQ(drawn.portraits[0].rfind(opponent->paragonData->id, 0), 0u) << "the opponent's, not " << drawn.portraits[0];
+    EXPECT_TRUE(drawn.blank.empty()) << "a blank square: " << ::testing::PrintToString(drawn.blank);
     Tap(std::string(kWinLose) + "/Window/ContinueButton");
     const int loads = events.Count("mainSceneLoaded");
     ASSERT_TRUE(RunUntil([&] { return events.Count("mainSceneLoaded") == loads + 1; }, 1200));

@@ -25,6 +25,8 @@
 #include "devtools/operator/UploadBrowsers.h"
 #include "devtools/operator/UploaderScene.h"
 #include "devtools/operator/VuS3Context.h"
+#include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "tests/support/EngineTest.h"
@@ -32,6 +34,7 @@
 #include "tests/support/LogRecorder.h"
 #include "tests/support/UiBuilders.h"
 #include "tests/support/UiLayers.h"
+#include "ui/manager/VuUIContentBlocker.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace {
@@ -150,6 +153,30 @@ TEST_F(UploadToolScreensTest, TheSelectScreenListsTheVersionsEndpointsWithItsDet
     EXPECT_EQ(ui().Find(kRows)->children().size(), 1u) << "the routing file and other versions make no row";
     EXPECT_EQ(ReadText(std::string(kScreen) + "/Header/Version"), version);
     EXPECT_EQ(ReadText(std::string(kScreen) + "/Header/Hexling"), Hexling::Core::HexlingConstants::hexlingVersionCodename());
+}
+
+// The tool's own scene, as its program opens it: a popup stands on the shade of the popup layer.
+TEST_F(UploadToolScreensTest, TheToolsScenePutsItsPopupsOnTheShade) {
+    // The scene lists the endpoints of the game's version, as the game records it.
+    Hexling::Core::HexlingConstants::SetGameVersion(Hexling::Core::Version(Engine::Application::version()));
+    version = Hexling::Core::HexlingConstants::gameVersion().ToString("x.y.z");
+    SeedLocalFolder();
+    TestSupport::LogRecorder recorded;
+    Pemble::Unity::DataUploader::UploaderSceneSettings settings;
+    settings.serviceUrl = backend.server().url();
+    settings.credentialsFile = secretFile;
+    settings.workingFolder = work;
+    Pemble::Unity::DataUploader::RegisterUploaderScene(settings);
+    ASSERT_TRUE(Engine::SceneManager::LoadScene(Pemble::Unity::DataUploader::kUploaderSceneName));
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kScreen) != nullptr; }, 600)) << "the first screen is open";
+    ASSERT_TRUE(WaitFor([&] { return ui().Find(Row("live")) != nullptr; }));
+    ASSERT_EQ(Tap(Row("live")), Engine::UI::TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return ui().Find("Canvas/Fullscreen/Popups/SimpleProgressPopup") != nullptr; }, 120)) << "the scan shows its popup";
+    auto tool = VuUIManager::Get();
+    ASSERT_TRUE(tool);
+    EXPECT_NE(dynamic_cast<Pemble::Unity::UI::VuShadeContentBlocker*>(tool->GetResource("ui://Fullscreen/Popups/Shade.blocker")), nullptr);
+    EXPECT_FALSE(recorded.Has("No content blocker has been registered"));
+    Pemble::Unity::DataUploader::ReleaseUploaderScene();
 }
 
 TEST_F(UploadToolScreensTest, ANewEndpointTypedInTheFooterIsStoredAndListedAndAnEmptyOneIsRefused) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "tests/support/EngineTest.h"
@@ -57,6 +58,27 @@ TEST_F(Dispatch, ManyWorkersPostingConcurrentlyLoseNothing) {
     for (auto& w : workers) w.join();
     Step();
     EXPECT_EQ(ran, 1000);
+}
+
+// Urgent work (another thread blocks until the main thread has done it) runs where the main
+// thread waits, before the frame's dispatch; otherwise first in that dispatch; never after Close.
+TEST(DispatchQueueAlone, UrgentWorkRunsWhereTheMainThreadWaitsAndFirstInTheDispatch) {
+    Engine::DispatchQueue queue;
+    std::vector<int> order;
+    queue.Post([&] { order.push_back(2); });
+    queue.PostUrgent([&] { order.push_back(1); });
+    EXPECT_EQ(queue.pendingCount(), 2u);
+    EXPECT_EQ(queue.RunUrgent(), 1u);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    EXPECT_EQ(queue.RunUrgent(), 0u) << "once only";
+    queue.PostUrgent([&] { order.push_back(3); });
+    EXPECT_EQ(queue.RunPending(), 2u);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 2})) << "the urgent ahead of the frame's callbacks";
+    queue.PostUrgent([&] { order.push_back(4); });
+    queue.Close();
+    queue.PostUrgent([&] { order.push_back(5); });
+    EXPECT_EQ(queue.RunUrgent(), 0u);
+    EXPECT_EQ(order, (std::vector<int>{1, 3, 2}));
 }
 
 TEST(DispatchQueueAlone, PostsAfterCloseAreDropped) {

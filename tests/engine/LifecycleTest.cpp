@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include "engine/Engine.h"
+#include "engine/object/UpdateSwitch.h"
 #include "tests/engine/Recorder.h"
 #include "tests/support/EngineTest.h"
 
@@ -239,6 +241,33 @@ TEST_F(Lifecycle, BehaviourAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(journal, ElementsAre("n:Awake", "n:OnEnable"));
     Step();
     EXPECT_THAT(journal, ElementsAre("n:Awake", "n:OnEnable", "n:Start", "n:Update", "n:LateUpdate"));
+}
+
+TEST_F(Lifecycle, APausedBehaviourGetsNoUpdateUntilResumedEvenAcrossDisableAndEnable) {
+    struct Counter : Engine::Behaviour {
+        int updates = 0;
+        Engine::Behaviour* resumeInUpdate = nullptr;
+        void Update() override {
+            ++updates;
+            if (auto* other = std::exchange(resumeInUpdate, nullptr)) Engine::ResumeUpdates(*other);
+        }
+    };
+    auto* waker = Engine::SceneObject::Create("W")->AddComponent<Counter>();
+    auto* paused = Engine::SceneObject::Create("P")->AddComponent<Counter>();
+    Step();
+    Engine::PauseUpdates(*paused);
+    paused->SetEnabled(false);
+    paused->SetEnabled(true);
+    paused->sceneObject()->SetActive(false);
+    paused->sceneObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(paused->updates, 1);
+    waker->resumeInUpdate = paused;   // resumed during the update walk: updated from the next frame
+    Step();
+    EXPECT_EQ(paused->updates, 1);
+    Step();
+    EXPECT_EQ(paused->updates, 2);
+    EXPECT_EQ(waker->updates, 4);
 }
 
 TEST_F(Lifecycle, RefReadsEmptyAfterDestroyAndSlotReuseDoesNotRevive) {

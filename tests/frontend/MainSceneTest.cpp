@@ -10,6 +10,7 @@
 #include "frontend/mainscene/DistractionsBlocker.h"
 #include "frontend/mainscene/MainMenuLoadedWithoutDistractionsDynamicNumber.h"
 #include "frontend/mainscene/MainScene.h"
+#include "profile/ChallengePrice.h"
 
 namespace FrontendTests {
 namespace {
@@ -202,6 +203,19 @@ TEST_F(MainSceneTest, ChallengePriceWalksTheRanksFromTheLast) {
         EXPECT_EQ(MainScene::ChallengePrice(ranks, prices, c.position), c.price) << "position " << c.position;
     }
     EXPECT_EQ(MainScene::ChallengePrice({100, 50}, {5}, 10), 1) << "a shorter price list prices at 1";
+}
+
+TEST_F(MainSceneTest, AnUnrankedPlayersChallengeCostsTheLowestPriceAndNoPriceIsAboveAFullBar) {
+    struct Case { const char* what; std::vector<int> ranks, prices; int position, most, price; };
+    const Case cases[] = {
+        {"not on the leaderboard: the lowest rank", {0, 10, 20, 30}, {1, 2, 3, 5}, -1, 5, 1},
+        {"on the leaderboard, the step's price is above a full bar", {0, 10, 20, 30}, {1, 2, 3, 5}, 4, 5, 5},
+        {"below every rank", {0, 10, 20, 30}, {1, 2, 3, 5}, 30, 5, 1},
+        {"a price within the bar", {100, 50, 10}, {3, 2, 1}, 60, 5, 4},
+        {"no bar known", {0, 10, 20, 30}, {1, 2, 3, 5}, 4, 0, 6},
+        {"a negative price element", {10}, {-4}, 2, 5, 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Zeph::ChallengePrice::Of(c.ranks, c.prices, c.position, c.most), c.price) << c.what;
 }
 
 // ---- battles ----

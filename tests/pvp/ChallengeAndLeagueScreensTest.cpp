@@ -110,8 +110,10 @@ TEST_F(PvpScreens, TheChallengesTabListsThePlayersAboveAndARowOpensAChallengeTha
     ASSERT_TRUE(Until([&] { return popup->cardsShown() == deckSize; })) << "one card widget per copy in the deck: " << popup->cardsShown() << " of " << deckSize;
     // The price shown is what the battle start charges for the player's position.
     const int position = Zeph::PlayerInfo::Get()->myLeaderboardRank;
-    EXPECT_EQ(popup->price(), Zeph::ChallengePrice::ForPosition(position));
-    EXPECT_EQ(popup->price(), Zeph::MainScene::ChallengePrice({0, 10, 20, 30}, {1, 2, 3, 5}, position)) << "the shipped lists";
+    const int fullBar = static_cast<int>(Zeph::UiTools::MaxEnergy(true));
+    EXPECT_EQ(popup->price(), Zeph::ChallengePrice::ForPosition(position, fullBar));
+    EXPECT_EQ(popup->price(), std::min(Zeph::MainScene::ChallengePrice({0, 10, 20, 30}, {1, 2, 3, 5}, position), fullBar))
+        << "the shipped lists, never above a full bar";
     EXPECT_NE(popup->battleCost.Get()->text().find(std::to_string(popup->price())), std::string::npos) << popup->battleCost.Get()->text();
     EXPECT_FALSE(Spawned("ui_simple_wait_popup")) << "the popup took the wait popup away";
     // The energy line shows the count the backend holds for the player, the one the top bar
@@ -126,6 +128,9 @@ TEST_F(PvpScreens, TheChallengesTabListsThePlayersAboveAndARowOpensAChallengeTha
     Picture("ui_challenge_popup");
 
     // The challenge: a challenge entry, a challenge battle, the popup gone.
+    const int price = popup->price();
+    const int countBefore = AdWatchControl::Shared()->lastStatus.PVPEnergy.Count;
+    ASSERT_GE(countBefore, price) << "a full bar pays any challenge";
     ASSERT_TRUE(TapOn(popup->challengeButton.Get()->sceneObject())) << Clickable();
     EXPECT_TRUE(popup->busy);
     ASSERT_TRUE(Until([&] { return events.Count("enterPvpMatch") == 1; }));
@@ -134,6 +139,9 @@ TEST_F(PvpScreens, TheChallengesTabListsThePlayersAboveAndARowOpensAChallengeTha
     EXPECT_EQ(Zeph::PlayerRanking::Get().GetLastOpponent(), chosen);
     EXPECT_FALSE(Spawned(ChallengeInfoPopup::PROTOTYPE_ID));
     ASSERT_TRUE(Until([&] { return events.Count("playingPvpMatch") == 1; })) << "played once the battle took it";
+    // The backend took the price it showed, once; the device took nothing of its own.
+    EXPECT_EQ(AdWatchControl::Shared()->lastStatus.PVPEnergy.Count, countBefore - price);
+    EXPECT_EQ(profile->SecureWallet->Get(Zeph::CurrencyType::PVPEnergy), energy) << "the wallet's mirror is not charged as well";
 }
 
 TEST_F(PvpScreens, LadderAnswersShowTheirRowsAnEmptyLadderOrTheirErrorInstead) {
@@ -230,7 +238,7 @@ TEST_F(PvpScreens, TheChallengePopupChecksTheOtherPlayersRecordBeforeShowingIt) 
             ASSERT_TRUE(Until([&] { return !Spawned(ChallengeInfoPopup::PROTOTYPE_ID); })) << c.what << ": closes itself";
             continue;
         }
-        EXPECT_EQ(popup->price(), Zeph::ChallengePrice::ForPosition(25)) << "by the player's own position";
+        EXPECT_EQ(popup->price(), Zeph::ChallengePrice::ForPosition(25, static_cast<int>(Zeph::UiTools::MaxEnergy(true)))) << "by the player's own position";
         EXPECT_FALSE(popup->rewardText.Get()->supportRichText);
         if (c.record.opponentName != good.opponentName) {
             EXPECT_NE(popup->missionTitle.Get()->text().find("Huge"), std::string::npos) << "shown as text: " << popup->missionTitle.Get()->text();

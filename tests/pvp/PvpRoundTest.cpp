@@ -3,6 +3,7 @@
 // granted once; a claimed win the replay does not confirm is recorded as the replay says.
 #include <set>
 
+#include "pvp/operations/ServerJson.h"
 #include "tests/pvp/PvpBackendTest.h"
 
 namespace PvpTests {
@@ -91,6 +92,33 @@ TEST_F(PvpRoundTest, AForgedWinIsRecordedAsTheReplaySays) {
     GTEST_SKIP() << "every round against this bot was won, so no win could be forged";
 }
 
+// A batch run waits for the backend's answers before each frame, as the headless game does. The
+// result's replay runs on the main thread, so it runs inside that wait: the answer does not hang
+// on a frame that cannot come, and the replay's own time-out never turns the battle into a loss.
+TEST_F(PvpRoundTest, AResultIsReplayedWhileTheMainThreadWaitsForItsAnswer) {
+    auto& ranking = ReadyRanking();
+    const auto opponents = QueryOpponents();
+    ASSERT_FALSE(opponents.empty());
+    const auto& opponent = opponents.front();
+    const int enters = CountPvp("enterPvpMatch"), plays = CountPvp("playingPvpMatch");
+    ranking.DoEnterPVP(opponent.playFabID, false);
+    ASSERT_TRUE(WaitFor([&] { return CountPvp("enterPvpMatch") > enters; }));
+    ASSERT_TRUE(ParamOf<bool>(LastPvp("enterPvpMatch")->Get(0)));
+    ranking.PlayingPVP(ranking.GetLastOpponent(), ranking.GetPvpType());
+    ASSERT_TRUE(WaitFor([&] { return CountPvp("playingPvpMatch") > plays; }));
+    const auto won = Zeph::FightHeadlessPvp(profile->CreatePVPProfile(nullptr), opponent, ranking.battleSeed);
+    ASSERT_TRUE(won.has_value());
+
+    ranking.Calc(*won, opponent.playFabID, false);
+    for (int frame = 0; frame < 600 && !ranking.pendingResults().empty(); ++frame) {
+        Step();
+        ASSERT_TRUE(PlayFab::PlayFabHttp::WaitForAnswers()) << "frame " << frame;
+    }
+    EXPECT_TRUE(ranking.pendingResults().empty()) << "the result was answered";
+    EXPECT_FALSE(Logged("did not run the replay")) << "the replay ran inside the wait";
+    EXPECT_FALSE(Logged("does not confirm")) << "the replay found the outcome the game fought";
+}
+
 TEST_F(PvpRoundTest, AResultWithoutAnEnteredMatchChangesNothing) {
     auto& ranking = ReadyRanking();
     const int before = ranking.ranking;
@@ -122,6 +150,61 @@ TEST_F(PvpRoundTest, AResultReportedWhileLoggedOutIsKeptAndSentLater) {
     ranking.SendPendingResults();
     ASSERT_TRUE(WaitFor([&] { return ranking.pendingResults().empty() && ranking.ranking != before; }));
     EXPECT_EQ(ranking.ranking, *won ? before + 20 : std::max(0, before - 15));
+}
+
+
+// A challenge costs the backend the price the challenge popup shows (here 3 for any ranked
+// player), taken once when the match is played; a matched battle costs one point.
+class PvpChallengePriceTest : public PvpBackendTest {
+protected:
+    void SetUp() override {
+        tuningOverrides = {{"challengePriceScalingRanks", "[100000]"}, {"challengePriceScaling", "[2]"}};
+        PvpBackendTest::SetUp();
+    }
+    nlohmann::json Cloud(const std::string& function, const nlohmann::json& parameter) {
+        std::optional<nlohmann::json> answer;
+        bool done = false;
+        Engine::Routine call = client->ExecuteCloudScriptAsync(function, parameter, true, [&](const auto& result, const auto&) {
+            if (result && !result->FunctionResult.is_null()) answer = result->FunctionResult;
+            done = true;
+        });
+        Hexling::Server::PlayFabControl::Instance().StartCoroutine(std::move(call), "cloud");
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return answer.value_or(nlohmann::json::object());
+    }
+};
+
+TEST_F(PvpChallengePriceTest, TheBackendChargesAChallengeItsPriceOnceAndRefusesItWhenShort) {
+    ReadyRanking();
+    const auto opponents = QueryOpponents();
+    ASSERT_FALSE(opponents.empty());
+    const auto deck = Hexling::Server::ToJson(profile->CreatePVPProfile(nullptr));
+    const std::string opponent = opponents.front().playFabID;
+    const struct {
+        const char* what;
+        bool challenge;
+        bool enter;        // a new entry before playing
+        int cost;
+        bool canPlay;
+        int energyAfter;
+    } steps[] = {
+        {"a challenge with a full bar", true, true, 3, true, 2},
+        {"the same match played again", true, false, 3, false, 2},
+        {"a challenge with 2 left", true, true, 3, false, 2},
+        {"a matched battle with 2 left", false, true, 1, true, 1},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const nlohmann::json request{{"clientVersion", "1.4.2"}, {"opponentID", opponent}, {"isChallenge", step.challenge}, {"deck", deck}};
+        if (step.enter) {
+            const auto entered = Cloud("DoEnterPVP", request);
+            EXPECT_EQ(entered.value("Cost", 0), step.cost) << entered.dump();
+            EXPECT_EQ(entered.value("CanPlay", !step.canPlay), step.canPlay) << entered.dump();
+        }
+        const auto played = Cloud("PlayingPVP", {{"clientVersion", "1.4.2"}, {"opponentID", opponent}, {"isChallenge", false}});
+        EXPECT_EQ(played.value("Cost", 0), step.cost) << "the entered kind of match, whatever the request says: " << played.dump();
+        EXPECT_EQ(played.value("Energy", -1), step.energyAfter) << played.dump();
+    }
 }
 
 }  // namespace

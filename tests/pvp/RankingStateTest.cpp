@@ -3,6 +3,7 @@
 // other players' records, and the PvP reward manager's rolls and rank-change popups.
 #include <set>
 
+#include "core/loader/VuSingletonUtility.h"
 #include "core/math/Randomizers.h"
 #include "core/math/VuRandomizer.h"
 #include "pvp/rewards/PvpRewardManager.h"
@@ -103,6 +104,32 @@ TEST_F(RankingStateTest, TheSaveFormRoundTrips) {
     EXPECT_EQ(restored.delta, 20);
     EXPECT_EQ(restored.battleSeed, 99);
     EXPECT_TRUE(restored.Waiting());
+}
+
+// The soft reset (a sign-in as another account restarts the game through it) purges the
+// singletons: the ranking goes with them, and the next player's is built from their own record,
+// not carried over with the last player's league and results.
+TEST_F(RankingStateTest, TheSoftResetDropsTheRankingAndTheNextOneComesFromTheNewProfile) {
+    auto& first = Zeph::PlayerRanking::Get();
+    first.ranking = 1500;
+    first.leagueInfo.league = 7;
+    first.Store();
+    Hexling::Core::VuSingletonUtility::Purge();
+
+    Zeph::PlayerRanking stored;
+    stored.ranking = 1100;
+    stored.leagueInfo.league = 2;
+    profile = Zeph::PlayerInfo::Create();
+    profile->playerRankingRecord = stored.ToJson();
+    auto& next = Zeph::PlayerRanking::Get();
+    EXPECT_EQ(next.ranking, 1100);
+    EXPECT_EQ(next.leagueInfo.league, 2);
+
+    // A player without a record starts from the defaults.
+    Hexling::Core::VuSingletonUtility::Purge();
+    profile = Zeph::PlayerInfo::Create();
+    EXPECT_EQ(Zeph::PlayerRanking::Get().ranking, Zeph::PlayerRanking().ranking);
+    EXPECT_EQ(Zeph::PlayerRanking::Get().leagueInfo.league, Zeph::PlayerRanking().leagueInfo.league);
 }
 
 TEST_F(RankingStateTest, StreakTimerAndEasyOpponentRule) {

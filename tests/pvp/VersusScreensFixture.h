@@ -12,15 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Composition.h"
-#include "app/LaunchScene.h"
 #include "backend/client/VuPlayFabClient.h"
 #include "battle/MainCombatBehaviour.h"
 #include "battle/hud/CombatUI.h"
 #include "combat/CombatInstance.h"
-#include "core/events/VuEvents.h"
-#include "core/loader/HexlingLoader.h"
-#include "core/loader/VuSingletonUtility.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/platform/Screen.h"
@@ -38,12 +33,8 @@
 #include "pvp/ui/VersusScreen.h"
 #include "rewards/ui/UiTools.h"
 #include "services/backend/PlayFabHttp.h"
-#include "tests/support/ComposedGame.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/EventRecorder.h"
-#include "tests/support/LocalBackend.h"
 #include "tests/support/LogRecorder.h"
-#include "ui/debug/VuDebugger.h"
+#include "tests/support/OnlineComposedGame.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace PvpTests {
@@ -58,31 +49,24 @@ constexpr const char* kVersus = "UIRoot/Fullscreen/Screens/ui_versus_screen";
 constexpr const char* kTutorial = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
 constexpr const char* kWinLose = "UIRoot/Fullscreen/Screens/ui_win_lose_screen";
 
-class VersusScreens : public TestSupport::ComposedGameTest {
+class VersusScreens : public TestSupport::OnlineComposedGameTest {
 protected:
     VersusScreens()
-        : ComposedGameTest({VersusScreen::EVENT_LOAD_COMPLETED, "enterPvpMatch", "playingPvpMatch", "PVPRankChange", "battleSelected",
-                            "combatStarted", "combatFinished", "failedToEnterCombatBecauseNoEnergy", "ladderGet", "ladderGetPlayer",
-                            Zeph::ChallengeTab::EVENT_LOAD_COMPLETED, "rankingMySeasonRewards"}) {}
-    // The local backend in the program (its seeded bots) first, then the game's launch.
+        : TestSupport::OnlineComposedGameTest({VersusScreen::EVENT_LOAD_COMPLETED, "enterPvpMatch", "playingPvpMatch", "PVPRankChange",
+                                               "battleSelected", "combatStarted", "combatFinished", "failedToEnterCombatBecauseNoEnergy",
+                                               "ladderGet", "ladderGetPlayer", Zeph::ChallengeTab::EVENT_LOAD_COMPLETED,
+                                               "rankingMySeasonRewards"}) {}
+    // The server serves the shipped content too; the journal records from before the launch.
+    void ConfigureBackend(TestSupport::LocalBackendOptions& options) override { options.contentFolder = Fixtures::ResourcesFolder(); }
     void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::LocalBackendOptions options;
-        options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
-        options.databasePath = env().root() / "backend" / "server.db";
-        options.contentFolder = Fixtures::ResourcesFolder();
-        options.timeoutSeconds = 5.0;
-        ASSERT_TRUE(backend.Start(env().root(), options));
         journal = std::make_unique<TestSupport::LogRecorder>();
-        ASSERT_NO_FATAL_FAILURE(Launch(60.0));
+        TestSupport::OnlineComposedGameTest::SetUp();
     }
     void TearDown() override {
         drawing = {};
         pictures.reset();
-        Close();
+        TestSupport::OnlineComposedGameTest::TearDown();
         journal.reset();
-        backend.Stop();
-        EngineTest::TearDown();
     }
     bool Until(const std::function<bool()>& predicate, double seconds = 20.0) { return WaitFor(predicate, seconds); }
     bool WaitForStep(const std::string& title) {
@@ -153,7 +137,6 @@ protected:
             picture.SavePng(std::filesystem::path(folder) / (name + ".png"));
     }
 
-    TestSupport::LocalBackend backend;
     std::unique_ptr<Engine::SceneRenderer> pictures;
     Engine::Subscription drawing;
     std::unique_ptr<TestSupport::LogRecorder> journal;

@@ -19,6 +19,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
 #include "fixtures/ShippedData.h"
 #include "frontend/mainscene/MainScene.h"
@@ -39,7 +40,7 @@
 #include "shop/ui/ShopScreen.h"
 #include "shop/ui/VuCostComponent.h"
 #include "tests/support/ComposedGame.h"
-#include "tests/support/LocalBackend.h"
+#include "tests/support/OnlineComposedGame.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace ShopTests {
@@ -191,7 +192,23 @@ TEST_F(ShopScreens, TheRealMoneyPacksShowTheStoresLocalizedPrice) {
         const auto shown = ReadText(std::string(kShop) + "/Strip/Viewport/Content/" + c.tile + "/Buy/Amount");
         EXPECT_EQ(shown, price) << c.tile;
         EXPECT_NE(shown, Zeph::UiTools::Translate("shop_price_free")) << c.tile;
+        // A store price carries no currency icon: it sits in the middle of its button.
+        const std::string buy = std::string(kShop) + "/Strip/Viewport/Content/" + c.tile + "/Buy";
+        EXPECT_EQ(ui().Find(buy + "/Icon"), nullptr) << c.tile;
+        ASSERT_TRUE(ui().Find(buy) && ui().Find(buy + "/Amount")) << c.tile;
+        const auto button = ui().Find(buy)->GetComponent<Engine::RectTransform>()->worldRect();
+        const auto label = ui().Find(buy + "/Amount")->GetComponent<Engine::RectTransform>()->worldRect();
+        EXPECT_NEAR(label.x + label.width / 2, button.x + button.width / 2, 1.0f) << c.tile << ": the price is off-centre";
     }
+    // A coin price keeps its place beside its icon.
+    ASSERT_EQ(Tap(std::string(kShop) + "/Tabs/boxes"), TapResult::Tapped);
+    ASSERT_TRUE(RunUntil([&] { return events.Count(Zeph::ShopScreen::EVENT_SUB_SHOP_OPENED) >= 3; }, 120));
+    RunFrames(30);
+    const std::string coins = std::string(kShop) + "/Strip/Viewport/Content/ShopItemgacha_basic_1/Buy";
+    ASSERT_TRUE(ui().Find(coins + "/Icon") && ui().Find(coins + "/Amount")) << "the coin price shows its icon";
+    const auto icon = ui().Find(coins + "/Icon")->GetComponent<Engine::RectTransform>()->worldRect();
+    const auto amount = ui().Find(coins + "/Amount")->GetComponent<Engine::RectTransform>()->worldRect();
+    EXPECT_GE(amount.x, icon.x + icon.width - 1.0f) << "the coin price starts right of its icon";
     for (const auto& tile : Screen()->shopEntries) {
         auto* t = tile.Get();
         if (!t || !t->costComponent.Get()) continue;
@@ -405,34 +422,9 @@ TEST_F(ShopScreens, ThePvpRefillPopupOfflineShowsWhyItsRefillsAreUnavailable) {
     ASSERT_TRUE(RunUntil([&] { return !Spawned("ui_pvp_ad_popup"); }, 60));
 }
 
-// Each frame first waits for the backend's answers in flight, as the headless game does, so a
-// number of frames names the same point of the game however busy the machine is.
-Engine::Routine AnswersBeforeEachFrame() {
-    while (true) {
-        PlayFab::PlayFabHttp::WaitForAnswers();
-        Engine::WaitForNextFrame next;
-        co_yield next;
-    }
-}
-
 // The same screens against the local backend (its shipped seed), signed in as a fresh player.
-class OnlineShopScreens : public ShopScreens {
+class OnlineShopScreens : public TestSupport::OnlineGameTest<ShopScreens> {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        TestSupport::LocalBackendOptions options;
-        options.seedFolder = std::filesystem::path(Fixtures::ResourcesFolder()).parent_path() / "Server";
-        options.databasePath = env().root() / "backend" / "server.db";
-        ASSERT_TRUE(backend.Start(env().root(), options));
-        runtime().StartRoutine(AnswersBeforeEachFrame(), "answers");
-        ASSERT_NO_FATAL_FAILURE(Launch());
-    }
-    // The engine goes first, so the clients close their connections before the server stops.
-    void TearDown() override {
-        Close();
-        EngineTest::TearDown();
-        backend.Stop();
-    }
     bool SignedIn() {
         auto client = Hexling::Unity::VuPlayFabClient::last();
         return client && client->isLoggedIn();
@@ -441,8 +433,6 @@ protected:
         auto control = AdWatchControl::Shared();
         return !control->isBusy() && control->queued() == 0;
     }
-
-    TestSupport::LocalBackend backend;
 };
 
 // The instant PvP refill bought for gems from the PvP refill popup: too few gems refuses it with

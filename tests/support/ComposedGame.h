@@ -2,7 +2,8 @@
 // The composed game (app/'s services and launch scene) on a test's engine, offline on the shipped
 // data: launched at set-up as a player's phone starts it, released at tear-down, and the helpers
 // the whole-game flow tests share: the intro tapped through, the UI manager's entities, a tap at
-// an object's centre, the back key, waits for a screen to show or go, where an object lies.
+// an object's centre, the back key, waits for a screen to show or go, where an object lies, the
+// paragon screen opened from the main menu.
 //
 // Header-only: a test program that includes it takes the objects of app/ and links the game.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
+#include "collection/ParagonInfoScreen.h"
 #include "core/events/VuEvents.h"
 #include "core/loader/HexlingLoader.h"
 #include "core/loader/VuSingletonUtility.h"
@@ -19,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/events/EventSystem.h"
+#include "profile/PlayerInfo.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
 #include "tests/support/EngineTest.h"
@@ -31,6 +34,7 @@ namespace TestSupport {
 class ComposedGameTest : public EngineTest {
 protected:
     static constexpr const char* kTutorialStep = "TutorialRoot/Tutorial/ui_tutorial_dialogue_popup";
+    static constexpr const char* kMainMenu = "UIRoot/Fullscreen/Screens/ui_main_menu_screen";
 
     // Events recorded from the launch on (beside the launch's and the intro's own), for every
     // launch of the test; a restart counts on from the first start.
@@ -104,6 +108,27 @@ protected:
     }
     bool Closes(const std::string& path, int frames = 240) {
         return RunUntil([&] { return ui().Find(path) == nullptr; }, frames);
+    }
+    // The paragon screen from the main menu's Paragons button (unlocked for the player first),
+    // once its opening has run; null, with the failure said, when it does not open.
+    Zeph::ParagonInfoScreen* OpenParagonScreen() {
+        auto profile = Zeph::PlayerInfo::Get();
+        if (!profile) {
+            ADD_FAILURE() << "no player profile";
+            return nullptr;
+        }
+        profile->UnlockContent("MainMenuParagon");
+        if (Tap(std::string(kMainMenu) + "/Paragons") != Engine::UI::TapResult::Tapped) {
+            ADD_FAILURE() << "the main menu's Paragons button takes no tap";
+            return nullptr;
+        }
+        auto* screen = Entity<Zeph::ParagonInfoScreen>(Zeph::ParagonInfoScreen::PROTOTYPE_ID);
+        if (screen == nullptr) {
+            ADD_FAILURE() << "the paragon screen does not open";
+            return nullptr;
+        }
+        RunFor(0.6f);
+        return screen;
     }
     // Where an object lies on the screen; an empty rectangle when it is not there.
     Engine::Rect RectOf(const std::string& path) {

@@ -15,7 +15,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/frame/Runtime.h"
 #include "server/LocalBackendServer.h"
+#include "server/pvp/BattleReplay.h"
 #include "services/backend/PlayFabClientAPI.h"
 #include "services/backend/PlayFabHttp.h"
 #include "services/backend/PlayFabSettings.h"
@@ -61,9 +63,13 @@ public:
         server.contentVersion = options.contentVersion;
         server.simulatedStore = options.simulatedStore;
         server.pvpMatchSeed = options.pvpMatchSeed;
+        // PvP replays run on the game's main thread, as with the game's embedded backend: the
+        // battle they fight shares the game's catalogue, statistics and event bus.
+        if (auto* runtime = Engine::Runtime::Current()) m_replays = Zeph::Server::BattleReplay::RunOnMainThread(runtime->dispatchQueue());
         m_server = std::make_unique<Zeph::Server::LocalBackendServer>(server);
         if (!m_server->Start()) {
             m_server.reset();
+            m_replays = {};
             return false;
         }
         PlayFab::PlayFabSettings::ServerUrl = m_server->url();
@@ -76,6 +82,7 @@ public:
     void Stop() {
         PlayFab::PlayFabHttp::Shutdown();
         m_server.reset();
+        m_replays = {};
         PlayFab::PlayFabSettings::ServerUrl.clear();
         PlayFab::PlayFabSettings::ResetSession();
         PlayFab::PlayFabSettings::TimeoutSeconds = 15.0;
@@ -123,6 +130,7 @@ private:
     LocalBackendOptions m_options;
     std::filesystem::path m_seed;
     std::unique_ptr<Zeph::Server::LocalBackendServer> m_server;
+    Engine::Subscription m_replays;   // the replays' main thread while the server runs
 };
 
 } // namespace TestSupport

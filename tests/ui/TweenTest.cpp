@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/scene/RectTransform.h"
 #include "engine/render/SpriteRenderer.h"
@@ -457,6 +459,140 @@ TEST_F(TweenTest, AGlobalTweenMayForgetItsObjectOrResetTheListWhileTheWalkRuns) 
         EXPECT_TRUE(actor.freed);
         GOTweaker::ResetGlobalList();
     }
+}
+
+// Scale tweens of an object's own tweaker are stepped together, once a frame, from one
+// shared store: the cases below are where that store could lose or mix up a tween.
+TEST_F(TweenTest, ScaleTweensOnManyObjectsEachEndOnTimeWhileOthersFinishOrAreKilled) {
+    const float durations[] = {0.3f, 0.1f, 0.5f, 0.2f, 0.4f};
+    std::vector<SceneObject*> objects;
+    for (const float d : durations) {
+        objects.push_back(Make());
+        GOTweaker::MoveScale(objects.back(), {1, 1, 1}, {2, 2, 2}, d, MS::Linear, 0);
+    }
+    Step(0.1f);
+    GOTweaker::ClearAllTweaks(objects[4], false);   // killed at 1.25 while the others run
+    for (int frame = 2; frame <= 6; ++frame) {
+        Step(0.1f);
+        const float now = 0.1f * static_cast<float>(frame);
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", tween " << i);
+            const float expected = i == 4 ? 1.25f : 1.0f + std::min(now / durations[i], 1.0f);
+            EXPECT_NEAR(objects[i]->transform()->localScale.x, expected, 1e-4f);
+            const bool running = i != 4 && now < durations[i] - 1e-4f;
+            EXPECT_EQ(GOTweaker::GetTweaker(objects[i])->activeTweenCount(), running ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(objects[1]->transform()->localScale, (Vector3{2, 2, 2})) << "a finished tween ends exactly at its final value";
+}
+
+TEST_F(TweenTest, AScaleTweenKilledOrStartedFromAnotherTweensCallback) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject* victim, SceneObject* fresh)> act;
+        float victimAfterOneFrame;
+        float freshAfterOneFrame;
+        float freshAfterTwoFrames;
+    };
+    const Case cases[] = {
+        {"kills it", [](SceneObject* v, SceneObject*) { GOTweaker::ClearAllTweaks(v, false); }, 1.0f, 1.0f, 1.0f},
+        {"kills it with finals", [](SceneObject* v, SceneObject*) { GOTweaker::ClearAllTweaks(v, true); }, 2.0f, 1.0f, 1.0f},
+        {"kills it by kind and id", [](SceneObject* v, SceneObject*) { GOTweaker::GetTweaker(v)->ClearTypeWithID<GOTweaker::GOTweakerMoveScale>(7); },
+         1.0f, 1.0f, 1.0f},
+        {"starts one", [](SceneObject*, SceneObject* f) { GOTweaker::MoveScale(f, {3, 3, 3}, {4, 4, 4}, 1.0f, MS::Linear, 0); }, 1.25f, 3.0f, 3.25f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* victim = Make("Victim");
+        auto* fresh = Make("Fresh");
+        auto* actor = Make("Actor");
+        GOTweaker::MoveScale(victim, {1, 1, 1}, {2, 2, 2}, 1.0f, MS::Linear, 7);
+        Step(0.0f);   // the victim's tweaker is running
+        GOTweaker::GetTweaker(actor)->Add(std::make_shared<GOTweaker::GOTweakerPerformActionInSeconds>(
+            actor, 0.0f, 1, [&](SceneObject*) { c.act(victim, fresh); }));
+        Step(0.25f);
+        EXPECT_NEAR(victim->transform()->localScale.x, c.victimAfterOneFrame, 1e-4f);
+        EXPECT_NEAR(fresh->transform()->localScale.x, c.freshAfterOneFrame, 1e-4f) << "a tween started during the walk starts in the next frame";
+        Step(0.25f);
+        EXPECT_NEAR(fresh->transform()->localScale.x, c.freshAfterTwoFrames, 1e-4f);
+        for (auto* o : {victim, fresh, actor}) Engine::Object::Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(TweenTest, AHandleToAScaleTweenOutlivesItsEndAndItsObject) {
+    auto* object = Make();
+    auto held = std::make_shared<GOTweaker::GOTweakerMoveScale>(object, Vector3{1, 1, 1}, Vector3{2, 2, 2}, 0.2f, MS::Linear, 0);
+    GOTweaker::GetTweaker(object)->Add(held);
+    Step(0.1f);
+    EXPECT_FALSE(held->IsFinished());
+    Step(0.15f);
+    EXPECT_TRUE(held->IsFinished());
+    EXPECT_NEAR(held->GetOverageTime(), 0.05f, 1e-4f);
+    EXPECT_EQ(GOTweaker::GetTweaker(object)->activeTweenCount(), 0);
+    EXPECT_EQ(object->transform()->localScale, (Vector3{2, 2, 2}));
+
+    auto running = std::make_shared<GOTweaker::GOTweakerMoveScale>(object, Vector3{1, 1, 1}, Vector3{3, 3, 3}, 1.0f, MS::Linear, 0);
+    GOTweaker::GetTweaker(object)->Add(running);
+    Step(0.25f);
+    Step(0.25f);
+    Engine::Object::Destroy(object);
+    Step(0.1f);
+    Step(0.1f);   // the handle is alone now: nothing steps it, nothing touches the freed object
+    EXPECT_FALSE(running->IsFinished());
+    EXPECT_NEAR(running->GetOverageTime(), -0.5f, 1e-4f) << "the handle keeps the clock it had";
+}
+
+TEST_F(TweenTest, ScaleTweensPauseWithTheirObjectOrTweaker) {
+    auto* parent = Make("Parent");
+    auto* object = SceneObject::Create("Child", parent);
+    GOTweaker::MoveScale(object, {1, 1, 1}, {2, 2, 2}, 1.0f, MS::Linear, 0);
+    Step(0.25f);
+    parent->SetActive(false);
+    Step(0.25f);
+    EXPECT_NEAR(object->transform()->localScale.x, 1.25f, 1e-4f);
+    parent->SetActive(true);
+    Step(0.25f);
+    EXPECT_NEAR(object->transform()->localScale.x, 1.5f, 1e-4f);
+    GOTweaker::GetTweaker(object)->SetEnabled(false);
+    Step(0.25f);
+    EXPECT_NEAR(object->transform()->localScale.x, 1.5f, 1e-4f);
+    GOTweaker::GetTweaker(object)->SetEnabled(true);
+    Step(0.25f);
+    EXPECT_NEAR(object->transform()->localScale.x, 1.75f, 1e-4f);
+}
+
+// A behaviour that gives an object a move in its update, once.
+class MoveGiver : public Engine::Behaviour {
+public:
+    SceneObject* target = nullptr;
+
+protected:
+    void Update() override {
+        if (auto* t = std::exchange(target, nullptr)) GOTweaker::Move(nullptr, t, {0, 0, 0}, {100, 0, 0}, 1.0f, true, true, MS::Linear, "", 1);
+    }
+};
+
+TEST_F(TweenTest, AnIdleTweakerTakesWorkGivenBetweenFramesOrDuringTheUpdates) {
+    auto* object = Make();
+    GOTweaker::MoveScale(object, {1, 1, 1}, {2, 2, 2}, 10.0f, MS::Linear, 0);
+    Step(0.1f);
+    Step(0.1f);   // only a stored tween: the tweaker is idle
+    GOTweaker::SetPos(object, {7, 0, 0}, true, 3, false);
+    Step(0.1f);
+    EXPECT_EQ(object->transform()->localPosition.x, 7.0f) << "a movement request is committed in the next frame";
+
+    auto* giver = SceneObject::Create("Giver")->AddComponent<MoveGiver>();
+    Step(0.1f);   // the giver started; the tweaker is idle again
+    giver->target = object;
+    Step(0.25f);
+    EXPECT_NEAR(object->transform()->localPosition.x, 25.0f, 1e-3f) << "a move given during the updates steps in the same frame";
+    Step(0.25f);
+    EXPECT_NEAR(object->transform()->localPosition.x, 50.0f, 1e-3f);
+    GOTweaker::StopAll(object, true);
+    Step(0.1f);
+    EXPECT_EQ(object->transform()->localScale.x, 2.0f) << "a stop wakes it too: the finals ran";
+    EXPECT_EQ(GOTweaker::GetTweaker(object)->activeTweenCount(), 0);
 }
 
 } // namespace

@@ -218,17 +218,18 @@ save(obj("ui_win_lose_screen", rect((0, 0), (1, 1)), [img(color="#000000a8"),
     {"type": "Zeph.WinLoseScreen", "fields": {
         "winBanner": "Window/WinBanner", "starBurst": "Window/StarBurst", "loseBanner": "Window/LoseBanner", "brokenStreakObj": "Window/BrokenStreak",
         "rewardLabel": "Window/RewardLabel", "replayIcon": "Window/ReplayButton/Icon", "pityObject": "Window/Pity",
-        "winParagon": "Window/WinParagon", "loseParagon": "Window/LoseParagon", "replayButton": "Window/ReplayButton",
+        "winParagon": "Window/WinBanner/Paragon", "loseParagon": "Window/LoseBanner/Paragon", "replayButton": "Window/ReplayButton",
         "continueButton": "Window/ContinueButton", "replayText": "Window/ReplayButton/Label", "replayCost": "Window/ReplayButton/Cost",
         "pityGoldLabel": "Window/Pity/Label", "rewardContent": "Window/Rewards", "winRewardEntry": "UI/Battle/ui_win_reward_entry"}}], [
     obj("Window", rect((0.5, 0.5), (0.5, 0.5), (940, 1240), (0, 40)), [img("panel" + W, typ=1, raycast=False)], [
         obj("StarBurst", rect((0.5, 1), (0.5, 1), (600, 600), (0, -300)), [img("star_burst" + B, raycast=False, extra={"preserveAspect": True})]),
-        obj("WinParagon", rect((0.5, 1), (0.5, 1), (380, 380), (0, -320)), [img(raycast=False, extra={"preserveAspect": True})]),
-        obj("LoseParagon", rect((0.5, 1), (0.5, 1), (380, 380), (0, -320)), [img(raycast=False, extra={"preserveAspect": True})]),
+        # Each banner carries its portrait above it, so only the shown state's portrait is drawn.
         obj("WinBanner", rect((0.5, 1), (0.5, 1), (760, 170), (0, -600)), [img("banner_win" + B, typ=1, raycast=False)], [
-            obj("Label", rect((0, 0), (1, 1)), ltxt("combat_victory", "Victory!", 90, GOLD, bold=True))]),
+            obj("Label", rect((0, 0), (1, 1)), ltxt("combat_victory", "Victory!", 90, GOLD, bold=True)),
+            obj("Paragon", rect((0.5, 1), (0.5, 1), (380, 380), (0, 195)), [img(raycast=False, extra={"preserveAspect": True})])]),
         obj("LoseBanner", rect((0.5, 1), (0.5, 1), (760, 170), (0, -600)), [img("banner_lose" + B, typ=1, raycast=False)], [
-            obj("Label", rect((0, 0), (1, 1)), ltxt("combat_defeat", "Defeat", 90, "#e6e0f0ff", bold=True))]),
+            obj("Label", rect((0, 0), (1, 1)), ltxt("combat_defeat", "Defeat", 90, "#e6e0f0ff", bold=True)),
+            obj("Paragon", rect((0.5, 1), (0.5, 1), (380, 380), (0, 195)), [img(raycast=False, extra={"preserveAspect": True})])]),
         obj("BrokenStreak", rect((0.5, 1), (0.5, 1), (760, 60), (0, -730)), ltxt("combat_broken_streak", "Your win streak is over", 34, "#c0392bff", bold=True)),
         obj("RewardLabel", rect((0.5, 1), (0.5, 1), (760, 60), (0, -780)), ltxt("combat_rewards", "Rewards", 40, "#4a3426ff", bold=True)),
         obj("Rewards", rect((0.5, 1), (0.5, 1), (760, 160), (0, -900)), [{"type": "Engine.UI.HorizontalLayoutGroup", "fields": {"spacing": 16, "childAlignment": 4}}]),

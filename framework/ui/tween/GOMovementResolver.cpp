@@ -1,5 +1,7 @@
 #include "ui/tween/GOMovementResolver.h"
 
+#include "ui/tween/GOTweaker.h"
+
 #include <string>
 
 #include "engine/platform/Log.h"
@@ -36,6 +38,7 @@ bool GOMovementResolver::Accept(bool finalPosition, int id, bool worldRequest) {
 }
 
 void GOMovementResolver::SetLocalPos(Engine::Vector3 position, int id, bool finalPosition) {
+    if (mTweaker) mTweaker->WakeUpdates();
     if (!Accept(finalPosition, id, false)) return;
     mPos = position;
     // The position carries its own space: a final local request replaces an earlier world one.
@@ -46,6 +49,7 @@ void GOMovementResolver::SetLocalPos(Engine::Vector3 position, int id, bool fina
 }
 
 void GOMovementResolver::SetWorldPos(Engine::Vector3 position, int id, bool finalPosition) {
+    if (mTweaker) mTweaker->WakeUpdates();
     if (!Accept(finalPosition, id, true)) return;
     mPos = position;
     // A world position must never be written as a local one.
@@ -69,11 +73,13 @@ void GOMovementResolver::Init(Engine::Vector3 start, bool local, int id) {
 }
 
 void GOMovementResolver::AddOffset(Engine::Vector3 offset) {
+    if (mTweaker) mTweaker->WakeUpdates();
     mOffset = mOffset + offset;
     mUpdateTransform = true;
 }
 
 void GOMovementResolver::AddEulerRot(Engine::Vector3 rotation) {
+    if (mTweaker) mTweaker->WakeUpdates();
     mEulerOffset = mEulerOffset + rotation;
     mUpdateRotation = true;
 }

@@ -11,6 +11,8 @@
 
 namespace Zeph {
 
+class GOTweaker;
+
 class GOMovementResolver {
 public:
     explicit GOMovementResolver(Engine::SceneObject* go);
@@ -26,6 +28,8 @@ public:
     void AddEulerRot(Engine::Vector3 rotation);                          // degrees, sums up
     Engine::Vector3 GetEulerRot() const;                                 // the object's world rotation
     void CommitMovement();                                               // applies the frame's requests
+    bool pending() const { return mUpdateTransform || mUpdateRotation; }
+    void WakeOnRequest(GOTweaker* tweaker) { mTweaker = tweaker; }      // a request wakes the tweaker's update
 
 private:
     bool Accept(bool finalPosition, int id, bool worldRequest);
@@ -40,6 +44,7 @@ private:
     bool mUpdateTransform = false;
     bool mUpdateRotation = false;
     int mLastID = -1;
+    GOTweaker* mTweaker = nullptr;
 };
 
 } // namespace Zeph

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <typeinfo>
 
 #include "engine/frame/Time.h"
+#include "engine/object/UpdateSwitch.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Transform.h"
 #include "ui/tween/GOTweakerKinds.h"
+#include "ui/tween/TweenStore.h"
 
 namespace Zeph {
 
@@ -26,8 +29,21 @@ GOTweaker::TweenList& GOTweaker::mGlobalTweaks() {
     return list;
 }
 
+namespace {
+
+// Marks a tweaker's frame walk: a scale tween stored during it starts in the next frame.
+struct FrameWalkScope {
+    FrameWalkScope() { ++TweenStore::frameWalkDepth; }
+    ~FrameWalkScope() { --TweenStore::frameWalkDepth; }
+    FrameWalkScope(const FrameWalkScope&) = delete;
+    FrameWalkScope& operator=(const FrameWalkScope&) = delete;
+};
+
+} // namespace
+
 void GOTweaker::TweenList::Remove(std::size_t index) {
     if (index >= items.size() || !items[index]) return;
+    TweenStore::Detach(*items[index]);   // off the list is off the store
     if (walkDepth == 0) {
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
         return;
@@ -38,6 +54,9 @@ void GOTweaker::TweenList::Remove(std::size_t index) {
 
 void GOTweaker::TweenList::RemoveAll() {
     if (walkDepth == 0) {
+        if (stored > 0)
+            for (auto& tween : items)
+                if (tween) TweenStore::Detach(*tween);
         items.clear();
         return;
     }
@@ -69,15 +88,68 @@ GOMovementResolver* GOTweaker::GetMovementResolver(SceneObject* object) {
 }
 
 GOMovementResolver* GOTweaker::movementResolver() {
-    if (!mMovementResolver) mMovementResolver = std::make_unique<GOMovementResolver>(sceneObject());
+    if (!mMovementResolver) {
+        mMovementResolver = std::make_unique<GOMovementResolver>(sceneObject());
+        mMovementResolver->WakeOnRequest(this);
+    }
     return mMovementResolver.get();
 }
 
-void GOTweaker::Start() { movementResolver(); }
+GOTweaker::~GOTweaker() {
+    for (auto& tween : mList.items)
+        if (tween) TweenStore::Detach(*tween);   // a handle held elsewhere keeps its clock
+    for (auto& tween : mList.removed)
+        if (tween) TweenStore::Detach(*tween);
+}
+
+void GOTweaker::Start() {
+    movementResolver();
+    mStarted = true;
+    SetStoredRunning();
+}
+
+void GOTweaker::OnEnable() {
+    mEnabledNow = true;
+    SetStoredRunning();
+}
+
+void GOTweaker::OnDisable() {
+    mEnabledNow = false;
+    SetStoredRunning();
+}
+
+void GOTweaker::OnDestroying() {
+    mEnabledNow = false;   // a destroyed object's tweens stop at once, as its update does
+    SetStoredRunning();
+}
+
+void GOTweaker::SetStoredRunning() {
+    if (mList.stored == 0) return;
+    const bool paused = !storedRunning();
+    for (const auto& tween : mList.items)
+        if (tween && tween->mStoreSlot >= 0) TweenStore::At(tween->mStoreSlot).paused = paused;
+}
+
+void GOTweaker::ReleaseStored(const GOTweakerUpdate* tween) {
+    for (std::size_t i = mList.items.size(); i-- > 0;) {
+        if (mList.items[i].get() == tween) {
+            mList.Remove(i);
+            return;
+        }
+    }
+}
 
 void GOTweaker::Add(Tween tween) {
     movementResolver();
+    // The scale tweens of the tweaker's own object go to the shared store (exact kind only).
+    if (tween && tween->mStoreSlot < 0) {
+        auto& kind = *tween;   // named first: clang warns on a call inside typeid
+        if (typeid(kind) == typeid(GOTweakerMoveScale) && kind.GO.GetIncludingDestroyed() == sceneObject())
+            TweenStore::Attach(*this, static_cast<GOTweakerMoveScale&>(kind));
+    }
+    const bool stored = tween && tween->mStoreSlot >= 0;
     mList.items.push_back(std::move(tween));
+    if (!stored) WakeUpdates();
     sceneObject()->SetActive(true);
 }
 
@@ -89,6 +161,7 @@ GOTweaker* GOTweaker::StartLater(SceneObject* object, float duration, Tween twee
 }
 
 GOTweaker* GOTweaker::StartLater(float duration, Tween tween) {
+    WakeUpdates();
     sceneObject()->SetActive(true);
     const auto* key = tween.get();
     if (!mLaterTweaks.contains(key)) mLaterOrder.push_back(key);
@@ -111,7 +184,36 @@ bool GOTweaker::RunGuarded(GOTweakerUpdate& tween, float deltaTime, GOMovementRe
     }
 }
 
+bool GOTweaker::idleForUpdates() const {
+    return !mShouldStop && mLaterTimers.empty() && mList.stored == mList.size() && (!mMovementResolver || !mMovementResolver->pending());
+}
+
+void GOTweaker::WakeUpdates() {
+    if (!mUpdatesPaused) return;
+    mUpdatesPaused = false;
+    Engine::ResumeUpdates(*this);
+    TweenStore::CatchUpLater(*this);
+}
+
+void GOTweaker::CatchUp(int frame) {
+    if (mUpdatesPaused || mLastUpdateFrame == frame || !mStarted || !isActiveAndEnabled()) return;
+    try {
+        Update();
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("GOTweaker update threw: ") + error.what());
+    }
+}
+
 void GOTweaker::Update() {
+    mLastUpdateFrame = Engine::Time::frameCount();
+    UpdateOwnWork();
+    if (idleForUpdates()) {   // the store steps the rest; back on the list when work comes
+        mUpdatesPaused = true;
+        Engine::PauseUpdates(*this);
+    }
+}
+
+void GOTweaker::UpdateOwnWork() {
     if (mShouldStop) {
         ClearAll(mRunFinals);
         mShouldStop = false;
@@ -140,14 +242,19 @@ void GOTweaker::Update() {
     }
     if (mList.items.empty()) return;
     auto* resolver = movementResolver();
+    if (mList.stored == mList.size()) {   // the store steps every one of them
+        resolver->CommitMovement();
+        return;
+    }
     // Newest first over the tweens listed when the walk began; a tween may add, remove or
     // clear tweens of this object (itself too) while it runs: see TweenList. A finished
     // tween leaves the list at once, so nothing later in the frame runs its final again.
     {
         WalkScope walk(mList);
+        FrameWalkScope frameWalk;
         for (std::size_t i = mList.items.size(); i-- > 0;) {
             GOTweakerUpdate* tween = mList.items[i].get();
-            if (!tween) continue;
+            if (!tween || tween->mStoreSlot >= 0) continue;
             bool finished = false;
             if (!RunGuarded(*tween, deltaTime, resolver, finished) || finished) {
                 if (mList.items[i].get() == tween) mList.Remove(i);
@@ -161,6 +268,7 @@ void GOTweaker::GlobalUpdate(float deltaTime) {
     auto& list = mGlobalTweaks();
     if (list.items.empty()) return;
     WalkScope walk(list);
+    FrameWalkScope frameWalk;
     for (std::size_t i = list.items.size(); i-- > 0;) {
         GOTweakerUpdate* tween = list.items[i].get();
         if (!tween) continue;
@@ -246,6 +354,7 @@ void GOTweaker::ClearAllWithID(int withID, bool runFinals) {
 void GOTweaker::StopAll(bool runFinals) {
     mShouldStop = true;
     mRunFinals = runFinals;
+    WakeUpdates();
 }
 
 void GOTweaker::StopAll(SceneObject* object, bool runFinals) {

@@ -13,6 +13,18 @@
 // slots close when the outermost walk ends. A tween that throws is dropped with
 // a log line and the others go on. A steady frame allocates nothing. Main
 // thread only.
+//
+// The scale tweens a tweaker runs on its own object are stepped by the shared
+// tween store (TweenStore) instead: one walk over one contiguous array for the
+// whole frame, after the behaviours' updates. Such a tween stays in its
+// tweaker's list (finds, clears, finals and counts see it as before) and holds
+// the index of its record; its tweaker's walk passes over it. The store steps
+// a record only while its tweaker updates (started, enabled, active). A
+// tweaker with nothing of its own to do in a frame (every tween stored, none
+// waiting, no stop asked, no movement requested) takes itself off the
+// engine's update list; adding such work puts it back, and work added during
+// the update stage after the engine's walk passed is done in the same frame,
+// after the walk (TweenStore runs it).
 #include <any>
 #include <cstdint>
 #include <functional>
@@ -27,6 +39,8 @@
 #include "ui/tween/GOMovementResolver.h"
 
 namespace Zeph {
+
+class TweenStore;
 
 class GOTweaker : public Engine::Behaviour {
 public:
@@ -52,6 +66,7 @@ public:
         virtual ~GOTweakerUpdate() = default;
         Engine::Ref<Engine::SceneObject> GO;       // the object it acts on; unset for resolver-only kinds
         int ID;                                    // the group id
+        std::int32_t mStoreSlot = -1;              // its record in the tween store while that steps it; -1 otherwise
         virtual void Start(float startTime) { (void)startTime; }
         virtual float GetOverageTime() { return 0.0f; }
         virtual void Update(float deltaTime, GOMovementResolver* movementResolver) { (void)deltaTime; (void)movementResolver; }
@@ -170,17 +185,25 @@ public:
     static std::string CreateTransformHierarchyString(Engine::Transform* transform);
     static std::string LogTransformHierarchy(Engine::Transform* transform);
 
+    ~GOTweaker() override;
+
 protected:
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroying() override;
 
 private:
+    friend class TweenStore;
+    friend class GOMovementResolver;
     // A walk over one of the lists. While any walk of a list runs its entries keep their
     // places: a removal empties the slot and parks the tween until the outermost walk ends.
     struct TweenList {
         std::vector<Tween> items;      // oldest first; empty slots only while walked
         std::vector<Tween> removed;    // parked while walked
         std::size_t holes = 0;
+        std::size_t stored = 0;        // entries stepped by the tween store
         int walkDepth = 0;
         void Remove(std::size_t index);
         void RemoveAll();
@@ -197,6 +220,13 @@ private:
     };
 
     static bool RunGuarded(GOTweakerUpdate& tween, float deltaTime, GOMovementResolver* resolver, bool& finished);
+    void SetStoredRunning();                                   // the store's records follow this tweaker's state
+    bool storedRunning() const { return mStarted && mEnabledNow; }
+    void ReleaseStored(const GOTweakerUpdate* tween);          // a stored tween finished: off the list
+    void UpdateOwnWork();                                      // the frame's walk of what the store does not step
+    void WakeUpdates();                                        // there is work for Update again
+    void CatchUp(int frame);                                   // Update now unless it ran in this frame
+    bool idleForUpdates() const;
 
     TweenList mList;                                           // the running tweens
     std::map<const GOTweakerUpdate*, Tween> mLaterTweaks;      // keyed by identity
@@ -206,6 +236,10 @@ private:
     bool mClearAllAlreadyRunning = false;
     bool mShouldStop = false;
     bool mRunFinals = true;
+    bool mStarted = false;
+    bool mEnabledNow = false;
+    bool mUpdatesPaused = false;
+    int mLastUpdateFrame = -1;
     std::map<int, std::any> mDataStore;
     // Storage kept for the waiting tweens' walk, so a steady frame allocates nothing; taken
     // out while the walk runs, so a walk inside it makes its own.

@@ -6,6 +6,7 @@
 //   Groups          sequence, parallel
 //   Factories
 #include "ui/tween/GOTweakerKinds.h"
+#include "ui/tween/TweenStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,7 +160,25 @@ GOTweaker::GOTweakerMoveScale::GOTweakerMoveScale(SceneObject* object, Vector3 i
     if (object) object->transform()->localScale = initial;
 }
 
+GOTweaker::GOTweakerMoveScale::~GOTweakerMoveScale() { TweenStore::Forget(*this); }
+
+void GOTweaker::GOTweakerMoveScale::Start(float startTime) {
+    if (mStoreSlot >= 0) {
+        TweenStore::At(mStoreSlot).elapsed = startTime;
+    } else {
+        m.mCurrentTime = startTime;
+    }
+}
+
+float GOTweaker::GOTweakerMoveScale::GetOverageTime() { return mStoreSlot >= 0 ? TweenStore::At(mStoreSlot).overage : m.mOverageTime; }
+
+bool GOTweaker::GOTweakerMoveScale::IsFinished() { return mStoreSlot >= 0 ? TweenStore::At(mStoreSlot).finished : m.mFinished; }
+
 void GOTweaker::GOTweakerMoveScale::Update(float deltaTime, GOMovementResolver*) {
+    if (mStoreSlot >= 0) {   // stepped out of its turn: the record is its clock
+        TweenStore::Step(TweenStore::At(mStoreSlot), deltaTime);
+        return;
+    }
     const float progress = Clamp01(m.Advance(deltaTime));
     if (auto* go = GO.Get()) go->transform()->localScale = Lerp(mStartScale, mFinalScale, AdjustExtent(progress, mMoveStyle));
     if (m.mCurrentTime >= m.mDuration) m.mFinished = true;

@@ -74,13 +74,18 @@ private:
 class GOTweaker::GOTweakerMoveScale : public GOTweakerUpdate {
 public:
     GOTweakerMoveScale(Engine::SceneObject* object, Engine::Vector3 initial, Engine::Vector3 final, float duration, MoveStyle style, int id);
-    void Start(float startTime) override { m.mCurrentTime = startTime; }
-    float GetOverageTime() override { return m.mOverageTime; }
+    ~GOTweakerMoveScale() override;
+    GOTweakerMoveScale(const GOTweakerMoveScale&) = delete;
+    GOTweakerMoveScale& operator=(const GOTweakerMoveScale&) = delete;
+    // While the store steps it (mStoreSlot set) its clock lives in its record.
+    void Start(float startTime) override;
+    float GetOverageTime() override;
     void Update(float deltaTime, GOMovementResolver* resolver) override;
-    bool IsFinished() override { return m.mFinished; }
+    bool IsFinished() override;
     void Final(GOMovementResolver* resolver) override;
     const char* KindName() const override { return "GOTweakerMoveScale"; }
 private:
+    friend class TweenStore;
     Engine::Vector3 mStartScale, mFinalScale;
     MoveStyle mMoveStyle;
     TweenClock m;

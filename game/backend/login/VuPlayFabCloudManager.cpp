@@ -411,6 +411,7 @@ Engine::Routine VuPlayFabCloudManager::ConnectionHeartbeat() {
 void VuPlayFabCloudManager::OnPlayFabIDChanged(const std::optional<std::string>& oldPlayFabID, const std::optional<std::string>& newPlayFabID) {
     VuLogger::LogFormat(kCategory, "PlayFab ID changed from `{0}` to `{1}`", oldPlayFabID.value_or(""), newPlayFabID.value_or(""));
     if (newPlayFabID && !newPlayFabID->empty()) StorePreference(PREF_LAST_PLAYFAB_ID, *newPlayFabID);
+    DropWaitingCloudUpload();   // the save waiting behind an upload was the other account's
     VuEvents::DispatchEventWithNamedParameters(EVENT_ID_CHANGED, "oldPlayFabID", oldPlayFabID.value_or(""), "newPlayFabID", newPlayFabID.value_or(""));
 }
 

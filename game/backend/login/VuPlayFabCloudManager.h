@@ -114,8 +114,9 @@ public:
     std::optional<Hexling::Core::Serialization::VuSaveContainer> Load() override;        // from the downloaded user data
     void ClearSaveData() override;
     virtual bool IsCloudSaveNewerThenLocal() const;
-    // Runs `then` once every cloud-save upload started so far has been answered (at once when
+    // Runs `then` once every cloud-save upload asked for so far has been answered (at once when
     // none is in flight): a server call that reads the cloud save sends after the save it needs.
+    // Uploads go one at a time, the newest save waiting behind the one in flight.
     void AfterCloudUploads(std::function<void()> then);
     int cloudUploadsInFlight() const { return m_uploadsInFlight; }
 
@@ -157,6 +158,7 @@ private:
     bool IsUsable(const VuAuthenticationSource& source) const;
     void UploadCloudSave(std::string zipped);
     void CloudUploadEnded();
+    void DropWaitingCloudUpload();
 
     std::shared_ptr<VuPlayFabSettings> m_settings;
     std::shared_ptr<VuPlayFabClient> m_clientAPI;
@@ -165,7 +167,9 @@ private:
     Hexling::Core::NamedLock m_linkingLock{"LinkingExplicitSource"};
     std::vector<Engine::Subscription> m_clientSubscriptions;
     bool m_cycleRunning = false;
-    int m_uploadsInFlight = 0;
+    int m_uploadsInFlight = 0;                  // the upload in flight and the one waiting behind it
+    bool m_uploadInFlight = false;
+    std::optional<std::string> m_waitingUpload;  // the newest save made while an upload was in flight
     std::vector<std::function<void()>> m_afterUploads;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);   // lets late answers see a manager that is gone
 };

@@ -41,11 +41,18 @@ void VuPlayFabCloudManager::Save(const VuSaveContainer& container) {
     UploadCloudSave(std::move(zipped));
 }
 
-// Every upload of the cloud save is counted until its answer (or failure) arrives, so a call
-// that reads the cloud save on the server can wait for the uploads before it: the client's
-// requests run side by side and may reach the server in any order.
+// The cloud save goes up one upload at a time: the client's requests run side by side and may
+// reach the server in any order, so a second upload sent while one is in flight could land first
+// and be overwritten by the older save. A save made meanwhile waits, and only the newest waiting
+// one is sent. A call that reads the cloud save on the server can wait for all of them.
 void VuPlayFabCloudManager::UploadCloudSave(std::string zipped) {
+    if (m_uploadInFlight) {
+        if (!m_waitingUpload) ++m_uploadsInFlight;
+        m_waitingUpload = std::move(zipped);
+        return;
+    }
     ++m_uploadsInFlight;
+    m_uploadInFlight = true;
     std::weak_ptr<int> alive = m_alive;
     auto ended = [this, alive](const auto&, const auto&) {
         if (!alive.expired()) CloudUploadEnded();
@@ -56,12 +63,26 @@ void VuPlayFabCloudManager::UploadCloudSave(std::string zipped) {
 }
 
 void VuPlayFabCloudManager::CloudUploadEnded() {
+    m_uploadInFlight = false;
     if (m_uploadsInFlight > 0) --m_uploadsInFlight;
+    if (m_waitingUpload) {
+        auto next = std::move(*m_waitingUpload);
+        m_waitingUpload.reset();
+        if (m_uploadsInFlight > 0) --m_uploadsInFlight;   // counted again as it starts
+        UploadCloudSave(std::move(next));
+        return;
+    }
     if (m_uploadsInFlight > 0) return;
     auto waiting = std::move(m_afterUploads);
     m_afterUploads.clear();
     for (auto& then : waiting)
         if (then) then();
+}
+
+void VuPlayFabCloudManager::DropWaitingCloudUpload() {
+    if (!m_waitingUpload) return;
+    m_waitingUpload.reset();
+    if (m_uploadsInFlight > 0) --m_uploadsInFlight;
 }
 
 void VuPlayFabCloudManager::AfterCloudUploads(std::function<void()> then) {

@@ -196,8 +196,16 @@ Engine::Routine DataUploader::LoadModule(Hexling::Core::LoadModuleContext& conte
         }
     }
     for (const auto& path : contentBlockers) {
-        if (auto blocker = Engine::Prototypes::Get(path)) ui->RegisterContentBlocker(blocker);
-        else VuLogger::LogErrorFormat(kLog, "[DataUploader] The content blocker \"{0}\" does not exist", path);
+        auto blocker = Engine::Prototypes::Get(path);
+        if (!blocker) {
+            VuLogger::LogErrorFormat(kLog, "[DataUploader] The content blocker \"{0}\" does not exist", path);
+            continue;
+        }
+        try {
+            ui->RegisterContentBlocker(blocker);
+        } catch (const std::exception& failure) {   // already registered: a second load of the module
+            VuLogger::LogException(failure);
+        }
     }
     if (!identityPoolID.empty()) {
         VuLogger::LogError(kLog, "[DataUploader] The bucket service has no identity pools; set an access key instead");

@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "ui/manager/VuUIFrameworkTemplates.h"
 #include "ui/manager/VuUILayer.h"
 #include "ui/manager/VuUIManager.h"
 
@@ -49,6 +50,11 @@ const std::vector<std::string>& UploaderTemplates() {
     return templates;
 }
 
+const std::vector<std::string>& UploaderContentBlockers() {
+    static const std::vector<std::string> blockers{Pemble::Unity::UI::VuUIFrameworkTemplates::SHADE_BLOCKER};
+    return blockers;
+}
+
 Engine::SceneObject* BuildUploaderCanvas() {
     auto* canvasObject = Engine::SceneObject::Create("Canvas");
     canvasObject->AddComponent<Engine::RectTransform>();
@@ -74,6 +80,7 @@ void RegisterUploaderScene(UploaderSceneSettings settings) {
         Hexling::Core::HexlingConstants::SetGameVersion(Hexling::Core::Version(Engine::Application::version()));
         if (!Hexling::Core::VuTextTools::jsonSerializer)
             Hexling::Core::VuTextTools::jsonSerializer = std::make_shared<Hexling::Unity::VuUnityJsonSerializer>();
+        Pemble::Unity::UI::VuUIFrameworkTemplates::Register();   // the shade the popups stand behind
         Manager() = Pemble::Unity::UI::VuUIManager::Create();
         BuildUploaderCanvas();
 
@@ -83,6 +90,7 @@ void RegisterUploaderScene(UploaderSceneSettings settings) {
         auto* module = Engine::SceneObject::Create("DataUploader")->AddComponent<DataUploader>();
         module->initialEntity = UploaderTemplates().front();
         module->entitiesToRegister = UploaderTemplates();
+        module->contentBlockers = UploaderContentBlockers();
         module->serviceUrl = settings.serviceUrl;
         module->primaryBucket = settings.bucket;
         module->accessKeyID = "operator";

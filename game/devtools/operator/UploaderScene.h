@@ -26,6 +26,8 @@ inline constexpr float kUploaderReferenceHeight = 1080.0f;
 
 // Every screen and popup of the tool, by template path; the first is the one it opens with.
 const std::vector<std::string>& UploaderTemplates();
+// The content blockers of the tool, by template path: the shade its popups stand behind.
+const std::vector<std::string>& UploaderContentBlockers();
 
 // The tool's canvas "Canvas" with the layers "Fullscreen" (the screens) and, drawn and touched
 // above every screen, "Popups".

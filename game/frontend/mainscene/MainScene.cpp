@@ -506,7 +506,7 @@ bool MainScene::GoToCombat(bool isSilent) {
         auto sequences = Pemble::Unity::Experimental::VuSequenceManager::Get();
         if (sequences && sequences->isEnableForCurrentPlatform()) sequences->RestartSequence(mission->restartSequenceOnReplay);
     }
-    return StartDuelLoading(false, cost, 0);
+    return StartDuelLoading(false, cost);
 }
 
 bool MainScene::GoToPVPCombat() {
@@ -519,18 +519,15 @@ bool MainScene::GoToPVPCombat() {
         RefuseDeck(entry->legal);
         return false;
     }
-    double charged = 0;
-    if (setup->isChallenge) {
-        charged = Zeph::ChallengePrice::ForPosition(profile->myLeaderboardRank);   // the price the challenge popup shows
-        profile->SecureWallet->ImposeAddNegativeCurrency(CurrencyType::PVPEnergy, -charged);
-    }
+    // PvP energy, a challenge's price included, is the backend's to take: it charges the match
+    // when it hears it is played, and its answer carries the count the player sees.
     if (setup->missionID) profile->lastMissionPlayed = setup->missionID;
     CloseCategory("DeckOptionScreen");
     if (auto manager = VuUIManager::Get()) manager->DespawnID("ui_simple_wait_popup");
-    return StartDuelLoading(true, 0, charged);
+    return StartDuelLoading(true, 0);
 }
 
-bool MainScene::StartDuelLoading(bool isPvp, double refundEnergy, double refundPvpEnergy) {
+bool MainScene::StartDuelLoading(bool isPvp, double refundEnergy) {
     auto campaign = FrontendSeams::campaign().get();
     auto* setup = campaign ? campaign->combatInfo() : nullptr;
     if (setup) setup->inCombat = true;
@@ -544,7 +541,6 @@ bool MainScene::StartDuelLoading(bool isPvp, double refundEnergy, double refundP
                                  "); the energy it took was given back");
     if (auto profile = PlayerInfo::Get()) {
         if (refundEnergy > 0) profile->SecureWallet->Set(CurrencyType::Energy, profile->SecureWallet->Get(CurrencyType::Energy) + refundEnergy);
-        if (refundPvpEnergy > 0) profile->SecureWallet->Set(CurrencyType::PVPEnergy, profile->SecureWallet->Get(CurrencyType::PVPEnergy) + refundPvpEnergy);
     }
     if (setup) setup->inCombat = false;
     if (!IsOpen("ui_main_base_screen")) SpawnScreen("ui_main_base_screen");

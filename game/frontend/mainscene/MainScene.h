@@ -100,7 +100,7 @@ public:
 private:
     Engine::Routine StartUp();
     static void ReturnFromCombat();
-    static bool StartDuelLoading(bool isChallenge, double refundEnergy, double refundPvpEnergy);
+    static bool StartDuelLoading(bool isPvp, double refundEnergy);
 
     Pemble::Unity::UI::VuUILayer* popupLayer() const;
     Pemble::Unity::UI::VuUILayer* overlayLayer() const;

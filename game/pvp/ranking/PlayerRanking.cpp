@@ -7,6 +7,8 @@
 #include "backend/client/VuPlayFabClient.h"
 #include "core/base/VuLogger.h"
 #include "core/loader/HexlingLoader.h"
+#include "core/loader/IDisposable.h"
+#include "core/loader/VuSingletonUtility.h"
 #include "profile/PlayerInfo.h"
 #include "pvp/ranking/PvpOpponentBackend.h"
 #include "pvp/ranking/PvpSeams.h"
@@ -39,6 +41,20 @@ void InstallOpponentSeam(bool install) {
     static Engine::Subscription token;
     token = {};
     if (install) token = CardModelSeams::pvpOpponents().Install(backend);
+}
+
+// The ranking goes with the other singletons when the soft reset purges them (a sign-in as
+// another account restarts the game that way): the next player's ranking is built from their
+// own profile's record, and nothing of the last one's (its league, its results waiting to be
+// sent) reaches them. The ranking itself is destroyed at the next flush, not inside the purge.
+class RankingRegistration : public Hexling::Core::IDisposable {
+public:
+    void Dispose() override { PlayerRanking::Release(); }
+};
+
+std::shared_ptr<RankingRegistration>& Registration() {
+    static auto registration = std::make_shared<RankingRegistration>();
+    return registration;
 }
 
 std::string EntryText(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
@@ -82,8 +98,18 @@ PlayerRanking& PlayerRanking::Get() {
             ranking->Restore(*profile->playerRankingRecord);
         ProfileSeamToken() = ProfileSeams::pvpRanking().Install(*ranking);
         InstallOpponentSeam(true);
+        Hexling::Core::VuSingletonUtility::RegisterSingleton(Registration());
     }
     return *ranking;
+}
+
+void PlayerRanking::Release() {
+    ProfileSeamToken() = {};
+    InstallOpponentSeam(false);
+    if (auto& ranking = TheRanking()) {
+        *ranking->m_alive = false;   // answers still on their way find it gone
+        Hexling::Core::VuSingletonUtility::ReleaseLater(std::shared_ptr<PlayerRanking>(std::move(ranking)));
+    }
 }
 
 void PlayerRanking::Reset() {

@@ -86,6 +86,7 @@ public:
 
     static PlayerRanking& Get();                                       // the run's ranking; built from the profile's record on first use
     static void Reset();                                               // drops it (a new profile, a test)
+    static void Release();                                             // forgets it; destroyed at the next flush of released singletons (the soft reset's purge)
     static void InstallProfileSource();                                // the profile's `playerRanking` makes it on first read
     static void ReleaseProfileSource();
 

@@ -276,8 +276,8 @@ void ChallengeInfoPopup::BeginInitialize() {
         label->supportRichText = false;
         label->setText(UT::Translate("challenge_label", replacements));
     }
-    // The price the battle start charges, by the player's own position.
-    m_price = ChallengePrice::ForPosition(myLeaderboardPosition);
+    // The price the backend charges, by the player's own position, never above a full bar.
+    m_price = ChallengePrice::ForPosition(myLeaderboardPosition, static_cast<int>(UT::MaxEnergy(true)));
     numbers["quantity"] = static_cast<double>(m_price);
     UT::SetText(battleCost, UT::Translate("challenge_cost", replacements, numbers));
     VuEvents::RegisterEventListener(PlayerRanking::EVENT_ENTER_PVP_MATCH, *this, [this] { ReceiveServerEvent(); });

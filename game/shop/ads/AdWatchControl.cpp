@@ -337,6 +337,7 @@ bool AdWatchControl::ReturnLast() {
 }
 
 void AdWatchControl::UpdateStatus(int energy, std::int64_t nextAdd) {
+    m_pvpCountArrived = true;
     lastStatus.PVPEnergy.Count = energy;
     lastStatus.PVPEnergy.NextAdd = FromUnixMs(nextAdd);
     ClearPendingEnergy(energy);

@@ -113,6 +113,8 @@ public:
 
     void UpdateStatus(int energy, std::int64_t nextAdd);
     AWC_Status GetLastStatus() const { return lastStatus; }
+    // A backend answer (this function's or a PvP call's) has given the PvP energy count yet.
+    bool HasPvpEnergyCount() const { return !lastStatus.First || m_pvpCountArrived; }
     int PVPRefillAmount() const;
     bool ReturnLast();
     bool isBusy() const { return m_inFlight && m_current.isCurrent(); }   // one of its calls is running
@@ -131,6 +133,7 @@ public:
     AWC_Status lastStatus;
 
 private:
+    bool m_pvpCountArrived = false;
     struct Operation {
         std::string name;        // for the log: "GetStatus", "UsePVE" ...
         std::string command;

@@ -150,10 +150,12 @@ TimeSpan EnergyManager::timeUntilNextDiamondPVPEnergyPurchase() const {
 void EnergyManager::AddPendingEnergy(int amount) {
     if (pendingEnergy == 0) m_pendingBaseline = AdWatchControl::Shared()->lastStatus.PVPEnergy.Count;
     pendingEnergy += amount;
+    DropPvpPromptsWhenNotShort();
 }
 
 void EnergyManager::OnServerPvpEnergy(int serverCount) {
     if (pendingEnergy > 0 && serverCount >= m_pendingBaseline + pendingEnergy) pendingEnergy = 0;
+    DropPvpPromptsWhenNotShort();
 }
 
 void EnergyManager::OnServerRefillAnswered(int carried, RefillOutcome outcome) {
@@ -161,4 +163,12 @@ void EnergyManager::OnServerRefillAnswered(int carried, RefillOutcome outcome) {
     pendingEnergy -= share;
     // A spent refill is in the server's count now, so the rest waits for a count above it.
     if (outcome == RefillOutcome::Spent) m_pendingBaseline += share;
+    DropPvpPromptsWhenNotShort();
+}
+
+// A battle's end queues the PvP energy prompt by the count it knew then; the count that
+// arrives later (the result's answer, a status) decides whether it still has a reason to open.
+void EnergyManager::DropPvpPromptsWhenNotShort() const {
+    if (currentPVPEnergy() < 1) return;
+    if (const auto profile = Zeph::PlayerInfo::GetAsIs()) profile->RemoveEnqueuedPopupsByPrototype(PVP_ENERGY_PROMPT);
 }

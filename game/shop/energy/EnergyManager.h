@@ -51,8 +51,12 @@ public:
     // A refill that carried `carried` pending energy ended: spent, the server's count holds that
     // energy now; not spent, it is dropped. Other pending energy stays.
     void OnServerRefillAnswered(int carried, RefillOutcome outcome);
+    // The PvP energy prompt a battle's end queues on the profile's popup queue; each change of
+    // the PvP energy above drops it from the queue once the player has PvP energy again.
+    static constexpr const char* PVP_ENERGY_PROMPT = "ui_pvp_ad_popup";
 
 private:
+    void DropPvpPromptsWhenNotShort() const;
     void Build(const Zeph::EnergyController::InitData& data, int startingBalance, int startingCapacity);
     Zeph::EnergyController::TimeSource TimeSource() const;
     std::map<EnergyType, std::unique_ptr<Zeph::EnergyController>> m_energyControllers;

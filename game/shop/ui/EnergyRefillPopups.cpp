@@ -240,6 +240,9 @@ void PVPAdPopup::Update() {
     auto energy = EnergyManager::GetAsIs();
     auto profile = PlayerInfo::GetAsIs();
     if (!energy || !profile) return;
+    // The count also moves with the PvP calls' answers, which announce nothing: drawn again when it did.
+    const auto drawn = [this](const char* key) { const auto it = m_numbers.find(key); return it == m_numbers.end() ? -1.0 : it->second; };
+    if (drawn("curEnergy") != energy->currentPVPEnergy() || drawn("maxEnergy") != energy->maxPVPEnergy()) DrawEnergy();
     const double left = energy->currentPVPEnergy() >= energy->maxPVPEnergy() ? 0.0 : energy->timeUntilNextPVPEnergy().TotalSeconds();
     if (left > 0) UT::SetText(timer, TwoDigitSpan(left));
     if (left >= 0 && left <= 5 && !m_isMakingServerCall) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/scene/RectTransform.h"
 #include "persistence/store/Cost.h"
 #include "persistence/store/VuPurchaseItem.h"
 #include "persistence/store/VuIAPDefinition.h"
@@ -46,7 +47,7 @@ void VuCostComponent::SetCurrencyIcon(const std::string& currency) {
     if (!currencyIcon.Get()) return;
     if (const auto entry = GetCurrencyEntry(currency); entry.sprite) {
         UT::SetSprite(currencyIcon, entry.sprite);
-        UT::SetActive(currencyIcon, true);
+        ShowIcon(true);
         return;
     }
     static const std::pair<const char*, const char*> icons[] = {
@@ -54,11 +55,23 @@ void VuCostComponent::SetCurrencyIcon(const std::string& currency) {
     for (const auto& [id, name] : icons) {
         if (currency == id) {
             UT::SetSprite(currencyIcon, UT::LoadSprite(std::string(name) + "@" + iconSheet));
-            UT::SetActive(currencyIcon, true);
+            ShowIcon(true);
             return;
         }
     }
-    UT::SetActive(currencyIcon, false);   // a store price, a free or an advert price carries no currency
+    ShowIcon(false);   // a store price, a free or an advert price carries no currency
+}
+
+// The template places the price beside the icon; a price without an icon is centred between
+// its anchors instead, so it does not sit off to one side of its button.
+void VuCostComponent::ShowIcon(bool shown) {
+    UT::SetActive(currencyIcon, shown);
+    auto* label = costLabel.Get();
+    auto* rect = label ? label->rectTransform() : nullptr;
+    if (!rect) return;
+    if (!m_labelBesideIcon) m_labelBesideIcon = rect->anchoredPosition.x;
+    const float centred = rect->sizeDelta.x * (rect->pivot.x - 0.5f);
+    rect->anchoredPosition.x = shown ? *m_labelBesideIcon : centred;
 }
 
 std::string VuCostComponent::StorePrice(const std::string& iapID) {

@@ -6,6 +6,7 @@
 // show their state instead. `isPurchasable` says whether the price can be paid
 // now; the tile's buy button follows it. Main thread only.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ public:
 
 private:
     void Show(const std::string& text);
+    void ShowIcon(bool shown);                       // the icon, and the price beside it or centred
+
+    std::optional<float> m_labelBesideIcon;          // the price's authored place beside the icon
 };
 
 }  // namespace Pemble::Unity::UI

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,46 @@ constexpr Color32 kWhite{255, 255, 255, 255};
 constexpr Color kBlack{0, 0, 0, 1};
 
 std::shared_ptr<Texture> Solid(int w, int h, Color32 c) { return std::make_shared<Texture>(w, h, c); }
+
+// A change to a drawn scene, named for the failure message.
+struct SceneChange {
+    const char* what;
+    std::function<void()> apply;
+};
+
+// An off-screen renderer drawing `draw` as its overlay, its first frame drawn.
+struct DrawnScene {
+    std::unique_ptr<Engine::SceneRenderer> renderer;
+    Engine::Subscription pass;
+};
+DrawnScene DrawScene(int width, int height, const Engine::OverlayPass& draw) {
+    DrawnScene drawn;
+    drawn.renderer = Engine::SceneRenderer::CreateOffscreen(width, height);
+    if (drawn.renderer) {
+        drawn.pass = drawn.renderer->AddOverlayPass(draw);
+        drawn.renderer->RenderFrame();
+    }
+    return drawn;
+}
+
+// How many pixels of the renderer's last frame differ from a full drawing of the same pass by a
+// fresh renderer of its size on its background.
+int PixelsUnlikeAFullDrawing(const Engine::SceneRenderer& renderer, const Engine::OverlayPass& draw) {
+    auto fresh = Engine::SceneRenderer::CreateOffscreen(renderer.width(), renderer.height());
+    if (!fresh) {
+        ADD_FAILURE() << "no renderer for the full drawing";
+        return -1;
+    }
+    fresh->backgroundColor = renderer.backgroundColor;
+    const auto pass = fresh->AddOverlayPass(draw);
+    fresh->RenderFrame();
+    const auto seen = renderer.ReadPixels();
+    const auto full = fresh->ReadPixels();
+    int differing = 0;
+    for (int y = 0; y < renderer.height(); ++y)
+        for (int x = 0; x < renderer.width(); ++x) differing += seen->GetPixel32(x, y) != full->GetPixel32(x, y);
+    return differing;
+}
 
 bool Near(Color32 a, Color32 b, int tolerance = 2) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
@@ -374,16 +415,11 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
         list.FillRect(scene.moving, {0.2f, 0.3f, 0.9f, 0.6f});
         list.DrawText(scene.caption, {30, 95}, 14, Color::white());
     };
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(256, 256);
-    ASSERT_TRUE(renderer);
-    auto pass = renderer->AddOverlayPass(draw);
-    renderer->RenderFrame();
+    auto drawn = DrawScene(256, 256, draw);
+    ASSERT_TRUE(drawn.renderer);
+    auto& renderer = drawn.renderer;
 
-    struct Case {
-        const char* what;
-        std::function<void()> apply;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<SceneChange> cases = {
         {"a small fill's colour", [&] { scene.spot = {1, 0, 0, 1}; }},
         {"a see-through fill moved across scaled pictures", [&] { scene.moving = {44, 30, 14, 9}; }},
         {"a rotated picture turned", [&] { scene.angle = 41.0f; }},
@@ -396,18 +432,7 @@ TEST_F(SceneDrawing, AFrameDrawnInPartMatchesAFullDrawing) {
         const int inPart = renderer->framesRepaintedInPart();
         renderer->RenderFrame();
         EXPECT_EQ(renderer->framesRepaintedInPart(), inPart + 1) << c.what;
-        auto fresh = Engine::SceneRenderer::CreateOffscreen(256, 256);
-        auto freshPass = fresh->AddOverlayPass(draw);
-        fresh->RenderFrame();
-        const auto partly = renderer->ReadPixels();
-        const auto fully = fresh->ReadPixels();
-        int differing = 0;
-        for (int y = 0; y < 256; ++y)
-            for (int x = 0; x < 256; ++x) {
-                const auto a = partly->GetPixel32(x, y), b = fully->GetPixel32(x, y);
-                differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
-            }
-        EXPECT_EQ(differing, 0) << c.what;
+        EXPECT_EQ(PixelsUnlikeAFullDrawing(*renderer, draw), 0) << c.what;
     }
     // Most of the target changed: drawn in full.
     backdrop->SetPixel32(0, 0, kWhite);
@@ -578,15 +603,10 @@ TEST_F(SceneDrawing, WhatAnOpaquePictureHidesShowsAgainWhenItStopsHiding) {
         list.DrawTexture(cover, {}, scene.where, scene.tint);
         list.FillRect({30, 30, 20, 20}, {0, 0, 1, 0.5f});
     };
-    auto renderer = Engine::SceneRenderer::CreateOffscreen(96, 96);
-    ASSERT_TRUE(renderer);
-    auto pass = renderer->AddOverlayPass(draw);
-    renderer->RenderFrame();
-    struct Case {
-        const char* what;
-        std::function<void()> apply;
-    };
-    const std::vector<Case> cases = {
+    auto drawn = DrawScene(96, 96, draw);
+    ASSERT_TRUE(drawn.renderer);
+    auto& renderer = drawn.renderer;
+    const std::vector<SceneChange> cases = {
         {"the hidden fill changed", [&] { scene.below = {0, 1, 0, 1}; }},
         {"the cover drawn see-through", [&] { scene.tint = {1, 1, 1, 0.5f}; }},
         {"the cover opaque again", [&] { scene.tint = Color::white(); }},
@@ -597,16 +617,7 @@ TEST_F(SceneDrawing, WhatAnOpaquePictureHidesShowsAgainWhenItStopsHiding) {
     for (const auto& c : cases) {
         c.apply();
         renderer->RenderFrame();
-        auto fresh = Engine::SceneRenderer::CreateOffscreen(96, 96);
-        fresh->backgroundColor = renderer->backgroundColor;
-        auto freshPass = fresh->AddOverlayPass(draw);
-        fresh->RenderFrame();
-        const auto seen = renderer->ReadPixels();
-        const auto expected = fresh->ReadPixels();
-        int differing = 0;
-        for (int y = 0; y < 96; ++y)
-            for (int x = 0; x < 96; ++x) differing += seen->GetPixel32(x, y) != expected->GetPixel32(x, y);
-        EXPECT_EQ(differing, 0) << c.what;
+        EXPECT_EQ(PixelsUnlikeAFullDrawing(*renderer, draw), 0) << c.what;
     }
 }
 
