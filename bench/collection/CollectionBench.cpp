@@ -11,17 +11,21 @@
 //   BM_BuilderFrame/2  one frame while the collection strip is swiped sideways
 //   BM_BuilderFrame/3       the idle frame without the renderer: what updating and laying out cost
 // The drawn frames also report the share of frames the renderer drew again in whole and in part.
+// ZEPH_BENCH_ALLOCATION_TRACES=N prints the call stacks of the first N allocations of the measured
+// frames to the standard error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/AllocationTraces.h"
 #include "bench/support/ScratchRuntime.h"
 #include "cards/CardInstance.h"
 #include "cards/CharacterManager.h"
@@ -238,6 +242,8 @@ void BM_BuilderFrame(benchmark::State& state) {
     const int repaintedBefore = game.renderer ? game.renderer->framesRepainted() : 0;
     const int inPartBefore = game.renderer ? game.renderer->framesRepaintedInPart() : 0;
     float direction = mode == 2 ? -1.0f : 1.0f;
+    std::optional<BenchSupport::AllocationTraces> traces;
+    traces.emplace();
     for (auto _ : state) {
         if (mode == 1) {
             at.y += 12.0f * direction;
@@ -252,6 +258,7 @@ void BM_BuilderFrame(benchmark::State& state) {
         ++frames;
         if (ClickAndDragPointerBehaviour::currentDraggingBehaviour() != nullptr) ++dragged;
     }
+    traces.reset();
     const int repainted = game.renderer ? game.renderer->framesRepainted() - repaintedBefore : 0;
     const int inPart = game.renderer ? game.renderer->framesRepaintedInPart() - inPartBefore : 0;
     if (mode != 0) {

@@ -1,17 +1,14 @@
-// Idle frames of the composed game's screens, offline on the shipped data, without drawing:
+// Idle frames of the composed game's screens, offline on the shipped data, undrawn and drawn:
 //   BM_IdleScreenFrame/<screen>   CPU time and heap allocations per frame once the screen has
 //                                 settled (the main menu, the shop, the versus screen, the inbox,
 //                                 the campaign map), against the same frame of the bare runtime
 //                                 with nothing loaded (BM_IdleBareRuntimeFrame, the reference)
+//   BM_IdleDrawnScreenFrame/<screen>  the same screens drawn by an off-screen renderer each
+//                                 frame; "repainted" is the share of counted frames drawn again
 // ZEPH_BENCH_ALLOCATION_TRACES=N prints the call stacks of the first N allocations of the
 // counted frames to the standard error, to find where they come from.
 #include <benchmark/benchmark.h>
 
-#include <execinfo.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,46 +16,18 @@
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/AllocationTraces.h"
 #include "bench/support/ScratchRuntime.h"
 #include "core/events/IEventListener.h"
 #include "core/events/VuEvents.h"
 #include "engine/frame/Runtime.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "ui/manager/VuUIManager.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// --- allocation traces (the hook runs inside operator new: no allocation here) ---
-
-int g_tracesLeft = 0;
-bool g_inTrace = false;
-
-void TraceAllocation(std::size_t size) {
-    if (g_tracesLeft <= 0 || g_inTrace) return;
-    g_inTrace = true;
-    --g_tracesLeft;
-    void* frames[24];
-    const int depth = ::backtrace(frames, 24);
-    char line[64];
-    const int length = std::snprintf(line, sizeof line, "--- allocation of %zu bytes\n", size);
-    if (length > 0) (void)!::write(STDERR_FILENO, line, static_cast<std::size_t>(length));
-    ::backtrace_symbols_fd(frames, depth, STDERR_FILENO);
-    g_inTrace = false;
-}
-
-struct TraceScope {
-    TraceScope() {
-        if (const char* n = std::getenv("ZEPH_BENCH_ALLOCATION_TRACES")) {
-            g_tracesLeft = std::atoi(n);
-            void* warm[1];
-            ::backtrace(warm, 1);   // the unwinder loads before the first counted allocation
-            BenchSupport::g_onAllocation = &TraceAllocation;
-        }
-    }
-    ~TraceScope() { BenchSupport::g_onAllocation = nullptr; }
-};
 
 // --- the game ---
 
@@ -81,35 +50,70 @@ struct Game : Hexling::Core::IEventListener {
 const char* const kScreens[] = {"ui_main_menu_screen", "ui_shop_screen", "ui_versus_screen", "ui_mail_and_inventory_screen",
                                 "ui_campaign_screen"};
 
+// Opens the screen (the main menu is up already) and lets it settle: the tutorial's first step,
+// then ten seconds in which it comes in, loads and settles.
+bool Settle(Game& game, int screen, benchmark::State& state) {
+    for (int i = 0; i < 30; ++i) game.runtime->Step(kFrame);
+    if (screen != 0) {
+        auto manager = Pemble::Unity::UI::VuUIManager::Get();
+        if (!manager || !manager->Spawn(kScreens[screen])) {
+            state.SkipWithError("the screen did not open");
+            return false;
+        }
+    }
+    for (int i = 0; i < 600; ++i) game.runtime->Step(kFrame);
+    return true;
+}
+
+// Steps the counted frames; the allocations per frame.
+double CountedFrames(Game& game, benchmark::State& state) {
+    std::size_t allocations = 0;
+    BenchSupport::AllocationTraces traces;
+    for (auto _ : state) {
+        const std::size_t before = BenchSupport::g_allocations.load(std::memory_order_relaxed);
+        game.runtime->Step(kFrame);
+        allocations += BenchSupport::g_allocations.load(std::memory_order_relaxed) - before;
+    }
+    return static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 void BM_IdleScreenFrame(benchmark::State& state) {
-    const char* screen = kScreens[state.range(0)];
+    const int screen = static_cast<int>(state.range(0));
     Game game;
     if (!game.completed) {
         state.SkipWithError("the launch did not complete");
         return;
     }
-    for (int i = 0; i < 30; ++i) game.runtime->Step(kFrame);   // the tutorial's first step settles
-    if (state.range(0) != 0) {
-        auto manager = Pemble::Unity::UI::VuUIManager::Get();
-        if (!manager || !manager->Spawn(screen)) {
-            state.SkipWithError("the screen did not open");
-            return;
-        }
-    }
-    for (int i = 0; i < 600; ++i) game.runtime->Step(kFrame);   // ten seconds: it comes in, loads and settles
-    std::size_t allocations = 0;
-    {
-        TraceScope traces;
-        for (auto _ : state) {
-            const std::size_t before = BenchSupport::g_allocations.load(std::memory_order_relaxed);
-            game.runtime->Step(kFrame);
-            allocations += BenchSupport::g_allocations.load(std::memory_order_relaxed) - before;
-        }
-    }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
-    state.SetLabel(screen);
+    if (!Settle(game, screen, state)) return;
+    state.counters["allocs/frame"] = benchmark::Counter(CountedFrames(game, state));
+    state.SetLabel(kScreens[screen]);
 }
 BENCHMARK(BM_IdleScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// The same screens drawn every frame (the view a window shows, off-screen at 1080 x 1920).
+void BM_IdleDrawnScreenFrame(benchmark::State& state) {
+    const int screen = static_cast<int>(state.range(0));
+    Game game;
+    if (!game.completed) {
+        state.SkipWithError("the launch did not complete");
+        return;
+    }
+    auto renderer = Engine::SceneRenderer::CreateOffscreen(1080, 1920);
+    if (!renderer) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    auto drawing = renderer->Install();
+    if (!Settle(game, screen, state)) return;
+    const int repaintedBefore = renderer->framesRepainted();
+    state.counters["allocs/frame"] = benchmark::Counter(CountedFrames(game, state));
+    state.counters["repainted"] =
+        benchmark::Counter(static_cast<double>(renderer->framesRepainted() - repaintedBefore) / static_cast<double>(state.iterations()));
+    state.SetLabel(std::string(kScreens[screen]) + ", drawn");
+    drawing = {};
+    renderer.reset();
+}
+BENCHMARK(BM_IdleDrawnScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 // The reference: a frame of the bare runtime with nothing loaded.
 void BM_IdleBareRuntimeFrame(benchmark::State& state) {

@@ -47,5 +47,6 @@ struct TraceScope {
     TraceScope(const TraceScope&) = delete;
     TraceScope& operator=(const TraceScope&) = delete;
 };
+using AllocationTraces = TraceScope;   // the name the idle-frame benchmarks use
 
 } // namespace BenchSupport

@@ -20,8 +20,14 @@ void SkeletonAnimation::Draw(DrawList& list, const WorldView& view) const {
     const Vector3 objectScale = t.lossyScale();
     const float k = scale * view.pixelsPerUnit();    // target pixels per skeleton unit
     SkeletonPlayer::Placement placement;
-    placement.toTarget = [&](float x, float y) {
-        return view.ToPixels({origin.x + x * scale * objectScale.x, origin.y + y * scale * objectScale.y, 0});
+    // One reference captured, so the function keeps it in place (no allocation per drawn frame).
+    const struct {
+        const WorldView& view;
+        Vector3 origin, objectScale;
+        float scale;
+    } map{view, origin, objectScale, scale};
+    placement.toTarget = [&map](float x, float y) {
+        return map.view.ToPixels({map.origin.x + x * map.scale * map.objectScale.x, map.origin.y + y * map.scale * map.objectScale.y, 0});
     };
     placement.pixelsPerUnit = {k * std::abs(objectScale.x), k * std::abs(objectScale.y)};
     placement.material = material;

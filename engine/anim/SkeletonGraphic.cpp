@@ -27,8 +27,14 @@ void SkeletonGraphic::AppendTo(DrawList& list, float alpha, const std::function<
     const Vector2 worldScale = rt->worldScale();
     const Vector2 origin{world.x + world.width * rt->pivot.x, world.y + world.height * rt->pivot.y};
     SkeletonPlayer::Placement placement;
-    placement.toTarget = [&](float x, float y) {
-        return toTarget({origin.x + x * scale * worldScale.x, origin.y + y * scale * worldScale.y});
+    // One reference captured, so the function keeps it in place (no allocation per drawn frame).
+    const struct {
+        const std::function<Vector2(Vector2)>& toTarget;
+        Vector2 origin, worldScale;
+        float scale;
+    } map{toTarget, origin, worldScale, scale};
+    placement.toTarget = [&map](float x, float y) {
+        return map.toTarget({map.origin.x + x * map.scale * map.worldScale.x, map.origin.y + y * map.scale * map.worldScale.y});
     };
     placement.pixelsPerUnit = {scale * std::abs(worldScale.x), scale * std::abs(worldScale.y)};
     const Color& c = color();

@@ -117,7 +117,7 @@ RoutineHandle Runtime::StartRoutine(Routine routine, std::string name) {
 void Runtime::StopRoutine(const RoutineHandle& handle) { m_state->routines.Stop(handle); }
 
 Subscription Runtime::AddStageHook(FrameStage stage, std::function<void()> hook) {
-    return m_state->stageHooks[static_cast<std::size_t>(stage)].Connect([hook = std::move(hook)] { hook(); });
+    return m_state->stageHooks[static_cast<std::size_t>(stage)].Connect(std::move(hook));
 }
 
 // --- The frame ---------------------------------------------------------------
@@ -341,6 +341,22 @@ void Runtime::ForEachSceneObject(FindInactive inactive, const std::function<void
     }
     for (auto& ref : all) {
         if (SceneObject* o = ref.Get()) visit(*o);
+    }
+}
+
+namespace {
+void VisitTree(SceneObject& o, FindInactive inactive, const std::function<void(SceneObject&)>& visit) {
+    if (o.destroyed()) return;
+    if (inactive == FindInactive::Exclude && !o.activeInHierarchy()) return;
+    visit(o);
+    for (const auto& child : o.children()) VisitTree(*child, inactive, visit);
+}
+} // namespace
+
+void Runtime::VisitSceneObjects(FindInactive inactive, const std::function<void(SceneObject&)>& visit) const {
+    for (auto& scene : m_state->scenes) {
+        if (!scene->loaded) continue;
+        for (const auto& root : scene->roots) VisitTree(*root, inactive, visit);
     }
 }
 

@@ -100,7 +100,10 @@ public:
 
     // Lookups over the loaded scenes (roots in scene order, depth first).
     void ForEachSceneObject(FindInactive inactive, const std::function<void(SceneObject&)>& visit) const;
+    // The same walk without a snapshot and without allocating: visit must not add, remove or move objects.
+    void VisitSceneObjects(FindInactive inactive, const std::function<void(SceneObject&)>& visit) const;
     template <class T> std::vector<T*> FindObjectsOfType(FindInactive inactive = FindInactive::Exclude) const;
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, FindInactive inactive = FindInactive::Exclude) const;   // into out, its capacity kept
     template <class T> T* FindObjectOfType(FindInactive inactive = FindInactive::Exclude) const;
     int liveObjectCount() const;                                  // scene objects not destroyed
 
@@ -125,6 +128,17 @@ std::vector<T*> Runtime::FindObjectsOfType(FindInactive inactive) const {
         for (auto* t : o.GetComponents<T>()) out.push_back(t);
     });
     return out;
+}
+
+template <class T>
+void Runtime::FindObjectsOfType(std::vector<T*>& out, FindInactive inactive) const {
+    out.clear();
+    VisitSceneObjects(inactive, [&out](SceneObject& o) {
+        for (const auto& c : o.components()) {
+            if (c->destroyed()) continue;
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+    });
 }
 
 template <class T>

@@ -26,6 +26,7 @@
 #include "engine/resources/Prototype.h"
 #include "engine/input/Input.h"
 #include "engine/internal/RoutineScheduler.h"
+#include "engine/internal/StageHooks.h"
 #include "engine/ui/UISystem.h"
 #include "engine/frame/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -98,76 +99,6 @@ struct PrefsValue {
     std::string s;
 };
 
-// The hooks of one frame stage: a signal whose emit reuses its snapshot's storage, so a
-// frame with hooks allocates nothing. Same order and rules as Signal: a hook added during
-// the emit is first called by the next one, one removed during it is not called after.
-class StageHookList {
-    struct Entry {
-        std::function<void()> callback;
-        bool active = true;
-    };
-    struct Listener {
-        std::uint64_t id;
-        std::shared_ptr<Entry> entry;
-    };
-    struct State {
-        std::vector<Listener> listeners;
-        std::uint64_t nextId = 1;
-        std::vector<std::shared_ptr<Entry>> snapshot;   // kept between emits
-        bool emitting = false;
-    };
-
-public:
-    [[nodiscard]] Subscription Connect(std::function<void()> callback) {
-        const auto id = m_state->nextId++;
-        m_state->listeners.push_back({id, std::make_shared<Entry>(Entry{std::move(callback), true})});
-        std::weak_ptr<State> weak = m_state;
-        return Subscription([weak, id] {
-            auto state = weak.lock();
-            if (!state) return;
-            auto& list = state->listeners;
-            for (auto it = list.begin(); it != list.end(); ++it) {
-                if (it->id == id) {
-                    it->entry->active = false;
-                    list.erase(it);
-                    break;
-                }
-            }
-        });
-    }
-
-    void Emit() const {
-        auto& s = *m_state;
-        if (s.listeners.empty()) return;
-        if (s.emitting) {   // an emit inside a hook: its own snapshot
-            std::vector<std::shared_ptr<Entry>> snapshot;
-            snapshot.reserve(s.listeners.size());
-            for (const auto& l : s.listeners) snapshot.push_back(l.entry);
-            for (const auto& entry : snapshot)
-                if (entry->active && entry->callback) entry->callback();
-            return;
-        }
-        struct Done {
-            State& s;
-            ~Done() {
-                s.snapshot.clear();
-                s.emitting = false;
-            }
-        } done{s};
-        s.emitting = true;
-        for (const auto& l : s.listeners) s.snapshot.push_back(l.entry);
-        for (std::size_t i = 0; i < s.snapshot.size(); ++i) {
-            const auto& entry = s.snapshot[i];
-            if (entry->active && entry->callback) entry->callback();
-        }
-    }
-
-    std::size_t listenerCount() const { return m_state->listeners.size(); }
-
-private:
-    std::shared_ptr<State> m_state = std::make_shared<State>();
-};
-
 struct Runtime::State {
     RuntimeOptions options;
     FrameStage stage = FrameStage::Idle;
@@ -217,7 +148,7 @@ struct Runtime::State {
 
     RoutineScheduler routines;
     std::shared_ptr<DispatchQueue> dispatch = std::make_shared<DispatchQueue>();
-    std::array<StageHookList, static_cast<std::size_t>(FrameStage::Draw) + 1> stageHooks;
+    std::array<StageHooks, static_cast<std::size_t>(FrameStage::Draw) + 1> stageHooks;
 
     // Templates and resources.
     std::map<std::string, std::shared_ptr<Prototype>, std::less<>> prototypes;

@@ -112,7 +112,7 @@ void AppendFilled(DrawList& list, const UI::Image& image, const Sprite& sprite, 
         const float v = (src.y + (p.y - dst.y) / dst.height * src.height) / static_cast<float>(sprite.texture()->height());
         return Vertex{p, color, {u, v}};
     };
-    DrawCommand c;
+    DrawCommand& c = list.Next();   // the fan is written in place: the slot's vertex storage is reused
     c.kind = DrawCommand::Kind::Triangles;
     c.texture = sprite.texture();
     c.material = std::move(material);
@@ -126,7 +126,6 @@ void AppendFilled(DrawList& list, const UI::Image& image, const Sprite& sprite, 
         c.vertices.push_back(vertex(next));
         previous = next;
     }
-    list.Add(std::move(c));
 }
 
 void AppendImage(DrawList& list, const UI::Image& image, const UI::DrawnGraphic& d, const Frame& frame) {
@@ -232,7 +231,22 @@ void AppendCanvases(DrawList& list, int width, int height) {
     (void)width;
     auto* ui = UI::UISystem::Current();
     if (!ui) return;
-    std::vector<UI::DrawnGraphic> drawn;
+    // The draw order is kept between frames (capacity kept) and emptied before this returns,
+    // so it never holds a graphic past the frame; a walk inside another has its own.
+    static std::vector<UI::DrawnGraphic> kept;
+    static bool walking = false;
+    std::vector<UI::DrawnGraphic> local;
+    const bool outer = !walking;
+    auto& drawn = outer ? kept : local;
+    walking = true;
+    struct Done {
+        std::vector<UI::DrawnGraphic>& drawn;
+        bool outer;
+        ~Done() {
+            drawn.clear();
+            if (outer) walking = false;
+        }
+    } done{drawn, outer};
     ui->CollectDrawOrder(drawn);
     const Frame frame{static_cast<float>(height)};
     for (const auto& d : drawn) {

@@ -5,11 +5,16 @@
 // a point; triangles carry their own positions, colours and texture
 // coordinates (filled images, skeleton parts). Every command may carry a clip
 // rectangle (masks) and a material. Built by the scene renderer and by code
-// drawing into render textures; consumed by a RenderDevice.
+// drawing into render textures; consumed by a RenderDevice. A list keeps its
+// commands' storage when cleared (their texts and vertex lists keep their
+// capacity, their pictures, materials and fonts are let go), so a list built
+// again each frame allocates nothing once it has been built at its size.
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Math.h"
@@ -53,16 +58,20 @@ public:
     void FillRect(const Rect& destination, const Color& color, std::optional<Rect> clip = {});
     void DrawTexture(std::shared_ptr<Texture> texture, const Rect& source, const Rect& destination, const Color& color = Color::white(),
                      std::shared_ptr<const Material> material = {}, std::optional<Rect> clip = {});
-    void DrawText(std::string text, Vector2 topLeft, int fontSize, const Color& color, FontStyle style = FontStyle::Normal,
+    void DrawText(std::string_view text, Vector2 topLeft, int fontSize, const Color& color, FontStyle style = FontStyle::Normal,
                   std::optional<Rect> clip = {}, std::shared_ptr<const UI::Font> font = {});
-    void Add(DrawCommand command) { m_commands.push_back(std::move(command)); }
-    void Clear() { m_commands.clear(); }
+    void Add(DrawCommand command) { Next() = std::move(command); }
+    // A new command at the end, as a default one, to fill in place: its text and vertices
+    // reuse the storage of the command built there before.
+    DrawCommand& Next();
+    void Clear();
 
-    const std::vector<DrawCommand>& commands() const { return m_commands; }
-    std::size_t size() const { return m_commands.size(); }
+    std::span<const DrawCommand> commands() const { return {m_commands.data(), m_size}; }
+    std::size_t size() const { return m_size; }
 
 private:
-    std::vector<DrawCommand> m_commands;
+    std::vector<DrawCommand> m_commands;   // the first m_size are the list's; the rest are kept for reuse
+    std::size_t m_size = 0;
 };
 
 } // namespace Engine

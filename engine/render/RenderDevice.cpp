@@ -371,7 +371,12 @@ void RenderDevice::WarnUnknownShader(const std::string& shader) {
 SDL_Texture* RenderDevice::TextTexture(const DrawCommand& command, int& width, int& height) {
     std::shared_ptr<const UI::Font> font = command.font ? command.font : UI::Font::Default();
     const auto style = static_cast<UI::FontStyle>(command.fontStyle);
-    auto& entry = m_textCache[{font.get(), command.text, command.fontSize, static_cast<int>(style)}];
+    // Looked up without copying the text; only a text not drawn lately is stored.
+    const std::tuple<const UI::Font*, std::string_view, int, int> key{font.get(), command.text, command.fontSize, static_cast<int>(style)};
+    auto it = m_textCache.find(key);
+    if (it == m_textCache.end())
+        it = m_textCache.emplace(std::tuple<const UI::Font*, std::string, int, int>{font.get(), command.text, command.fontSize, static_cast<int>(style)}, TextEntry{}).first;
+    auto& entry = it->second;
     if (!entry.font) {
         entry.texture = RasterizeText(*font, command.text, command.fontSize, style);
         entry.font = std::move(font);
@@ -569,7 +574,8 @@ void RenderDevice::DrawOne(const DrawCommand& command) {
             SDL_SetTextureColorMod(handle, 255, 255, 255);
             SDL_SetTextureAlphaMod(handle, 255);
         }
-        std::vector<SDL_Vertex> vertices;
+        auto& vertices = m_vertices;   // kept between commands, capacity kept
+        vertices.clear();
         vertices.reserve(command.vertices.size());
         for (const auto& v : command.vertices) {
             Color c = Multiply(v.color, color);

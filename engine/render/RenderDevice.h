@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
@@ -28,6 +29,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace Engine {
@@ -142,9 +144,10 @@ private:
         std::shared_ptr<Texture> texture;
         int lastUse = 0;
     };
-    std::map<std::tuple<const UI::Font*, std::string, int, int>, TextEntry> m_textCache;   // font, text, size, style
+    std::map<std::tuple<const UI::Font*, std::string, int, int>, TextEntry, std::less<>> m_textCache;   // font, text, size, style
     int m_frame = 0;
     std::shared_ptr<Texture> m_white;
+    std::vector<SDL_Vertex> m_vertices;                   // a triangles command's, kept between commands
     std::set<std::string> m_warnedShaders;
 };
 

@@ -58,25 +58,61 @@ void SceneRenderer::BuildFrame(DrawList& list, int width, int height) const {
     WorldView view = camera;
     view.width = width;
     view.height = height;
+    // The lists are kept between frames (capacity kept) and emptied before this returns, so
+    // none holds a pointer past the frame; a frame built inside another (a pass drawing into
+    // a render texture) uses lists of its own.
+    Lists local;
+    Lists& lists = m_buildingFrame ? local : m_lists;
+    const bool outer = !m_buildingFrame;
+    m_buildingFrame = true;
+    struct Done {
+        Lists& lists;
+        bool& building;
+        bool outer;
+        ~Done() {
+            lists.drawables.clear();
+            lists.sorted.clear();
+            lists.overlays.clear();
+            if (outer) building = false;
+        }
+    } done{lists, m_buildingFrame, outer};
     if (auto* runtime = Runtime::Current()) {
-        auto drawables = runtime->FindObjectsOfType<WorldDrawable>();
+        auto& drawables = lists.drawables;
+        runtime->FindObjectsOfType<WorldDrawable>(drawables);
         std::erase_if(drawables, [](const WorldDrawable* d) { return !d->isActiveAndEnabled(); });
-        std::vector<std::pair<int, const WorldDrawable*>> sorted;
+        auto& sorted = lists.sorted;
         sorted.reserve(drawables.size());
-        for (const auto* d : drawables) sorted.emplace_back(SortingLayerIndex(d->sortingLayerName), d);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            if (a.first != b.first) return a.first < b.first;
-            return a.second->sortingOrder < b.second->sortingOrder;
-        });
+        // By layer, then order, then as found. The key holds the layer above the index found at,
+        // so an unstable sort (which needs no buffer, unlike a stable one) keeps that order.
+        constexpr int kIndexBits = 20;
+        constexpr int kIndexMask = (1 << kIndexBits) - 1;
+        const bool keyed = drawables.size() <= static_cast<std::size_t>(kIndexMask) && m_layers.size() < (1u << 10);
+        for (std::size_t i = 0; i < drawables.size(); ++i) {
+            const int layer = SortingLayerIndex(drawables[i]->sortingLayerName);
+            sorted.emplace_back(keyed ? (layer << kIndexBits) | static_cast<int>(i) : layer, drawables[i]);
+        }
+        if (keyed) {
+            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+                if ((a.first >> kIndexBits) != (b.first >> kIndexBits)) return (a.first >> kIndexBits) < (b.first >> kIndexBits);
+                if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+                return (a.first & kIndexMask) < (b.first & kIndexMask);
+            });
+        } else {
+            std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+                if (a.first != b.first) return a.first < b.first;
+                return a.second->sortingOrder < b.second->sortingOrder;
+            });
+        }
         for (const auto& [layer, d] : sorted) d->Draw(list, view);
     }
-    // A pass may remove itself while it runs: walk a copy.
-    const auto overlays = m_overlays;
+    // A pass may remove itself while it runs: walk a copy (sharing the passes).
+    auto& overlays = lists.overlays;
+    overlays.assign(m_overlays.begin(), m_overlays.end());
     for (const auto& o : overlays)
-        if (o.placement == OverlayPlacement::BelowCanvases) o.pass(list, width, height);
+        if (o.placement == OverlayPlacement::BelowCanvases) (*o.pass)(list, width, height);
     AppendCanvases(list, width, height);
     for (const auto& o : overlays)
-        if (o.placement == OverlayPlacement::AboveCanvases) o.pass(list, width, height);
+        if (o.placement == OverlayPlacement::AboveCanvases) (*o.pass)(list, width, height);
 }
 
 SceneRenderer::Change SceneRenderer::Changed(const DrawList& list, Rect& area) {
@@ -218,7 +254,7 @@ Subscription SceneRenderer::Install() {
 
 Subscription SceneRenderer::AddOverlayPass(OverlayPass pass, OverlayPlacement placement) {
     const int id = m_nextOverlayId++;
-    m_overlays.push_back({id, placement, std::move(pass)});
+    m_overlays.push_back({id, placement, std::make_shared<const OverlayPass>(std::move(pass))});
     return Subscription([self = std::weak_ptr<SceneRenderer*>(m_self), id] {
         if (auto s = self.lock(); s && *s) std::erase_if((*s)->m_overlays, [id](const auto& o) { return o.id == id; });
     });

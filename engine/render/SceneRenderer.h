@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/object/Signal.h"
@@ -31,6 +32,7 @@
 namespace Engine {
 
 class RenderTexture;
+class WorldDrawable;
 
 // Adds commands for screen-space content (target pixels) after the world.
 using OverlayPass = std::function<void(DrawList&, int width, int height)>;
@@ -70,9 +72,17 @@ private:
     struct Overlay {
         int id;
         OverlayPlacement placement;
-        OverlayPass pass;
+        std::shared_ptr<const OverlayPass> pass;
     };
     std::vector<Overlay> m_overlays;
+    // What building a frame walks, kept between frames and emptied at each frame's end.
+    struct Lists {
+        std::vector<WorldDrawable*> drawables;
+        std::vector<std::pair<int, const WorldDrawable*>> sorted;
+        std::vector<Overlay> overlays;
+    };
+    mutable Lists m_lists;
+    mutable bool m_buildingFrame = false;
     int m_nextOverlayId = 0;
     int m_framesDrawn = 0;
     int m_framesRepainted = 0;

@@ -161,19 +161,31 @@ TEST_F(Loops, StageHooksRunInTheirStageUntilTheTokenGoes) {
     EXPECT_EQ(order, (std::vector<std::string>{"Update", "Draw"}));
 }
 
-TEST_F(Loops, AStageHookAddedDuringItsStageRunsFromTheNextFrameAndOneRemovedIsNotCalled) {
-    std::vector<std::string> order;
-    Engine::Subscription second, late;
-    auto first = runtime().AddStageHook(Engine::FrameStage::Update, [&] {
-        order.push_back("first");
+// Hooks that come and go while a stage's hooks run: one added is first called the next frame,
+// one removed is not called afterwards, and one ending its own subscription keeps its captures
+// until it returns.
+TEST_F(Loops, StageHooksAddedOrRemovedWhileTheyRunActFromTheNextCall) {
+    std::vector<std::string> calls;
+    Engine::Subscription second, third, added, self;
+    auto captured = std::make_shared<std::string>("self");
+    std::weak_ptr<std::string> watch = captured;
+    auto first = runtime().AddStageHook(Engine::FrameStage::Draw, [&] {
+        calls.push_back("first");
         second.Unsubscribe();
-        if (!late.active()) late = runtime().AddStageHook(Engine::FrameStage::Update, [&] { order.push_back("late"); });
+        if (!added.active()) added = runtime().AddStageHook(Engine::FrameStage::Draw, [&] { calls.push_back("added"); });
     });
-    second = runtime().AddStageHook(Engine::FrameStage::Update, [&] { order.push_back("second"); });
+    second = runtime().AddStageHook(Engine::FrameStage::Draw, [&] { calls.push_back("second"); });
+    self = runtime().AddStageHook(Engine::FrameStage::Draw, [&, captured] {
+        self.Unsubscribe();
+        calls.push_back(*captured);
+    });
+    captured.reset();
     Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "self"}));
+    EXPECT_TRUE(watch.expired());
+    calls.clear();
     Step();
-    EXPECT_EQ(order, (std::vector<std::string>{"first", "first", "late"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "added"}));
 }
 
 TEST(SignalTest, ListenerRemovedDuringAnEmitIsNotCalledAfterwards) {

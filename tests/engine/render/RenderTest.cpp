@@ -176,6 +176,39 @@ TEST_F(Drawing, ClipRectanglesCutDrawsAndSlicedBordersKeepTheirSize) {
     EXPECT_TRUE(Near(Probe(60, 40), kBlue));      // bottom right corner
 }
 
+// A cleared list keeps its commands' storage for the next build, but nothing of their content:
+// their pictures and fonts are let go, and a command built again has only what it was given.
+TEST(DrawLists, AClearedListLetsItsPicturesGoAndRebuildsFromScratch) {
+    DrawList list;
+    auto picture = Solid(4, 4, kRed);
+    std::weak_ptr<Texture> watch = picture;
+    list.DrawTexture(picture, {}, {0, 0, 8, 8}, Color::white(), {}, Rect{1, 1, 2, 2});
+    list.DrawText("a text longer than the small string", {1, 2}, 20, Color::white(), Engine::FontStyle::Bold);
+    Engine::DrawCommand& fan = list.Next();
+    fan.kind = Engine::DrawCommand::Kind::Triangles;
+    fan.vertices.assign(3, Engine::Vertex{{1, 1}, Color::white(), {0, 0}});
+    picture.reset();
+    list.Clear();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(list.size(), 0u);
+
+    DrawList fresh;
+    for (DrawList* l : {&list, &fresh}) {
+        l->FillRect({2, 2, 4, 4}, {0, 1, 0, 1});
+        l->DrawText("short", {3, 4}, 12, Color::white());
+        l->Next().destination = {5, 5, 1, 1};
+    }
+    ASSERT_EQ(list.size(), fresh.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const auto& a = list.commands()[i];
+        const auto& b = fresh.commands()[i];
+        EXPECT_TRUE(a.kind == b.kind && a.texture == b.texture && a.destination == b.destination && a.clip == b.clip &&
+                    a.text == b.text && a.vertices == b.vertices && a.fontSize == b.fontSize && a.fontStyle == b.fontStyle &&
+                    a.color == b.color && a.font == b.font && a.material == b.material)
+            << "command " << i;
+    }
+}
+
 TEST_F(Drawing, TextLandsInsideItsLine) {
     if (!Engine::UI::Font::Default()->usable()) GTEST_SKIP() << "no DejaVu font installed";
     DrawList list;
@@ -217,6 +250,8 @@ TEST_F(SceneDrawing, SortingLayersThenOrdersDecideWhatIsOnTop) {
     Square("RedTall", kRed, {0, 0.6f, 0}, 0, "Background");
     auto* hidden = Square("Hidden", kRed, {0.5f, 0, 0}, 9, "Cards");
     hidden->SetEnabled(false);
+    // Equal layers and orders draw in the order the scene holds them: the last one is on top.
+    for (int i = 0; i < 41; ++i) Square(("Equal" + std::to_string(i)).c_str(), i % 2 == 0 ? kWhite : kRed, {0, -0.7f, 0}, 3);
     auto token = renderer->Install();
     Step();
     ASSERT_EQ(renderer->framesDrawn(), 1);
@@ -225,6 +260,7 @@ TEST_F(SceneDrawing, SortingLayersThenOrdersDecideWhatIsOnTop) {
     EXPECT_TRUE(Near(frame->GetPixel32(25, 100), kWhite));     // the default layer sits between the two
     EXPECT_TRUE(Near(frame->GetPixel32(100, 40), kRed));       // the background shows where nothing covers it
     EXPECT_TRUE(Near(frame->GetPixel32(140, 100), kBlue));     // a disabled renderer draws nothing
+    EXPECT_TRUE(Near(frame->GetPixel32(100, 185), kWhite));    // the last of the equal ones
     token = {};
     Step();
     EXPECT_EQ(renderer->framesDrawn(), 1);                     // uninstalled
