@@ -103,6 +103,20 @@ protected:
         ASSERT_EQ(ServerCall("SetTitleData", {{"Key", key}, {"Value", value}})["code"], 200);
     }
 
+    // Runs one cloud function as the player, pumping frames (the replay checks run on this
+    // thread); an empty object when it failed.
+    nlohmann::json Cloud(const std::string& function, const nlohmann::json& parameter) {
+        std::optional<nlohmann::json> answer;
+        bool done = false;
+        Engine::Routine call = client->ExecuteCloudScriptAsync(function, parameter, true, [&](const auto& result, const auto&) {
+            if (result && !result->FunctionResult.is_null()) answer = result->FunctionResult;
+            done = true;
+        });
+        Hexling::Server::PlayFabControl::Instance().StartCoroutine(std::move(call), "cloud");
+        EXPECT_TRUE(WaitFor([&] { return done; }));
+        return answer.value_or(nlohmann::json::object());
+    }
+
     int CountPvp(const std::string& name) const { return pvpEvents->Count(name); }
     const Hexling::Core::EventParamsInfo* LastPvp(const std::string& name) const { return pvpEvents->Last(name); }
 

@@ -9,18 +9,6 @@ namespace {
 
 class PvpDeckOwnershipTest : public PvpBackendTest {
 protected:
-    // Runs one cloud function as the player, pumping frames (the replay checks run on this thread).
-    nlohmann::json Cloud(const std::string& function, const nlohmann::json& parameter) {
-        std::optional<nlohmann::json> answer;
-        bool done = false;
-        Engine::Routine call = client->ExecuteCloudScriptAsync(function, parameter, true, [&](const auto& result, const auto&) {
-            if (result && !result->FunctionResult.is_null()) answer = result->FunctionResult;
-            done = true;
-        });
-        Hexling::Server::PlayFabControl::Instance().StartCoroutine(std::move(call), "cloud");
-        EXPECT_TRUE(WaitFor([&] { return done; }));
-        return answer.value_or(nlohmann::json::object());
-    }
     nlohmann::json Enter(const std::string& opponent, const nlohmann::json& deck) {
         return Cloud("DoEnterPVP", {{"clientVersion", "1.4.2"}, {"opponentID", opponent}, {"isChallenge", false}, {"deck", deck}});
     }

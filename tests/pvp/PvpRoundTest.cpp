@@ -161,17 +161,6 @@ protected:
         tuningOverrides = {{"challengePriceScalingRanks", "[100000]"}, {"challengePriceScaling", "[2]"}};
         PvpBackendTest::SetUp();
     }
-    nlohmann::json Cloud(const std::string& function, const nlohmann::json& parameter) {
-        std::optional<nlohmann::json> answer;
-        bool done = false;
-        Engine::Routine call = client->ExecuteCloudScriptAsync(function, parameter, true, [&](const auto& result, const auto&) {
-            if (result && !result->FunctionResult.is_null()) answer = result->FunctionResult;
-            done = true;
-        });
-        Hexling::Server::PlayFabControl::Instance().StartCoroutine(std::move(call), "cloud");
-        EXPECT_TRUE(WaitFor([&] { return done; }));
-        return answer.value_or(nlohmann::json::object());
-    }
 };
 
 TEST_F(PvpChallengePriceTest, TheBackendChargesAChallengeItsPriceOnceAndRefusesItWhenShort) {
