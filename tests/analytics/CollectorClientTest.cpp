@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include <httplib.h>
 
 #include "engine/frame/WallClock.h"
@@ -98,6 +103,28 @@ TEST_F(CollectorClientTest, EventsWaitOnDiskAcrossARestartWhileTheCollectorIsDow
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0]["n"], 0);
     EXPECT_EQ(events[2]["n"], 2);
+}
+
+TEST_F(CollectorClientTest, TheQueueFileHoldsTheCompactDocumentOfTheWaitingEventsInOrder) {
+    auto options = Options(10);
+    options.baseUrl.clear();          // offline: everything waits
+    options.collector = "test \"collector\" \xC3\xA9";
+    const std::vector<nlohmann::json> queued = {
+        {{"n", 0}, {"text", "quote \" back\\slash \xE2\x82\xAC\n"}},
+        {{"nested", {{"list", {1, 2.5, -3, nullptr, true}}, {"empty", nlohmann::json::object()}}}},
+        nlohmann::json::array(),
+        {{"big", 12345678901234LL}, {"small", 1e-7}},
+    };
+    {
+        CollectorClient client(options);
+        for (const auto& event : queued) client.Enqueue(event);
+    }   // quitting writes the queue
+    std::ifstream file(options.queueFile, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const nlohmann::json expected = {{"version", 1}, {"collector", options.collector}, {"events", queued}};
+    EXPECT_EQ(text, expected.dump());
+    CollectorClient reloaded(options);
+    EXPECT_EQ(reloaded.queuedCount(), queued.size());
 }
 
 TEST_F(CollectorClientTest, TheQueueIsBoundedOldestDroppedAndACorruptQueueFileIsDiscarded) {

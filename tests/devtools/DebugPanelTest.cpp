@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Composition.h"
 #include "app/LaunchScene.h"
@@ -163,6 +164,32 @@ TEST_F(DebugPanelTest, TheLogConsoleIsBoundedAndSnapshotNamesStayInTheirFolder) 
     for (int i = 0; i < panel->maximumConsoleEntries + 30; ++i) Engine::Log::Info("console line " + std::to_string(i));
     RunFrames(2);
     EXPECT_EQ(panel->consoleEntryCount(), static_cast<std::size_t>(panel->maximumConsoleEntries));
+    // The rows, top to bottom, hold the newest lines in order, also after the full console took more.
+    const auto shownLines = [&] {
+        std::vector<std::string> lines;
+        if (auto* container = panel->consoleContainer.Get())
+            for (int i = 0; i < container->childCount(); ++i)
+                if (auto* row = container->GetChild(i)->GetComponent<Pemble::Unity::VuDebugLabel>(); row && row->label.Get())
+                    lines.push_back(row->label.Get()->text().substr(0, row->label.Get()->text().find('\n')));
+        return lines;
+    };
+    for (const int extra : {0, 1, 2}) {
+        SCOPED_TRACE(extra);
+        if (extra > 0) {
+            Engine::Log::Info("console line " + std::to_string(panel->maximumConsoleEntries + 29 + extra));
+            RunFrames(2);
+        }
+        const auto lines = shownLines();
+        ASSERT_EQ(lines.size(), static_cast<std::size_t>(panel->maximumConsoleEntries));
+        // Only this test's lines are read: the frames may log lines of their own between them.
+        int expected = panel->maximumConsoleEntries + 29 + extra;
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (line->rfind("console line ", 0) != 0) continue;
+            ASSERT_EQ(*line, "console line " + std::to_string(expected));
+            --expected;
+        }
+        EXPECT_LT(expected, panel->maximumConsoleEntries + 29 + extra - panel->maximumConsoleEntries / 2);
+    }
 
     auto* field = panel->newSnapshotNameInputField.Get();
     ASSERT_NE(field, nullptr);

@@ -336,8 +336,14 @@ void CardUI::Refresh() {
     default: break;
     }
     if (auto* border = cardBorder.Get()) {
-        const auto catalogue = CharacterManager::Get();
-        auto frame = catalogue ? catalogue->LoadCardBorder(rarity) : nullptr;
+        const auto slot = static_cast<std::size_t>(rarity);
+        std::shared_ptr<Engine::Sprite> frame = slot < m_rarityBorders.size() ? m_rarityBorders[slot] : nullptr;
+        if (!frame) {
+            // A frame missing now is looked for again at the next binding.
+            const auto catalogue = CharacterManager::Get();
+            frame = catalogue ? catalogue->LoadCardBorder(rarity) : nullptr;
+            if (frame && slot < m_rarityBorders.size()) m_rarityBorders[slot] = frame;
+        }
         // Rarities without a frame of their own keep the template's plain one.
         border->setSprite(frame ? frame : m_defaultBorder);
     }

@@ -15,6 +15,7 @@
 // Sections: modes and the upgrade panel; the widget (template references, state, binding,
 // battle-field operations, observer callbacks, animation layers); the pool.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -263,6 +264,9 @@ private:
     bool m_statusIconsCollected = false;
     Hexling::Core::Guid m_initializationGUID;
     std::shared_ptr<Engine::Sprite> m_defaultBorder;   // the template's frame, for rarities without one
+    // The rarities' frames as first looked up: a lookup reads the card sheet's atlas again once
+    // nobody holds it, and a pooled widget meets every rarity in a battle.
+    std::array<std::shared_ptr<Engine::Sprite>, 6> m_rarityBorders;
     Engine::RoutineHandle m_attackRefresh;
 
     // Animation side.

@@ -20,6 +20,7 @@
 #include "engine/platform/LogListener.h"
 #include "engine/platform/Screen.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/events/EventSystem.h"
 #include "persistence/save/VuDiskSaveDestination.h"
 #include "rewards/ui/UiTools.h"
@@ -475,6 +476,24 @@ void VuDebuggerPanel::PanelAddCurrencyGrid(const std::string& currencyName, cons
 
 void VuDebuggerPanel::PanelAddLogToConsole(const std::string& text) {
     if (m_consoleBroken || consolePrefab.empty() || !consoleContainer) return;
+    // A full console writes the new line into its oldest row and moves that row to the end.
+    const auto limit = static_cast<std::size_t>(std::max(1, maximumConsoleEntries));
+    if (m_consoleEntries.size() >= limit) {
+        auto* oldest = m_consoleEntries.front().Get();
+        auto* row = oldest ? oldest->sceneObject() : nullptr;
+        if (row && row->transform()) {
+            m_consoleEntries.pop_front();
+            while (m_consoleEntries.size() >= limit) {
+                if (auto* other = m_consoleEntries.front().Get()) Engine::Object::Destroy(other->sceneObject());
+                m_consoleEntries.pop_front();
+            }
+            row->transform()->SetAsLastSibling();
+            oldest->SetTitle(text);
+            m_consoleEntries.emplace_back(oldest);
+            ReconstructLayoutGroupForCategory(VuDebugCategory::Console);
+            return;
+        }
+    }
     auto* object = UT::Instantiate(consolePrefab, consoleContainer.Get(), "VuDebugger");
     auto* entry = object ? object->GetComponent<VuDebugLabel>() : nullptr;
     if (entry == nullptr) {
