@@ -372,10 +372,10 @@ SDL_Texture* RenderDevice::TextTexture(const DrawCommand& command, int& width, i
     std::shared_ptr<const UI::Font> font = command.font ? command.font : UI::Font::Default();
     const auto style = static_cast<UI::FontStyle>(command.fontStyle);
     // Looked up without copying the text; only a text not drawn lately is stored.
-    const std::tuple<const UI::Font*, std::string_view, int, int> key{font.get(), command.text, command.fontSize, static_cast<int>(style)};
+    const TextKeyView key{font.get(), command.text, command.fontSize, static_cast<int>(style)};
     auto it = m_textCache.find(key);
     if (it == m_textCache.end())
-        it = m_textCache.emplace(std::tuple<const UI::Font*, std::string, int, int>{font.get(), command.text, command.fontSize, static_cast<int>(style)}, TextEntry{}).first;
+        it = m_textCache.emplace(TextKey{font.get(), std::string(command.text), command.fontSize, static_cast<int>(style)}, TextEntry{}).first;
     auto& entry = it->second;
     if (!entry.font) {
         entry.texture = RasterizeText(*font, command.text, command.fontSize, style);

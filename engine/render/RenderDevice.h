@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -144,7 +145,17 @@ private:
         std::shared_ptr<Texture> texture;
         int lastUse = 0;
     };
-    std::map<std::tuple<const UI::Font*, std::string, int, int>, TextEntry, std::less<>> m_textCache;   // font, text, size, style
+    // Font, text, size, style; looked up by a key holding a view of the text.
+    using TextKey = std::tuple<const UI::Font*, std::string, int, int>;
+    using TextKeyView = std::tuple<const UI::Font*, std::string_view, int, int>;
+    struct TextKeyLess {
+        using is_transparent = void;
+        static TextKeyView View(const TextKey& key) { return {std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key)}; }
+        static const TextKeyView& View(const TextKeyView& key) { return key; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return View(a) < View(b); }
+    };
+    std::map<TextKey, TextEntry, TextKeyLess> m_textCache;
     int m_frame = 0;
     std::shared_ptr<Texture> m_white;
     std::vector<SDL_Vertex> m_vertices;                   // a triangles command's, kept between commands
