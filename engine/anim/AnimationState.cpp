@@ -5,20 +5,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 
 #include "engine/platform/Log.h"
 
 namespace Engine {
 
+namespace {
+
+// A mix-table key kept per thread: looking a pair of names up fills it instead of
+// building two new strings each time.
+std::pair<std::string, std::string>& MixKey(std::string_view from, std::string_view to) {
+    thread_local std::pair<std::string, std::string> key;
+    key.first.assign(from);
+    key.second.assign(to);
+    return key;
+}
+
+// Track entries come from pooled blocks, so a new entry takes back the block of one
+// that was let go. Callers may keep entries past their state and on any thread, so
+// the pool is synchronized and lives for the whole process.
+std::pmr::memory_resource& EntryBlocks() {
+    static auto* pool = new std::pmr::synchronized_pool_resource();
+    return *pool;
+}
+
+} // namespace
+
 // ---- mixes ----
 
 void AnimationStateData::SetMix(std::string_view from, std::string_view to, float duration) {
-    m_mixes[{std::string(from), std::string(to)}] = std::max(0.0f, duration);
+    const auto& key = MixKey(from, to);
+    if (const auto it = m_mixes.find(key); it != m_mixes.end()) it->second = std::max(0.0f, duration);
+    else m_mixes.emplace(key, std::max(0.0f, duration));
 }
 
 float AnimationStateData::GetMix(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const {
-    if (from && to) {
-        const auto it = m_mixes.find({from->name, to->name});
+    if (from && to && !m_mixes.empty()) {
+        const auto it = m_mixes.find(MixKey(from->name, to->name));
         if (it != m_mixes.end()) return it->second;
     }
     return defaultMix;
@@ -33,7 +57,12 @@ float TrackEntry::AnimationTime() const {
 
 // ---- entries and tracks ----
 
-AnimationState::AnimationState(std::shared_ptr<const AnimationStateData> data) : m_data(std::move(data)) {}
+AnimationState::AnimationState(std::shared_ptr<const AnimationStateData> data) : m_data(std::move(data)) {
+    // Made with its object, before play: room for the tracks and notifications a
+    // skeleton commonly uses, so starting animations later does not grow the lists.
+    m_tracks.reserve(4);
+    m_pending.reserve(8);
+}
 
 const SkeletonAnimationData* AnimationState::Find(std::string_view name) const {
     const auto* animation = m_data->skeletonData().FindAnimation(name);
@@ -47,7 +76,7 @@ TrackEntry* AnimationState::GetCurrent(int track) const {
 }
 
 std::shared_ptr<TrackEntry> AnimationState::NewEntry(int track, const SkeletonAnimationData* animation, bool loop, const TrackEntry* last) {
-    auto entry = std::make_shared<TrackEntry>();
+    auto entry = std::allocate_shared<TrackEntry>(std::pmr::polymorphic_allocator<TrackEntry>(&EntryBlocks()));
     entry->m_animation = animation;
     entry->m_track = track;
     entry->loop = loop;
@@ -238,14 +267,39 @@ void AnimationState::Update(float deltaSeconds) {
     Drain();
 }
 
+namespace {
+
+// Kept per thread for the listener lists being told. A listener may tell another
+// state's listeners: each telling appends its own run after the runs it is nested in
+// and cuts it away when it returns.
+template <class Listener>
+std::vector<std::shared_ptr<Listener>>& TellingScratch() {
+    thread_local std::vector<std::shared_ptr<Listener>> scratch;
+    return scratch;
+}
+
+template <class T>
+struct CutBack {
+    std::vector<T>& list;
+    std::size_t begin;
+    ~CutBack() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(begin), list.end()); }
+};
+
+} // namespace
+
 template <class Listener, class... Args>
 void AnimationState::Tell(const std::vector<Listed<Listener>>& list, Args&... args) {
     if (list.empty()) return;
-    std::vector<std::shared_ptr<Listener>> snapshot;
-    snapshot.reserve(list.size());
-    for (const auto& listed : list) snapshot.push_back(listed.listener);
-    for (const auto& listener : snapshot)
+    // Over the list as it is now: listeners added or removed meanwhile count from the next notification.
+    auto& scratch = TellingScratch<Listener>();
+    const CutBack<std::shared_ptr<Listener>> run{scratch, scratch.size()};
+    for (const auto& listed : list) scratch.push_back(listed.listener);
+    const std::size_t end = scratch.size();
+    for (std::size_t i = run.begin; i < end; ++i) {
+        // The run holds the listener alive; a nested telling may move the run's storage, not the listener.
+        Listener* listener = scratch[i].get();
         if (listener && *listener) (*listener)(args...);
+    }
 }
 
 std::uint64_t AnimationState::AddEventListener(TrackEventListener listener) {
@@ -271,12 +325,14 @@ void AnimationState::RemoveCompleteListener(std::uint64_t id) {
 }
 
 void AnimationState::SetMix(std::string_view from, std::string_view to, float duration) {
-    m_mixes[{std::string(from), std::string(to)}] = std::max(0.0f, duration);
+    const auto& key = MixKey(from, to);
+    if (const auto it = m_mixes.find(key); it != m_mixes.end()) it->second = std::max(0.0f, duration);
+    else m_mixes.emplace(key, std::max(0.0f, duration));
 }
 
 float AnimationState::MixFor(const SkeletonAnimationData* from, const SkeletonAnimationData* to) const {
     if (from && to && !m_mixes.empty()) {
-        const auto it = m_mixes.find({from->name, to->name});
+        const auto it = m_mixes.find(MixKey(from->name, to->name));
         if (it != m_mixes.end()) return it->second;
     }
     return m_data->GetMix(from, to);
@@ -295,7 +351,7 @@ void AnimationState::Drain() {
     m_draining = true;
     // Listeners may queue more: walk by index, copying each item out first.
     for (std::size_t i = 0; i < m_pending.size(); ++i) {
-        Pending p = m_pending[i];
+        Pending p = std::move(m_pending[i]);   // told once; the list is cleared after the walk
         TrackEntry& e = *p.entry;
         switch (p.kind) {
         case Kind::Start: if (Start) Start(e); if (e.Start) e.Start(e); break;

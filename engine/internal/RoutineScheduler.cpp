@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory_resource>
 
 #include "engine/object/Behaviour.h"
 #include "engine/platform/Log.h"
@@ -21,6 +22,21 @@ namespace {
 // A negative or non-finite wait waits one frame instead of forever.
 double SafeSeconds(float seconds) {
     return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+}
+
+// Finished records kept for reuse; beyond this many they are freed.
+constexpr std::size_t kSpareEntries = 64;
+
+// The shared state of started routines comes from pooled blocks, so starting one takes
+// back the block of one that ended. Handles may outlive the runtime and end on any
+// thread, so the pool is synchronized and lives for the whole process.
+std::pmr::memory_resource& ControlBlocks() {
+    static auto* pool = new std::pmr::synchronized_pool_resource();
+    return *pool;
+}
+
+std::shared_ptr<detail::RoutineControl> NewControl() {
+    return std::allocate_shared<detail::RoutineControl>(std::pmr::polymorphic_allocator<detail::RoutineControl>(&ControlBlocks()));
 }
 } // namespace
 
@@ -47,9 +63,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::string name, Behavio
             return {};
         }
     }
-    auto entry = std::make_unique<Entry>();
+    auto entry = NewEntry();
     auto& e = *entry;
-    e.control = std::make_shared<detail::RoutineControl>();
+    e.control = NewControl();
     if (name.empty()) name = routine.name();
     if (name.empty()) {
         name = (owner && owner->sceneObject() ? owner->sceneObject()->name() + "." : std::string()) + "Routine#" + std::to_string(m_nextId);
@@ -283,8 +299,27 @@ void RoutineScheduler::Finish(Entry& e) {
 void RoutineScheduler::Compact() {
     if (m_depth != 0 || !m_dirty) return;
     m_dirty = false;
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const std::unique_ptr<Entry>& e) { return e->finished; }),
-                    m_entries.end());
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (!m_entries[i]->finished) {
+            if (out != i) m_entries[out] = std::move(m_entries[i]);
+            ++out;
+            continue;
+        }
+        auto done = std::move(m_entries[i]);
+        if (m_spareEntries.size() < kSpareEntries) {
+            *done = Entry();
+            m_spareEntries.push_back(std::move(done));
+        }
+    }
+    m_entries.resize(out);
+}
+
+std::unique_ptr<RoutineScheduler::Entry> RoutineScheduler::NewEntry() {
+    if (m_spareEntries.empty()) return std::make_unique<Entry>();
+    auto entry = std::move(m_spareEntries.back());
+    m_spareEntries.pop_back();
+    return entry;
 }
 
 } // namespace Engine

@@ -64,10 +64,12 @@ private:
     void StopEntry(Entry& e);
     void Finish(Entry& e);
     Behaviour* Owner(const Entry& e, bool allowDestroyed) const;
-    void Compact();
+    void Compact();                        // drops finished records, keeping some for reuse
+    std::unique_ptr<Entry> NewEntry();     // a kept record when there is one
 
     Runtime& m_runtime;
     std::vector<std::unique_ptr<Entry>> m_entries;
+    std::vector<std::unique_ptr<Entry>> m_spareEntries;   // finished records, emptied, for the next starts
     int m_depth = 0;
     bool m_dirty = false;
     std::uint64_t m_nextId = 1;

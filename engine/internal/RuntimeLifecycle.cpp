@@ -32,18 +32,40 @@ void CallHook(Behaviour& b, const char* hook, F&& f) {
     }
 }
 
-std::vector<Ref<Component>> ComponentSnapshot(const SceneObject& o) {
-    std::vector<Ref<Component>> out;
-    out.reserve(o.components().size());
-    for (const auto& c : o.components()) out.emplace_back(c.get());
-    return out;
+// One call's run at the end of a kept scratch list: it starts where the list ends now and
+// is cut away when the call returns, however it returns. Calls nested in this one (hooks
+// activating or destroying others) append their runs after it and cut them away before
+// this one goes on, so this run's items stay where they are; read them by index, since an
+// append may move the list's storage.
+template <class T>
+class ScratchRun {
+public:
+    explicit ScratchRun(std::vector<T>& list) : m_list(list), m_begin(list.size()) {}
+    ScratchRun(const ScratchRun&) = delete;
+    ScratchRun& operator=(const ScratchRun&) = delete;
+    ~ScratchRun() { m_list.erase(m_list.begin() + static_cast<std::ptrdiff_t>(m_begin), m_list.end()); }
+    std::size_t begin() const { return m_begin; }
+
+private:
+    std::vector<T>& m_list;
+    std::size_t m_begin;
+};
+
+// Hands a pending list's items to a batch and leaves the list empty with the spare's
+// storage, so the two buffers take turns instead of a new one growing at each batch.
+template <class T>
+std::vector<T> TakeBatch(std::vector<T>& pending, std::vector<T>& spare) {
+    std::vector<T> batch = std::move(spare);
+    batch.clear();
+    batch.swap(pending);
+    return batch;
 }
 
-std::vector<Ref<SceneObject>> ChildSnapshot(const SceneObject& o) {
-    std::vector<Ref<SceneObject>> out;
-    out.reserve(o.children().size());
-    for (const auto& c : o.children()) out.emplace_back(c.get());
-    return out;
+// Gives a finished batch's storage back as the spare.
+template <class T>
+void ReturnBatch(std::vector<T>& batch, std::vector<T>& spare) {
+    batch.clear();
+    if (batch.capacity() > spare.capacity()) spare = std::move(batch);
 }
 
 constexpr std::uint8_t kListBit[4] = {1, 2, 4, 8};
@@ -157,8 +179,7 @@ void ResumeUpdates(Behaviour& behaviour) { Lifecycle::ResumeUpdates(CurrentState
 void Lifecycle::RunPendingStarts(State& s) {
     // Behaviours enabled by a Start hook start in this same stage.
     while (!s.pendingStarts.empty()) {
-        auto batch = std::move(s.pendingStarts);
-        s.pendingStarts.clear();
+        auto batch = TakeBatch(s.pendingStarts, s.spareStarts);
         for (auto& ref : batch) {
             Behaviour* b = ref.Get();
             if (b == nullptr) continue;
@@ -167,6 +188,7 @@ void Lifecycle::RunPendingStarts(State& s) {
             b->m_started = true;
             CallHook(*b, "Start", [&] { b->Start(); });
         }
+        ReturnBatch(batch, s.spareStarts);
     }
 }
 
@@ -258,20 +280,28 @@ void Lifecycle::SetActiveInHierarchy(State& s, SceneObject& o, bool active) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) s.routines.StopAllOf(*b);
         }
     }
-    for (auto& ref : ComponentSnapshot(o)) {
-        auto* b = dynamic_cast<Behaviour*>(ref.Get());
-        if (b == nullptr) continue;
-        if (active) {
-            if (o.m_activeInHierarchy) BecameActive(s, *b);
-        } else {
-            Disable(s, *b);
+    // Over the components and children as they are now: hooks may add, remove or move them.
+    {
+        const ScratchRun<Ref<Component>> run(s.componentScratch);
+        for (const auto& c : o.components()) s.componentScratch.emplace_back(c.get());
+        const std::size_t end = s.componentScratch.size();
+        for (std::size_t i = run.begin(); i < end; ++i) {
+            auto* b = dynamic_cast<Behaviour*>(s.componentScratch[i].Get());
+            if (b == nullptr) continue;
+            if (active) {
+                if (o.m_activeInHierarchy) BecameActive(s, *b);
+            } else {
+                Disable(s, *b);
+            }
+            if (self.Resolve() == nullptr) return;
         }
-        if (self.Resolve() == nullptr) return;
     }
-    auto children = ChildSnapshot(o);
-    for (auto& ref : children) {
+    const ScratchRun<Ref<SceneObject>> run(s.childScratch);
+    for (const auto& c : o.children()) s.childScratch.emplace_back(c.get());
+    const std::size_t end = s.childScratch.size();
+    for (std::size_t i = run.begin(); i < end; ++i) {
         if (self.Resolve() == nullptr) return;
-        if (SceneObject* child = ref.Get()) SetActiveInHierarchy(s, *child, o.m_activeInHierarchy && child->m_activeSelf);
+        if (SceneObject* child = s.childScratch[i].Get()) SetActiveInHierarchy(s, *child, o.m_activeInHierarchy && child->m_activeSelf);
     }
 }
 
@@ -288,13 +318,13 @@ void Lifecycle::EndConstruction(State& s) {
     if (--s.constructionDepth > 0) return;
     // Wake in creation order; behaviours added by these hooks wake at once.
     while (!s.deferredWake.empty()) {
-        auto batch = std::move(s.deferredWake);
-        s.deferredWake.clear();
+        auto batch = TakeBatch(s.deferredWake, s.spareWake);
         for (auto& ref : batch) {
             Behaviour* b = ref.Get();
             if (b == nullptr || b->m_awoken || b->sceneObject() == nullptr || !b->sceneObject()->activeInHierarchy()) continue;
             BecameActive(s, *b);
         }
+        ReturnBatch(batch, s.spareWake);
     }
 }
 
@@ -321,11 +351,11 @@ void Lifecycle::CollectDestroying(SceneObject& o, std::vector<SlotRef>& out) {
     for (auto& child : o.children()) CollectDestroying(*child, out);
 }
 
-void Lifecycle::NotifyDestroying(const std::vector<SlotRef>& behaviours) {
+void Lifecycle::NotifyDestroying(const std::vector<SlotRef>& behaviours, std::size_t begin, std::size_t end) {
     // Each is told once; a hook may move objects out of the subtree, destroy them or destroy
     // its own object again (that call finds it already told).
-    for (const auto& ref : behaviours) {
-        auto* b = static_cast<Behaviour*>(ref.Resolve());
+    for (std::size_t i = begin; i < end; ++i) {
+        auto* b = static_cast<Behaviour*>(behaviours[i].Resolve());
         if (b == nullptr || b->destroyed() || b->m_destroyingDelivered) continue;
         b->m_destroyingDelivered = true;
         CallHook(*b, "OnDestroying", [&] { b->OnDestroying(); });
@@ -336,9 +366,10 @@ void Lifecycle::Destroy(State& s, Object& object, bool immediate) {
     if (auto* o = dynamic_cast<SceneObject*>(&object)) {
         if (!o->destroyed()) {
             const SlotRef self = SlotRef::Of(*o);
-            std::vector<SlotRef> told;
-            CollectDestroying(*o, told);
-            if (!told.empty()) NotifyDestroying(told);
+            const ScratchRun<SlotRef> told(s.slotScratch);
+            CollectDestroying(*o, s.slotScratch);
+            const std::size_t end = s.slotScratch.size();
+            if (end > told.begin()) NotifyDestroying(s.slotScratch, told.begin(), end);
             if (self.Resolve() == nullptr) return;   // a hook freed it at once
         }
         if (!o->destroyed()) MarkSubtree(s, *o);
@@ -353,7 +384,9 @@ void Lifecycle::Destroy(State& s, Object& object, bool immediate) {
         }
         if (auto* b = dynamic_cast<Behaviour*>(c); b != nullptr && !c->destroyed() && b->m_awoken && !b->m_destroyingDelivered) {
             const SlotRef self = SlotRef::Of(*c);
-            NotifyDestroying({self});
+            const ScratchRun<SlotRef> told(s.slotScratch);
+            s.slotScratch.push_back(self);
+            NotifyDestroying(s.slotScratch, told.begin(), told.begin() + 1);
             if (self.Resolve() == nullptr) return;
         }
         if (!c->destroyed()) {
@@ -368,19 +401,20 @@ void Lifecycle::Destroy(State& s, Object& object, bool immediate) {
 void Lifecycle::RunDestroyHooks(State& s, SceneObject& o) {
     // Children first (snapshot, since hooks may change the tree).
     const SlotRef self = SlotRef::Of(o);
-    std::vector<SlotRef> children;
-    for (auto& c : o.children()) children.push_back(SlotRef::Of(*c));
-    for (auto& ref : children) {
-        if (auto* child = static_cast<SceneObject*>(ref.Resolve())) RunDestroyHooks(s, *child);
+    const ScratchRun<SlotRef> run(s.slotScratch);
+    for (auto& c : o.children()) s.slotScratch.push_back(SlotRef::Of(*c));
+    const std::size_t childrenEnd = s.slotScratch.size();
+    for (std::size_t i = run.begin(); i < childrenEnd; ++i) {
+        if (auto* child = static_cast<SceneObject*>(s.slotScratch[i].Resolve())) RunDestroyHooks(s, *child);
     }
     if (self.Resolve() == nullptr) return;
-    std::vector<SlotRef> components;
-    for (auto& c : o.components()) components.push_back(SlotRef::Of(*c));
-    for (auto& ref : components) {
-        if (auto* b = dynamic_cast<Behaviour*>(ref.Resolve())) Disable(s, *b);
+    for (auto& c : o.components()) s.slotScratch.push_back(SlotRef::Of(*c));
+    const std::size_t componentsEnd = s.slotScratch.size();
+    for (std::size_t i = childrenEnd; i < componentsEnd; ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(s.slotScratch[i].Resolve())) Disable(s, *b);
     }
-    for (auto& ref : components) {
-        auto* b = dynamic_cast<Behaviour*>(ref.Resolve());
+    for (std::size_t i = childrenEnd; i < componentsEnd; ++i) {
+        auto* b = dynamic_cast<Behaviour*>(s.slotScratch[i].Resolve());
         if (b == nullptr || !b->m_awoken) continue;
         b->m_awoken = false; // OnDestroy runs once
         CallHook(*b, "OnDestroy", [&] { b->OnDestroy(); });
@@ -441,8 +475,7 @@ void Lifecycle::DestroyComponentNow(State& s, Component& c) {
 
 void Lifecycle::ProcessPendingDestroy(State& s) {
     while (!s.pendingDestroy.empty()) {
-        auto batch = std::move(s.pendingDestroy);
-        s.pendingDestroy.clear();
+        auto batch = TakeBatch(s.pendingDestroy, s.spareDestroy);
         for (const auto& ref : batch) {
             Object* object = ref.Resolve();
             if (object == nullptr) continue; // already freed with its parent or at once
@@ -459,6 +492,7 @@ void Lifecycle::ProcessPendingDestroy(State& s) {
                 DestroyComponentNow(s, *c);
             }
         }
+        ReturnBatch(batch, s.spareDestroy);
     }
     PurgeUnloadedScenes(s);
 }

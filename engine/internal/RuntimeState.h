@@ -145,6 +145,15 @@ struct Runtime::State {
     int constructionDepth = 0;
     std::vector<Ref<Behaviour>> deferredWake;          // behaviours added during a build, woken when it ends
     int walkDepth[4] = {0, 0, 0, 0};
+    // Kept storage, so activating, enabling and destroying allocate nothing once warm.
+    // The scratch lists are stacks: each call appends its own run after the runs of the
+    // calls it is nested in and cuts the list back to where it started when it returns.
+    std::vector<Ref<Component>> componentScratch;
+    std::vector<Ref<SceneObject>> childScratch;
+    std::vector<SlotRef> slotScratch;
+    std::vector<Ref<Behaviour>> spareStarts;           // the other half of pendingStarts while a batch runs
+    std::vector<Ref<Behaviour>> spareWake;             // the same for deferredWake
+    std::vector<SlotRef> spareDestroy;                 // the same for pendingDestroy
 
     RoutineScheduler routines;
     std::shared_ptr<DispatchQueue> dispatch = std::make_shared<DispatchQueue>();
@@ -222,7 +231,7 @@ struct Lifecycle {
     static void CloseHoles(State& s, ListKind kind);      // drops the holes of a list not being walked
     static void MarkSubtree(State& s, SceneObject& o);
     static void CollectDestroying(SceneObject& o, std::vector<SlotRef>& out);   // awoken behaviours not yet told
-    static void NotifyDestroying(const std::vector<SlotRef>& behaviours);
+    static void NotifyDestroying(const std::vector<SlotRef>& behaviours, std::size_t begin, std::size_t end);   // list[begin, end), read by index: hooks may append
     static void RunDestroyHooks(State& s, SceneObject& o);
     static void DestroyComponentNow(State& s, Component& c);
     static void DestroyObjectNow(State& s, SceneObject& o);

@@ -43,6 +43,8 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
     transform->m_sceneObject = o;
     transform->SetName(o->name());
     o->m_transform = transform.get();
+    // Room for the few components most objects get, so adding them does not regrow the list.
+    o->m_components.reserve(4);
     o->m_components.push_back(std::move(transform));
     if (parent != nullptr) {
         o->m_parent = parent;

@@ -319,6 +319,66 @@ TEST_F(Lifecycle, ReparentingUnderInactiveParentDisables) {
     EXPECT_THAT(journal, ElementsAre("a:OnDisable", "a:OnEnable"));
 }
 
+// Activates another object from its enable hook and destroys one at once from its disable hook.
+class Meddler : public Recorder {
+public:
+    Engine::SceneObject* activateOnEnable = nullptr;
+    Engine::SceneObject* destroyOnDisable = nullptr;
+
+protected:
+    void OnEnable() override {
+        Recorder::OnEnable();
+        if (activateOnEnable != nullptr) activateOnEnable->SetActive(true);
+    }
+    void OnDisable() override {
+        Recorder::OnDisable();
+        if (destroyOnDisable != nullptr) Engine::Object::DestroyImmediate(std::exchange(destroyOnDisable, nullptr));
+    }
+};
+
+TEST_F(Lifecycle, HooksActivatingOrDestroyingOthersMidWalkKeepTheWalksOrder) {
+    auto* root = Engine::SceneObject::Create("R");
+    root->SetActive(false);
+    auto* a = Engine::SceneObject::Create("A", root);
+    auto* b = Engine::SceneObject::Create("B", root);
+    auto* c = Engine::SceneObject::Create("C", root);
+    // A wide subtree elsewhere, woken from the middle of the walk over R's children.
+    auto* far = Engine::SceneObject::Create("F");
+    far->SetActive(false);
+    std::vector<std::string> farWakes;
+    for (int i = 0; i < 12; ++i) {
+        const std::string label = "f" + std::to_string(i);
+        auto* child = Engine::SceneObject::Create(label, far);
+        child->AddComponent<Journaled>(journal, label);
+        child->AddComponent<Journaled>(journal, label + "b");
+        for (const auto& l : {label, label + "b"}) {
+            farWakes.push_back(l + ":Awake");
+            farWakes.push_back(l + ":OnEnable");
+        }
+    }
+    auto* meddler = a->AddComponent<Meddler>();
+    meddler->Configure(journal, "a");
+    meddler->activateOnEnable = far;
+    meddler->destroyOnDisable = c;
+    b->AddComponent<Journaled>(journal, "b");
+    c->AddComponent<Journaled>(journal, "c");
+
+    root->SetActive(true);
+    std::vector<std::string> expected = {"a:Awake", "a:OnEnable"};
+    expected.insert(expected.end(), farWakes.begin(), farWakes.end());
+    for (const char* l : {"b:Awake", "b:OnEnable", "c:Awake", "c:OnEnable"}) expected.emplace_back(l);
+    EXPECT_EQ(journal, expected);
+
+    // C goes at once from A's disable hook: the walk passes it and goes on with B.
+    journal.clear();
+    root->SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("a:OnDisable", "c:OnDisable", "c:OnDestroy", "b:OnDisable"));
+    EXPECT_EQ(root->childCount(), 2);
+    EXPECT_TRUE(far->GetChild(11)->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("a:OnDisable", "c:OnDisable", "c:OnDestroy", "b:OnDisable", "a:OnEnable", "b:OnEnable"));
+}
+
 TEST_F(Lifecycle, RectTransformReplacesTheTransformKeepingPlacement) {
     auto* o = Engine::SceneObject::Create("A");
     o->transform()->localPosition = {3, 4, 0};

@@ -309,6 +309,37 @@ TEST_F(Routines, PlainEnumeratorReportsEachYield) {
     EXPECT_TRUE(r.done());
 }
 
+// Ended routines give their records back for later starts: nothing of an ended routine
+// (its wait, owner, nested routine or handle) may reach a routine started after it.
+TEST_F(Routines, RoutinesStartedAfterOthersEndedStartCleanAndOldHandlesReachNothing) {
+    auto* other = Engine::SceneObject::Create("Other")->AddComponent<Host>();
+    bool flag = false;
+    auto waiting = host->StartCoroutine([](bool& f) -> Routine { co_yield Engine::WaitUntil([&f] { return f; }); }(flag));
+    auto outer = host->StartCoroutine(Outer(journal));
+    object->SetActive(false);
+    ASSERT_FALSE(waiting.isRunning());
+    ASSERT_FALSE(outer.isRunning());
+    journal.clear();
+
+    auto fresh = other->StartCoroutine(Mark(journal, "fresh", 3));
+    auto unowned = runtime().StartRoutine(Mark(journal, "unowned", 1), "unowned");
+    auto nested = other->StartCoroutine(Outer(journal));
+    host->StopCoroutine(waiting);
+    host->StopCoroutine(outer);
+    object->SetActive(true);
+    flag = true;
+    object->SetActive(false);   // the host's routines ended before: this stops none of the new ones
+    EXPECT_TRUE(fresh.isRunning());
+    EXPECT_TRUE(unowned.isRunning());
+    EXPECT_TRUE(nested.isRunning());
+    EXPECT_EQ(unowned.name(), "unowned");
+    RunFrames(3);
+    EXPECT_THAT(journal, ElementsAre("fresh:begin@0", "unowned:begin@0", "outer:begin@0", "inner:begin@0", "unowned:end@1",
+                                     "inner:end@2", "outer:resumed@2", "fresh:end@3"));
+    EXPECT_FALSE(waiting.isRunning());
+    EXPECT_EQ(runtime().liveRoutineCount(), 0);
+}
+
 TEST_F(Routines, RuntimeRoutineWithoutOwnerRunsUntilItEnds) {
     auto handle = runtime().StartRoutine(Mark(journal, "free", 2), "free");
     Engine::Object::Destroy(object);

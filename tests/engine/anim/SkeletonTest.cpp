@@ -169,6 +169,37 @@ TEST_F(Tracks, ListenersMayStartAnimationsWhileBeingTold) {
     EXPECT_LT(complete, started);
 }
 
+TEST_F(Tracks, ListenerListsAreToldAsTheyStoodWhileAListenerChangesThemAndTellsAnotherState) {
+    AnimationState other(stateData);
+    std::vector<std::string> told;
+    for (int i = 0; i < 16; ++i)
+        other.AddEventListener([&told, i](TrackEntry&, const Engine::SkeletonEvent&) { told.push_back("other" + std::to_string(i)); });
+    std::uint64_t second = 0;
+    state->AddEventListener([&](TrackEntry&, const Engine::SkeletonEvent& ev) {
+        told.push_back("first " + ev.stringValue);
+        if (second != 0) {
+            state->RemoveEventListener(std::exchange(second, 0));
+            state->AddEventListener([&](TrackEntry&, const Engine::SkeletonEvent&) { told.push_back("late"); });
+        }
+        other.SetAnimation(0, "attack", false);
+        other.Update(0.6f);   // its swipe is told inside this telling
+    });
+    second = state->AddEventListener([&](TrackEntry&, const Engine::SkeletonEvent&) { told.push_back("second"); });
+    state->SetAnimation(0, "attack", false);
+
+    const auto withOthers = [](std::string head, std::string tail) {
+        std::vector<std::string> out = {std::move(head)};
+        for (int i = 0; i < 16; ++i) out.push_back("other" + std::to_string(i));
+        out.push_back(std::move(tail));
+        return out;
+    };
+    state->Update(0.6f);   // removed meanwhile, "second" is still told this time; "late" not yet
+    EXPECT_EQ(told, withOthers("first claw", "second"));
+    told.clear();
+    state->Update(0.5f);
+    EXPECT_EQ(told, withOthers("first end", "late"));
+}
+
 class WorldAnimation : public TestSupport::EngineTest {
 protected:
     void ConfigureWith(Engine::RuntimeOptions& options, const TestSupport::EngineEnvironment& e) override {
