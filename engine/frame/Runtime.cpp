@@ -325,22 +325,25 @@ void Runtime::Shutdown() {
 // --- Lookups -----------------------------------------------------------------
 
 void Runtime::ForEachSceneObject(FindInactive inactive, const std::function<void(SceneObject&)>& visit) const {
-    std::vector<Ref<SceneObject>> all;
-    for (auto& scene : m_state->scenes) {
+    // The objects as they are now, in kept storage: a visit may change the tree or walk it again.
+    auto& s = *m_state;
+    const ScratchRun<Ref<SceneObject>> all(s.childScratch);
+    auto& stack = s.walkStack;   // empty here: no walk is half done while visits run
+    for (auto& scene : s.scenes) {
         if (!scene->loaded) continue;
-        std::vector<SceneObject*> stack;
         for (auto it = scene->roots.rbegin(); it != scene->roots.rend(); ++it) stack.push_back(it->get());
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();
             if (o->destroyed()) continue;
             if (inactive == FindInactive::Exclude && !o->activeInHierarchy()) continue;
-            all.emplace_back(o);
+            s.childScratch.emplace_back(o);
             for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
         }
     }
-    for (auto& ref : all) {
-        if (SceneObject* o = ref.Get()) visit(*o);
+    const std::size_t end = s.childScratch.size();
+    for (std::size_t i = all.begin(); i < end; ++i) {
+        if (SceneObject* o = s.childScratch[i].Get()) visit(*o);
     }
 }
 

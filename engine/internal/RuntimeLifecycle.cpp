@@ -32,25 +32,6 @@ void CallHook(Behaviour& b, const char* hook, F&& f) {
     }
 }
 
-// One call's run at the end of a kept scratch list: it starts where the list ends now and
-// is cut away when the call returns, however it returns. Calls nested in this one (hooks
-// activating or destroying others) append their runs after it and cut them away before
-// this one goes on, so this run's items stay where they are; read them by index, since an
-// append may move the list's storage.
-template <class T>
-class ScratchRun {
-public:
-    explicit ScratchRun(std::vector<T>& list) : m_list(list), m_begin(list.size()) {}
-    ScratchRun(const ScratchRun&) = delete;
-    ScratchRun& operator=(const ScratchRun&) = delete;
-    ~ScratchRun() { m_list.erase(m_list.begin() + static_cast<std::ptrdiff_t>(m_begin), m_list.end()); }
-    std::size_t begin() const { return m_begin; }
-
-private:
-    std::vector<T>& m_list;
-    std::size_t m_begin;
-};
-
 // Hands a pending list's items to a batch and leaves the list empty with the spare's
 // storage, so the two buffers take turns instead of a new one growing at each batch.
 template <class T>

@@ -45,6 +45,25 @@ struct SlotRef {
     }
 };
 
+// One call's run at the end of a kept scratch list: it starts where the list ends now and
+// is cut away when the call returns, however it returns. Calls nested in this one (hooks
+// activating or destroying others) append their runs after it and cut them away before
+// this one goes on, so this run's items stay where they are; read them by index, since an
+// append may move the list's storage.
+template <class T>
+class ScratchRun {
+public:
+    explicit ScratchRun(std::vector<T>& list) : m_list(list), m_begin(list.size()) {}
+    ScratchRun(const ScratchRun&) = delete;
+    ScratchRun& operator=(const ScratchRun&) = delete;
+    ~ScratchRun() { m_list.erase(m_list.begin() + static_cast<std::ptrdiff_t>(m_begin), m_list.end()); }
+    std::size_t begin() const { return m_begin; }
+
+private:
+    std::vector<T>& m_list;
+    std::size_t m_begin;
+};
+
 struct SceneData {
     int handle = 0;
     std::string name;
@@ -151,6 +170,7 @@ struct Runtime::State {
     std::vector<Ref<Component>> componentScratch;
     std::vector<Ref<SceneObject>> childScratch;
     std::vector<SlotRef> slotScratch;
+    std::vector<SceneObject*> walkStack;               // a tree walk's to-do list, empty between walks
     std::vector<Ref<Behaviour>> spareStarts;           // the other half of pendingStarts while a batch runs
     std::vector<Ref<Behaviour>> spareWake;             // the same for deferredWake
     std::vector<SlotRef> spareDestroy;                 // the same for pendingDestroy
