@@ -8,7 +8,9 @@
 #include "engine/internal/RoutineScheduler.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <memory_resource>
 
 #include "engine/object/Behaviour.h"
@@ -68,7 +70,19 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::string name, Behavio
     e.control = NewControl();
     if (name.empty()) name = routine.name();
     if (name.empty()) {
-        name = (owner && owner->sceneObject() ? owner->sceneObject()->name() + "." : std::string()) + "Routine#" + std::to_string(m_nextId);
+        // "<object>.Routine#<n>", built in one piece.
+        char digits[24];
+        const auto [digitsEnd, error] = std::to_chars(std::begin(digits), std::end(digits), m_nextId);
+        (void)error;   // a 64-bit number always fits
+        const std::string* objectName = owner && owner->sceneObject() ? &owner->sceneObject()->name() : nullptr;
+        constexpr std::string_view kRoutine = "Routine#";
+        name.reserve((objectName ? objectName->size() + 1 : 0) + kRoutine.size() + static_cast<std::size_t>(digitsEnd - digits));
+        if (objectName) {
+            name += *objectName;
+            name += '.';
+        }
+        name += kRoutine;
+        name.append(digits, digitsEnd);
     }
     ++m_nextId;
     e.control->name = std::move(name);

@@ -333,6 +333,9 @@ TEST_F(Routines, RoutinesStartedAfterOthersEndedStartCleanAndOldHandlesReachNoth
     EXPECT_TRUE(unowned.isRunning());
     EXPECT_TRUE(nested.isRunning());
     EXPECT_EQ(unowned.name(), "unowned");
+    EXPECT_THAT(waiting.name(), ::testing::MatchesRegex("Host\\.Routine#[0-9]+"));   // unnamed: the object's name and a number
+    EXPECT_THAT(fresh.name(), ::testing::MatchesRegex("Other\\.Routine#[0-9]+"));
+    EXPECT_NE(fresh.name().substr(6), waiting.name().substr(5));
     RunFrames(3);
     EXPECT_THAT(journal, ElementsAre("fresh:begin@0", "unowned:begin@0", "outer:begin@0", "inner:begin@0", "unowned:end@1",
                                      "inner:end@2", "outer:resumed@2", "fresh:end@3"));
