@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory_resource>
 
+#include "engine/internal/PooledShared.h"
 #include "engine/platform/Log.h"
 
 namespace Engine {
@@ -20,14 +20,6 @@ std::pair<std::string, std::string>& MixKey(std::string_view from, std::string_v
     key.first.assign(from);
     key.second.assign(to);
     return key;
-}
-
-// Track entries come from pooled blocks, so a new entry takes back the block of one
-// that was let go. Callers may keep entries past their state and on any thread, so
-// the pool is synchronized and lives for the whole process.
-std::pmr::memory_resource& EntryBlocks() {
-    static auto* pool = new std::pmr::synchronized_pool_resource();
-    return *pool;
 }
 
 } // namespace
@@ -76,7 +68,7 @@ TrackEntry* AnimationState::GetCurrent(int track) const {
 }
 
 std::shared_ptr<TrackEntry> AnimationState::NewEntry(int track, const SkeletonAnimationData* animation, bool loop, const TrackEntry* last) {
-    auto entry = std::allocate_shared<TrackEntry>(std::pmr::polymorphic_allocator<TrackEntry>(&EntryBlocks()));
+    auto entry = detail::MakePooledShared<TrackEntry>();
     entry->m_animation = animation;
     entry->m_track = track;
     entry->loop = loop;

@@ -11,10 +11,10 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <memory_resource>
 
 #include "engine/object/Behaviour.h"
 #include "engine/platform/Log.h"
+#include "engine/internal/PooledShared.h"
 #include "engine/internal/RuntimeState.h"
 #include "engine/scene/SceneObject.h"
 
@@ -29,17 +29,6 @@ double SafeSeconds(float seconds) {
 // Finished records kept for reuse; beyond this many they are freed.
 constexpr std::size_t kSpareEntries = 64;
 
-// The shared state of started routines comes from pooled blocks, so starting one takes
-// back the block of one that ended. Handles may outlive the runtime and end on any
-// thread, so the pool is synchronized and lives for the whole process.
-std::pmr::memory_resource& ControlBlocks() {
-    static auto* pool = new std::pmr::synchronized_pool_resource();
-    return *pool;
-}
-
-std::shared_ptr<detail::RoutineControl> NewControl() {
-    return std::allocate_shared<detail::RoutineControl>(std::pmr::polymorphic_allocator<detail::RoutineControl>(&ControlBlocks()));
-}
 } // namespace
 
 RoutineScheduler::~RoutineScheduler() {
@@ -67,7 +56,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::string name, Behavio
     }
     auto entry = NewEntry();
     auto& e = *entry;
-    e.control = NewControl();
+    e.control = detail::MakePooledShared<detail::RoutineControl>();
     if (name.empty()) name = routine.name();
     if (name.empty()) {
         // "<object>.Routine#<n>", built in one piece.
