@@ -214,6 +214,7 @@ TEST_F(DebugPanelTest, TheLogConsoleIsBoundedAndSnapshotNamesStayInTheirFolder) 
         }
         EXPECT_LT(expected, newest - panel->maximumConsoleEntries / 2);
     }
+    Picture("DebugPanelConsole");
 
     auto* field = panel->newSnapshotNameInputField.Get();
     ASSERT_NE(field, nullptr);
