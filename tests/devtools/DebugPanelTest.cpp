@@ -3,6 +3,7 @@
 // console beside it; both gone from a production build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -157,13 +158,18 @@ TEST_F(DebugPanelTest, PlayPveOpensTheChosenMissionsBattle) {
     EXPECT_TRUE(RunUntil([&] { return ui().Find(kDuelLoading) != nullptr || events.Count("combatStarted") >= 1; }, 300)) << "the battle is on its way";
 }
 
-// The console keeps the newest lines only; a snapshot name cannot leave the snapshot folder.
+// The console keeps the newest lines only, also while it is not shown, and shows them in order
+// when it opens; a snapshot name cannot leave the snapshot folder.
 TEST_F(DebugPanelTest, TheLogConsoleIsBoundedAndSnapshotNamesStayInTheirFolder) {
     auto* panel = Panel();
     ASSERT_NE(panel, nullptr);
     for (int i = 0; i < panel->maximumConsoleEntries + 30; ++i) Engine::Log::Info("console line " + std::to_string(i));
     RunFrames(2);
     EXPECT_EQ(panel->consoleEntryCount(), static_cast<std::size_t>(panel->maximumConsoleEntries));
+    EXPECT_EQ(panel->consoleRowCount(), 0u) << "no rows are built while the console is not shown";
+    OpenPanel();
+    ASSERT_EQ(Tap(std::string(kPanel) + "/Root/Tabs/ConsoleTab"), Engine::UI::TapResult::Tapped);
+    ASSERT_EQ(panel->Category(), static_cast<int>(Pemble::Unity::VuDebugCategory::Console));
     // The rows, top to bottom, hold the newest lines in order, also after the full console took more.
     const auto shownLines = [&] {
         std::vector<std::string> lines;
@@ -173,23 +179,42 @@ TEST_F(DebugPanelTest, TheLogConsoleIsBoundedAndSnapshotNamesStayInTheirFolder) 
                     lines.push_back(row->label.Get()->text().substr(0, row->label.Get()->text().find('\n')));
         return lines;
     };
-    for (const int extra : {0, 1, 2}) {
-        SCOPED_TRACE(extra);
-        if (extra > 0) {
-            Engine::Log::Info("console line " + std::to_string(panel->maximumConsoleEntries + 29 + extra));
+    // More lines while the console is shown, while the panel is closed (its kept rows take them
+    // when it opens again) and while another page is shown.
+    enum class Where { Shown, Closed, OtherPage };
+    const struct Round {
+        int lines;
+        Where where;
+    } rounds[] = {{0, Where::Shown}, {1, Where::Shown}, {1, Where::Shown}, {2, Where::Closed}, {1, Where::OtherPage}};
+    int newest = panel->maximumConsoleEntries + 29;
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(newest);
+        if (round.where == Where::Closed) panel->SetIsOpen(false);
+        if (round.where == Where::OtherPage) panel->SetCategory(static_cast<int>(Pemble::Unity::VuDebugCategory::Shop));
+        for (int i = 0; i < round.lines; ++i) {
+            Engine::Log::Info("console line " + std::to_string(++newest));
             RunFrames(2);
         }
+        if (round.where == Where::Closed) {
+            const auto whileClosed = shownLines();
+            EXPECT_EQ(std::find(whileClosed.begin(), whileClosed.end(), "console line " + std::to_string(newest)), whileClosed.end())
+                << "rows wait until the console is shown";
+            panel->SetIsOpen(true);
+            Step();
+        }
+        if (round.where == Where::OtherPage) panel->SetCategory(static_cast<int>(Pemble::Unity::VuDebugCategory::Console));
         const auto lines = shownLines();
         ASSERT_EQ(lines.size(), static_cast<std::size_t>(panel->maximumConsoleEntries));
         // Only this test's lines are read: the frames may log lines of their own between them.
-        int expected = panel->maximumConsoleEntries + 29 + extra;
+        int expected = newest;
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
             if (line->rfind("console line ", 0) != 0) continue;
             ASSERT_EQ(*line, "console line " + std::to_string(expected));
             --expected;
         }
-        EXPECT_LT(expected, panel->maximumConsoleEntries + 29 + extra - panel->maximumConsoleEntries / 2);
+        EXPECT_LT(expected, newest - panel->maximumConsoleEntries / 2);
     }
+    Picture("DebugPanelConsole");
 
     auto* field = panel->newSnapshotNameInputField.Get();
     ASSERT_NE(field, nullptr);

@@ -81,6 +81,10 @@ TEST_F(LocalizationTest, TranslatePipelineTable) {
         {"hash", {}, {}, {}, "#1 # not a #key"},
         {"gold", {}, {{"gold", 3.0}}, {}, "3.00 gold"},
         {"gold", {}, {}, {}, "5.00 gold"},
+        {"gold", {}, {{"gold", 4.0}}, {}, "4.00 gold"},
+        {"gold", {}, {{"gold", 4.0}, {"other", 1.0}}, {}, "4.00 gold"},
+        {"gold", {}, {{"gold", 0.0}}, {}, "0.00 gold"},
+        {"gold", {}, {}, {}, "5.00 gold"},
         {"mood", {}, {}, {"happy"}, "Purr"},
         {"mood", {}, {}, {}, "Hiss"},
         {"shout", {{"name", "mia"}}, {}, {}, "MIA"},
@@ -89,6 +93,20 @@ TEST_F(LocalizationTest, TranslatePipelineTable) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(loc->Translate(c.key, c.replacements, c.numbers, c.macros), c.expected) << c.key;
+    // The numbers and macros of a call count for that call only, however calls take turns; a
+    // changed persistent number counts from the next call; a number table taken from the tag
+    // keeps what it held.
+    loc->persistentNumbers["gold"] = 7.0;
+    EXPECT_EQ(loc->Translate("gold"), "7.00 gold");
+    std::shared_ptr<Hexling::Core::INumberTextTag::NumberTable> held;
+    loc->formatter()->ForEachTag([&held](Hexling::Core::ITextTag& tag) {
+        if (auto* numbers = dynamic_cast<Hexling::Core::INumberTextTag*>(&tag)) held = numbers->numbers();
+    });
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(loc->Translate("gold", {}, {{"gold", 1.0}}), "1.00 gold");
+    EXPECT_EQ(held->at("gold"), 7.0);
+    EXPECT_EQ(loc->Translate("mood", {}, {}, {"happy"}), "Purr");
+    EXPECT_EQ(loc->Translate("mood"), "Hiss");
     EXPECT_EQ(loc->TranslateRaw("hello"), "Hello {name}!");
     EXPECT_EQ(loc->TranslateRaw("nope"), "[*nope*]");
     EXPECT_EQ(Hexling::Core::VuTextTools::localizer, loc);

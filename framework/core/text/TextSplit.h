@@ -15,4 +15,9 @@ enum class EmptyParts { Keep, Skip };
 // Cuts at each character of `separators` (",", "_", "=:", ...).
 std::vector<std::string> SplitText(std::string_view text, std::string_view separators, EmptyParts empty = EmptyParts::Keep);
 
+// The same parts written into `parts` from its start, reusing the texts already there (their
+// room is kept); returns how many there are. Entries after them are left as they were.
+std::size_t SplitTextInto(std::string_view text, std::string_view separators, std::vector<std::string>& parts,
+                          EmptyParts empty = EmptyParts::Keep);
+
 }  // namespace Hexling::Core

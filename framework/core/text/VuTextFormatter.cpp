@@ -2,6 +2,8 @@
 
 #include "core/text/TextSplit.h"
 
+#include <string_view>
+
 namespace Hexling::Core {
 
 struct VuTextFormatter::TagNode {
@@ -10,24 +12,31 @@ struct VuTextFormatter::TagNode {
     size_t openTagEnd = 0;   // '>' of the opening tag
 };
 
-namespace {
-ITextTag::PropertyMap ParseProperties(const std::vector<std::string>& parts) {
+// The properties of a tag's text between "<" and ">" (terminators left out), cut into the
+// formatter's kept part lists.
+ITextTag::PropertyMap VuTextFormatter::ParseProperties(std::string_view tagText) {
+    m_inner.assign(tagText);
+    std::erase(m_inner, tagTerminator);
+    const std::size_t count = SplitTextInto(m_inner, tagSeperators, m_parts);
     ITextTag::PropertyMap properties;
-    for (size_t i = 1; i < parts.size(); ++i) {
-        auto pieces = SplitText(parts[i], VuTextFormatter::propertySeperators);
-        if (pieces[0].empty()) continue;
-        if (pieces.size() > 1) properties[pieces[0]] = pieces[1];
-        else properties[pieces[0]] = std::nullopt;
+    for (size_t i = 1; i < count; ++i) {
+        const std::size_t pieces = SplitTextInto(m_parts[i], propertySeperators, m_pieces);
+        if (m_pieces[0].empty()) continue;
+        if (pieces > 1) properties[m_pieces[0]] = m_pieces[1];
+        else properties[m_pieces[0]] = std::nullopt;
     }
     return properties;
 }
-} // namespace
 
 std::string VuTextFormatter::Format(const std::string& input) {
     if (input.empty()) return {};
+    // Only "<" opens a tag: a text without one comes back as it is.
+    if (input.find('<') == std::string::npos) return input;
     std::string buffer = TakeBuffer();
     buffer.assign(input);
-    std::string result = ProcessNode(std::move(buffer));
+    std::string processed = ProcessNode(std::move(buffer));
+    std::string result(processed);
+    ReturnBuffer(std::move(processed));
     return result;
 }
 
@@ -64,11 +73,17 @@ std::string VuTextFormatter::ProcessNode(std::string text) {
         if (c != '>' || tagStart < 0) continue;
 
         const size_t start = static_cast<size_t>(tagStart);
-        std::string inner = text.substr(start + 1, i - start - 1);
         const bool closing = start + 1 < text.size() && text[start + 1] == tagTerminator;
-        std::erase(inner, tagTerminator);
-        const auto parts = SplitText(inner, tagSeperators);
-        const std::string& identifier = parts[0];
+        // The tag's name: what stands before the first separator, the terminators left out.
+        std::string identifier;
+        for (size_t at = start + 1; at < i; ++at) {
+            const char n = text[at];
+            if (n == tagTerminator) continue;
+            if (std::string_view(tagSeperators).find(n) != std::string_view::npos) break;
+            identifier += n;
+        }
+        // The properties are read only for a registered tag; others (rich-text tags) pass as they are.
+        const auto tagText = [&text, start, i] { return std::string_view(text).substr(start + 1, i - start - 1); };
 
         if (child) {
             if (depth == 0 && closing && identifier == child->tag->Identifier()) {
@@ -89,7 +104,7 @@ std::string VuTextFormatter::ProcessNode(std::string text) {
                 depth += closing ? -1 : 1;
                 continue;
             }
-            tag->Properties() = ParseProperties(parts);
+            tag->Properties() = ParseProperties(tagText());
             i = replace(start, i, tag->Process(std::string())) - 1;
             tagStart = -1;
             continue;
@@ -97,7 +112,7 @@ std::string VuTextFormatter::ProcessNode(std::string text) {
 
         auto tag = GetTag(identifier);
         if (!tag) { tagStart = -1; continue; }
-        tag->Properties() = ParseProperties(parts);
+        tag->Properties() = ParseProperties(tagText());
         if (!tag->IsSelfEnclosing()) {
             child = TagNode{std::move(tag), start, i};
             tagStart = -1;

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Hexling::Core {
@@ -32,6 +33,11 @@ public:
     bool DoesTagExist(const ITextTag& tag) const;                // by identity among the stored tags
     std::unique_ptr<ITextTag> GetTag(const std::string& identifier) const; // a fresh clone with the culture, or none
     std::vector<std::shared_ptr<ITextTag>> textTags() const;
+    // Each registered tag in identifier order, without copying the list.
+    template <class Visit>
+    void ForEachTag(Visit&& visit) const {
+        for (const auto& [identifier, tag] : m_tags) visit(*tag);
+    }
 
     const NumberCulture* Culture() const { return m_culture ? &*m_culture : nullptr; }
     void SetCulture(const NumberCulture* culture);                   // none = the process's current culture
@@ -39,11 +45,14 @@ public:
 private:
     struct TagNode;
     std::string ProcessNode(std::string text);
+    ITextTag::PropertyMap ParseProperties(std::string_view tagText);
     std::string TakeBuffer();
     void ReturnBuffer(std::string buffer);
 
     std::map<std::string, std::shared_ptr<ITextTag>> m_tags;
     std::vector<std::string> m_unusedStringBuilders;
+    std::string m_inner;                    // kept for reading a tag's properties
+    std::vector<std::string> m_parts, m_pieces;
     std::optional<NumberCulture> m_culture;
 };
 

@@ -5,7 +5,9 @@
 //   Helpers                     EscapeMarkup, ProcessTextIgnoringFormatting
 #include "ui/localization/VuLocalizer.h"
 
+#include <bit>
 #include <cctype>
+#include <cstdint>
 
 #include "core/base/VuLogger.h"
 #include "core/text/VuTextTools.h"
@@ -37,7 +39,8 @@ void VuLocalizer::SetStringTable(std::shared_ptr<const StringTable> table) { m_s
 
 const std::string* VuLocalizer::Find(std::string_view key) const {
     if (!m_stringTable || key.empty()) return nullptr;
-    auto it = m_stringTable->find(std::string(key));
+    m_keyBuffer.assign(key);   // the table's lookup takes a text; the kept one keeps its room
+    auto it = m_stringTable->find(m_keyBuffer);
     return it == m_stringTable->end() ? nullptr : &it->second;
 }
 
@@ -77,11 +80,21 @@ std::string VuLocalizer::TranslateAtDepth(std::string_view key, const Replacemen
                                           const Macros* macros, int depth) const {
     const auto* stored = Find(key);
     if (!stored) return "[*" + std::string(key) + "*]";
-    std::string text = ExpandLookups(*stored, depth);
-    text = ApplyReplacements(text, replacements);
+    // The stored text is read in place; a copy is made only where a step changes it.
+    const std::string* text = stored;
+    std::string expanded;
+    if (text->find('#') != std::string::npos) {
+        expanded = ExpandLookups(*text, depth);
+        text = &expanded;
+    }
+    std::string replaced;
+    if (text->find('{') != std::string::npos && ((replacements && !replacements->empty()) || !persistentReplacements.empty())) {
+        replaced = ApplyReplacements(*text, replacements);
+        text = &replaced;
+    }
     static const Numbers noNumbers;
     static const Macros noMacros;
-    return Format(text, numbers ? *numbers : noNumbers, macros ? *macros : noMacros);
+    return Format(*text, numbers ? *numbers : noNumbers, macros ? *macros : noMacros);
 }
 
 std::string VuLocalizer::ExpandLookups(const std::string& text, int depth) const {
@@ -156,19 +169,92 @@ std::string VuLocalizer::ApplyReplacements(const std::string& text, const Replac
 std::string VuLocalizer::Format(const std::string& input, const Numbers& numbers, const Macros& macros) const {
     if (!m_formatter) return input;
     if (m_numberTag) {
-        auto table = std::make_shared<Hexling::Core::INumberTextTag::NumberTable>(persistentNumbers.begin(), persistentNumbers.end());
-        for (const auto& [name, value] : numbers) (*table)[name] = value;
-        for (const auto& tag : m_formatter->textTags())
-            if (auto* numberTag = dynamic_cast<Hexling::Core::INumberTextTag*>(tag.get())) numberTag->setNumbers(table);
+        // The persistent numbers with the call's numbers over them. A table kept from an earlier
+        // call serves while its content is the same, or is written over when it has the same
+        // names and no one outside the formatter holds it (a turn number); else a new one.
+        std::shared_ptr<Hexling::Core::INumberTextTag::NumberTable>* chosen = nullptr;
+        for (auto& kept : m_formatNumbers)
+            if (kept && CompareNumbers(*kept, persistentNumbers, numbers) == NumbersMatch::Same) {
+                chosen = &kept;
+                break;
+            }
+        for (auto& kept : m_formatNumbers) {
+            if (chosen) break;
+            if (!kept || CompareNumbers(*kept, persistentNumbers, numbers) != NumbersMatch::SameNames || !OnlyTagsHold(kept)) continue;
+            for (const auto& [name, value] : persistentNumbers) (*kept)[name] = value;
+            for (const auto& [name, value] : numbers) (*kept)[name] = value;
+            chosen = &kept;
+        }
+        if (!chosen) {
+            auto table = std::make_shared<Hexling::Core::INumberTextTag::NumberTable>(persistentNumbers.begin(), persistentNumbers.end());
+            for (const auto& [name, value] : numbers) (*table)[name] = value;
+            chosen = &m_formatNumbers[m_nextFormatNumbers];
+            m_nextFormatNumbers = (m_nextFormatNumbers + 1) % m_formatNumbers.size();
+            *chosen = std::move(table);
+        }
+        const auto& table = *chosen;
+        m_formatter->ForEachTag([&table](Hexling::Core::ITextTag& tag) {
+            if (auto* numberTag = dynamic_cast<Hexling::Core::INumberTextTag*>(&tag)) numberTag->setNumbers(table);
+        });
     }
     if (m_conditionalTag) {
-        auto set = std::make_shared<Hexling::Core::IMacroTextTag::MacroSet>(persistentConditionalMacros.begin(),
-                                                                             persistentConditionalMacros.end());
-        set->insert(macros.begin(), macros.end());
-        for (const auto& tag : m_formatter->textTags())
-            if (auto* macroTag = dynamic_cast<Hexling::Core::IMacroTextTag*>(tag.get())) macroTag->setMacros(set);
+        if (!m_formatMacros || !MacrosMatch(*m_formatMacros, persistentConditionalMacros, macros)) {
+            auto set = std::make_shared<Hexling::Core::IMacroTextTag::MacroSet>(persistentConditionalMacros.begin(),
+                                                                                 persistentConditionalMacros.end());
+            set->insert(macros.begin(), macros.end());
+            m_formatMacros = std::move(set);
+        }
+        m_formatter->ForEachTag([this](Hexling::Core::ITextTag& tag) {
+            if (auto* macroTag = dynamic_cast<Hexling::Core::IMacroTextTag*>(&tag)) macroTag->setMacros(m_formatMacros);
+        });
     }
     return m_formatter->Format(input);
+}
+
+// How the table stands to the persistent numbers with the call's numbers over them: the same
+// (to the bit, so no two values a pattern could print apart count as one), the same names
+// only, or other names.
+VuLocalizer::NumbersMatch VuLocalizer::CompareNumbers(const Hexling::Core::INumberTextTag::NumberTable& table,
+                                                      const Numbers& persistent, const Numbers& numbers) {
+    bool sameValues = true;
+    const auto present = [&table, &sameValues](const std::string& name, double value) {
+        const auto it = table.find(name);
+        if (it == table.end()) return false;
+        if (std::bit_cast<std::uint64_t>(it->second) != std::bit_cast<std::uint64_t>(value)) sameValues = false;
+        return true;
+    };
+    std::size_t expected = numbers.size();
+    for (const auto& [name, value] : numbers)
+        if (!present(name, value)) return NumbersMatch::Different;
+    for (const auto& [name, value] : persistent) {
+        if (numbers.find(name) != numbers.end()) continue;
+        if (!present(name, value)) return NumbersMatch::Different;
+        ++expected;
+    }
+    if (table.size() != expected) return NumbersMatch::Different;
+    return sameValues ? NumbersMatch::Same : NumbersMatch::SameNames;
+}
+
+// Whether the table is held by this localizer and its registered tags only.
+bool VuLocalizer::OnlyTagsHold(const std::shared_ptr<Hexling::Core::INumberTextTag::NumberTable>& table) const {
+    long holders = 1;
+    m_formatter->ForEachTag([&](Hexling::Core::ITextTag& tag) {
+        if (auto* numberTag = dynamic_cast<Hexling::Core::INumberTextTag*>(&tag); numberTag && numberTag->numbers() == table) ++holders;
+    });
+    return table.use_count() == holders;
+}
+
+// Whether the set holds exactly the persistent macros and the call's macros.
+bool VuLocalizer::MacrosMatch(const Hexling::Core::IMacroTextTag::MacroSet& set, const Macros& persistent, const Macros& macros) {
+    std::size_t expected = macros.size();
+    for (const auto& name : macros)
+        if (set.find(name) == set.end()) return false;
+    for (const auto& name : persistent) {
+        if (macros.find(name) != macros.end()) continue;
+        if (set.find(name) == set.end()) return false;
+        ++expected;
+    }
+    return set.size() == expected;
 }
 
 // --- numbers and cultures ------------------------------------------------------------

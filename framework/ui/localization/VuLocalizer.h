@@ -8,6 +8,7 @@
 // "if", "upper", "lower", "random"). Replacement values are escaped first, so
 // a player's name cannot open formatter or rich-text tags. Constructing one
 // makes it VuTextTools::localizer. Main thread only.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ private:
     std::string ExpandLookups(const std::string& text, int depth) const;
     std::string ApplyReplacements(const std::string& text, const Replacements* replacements) const;
     const std::string* Find(std::string_view key) const;
+    enum class NumbersMatch { Same, SameNames, Different };
+    static NumbersMatch CompareNumbers(const Hexling::Core::INumberTextTag::NumberTable& table, const Numbers& persistent,
+                                       const Numbers& numbers);
+    bool OnlyTagsHold(const std::shared_ptr<Hexling::Core::INumberTextTag::NumberTable>& table) const;
+    static bool MacrosMatch(const Hexling::Core::IMacroTextTag::MacroSet& set, const Macros& persistent, const Macros& macros);
 
     std::shared_ptr<Hexling::Core::VuNumberTextTag> m_numberTag;
     std::shared_ptr<Hexling::Core::VuConditionalTextTag> m_conditionalTag;
@@ -82,6 +88,12 @@ private:
     std::string m_currentLanguageISO639_1;
     std::shared_ptr<const StringTable> m_stringTable;
     std::unique_ptr<Hexling::Core::VuTextFormatter> m_formatter;
+    // Kept between calls: the key being looked up, the number tables last given to the tags (a
+    // few, as texts with and without numbers take turns) and the macro set last given to them.
+    mutable std::string m_keyBuffer;
+    mutable std::array<std::shared_ptr<Hexling::Core::INumberTextTag::NumberTable>, 4> m_formatNumbers;
+    mutable std::size_t m_nextFormatNumbers = 0;
+    mutable std::shared_ptr<Hexling::Core::IMacroTextTag::MacroSet> m_formatMacros;
 };
 
 } // namespace Pemble::Core::Localization

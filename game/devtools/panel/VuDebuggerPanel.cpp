@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/base/HexlingConstants.h"
 #include "core/base/StringExtensions.h"
@@ -97,10 +98,25 @@ void VuDebuggerPanel::Awake() {
                          throw std::logic_error("VuDebugger controlled exception");
                      }));
     AddGeneralButton(MISC_CATEGORY, "Unload Assets", VuDebugButtonAction([] { Engine::Resources::UnloadUnusedAssets(); }));
+    PrepareConsoleLines();
+    // Room for the lines of a busy frame, made here rather than while the game plays.
+    for (auto* slots : {&m_pendingLog, &m_drainingLog}) {
+        slots->reserve(kMaximumQueuedLogLines);
+        slots->resize(kPreparedLogSlots);
+        for (auto& slot : *slots) slot.message.reserve(kLogLineRoom);
+    }
     const Engine::Ref<VuDebuggerPanel> self(this);
     m_logSubscription = Engine::AddLogListener([this](const Engine::LogEntry& entry) {
         std::lock_guard lock(m_logMutex);
-        if (m_pendingLog.size() < kMaximumQueuedLogLines) m_pendingLog.push_back(entry);
+        if (m_pendingCount >= kMaximumQueuedLogLines) return;
+        if (m_pendingCount < m_pendingLog.size()) {
+            auto& slot = m_pendingLog[m_pendingCount];
+            slot.level = entry.level;
+            slot.message.assign(entry.message);
+        } else {
+            m_pendingLog.push_back(entry);
+        }
+        ++m_pendingCount;
     });
     m_bindingSubscriptions = ConnectDebugBindings(bindings, "VuDebugger", [self](const std::string& action, const std::string& value) {
         auto* me = self.Get();
@@ -143,12 +159,15 @@ void VuDebuggerPanel::HandleGesture() {
 }
 
 void VuDebuggerPanel::DrainLog() {
-    std::vector<Engine::LogEntry> pending;
+    std::size_t count = 0;
     {
         std::lock_guard lock(m_logMutex);
-        pending.swap(m_pendingLog);
+        if (m_pendingCount == 0) return;
+        m_pendingLog.swap(m_drainingLog);
+        count = std::exchange(m_pendingCount, 0);
     }
-    for (const auto& entry : pending) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& entry = m_drainingLog[i];
         bool wanted = false;
         switch (entry.level) {
             case Engine::LogLevel::Info: wanted = logInfos; break;
@@ -156,8 +175,12 @@ void VuDebuggerPanel::DrainLog() {
             case Engine::LogLevel::Error: wanted = logErrors; break;
             case Engine::LogLevel::Exception: wanted = logExceptions; break;
         }
+        if (!wanted) continue;
         // The engine log carries no stack traces: the entry's trace part stays empty.
-        if (wanted) AddLogToConsole(entry.message + "\n\n<color=purple>Stacktrace:</color>\n");
+        static constexpr std::string_view kTrace = "\n\n<color=purple>Stacktrace:</color>\n";
+        auto* console = Instance();
+        if (console == this) AppendConsoleLine(entry.message, kTrace);
+        else if (console != nullptr) AddLogToConsole(entry.message + std::string(kTrace));
     }
 }
 
@@ -197,6 +220,7 @@ void VuDebuggerPanel::SetIsOpen(bool open) {
     if (auto* events = Engine::UI::EventSystem::current()) events->SetSelectedGameObject(nullptr);
     if (!open) return;
     FitInfoRoot();
+    if (ConsoleShown()) RefreshConsoleRows();
     ReconstructLayoutGroupForCategory(static_cast<VuDebugCategory>(m_category));
     RefreshInfoText();
 }
@@ -214,6 +238,7 @@ void VuDebuggerPanel::SetCategory(int category) {
     m_category = category;
     for (std::size_t i = 0; i < categoryPanels.size(); ++i)
         if (auto* page = categoryPanels[i].Get()) page->SetActive(static_cast<int>(i) == category);
+    if (ConsoleShown()) RefreshConsoleRows();
     ReconstructLayoutGroupForCategory(static_cast<VuDebugCategory>(category));
     SetIsCategoryPanelOpen(false);
     UT::SetText(currentCategoryLabel, CategoryName(category));
@@ -474,8 +499,57 @@ void VuDebuggerPanel::PanelAddCurrencyGrid(const std::string& currencyName, cons
 
 // ---- 6. The console and the save snapshots ----
 
-void VuDebuggerPanel::PanelAddLogToConsole(const std::string& text) {
+void VuDebuggerPanel::PanelAddLogToConsole(const std::string& text) { AppendConsoleLine(text, {}); }
+
+// The line (text then suffix) goes into the ring, over the oldest line when the ring is full;
+// the rows follow at once only while the console is shown.
+void VuDebuggerPanel::AppendConsoleLine(std::string_view text, std::string_view suffix) {
     if (m_consoleBroken || consolePrefab.empty() || !consoleContainer) return;
+    const auto limit = static_cast<std::size_t>(std::max(1, maximumConsoleEntries));
+    if (m_consoleLines.size() != limit) PrepareConsoleLines();
+    std::size_t slot;
+    if (m_consoleLineCount < limit) {
+        slot = (m_consoleFirstLine + m_consoleLineCount) % limit;
+        ++m_consoleLineCount;
+    } else {
+        slot = m_consoleFirstLine;
+        m_consoleFirstLine = (m_consoleFirstLine + 1) % limit;
+    }
+    m_consoleLines[slot].assign(text).append(suffix);
+    ++m_consoleLinesAdded;
+    if (ConsoleShown()) RefreshConsoleRows();
+}
+
+// The ring gets a slot for each line the console holds, each with room for a usual line, so
+// that lines coming during play are copied into room made at set-up. After a change of the
+// limit the newest lines that fit are kept, oldest first.
+void VuDebuggerPanel::PrepareConsoleLines() {
+    const auto limit = static_cast<std::size_t>(std::max(1, maximumConsoleEntries));
+    std::vector<std::string> lines(limit);
+    const std::size_t kept = std::min(limit, m_consoleLineCount);
+    for (std::size_t i = 0; i < kept; ++i)
+        lines[i] = std::move(m_consoleLines[(m_consoleFirstLine + m_consoleLineCount - kept + i) % m_consoleLines.size()]);
+    for (auto& line : lines) line.reserve(kLogLineRoom);
+    m_consoleLines = std::move(lines);
+    m_consoleFirstLine = 0;
+    m_consoleLineCount = kept;
+}
+
+bool VuDebuggerPanel::ConsoleShown() const { return m_category == static_cast<int>(VuDebugCategory::Console) && IsOpen(); }
+
+// The lines added since the rows were last brought up to date get rows at the end, oldest
+// first, exactly as if each had been shown when it came (a full console moves its oldest row).
+void VuDebuggerPanel::RefreshConsoleRows() {
+    if (m_consoleBroken || !consoleContainer || m_consoleLinesShown == m_consoleLinesAdded) return;
+    const std::uint64_t unshown = m_consoleLinesAdded - m_consoleLinesShown;
+    const std::size_t fresh = static_cast<std::size_t>(std::min<std::uint64_t>(unshown, m_consoleLineCount));
+    m_consoleLinesShown = m_consoleLinesAdded;
+    for (std::size_t i = m_consoleLineCount - fresh; i < m_consoleLineCount; ++i)
+        if (!ShowConsoleLine(m_consoleLines[(m_consoleFirstLine + i) % m_consoleLines.size()])) break;
+    ReconstructLayoutGroupForCategory(VuDebugCategory::Console);
+}
+
+bool VuDebuggerPanel::ShowConsoleLine(const std::string& text) {
     // A full console writes the new line into its oldest row and moves that row to the end.
     const auto limit = static_cast<std::size_t>(std::max(1, maximumConsoleEntries));
     if (m_consoleEntries.size() >= limit) {
@@ -490,24 +564,23 @@ void VuDebuggerPanel::PanelAddLogToConsole(const std::string& text) {
             row->transform()->SetAsLastSibling();
             oldest->SetTitle(text);
             m_consoleEntries.emplace_back(oldest);
-            ReconstructLayoutGroupForCategory(VuDebugCategory::Console);
-            return;
+            return true;
         }
     }
     auto* object = UT::Instantiate(consolePrefab, consoleContainer.Get(), "VuDebugger");
     auto* entry = object ? object->GetComponent<VuDebugLabel>() : nullptr;
     if (entry == nullptr) {
         m_consoleBroken = true;   // a failure would log again, and that line would come back here
-        return;
+        return false;
     }
     object->SetActive(true);
     entry->SetTitle(text);
     m_consoleEntries.emplace_back(entry);
-    while (static_cast<int>(m_consoleEntries.size()) > std::max(1, maximumConsoleEntries)) {
+    while (m_consoleEntries.size() > limit) {
         if (auto* oldest = m_consoleEntries.front().Get()) Engine::Object::Destroy(oldest->sceneObject());
         m_consoleEntries.pop_front();
     }
-    ReconstructLayoutGroupForCategory(VuDebugCategory::Console);
+    return true;
 }
 
 void VuDebuggerPanel::CreateNewSnapshot() {

@@ -7,15 +7,18 @@
 // Pages (VuDebugCategory) show one at a time: the buttons grouped in categories (highest
 // priority first, "Other" last), the options of a multi-select button, the Shop page with
 // currency sliders and grids, the console of engine log lines (the newest
-// `maximumConsoleEntries`, older ones dropped), and the save snapshots. The info text beside
+// `maximumConsoleEntries`, older ones dropped; the lines are kept in a ring and their rows are
+// built and brought up to date only while the console page is shown), and the save snapshots. The info text beside
 // the pages lists the info labels, or the wallet on the Shop page. The space key or a fresh
 // four-finger touch opens and closes it (not while a text field is being edited, unless
 // disableGesturesOnInput is off). Main thread only; log lines written on other threads wait
 // in a bounded queue until the next frame.
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/HashedString.h"
@@ -31,6 +34,8 @@ namespace Pemble::Unity {
 class VuDebuggerPanel final : public VuDebugger {
 public:
     static constexpr std::size_t kMaximumQueuedLogLines = 256;
+    static constexpr std::size_t kPreparedLogSlots = 32;          // queued lines with room made at set-up
+    static constexpr std::size_t kLogLineRoom = 256;               // characters of a usual line
 
     // ---- scene references ----
     Engine::Ref<Engine::Animator> rootAnimator;                    // flag "IsDebuggerOpen"
@@ -90,7 +95,8 @@ public:
     const std::vector<Engine::Ref<VuDebugButton>>& multiSelectButtons() const { return m_multiSelectButtons; }
     const std::vector<Engine::Ref<VuDebugSnapshotEntry>>& snapshotEntries() const { return m_snapshotEntries; }
     std::vector<std::string> categoryOrder() const;                // the category titles as shown
-    std::size_t consoleEntryCount() const { return m_consoleEntries.size(); }
+    std::size_t consoleEntryCount() const { return m_consoleLineCount; }   // lines the console holds
+    std::size_t consoleRowCount() const { return m_consoleEntries.size(); }  // rows built for them
     VuDebugButton* FindButton(const std::string& initialTitle) const;
 
 protected:
@@ -121,6 +127,11 @@ private:
     void FitInfoRoot();
     void HandleGesture();
     void DrainLog();
+    void AppendConsoleLine(std::string_view text, std::string_view suffix);
+    void PrepareConsoleLines();
+    bool ConsoleShown() const;
+    void RefreshConsoleRows();                                     // the rows show the kept lines
+    bool ShowConsoleLine(const std::string& text);                 // one more row at the end; false when no row could be made
     bool TextInputHasFocus() const;
     bool InvokeBinding(const std::string& action, const std::string& value);
 
@@ -130,12 +141,19 @@ private:
     std::vector<Engine::Ref<VuDebugButton>> m_multiSelectButtons;
     std::vector<Engine::Ref<VuDebugSnapshotEntry>> m_snapshotEntries;
     std::vector<LabelEntry> m_infoLabels;                          // in insertion order
-    std::deque<Engine::Ref<VuDebugLabel>> m_consoleEntries;
+    std::deque<Engine::Ref<VuDebugLabel>> m_consoleEntries;        // the rows, top to bottom
     bool m_consoleBroken = false;                                  // the entry template failed once: no more tries
+    std::vector<std::string> m_consoleLines;                       // ring of the newest lines (slots keep their room)
+    std::size_t m_consoleFirstLine = 0;                            // slot of the oldest line
+    std::size_t m_consoleLineCount = 0;
+    std::uint64_t m_consoleLinesAdded = 0;                         // lines ever added
+    std::uint64_t m_consoleLinesShown = 0;                         // lines added when the rows were last brought up to date
     std::vector<Engine::Subscription> m_bindingSubscriptions;
 
     std::mutex m_logMutex;                                         // the engine log may write from any thread
-    std::vector<Engine::LogEntry> m_pendingLog;
+    std::vector<Engine::LogEntry> m_pendingLog;                    // slots; the first m_pendingCount are waiting
+    std::size_t m_pendingCount = 0;
+    std::vector<Engine::LogEntry> m_drainingLog;                   // the slots being read, swapped with m_pendingLog
     Engine::Subscription m_logSubscription;
 };
 

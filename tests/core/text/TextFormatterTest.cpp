@@ -48,6 +48,8 @@ TEST_F(TextFormatterTest, NumberTagFormatsAndTransforms) {
         {"<number key=gold format=0:00>", "12346"},       // ':' cuts the value: pattern "0"
         {"<number key=gold/>", "12,346"},                  // '/' inside a tag is dropped
         {"<number;key:gold;format=0.0>", "12345.6"},       // both separator kinds
+        {"<number key=missing>", "?"},                     // no property left from the tag before
+        {"<color=#ff00ffaa>x</color> <number key=gold> <size=120%>", "<color=#ff00ffaa>x</color> 12,346 <size=120%>"},
     };
     for (const auto& c : cases) EXPECT_EQ(formatter.Format(c.input), c.expected) << c.input;
 }

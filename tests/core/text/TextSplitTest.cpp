@@ -7,6 +7,7 @@
 
 using Hexling::Core::EmptyParts;
 using Hexling::Core::SplitText;
+using Hexling::Core::SplitTextInto;
 
 namespace {
 
@@ -33,6 +34,12 @@ TEST(TextSplit, CutsAtEverySeparatorAndKeepsOrSkipsTheEmptyParts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.text + "\" at \"" + c.separators + "\"");
         EXPECT_EQ(SplitText(c.text, c.separators, c.empty), c.parts);
+        // Into a kept list: from its start, over texts left from earlier use, or growing it.
+        for (Parts into : {Parts{}, Parts{"left", "over", "from", "an", "earlier", "use", "x"}}) {
+            const std::size_t count = SplitTextInto(c.text, c.separators, into, c.empty);
+            ASSERT_LE(count, into.size());
+            EXPECT_EQ(Parts(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(count)), c.parts);
+        }
     }
 }
 
