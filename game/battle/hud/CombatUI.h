@@ -151,11 +151,15 @@ private:
     void RemoveHandCard(CardUI& card);
     void RefreshHandFan();
     void DestroyHand();
+    Engine::SceneObject* TakeHandHolder(Engine::SceneObject& container);
+    void ParkHandHolder(Engine::SceneObject& holder);
     Engine::Routine MoveToShowcase(Engine::Ref<CardUI> card);
 
     ICombatController* m_controller = nullptr;
     bool m_shakePending = false;
     std::vector<Engine::Ref<CardUI>> m_handCards;
+    // Fan holders of played cards, out of the fan and inactive, for the next drawn cards.
+    std::vector<Engine::Ref<Engine::SceneObject>> m_spareHolders;
     std::vector<Engine::Subscription> m_subscriptions;
 };
 
