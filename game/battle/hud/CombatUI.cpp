@@ -328,7 +328,8 @@ void CombatUI::OnTurnChanged(PlayerTeam turn, int round) {
         SetActive(hud->turnOnIndicator, turn == side);
         SetActive(hud->turnOffIndicator, turn != side);
     }
-    if (auto* label = roundLabel.Get()) label->setText(FrontendText::Localize("combat_turn_number", {{"turn", static_cast<double>(round)}}));
+    m_roundNumbers["turn"] = static_cast<double>(round);
+    if (auto* label = roundLabel.Get()) label->setText(FrontendText::Localize("combat_turn_number", m_roundNumbers));
 }
 
 void CombatUI::OnCombatFinished() {

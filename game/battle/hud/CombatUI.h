@@ -12,6 +12,7 @@
 // and greys them. Every scene reference is optional. Main thread only.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,7 @@ private:
     std::vector<Engine::Ref<CardUI>> m_handCards;
     // Fan holders of played cards, out of the fan and inactive, for the next drawn cards.
     std::vector<Engine::Ref<Engine::SceneObject>> m_spareHolders;
+    std::unordered_map<std::string, double> m_roundNumbers;  // the round label's number, kept between turns
     std::vector<Engine::Subscription> m_subscriptions;
 };
 
