@@ -27,6 +27,7 @@
 #include "core/unity/VuUnityImporter.h"
 #include "engine/frame/Time.h"
 #include "engine/resources/Prototype.h"
+#include "engine/resources/Resources.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/FrontendText.h"
 #include "frontend/mainscene/MainBaseScreen.h"
@@ -83,6 +84,14 @@ void SetButtonState(const Engine::Ref<Engine::UI::Button>& button, bool interact
 
 void CombatUI::Start() {
     VuBaseMonoBehaviour::Start();
+    // The fan holders' template is held for the battle: nothing else holds it, and a template
+    // nobody holds is read from its file again at the next draw that needs a new holder.
+    m_holderTemplate = Engine::Prototypes::Get(kHandHolderTemplate);
+    if (!m_holderTemplate) m_holderTemplate = Engine::Resources::Load<Engine::Prototype>(kHandHolderTemplate);
+    // Holders for the first hand and its first draw are built now, while the battle sets up.
+    const int firstHand = static_cast<int>(Tuning("startingHandSize")) + 1;
+    for (int i = 0; m_holderTemplate && i < firstHand && i < kMostPreparedHolders; ++i)
+        if (auto* holder = m_holderTemplate->Instantiate(nullptr)) ParkHandHolder(*holder);
     const auto manager = CampaignManager::Get();
     const auto* mission = manager ? manager->combatInfo.mission : nullptr;
     isTutorialMission = mission && !mission->restartSequenceOnReplay.empty();
@@ -403,7 +412,8 @@ Engine::SceneObject* CombatUI::TakeHandHolder(Engine::SceneObject& container) {
         holder->SetActive(true);
         return holder;
     }
-    return Engine::Prototypes::Instantiate("UI/Cards/ui_fannable_card", &container);
+    if (m_holderTemplate) return m_holderTemplate->Instantiate(&container);
+    return Engine::Prototypes::Instantiate(kHandHolderTemplate, &container);
 }
 
 void CombatUI::ParkHandHolder(Engine::SceneObject& holder) {
