@@ -249,7 +249,7 @@ CombatEventPtr BattleShell::EventOf(const BattleCore::EventRecord& record) const
 }
 
 void BattleShell::OnEvent(const BattleCore::EventRecord& record, const BattleCore::Battle&) {
-    const auto observers = Observers();
+    const ObserverList observers = Observers();
     if (!m_eventTap && observers.empty()) return;
     const CombatEventPtr event = EventOf(record);
     if (!observers.empty()) DressShownEvent(*event, record);
@@ -731,11 +731,29 @@ void BattleShell::ObserversLeft() {
     if (m_shown) m_shown->animationsDuringExecution.clear();
 }
 
-std::vector<ICombatObserver*> BattleShell::Observers() {
-    if (!m_battle.IsWatched()) return {};
-    Mirror();
-    return m_battle.m_combatObservers;
+namespace {
+
+std::vector<ICombatObserver*>& ObserverBuffer(std::vector<std::unique_ptr<std::vector<ICombatObserver*>>>& buffers, std::size_t depth) {
+    while (buffers.size() <= depth) buffers.push_back(std::make_unique<std::vector<ICombatObserver*>>());
+    return *buffers[depth];
 }
+
+}  // namespace
+
+BattleShell::ObserverList::ObserverList(BattleShell& shell)
+    : m_shell(shell), m_list(ObserverBuffer(shell.m_observerBuffers, shell.m_observerDepth)) {
+    ++m_shell.m_observerDepth;
+    if (!m_shell.m_battle.IsWatched()) return;
+    m_shell.Mirror();
+    m_list.assign(m_shell.m_battle.m_combatObservers.begin(), m_shell.m_battle.m_combatObservers.end());
+}
+
+BattleShell::ObserverList::~ObserverList() {
+    m_list.clear();
+    --m_shell.m_observerDepth;
+}
+
+BattleShell::ObserverList BattleShell::Observers() { return ObserverList(*this); }
 
 void BattleShell::OnTurnChanged(PlayerTeam team, int round, const BattleCore::Battle&) {
     for (ICombatObserver* observer : Observers()) observer->OnTurnChanged(team, round);
@@ -765,7 +783,7 @@ void BattleShell::OnPlayedCard(PlayerTeam team, BattleCore::Ref card, const Batt
     SidePlayed(SideOf(team), card);
     if (CombatCardInstance* played = CardOf(card)) {
         // The landing waits for the longest answer, as the battle's own play does.
-        const auto observers = Observers();
+        const ObserverList observers = Observers();
         if (!observers.empty()) m_battle.mPhaseTimer = 0;
         for (ICombatObserver* observer : observers)
             m_battle.mPhaseTimer = std::max(m_battle.mPhaseTimer, observer->OnPlayerPlayedCard(team, *played, m_playPosition));

@@ -239,8 +239,27 @@ private:
     void MirrorState();  // the battle's phase, turn, round and counts
     BattleCore::Ref ChooseByOwnAI(CombatAI& ai, int sideIndex);
     bool PlayChosen(int sideIndex, BattleCore::Ref card, const WorldPosition& position);
-    // The battle's observers, with the battle brought up to the core's state; empty unwatched.
-    std::vector<ICombatObserver*> Observers();
+    // The battle's observers at the call, with the battle brought up to the core's state; empty
+    // unwatched. The list is a copy (an observer may leave while the others are told), held in
+    // one of the shell's kept buffers while the list lives: one per depth, as an observer's
+    // callback may come back into the shell.
+    class ObserverList {
+    public:
+        explicit ObserverList(BattleShell& shell);
+        ~ObserverList();
+        ObserverList(const ObserverList&) = delete;
+        ObserverList& operator=(const ObserverList&) = delete;
+        std::vector<ICombatObserver*>::const_iterator begin() const { return m_list.begin(); }
+        std::vector<ICombatObserver*>::const_iterator end() const { return m_list.end(); }
+        bool empty() const { return m_list.empty(); }
+
+    private:
+        BattleShell& m_shell;
+        std::vector<ICombatObserver*>& m_list;
+    };
+    ObserverList Observers();
+    std::vector<std::unique_ptr<std::vector<ICombatObserver*>>> m_observerBuffers;
+    std::size_t m_observerDepth = 0;  // buffers in use
     void MapCards();
     // --- a watched phase, one event at a time in step with its animations (BattleShellShown.cpp) ---
     void UpdateShownStream(float deltaTime);

@@ -181,7 +181,11 @@ void Dispatch(std::string_view eventName, const std::string& argument) {
 namespace {
 void DispatchNamedInterned(const InternedName& name, std::initializer_list<NamedValue> pairs) {
     if (!HasListenersInterned(name)) return;
-    std::vector<EventParam> arguments;
+    // The names and values are kept in one buffer from dispatch to dispatch: the bus reads them
+    // into the event's own bag before any listener runs, so a dispatch made by a listener may
+    // fill the buffer again. Main thread only, like the bus.
+    static std::vector<EventParam> arguments;
+    arguments.clear();
     arguments.reserve(pairs.size() * 2);
     for (const auto& pair : pairs) {
         arguments.emplace_back(std::string(pair.name));
@@ -197,6 +201,7 @@ void DispatchNamedInterned(const InternedName& name, std::initializer_list<Named
     }
     const std::vector<EventParam>& keysAndValues = arguments;  // the vector overload, not the variadic one
     VuEvents::DispatchEventWithNamedParameters(*name.text, keysAndValues);
+    arguments.clear();
 }
 const InternedName& Of(const EventName& name) { return *static_cast<const InternedName*>(name.interned()); }
 }  // namespace

@@ -192,6 +192,52 @@ TEST_F(BattleFieldTest, ThePlayersHandHoldsItsCardsAndADraggedCardIsPlayedIntoTh
     EXPECT_EQ(landed->ArenaIndex, static_cast<int>(lanesBefore));
 }
 
+// The holder of a played hand card leaves the fan; a later drawn card may sit in it again, and
+// then the fan shows exactly the hand: one active holder per card, holding that card only, each
+// placed for its own place in the fan.
+TEST_F(BattleFieldTest, HoldersOfPlayedCardsLeaveTheFanAndHoldOnlyTheirNewCardWhenDrawnAgain) {
+    ASSERT_TRUE(EnterMission("story_alley_b_m2"));
+    auto* battle = Controller()->combatInstance();
+    std::set<int> holdersSeen;
+    std::set<const Zeph::CardInstance*> cardsSeen;
+    std::size_t largestHand = 0;
+    int handsChecked = 0;
+    for (int turn = 0; turn < 4; ++turn) {
+        ASSERT_TRUE(RunToPlayersTurn()) << "turn " << turn;
+        auto* hud = Hud();
+        ASSERT_NE(hud, nullptr);
+        auto* container = hud->homeTeam.handCardContainer->sceneObject();
+        ASSERT_EQ(hud->handCards().size(), battle->homeTeam()->handCards().size());
+        ASSERT_EQ(static_cast<std::size_t>(container->childCount()), hud->handCards().size()) << "turn " << turn << ": no empty holder in the fan";
+        for (std::size_t i = 0; i < hud->handCards().size(); ++i) {
+            auto* widget = hud->handCards()[i].Get();
+            ASSERT_NE(widget, nullptr);
+            auto* holderObject = widget->sceneObject()->parent();
+            auto* holder = holderObject ? holderObject->GetComponent<Zeph::FannableCard>() : nullptr;
+            ASSERT_NE(holder, nullptr);
+            EXPECT_TRUE(holderObject->activeInHierarchy());
+            EXPECT_EQ(holder->cardUI(), widget) << "a holder shows the card it was given last";
+            EXPECT_EQ(holderObject->childCount(), 1) << "a kept holder holds its new card only";
+            const float placed = holder->angle();
+            const auto position = holderObject->transform()->localPosition;
+            holder->RefreshAngle();
+            EXPECT_FLOAT_EQ(holder->angle(), placed) << "turn " << turn << ": holder " << i << " stands at its own place";
+            EXPECT_NEAR(holderObject->transform()->localPosition.x, position.x, 0.01f);
+            EXPECT_NEAR(holderObject->transform()->localPosition.y, position.y, 0.01f);
+            holdersSeen.insert(holderObject->instanceId());
+            cardsSeen.insert(widget->instance().get());
+        }
+        largestHand = std::max(largestHand, hud->handCards().size());
+        ++handsChecked;
+        // Play the first card, so that the next turn's draw finds a holder out of the fan.
+        auto* dragged = hud->handCards().front().Get();
+        hud->OnCardDragEnd({0.0f, 400.0f}, PlayerTeam::HomeTeam, *dragged);
+    }
+    EXPECT_EQ(handsChecked, 4);
+    ASSERT_GT(cardsSeen.size(), largestHand) << "cards were drawn after the first hand";
+    EXPECT_LE(holdersSeen.size(), largestHand + 1) << "later cards sat in holders of played ones";
+}
+
 TEST_F(BattleFieldTest, TheParagonWidgetsShowTheirParagonsAndFollowTheirHealth) {
     ASSERT_TRUE(EnterMission("story_alley_b_m2"));
     auto* controller = Controller();

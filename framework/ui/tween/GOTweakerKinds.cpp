@@ -611,8 +611,10 @@ void GOTweaker::GOTweakerParallel::Start(float startTime) {
 }
 
 void GOTweaker::GOTweakerParallel::Update(float deltaTime, GOMovementResolver* resolver) {
-    const auto members = mParallel;
-    for (auto it = members.rbegin(); it != members.rend(); ++it) {
+    // The walk goes over the members as it began (a finished one leaves mParallel meanwhile),
+    // held in a buffer that keeps its room from frame to frame.
+    mWalked.assign(mParallel.begin(), mParallel.end());
+    for (auto it = mWalked.rbegin(); it != mWalked.rend(); ++it) {
         (*it)->Update(deltaTime, resolver);
         if (!(*it)->IsFinished()) continue;
         mOverageTime = (*it)->GetOverageTime();
@@ -620,6 +622,7 @@ void GOTweaker::GOTweakerParallel::Update(float deltaTime, GOMovementResolver* r
         auto pos = std::find(mParallel.begin(), mParallel.end(), *it);
         if (pos != mParallel.end()) mParallel.erase(pos);
     }
+    mWalked.clear();
     if (static_cast<int>(mParallel.size()) > mFinishedWhenNRemain) return;
     mFinished = true;
 }

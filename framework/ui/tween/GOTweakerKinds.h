@@ -355,6 +355,7 @@ private:
     bool mFinished = false;
     int mFinishedWhenNRemain;
     std::vector<Tween> mParallel;
+    std::vector<Tween> mWalked;  // the members as a frame's walk began, kept for the next frames
     float mOverageTime = 0.0f;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "battle/field/FieldCards.h"
 #include "campaign/CampaignData.h"
@@ -76,6 +77,17 @@ Engine::Vector3 WorldToLocal(const Engine::Transform* space, Engine::Vector3 wor
 }
 
 Engine::Vector3 LocalOf(Engine::SceneObject* object) { return Pemble::Unity::VuRectTransformTools::GetLocalPosition(object->transform()); }
+
+// A side's field-card tag and played-card event, made once per side.
+struct SideNames {
+    std::string fieldCardTag, playedCardEvent;
+};
+const SideNames& NamesOf(PlayerTeam team) {
+    static std::map<PlayerTeam, SideNames> made;
+    auto it = made.find(team);
+    if (it == made.end()) it = made.emplace(team, SideNames{SideName(team) + "FieldCard", SideName(team) + "PlayedCard"}).first;
+    return it->second;
+}
 void PlaceAt(Engine::SceneObject* object, Engine::Vector3 local) { Pemble::Unity::VuRectTransformTools::SetLocalPosition(object->transform(), local); }
 
 void ReturnWidgets(std::vector<Engine::Ref<CardUI>>& list) {
@@ -240,12 +252,12 @@ void CardFieldUI::FinishPlacingCard(CardUI& card, PlayerTeam team, const WorldPo
         }
     }
     card.SetTeam(team);
-    Pemble::Unity::GameObjectExtensions::AddTag(card.sceneObject(), SideName(team) + "FieldCard");
+    Pemble::Unity::GameObjectExtensions::AddTag(card.sceneObject(), NamesOf(team).fieldCardTag);
     card.SetupCardSkillTags(team);
     card.SetupTeamSkillTags(team);
     card.PlayLandingAnim(moveDuration);
     card.OneFrameOffScreen();
-    VuEvents::DispatchEvent(SideName(team) + "PlayedCard");
+    VuEvents::DispatchEvent(NamesOf(team).playedCardEvent);
     VuEvents::DispatchEventWithNamedParameters(EVENT_CARD_UI_PLAYED_TO_FIELD, std::string(PARAM_CARD_UI), &card, std::string(PARAM_TEAM), team);
     m_lastMoveDuration = moveDuration;
 
@@ -276,18 +288,28 @@ float CardFieldUI::CalcDesiredOffset(int index) {
     return field ? field->PushScrollTarget(index) - field->mOriginalFieldOffset : 0.0f;
 }
 
+// A card already in view leaves the field where it is: the centring would end at once, so no
+// routine is started for it (one that cannot start, on an inactive field, is still asked for
+// and reports so).
 void CardFieldUI::CentreCardAtIndex(int index) {
     if (centreCardCoroutine.isRunning()) StopCoroutine(centreCardCoroutine);
+    if (!destroyed() && sceneObject() && sceneObject()->activeInHierarchy() && CardInView(index)) return;
     centreCardCoroutine = StartCoroutine(CentreCard(index), "CardFieldUI.CentreCard");
 }
 
-Engine::Routine CardFieldUI::CentreCard(int index) {
+bool CardFieldUI::CardInView(int index) const {
     auto* container = fieldCardContainer.Get();
-    if (container == nullptr) co_return;
+    if (container == nullptr) return true;
+    const float width = fieldScrollRect.Get() ? fieldScrollRect->size().x : 0.0f;
+    const float lane = LocalOf(container->sceneObject()).x + cardSize * static_cast<float>(index);
+    return lane >= 0.0f && lane < 0.9f * width;
+}
+
+Engine::Routine CardFieldUI::CentreCard(int index) {
+    if (CardInView(index)) co_return;
+    auto* container = fieldCardContainer.Get();
     const auto start = LocalOf(container->sceneObject());
     const float width = fieldScrollRect.Get() ? fieldScrollRect->size().x : 0.0f;
-    const float lane = start.x + cardSize * static_cast<float>(index);
-    if (lane >= 0.0f && lane < 0.9f * width) co_return;
     const Engine::Vector3 target{std::max(-cardSize * static_cast<float>(index), -(container->size().x - width)), start.y, start.z};
     const float duration = Tuning("fieldLerpDuration");
     float elapsed = 0.0f;

@@ -111,6 +111,7 @@ protected:
 private:
     float PushScrollTarget(int index) const;                 // where centring the lane puts the container
     Engine::Routine CentreCard(int index);
+    bool CardInView(int index) const;  // the card's lane is on screen: centring it moves nothing
     Engine::Routine ClearDeadCards();
     void FinishPlacingCard(CardUI& card, PlayerTeam team, const WorldPosition& worldPos);
     void UpdateScrollOffset(bool firstPass);

@@ -27,6 +27,7 @@
 #include "core/unity/VuUnityImporter.h"
 #include "engine/frame/Time.h"
 #include "engine/resources/Prototype.h"
+#include "engine/resources/Resources.h"
 #include "frontend/mainscene/VuGameObjectTag.h"
 #include "frontend/FrontendText.h"
 #include "frontend/mainscene/MainBaseScreen.h"
@@ -83,6 +84,14 @@ void SetButtonState(const Engine::Ref<Engine::UI::Button>& button, bool interact
 
 void CombatUI::Start() {
     VuBaseMonoBehaviour::Start();
+    // The fan holders' template is held for the battle: nothing else holds it, and a template
+    // nobody holds is read from its file again at the next draw that needs a new holder.
+    m_holderTemplate = Engine::Prototypes::Get(kHandHolderTemplate);
+    if (!m_holderTemplate) m_holderTemplate = Engine::Resources::Load<Engine::Prototype>(kHandHolderTemplate);
+    // Holders for the first hand and its first draw are built now, while the battle sets up.
+    const int firstHand = static_cast<int>(Tuning("startingHandSize")) + 1;
+    for (int i = 0; m_holderTemplate && i < firstHand && i < kMostPreparedHolders; ++i)
+        if (auto* holder = m_holderTemplate->Instantiate(nullptr)) ParkHandHolder(*holder);
     const auto manager = CampaignManager::Get();
     const auto* mission = manager ? manager->combatInfo.mission : nullptr;
     isTutorialMission = mission && !mission->restartSequenceOnReplay.empty();
@@ -328,7 +337,8 @@ void CombatUI::OnTurnChanged(PlayerTeam turn, int round) {
         SetActive(hud->turnOnIndicator, turn == side);
         SetActive(hud->turnOffIndicator, turn != side);
     }
-    if (auto* label = roundLabel.Get()) label->setText(FrontendText::Localize("combat_turn_number", {{"turn", static_cast<double>(round)}}));
+    m_roundNumbers["turn"] = static_cast<double>(round);
+    if (auto* label = roundLabel.Get()) label->setText(FrontendText::Localize("combat_turn_number", m_roundNumbers));
 }
 
 void CombatUI::OnCombatFinished() {
@@ -362,7 +372,7 @@ void CombatUI::OnPlayerDrewCard(PlayerTeam team, CombatCardInstance& card) {
         drag->minimumDragDistance = Tuning("minimumCombatCardDragDistance");
     }
     // Each hand card sits in a holder of the fan; without the holder's template it goes straight in.
-    auto* holderObject = Engine::Prototypes::Instantiate("UI/Cards/ui_fannable_card", container->sceneObject());
+    auto* holderObject = TakeHandHolder(*container->sceneObject());
     auto* holder = holderObject ? holderObject->GetComponent<FannableCard>() : nullptr;
     if (holder != nullptr) holder->Initialize(*widget);
     else widget->sceneObject()->SetParent(container->sceneObject(), false);
@@ -381,20 +391,43 @@ void CombatUI::RefreshHandFan() {
     }
 }
 
-// The card's widget goes back to the card pool and its holder is destroyed; the holder is taken
-// out of the fan first so that the others count their places without it.
+// The card's widget goes back to the card pool and its holder is kept for a later draw; the
+// holder is taken out of the fan first so that the others count their places without it.
 void CombatUI::RemoveHandCard(CardUI& card) {
     auto* holder = card.sceneObject()->parent();
     if (holder && !holder->GetComponent<FannableCard>()) holder = nullptr;
     if (holder != nullptr) holder->SetParent(static_cast<Engine::SceneObject*>(nullptr), false);
     ReturnCardWidget(card);
-    if (holder != nullptr) Engine::Object::Destroy(holder);
+    if (holder != nullptr) ParkHandHolder(*holder);
+}
+
+// A kept holder goes back to the end of the fan, as a new one would; the holder places itself
+// again when it takes its card.
+Engine::SceneObject* CombatUI::TakeHandHolder(Engine::SceneObject& container) {
+    while (!m_spareHolders.empty()) {
+        auto* holder = m_spareHolders.back().Get();
+        m_spareHolders.pop_back();
+        if (holder == nullptr || holder->destroyed()) continue;
+        holder->SetParent(&container, false);
+        holder->SetActive(true);
+        return holder;
+    }
+    if (m_holderTemplate) return m_holderTemplate->Instantiate(&container);
+    return Engine::Prototypes::Instantiate(kHandHolderTemplate, &container);
+}
+
+void CombatUI::ParkHandHolder(Engine::SceneObject& holder) {
+    holder.SetActive(false);
+    m_spareHolders.emplace_back(&holder);
 }
 
 void CombatUI::DestroyHand() {
     for (const auto& held : m_handCards)
         if (auto* card = held.Get()) RemoveHandCard(*card);
     m_handCards.clear();
+    for (const auto& spare : m_spareHolders)
+        if (auto* holder = spare.Get()) Engine::Object::Destroy(holder);
+    m_spareHolders.clear();
 }
 
 void CombatUI::ShowCardDetailsIfCan(CardUI& cardUI) {
@@ -492,10 +525,25 @@ void CombatUI::RefreshTeamCount() {
 
 // ---- shake ----
 
+namespace {
+
+// A shake's number, 0 when absent. A value that reads as a float is taken as it is; any other
+// goes through the bag's typed read, which reports the failure and gives the 0.
+float ShakeValue(const EventParamsInfo& parameters, std::string_view name) {
+    const Hexling::Core::EventParam* value = parameters.Get(name);
+    if (value == nullptr) return 0.0f;
+    float number = 0.0f;
+    std::string error;
+    if (value->TryGet(number, error)) return number;
+    return parameters.GetParameter<float>(name, 0.0f);
+}
+
+}  // namespace
+
 void CombatUI::OnShakeCamera(const EventParamsInfo& parameters) {
     if (shaketrue) return;
-    StartCoroutine(ShakeAfter(parameters.GetParameter<float>("delay", 0.0f), parameters.GetParameter<float>("duration", 0.0f),
-                              parameters.GetParameter<float>("amount", 0.0f), parameters.GetParameter<float>("intensity", 0.0f)),
+    StartCoroutine(ShakeAfter(ShakeValue(parameters, "delay"), ShakeValue(parameters, "duration"), ShakeValue(parameters, "amount"),
+                              ShakeValue(parameters, "intensity")),
                    "CombatUI.Shake");
 }
 

@@ -10,8 +10,10 @@
 // with the battle as a combat observer and with both sides as a player observer; it never
 // delays the battle. The controller's buttons act through the controller; the HUD shows, hides
 // and greys them. Every scene reference is optional. Main thread only.
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/frame/Routine.h"
 #include "engine/render/Material.h"
+#include "engine/resources/Prototype.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -151,11 +154,19 @@ private:
     void RemoveHandCard(CardUI& card);
     void RefreshHandFan();
     void DestroyHand();
+    Engine::SceneObject* TakeHandHolder(Engine::SceneObject& container);
+    void ParkHandHolder(Engine::SceneObject& holder);
     Engine::Routine MoveToShowcase(Engine::Ref<CardUI> card);
 
     ICombatController* m_controller = nullptr;
     bool m_shakePending = false;
     std::vector<Engine::Ref<CardUI>> m_handCards;
+    // Fan holders of played cards, out of the fan and inactive, for the next drawn cards.
+    std::vector<Engine::Ref<Engine::SceneObject>> m_spareHolders;
+    static constexpr const char* kHandHolderTemplate = "UI/Cards/ui_fannable_card";
+    static constexpr int kMostPreparedHolders = 12;  // bounds the holders built at the start, whatever the tuning says
+    std::shared_ptr<Engine::Prototype> m_holderTemplate;  // held from the start: see Start
+    std::unordered_map<std::string, double> m_roundNumbers;  // the round label's number, kept between turns
     std::vector<Engine::Subscription> m_subscriptions;
 };
 

@@ -75,9 +75,8 @@ void SkillTipSpawner::OnCardPlayedToField(const CardInstance& card, const std::v
 
 Engine::SceneObject* SkillTipSpawner::GetSkillWidgetRoot(const CardUI* cardWidget, int skillIndex) {
     if (cardWidget == nullptr || skillIndex < 0) return nullptr;
-    const auto widgets = cardWidget->skillWidgets();
-    if (skillIndex >= static_cast<int>(widgets.size()) || widgets[static_cast<std::size_t>(skillIndex)] == nullptr) return nullptr;
-    return widgets[static_cast<std::size_t>(skillIndex)]->sceneObject();
+    auto* widget = cardWidget->skillWidgetAt(skillIndex);
+    return widget ? widget->sceneObject() : nullptr;
 }
 
 void SkillTipSpawner::OnPhaseChanged(CombatPhase, CombatInstance&) {

@@ -172,7 +172,9 @@ void ClickAndDragPointerBehaviour::Start() {
     }
     ReadTuning();
     using Hexling::Core::VuEvents;
-    for (const char* event : {RESET_DRAGGABLE_CARDS, "vuUIEntityInstanceSpawned", "vuUIEntityInstanceDespawned"})
+    // Every hand card's behaviour listens to the same three names: they are made once.
+    static const std::string stoppingEvents[] = {RESET_DRAGGABLE_CARDS, "vuUIEntityInstanceSpawned", "vuUIEntityInstanceDespawned"};
+    for (const std::string& event : stoppingEvents)
         VuEvents::RegisterEventListener(event, *this, [this] { StopDragging(true); });
 }
 

@@ -437,6 +437,11 @@ void CardUI::LoadCardImageIfMissing() {
 
 // ---- 5. input, details and the battle field's operations -----------------------------------
 
+SkillWidget* CardUI::skillWidgetAt(int index) const {
+    if (index < 0 || index >= static_cast<int>(cardSkillWidgets.size())) return nullptr;
+    return cardSkillWidgets[static_cast<std::size_t>(index)].Get();
+}
+
 std::vector<SkillWidget*> CardUI::skillWidgets() const {
     std::vector<SkillWidget*> widgets;
     for (const auto& ref : cardSkillWidgets) widgets.push_back(ref.Get());
@@ -605,7 +610,8 @@ void CardUI::OnSummoningSicknessChanged(CardInstance& card) {
         WriteNumber(inPlayDelayText.Get(), card.summoningSickness());
         return;
     }
-    VuEvents::DispatchEvent("eventPlayOneShot", std::string("Card_Finish_Summoning_Sickness"));
+    static const std::string playOneShot("eventPlayOneShot");
+    VuEvents::DispatchEvent(playOneShot, std::string("Card_Finish_Summoning_Sickness"));
     SetActive(durationReadout.Get(), true);
     SetActive(inPlayDelayText.Get(), false);
     SetActive(inPlayDelayObject.Get(), false);
@@ -614,7 +620,8 @@ void CardUI::OnSummoningSicknessChanged(CardInstance& card) {
 void CardUI::OnDied(CardInstance& card) {
     (void)card;
     if (onCardDied.empty()) return;
-    VuEvents::DispatchEvent("eventPlayOneShot", std::string("Card_Death"));
+    static const std::string playOneShot("eventPlayOneShot");
+    VuEvents::DispatchEvent(playOneShot, std::string("Card_Death"));
     VuEvents::DispatchEvent(EVENT_CARD_DEATH);
     onCardDied();
 }

@@ -147,6 +147,7 @@ public:
     Engine::UI::Text* HealthText() const { return healthReadout.Get(); }
     Engine::UI::Text* AttackText() const { return attackReadout.Get(); }
     std::vector<SkillWidget*> skillWidgets() const;
+    SkillWidget* skillWidgetAt(int index) const;   // the skill slot's widget, none out of range
     int summoningSickness() const { return m_instance ? m_instance->summoningSickness() : 0; }
     bool IsAlive() const { return m_instance && m_instance->health() > 0; }
     std::string CardID() const { return m_instance && m_instance->data() ? m_instance->data()->id : std::string(); }
