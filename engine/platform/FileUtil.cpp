@@ -7,6 +7,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <system_error>
 #include <unistd.h>
 
 namespace Engine {
@@ -44,21 +45,51 @@ std::optional<std::string> FileUtil::ReadFile(const fs::path& path, std::size_t 
 }
 
 bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes, std::string* error, Flush flush) {
-    std::error_code ec;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), ec);
-        if (ec) {
-            if (error) *error = "cannot create " + path.parent_path().string() + ": " + ec.message();
-            return false;
-        }
-    }
-    thread_local std::mt19937_64 rng{std::random_device{}()};
-    fs::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(rng() & 0xffffffu);
+    return AtomicFileWriter(path).Write(bytes, error, flush);
+}
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+namespace {
+constexpr int kTempNumberDigits = 8;   // the drawn number is below 2^24
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(fs::path path) : m_path(std::move(path)) {
+    if (m_path.has_parent_path()) m_folder = m_path.parent_path().string();
+    m_syncFolder = m_folder.empty() ? std::string(".") : m_folder;
+    m_temp = m_path.string() + ".tmp-" + std::to_string(::getpid()) + "-";
+    m_tempNumberAt = m_temp.size();
+    m_temp.append(kTempNumberDigits, '0');
+}
+
+bool AtomicFileWriter::MakeFolder(std::string* error) {
+    if (m_folder.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(m_folder, ec);
+    if (ec) {
+        if (error) *error = "cannot create " + m_folder + ": " + ec.message();
+        return false;
+    }
+    m_folderMade = true;
+    return true;
+}
+
+void AtomicFileWriter::RemoveTemp() const { ::unlink(m_temp.c_str()); }
+
+bool AtomicFileWriter::Write(std::string_view bytes, std::string* error, FileUtil::Flush flush) {
+    if (!m_folderMade && !MakeFolder(error)) return false;
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    char number[kTempNumberDigits + 1];
+    std::snprintf(number, sizeof number, "%0*u", kTempNumberDigits, static_cast<unsigned>(rng() & 0xffffffu));
+    m_temp.replace(m_tempNumberAt, kTempNumberDigits, number, kTempNumberDigits);
+
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    int fd = ::open(m_temp.c_str(), kFlags, 0644);
+    if (fd < 0 && errno == ENOENT && !m_folder.empty()) {
+        // The folder went away since the last write: make it again.
+        if (!MakeFolder(error)) return false;
+        fd = ::open(m_temp.c_str(), kFlags, 0644);
+    }
     if (fd < 0) {
-        if (error) *error = "cannot create " + temp.string() + ": " + std::strerror(errno);
+        if (error) *error = "cannot create " + m_temp + ": " + std::strerror(errno);
         return false;
     }
     std::size_t written = 0;
@@ -66,28 +97,26 @@ bool FileUtil::WriteFileAtomically(const fs::path& path, std::string_view bytes,
         const auto n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (error) *error = "cannot write " + temp.string() + ": " + std::strerror(errno);
+            if (error) *error = "cannot write " + m_temp + ": " + std::strerror(errno);
             ::close(fd);
-            fs::remove(temp, ec);
+            RemoveTemp();
             return false;
         }
         written += static_cast<std::size_t>(n);
     }
-    if ((flush == Flush::Now && ::fsync(fd) != 0) || ::close(fd) != 0) {
-        if (error) *error = "cannot flush " + temp.string() + ": " + std::strerror(errno);
-        fs::remove(temp, ec);
+    if ((flush == FileUtil::Flush::Now && ::fsync(fd) != 0) || ::close(fd) != 0) {
+        if (error) *error = "cannot flush " + m_temp + ": " + std::strerror(errno);
+        RemoveTemp();
         return false;
     }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        if (error) *error = "cannot replace " + path.string() + ": " + ec.message();
-        fs::remove(temp, ec);
+    if (::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        if (error) *error = "cannot replace " + m_path.string() + ": " + std::error_code(errno, std::generic_category()).message();
+        RemoveTemp();
         return false;
     }
-    if (flush == Flush::Later) return true;
+    if (flush == FileUtil::Flush::Later) return true;
     // Make the rename itself durable.
-    const auto folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(m_syncFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -27,4 +27,26 @@ public:
     static bool IsSafeRelativePath(std::string_view path);
 };
 
+// Replaces one file again and again the way WriteFileAtomically does, with the temporary
+// name and the folder worked out once: a state file written every second builds no paths
+// per write. The folder is made at the first write and again whenever it has gone.
+// One writer per thread at a time.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path path);
+    const std::filesystem::path& path() const { return m_path; }
+    bool Write(std::string_view bytes, std::string* error = nullptr, FileUtil::Flush flush = FileUtil::Flush::Now);
+
+private:
+    bool MakeFolder(std::string* error);
+    void RemoveTemp() const;
+
+    std::filesystem::path m_path;
+    std::string m_folder;        // the folder to make; empty when the path names none
+    std::string m_syncFolder;    // the folder whose entry list is flushed after the rename
+    std::string m_temp;          // "<path>.tmp-<pid>-" and a fixed-width number drawn per write
+    std::size_t m_tempNumberAt = 0;
+    bool m_folderMade = false;
+};
+
 } // namespace Engine

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -19,9 +20,13 @@ struct LogListener {
     bool active = true;
 };
 
+using ListenerList = std::vector<std::shared_ptr<LogListener>>;
+
 struct LogState {
     std::mutex mutex;
-    std::vector<std::shared_ptr<LogListener>> listeners;
+    // Replaced whole when a listener comes or goes, so a write walks the list it found
+    // without copying it.
+    std::shared_ptr<const ListenerList> listeners = std::make_shared<const ListenerList>();
     std::ofstream file;
     bool stderrEnabled = true;
     std::vector<LogCapture*> captures;
@@ -32,17 +37,56 @@ LogState& State() {
     return state;
 }
 
-std::string TimeStamp() {
+struct TimeStampText {
+    char text[64];
+};
+
+TimeStampText TimeStamp() {
     const auto now = std::chrono::system_clock::now();
     const auto t = std::chrono::system_clock::to_time_t(now);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&t, &tm);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
-    return buffer;
+    TimeStampText stamp;
+    std::snprintf(stamp.text, sizeof stamp.text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return stamp;
 }
+
+// The entry handed to captures and listeners, kept per thread and per nesting depth (a
+// listener may log in turn), so its text reuses its storage from one write to the next.
+// Writes made while the thread's kept entries are being torn down (static destructors of
+// the main thread) use an entry of their own.
+thread_local bool t_keptEntriesGone = false;
+
+struct KeptEntries {
+    std::deque<LogEntry> entries;   // a deque: a deeper write adding one leaves the outer ones in place
+    std::size_t depth = 0;
+    ~KeptEntries() { t_keptEntriesGone = true; }
+};
+
+thread_local KeptEntries t_keptEntries;
+
+class KeptEntryLease {
+public:
+    explicit KeptEntryLease(LogEntry& fallback) : m_entry(&fallback) {
+        if (t_keptEntriesGone) return;
+        KeptEntries& kept = t_keptEntries;
+        if (kept.entries.size() <= kept.depth) kept.entries.emplace_back();
+        m_entry = &kept.entries[kept.depth++];
+        m_counted = true;
+    }
+    ~KeptEntryLease() {
+        if (m_counted) --t_keptEntries.depth;
+    }
+    KeptEntryLease(const KeptEntryLease&) = delete;
+    KeptEntryLease& operator=(const KeptEntryLease&) = delete;
+    LogEntry& entry() const { return *m_entry; }
+
+private:
+    LogEntry* m_entry;
+    bool m_counted = false;
+};
 
 } // namespace
 
@@ -58,8 +102,12 @@ std::string_view ToString(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    LogEntry entry{level, std::string(message)};
-    std::vector<std::shared_ptr<LogListener>> listeners;
+    LogEntry fallback;
+    const KeptEntryLease lease(fallback);
+    LogEntry& entry = lease.entry();
+    entry.level = level;
+    entry.message.assign(message);
+    std::shared_ptr<const ListenerList> listeners;
     {
         std::lock_guard lock(s.mutex);
         bool echo = s.captures.empty();
@@ -71,12 +119,12 @@ void Log::Write(LogLevel level, std::string_view message) {
             std::cerr << '[' << ToString(level) << "] " << message << '\n';
         }
         if (s.file.is_open()) {
-            s.file << TimeStamp() << " [" << ToString(level) << "] " << message << '\n';
+            s.file << TimeStamp().text << " [" << ToString(level) << "] " << message << '\n';
             s.file.flush();
         }
         listeners = s.listeners;
     }
-    for (const auto& listener : listeners) {
+    for (const auto& listener : *listeners) {
         std::lock_guard hold(listener->mutex);
         if (listener->active) listener->callback(entry);
     }
@@ -88,7 +136,9 @@ Subscription AddLogListener(std::function<void(const LogEntry&)> callback) {
     {
         auto& s = State();
         std::lock_guard lock(s.mutex);
-        s.listeners.push_back(listener);
+        auto next = std::make_shared<ListenerList>(*s.listeners);
+        next->push_back(listener);
+        s.listeners = std::move(next);
     }
     return Subscription([weak = std::weak_ptr<LogListener>(listener)] {
         auto listener = weak.lock();
@@ -99,7 +149,9 @@ Subscription AddLogListener(std::function<void(const LogEntry&)> callback) {
         }
         auto& s = State();
         std::lock_guard lock(s.mutex);
-        std::erase(s.listeners, listener);
+        auto next = std::make_shared<ListenerList>(*s.listeners);
+        std::erase(*next, listener);
+        s.listeners = std::move(next);
     });
 }
 

@@ -231,7 +231,10 @@ void DispatchNamed(const EventName& eventName, std::initializer_list<NamedValue>
 
 namespace {
 std::string Joined(StatName parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
     std::string name;
+    name.reserve(size);
     for (std::string_view part : parts) name += part;
     return name;
 }
@@ -239,8 +242,13 @@ std::string Joined(StatName parts) {
 
 void RaiseStatEvent(StatName statName, double amount) {
     static const InternedName& kIncrementStat = Interned("INCREMENT_STAT");
-    if (HasListenersInterned(kIncrementStat))
-        VuEvents::DispatchEvent(*kIncrementStat.text, std::vector<EventParam>{EventParam(Joined(statName)), EventParam(amount)});
+    if (!HasListenersInterned(kIncrementStat)) return;
+    // Built in place: a list from braces would copy each parameter once more.
+    std::vector<EventParam> arguments;
+    arguments.reserve(2);
+    arguments.emplace_back(Joined(statName));
+    arguments.emplace_back(amount);
+    VuEvents::DispatchEvent(*kIncrementStat.text, std::move(arguments));
 }
 
 // The stat manager is made by its module at start-up; without one there is nothing to count.

@@ -27,6 +27,8 @@ bool IsPermanentRefusal(const Engine::HttpResponse& response) {
 CollectorClient::CollectorClient(CollectorOptions options) : m_options(std::move(options)) {
     m_options.batchSize = std::max<std::size_t>(1, m_options.batchSize);
     m_options.maxQueuedEvents = std::max<std::size_t>(1, m_options.maxQueuedEvents);
+    m_collectorText = nlohmann::json(m_options.collector).dump();
+    if (!m_options.queueFile.empty()) m_queueWriter.emplace(m_options.queueFile);
     Load();
     m_lastSaveTicks = NowTicks();
 }
@@ -41,14 +43,15 @@ CollectorClient::~CollectorClient() {
 std::int64_t CollectorClient::NowTicks() const { return Engine::WallClock::UtcNowTicks(); }
 
 bool CollectorClient::Enqueue(nlohmann::json event) {
-    const auto size = event.dump().size();
+    std::string text = event.dump();
+    const auto size = text.size();
     if (size > m_options.maxEventBytes) {
         Engine::Log::Error("[CollectorClient] Refused an event of " + std::to_string(size) + " bytes for collector \"" +
                            m_options.collector + "\"");
         return false;
     }
     if (m_queue.empty()) m_oldestWaitingTicks = NowTicks();
-    m_queue.push_back(std::move(event));
+    m_queue.push_back(std::move(text));
     // Never drop what is in flight: the front `batch` entries belong to the request.
     while (m_queue.size() > m_options.maxQueuedEvents) {
         if (m_inFlight) m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(std::min(m_queue.size() - 1, m_options.batchSize)));
@@ -94,11 +97,13 @@ void CollectorClient::Flush() {
 
 void CollectorClient::Send() {
     const std::size_t count = std::min(m_queue.size(), m_options.batchSize);
-    nlohmann::json batch = nlohmann::json::array();
-    for (std::size_t i = 0; i < count; ++i) batch.push_back(m_queue[i]);
-    const nlohmann::json body = {{"collector", m_options.collector}, {"events", std::move(batch)}};
+    // {"collector":...,"events":[...]}
+    std::string body;
+    body.append("{\"collector\":").append(m_collectorText).append(",\"events\":[");
+    AppendEvents(body, count);
+    body.append("]}");
 
-    auto request = Engine::HttpRequest::Post(m_options.baseUrl + "/collect/" + m_options.collector, body.dump());
+    auto request = Engine::HttpRequest::Post(m_options.baseUrl + "/collect/" + m_options.collector, std::move(body));
     request.timeoutSeconds = m_options.timeoutSeconds;
     request.maxResponseBytes = 64u * 1024u;
     if (m_options.sessionTicket) request.headers.emplace_back("X-Authorization", m_options.sessionTicket());
@@ -133,6 +138,13 @@ void CollectorClient::OnAnswer(const Engine::HttpResponse& response, std::size_t
     Save();
 }
 
+void CollectorClient::AppendEvents(std::string& out, std::size_t count) const {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out.push_back(',');
+        out.append(m_queue[i]);
+    }
+}
+
 void CollectorClient::Load() {
     if (m_options.queueFile.empty() || !std::filesystem::exists(m_options.queueFile)) return;
     std::string error;
@@ -152,7 +164,7 @@ void CollectorClient::Load() {
             ++m_dropped;
             continue;
         }
-        m_queue.push_back(event);
+        m_queue.push_back(event.dump());
     }
     m_oldestWaitingTicks = 0;   // events of an earlier run have waited long enough: they go at the first chance
 }
@@ -160,12 +172,14 @@ void CollectorClient::Load() {
 void CollectorClient::Save() {
     m_lastSaveTicks = NowTicks();
     m_dirty = false;
-    if (m_options.queueFile.empty()) return;
-    nlohmann::json events = nlohmann::json::array();
-    for (const auto& event : m_queue) events.push_back(event);
-    const nlohmann::json document = {{"version", 1}, {"collector", m_options.collector}, {"events", std::move(events)}};
+    if (!m_queueWriter) return;
+    // {"collector":...,"events":[...],"version":1}
+    m_saveBuffer.clear();
+    m_saveBuffer.append("{\"collector\":").append(m_collectorText).append(",\"events\":[");
+    AppendEvents(m_saveBuffer, m_queue.size());
+    m_saveBuffer.append("],\"version\":1}");
     std::string error;
-    if (!Engine::FileUtil::WriteFileAtomically(m_options.queueFile, document.dump(), &error))
+    if (!m_queueWriter->Write(m_saveBuffer, &error))
         Engine::Log::Error("[CollectorClient] Could not write the queue of collector \"" + m_options.collector + "\": " + error);
 }
 

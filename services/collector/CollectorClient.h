@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/FileUtil.h"
 
 namespace Engine {
 class HttpClient;
@@ -44,6 +47,9 @@ struct CollectorOptions {
 // malformed or too large (another 4xx, other than 408) is dropped with an error. The queue is written atomically
 // to `queueFile` (bounded, oldest dropped first) and read back at
 // construction, so events survive a restart while the collector is down.
+// Each event is kept as its compact JSON text, made once when it is queued: the
+// batches and the queue file are put together from those texts (the same bytes
+// the whole document's dump() gives, its keys in order) into a kept buffer.
 // Owned by the destination that uses it; Pump() once per frame on the main
 // thread.
 //
@@ -74,9 +80,13 @@ private:
     void Load();
     void Save();
     std::int64_t NowTicks() const;
+    void AppendEvents(std::string& out, std::size_t count) const;   // the first `count` texts, joined by commas
 
     CollectorOptions m_options;
-    std::deque<nlohmann::json> m_queue;
+    std::string m_collectorText;              // the collector's name as a JSON string
+    std::deque<std::string> m_queue;          // each event's compact JSON text, oldest first
+    std::string m_saveBuffer;                 // the queue file's text, kept between saves
+    std::optional<Engine::AtomicFileWriter> m_queueWriter;
     std::unique_ptr<Engine::HttpClient> m_http;
     std::shared_ptr<Engine::HttpOperation> m_inFlight;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -127,6 +127,56 @@ TEST_F(CollectorClientTest, TheQueueFileHoldsTheCompactDocumentOfTheWaitingEvent
     EXPECT_EQ(reloaded.queuedCount(), queued.size());
 }
 
+// The queue file is exactly the dump() of the whole document, for every shape of queue, and a
+// queue read back is written back unchanged.
+TEST_F(CollectorClientTest, TheQueueFileIsTheDocumentsDumpForEveryQueueAndSurvivesARoundTrip) {
+    struct Case {
+        const char* name;
+        std::vector<nlohmann::json> queued;
+    };
+    std::vector<nlohmann::json> many;
+    for (int i = 0; i < 120; ++i) many.push_back({{"event", "battle"}, {"n", i}, {"ratio", i / 7.0}, {"tags", {"a", i % 3}}});
+    const Case cases[] = {
+        {"empty", {}},
+        {"one", {{{"n", 1}}}},
+        {"many", many},
+        {"escapes and unicode",
+         {{{"text", std::string("tab\t nul\x01 \xF0\x9F\x98\xBA \xE6\x97\xA5\xE6\x9C\xAC \"q\" \\ /")}},
+          nlohmann::json("a bare string"), nlohmann::json(nullptr), nlohmann::json(-0.0), nlohmann::json(1e300)}},
+    };
+    auto read = [](const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto options = Options(10);
+        options.baseUrl.clear();   // offline: everything waits
+        options.collector = std::string("collector ") + c.name;
+        options.queueFile = env().root() / "queue" / (std::string(c.name) + ".json");
+        if (c.queued.empty()) {
+            // An empty queue is written when the file read at start is discarded.
+            std::filesystem::create_directories(options.queueFile.parent_path());
+            std::ofstream(options.queueFile, std::ios::trunc) << "[]";
+        }
+        {
+            CollectorClient client(options);
+            for (const auto& event : c.queued) ASSERT_TRUE(client.Enqueue(event));
+        }   // quitting writes the queue
+        const std::string text = read(options.queueFile);
+        const nlohmann::json expected = {{"version", 1}, {"collector", options.collector}, {"events", c.queued}};
+        EXPECT_EQ(text, expected.dump());
+        {
+            CollectorClient reloaded(options);
+            EXPECT_EQ(reloaded.queuedCount(), c.queued.size());
+            reloaded.Enqueue({{"after", "reload"}});
+        }
+        nlohmann::json more = expected;
+        more["events"].push_back({{"after", "reload"}});
+        EXPECT_EQ(read(options.queueFile), more.dump());
+    }
+}
+
 TEST_F(CollectorClientTest, TheQueueIsBoundedOldestDroppedAndACorruptQueueFileIsDiscarded) {
     auto options = Options(10);
     options.baseUrl.clear();          // offline: nothing leaves

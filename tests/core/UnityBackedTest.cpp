@@ -90,6 +90,34 @@ TEST_F(VuUnityLoggerTest, RetentionIsBounded) {
     EXPECT_EQ(VuUnityLogger::GetLogList("Combat").size(), 3u);
 }
 
+// A full list writes new entries over its oldest ones: what is read back is always the
+// newest entries, oldest first, each with its own text and level, whatever the bound does.
+TEST_F(VuUnityLoggerTest, AFullListKeepsTheNewestEntriesInOrderAsTheBoundChanges) {
+    auto messages = [](std::string_view category) {
+        std::vector<std::string> out;
+        for (const auto& entry : VuUnityLogger::GetLogList(category)) out.push_back(entry.message.value_or("<none>"));
+        return out;
+    };
+    VuUnityLogger::SetMaxRetainedEntries(3);
+    VuLogger::Log("Combat", "a fairly long first message that is dropped");
+    for (const char* text : {"b", "c", "d", "e"}) VuLogger::Log("Combat", text);
+    VuLogger::LogWarning("Combat", nullptr);   // an absent message stays absent in a reused slot
+    EXPECT_EQ(messages("Combat"), (std::vector<std::string>{"d", "e", "<none>"}));
+    EXPECT_EQ(VuUnityLogger::GetLogList("All").back().logType, LogType::Warning);
+
+    VuUnityLogger::SetMaxRetainedEntries(5);   // a larger bound after wrapping keeps the order
+    VuLogger::Log("Combat", "f");
+    EXPECT_EQ(messages("Combat"), (std::vector<std::string>{"d", "e", "<none>", "f"}));
+    VuUnityLogger::SetMaxRetainedEntries(2);
+    EXPECT_EQ(messages("Combat"), (std::vector<std::string>{"<none>", "f"}));
+    VuLogger::Log("Combat", "g");
+    EXPECT_EQ(messages("Combat"), (std::vector<std::string>{"f", "g"}));
+    EXPECT_EQ(messages("All"), (std::vector<std::string>{"f", "g"}));
+    VuUnityLogger::SetMaxRetainedEntries(0);   // everything is kept
+    for (const char* text : {"h", "i", "j"}) VuLogger::Log("Combat", text);
+    EXPECT_EQ(messages("Combat"), (std::vector<std::string>{"f", "g", "h", "i", "j"}));
+}
+
 TEST(VuUnityRandomizerTest, EngineSeedReplaysAndRangesKeepTheirEnds) {
     VuUnityRandomizer rng;
     Engine::Random::InitState(77);

@@ -194,6 +194,33 @@ TEST(FileUtilTest, AtomicWriteReplacesWholeAndReadIsBounded) {
     std::filesystem::remove_all(dir);
 }
 
+// A kept writer replaces its file again and again; the folder it made once is made again
+// when it has gone, and no temporary is left beside the file.
+TEST(FileUtilTest, AKeptAtomicWriterReplacesItsFileAndRemakesAFolderThatWent) {
+    auto dir = std::filesystem::temp_directory_path() / ("zeph-atomicwriter-" + std::to_string(::getpid()));
+    auto file = dir / "sub" / "queue.json";
+    Engine::AtomicFileWriter writer(file);
+    const char* texts[] = {"first, the longest of them", "second", ""};
+    for (const char* text : texts) {
+        ASSERT_TRUE(writer.Write(text));
+        EXPECT_EQ(*Engine::FileUtil::ReadFile(file), text);
+    }
+    std::filesystem::remove_all(dir);
+    std::string error;
+    ASSERT_TRUE(writer.Write("after the folder went", &error)) << error;
+    EXPECT_EQ(*Engine::FileUtil::ReadFile(file), "after the folder went");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "sub"), std::filesystem::directory_iterator()), 1);
+    // A folder that cannot be made fails with a reason and leaves nothing behind.
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(Engine::FileUtil::WriteFileAtomically(dir / "sub", "a file where the folder should be"));
+    Engine::AtomicFileWriter blocked(dir / "sub" / "queue.json");
+    EXPECT_FALSE(blocked.Write("x", &error));
+    EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(JsonTest, ParseWithinLimits) {
     EXPECT_TRUE(Engine::ParseJson(R"({"a": "[[[[ not nesting ]]]]"})", {1024, 1}));
     EXPECT_FALSE(Engine::ParseJson("[[1]]", {1024, 1}));

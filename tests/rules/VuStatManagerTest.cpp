@@ -152,6 +152,23 @@ TEST_F(StatManagerTest, AGoalMayWriteStatsWhileFiring) {
     EXPECT_EQ(stats->GetStat("game", "b", -1), 1);
 }
 
+// Writes nest through goals and events; each level keeps its own stat name and sessions,
+// so the outer write goes on with its own stat once the inner one is done, event after event.
+TEST_F(StatManagerTest, AStatEventRaisedFromAGoalLeavesTheOuterWriteItsOwnStat) {
+    int owner = 0;
+    const std::string inner = "a much longer stat raised from inside the goal";
+    stats->RegisterGoal("lifetime", "outer stat with a long name", 1,
+                        [&](const VuStatEvent&) { VuEvents::DispatchEvent(VuStatManager::INCREMENT_STAT, inner, 1.0); }, &owner,
+                        0, MathOperator::GreaterThanEqual, false);
+    for (int round = 1; round <= 2; ++round) {
+        VuEvents::DispatchEvent(VuStatManager::INCREMENT_STAT, std::string("outer stat with a long name"), 1.0);
+        EXPECT_EQ(stats->GetStat("lifetime", "outer stat with a long name", -1), round);
+        EXPECT_EQ(stats->GetStat("game", "outer stat with a long name", -1), round);
+        EXPECT_EQ(stats->GetStat("lifetime", inner, -1), round);
+        EXPECT_EQ(stats->GetStat("game", inner, -1), round);
+    }
+}
+
 TEST_F(StatManagerTest, EventsRaiseStats) {
     VuEvents::DispatchEvent(VuStatManager::INCREMENT_STAT, std::string("coins"), 2.5);
     VuEvents::DispatchEvent(VuStatManager::SET_STAT_IF, MathOperator::GreaterThan, std::string("level"), 4.0);

@@ -14,11 +14,54 @@ using Core::VuLogger;
 
 namespace {
 
+// A kept list of entries, oldest first. Once it holds its bound, a new entry is copied
+// over the oldest one, so a full list reuses that slot's storage instead of making a new
+// entry; a bound of 0 keeps everything.
+class EntryRing {
+public:
+    void Push(const LogEntry& entry, std::size_t max) {
+        if (max == 0 || m_slots.size() < max) {
+            Straighten();
+            m_slots.push_back(entry);
+            return;
+        }
+        Bound(max);
+        m_slots[m_head] = entry;
+        m_head = (m_head + 1) % m_slots.size();
+    }
+    void Bound(std::size_t max) {
+        if (max == 0 || m_slots.size() <= max) return;
+        Straighten();
+        m_slots.erase(m_slots.begin(), m_slots.begin() + static_cast<std::ptrdiff_t>(m_slots.size() - max));
+    }
+    void Clear() {
+        m_slots.clear();
+        m_head = 0;
+    }
+    std::vector<LogEntry> Copy() const {
+        std::vector<LogEntry> out;
+        out.reserve(m_slots.size());
+        out.insert(out.end(), m_slots.begin() + static_cast<std::ptrdiff_t>(m_head), m_slots.end());
+        out.insert(out.end(), m_slots.begin(), m_slots.begin() + static_cast<std::ptrdiff_t>(m_head));
+        return out;
+    }
+
+private:
+    void Straighten() {
+        if (m_head == 0) return;
+        std::rotate(m_slots.begin(), m_slots.begin() + static_cast<std::ptrdiff_t>(m_head), m_slots.end());
+        m_head = 0;
+    }
+
+    std::vector<LogEntry> m_slots;
+    std::size_t m_head = 0;   // the oldest entry once the list has wrapped
+};
+
 struct State {
     std::mutex mutex;
     std::vector<std::string> categories;
-    std::deque<LogEntry> orderedLogs;
-    std::map<std::string, std::deque<LogEntry>, std::less<>> logs;
+    EntryRing orderedLogs;
+    std::map<std::string, EntryRing, std::less<>> logs;
     std::size_t maxRetained = VuUnityLogger::kDefaultMaxRetainedEntries;
     Core::VuLogSinkList<LogEntry>::Id info = 0, warning = 0, error = 0;
     Core::VuLogSinkList<std::exception>::Id exception = 0;
@@ -31,41 +74,38 @@ State& S() {
 }
 
 // Caller holds the mutex.
-std::deque<LogEntry>& ListLocked(State& s, std::string_view category) {
+EntryRing& ListLocked(State& s, std::string_view category) {
     auto it = s.logs.find(category);
     if (it == s.logs.end()) {
         if (std::find(s.categories.begin(), s.categories.end(), category) == s.categories.end())
             s.categories.emplace_back(category);
-        it = s.logs.emplace(std::string(category), std::deque<LogEntry>{}).first;
+        it = s.logs.emplace(std::string(category), EntryRing{}).first;
     }
     return it->second;
-}
-
-void Bound(std::deque<LogEntry>& list, std::size_t max) {
-    while (max > 0 && list.size() > max) list.pop_front();
 }
 
 void Retain(const LogEntry& entry) {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    auto& list = ListLocked(s, entry.category);
-    list.push_back(entry);
-    Bound(list, s.maxRetained);
-    s.orderedLogs.push_back(entry);
-    Bound(s.orderedLogs, s.maxRetained);
+    ListLocked(s, entry.category).Push(entry, s.maxRetained);
+    s.orderedLogs.Push(entry, s.maxRetained);
+}
+
+std::string_view MessageOf(const LogEntry& entry) {
+    return entry.message ? std::string_view(*entry.message) : std::string_view();
 }
 
 void OnInfo(const LogEntry& entry) {
     Retain(entry);
-    Engine::Log::Info(entry.message.value_or(std::string()));
+    Engine::Log::Info(MessageOf(entry));
 }
 void OnWarning(const LogEntry& entry) {
     Retain(entry);
-    Engine::Log::Warning(entry.message.value_or(std::string()));
+    Engine::Log::Warning(MessageOf(entry));
 }
 void OnError(const LogEntry& entry) {
     Retain(entry);
-    Engine::Log::Error(entry.message.value_or(std::string()));
+    Engine::Log::Error(MessageOf(entry));
 }
 void OnException(const std::exception& failure) { Engine::Log::Exception(failure); }
 
@@ -105,9 +145,8 @@ std::vector<LogEntry> VuUnityLogger::GetLogList(std::string_view category) {
     EnsureInstalledOnFirstUse();
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (category == All) return {s.orderedLogs.begin(), s.orderedLogs.end()};
-    const auto& list = ListLocked(s, category);
-    return {list.begin(), list.end()};
+    if (category == All) return s.orderedLogs.Copy();
+    return ListLocked(s, category).Copy();
 }
 
 std::vector<std::string> VuUnityLogger::GetCategories() {
@@ -122,7 +161,7 @@ void VuUnityLogger::Clear() {
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.logs.clear();
-    s.orderedLogs.clear();
+    s.orderedLogs.Clear();
     s.categories = {std::string(All), std::string(Uncategorized)};
 }
 
@@ -130,15 +169,15 @@ void VuUnityLogger::RemoveLogsFromCategory(std::string_view category) {
     EnsureInstalledOnFirstUse();
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (auto it = s.logs.find(category); it != s.logs.end()) it->second.clear();
+    if (auto it = s.logs.find(category); it != s.logs.end()) it->second.Clear();
 }
 
 void VuUnityLogger::SetMaxRetainedEntries(std::size_t count) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     s.maxRetained = count;
-    Bound(s.orderedLogs, count);
-    for (auto& [name, list] : s.logs) Bound(list, count);
+    s.orderedLogs.Bound(count);
+    for (auto& [name, list] : s.logs) list.Bound(count);
 }
 
 std::size_t VuUnityLogger::maxRetainedEntries() {

@@ -94,7 +94,8 @@ public:
 
 private:
     static void ReportConversionFailure(const std::string& what, const std::string& reason);
-    template <class T> static T Read(const EventParam* value, T fallback, const std::string& messageHead);
+    // `messageHead` makes the start of the warning; it runs only when the read fails.
+    template <class T, class Head> static T Read(const EventParam* value, T fallback, const Head& messageHead);
 
     Guid m_guid{};
     DateTime m_timestamp{};
@@ -109,13 +110,13 @@ private:
     std::shared_ptr<NamedTable> m_named;
 };
 
-template <class T>
-T EventParamsInfo::Read(const EventParam* value, T fallback, const std::string& messageHead) {
+template <class T, class Head>
+T EventParamsInfo::Read(const EventParam* value, T fallback, const Head& messageHead) {
     if (!value) return fallback;
     T out{};
     std::string error;
     if (value->TryGet(out, error)) return out;
-    ReportConversionFailure(messageHead + " could not be parsed as a \"" + ShortTypeName(typeid(T)) + "\". Using fallback", error);
+    ReportConversionFailure(messageHead() + " could not be parsed as a \"" + ShortTypeName(typeid(T)) + "\". Using fallback", error);
     return fallback;
 }
 
@@ -123,14 +124,14 @@ template <class T>
 T EventParamsInfo::GetParameter(int index, T fallback) const {
     const EventParam* value = Get(index);
     if (!value) return fallback;
-    return Read<T>(value, std::move(fallback), "Parameter at index " + std::to_string(index));
+    return Read<T>(value, std::move(fallback), [index] { return "Parameter at index " + std::to_string(index); });
 }
 
 template <class T>
 T EventParamsInfo::GetParameter(std::string_view name, T fallback) const {
     const EventParam* value = Get(name);
     if (!value) return fallback;
-    return Read<T>(value, std::move(fallback), "Parameter with name \"" + std::string(name) + "\"");
+    return Read<T>(value, std::move(fallback), [name] { return "Parameter with name \"" + std::string(name) + "\""; });
 }
 
 }  // namespace Hexling::Core

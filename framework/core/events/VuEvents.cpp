@@ -229,6 +229,8 @@ std::string_view ListenedName(std::string_view eventString) {
 
 }  // namespace
 
+bool VuEvents::Reaches(std::string_view eventName) { return Heard(bus(), eventName); }
+
 void VuEvents::DispatchEvent(const std::string& eventName, std::vector<EventParam> arguments) {
     const bool parse = allowParameterParsingFlag && arguments.empty();
     if (!Heard(bus(), parse ? ListenedName(eventName) : std::string_view(eventName))) return;

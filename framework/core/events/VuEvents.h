@@ -43,6 +43,7 @@ public:
     template <class A, class... R>
         requires(!std::is_same_v<std::remove_cvref_t<A>, std::vector<EventParam>>)
     static void DispatchEvent(const std::string& eventName, A&& first, R&&... rest) {
+        if (!Reaches(eventName)) return;   // nobody would see the bag: build none of it
         std::vector<EventParam> arguments;
         arguments.reserve(1 + sizeof...(R));
         arguments.emplace_back(std::forward<A>(first));
@@ -56,6 +57,7 @@ public:
     template <class... A>
         requires(!(std::is_same_v<std::remove_cvref_t<A>, std::vector<EventParam>> || ...))
     static void DispatchEventWithNamedParameters(const std::string& eventName, A&&... keysAndValues) {
+        if (!Reaches(eventName)) return;
         std::vector<EventParam> arguments;
         arguments.reserve(sizeof...(A));
         (arguments.emplace_back(std::forward<A>(keysAndValues)), ...);
@@ -83,6 +85,9 @@ public:
     static std::uint64_t RegistrationVersion();               // moves whenever any listener joins or leaves a name
 
 private:
+    // Whether a dispatch of exactly this name (not parsed as an event string) reaches a
+    // listener or the history.
+    static bool Reaches(std::string_view eventName);
     static void DispatchEpi(const EventParamsInfo& value);
     static void DispatchNamed(const std::string& eventName, const std::vector<EventParam>& keysAndValues);
 };

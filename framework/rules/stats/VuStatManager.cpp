@@ -102,9 +102,10 @@ const std::vector<HashedString>* VuStatManager::GetSessionStatWhitelist(std::str
 }
 
 bool VuStatManager::Tracks(const std::string& sessionName, const std::string& statName) const {
-    const auto it = m_sessionStatWhitelists.find(HashedString(sessionName).AsUInt());
+    if (m_sessionStatWhitelists.empty()) return true;
+    const auto it = m_sessionStatWhitelists.find(HashedString::StringToUInt(sessionName));
     if (it == m_sessionStatWhitelists.end()) return true;
-    const std::uint32_t statHash = HashedString(statName).AsUInt();
+    const std::uint32_t statHash = HashedString::StringToUInt(statName);
     return std::any_of(it->second.begin(), it->second.end(), [statHash](const HashedString& s) { return s.AsUInt() == statHash; });
 }
 
@@ -124,7 +125,7 @@ VuStatManager::StatTable& VuStatManager::GetStatTable(const std::string& statNam
 }
 
 double VuStatManager::GetStat(std::string_view sessionName, std::string_view statName, double fallback) const {
-    const auto it = m_statValues.find(std::string(statName));
+    const auto it = m_statValues.find(statName);
     if (it == m_statValues.end()) return fallback;
     for (const auto& [name, value] : it->second)
         if (name == sessionName) return value;
@@ -136,16 +137,28 @@ void VuStatManager::WriteEntry(const std::string& statName, const std::string& s
     if (double* entry = Entry(GetStatTable(statName), session)) {
         *entry = value;
         CheckGoals(statName, session, value, delta);
-        VuEvents::DispatchEvent(STAT_CHANGED_EVENT, statName);
+        static const std::string kChanged(STAT_CHANGED_EVENT);   // made once: the name is too long to be kept inline
+        VuEvents::DispatchEvent(kChanged, statName);
     }
+}
+
+VuStatManager::ScratchLease::ScratchLease(VuStatManager& owner) : m_owner(owner) {
+    if (owner.m_scratch.size() <= owner.m_scratchDepth) owner.m_scratch.emplace_back();
+    m_scratch = &owner.m_scratch[owner.m_scratchDepth++];
+}
+
+void VuStatManager::TakeSessions(const StatTable& table, std::vector<std::string>& out) {
+    // Assigned in place, so the kept texts reuse their storage.
+    out.resize(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) out[i] = table[i].first;
 }
 
 void VuStatManager::IncrementStat(const std::string& statName, double statDelta) {
     if (statDelta == 0) return;
     StatTable& table = GetStatTable(statName);
-    std::vector<std::string> snapshot;
-    snapshot.reserve(table.size());
-    for (const auto& entry : table) snapshot.push_back(entry.first);
+    const ScratchLease scratch(*this);
+    std::vector<std::string>& snapshot = scratch->sessions;
+    TakeSessions(table, snapshot);
     for (const std::string& session : snapshot) {
         if (!Tracks(session, statName)) continue;
         const double* current = Entry(GetStatTable(statName), session);
@@ -166,8 +179,9 @@ void VuStatManager::SetStatValue(const std::string& statName, double value) { Se
 
 void VuStatManager::SetStatValue(const std::optional<std::string>& sessionName, const std::string& statName, double value) {
     StatTable& table = GetStatTable(statName);
-    std::vector<std::string> snapshot;
-    for (const auto& entry : table) snapshot.push_back(entry.first);
+    const ScratchLease scratch(*this);
+    std::vector<std::string>& snapshot = scratch->sessions;
+    TakeSessions(table, snapshot);
     for (const std::string& session : snapshot) {
         if (!Tracks(session, statName) || (sessionName && *sessionName != session)) continue;
         const double* current = Entry(GetStatTable(statName), session);
@@ -184,8 +198,9 @@ void VuStatManager::SetStatIf(MathOperator op, const std::string& statName, doub
         return;
     }
     StatTable& table = GetStatTable(statName);
-    std::vector<std::string> snapshot;
-    for (const auto& entry : table) snapshot.push_back(entry.first);
+    const ScratchLease scratch(*this);
+    std::vector<std::string>& snapshot = scratch->sessions;
+    TakeSessions(table, snapshot);
     for (const std::string& session : snapshot) {
         if (!Tracks(session, statName)) continue;
         const double* current = Entry(GetStatTable(statName), session);
@@ -308,14 +323,26 @@ void VuStatManager::Load(Hexling::Core::Serialization::VuLoadingContext& context
                                     Hexling::Core::EventWithMessage([this](Hexling::Core::EventParamsInfo info) { OnSetStatIf(info); }));
 }
 
+// The event's stat name: a text parameter is copied into `kept` (whose storage is reused);
+// another kind is converted as GetParameter does. Copied, as the write may run listeners
+// that add to the event's shared parameter list.
+const std::string& VuStatManager::EventStatName(const Hexling::Core::EventParamsInfo& info, int index, std::string& kept) {
+    const Hexling::Core::EventParam* parameter = info.Get(index);
+    if (const std::string* text = parameter ? parameter->As<std::string>() : nullptr) kept.assign(*text);
+    else kept = info.GetParameter<std::string>(index, std::string());
+    return kept;
+}
+
 void VuStatManager::OnIncrementStat(const Hexling::Core::EventParamsInfo& info) {
-    const std::string stat = info.GetParameter<std::string>(0, std::string());
+    const ScratchLease scratch(*this);
+    const std::string& stat = EventStatName(info, 0, scratch->statName);
     if (stat.empty()) return;
     IncrementStat(stat, info.GetParameter<double>(1, 0.0));
 }
 
 void VuStatManager::OnSetStatIf(const Hexling::Core::EventParamsInfo& info) {
-    const std::string stat = info.GetParameter<std::string>(1, std::string());
+    const ScratchLease scratch(*this);
+    const std::string& stat = EventStatName(info, 1, scratch->statName);
     if (stat.empty()) return;
     const auto op = info.GetParameter<MathOperator>(0, MathOperator::GreaterThanEqual);
     SetStatIf(op, stat, info.GetParameter<double>(2, 0.0));

@@ -12,6 +12,7 @@
 // Trap: create it through VuStatManager::GetOrConstruct(), which also registers it for saving.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,33 @@ private:
     // One stat's values, per session, in the order the entries were added.
     using StatTable = std::vector<std::pair<std::string, double>>;
     using GoalLists = std::unordered_map<std::string, std::vector<VuStatGoal>>;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+
+    // Working space of one write: the sessions it walks (a snapshot, as callbacks may reshape
+    // the table) and the stat name an event carried. Writes nest through goals and listeners,
+    // so there is one per depth, kept for the next write at that depth.
+    struct Scratch {
+        std::vector<std::string> sessions;
+        std::string statName;
+    };
+    class ScratchLease {
+    public:
+        explicit ScratchLease(VuStatManager& owner);
+        ~ScratchLease() { --m_owner.m_scratchDepth; }
+        ScratchLease(const ScratchLease&) = delete;
+        ScratchLease& operator=(const ScratchLease&) = delete;
+        Scratch& operator*() const { return *m_scratch; }
+        Scratch* operator->() const { return m_scratch; }
+
+    private:
+        VuStatManager& m_owner;
+        Scratch* m_scratch;
+    };
+    static void TakeSessions(const StatTable& table, std::vector<std::string>& out);
+    static const std::string& EventStatName(const Hexling::Core::EventParamsInfo& info, int index, std::string& kept);
 
     bool Tracks(const std::string& sessionName, const std::string& statName) const;
     StatTable& GetStatTable(const std::string& statName);
@@ -111,13 +139,15 @@ private:
     void OnIncrementStat(const Hexling::Core::EventParamsInfo& info);
     void OnSetStatIf(const Hexling::Core::EventParamsInfo& info);
 
-    std::unordered_map<std::string, StatTable> m_statValues;
+    std::unordered_map<std::string, StatTable, TextHash, std::equal_to<>> m_statValues;
     std::unordered_map<std::string, GoalLists> m_statGoals;
     std::unordered_map<std::uint32_t, std::vector<Hexling::Core::HashedString>> m_sessionStatWhitelists;
     std::unordered_map<std::uint32_t, std::string> m_whitelistNames;  // session text per whitelist key
     std::vector<std::string> m_sessionCache;
     std::set<std::string, std::less<>> m_nonPersistentSessions;
     std::int32_t m_goalUID = 0;
+    std::deque<Scratch> m_scratch;   // a deque: a deeper write adding one keeps the outer ones in place
+    std::size_t m_scratchDepth = 0;
 };
 
 }  // namespace Pemble::Core

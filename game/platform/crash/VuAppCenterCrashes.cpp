@@ -66,7 +66,9 @@ std::string VuAppCenterCrashes::Redact(const std::string& text) {
 Engine::Routine VuAppCenterCrashes::LoadModule(Hexling::Core::LoadModuleContext& context) {
     if (unhandledExceptions) Pemble::Unity::CrashHandler::Install(CrashFolder(), Hexling::Core::HexlingConstants::gameVersion().ToString());
     if (!m_hasLogSink) {
-        m_logSink = VuLogger::onLog().Add([](const Hexling::Core::LogEntry& e) { Pemble::Unity::CrashHandler::RecordLogLine(e.message.value_or("")); });
+        m_logSink = VuLogger::onLog().Add([](const Hexling::Core::LogEntry& e) {
+            Pemble::Unity::CrashHandler::RecordLogLine(e.message ? std::string_view(*e.message) : std::string_view());
+        });
         m_hasLogSink = true;
     }
     SendPendingReports();

@@ -84,7 +84,7 @@ Engine::Routine VuLogToFile::LoadModule(Hexling::Core::LoadModuleContext& contex
         Open();
         auto add = [this](int type, Hexling::Core::VuLogSinkList<Hexling::Core::LogEntry>& list, const char* name) {
             m_sinks.emplace_back(type, list.Add([this, name](const Hexling::Core::LogEntry& entry) {
-                WriteEntry(name, entry.message.value_or(""), entry.stackTrace);
+                WriteEntry(name, entry.message ? std::string_view(*entry.message) : std::string_view(), entry.stackTrace);
             }));
         };
         add(0, VuLogger::onLog(), "Log");
@@ -104,7 +104,7 @@ void VuLogToFile::Open() {
     if (!m_writer) Engine::Log::Error("[VuLogToFile] Could not open the log file " + *savePath);
 }
 
-void VuLogToFile::WriteEntry(const std::string& type, const std::string& message, const std::string& stackTrace) {
+void VuLogToFile::WriteEntry(std::string_view type, std::string_view message, std::string_view stackTrace) {
     std::lock_guard lock(m_lock);
     if (!m_writer.is_open()) return;
     m_writer << "[" << type << "] " << message;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/base/VuLogger.h"
 #include "core/events/IEventListener.h"
@@ -36,7 +37,7 @@ public:
     static double GetMBSize(std::uintmax_t byteCount) { return static_cast<double>(byteCount) / 1024.0 / 1024.0; }
     static std::string FileNameFor(const Hexling::Core::DateTime& localNow);   // "log_2025-01-15T12-00-00.000.txt"
     static void TrimFolder(const std::filesystem::path& folder, double budgetMB = ALLOCATED_LOG_SIZE);
-    void WriteEntry(const std::string& type, const std::string& message, const std::string& stackTrace);
+    void WriteEntry(std::string_view type, std::string_view message, std::string_view stackTrace);
     static inline std::optional<std::string> logFolderOverride;   // tests and tools
 
 private:
