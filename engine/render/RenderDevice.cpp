@@ -166,7 +166,15 @@ void RenderDevice::BeginFrame() {
     std::erase_if(m_derived, [](const auto& entry) { return entry.second.source.expired(); });
     for (auto it = m_textCache.begin(); it != m_textCache.end();) {
         const auto next = std::next(it);
-        if (m_frame - it->second.lastUse > 120) m_spareTexts.Keep(m_textCache, it);
+        if (m_frame - it->second.lastUse > 120) {
+            auto& texture = it->second.texture;
+            constexpr std::size_t kMostSpareTextTextures = 32;
+            if (texture && texture.use_count() == 1) {
+                if (m_spareTextTextures.size() >= kMostSpareTextTextures) m_spareTextTextures.erase(m_spareTextTextures.begin());
+                m_spareTextTextures.push_back(std::move(texture));
+            }
+            m_spareTexts.Keep(m_textCache, it);
+        }
         it = next;
     }
     TrimScaled();
@@ -399,7 +407,7 @@ SDL_Texture* RenderDevice::TextTexture(const DrawCommand& command, int& width, i
     }
     auto& entry = it->second;
     if (!entry.font) {
-        entry.texture = RasterizeText(*font, command.text, command.fontSize, style);
+        entry.texture = RasterizeText(*font, command.text, command.fontSize, style, m_spareTextTextures);
         entry.font = std::move(font);
     }
     entry.lastUse = m_frame;

@@ -123,6 +123,7 @@ private:
         std::vector<typename Map::node_type> nodes;
         void Keep(Map& map, typename Map::iterator it) {
             auto node = map.extract(it);
+            node.mapped() = {};    // holds nothing while kept
             if (nodes.size() < kMost) nodes.push_back(std::move(node));
         }
         // Adds an entry for a key not in the map, default-valued, its key written by setKey.
@@ -187,6 +188,9 @@ private:
     };
     std::map<TextKey, TextEntry, TextKeyLess> m_textCache;
     SpareNodes<std::map<TextKey, TextEntry, TextKeyLess>> m_spareTexts;   // their texts keep their storage
+    // Pictures of texts no longer drawn, nobody else holding them: a new text of the same size is
+    // drawn into one (the latest kept last; the oldest let go past the bound).
+    std::vector<std::shared_ptr<Texture>> m_spareTextTextures;
     int m_frame = 0;
     std::shared_ptr<Texture> m_white;
     std::vector<SDL_Vertex> m_vertices;                   // a triangles command's, kept between commands
