@@ -26,7 +26,7 @@
 #include "engine/resources/Prototype.h"
 #include "engine/input/Input.h"
 #include "engine/internal/RoutineScheduler.h"
-#include "engine/internal/StageHooks.h"
+#include "engine/object/Signal.h"
 #include "engine/ui/UISystem.h"
 #include "engine/frame/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -177,7 +177,7 @@ struct Runtime::State {
 
     RoutineScheduler routines;
     std::shared_ptr<DispatchQueue> dispatch = std::make_shared<DispatchQueue>();
-    std::array<StageHooks, static_cast<std::size_t>(FrameStage::Draw) + 1> stageHooks;
+    std::array<Signal<>, static_cast<std::size_t>(FrameStage::Draw) + 1> stageHooks;   // each stage's hooks, in the order added
 
     // Templates and resources.
     std::map<std::string, std::shared_ptr<Prototype>, std::less<>> prototypes;

@@ -118,6 +118,9 @@ void AppendFilled(DrawList& list, const UI::Image& image, const Sprite& sprite, 
     c.material = std::move(material);
     c.clip = clip;
     const int steps = std::max(2, static_cast<int>(std::ceil(sweep * amount / 3.0f)));
+    // Room for the whole sweep at once: the slot keeps it for a fill that grows frame by frame.
+    const int fullSteps = std::max(2, static_cast<int>(std::ceil(sweep / 3.0f)));
+    c.vertices.reserve(static_cast<std::size_t>(std::max(steps, fullSteps)) * 3u);
     Vector2 previous = onEdge(start);
     for (int i = 1; i <= steps; ++i) {
         const Vector2 next = onEdge(start + direction * sweep * amount * static_cast<float>(i) / static_cast<float>(steps));

@@ -1,10 +1,27 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 DrawCommand& DrawList::Next() {
     if (m_size == m_commands.size()) m_commands.emplace_back();
     return m_commands[m_size++];
+}
+
+void DrawList::Add(DrawCommand command) {
+    DrawCommand& c = Next();
+    std::string text = std::move(c.text);
+    std::vector<Vertex> vertices = std::move(c.vertices);
+    c = std::move(command);
+    if (c.text.capacity() < text.capacity()) {
+        text.assign(c.text);
+        c.text = std::move(text);
+    }
+    if (c.vertices.capacity() < vertices.capacity()) {
+        vertices.assign(c.vertices.begin(), c.vertices.end());
+        c.vertices = std::move(vertices);
+    }
 }
 
 void DrawList::Clear() {
@@ -44,6 +61,9 @@ void DrawList::DrawText(std::string_view text, Vector2 topLeft, int fontSize, co
                         std::shared_ptr<const UI::Font> font) {
     DrawCommand& c = Next();
     c.kind = DrawCommand::Kind::Text;
+    // A slot's text grows with room to spare: the slots' texts shift as what is drawn changes.
+    constexpr std::size_t kTextRoom = 64;
+    if (text.size() > c.text.capacity()) c.text.reserve(std::max(text.size(), kTextRoom));
     c.text.assign(text);
     c.destination = {topLeft.x, topLeft.y, 0, 0};
     c.fontSize = fontSize;

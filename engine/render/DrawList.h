@@ -60,7 +60,9 @@ public:
                      std::shared_ptr<const Material> material = {}, std::optional<Rect> clip = {});
     void DrawText(std::string_view text, Vector2 topLeft, int fontSize, const Color& color, FontStyle style = FontStyle::Normal,
                   std::optional<Rect> clip = {}, std::shared_ptr<const UI::Font> font = {});
-    void Add(DrawCommand command) { Next() = std::move(command); }
+    // A whole command at the end; the slot keeps its text's and vertices' storage where the
+    // command's own is smaller.
+    void Add(DrawCommand command);
     // A new command at the end, as a default one, to fill in place: its text and vertices
     // reuse the storage of the command built there before.
     DrawCommand& Next();

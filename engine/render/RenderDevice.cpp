@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -155,15 +156,27 @@ RenderDevice::~RenderDevice() {
 void RenderDevice::BeginFrame() {
     ++m_frame;
     for (auto it = m_uploadCache.begin(); it != m_uploadCache.end();) {
+        const auto next = std::next(it);
         if (it->second.texture.expired()) {
             SDL_DestroyTexture(it->second.handle);
-            it = m_uploadCache.erase(it);
-        } else {
-            ++it;
+            m_spareUploads.Keep(m_uploadCache, it);
         }
+        it = next;
     }
     std::erase_if(m_derived, [](const auto& entry) { return entry.second.source.expired(); });
-    std::erase_if(m_textCache, [this](const auto& entry) { return m_frame - entry.second.lastUse > 120; });
+    for (auto it = m_textCache.begin(); it != m_textCache.end();) {
+        const auto next = std::next(it);
+        if (m_frame - it->second.lastUse > 120) {
+            auto& texture = it->second.texture;
+            constexpr std::size_t kMostSpareTextTextures = 32;
+            if (texture && texture.use_count() == 1) {
+                if (m_spareTextTextures.size() >= kMostSpareTextTextures) m_spareTextTextures.erase(m_spareTextTextures.begin());
+                m_spareTextTextures.push_back(std::move(texture));
+            }
+            m_spareTexts.Keep(m_textCache, it);
+        }
+        it = next;
+    }
     TrimScaled();
 }
 
@@ -171,16 +184,17 @@ void RenderDevice::BeginFrame() {
 // the least recently drawn until the kept bytes are within the budget.
 void RenderDevice::TrimScaled() {
     for (auto it = m_scaled.begin(); it != m_scaled.end();) {
+        const auto next = std::next(it);
         const auto texture = it->second.texture.lock();
         if (!texture || texture->version() != it->second.version || m_frame - it->second.lastUse > 120) {
             DropScaled(it->second);
-            it = m_scaled.erase(it);
-        } else {
-            ++it;
+            m_spareScaled.Keep(m_scaled, it);
         }
+        it = next;
     }
     if (m_scaledBytes <= kScaledBudgetBytes) return;
-    std::vector<std::pair<int, ScaledKey>> byUse;
+    auto& byUse = m_byUse;
+    byUse.clear();
     byUse.reserve(m_scaled.size());
     for (const auto& [key, entry] : m_scaled) byUse.emplace_back(entry.lastUse, key);
     std::sort(byUse.begin(), byUse.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -188,8 +202,9 @@ void RenderDevice::TrimScaled() {
         if (m_scaledBytes <= kScaledBudgetBytes) break;
         const auto it = m_scaled.find(key);
         DropScaled(it->second);
-        m_scaled.erase(it);
+        m_spareScaled.Keep(m_scaled, it);
     }
+    byUse.clear();
 }
 
 void RenderDevice::DropScaled(ScaledEntry& entry) {
@@ -205,7 +220,9 @@ void RenderDevice::DropScaled(ScaledEntry& entry) {
 // SDL's plain alpha blending, not its much slower colour-multiplying blend).
 SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const ScaledKey& key, std::uint32_t color, bool& opaque) {
     const bool white = color == 0xffffffffu;
-    auto& entry = m_scaled[key];
+    auto found = m_scaled.find(key);
+    if (found == m_scaled.end()) found = m_spareScaled.Add(m_scaled, [&key](ScaledKey& k) { k = key; });
+    auto& entry = found->second;
     if (entry.handle && (entry.version != texture->version() || entry.texture.lock() != texture || (!white && !entry.plain && entry.color != color)))
         DropScaled(entry);
     entry.lastUse = m_frame;
@@ -253,7 +270,7 @@ SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const
             if (plain) SDL_FreeSurface(plain);
             Log::Error(std::string("[RenderDevice] Cannot keep a scaled picture: ") + SDL_GetError());
             DropScaled(entry);
-            m_scaled.erase(key);
+            m_spareScaled.Keep(m_scaled, found);
             return nullptr;
         }
         // A window's renderer may scale it once more to the window's size.
@@ -279,7 +296,7 @@ SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const
         if (plain != entry.plain) SDL_FreeSurface(plain);
         Log::Error(std::string("[RenderDevice] Cannot colour a scaled picture: ") + SDL_GetError());
         DropScaled(entry);
-        m_scaled.erase(key);
+        m_spareScaled.Keep(m_scaled, found);
         return nullptr;
     }
     entry.color = color;
@@ -302,7 +319,9 @@ SDL_Texture* RenderDevice::Scaled(const std::shared_ptr<Texture>& texture, const
 }
 
 SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture, bool* opaque) {
-    auto& entry = m_uploadCache[texture.get()];
+    auto found = m_uploadCache.find(texture.get());
+    if (found == m_uploadCache.end()) found = m_spareUploads.Add(m_uploadCache, [&texture](const Texture*& k) { k = texture.get(); });
+    auto& entry = found->second;
     const bool sameObject = !entry.texture.expired() && entry.texture.lock() == texture;
     if (entry.handle && sameObject && entry.version == texture->version() && entry.width == texture->width() &&
         entry.height == texture->height()) {
@@ -317,17 +336,21 @@ SDL_Texture* RenderDevice::Upload(const std::shared_ptr<Texture>& texture, bool*
         entry.handle = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texture->width(), texture->height());
         if (!entry.handle) {
             Log::Error(std::string("[RenderDevice] Cannot create a texture: ") + SDL_GetError());
-            m_uploadCache.erase(texture.get());
+            m_spareUploads.Keep(m_uploadCache, found);
             return nullptr;
         }
         SDL_SetTextureBlendMode(entry.handle, SDL_BLENDMODE_BLEND);
     }
     SDL_SetTextureScaleMode(entry.handle, texture->filterMode == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    std::vector<std::uint32_t> packed(texture->pixels().size());
+    auto& packed = m_packed;
+    packed.resize(texture->pixels().size());
     std::transform(texture->pixels().begin(), texture->pixels().end(), packed.begin(), [](Color32 c) {
         return (std::uint32_t{c.a} << 24) | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | std::uint32_t{c.b};
     });
     SDL_UpdateTexture(entry.handle, nullptr, packed.data(), texture->width() * 4);
+    // Kept for the next upload while small (texts, icons); a big picture's is let go.
+    constexpr std::size_t kKeptPackedPixels = 512u * 512u;
+    if (packed.capacity() > kKeptPackedPixels) std::vector<std::uint32_t>().swap(packed);
     entry.opaque = std::all_of(texture->pixels().begin(), texture->pixels().end(), [](Color32 c) { return c.a == 255; });
     if (opaque) *opaque = entry.opaque;
     entry.texture = texture;
@@ -374,11 +397,17 @@ SDL_Texture* RenderDevice::TextTexture(const DrawCommand& command, int& width, i
     // Looked up without copying the text; only a text not drawn lately is stored.
     const TextKeyView key{font.get(), command.text, command.fontSize, static_cast<int>(style)};
     auto it = m_textCache.find(key);
-    if (it == m_textCache.end())
-        it = m_textCache.emplace(TextKey{font.get(), std::string(command.text), command.fontSize, static_cast<int>(style)}, TextEntry{}).first;
+    if (it == m_textCache.end()) {
+        it = m_spareTexts.Add(m_textCache, [&](TextKey& k) {
+            std::get<0>(k) = font.get();
+            std::get<1>(k).assign(command.text);   // into a kept node's text storage where there is one
+            std::get<2>(k) = command.fontSize;
+            std::get<3>(k) = static_cast<int>(style);
+        });
+    }
     auto& entry = it->second;
     if (!entry.font) {
-        entry.texture = RasterizeText(*font, command.text, command.fontSize, style);
+        entry.texture = RasterizeText(*font, command.text, command.fontSize, style, m_spareTextTextures);
         entry.font = std::move(font);
     }
     entry.lastUse = m_frame;

@@ -115,6 +115,33 @@ private:
         std::size_t bytes = 0;
         int lastUse = 0;
     };
+    // Nodes of a cache map kept after their entries leave it, so that an entry made later (a
+    // picture drawn at a new size, a new text) takes one instead of allocating its own.
+    template <class Map>
+    struct SpareNodes {
+        static constexpr std::size_t kMost = 1024;
+        std::vector<typename Map::node_type> nodes;
+        void Keep(Map& map, typename Map::iterator it) {
+            auto node = map.extract(it);
+            node.mapped() = {};    // holds nothing while kept
+            if (nodes.size() < kMost) nodes.push_back(std::move(node));
+        }
+        // Adds an entry for a key not in the map, default-valued, its key written by setKey.
+        template <class SetKey>
+        typename Map::iterator Add(Map& map, SetKey&& setKey) {
+            if (nodes.empty()) {
+                typename Map::key_type key{};
+                setKey(key);
+                return map.try_emplace(std::move(key)).first;
+            }
+            auto node = std::move(nodes.back());
+            nodes.pop_back();
+            setKey(node.key());
+            node.mapped() = {};
+            return map.insert(std::move(node)).position;
+        }
+    };
+
     SDL_Texture* Upload(const std::shared_ptr<Texture>& texture, bool* opaque = nullptr);
     // The kept picture for a key with a colour (bytes r, g, b, a) multiplied in; opaque: whether
     // it replaces what is below.
@@ -135,9 +162,13 @@ private:
     std::uint64_t m_paints = 0;
     std::optional<Rect> m_limit;
     std::map<const Texture*, struct Upload> m_uploadCache;
+    SpareNodes<std::map<const Texture*, struct Upload>> m_spareUploads;
+    std::vector<std::uint32_t> m_packed;                  // an upload's pixels in the target's order, kept for small textures
     std::map<std::tuple<const Texture*, std::string, int>, DerivedEntry> m_derived;
     bool m_software = false;                              // the renderer draws on the CPU: scaled pictures are kept
     std::map<ScaledKey, ScaledEntry> m_scaled;
+    SpareNodes<std::map<ScaledKey, ScaledEntry>> m_spareScaled;
+    std::vector<std::pair<int, ScaledKey>> m_byUse;       // TrimScaled's order of last use, kept between trims
     std::size_t m_scaledBytes = 0;
     int m_scaledMade = 0;                                 // scaled pictures made so far
     struct TextEntry {
@@ -156,6 +187,10 @@ private:
         bool operator()(const A& a, const B& b) const { return View(a) < View(b); }
     };
     std::map<TextKey, TextEntry, TextKeyLess> m_textCache;
+    SpareNodes<std::map<TextKey, TextEntry, TextKeyLess>> m_spareTexts;   // their texts keep their storage
+    // Pictures of texts no longer drawn, nobody else holding them: a new text of the same size is
+    // drawn into one (the latest kept last; the oldest let go past the bound).
+    std::vector<std::shared_ptr<Texture>> m_spareTextTextures;
     int m_frame = 0;
     std::shared_ptr<Texture> m_white;
     std::vector<SDL_Vertex> m_vertices;                   // a triangles command's, kept between commands

@@ -1,5 +1,6 @@
 #include "engine/render/TextRaster.h"
 
+#include <algorithm>
 #include <string>
 
 #include <SDL.h>
@@ -7,15 +8,35 @@
 
 namespace Engine {
 
-std::shared_ptr<Texture> RasterizeText(const UI::Font& font, std::string_view utf8, int size, UI::FontStyle style) {
+namespace {
+
+// The text as SDL2_ttf takes it (ended by a zero), in storage kept between calls.
+const char* Terminated(std::string_view utf8) {
+    static std::string kept;
+    kept.assign(utf8);
+    return kept.c_str();
+}
+
+std::shared_ptr<Texture> Rasterize(const UI::Font& font, std::string_view utf8, int size, UI::FontStyle style,
+                                   std::vector<std::shared_ptr<Texture>>* spares) {
     TTF_Font* face = font.Handle(size, style);
     if (face == nullptr || utf8.empty()) return nullptr;
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, Terminated(utf8), SDL_Color{255, 255, 255, 255});
     if (glyphs == nullptr) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(glyphs);
     if (rgba == nullptr) return nullptr;
-    auto texture = std::make_shared<Texture>(rgba->w, rgba->h);
+    std::shared_ptr<Texture> texture;
+    if (spares) {
+        const auto fits = std::find_if(spares->begin(), spares->end(), [&](const std::shared_ptr<Texture>& t) {
+            return t && t.use_count() == 1 && t->width() == rgba->w && t->height() == rgba->h;
+        });
+        if (fits != spares->end()) {
+            texture = std::move(*fits);
+            spares->erase(fits);
+        }
+    }
+    if (!texture) texture = std::make_shared<Texture>(rgba->w, rgba->h);
     SDL_LockSurface(rgba);
     auto pixels = texture->pixels();
     for (int y = 0; y < rgba->h; ++y) {
@@ -29,12 +50,23 @@ std::shared_ptr<Texture> RasterizeText(const UI::Font& font, std::string_view ut
     return texture;
 }
 
+} // namespace
+
+std::shared_ptr<Texture> RasterizeText(const UI::Font& font, std::string_view utf8, int size, UI::FontStyle style) {
+    return Rasterize(font, utf8, size, style, nullptr);
+}
+
+std::shared_ptr<Texture> RasterizeText(const UI::Font& font, std::string_view utf8, int size, UI::FontStyle style,
+                                       std::vector<std::shared_ptr<Texture>>& spares) {
+    return Rasterize(font, utf8, size, style, &spares);
+}
+
 Vector2 MeasureTextRun(const UI::Font& font, std::string_view utf8, int size, UI::FontStyle style) {
     TTF_Font* face = font.Handle(size, style);
     if (face == nullptr) return {};
     int w = 0;
     int h = 0;
-    if (!utf8.empty()) TTF_SizeUTF8(face, std::string(utf8).c_str(), &w, &h);
+    if (!utf8.empty()) TTF_SizeUTF8(face, Terminated(utf8), &w, &h);
     return {static_cast<float>(w), static_cast<float>(TTF_FontHeight(face))};
 }
 

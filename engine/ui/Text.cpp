@@ -110,8 +110,9 @@ int Text::FittedSize(const TextSettings& own) const {
     // or has to be broken inside: a line that ends without a space and without a line break in
     // the text was cut inside a word.
     const auto hardBreaks = static_cast<int>(std::count(m_text.begin(), m_text.end(), '\n'));
-    TextLayoutResult trial;
-    std::vector<char32_t> lastOfLine;
+    // Kept between fittings (main thread only, as every layout): a trial allocates nothing once grown.
+    static TextLayoutResult trial;
+    static std::vector<char32_t> lastOfLine;
     const auto fits = [&](int size) {
         TextSettings s = own;
         s.fontSize = size;

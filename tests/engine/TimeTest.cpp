@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -202,6 +203,92 @@ TEST(SignalTest, ListenerRemovedDuringAnEmitIsNotCalledAfterwards) {
     EXPECT_EQ(calls, (std::vector<int>{1, 2}));
     first.Unsubscribe();
     EXPECT_EQ(signal.listenerCount(), 0u);
+}
+
+// A listener joining during an emit is first called by the next emit, also when the list grows
+// past its storage meanwhile; one leaving is no longer counted, even while the emit still runs.
+TEST(SignalTest, ListenerJoiningDuringAnEmitIsCalledFromTheNextEmit) {
+    Engine::Signal<int> signal;
+    std::vector<int> calls;
+    std::vector<Engine::Subscription> joined;
+    std::size_t countInside = 0;
+    Engine::Subscription leaving = signal.Connect([&](int v) { calls.push_back(-v); });
+    auto first = signal.Connect([&](int v) {
+        calls.push_back(v);
+        if (v == 1) {
+            for (int k = 0; k < 20; ++k) joined.push_back(signal.Connect([&calls, k](int w) { calls.push_back(w * 100 + k); }));
+            leaving.Unsubscribe();
+            countInside = signal.listenerCount();
+        }
+    });
+    signal.Emit(1);
+    EXPECT_EQ(calls, (std::vector<int>{-1, 1}));
+    EXPECT_EQ(countInside, 21u);
+    EXPECT_EQ(signal.listenerCount(), 21u);
+    calls.clear();
+    signal.Emit(2);
+    ASSERT_EQ(calls.size(), 21u);
+    EXPECT_EQ(calls.front(), 2);
+    EXPECT_EQ(calls[1], 200);
+    EXPECT_EQ(calls.back(), 219);
+}
+
+// An emit from inside a listener calls the listeners subscribed by then; a listener the inner
+// emit's listeners end is called by neither emit afterwards, and the outer emit goes on in order.
+TEST(SignalTest, NestedEmitsCallEachListenerOnceAndSkipThoseThatLeft) {
+    Engine::Signal<int> signal;
+    std::vector<std::string> calls;
+    Engine::Subscription last, late;
+    auto outer = signal.Connect([&](int depth) {
+        calls.push_back("outer" + std::to_string(depth));
+        if (depth == 0) {
+            late = signal.Connect([&](int d) { calls.push_back("late" + std::to_string(d)); });
+            signal.Emit(1);
+        }
+    });
+    auto middle = signal.Connect([&](int depth) {
+        calls.push_back("middle" + std::to_string(depth));
+        if (depth == 1) last.Unsubscribe();
+    });
+    last = signal.Connect([&](int depth) { calls.push_back("last" + std::to_string(depth)); });
+    signal.Emit(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer0", "outer1", "middle1", "late1", "middle0"}));
+    EXPECT_EQ(signal.listenerCount(), 3u);
+    calls.clear();
+    signal.Emit(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"outer2", "middle2", "late2"}));
+}
+
+// Listeners that end subscriptions from their callbacks' destruction, and a signal destroyed by
+// one of its own listeners: the emit finishes without touching what is gone.
+TEST(SignalTest, SubscriptionsEndedByADyingCallbackOrTheSignalGoingStaySafe) {
+    auto signal = std::make_unique<Engine::Signal<>>();
+    int calls = 0;
+    Engine::Subscription other = signal->Connect([&] { ++calls; });
+    struct EndsOnDestruction {
+        explicit EndsOnDestruction(Engine::Subscription* ends) : other(ends) {}
+        EndsOnDestruction(const EndsOnDestruction&) = delete;
+        EndsOnDestruction& operator=(const EndsOnDestruction&) = delete;
+        ~EndsOnDestruction() { other->Unsubscribe(); }
+        Engine::Subscription* other;
+    };
+    auto ender = std::make_shared<EndsOnDestruction>(&other);
+    Engine::Subscription self;
+    self = signal->Connect([&, ender] { self.Unsubscribe(); });
+    ender.reset();
+    signal->Emit();                 // `self` leaves; its callback's death ends `other`
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(other.active());
+    EXPECT_EQ(signal->listenerCount(), 0u);
+    signal->Emit();
+    EXPECT_EQ(calls, 1);
+
+    Engine::Subscription destroyer = signal->Connect([&] { signal.reset(); });
+    Engine::Subscription after = signal->Connect([&] { ++calls; });
+    signal->Emit();                 // the listener after the destroyer still runs: the emit holds the list
+    EXPECT_EQ(calls, 2);
+    destroyer.Unsubscribe();
+    after.Unsubscribe();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 namespace Engine::UI {
 
@@ -110,7 +111,7 @@ bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 // Advances as SDL2_ttf places glyphs when it draws a run (its shaped
 // advances, which carry no pair kerning for this face), so a run measured
 // here is exactly as wide as the renderer draws it.
-void Measure(const std::vector<TextSpan>& spans, const Font& font, std::vector<Atom>& atoms) {
+void Measure(std::span<const TextSpan> spans, const Font& font, std::vector<Atom>& atoms) {
     atoms.clear();
     for (std::size_t si = 0; si < spans.size(); ++si) {
         const auto& span = spans[si];
@@ -161,10 +162,72 @@ void BreakLines(const std::vector<Atom>& atoms, HorizontalWrapMode wrap, float m
     lines.push_back({start, atoms.size(), TrimmedWidth(atoms, start, atoms.size())});
 }
 
+// Writes the spans of a text into spans[0, count) and returns count, reusing the storage of
+// the spans kept there from an earlier text (a kept vector allocates nothing once grown).
+std::size_t ParseInto(std::string_view text, const TextSettings& settings, std::vector<TextSpan>& spans, std::vector<OpenTag>& open) {
+    std::size_t count = 0;
+    bool building = false;    // spans[count] is taking characters
+    TextSpan style{{}, settings.fontSize, settings.fontStyle, settings.color};    // its text stays empty
+    const auto put = [&](std::string_view chars) {
+        if (!building) {
+            if (count == spans.size()) spans.emplace_back();
+            auto& span = spans[count];
+            span.text.clear();
+            span.fontSize = style.fontSize;
+            span.style = style.style;
+            span.color = style.color;
+            building = true;
+        }
+        spans[count].text.append(chars);
+    };
+    const auto flush = [&] {
+        if (!building) return;
+        ++count;
+        building = false;
+    };
+    if (settings.richText == RichText::Plain) {
+        put(text);
+        flush();
+        return count;
+    }
+    open.clear();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const auto close = text.find('>', i + 1);
+            if (close != std::string_view::npos) {
+                const auto body = text.substr(i + 1, close - i - 1);
+                // A tag changes the style and the open tags only when it is one of ours.
+                TextSpan probe{{}, style.fontSize, style.style, style.color};
+                if (ApplyTag(body, probe, open)) {
+                    flush();
+                    style = std::move(probe);
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        put(text.substr(i, 1));
+        ++i;
+    }
+    flush();
+    if (count == 0) {
+        style = {{}, settings.fontSize, settings.fontStyle, settings.color};
+        put({});
+        flush();
+    }
+    return count;
+}
+
 struct Scratch {
-    std::vector<TextSpan> spans;
+    std::vector<TextSpan> spans;      // the first spanCount are the text's; the rest keep their storage
+    std::size_t spanCount = 0;
+    std::vector<OpenTag> open;
     std::vector<Atom> atoms;
     std::vector<LineSpan> lines;
+    std::vector<GlyphRun> spareRuns;  // runs of layouts built again, their storage kept for the next runs
+    std::span<const TextSpan> Spans() const { return {spans.data(), spanCount}; }
+    void Parse(std::string_view text, const TextSettings& settings) { spanCount = ParseInto(text, settings, spans, open); }
 };
 
 Scratch& Shared() {
@@ -172,7 +235,7 @@ Scratch& Shared() {
     return scratch;
 }
 
-void LineMetrics(const std::vector<Atom>& atoms, const LineSpan& line, const std::vector<TextSpan>& spans, const TextSettings& settings,
+void LineMetrics(const std::vector<Atom>& atoms, const LineSpan& line, std::span<const TextSpan> spans, const TextSettings& settings,
                  const Font& font, float& height, float& ascent) {
     height = 0;
     ascent = 0;
@@ -243,42 +306,8 @@ bool TextLayout::ParseColor(std::string_view text, Color& out) {
 
 std::vector<TextSpan> TextLayout::Parse(std::string_view text, const TextSettings& settings) {
     std::vector<TextSpan> spans;
-    TextSpan current{{}, settings.fontSize, settings.fontStyle, settings.color};
-    if (settings.richText == RichText::Plain) {
-        current.text = std::string(text);
-        spans.push_back(std::move(current));
-        return spans;
-    }
     std::vector<OpenTag> open;
-    auto flush = [&] {
-        if (current.text.empty()) return;
-        spans.push_back(current);
-        current.text.clear();
-    };
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            const auto close = text.find('>', i + 1);
-            if (close != std::string_view::npos) {
-                const auto body = text.substr(i + 1, close - i - 1);
-                TextSpan probe = current;
-                probe.text.clear();
-                auto probeOpen = open;
-                if (ApplyTag(body, probe, probeOpen)) {
-                    flush();
-                    probe.text.clear();
-                    current = std::move(probe);
-                    open = std::move(probeOpen);
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        current.text.push_back(text[i]);
-        ++i;
-    }
-    flush();
-    if (spans.empty()) spans.push_back({{}, settings.fontSize, settings.fontStyle, settings.color});
+    spans.resize(ParseInto(text, settings, spans, open));
     return spans;
 }
 
@@ -290,10 +319,16 @@ std::string TextLayout::StripTags(std::string_view text) {
 }
 
 void TextLayout::Build(std::string_view text, const TextSettings& settings, const Font& font, TextLayoutResult& out) {
-    out.Clear();
     auto& scratch = Shared();
-    scratch.spans = Parse(text, settings);
-    Measure(scratch.spans, font, scratch.atoms);
+    // The runs built before give their storage to the runs built now (and to other layouts').
+    constexpr std::size_t kMostSpareRuns = 256;
+    for (auto& run : out.runs) {
+        if (scratch.spareRuns.size() >= kMostSpareRuns) break;
+        scratch.spareRuns.push_back(std::move(run));
+    }
+    out.Clear();
+    scratch.Parse(text, settings);
+    Measure(scratch.Spans(), font, scratch.atoms);
     BreakLines(scratch.atoms, settings.horizontalOverflow, settings.extents.x, scratch.lines);
 
     // Line boxes first: the total height places the block vertically.
@@ -302,7 +337,7 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
     out.lines.reserve(scratch.lines.size());
     for (const auto& l : scratch.lines) {
         float height = 0, ascent = 0;
-        LineMetrics(scratch.atoms, l, scratch.spans, settings, font, height, ascent);
+        LineMetrics(scratch.atoms, l, scratch.Spans(), settings, font, height, ascent);
         TextLine line;
         line.top = total;
         line.height = height;
@@ -341,6 +376,13 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
             if (a.span != lastSpan) {
                 const auto& s = scratch.spans[static_cast<std::size_t>(a.span)];
                 GlyphRun run;
+                if (!scratch.spareRuns.empty()) {
+                    run = std::move(scratch.spareRuns.back());
+                    scratch.spareRuns.pop_back();
+                    run.text.clear();
+                    run.glyphs.clear();
+                    run.width = 0;
+                }
                 run.fontSize = s.fontSize;
                 run.style = s.style;
                 run.color = s.color;
@@ -362,8 +404,8 @@ void TextLayout::Build(std::string_view text, const TextSettings& settings, cons
 
 float TextLayout::PreferredWidth(std::string_view text, const TextSettings& settings, const Font& font) {
     auto& scratch = Shared();
-    scratch.spans = Parse(text, settings);
-    Measure(scratch.spans, font, scratch.atoms);
+    scratch.Parse(text, settings);
+    Measure(scratch.Spans(), font, scratch.atoms);
     BreakLines(scratch.atoms, HorizontalWrapMode::Overflow, 0, scratch.lines);
     float widest = 0;
     for (const auto& l : scratch.lines) widest = std::max(widest, l.width);
@@ -372,13 +414,13 @@ float TextLayout::PreferredWidth(std::string_view text, const TextSettings& sett
 
 float TextLayout::PreferredHeight(std::string_view text, const TextSettings& settings, const Font& font) {
     auto& scratch = Shared();
-    scratch.spans = Parse(text, settings);
-    Measure(scratch.spans, font, scratch.atoms);
+    scratch.Parse(text, settings);
+    Measure(scratch.Spans(), font, scratch.atoms);
     BreakLines(scratch.atoms, settings.horizontalOverflow, settings.extents.x, scratch.lines);
     float total = 0;
     for (const auto& l : scratch.lines) {
         float height = 0, ascent = 0;
-        LineMetrics(scratch.atoms, l, scratch.spans, settings, font, height, ascent);
+        LineMetrics(scratch.atoms, l, scratch.Spans(), settings, font, height, ascent);
         total += height;
     }
     return std::ceil(total);

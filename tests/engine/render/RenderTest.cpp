@@ -195,7 +195,11 @@ TEST(DrawLists, AClearedListLetsItsPicturesGoAndRebuildsFromScratch) {
     DrawList fresh;
     for (DrawList* l : {&list, &fresh}) {
         l->FillRect({2, 2, 4, 4}, {0, 1, 0, 1});
-        l->DrawText("short", {3, 4}, 12, Color::white());
+        Engine::DrawCommand whole;    // a whole command into the slot of the long text: no text of it stays
+        whole.kind = Engine::DrawCommand::Kind::Triangles;
+        whole.vertices.assign(6, Engine::Vertex{{2, 3}, Color::white(), {1, 0}});
+        l->Add(std::move(whole));
+        l->DrawText("short", {3, 4}, 12, Color::white());   // into the slot of the fan: no vertex of it stays
         l->Next().destination = {5, 5, 1, 1};
     }
     ASSERT_EQ(list.size(), fresh.size());
@@ -207,6 +211,37 @@ TEST(DrawLists, AClearedListLetsItsPicturesGoAndRebuildsFromScratch) {
                     a.color == b.color && a.font == b.font && a.material == b.material)
             << "command " << i;
     }
+}
+
+// A text drawn after others have come and gone (their cache entries and pictures reused) shows
+// its own glyphs, as a device that never drew anything else draws them.
+TEST(TextPictures, ATextDrawnIntoWhatAnotherLeftShowsItsOwnGlyphs) {
+    if (!Engine::UI::Font::Default()->usable()) GTEST_SKIP() << "no DejaVu font installed";
+    const auto drawText = [](Engine::RenderDevice& device, const char* text) {
+        device.BeginFrame();
+        device.Clear(kBlack);
+        DrawList list;
+        list.DrawText(text, {4, 4}, 24, Color::white());
+        device.Draw(list);
+        return device.ReadPixels();
+    };
+    auto fresh = Engine::RenderDevice::CreateOffscreen(96, 48);
+    auto used = Engine::RenderDevice::CreateOffscreen(96, 48);
+    ASSERT_TRUE(fresh && used);
+    for (const char* text : {"12", "34", "88", "12"}) {
+        drawText(*used, text);
+        for (int frame = 0; frame < 130; ++frame) used->BeginFrame();   // no longer drawn: let go
+    }
+    const auto expected = drawText(*fresh, "57");
+    const auto shown = drawText(*used, "57");
+    int lit = 0, unlike = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 96; ++x) {
+            if (expected->GetPixel32(x, y).r > 128) ++lit;
+            if (expected->GetPixel32(x, y) != shown->GetPixel32(x, y)) ++unlike;
+        }
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(unlike, 0);
 }
 
 TEST_F(Drawing, TextLandsInsideItsLine) {

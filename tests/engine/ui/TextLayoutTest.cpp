@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include <SDL2/SDL_ttf.h>
 
 #include "engine/ui/text/Font.h"
@@ -68,6 +72,53 @@ TEST(TextLayout, RichTextTagsSplitIntoStyledSpansAndBadTagsShowAsWritten) {
     EXPECT_FLOAT_EQ(coloured[0].color.g, 0.0f);
     EXPECT_NEAR(coloured[0].color.a, 128.0f / 255.0f, 1e-4);
     EXPECT_EQ(TextLayout::StripTags("<b>Win</b> <color=red>3</color>"), "Win 3");
+}
+
+// Layouts are built from storage earlier layouts leave behind: each one, built after others of
+// other texts (more runs, other tags, plain text), is the layout a first build makes.
+TEST(TextLayout, ALayoutBuiltAfterOthersMatchesAFirstBuild) {
+    struct Case {
+        const char* text;
+        RichText rich;
+    };
+    const Case cases[] = {
+        {"<b>Win</b> <color=#00ff00>three</color> <size=30>big</size> words wrapped over lines", RichText::Tags},
+        {"plain <b>shown as written</b>", RichText::Plain},
+        {"<i>x</i>", RichText::Tags},
+        {"", RichText::Tags},
+        {"a long line of one style that wraps twice or more in its box", RichText::Tags},
+    };
+    const auto settingsOf = [](const Case& c) {
+        TextSettings s;
+        s.fontSize = 20;
+        s.extents = {160, 400};
+        s.richText = c.rich;
+        return s;
+    };
+    std::vector<TextLayoutResult> firsts;
+    for (const auto& c : cases) {
+        firsts.emplace_back();
+        TextLayout::Build(c.text, settingsOf(c), TheFont(), firsts.back());
+    }
+    TextLayoutResult reused;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < std::size(cases); ++k) {
+            const std::size_t i = round == 0 ? k : std::size(cases) - 1 - k;
+            TextLayout::Build(cases[i].text, settingsOf(cases[i]), TheFont(), reused);
+            const auto& first = firsts[i];
+            ASSERT_EQ(reused.runs.size(), first.runs.size()) << cases[i].text;
+            ASSERT_EQ(reused.lines.size(), first.lines.size()) << cases[i].text;
+            EXPECT_EQ(reused.contentWidth, first.contentWidth) << cases[i].text;
+            for (std::size_t r = 0; r < first.runs.size(); ++r) {
+                const auto& a = reused.runs[r];
+                const auto& b = first.runs[r];
+                EXPECT_TRUE(a.text == b.text && a.glyphs.size() == b.glyphs.size() && a.width == b.width && a.x == b.x &&
+                            a.baseline == b.baseline && a.line == b.line && a.fontSize == b.fontSize && a.style == b.style &&
+                            a.color == b.color)
+                    << cases[i].text << ", run " << r;
+            }
+        }
+    }
 }
 
 TEST(TextLayout, WrapsAtSpacesBreaksLongWordsAndKeepsHardBreaks) {
