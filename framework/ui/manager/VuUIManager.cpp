@@ -213,7 +213,7 @@ Engine::Routine VuUIManager::ConstructEntityInstanceCoroutine(VuUIEntityData ent
     entity->SetParentLayer(layer);
     entity->entityData = entityData;
     entity->handle = handle;
-    entity->arguments = std::move(arguments);   // the routine's own copy, read no more
+    entity->arguments = arguments;
     entity->BeginInitialize();
 
     if (!entityData.contentBlockerURI.empty()) {

@@ -29,12 +29,16 @@ void VuUIResource::Awake() {
     m_canvasGroup = group;
 }
 
-std::string VuUIResource::RecalculateURI() {
-    std::string address = id() + "." + extension();
+const std::string& VuUIResource::RecalculateURI() {
+    // Written in place: an entity shown again fills the text it had, without new ones.
+    m_uri.clear();
+    m_uri.append(id()).append(".").append(extension());
     for (VuUILayer* layer = parentLayer(); layer != nullptr; layer = layer->parentLayer()) {
-        address = layer->id() + "/" + address;
+        m_uri.insert(0, "/");
+        m_uri.insert(0, layer->id());
     }
-    m_uri = std::string(SCHEME) + "://" + address;
+    m_uri.insert(0, "://");
+    m_uri.insert(0, SCHEME);
     return m_uri;
 }
 

@@ -124,6 +124,22 @@ void TeamSkillPopup::NoteTemplateLook() {
     if (auto* row = cardContainer.Get()) m_templateRowHeight = row->size().y;
 }
 
+namespace {
+
+// Shows and hides again every part the template keeps hidden, so that each wakes now (a label's
+// translation hook, for one) rather than at the show that first shows it.
+void WakeHiddenParts(Engine::SceneObject& object) {
+    for (int i = 0; i < object.childCount(); ++i) {
+        auto* child = object.GetChild(i);
+        const bool hidden = !child->activeSelf();
+        if (hidden) child->SetActive(true);
+        WakeHiddenParts(*child);
+        if (hidden) child->SetActive(false);
+    }
+}
+
+}  // namespace
+
 void TeamSkillPopup::PrepareAhead() {
     NoteTemplateLook();
     m_rowFromEarlierShow.resize(skillListEntries.size(), false);
@@ -133,6 +149,11 @@ void TeamSkillPopup::PrepareAhead() {
         Show(row, false);
         m_rowFromEarlierShow.back() = true;
     }
+    WakeHiddenParts(*sceneObject());
+    m_sortItems.reserve(cardEntries.size());
+    m_sortSlots.reserve(cardEntries.size());
+    m_sortItemPointers.reserve(cardEntries.size());
+    m_sortSlotPointers.reserve(cardEntries.size());
 }
 
 void TeamSkillPopup::PrepareToShowAgain() {
@@ -172,26 +193,35 @@ void TeamSkillPopup::Update() {
 }
 
 std::vector<std::shared_ptr<CardInstance>> TeamSkillPopup::SortCards(const std::vector<std::shared_ptr<CardInstance>>& cards) const {
-    using Pemble::Unity::Experimental::VuPickableContainer;
-    using Pemble::Unity::Experimental::VuPickyItem;
     const std::size_t n = std::min(cards.size(), cardEntries.size());
-    std::vector<PickyCardInstance> items;
-    std::vector<PickableCardContainer> slots;
-    items.reserve(n);
-    slots.reserve(n);
-    std::vector<VuPickyItem*> itemPointers;
-    std::vector<VuPickableContainer*> slotPointers;
+    m_sortItems.clear();
+    m_sortSlots.clear();
+    m_sortItemPointers.clear();
+    m_sortSlotPointers.clear();
+    m_sortItems.reserve(n);   // the pointers below point into these two
+    m_sortSlots.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        items.emplace_back(cards[i]);
-        slots.emplace_back(static_cast<CardMaskPreference>(1 << (i % 4)));
+        m_sortItems.emplace_back(cards[i]);
+        m_sortSlots.emplace_back(static_cast<CardMaskPreference>(1 << (i % 4)));
     }
-    for (auto& item : items) itemPointers.push_back(&item);
-    for (auto& slot : slots) slotPointers.push_back(&slot);
+    for (auto& item : m_sortItems) m_sortItemPointers.push_back(&item);
+    for (auto& slot : m_sortSlots) m_sortSlotPointers.push_back(&slot);
     std::vector<std::shared_ptr<CardInstance>> sorted;
     sorted.reserve(n);
-    for (auto* chosen : Pemble::Unity::Experimental::VuPickySorter::Sort(itemPointers, slotPointers))
+    for (auto* chosen : Pemble::Unity::Experimental::VuPickySorter::Sort(m_sortItemPointers, m_sortSlotPointers))
         if (auto* card = static_cast<PickyCardInstance*>(chosen)) sorted.push_back(card->cardInstance);
+    m_sortItems.clear();   // the popup holds no card between shows
+    m_sortItemPointers.clear();
+    m_sortSlotPointers.clear();
     return sorted;
+}
+
+std::shared_ptr<Engine::Sprite> TeamSkillPopup::TeamIcon(const std::string& path) {
+    for (const auto& [known, sprite] : m_teamIcons)
+        if (known == path) return sprite;
+    auto sprite = LoadIcon(path);
+    if (sprite) m_teamIcons.emplace_back(path, sprite);
+    return sprite;
 }
 
 void TeamSkillPopup::InitializeWithCards(const std::vector<std::shared_ptr<CardInstance>>& cards) {
@@ -270,7 +300,8 @@ Engine::Routine TeamSkillPopup::Animate() {
         const std::string name = record && localizer ? localizer->Translate(record->team_loc) : std::string();
         if (localizer) title->setText(localizer->Translate("team_skill_popup_label", {{"cardTeam", name}}));
     }
-    if (record) SetIcon(teamIcon, record->teamIconPathHighQuality);
+    if (auto* icon = teamIcon.Get(); icon && record)
+        if (auto sprite = TeamIcon(record->teamIconPathHighQuality)) icon->setSprite(std::move(sprite));
 
     const bool hasAfter = after && !after->empty();
     const bool hasBefore = before && !before->empty();

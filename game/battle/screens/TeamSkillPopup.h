@@ -20,6 +20,7 @@
 #include "cards/CardEnums.h"
 #include "cards/CardInstance.h"
 #include "cards/SkillData.h"
+#include "cards/ui/PickySorter.h"
 #include "cards/ui/SkillWidget.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/anim/Animator.h"
@@ -127,6 +128,14 @@ private:
     Engine::Routine DelayedStart(std::vector<std::shared_ptr<CardInstance>> cards);
     TeamSkillListEntry* MakeRow(std::size_t at);   // a new row in place of row `at`, or appended
     void NoteTemplateLook();
+    std::shared_ptr<Engine::Sprite> TeamIcon(const std::string& path);   // loaded once per popup, none when it does not load
+
+    // The sorter's lists, kept between shows (emptied after each sort, so no card is held).
+    mutable std::vector<PickyCardInstance> m_sortItems;
+    mutable std::vector<PickableCardContainer> m_sortSlots;
+    mutable std::vector<Pemble::Unity::Experimental::VuPickyItem*> m_sortItemPointers;
+    mutable std::vector<Pemble::Unity::Experimental::VuPickableContainer*> m_sortSlotPointers;
+    std::vector<std::pair<std::string, std::shared_ptr<Engine::Sprite>>> m_teamIcons;   // by path
 
     // The template's look, noted before the first show changes it.
     bool m_noted = false;
