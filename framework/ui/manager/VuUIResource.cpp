@@ -29,16 +29,12 @@ void VuUIResource::Awake() {
     m_canvasGroup = group;
 }
 
-const std::string& VuUIResource::RecalculateURI() {
-    // Written in place: an entity shown again fills the text it had, without new ones.
-    m_uri.clear();
-    m_uri.append(id()).append(".").append(extension());
+std::string VuUIResource::RecalculateURI() {
+    std::string address = id() + "." + extension();
     for (VuUILayer* layer = parentLayer(); layer != nullptr; layer = layer->parentLayer()) {
-        m_uri.insert(0, "/");
-        m_uri.insert(0, layer->id());
+        address = layer->id() + "/" + address;
     }
-    m_uri.insert(0, "://");
-    m_uri.insert(0, SCHEME);
+    m_uri = std::string(SCHEME) + "://" + address;
     return m_uri;
 }
 

@@ -37,7 +37,7 @@ public:
     virtual const std::string& uri() const { return m_uri; }
     virtual std::string extension() const = 0;      // "layer", "entity" or "blocker"
 
-    const std::string& RecalculateURI();            // "ui://" + ancestor ids + "/" + id + "." + extension; stored
+    std::string RecalculateURI();                   // "ui://" + ancestor ids + "/" + id + "." + extension; stored
     void SetState(UIResourceState state) { m_state = state; }
     void SetParentLayer(VuUILayer* layer);
     Engine::UI::CanvasGroup* canvasGroup() const { return m_canvasGroup.Get(); }
