@@ -10,6 +10,7 @@
 
 #include "battle/devtools/BattleDebugTools.h"
 #include "battle/hud/CombatUI.h"
+#include "battle/screens/TeamSkillPopup.h"
 #include "campaign/CampaignData.h"
 #include "campaign/CampaignManager.h"
 #include "combat/CombatAI.h"
@@ -324,6 +325,7 @@ void MainCombatBehaviour::OnDestroy() {
     m_createdObservers.clear();
     m_createdPlayerObservers.clear();
     m_endOfBattleAssets.clear();
+    if (const auto ui = Pemble::Unity::UI::VuUIManager::Get()) ui->ReleaseKeptEntity(TeamSkillPopup::PROTOTYPE_ID);
     VuBaseMonoBehaviour::OnDestroy();
 }
 

@@ -242,6 +242,9 @@ void MainCombatBehaviour::HoldEndOfBattleScreens() {
         for (const auto& path : templates)
             if (auto part = Engine::Resources::Load<Engine::Prototype>(path)) m_endOfBattleAssets.push_back(std::move(part));
     }
+    // The team-skill popup itself is built now and shown again at every team skill; it goes
+    // with this scene.
+    ui->KeepEntity(TeamSkillPopup::PROTOTYPE_ID, *sceneObject());
     // The portraits it shows: the player's paragon on a win, the opponent's on a loss.
     const auto profile = PlayerInfo::Get();
     const auto catalogue = CharacterManager::GetAsIs();

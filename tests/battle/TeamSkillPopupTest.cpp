@@ -10,6 +10,7 @@
 #include "core/events/VuEvents.h"
 #include "engine/ui/Image.h"
 #include "tests/battle/BattleStage.h"
+#include "ui/debug/VuDebugger.h"
 #include "ui/localization/VuLocalizationManager.h"
 
 namespace BattleTests {
@@ -160,6 +161,86 @@ TEST_F(TeamSkillPopupTest, AParagonThatStrengthensTheSkillsRedrawsTheListWithThe
     EXPECT_TRUE(Shown(popup->skillListEntries[1]->allBorder.Get()));
     EXPECT_NE(popup->paragonImage->sprite(), nullptr) << "the paragon's portrait";
     ASSERT_TRUE(RunUntil([&] { return !handle->isAlive(); }, 60)) << "then it closes after the close time";
+}
+
+// The battle keeps one popup for its scene: every show after the first starts from the template's
+// look, with this show's cards, title and skills only, and closes itself as the first did.
+TEST_F(TeamSkillPopupTest, AKeptPopupShowsOnlyTheSecondShowsCardsAndSkills) {
+    auto* holder = Engine::SceneObject::Create("BattleScene");
+    ASSERT_TRUE(Pemble::Unity::UI::VuUIManager::Get()->KeepEntity(TeamSkillPopup::PROTOTYPE_ID, *holder));
+    std::shared_ptr<const Zeph::ParagonData> data;
+    for (const auto& paragon : Zeph::CharacterManager::Get()->GetAllPlayerParagonData())
+        if (paragon && !paragon->skins().empty()) data = paragon;
+    ASSERT_TRUE(data);
+    Zeph::ParagonInstance paragon(Zeph::PlayerTeam::HomeTeam, data, 1, 0);
+
+    Hexling::Core::EventParamsInfo first;
+    first.Set("cardInstances", std::vector<std::shared_ptr<CardInstance>>{Card(0, 0), Card(0, 1), Card(0, 2), Card(0, 3)});
+    first.Set("skillsBeforeBonus", std::vector<CardSkill>{{Zeph::Skills::ScratchAll, std::nullopt, 3, 0}, {Zeph::Skills::HealAll, std::nullopt, 4, 0}});
+    first.Set("skillsAfterBonus", std::vector<CardSkill>{{Zeph::Skills::ScratchAll, std::nullopt, 5, 0}, {Zeph::Skills::HealAll, std::nullopt, 6, 0},
+                                                         {Zeph::Skills::BoostAll, std::nullopt, 7, 0}});
+    first.Set("paragonInstance", &paragon);
+    first.Set("cardTeam", Zeph::CardTeam::KIT);
+    first.Set("playerTeam", Zeph::PlayerTeam::AwayTeam);
+    auto* popup = Spawn(first);
+    ASSERT_NE(popup, nullptr);
+    const auto firstHandle = handle;
+    ASSERT_TRUE(RunUntil([&] { return popup->skillListEntries.size() == 3u && Shown(popup->skillListEntries[2].Get()); }, 300))
+        << "the stronger list";
+    EXPECT_TRUE(popup->paragonImage->sceneObject()->activeSelf()) << "the paragon's portrait";
+    ASSERT_TRUE(RunUntil([&] { return !firstHandle->isAlive(); }, 120)) << "it closes itself";
+    EXPECT_EQ(ui().Find(kPopup), nullptr) << "out of the popup layer";
+
+    // The second show: another team, two cards, one plain skill, no paragon.
+    recorder.Clear();
+    Hexling::Core::EventParamsInfo second;
+    second.Set("cardInstances", std::vector<std::shared_ptr<CardInstance>>{Card(0, 4), Card(0, 5)});
+    second.Set("skillsBeforeBonus", std::vector<CardSkill>{{Zeph::Skills::Heal, std::nullopt, 9, 0}});
+    second.Set("cardTeam", Zeph::CardTeam::Pirates);
+    second.Set("playerTeam", Zeph::PlayerTeam::HomeTeam);
+    auto* again = Spawn(second);
+    ASSERT_EQ(again, popup) << "the kept instance";
+    EXPECT_EQ(firstHandle->state(), Pemble::Unity::UI::UIResourceState::Terminated) << "the first show's handle stays closed";
+    EXPECT_TRUE(handle->isAlive());
+    EXPECT_EQ(ShownSlots(*popup), 2);
+    EXPECT_FALSE(popup->paragonImage->sceneObject()->activeSelf()) << "no portrait without a paragon";
+    EXPECT_EQ(popup->animeLines->texture(), popup->playerTeamBG->texture());
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"ATTACK_Team"});
+    const auto localizer = Pemble::Unity::VuLocalizationManager::localizer();
+    const auto* team = Zeph::CharacterManager::Get()->GetTeamData(Zeph::CardTeam::Pirates);
+    ASSERT_TRUE(localizer && team);
+    EXPECT_EQ(popup->teamSkillTitle->text(), localizer->Translate("team_skill_popup_label", {{"cardTeam", localizer->Translate(team->team_loc)}}));
+    const auto shownRows = std::count_if(popup->skillListEntries.begin(), popup->skillListEntries.end(), [](const auto& row) { return Shown(row.Get()); });
+    EXPECT_EQ(shownRows, 1) << "no row of the first show's lists";
+    const auto& row = *popup->skillListEntries[0].Get();
+    EXPECT_EQ(row.skillLabel->text(), "9");
+    EXPECT_TRUE(Shown(row.hexBorder.Get())) << "a plain skill's border, as on a new row";
+    EXPECT_FALSE(Shown(row.allBorder.Get()));
+    EXPECT_FALSE(Shown(row.allLabel.Get()));
+    // The slots show no card of the first show before this show's cards land.
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(popup->cardEntries[i]->cardImage->texture(), nullptr) << "slot " << i;
+    ASSERT_TRUE(RunUntil([&] { return !handle->isAlive(); }, 120)) << "it closes itself again";
+    EXPECT_EQ(ui().Find(kPopup), nullptr);
+
+    // It goes with the scene that holds it.
+    Engine::Ref<TeamSkillPopup> kept(popup);
+    Engine::Object::Destroy(holder);
+    Step();
+    EXPECT_EQ(kept.Get(), nullptr);
+}
+
+// In a battle the popup is built with the scene and goes when the player leaves it.
+TEST_F(TeamSkillPopupTest, ABattleKeepsThePopupForItsSceneOnly) {
+    auto manager = Pemble::Unity::UI::VuUIManager::Get();
+    EXPECT_FALSE(manager->IsEntityKept(TeamSkillPopup::PROTOTYPE_ID));
+    ASSERT_TRUE(EnterMission("story_alley_b_m2"));
+    EXPECT_TRUE(manager->IsEntityKept(TeamSkillPopup::PROTOTYPE_ID));
+    EXPECT_FALSE(manager->IsIDSpawned(TeamSkillPopup::PROTOTYPE_ID)) << "built, not shown";
+    Pemble::Unity::VuDebugger::Press("Force Win");
+    ASSERT_TRUE(RunUntil([&] { return ui().Find(kWinLose) != nullptr; }, 1200));
+    const int loads = events.Count("mainSceneLoaded");
+    ASSERT_TRUE(LeaveTheBattle([&] { return events.Count("mainSceneLoaded") == loads + 1 && Controller() == nullptr; }));
+    EXPECT_FALSE(manager->IsEntityKept(TeamSkillPopup::PROTOTYPE_ID));
 }
 
 }  // namespace

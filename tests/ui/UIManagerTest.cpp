@@ -310,3 +310,102 @@ TEST_F(UIManagerTest, LayerEntitiesNumberCountsAfterEverySpawnAndDespawn) {
 
 } // namespace
 } // namespace UiTests
+
+namespace UiTests {
+namespace {
+
+// A kept entity: built ahead, shown again as the same instance with the new arguments, blocked
+// and closed by the back key as at its first show, never seen by the old handle, and gone with
+// its holder; an id nobody keeps is destroyed at its despawn as before.
+TEST_F(UIManagerTest, AKeptEntityIsShownAgainLikeItsFirstShowAndGoesWithItsHolder) {
+    auto* holder = Engine::SceneObject::Create("BattleScene");
+    ASSERT_TRUE(manager->KeepEntity("ui_demo_popup", *holder));
+    EXPECT_TRUE(manager->KeepEntity("ui_demo_popup", *holder)) << "a second call changes nothing";
+    EXPECT_FALSE(manager->IsIDSpawned("ui_demo_popup")) << "built ahead, not spawned";
+    EXPECT_TRUE(popups->entities().empty());
+    EXPECT_FALSE(manager->KeepEntity("ui_unregistered", *holder));
+
+    const auto spawnWith = [&](int result) {
+        EventParamsInfo arguments;
+        arguments.Set("initialResult", result);
+        return manager->Spawn("ui_demo_popup", arguments);
+    };
+    EventCounter events;
+    auto first = spawnWith(1);
+    ASSERT_EQ(first->state(), UIResourceState::Visible);
+    auto* kept = Popup(first);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->sceneObject()->parent(), popups->sceneObject());
+    EXPECT_TRUE(kept->sceneObject()->activeInHierarchy());
+    EXPECT_EQ(Shade()->state(), UIResourceState::Visible) << "its blocker comes with it";
+    EXPECT_EQ(backListener->ActionCount(), 1);
+    kept->SetVisiblity(false);   // hidden on request when it closes
+    manager->DespawnHandle(first);
+    EXPECT_EQ(first->state(), UIResourceState::Terminated);
+    EXPECT_EQ(first->entity(), nullptr) << "the old handle lets go of the kept instance";
+    EXPECT_EQ(events.despawned, 1);
+    EXPECT_FALSE(manager->IsIDSpawned("ui_demo_popup"));
+    EXPECT_TRUE(popups->entities().empty());
+    EXPECT_EQ(Shade()->state(), UIResourceState::Hidden);
+    EXPECT_EQ(backListener->ActionCount(), 0);
+    EXPECT_FALSE(kept->sceneObject()->activeInHierarchy()) << "it waits out of sight";
+
+    auto second = spawnWith(2);
+    ASSERT_EQ(Popup(second), kept) << "the same instance";
+    EXPECT_EQ(second->state(), UIResourceState::Visible) << "not still hidden from its last show";
+    EXPECT_EQ(kept->canvasGroup()->alpha, 1.0f);
+    EXPECT_TRUE(kept->canvasGroup()->blocksRaycasts);
+    EXPECT_EQ(kept->result, 2) << "the new show's arguments";
+    EXPECT_EQ(kept->uri(), "ui://Fullscreen/Popups/ui_demo_popup.entity");
+    EXPECT_EQ(first->state(), UIResourceState::Terminated) << "the old handle does not see the new show";
+    EXPECT_FALSE(first->isAlive());
+    EXPECT_EQ(events.spawned, 2);
+    EXPECT_EQ(Shade()->state(), UIResourceState::Visible);
+    ASSERT_EQ(backListener->ActionCount(), 1) << "one back action, as at the first show";
+
+    // While it is shown, a second spawn of the id makes a new one, destroyed at its despawn.
+    auto third = spawnWith(3);
+    ASSERT_NE(Popup(third), nullptr);
+    EXPECT_NE(Popup(third), kept);
+    Engine::Ref<Engine::SceneObject> extra(Popup(third)->sceneObject());
+    manager->DespawnHandle(third);
+    Step();
+    EXPECT_EQ(extra.Get(), nullptr);
+
+    RunFor(0.6f);   // the shade's fade, before a back press reaches the popup
+    backListener->ForceBackAction();
+    EXPECT_EQ(second->state(), UIResourceState::Terminated) << "the back key closes it";
+    EXPECT_EQ(backListener->ActionCount(), 0);
+    EXPECT_EQ(Popup(spawnWith(4)), kept);
+    manager->DespawnID("ui_demo_popup");
+
+    // The holder goes, and the waiting instance with it: the id is made anew again.
+    Engine::Ref<DemoPopup> keptRef(kept);
+    Engine::Object::Destroy(holder);
+    Step();
+    EXPECT_EQ(keptRef.Get(), nullptr);
+    EXPECT_FALSE(manager->IsEntityKept("ui_demo_popup"));
+    auto fresh = spawnWith(5);
+    ASSERT_NE(Popup(fresh), nullptr);
+    Engine::Ref<Engine::SceneObject> freshObject(Popup(fresh)->sceneObject());
+    manager->DespawnHandle(fresh);
+    Step();
+    EXPECT_EQ(freshObject.Get(), nullptr) << "no longer kept: destroyed at its despawn";
+}
+
+TEST_F(UIManagerTest, ReleasingAKeptEntityDestroysTheWaitingOneAndTheShownOneAtItsDespawn) {
+    auto* holder = Engine::SceneObject::Create("BattleScene");
+    ASSERT_TRUE(manager->KeepEntity("ui_demo_popup", *holder));
+    auto shown = manager->Spawn("ui_demo_popup");
+    Engine::Ref<Engine::SceneObject> object(Popup(shown)->sceneObject());
+    manager->ReleaseKeptEntity("ui_demo_popup");
+    EXPECT_FALSE(manager->IsEntityKept("ui_demo_popup"));
+    EXPECT_TRUE(shown->isAlive()) << "a shown one stays until it is despawned";
+    manager->DespawnHandle(shown);
+    Step();
+    EXPECT_EQ(object.Get(), nullptr);
+    EXPECT_EQ(holder->childCount(), 0) << "nothing left waiting";
+}
+
+}  // namespace
+}  // namespace UiTests

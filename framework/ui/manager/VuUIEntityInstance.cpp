@@ -12,6 +12,25 @@ namespace Pemble::Unity::UI {
 
 using Hexling::Core::VuLogger;
 
+void VuUIEntityInstance::Awake() {
+    VuUIResource::Awake();
+    if (auto* group = canvasGroup()) {
+        m_authoredAlpha = group->alpha;
+        m_authoredBlocksRaycasts = group->blocksRaycasts;
+    }
+}
+
+void VuUIEntityInstance::PrepareToShowAgain() {
+    m_hiddenOnRequest = false;
+    m_applyingRule = false;
+    // The last show's late termination forgot the group; the component is still there.
+    m_canvasGroup = sceneObject()->GetComponent<Engine::UI::CanvasGroup>();
+    if (auto* group = canvasGroup()) {
+        group->alpha = m_authoredAlpha;
+        group->blocksRaycasts = m_authoredBlocksRaycasts;
+    }
+}
+
 void VuUIEntityInstance::BeginInitialize() {
     m_state = UIResourceState::Initializing;
     if (auto* layer = parentLayer()) layer->AddUIEntity(this, false);
@@ -27,7 +46,9 @@ void VuUIEntityInstance::BeginInitialize() {
             });
         }
     }
-    if (auto* button = backActionButton.Get()) {
+    // Once per instance: a kept entity initialises again at every show.
+    if (auto* button = backActionButton.Get(); button && !m_backButtonBound) {
+        m_backButtonBound = true;
         Engine::Ref<VuUIEntityInstance> self(this);
         button->onClick.AddListener([self] {
             if (auto* entity = self.Get()) entity->InvokeBackAction();

@@ -7,7 +7,10 @@
 // first), reads its inputs from `arguments` and reports results in fields that
 // the caller reads in the handle's onDespawned. Trap: the base BeginInitialize
 // clears the animations, so a subclass sets them after calling it. Screens
-// close themselves with Despawn(); nothing else destroys them. Main thread only.
+// close themselves with Despawn(); nothing else destroys them. An entity whose
+// id the manager keeps (VuUIManager::KeepEntity) is not destroyed at its
+// despawn: the same instance is spawned again later, after PrepareToShowAgain,
+// which a kept screen overrides to look as its template again. Main thread only.
 #include <memory>
 
 #include "core/base/Guid.h"
@@ -60,6 +63,13 @@ public:
     virtual void OnBecomeVisible() {}
     virtual void SetVisiblity(bool isVisible);    // between Visible and Hidden only
     virtual bool OnBackButtonPressed();           // true when the press was consumed
+    // A kept entity about to be spawned again: the base forgets the last show's visibility and
+    // restores the canvas group as the template had it; a kept screen also puts back what its
+    // last show changed (calling the base first).
+    virtual void PrepareToShowAgain();
+    // A kept entity the manager built ahead of its first spawn (while a scene is set up): a
+    // screen may build here what its shows would otherwise build at the first show.
+    virtual void PrepareAhead() {}
 
     void InvokeBackAction();                      // a close button's click: presses the whole stack's back action
     // The visibility pass's SetVisiblity: it shows again only what it hid itself. An entity
@@ -68,11 +78,17 @@ public:
     void ApplyVisibilityRule(bool isVisible);
     bool isHiddenOnRequest() const { return m_hiddenOnRequest; }
 
+protected:
+    void Awake() override;                        // also notes the canvas group's authored look
+
 private:
     Engine::Routine PlayAnimation(std::shared_ptr<IUGUIAnimation> animation);
 
     bool m_hiddenOnRequest = false;               // hidden by a call outside the visibility pass
     bool m_applyingRule = false;                  // SetVisiblity is running for the visibility pass
+    bool m_backButtonBound = false;               // the close button's listener, added once per instance
+    float m_authoredAlpha = 1.0f;                 // the canvas group as the template had it
+    bool m_authoredBlocksRaycasts = true;
 };
 
 } // namespace Pemble::Unity::UI

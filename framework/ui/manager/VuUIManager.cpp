@@ -181,26 +181,30 @@ Engine::Routine VuUIManager::ConstructEntityInstanceCoroutine(VuUIEntityData ent
     auto self = Get();
     if (!self) co_return;
     handle->SetState(UIResourceState::Spawning);
-    auto prefab = VuAssetLoader::LoadAsset<Engine::Prototype>(entityData.prefabPath);
     auto* layer = dynamic_cast<VuUILayer*>(self->GetResource(entityData.layerURI));
-    if (!prefab) {
-        VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Could not load prefab for entity at path: `" + entityData.prefabPath + "`");
-        handle->SetState(UIResourceState::Invalid);
-        co_return;
-    }
-    if (!layer) {
-        VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Could not find the entity's parent layer: `" + entityData.layerURI + "`");
-        handle->SetState(UIResourceState::Invalid);
-        co_return;
-    }
-    auto* object = prefab->Instantiate(layer->sceneObject());
-    auto* entity = object ? object->GetComponent<VuUIEntityInstance>() : nullptr;
+    // A kept entity waiting for this id is shown again instead of a new one.
+    VuUIEntityInstance* entity = layer ? self->TakeKeptEntity(entityData.id, *layer) : nullptr;
     if (!entity) {
-        VuLogger::LogError(LOG_CATEGORY,
-                           "[VuUIManager] Could not find a VuUIEntityInstance attached to the prefab: `" + entityData.prefabPath + "`");
-        if (object) Engine::Object::Destroy(object);
-        handle->SetState(UIResourceState::Invalid);
-        co_return;
+        auto prefab = VuAssetLoader::LoadAsset<Engine::Prototype>(entityData.prefabPath);
+        if (!prefab) {
+            VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Could not load prefab for entity at path: `" + entityData.prefabPath + "`");
+            handle->SetState(UIResourceState::Invalid);
+            co_return;
+        }
+        if (!layer) {
+            VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Could not find the entity's parent layer: `" + entityData.layerURI + "`");
+            handle->SetState(UIResourceState::Invalid);
+            co_return;
+        }
+        auto* object = prefab->Instantiate(layer->sceneObject());
+        entity = object ? object->GetComponent<VuUIEntityInstance>() : nullptr;
+        if (!entity) {
+            VuLogger::LogError(LOG_CATEGORY,
+                               "[VuUIManager] Could not find a VuUIEntityInstance attached to the prefab: `" + entityData.prefabPath + "`");
+            if (object) Engine::Object::Destroy(object);
+            handle->SetState(UIResourceState::Invalid);
+            co_return;
+        }
     }
 
     self->m_uiHandles.push_back(handle);
@@ -295,13 +299,97 @@ Engine::Routine VuUIManager::DestroyHandleCoroutine(VuUIHandlePtr handle) {
         }
     }
 
-    entity->sceneObject()->SetParent(nullptr, true);
+    // A kept entity waits under its keeper for the next spawn of its id; any other goes.
+    const bool kept = self->PutBackKeptEntity(*entity);
+    if (!kept) entity->sceneObject()->SetParent(nullptr, true);
     self->ChangeVisibilities();
     entity->LateTerminate();
-    Engine::Object::Destroy(entity->sceneObject());
+    if (!kept) Engine::Object::Destroy(entity->sceneObject());
     handle->SetState(UIResourceState::Terminated);
     VuEvents::DispatchEvent(UI_ENTITY_DESPAWNED, handle);
     self->Unlist(handle);
+    // The instance lives on for its next show, which this handle must not see.
+    if (kept) handle->SetEntity(nullptr);
+}
+
+// --- kept entities ---------------------------------------------------------------
+
+VuUIManager::KeptEntity* VuUIManager::FindKept(std::string_view entityID) {
+    for (auto& kept : m_keptEntities)
+        if (kept.id == entityID) return &kept;
+    return nullptr;
+}
+
+bool VuUIManager::IsEntityKept(std::string_view entityID) const {
+    for (const auto& kept : m_keptEntities)
+        if (kept.id == entityID && kept.keeper.Get() != nullptr) return true;
+    return false;
+}
+
+bool VuUIManager::KeepEntity(const std::string& entityID, Engine::SceneObject& holder) {
+    if (IsEntityKept(entityID)) return true;
+    std::erase_if(m_keptEntities, [&](const KeptEntity& kept) { return kept.id == entityID; });   // its holder went
+    const auto data = m_entityDataLookup.find(HashedString(entityID));
+    if (data == m_entityDataLookup.end()) {
+        VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Cannot keep the unregistered entity `" + entityID + "`");
+        return false;
+    }
+    auto prefab = VuAssetLoader::LoadAsset<Engine::Prototype>(data->second.prefabPath);
+    if (!prefab) {
+        VuLogger::LogError(LOG_CATEGORY, "[VuUIManager] Could not load prefab for entity at path: `" + data->second.prefabPath + "`");
+        return false;
+    }
+    // Built under an active keeper, so that it wakes now rather than at its first show.
+    auto* keeper = Engine::SceneObject::Create(entityID + " (kept)", &holder);
+    auto* object = prefab->Instantiate(keeper);
+    auto* entity = object ? object->GetComponent<VuUIEntityInstance>() : nullptr;
+    if (!entity) {
+        VuLogger::LogError(LOG_CATEGORY,
+                           "[VuUIManager] Could not find a VuUIEntityInstance attached to the prefab: `" + data->second.prefabPath + "`");
+        Engine::Object::Destroy(keeper);
+        return false;
+    }
+    entity->entityData = data->second;
+    entity->PrepareAhead();
+    keeper->SetActive(false);
+    m_keptEntities.push_back(KeptEntity{entityID, VuWeakLink<Engine::SceneObject>(keeper), VuWeakLink<VuUIEntityInstance>(entity), true});
+    return true;
+}
+
+void VuUIManager::ReleaseKeptEntity(const std::string& entityID) {
+    auto* kept = FindKept(entityID);
+    if (!kept) return;
+    if (auto* keeper = kept->keeper.Get()) Engine::Object::Destroy(keeper);   // with the waiting instance
+    std::erase_if(m_keptEntities, [&](const KeptEntity& k) { return k.id == entityID; });
+}
+
+VuUIEntityInstance* VuUIManager::TakeKeptEntity(const std::string& entityID, VuUILayer& layer) {
+    auto* kept = FindKept(entityID);
+    if (!kept) return nullptr;
+    if (kept->keeper.Get() == nullptr || kept->instance.Get() == nullptr) {
+        // The holder went, and the waiting instance with it (or the instance was destroyed from
+        // outside): the keeping ends here.
+        std::erase_if(m_keptEntities, [&](const KeptEntity& k) { return k.id == entityID; });
+        return nullptr;
+    }
+    auto* entity = kept->waiting ? kept->instance.Get() : nullptr;
+    if (!entity) return nullptr;   // it is shown: a second one is made anew
+    kept->waiting = false;
+    entity->sceneObject()->SetParent(layer.sceneObject(), false);
+    entity->PrepareToShowAgain();
+    return entity;
+}
+
+bool VuUIManager::PutBackKeptEntity(VuUIEntityInstance& entity) {
+    auto* kept = FindKept(entity.id());
+    if (!kept || kept->instance.Get() != &entity) return false;   // not kept, or a second one made while it was shown
+    auto* keeper = kept->keeper.Get();
+    if (!keeper) return false;
+    auto* object = entity.sceneObject();
+    if (object->destroyed()) return false;
+    object->SetParent(keeper, false);   // inactive there: its routines stop
+    kept->waiting = true;
+    return true;
 }
 
 void VuUIManager::DespawnID(const std::string& id) {

@@ -9,7 +9,16 @@
 // visibility pass after every spawn and despawn. A plain module: its routines
 // run on the module loader's object, so without a loader nothing is spawned.
 // Trap: a despawn without out-animation finishes (and unlists its handle)
-// inside the call. Main thread only.
+// inside the call.
+//
+// Kept entities (off unless a caller asks, per id): an entity of a kept id is not
+// destroyed at its despawn but waits, inactive, under a keeper object below the
+// holder its caller gave, and the next spawn of the id shows that same instance
+// again with the new arguments and a new handle, through the same calls as a new
+// one (after the entity's PrepareToShowAgain). The waiting instance goes with its
+// holder: a scene's object holds it for that scene's life. A despawned handle lets
+// go of a kept entity when its despawn ends (after onDespawned), so an old handle
+// never sees the next show. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -72,6 +81,14 @@ public:
     void DespawnLayer(const std::string& layerUID);
     void DespawnCategory(const std::string& category, const std::string& layerUID);
 
+    // Kept entities. KeepEntity builds the waiting instance at once (the scene's set-up is the
+    // time for it); false, and no keeping, when the id, its template or the holder is missing.
+    // A second call for a kept id changes nothing. ReleaseKeptEntity destroys the waiting
+    // instance and ends the keeping; a shown one is destroyed at its despawn.
+    bool KeepEntity(const std::string& entityID, Engine::SceneObject& holder);
+    void ReleaseKeptEntity(const std::string& entityID);
+    bool IsEntityKept(std::string_view entityID) const;
+
     // Lookups.
     // The lookups make no text of their own: frames may ask them every frame.
     bool IsIDSpawned(std::string_view id) const;                   // initialising and terminating ones count
@@ -95,6 +112,8 @@ private:
     VuUIResource* FindResource(const std::string& resourceURI);
     std::vector<VuUIEntityInstance*> LayerSnapshot(const std::string& layerUID);
     void Unlist(const VuUIHandlePtr& handle);
+    VuUIEntityInstance* TakeKeptEntity(const std::string& entityID, VuUILayer& layer);   // the waiting one, under the layer
+    bool PutBackKeptEntity(VuUIEntityInstance& entity);   // false: the id is not kept (any more), destroy it
 
     std::unordered_map<Hexling::Core::HashedString, VuWeakLink<VuUILayer>, Hexling::Core::HashedStringHasher> m_topLevelLayers;
     std::unordered_map<Hexling::Core::HashedString, VuUIEntityData, Hexling::Core::HashedStringHasher> m_entityDataLookup;
@@ -102,6 +121,16 @@ private:
     std::unordered_map<Hexling::Core::HashedString, std::shared_ptr<Engine::Prototype>, Hexling::Core::HashedStringHasher>
         m_contentBlockerPrefabs;
     std::list<VuUIHandlePtr> m_uiHandles;                          // oldest first
+
+    // Few ids are kept: a list looked through by text, which makes no text of its own.
+    struct KeptEntity {
+        std::string id;
+        VuWeakLink<Engine::SceneObject> keeper;                    // inactive, under the caller's holder
+        VuWeakLink<VuUIEntityInstance> instance;                   // the one kept instance
+        bool waiting = false;                                      // under the keeper, not shown
+    };
+    std::vector<KeptEntity> m_keptEntities;
+    KeptEntity* FindKept(std::string_view entityID);
 
     // Layers found by address, kept while nothing in the scene changed (Engine::HierarchyVersion)
     // and no top-level layer came or went: screens ask for the same layers every frame.

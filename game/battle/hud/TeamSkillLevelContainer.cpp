@@ -41,13 +41,21 @@ void TeamSkillLevelEntry::Awake() {
 }
 
 void TeamSkillLevelEntry::Setup(CardTeam cardTeam, int level) {
-    const auto catalogue = CharacterManager::GetAsIs();
-    teamData = catalogue ? catalogue->GetTeamData(EnumName(cardTeam)) : nullptr;
-    team = cardTeam;
-    if (auto* icon = teamSkillIcon.Get(); icon && teamData) {
-        if (auto sprite = Engine::Resources::Load<Engine::Sprite>(teamData->teamIconPathLowQuality)) icon->setSprite(std::move(sprite));
+    // The panel sets every row up at every card play: a row that shows this team and this count
+    // already is left as it is.
+    const bool sameTeam = cardTeam == team && teamData != nullptr;
+    if (!sameTeam) {
+        const auto catalogue = CharacterManager::GetAsIs();
+        teamData = catalogue ? catalogue->GetTeamData(EnumName(cardTeam)) : nullptr;
+        team = cardTeam;
+        if (auto* icon = teamSkillIcon.Get(); icon && teamData) {
+            if (auto sprite = Engine::Resources::Load<Engine::Sprite>(teamData->teamIconPathLowQuality)) icon->setSprite(std::move(sprite));
+        }
     }
-    if (auto* label = teamSkillLevelLabel.Get()) label->setText(FormatN0(level));
+    if (auto* label = teamSkillLevelLabel.Get(); label && level != m_shownLevel) {
+        label->setText(FormatN0(level));
+        m_shownLevel = level;
+    }
 }
 
 void TeamSkillLevelEntry::SpawnTeamSkillInfo() {
@@ -66,6 +74,34 @@ void TeamSkillLevelContainer::Start() {
     if (auto* closed = collapsedLayoutElement.Get()) collapsedWidth = closed->preferredWidth();
     if (auto* title = titleLabel.Get()) title->setText(FrontendText::Localize("combat_team_count_title"));
     if (auto* b = toggleButton.Get()) m_press = b->onClick.Connect([this] { Toggle(); });
+    // The rows are built now, while the battle is set up, rather than at the card plays.
+    auto* container = teamSkillLevelContainer.Get();
+    if (teamSkillLevelPrefab.empty() || container == nullptr) return;
+    const auto layout = Engine::Resources::Load<Engine::Prototype>(teamSkillLevelPrefab);
+    if (!layout) return;
+    const int wanted = maxTeamSkillLevelEntries - static_cast<int>(teamSkillLevelEntries.size());
+    for (int i = 0; i < wanted; ++i) {
+        auto* object = layout->Instantiate(container->sceneObject());
+        auto* row = object ? object->GetComponent<TeamSkillLevelEntry>() : nullptr;
+        if (row == nullptr) {
+            if (object) Engine::Object::Destroy(object);
+            break;
+        }
+        object->SetActive(false);
+        m_spareRows.emplace_back(row);
+    }
+}
+
+TeamSkillLevelEntry* TeamSkillLevelContainer::MakeRow() {
+    while (!m_spareRows.empty()) {
+        auto* row = m_spareRows.front().Get();
+        m_spareRows.erase(m_spareRows.begin());
+        if (row != nullptr) return row;
+    }
+    auto* container = teamSkillLevelContainer.Get();
+    const auto layout = Engine::Resources::Load<Engine::Prototype>(teamSkillLevelPrefab);
+    auto* object = layout && container ? layout->Instantiate(container->sceneObject()) : nullptr;
+    return object ? object->GetComponent<TeamSkillLevelEntry>() : nullptr;
 }
 
 void TeamSkillLevelContainer::RefreshTeamSkillLevel(const std::vector<std::pair<CardTeam, int>>& list) {
@@ -82,9 +118,7 @@ void TeamSkillLevelContainer::RefreshTeamSkillLevel(const std::vector<std::pair<
             }
             TeamSkillLevelEntry* row = index < teamSkillLevelEntries.size() ? teamSkillLevelEntries[index].Get() : nullptr;
             if (row == nullptr) {
-                const auto layout = Engine::Resources::Load<Engine::Prototype>(teamSkillLevelPrefab);
-                auto* object = layout ? layout->Instantiate(container->sceneObject()) : nullptr;
-                row = object ? object->GetComponent<TeamSkillLevelEntry>() : nullptr;
+                row = MakeRow();
                 if (row == nullptr) return;
                 if (index < teamSkillLevelEntries.size()) teamSkillLevelEntries[index] = row;
                 else teamSkillLevelEntries.emplace_back(row);

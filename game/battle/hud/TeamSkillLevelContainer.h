@@ -2,7 +2,9 @@
 // The HUD's team-count panel: a collapsible strip that shows, for the home side, how many
 // unique cards of each team have been played (largest first), one row per team up to the
 // template's maximum. A tap on the strip opens or closes it (once "ForfeitButton" is unlocked);
-// a tap on a row opens the team-skill information popup. Main thread only.
+// a tap on a row opens the team-skill information popup. The rows are built, hidden, when the
+// panel starts (with the battle's set-up) and taken as teams appear; a row whose team and count
+// are unchanged is not filled again. Main thread only.
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +38,7 @@ protected:
 
 private:
     Engine::Subscription m_press;
+    int m_shownLevel = -1;       // the level the label shows (none yet: -1)
 };
 
 class TeamSkillLevelContainer final : public Hexling::Unity::VuBaseMonoBehaviour {
@@ -61,8 +64,10 @@ protected:
 private:
     void StartWidthTask(bool expand, bool fade);
     Engine::Routine ChangeWidth(float from, float to, bool fade, bool expand);
+    TeamSkillLevelEntry* MakeRow();   // a spare built at the start, or a new one from the template
 
     Engine::Subscription m_press;
+    std::vector<Engine::Ref<TeamSkillLevelEntry>> m_spareRows;   // built when the panel starts, not yet listed
 };
 
 }  // namespace Zeph

@@ -50,7 +50,38 @@ void TeamSkillCardEntry::Initialize(const std::shared_ptr<CardInstance>& card, b
     });
 }
 
+void TeamSkillCardEntry::NoteTemplateLook() {
+    if (m_noted) return;
+    m_noted = true;
+    if (auto* image = cardImage.Get()) m_templateTexture = image->texture();
+    if (auto* layout = layoutElement.Get()) m_templateSpacing = layout->normalizedSpacing;
+}
+
+void TeamSkillCardEntry::RestoreTemplateLook() {
+    if (!m_noted) return;
+    if (auto* image = cardImage.Get(); image && image->texture() != m_templateTexture) image->setTexture(m_templateTexture);
+    if (auto* layout = layoutElement.Get()) layout->normalizedSpacing = m_templateSpacing;
+    if (auto* state = animator.Get(); state && state->controller()) state->SetController(state->controller());   // its first pose
+}
+
 // ---- a skill row ----
+
+void TeamSkillListEntry::NoteTemplateLook() {
+    const auto shown = [](Engine::Component* c, bool otherwise) { return c && c->sceneObject() ? c->sceneObject()->activeSelf() : otherwise; };
+    if (auto* icon = skillIcon.Get()) m_templateIcon = icon->sprite();
+    if (auto* label = skillLabel.Get()) m_templateLabel = label->text();
+    m_allLabelShown = shown(allLabel.Get(), false);
+    m_hexBorderShown = shown(hexBorder.Get(), true);
+    m_allBorderShown = shown(allBorder.Get(), false);
+}
+
+void TeamSkillListEntry::RestoreTemplateLook(bool withLabel) {
+    if (auto* icon = skillIcon.Get(); icon && icon->sprite() != m_templateIcon) icon->setSprite(m_templateIcon);
+    if (auto* label = skillLabel.Get(); label && withLabel && label->text() != m_templateLabel) label->setText(m_templateLabel);
+    Show(allLabel.Get(), m_allLabelShown);
+    Show(hexBorder.Get(), m_hexBorderShown);
+    Show(allBorder.Get(), m_allBorderShown);
+}
 
 void TeamSkillListEntry::Initialize(const SkillData& skillData, int intensity, int) {
     SetIcon(skillIcon, skillData.icon);
@@ -72,7 +103,87 @@ void TeamSkillListEntry::Initialize(const SkillData& skillData, int intensity, i
 
 void TeamSkillPopup::BeginInitialize() {
     VuUIEntityInstance::BeginInitialize();
+    NoteTemplateLook();
     StartCoroutine(Animate(), "TeamSkillPopup.Animate");
+}
+
+void TeamSkillPopup::NoteTemplateLook() {
+    if (m_noted) return;
+    m_noted = true;
+    for (auto& slot : cardEntries)
+        if (auto* entry = slot.Get()) entry->NoteTemplateLook();
+    if (auto* icon = teamIcon.Get()) m_templateIcon = icon->sprite();
+    if (auto* title = teamSkillTitle.Get()) m_templateTitle = title->text();
+    if (auto* portrait = paragonImage.Get()) {
+        m_templatePortrait = portrait->sprite();
+        m_templatePortraitShown = portrait->sceneObject()->activeSelf();
+    }
+    if (auto* lines = animeLines.Get()) m_templateLines = lines->texture();
+    if (auto* animator = paragonAnimator.Get()) m_paragonAnimatorEnabled = animator->enabled();
+    if (auto* animator = bonusAnimator.Get()) m_bonusAnimatorEnabled = animator->enabled();
+    if (auto* row = cardContainer.Get()) m_templateRowHeight = row->size().y;
+}
+
+namespace {
+
+// Shows and hides again every part the template keeps hidden, so that each wakes now (a label's
+// translation hook, for one) rather than at the show that first shows it.
+void WakeHiddenParts(Engine::SceneObject& object) {
+    for (int i = 0; i < object.childCount(); ++i) {
+        auto* child = object.GetChild(i);
+        const bool hidden = !child->activeSelf();
+        if (hidden) child->SetActive(true);
+        WakeHiddenParts(*child);
+        if (hidden) child->SetActive(false);
+    }
+}
+
+}  // namespace
+
+void TeamSkillPopup::PrepareAhead() {
+    NoteTemplateLook();
+    m_rowFromEarlierShow.resize(skillListEntries.size(), false);
+    while (skillListEntries.size() < kRowsAhead) {
+        auto* row = MakeRow(skillListEntries.size());
+        if (row == nullptr) break;
+        Show(row, false);
+        m_rowFromEarlierShow.back() = true;
+    }
+    WakeHiddenParts(*sceneObject());
+    m_sortItems.reserve(cardEntries.size());
+    m_sortSlots.reserve(cardEntries.size());
+    m_sortItemPointers.reserve(cardEntries.size());
+    m_sortSlotPointers.reserve(cardEntries.size());
+}
+
+void TeamSkillPopup::PrepareToShowAgain() {
+    VuUIEntityInstance::PrepareToShowAgain();
+    currentUVPos = 0.0f;
+    if (!m_noted) return;
+    // Rows are hidden until this show fills them; their look is put back as they are filled.
+    m_rowFromEarlierShow.resize(skillListEntries.size(), false);
+    for (std::size_t k = 0; k < skillListEntries.size(); ++k) {
+        Show(skillListEntries[k].Get(), false);
+        m_rowFromEarlierShow[k] = true;
+    }
+    for (auto& slot : cardEntries)
+        if (auto* entry = slot.Get()) entry->RestoreTemplateLook();
+    if (auto* icon = teamIcon.Get(); icon && icon->sprite() != m_templateIcon) icon->setSprite(m_templateIcon);
+    if (auto* title = teamSkillTitle.Get(); title && title->text() != m_templateTitle) title->setText(m_templateTitle);
+    if (auto* portrait = paragonImage.Get()) {
+        if (portrait->sprite() != m_templatePortrait) portrait->setSprite(m_templatePortrait);
+        portrait->sceneObject()->SetActive(m_templatePortraitShown);
+    }
+    if (auto* lines = animeLines.Get(); lines && lines->texture() != m_templateLines) lines->setTexture(m_templateLines);
+    const auto restore = [](Engine::Animator* animator, bool enabled) {
+        if (animator == nullptr) return;
+        if (animator->controller()) animator->SetController(animator->controller());   // its first pose
+        animator->SetEnabled(enabled);
+    };
+    restore(paragonAnimator.Get(), m_paragonAnimatorEnabled);
+    restore(bonusAnimator.Get(), m_bonusAnimatorEnabled);
+    if (auto* row = cardContainer.Get(); row && row->size().y != m_templateRowHeight)
+        row->SetSizeWithCurrentAnchors(Engine::RectTransform::Axis::Vertical, m_templateRowHeight);
 }
 
 void TeamSkillPopup::Update() {
@@ -82,26 +193,35 @@ void TeamSkillPopup::Update() {
 }
 
 std::vector<std::shared_ptr<CardInstance>> TeamSkillPopup::SortCards(const std::vector<std::shared_ptr<CardInstance>>& cards) const {
-    using Pemble::Unity::Experimental::VuPickableContainer;
-    using Pemble::Unity::Experimental::VuPickyItem;
     const std::size_t n = std::min(cards.size(), cardEntries.size());
-    std::vector<PickyCardInstance> items;
-    std::vector<PickableCardContainer> slots;
-    items.reserve(n);
-    slots.reserve(n);
-    std::vector<VuPickyItem*> itemPointers;
-    std::vector<VuPickableContainer*> slotPointers;
+    m_sortItems.clear();
+    m_sortSlots.clear();
+    m_sortItemPointers.clear();
+    m_sortSlotPointers.clear();
+    m_sortItems.reserve(n);   // the pointers below point into these two
+    m_sortSlots.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        items.emplace_back(cards[i]);
-        slots.emplace_back(static_cast<CardMaskPreference>(1 << (i % 4)));
+        m_sortItems.emplace_back(cards[i]);
+        m_sortSlots.emplace_back(static_cast<CardMaskPreference>(1 << (i % 4)));
     }
-    for (auto& item : items) itemPointers.push_back(&item);
-    for (auto& slot : slots) slotPointers.push_back(&slot);
+    for (auto& item : m_sortItems) m_sortItemPointers.push_back(&item);
+    for (auto& slot : m_sortSlots) m_sortSlotPointers.push_back(&slot);
     std::vector<std::shared_ptr<CardInstance>> sorted;
     sorted.reserve(n);
-    for (auto* chosen : Pemble::Unity::Experimental::VuPickySorter::Sort(itemPointers, slotPointers))
+    for (auto* chosen : Pemble::Unity::Experimental::VuPickySorter::Sort(m_sortItemPointers, m_sortSlotPointers))
         if (auto* card = static_cast<PickyCardInstance*>(chosen)) sorted.push_back(card->cardInstance);
+    m_sortItems.clear();   // the popup holds no card between shows
+    m_sortItemPointers.clear();
+    m_sortSlotPointers.clear();
     return sorted;
+}
+
+std::shared_ptr<Engine::Sprite> TeamSkillPopup::TeamIcon(const std::string& path) {
+    for (const auto& [known, sprite] : m_teamIcons)
+        if (known == path) return sprite;
+    auto sprite = LoadIcon(path);
+    if (sprite) m_teamIcons.emplace_back(path, sprite);
+    return sprite;
 }
 
 void TeamSkillPopup::InitializeWithCards(const std::vector<std::shared_ptr<CardInstance>>& cards) {
@@ -119,20 +239,39 @@ Engine::Routine TeamSkillPopup::DelayedStart(std::vector<std::shared_ptr<CardIns
     }
 }
 
+TeamSkillListEntry* TeamSkillPopup::MakeRow(std::size_t at) {
+    auto* parent = skillListContainer.Get();
+    const auto layout = skillListPrefab.empty() ? nullptr : Engine::Resources::Load<Engine::Prototype>(skillListPrefab);
+    auto* object = layout && parent ? layout->Instantiate(parent->sceneObject()) : nullptr;
+    auto* row = object ? object->GetComponent<TeamSkillListEntry>() : nullptr;
+    if (row == nullptr) return nullptr;
+    row->NoteTemplateLook();
+    if (at < skillListEntries.size()) {
+        skillListEntries[at] = row;
+        m_rowFromEarlierShow[at] = false;
+    } else {
+        skillListEntries.emplace_back(row);
+        m_rowFromEarlierShow.push_back(false);
+    }
+    return row;
+}
+
 void TeamSkillPopup::ShowSkillList(const std::vector<CardSkill>& skills) {
     const auto catalogue = CharacterManager::GetAsIs();
+    m_rowFromEarlierShow.resize(skillListEntries.size(), false);
     for (std::size_t k = 0; k < skills.size(); ++k) {
+        const auto definition = catalogue ? catalogue->GetSkillData(skills[k].skillID) : nullptr;
         TeamSkillListEntry* row = k < skillListEntries.size() ? skillListEntries[k].Get() : nullptr;
         if (row == nullptr) {
-            auto* parent = skillListContainer.Get();
-            const auto layout = skillListPrefab.empty() ? nullptr : Engine::Resources::Load<Engine::Prototype>(skillListPrefab);
-            auto* object = layout && parent ? layout->Instantiate(parent->sceneObject()) : nullptr;
-            row = object ? object->GetComponent<TeamSkillListEntry>() : nullptr;
+            row = MakeRow(k);
             if (row == nullptr) return;
-            if (k < skillListEntries.size()) skillListEntries[k] = row;
-            else skillListEntries.emplace_back(row);
+        } else if (m_rowFromEarlierShow[k]) {
+            // A row of an earlier show (or made ahead) starts from its template's look, as a new
+            // one would; the label only where the fill below leaves it.
+            row->RestoreTemplateLook(!definition || skills[k].skillIntesity <= 0);
+            m_rowFromEarlierShow[k] = false;
+            Show(row, true);
         }
-        const auto definition = catalogue ? catalogue->GetSkillData(skills[k].skillID) : nullptr;
         if (definition) row->Initialize(*definition, skills[k].skillIntesity, skills[k].coolDown);
     }
 }
@@ -161,7 +300,8 @@ Engine::Routine TeamSkillPopup::Animate() {
         const std::string name = record && localizer ? localizer->Translate(record->team_loc) : std::string();
         if (localizer) title->setText(localizer->Translate("team_skill_popup_label", {{"cardTeam", name}}));
     }
-    if (record) SetIcon(teamIcon, record->teamIconPathHighQuality);
+    if (auto* icon = teamIcon.Get(); icon && record)
+        if (auto sprite = TeamIcon(record->teamIconPathHighQuality)) icon->setSprite(std::move(sprite));
 
     const bool hasAfter = after && !after->empty();
     const bool hasBefore = before && !before->empty();

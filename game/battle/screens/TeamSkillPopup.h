@@ -8,7 +8,11 @@
 //
 // A picture that never arrives holds nothing: the paragon's portrait is waited for at most
 // kArtTimeout (scaled) seconds, and the cards' and icons' art lands whenever it comes, or not.
-// Main thread only.
+//
+// The battle keeps one popup for its whole scene (the UI manager's kept entities): it is built
+// with its skill rows while the battle is set up and shown again at every team skill. Each show
+// starts from the template's look: the rows, slots, portrait, title and icon the last show
+// filled are put back first. Main thread only.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,6 +20,7 @@
 #include "cards/CardEnums.h"
 #include "cards/CardInstance.h"
 #include "cards/SkillData.h"
+#include "cards/ui/PickySorter.h"
 #include "cards/ui/SkillWidget.h"
 #include "core/loader/VuBaseMonoBehaviour.h"
 #include "engine/anim/Animator.h"
@@ -41,6 +46,15 @@ public:
 
     // Shows the card's art in the slot and lets it fall in ("FallDown" or "FallUp").
     void Initialize(const std::shared_ptr<CardInstance>& card, bool animateDownwards, bool isLastCard);
+
+    // The slot as its template has it (noted once), for a popup shown again.
+    void NoteTemplateLook();
+    void RestoreTemplateLook();
+
+private:
+    std::shared_ptr<Engine::Texture> m_templateTexture;
+    float m_templateSpacing = 0.0f;
+    bool m_noted = false;
 };
 
 // One row of the skill list.
@@ -56,8 +70,16 @@ public:
     // The skill's icon, its intensity (when above 0) and the all-targets marks; the cooldown is not shown.
     void Initialize(const SkillData& skillData, int intensity, int cooldown);
 
+    // The row as its template has it (noted when the row is made), for a row used in a later show.
+    // The label's text is put back only when the next fill leaves it (an intensity of 0 or less).
+    void NoteTemplateLook();
+    void RestoreTemplateLook(bool withLabel);
+
 private:
     Zeph::CardSkill m_cardSkill;
+    std::shared_ptr<Engine::Sprite> m_templateIcon;
+    std::string m_templateLabel;
+    bool m_allLabelShown = false, m_hexBorderShown = true, m_allBorderShown = false;
 };
 
 class TeamSkillPopup final : public Pemble::Unity::UI::VuUIEntityInstance {
@@ -89,6 +111,8 @@ public:
 
     void BeginInitialize() override;
     void Update() override;
+    void PrepareToShowAgain() override;   // the template's look back, the rows hidden
+    void PrepareAhead() override;         // the skill rows a show can ask for, made now
 
     // The first min(cards, slots) cards in slot order: slot i takes a card whose art accepts the
     // mask 1 << (i mod 4), through the picky sorter.
@@ -96,9 +120,32 @@ public:
     void InitializeWithCards(const std::vector<std::shared_ptr<CardInstance>>& cards);
     void ShowSkillList(const std::vector<CardSkill>& skills);
 
+    // Skill rows made ahead: as many as a team-skill step grants.
+    static constexpr std::size_t kRowsAhead = 3;
+
 private:
     Engine::Routine Animate();
     Engine::Routine DelayedStart(std::vector<std::shared_ptr<CardInstance>> cards);
+    TeamSkillListEntry* MakeRow(std::size_t at);   // a new row in place of row `at`, or appended
+    void NoteTemplateLook();
+    std::shared_ptr<Engine::Sprite> TeamIcon(const std::string& path);   // loaded once per popup, none when it does not load
+
+    // The sorter's lists, kept between shows (emptied after each sort, so no card is held).
+    mutable std::vector<PickyCardInstance> m_sortItems;
+    mutable std::vector<PickableCardContainer> m_sortSlots;
+    mutable std::vector<Pemble::Unity::Experimental::VuPickyItem*> m_sortItemPointers;
+    mutable std::vector<Pemble::Unity::Experimental::VuPickableContainer*> m_sortSlotPointers;
+    std::vector<std::pair<std::string, std::shared_ptr<Engine::Sprite>>> m_teamIcons;   // by path
+
+    // The template's look, noted before the first show changes it.
+    bool m_noted = false;
+    std::vector<bool> m_rowFromEarlierShow;   // per row: still showing an earlier show's skill (or none)
+    std::shared_ptr<Engine::Sprite> m_templateIcon, m_templatePortrait;
+    std::shared_ptr<Engine::Texture> m_templateLines;
+    std::string m_templateTitle;
+    bool m_templatePortraitShown = false;
+    bool m_paragonAnimatorEnabled = false, m_bonusAnimatorEnabled = false;
+    float m_templateRowHeight = 0.0f;
 };
 
 }  // namespace Zeph
