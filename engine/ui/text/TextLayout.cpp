@@ -286,7 +286,8 @@ bool TextLayout::ParseColor(std::string_view text, Color& out) {
     static constexpr Named kNames[] = {
         {"white", Color::white()}, {"black", Color::black()}, {"red", Color::red()}, {"green", Color::green()},
         {"blue", {0, 0, 1, 1}}, {"yellow", {1, 0.92f, 0.016f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
-        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.647f, 0, 1}}, {"clear", Color::clear()},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.647f, 0, 1}}, {"purple", {0.502f, 0, 0.502f, 1}},
+        {"clear", Color::clear()},
     };
     for (const auto& n : kNames) {
         if (text == n.name) { out = n.color; return true; }

@@ -72,6 +72,13 @@ TEST(TextLayout, RichTextTagsSplitIntoStyledSpansAndBadTagsShowAsWritten) {
     EXPECT_FLOAT_EQ(coloured[0].color.g, 0.0f);
     EXPECT_NEAR(coloured[0].color.a, 128.0f / 255.0f, 1e-4);
     EXPECT_EQ(TextLayout::StripTags("<b>Win</b> <color=red>3</color>"), "Win 3");
+    // The debug console writes its trace headers in purple.
+    const auto purple = TextLayout::Parse("<color=purple>Stacktrace:</color>", TextSettings{});
+    ASSERT_EQ(purple.size(), 1u);
+    EXPECT_EQ(purple[0].text, "Stacktrace:");
+    EXPECT_GT(purple[0].color.r, 0.4f);
+    EXPECT_FLOAT_EQ(purple[0].color.g, 0.0f);
+    EXPECT_GT(purple[0].color.b, 0.4f);
 }
 
 // Layouts are built from storage earlier layouts leave behind: each one, built after others of
