@@ -26,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/ChallengePrice.h"
+#include "profile/ui/NewPlayerAssistant.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ReferralService.h"
 #include "rules/stats/RaiseStat.h"
@@ -221,6 +222,8 @@ bool MainScene::isMainSceneOpenWithoutDistractions() {
     auto profile = PlayerInfo::Get();
     if (!profile) return false;
     if (profile->delayedPopupQueue.Count() != 0 || profile->popupQueueLock.IsLocked()) return false;
+    // A fresh install's restore question comes first: the tutorial must not open under it.
+    if (NewPlayerAssistant::isQuestionPending()) return false;
     auto manager = VuUIManager::Get();
     if (!manager || !manager->IsIDSpawned("ui_main_menu_screen") || manager->IsIDSpawned(kDuelLoadingScreen)) return false;
     auto* popups = LayerAt(kPopupLayer);
