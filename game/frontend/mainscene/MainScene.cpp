@@ -295,8 +295,22 @@ VuUIHandlePtr MainScene::SpawnScreen(const std::string& id, const EventParamsInf
 
 namespace {
 
-// Opens a full-screen front-end screen: dismissable popups close first, and the main menu
-// closes when the screen is spawned. A screen this build does not have changes nothing.
+// Closes every screen of a category but the one given.
+void CloseCategoryExcept(const std::string& category, const VuUIHandlePtr& kept) {
+    auto manager = VuUIManager::Get();
+    if (!manager) return;
+    const std::vector<VuUIHandlePtr> snapshot(manager->uiHandles().begin(), manager->uiHandles().end());
+    for (const auto& handle : snapshot) {
+        auto* entity = handle && handle != kept && handle->isAlive() ? handle->entity() : nullptr;
+        if (entity && entity->entityData.category == category) manager->DespawnHandle(handle);
+    }
+}
+
+// Opens a full-screen front-end screen: dismissable popups close first, then the screen is
+// spawned and the menu's screens it replaces close. In that order: a screen that brings the
+// main menu back as it closes (the deck options, the mail, the story) finds its successor
+// already open; closed first, it would put the menu back under the new screen, drawn through
+// it. A screen this build does not have changes nothing.
 void OpenFullScreen(const std::string& id, const EventParamsInfo& arguments = {}, bool closeMainMenu = true) {
     if (!MainScene::IsScreenAvailable(id)) {
         MainScene::ReportMissingScreen(id);
@@ -304,8 +318,8 @@ void OpenFullScreen(const std::string& id, const EventParamsInfo& arguments = {}
     }
     MainScene::CloseCategory("DismissablePopup");
     if (MainScene::IsOpen(id)) return;
-    if (closeMainMenu) MainScene::CloseCategory("MainMenuScreen");
-    MainScene::SpawnScreen(id, arguments);
+    auto handle = MainScene::SpawnScreen(id, arguments);
+    if (closeMainMenu && handle) CloseCategoryExcept("MainMenuScreen", handle);
 }
 
 void PresentQuestRewards() {
