@@ -63,6 +63,24 @@ Engine::KeyCode KeyFor(const Engine::WindowKeyEvent& key) {
 
 } // namespace
 
+void ConnectWindowInput(Engine::GameWindow& window, int screenHeight) {
+    window.onPointer = [screenHeight](const Engine::WindowPointerEvent& e) { PostPointer(e, screenHeight); };
+    window.onKey = [](const Engine::WindowKeyEvent& key) {
+        const auto code = KeyFor(key);
+        if (code == Engine::KeyCode::None) return;
+        Engine::InputEvent event;
+        event.kind = key.down ? Engine::InputEvent::Kind::KeyDown : Engine::InputEvent::Kind::KeyUp;
+        event.key = code;
+        Engine::Input::Post(std::move(event));
+    };
+    window.onText = [](const std::string& text) {
+        Engine::InputEvent event;
+        event.kind = Engine::InputEvent::Kind::Text;
+        event.text = text;
+        Engine::Input::Post(std::move(event));
+    };
+}
+
 Display::Display() = default;
 
 Display::~Display() {
@@ -84,21 +102,7 @@ bool Display::Start(const CommandLine& options, std::string& error) {
         if (!m_window) return false;
         Engine::Log::Info("[Zephyra] Playing in a window");
         m_renderer = std::make_unique<Engine::SceneRenderer>(m_window->TakeDevice());
-        m_window->onPointer = [height](const Engine::WindowPointerEvent& e) { PostPointer(e, height); };
-        m_window->onKey = [](const Engine::WindowKeyEvent& key) {
-            const auto code = KeyFor(key);
-            if (code == Engine::KeyCode::None) return;
-            Engine::InputEvent event;
-            event.kind = key.down ? Engine::InputEvent::Kind::KeyDown : Engine::InputEvent::Kind::KeyUp;
-            event.key = code;
-            Engine::Input::Post(std::move(event));
-        };
-        m_window->onText = [](const std::string& text) {
-            Engine::InputEvent event;
-            event.kind = Engine::InputEvent::Kind::Text;
-            event.text = text;
-            Engine::Input::Post(std::move(event));
-        };
+        ConnectWindowInput(*m_window, height);
         // Pumped just before the input stage, so what happened reaches this frame's input.
         m_inputHook = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Dispatch, [this] { m_window->PumpEvents(); });
     } else if (!options.screenshot.empty()) {

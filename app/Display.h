@@ -19,6 +19,10 @@ class SceneRenderer;
 
 namespace Zeph {
 
+// The window's pointer, key and text events posted to the engine's input queue as the game
+// takes them (pointer positions in screen pixels, origin bottom left).
+void ConnectWindowInput(Engine::GameWindow& window, int screenHeight);
+
 class Display {
 public:
     Display();

@@ -86,16 +86,36 @@ GameWindow::~GameWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Vector2 GameWindow::FromWindow(float x, float y) const {
-    int w = 0, h = 0;
-    SDL_GetWindowSize(m_window, &w, &h);
-    // The logical picture is letterboxed: scaled to fit, centred.
-    const float scale = std::min(static_cast<float>(w) / static_cast<float>(m_logicalWidth),
-                                 static_cast<float>(h) / static_cast<float>(m_logicalHeight));
-    const float offsetX = (static_cast<float>(w) - static_cast<float>(m_logicalWidth) * scale) * 0.5f;
-    const float offsetY = (static_cast<float>(h) - static_cast<float>(m_logicalHeight) * scale) * 0.5f;
-    return {(x - offsetX) / scale, (y - offsetY) / scale};
+std::uint32_t GameWindow::id() const { return SDL_GetWindowID(m_window); }
+
+Vector2 GameWindow::ToWindow(Vector2 logical) const {
+    int x = 0, y = 0;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(m_window)) {
+        SDL_RenderLogicalToWindow(renderer, logical.x, logical.y, &x, &y);
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
+    return logical;
 }
+
+Vector2 GameWindow::ToLogical(Vector2 window) const {
+    float x = window.x, y = window.y;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(m_window))
+        SDL_RenderWindowToLogical(renderer, static_cast<int>(std::lround(window.x)), static_cast<int>(std::lround(window.y)), &x, &y);
+    return {x, y};
+}
+
+void GameWindow::GetSize(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
+
+void GameWindow::Resize(int width, int height) {
+    if (fullscreen()) SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowSize(m_window, std::max(1, width), std::max(1, height));
+}
+
+bool GameWindow::SetFullscreen(bool on) {
+    return SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
+bool GameWindow::fullscreen() const { return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void GameWindow::PumpEvents() {
     SDL_Event e;
@@ -110,19 +130,20 @@ void GameWindow::PumpEvents() {
             if (e.button.which == SDL_TOUCH_MOUSEID) break;    // touches arrive as finger events
             p.phase = e.type == SDL_MOUSEBUTTONDOWN ? WindowPointerEvent::Phase::Down : WindowPointerEvent::Phase::Up;
             p.pointer = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 0;
-            p.position = FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            p.position = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};   // logical already
             if (onPointer) onPointer(p);
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            p.position = FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            p.position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};   // logical already
             if (onPointer) onPointer(p);
             break;
         case SDL_MOUSEWHEEL: {
             p.phase = WindowPointerEvent::Phase::Scroll;
+            // The mouse's state is in window pixels, not mapped as its events are.
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            p.position = FromWindow(static_cast<float>(x), static_cast<float>(y));
+            p.position = ToLogical({static_cast<float>(x), static_cast<float>(y)});
             p.scroll = {static_cast<float>(e.wheel.x), static_cast<float>(e.wheel.y)};
             if (onPointer) onPointer(p);
             break;
@@ -130,13 +151,12 @@ void GameWindow::PumpEvents() {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(m_window, &w, &h);
             p.phase = e.type == SDL_FINGERDOWN ? WindowPointerEvent::Phase::Down
                     : e.type == SDL_FINGERUP   ? WindowPointerEvent::Phase::Up
                                                : WindowPointerEvent::Phase::Move;
             p.pointer = 100 + static_cast<int>(e.tfinger.fingerId % 100);
-            p.position = FromWindow(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+            // Normalized over the logical picture already (touches on a bar are held at its edge).
+            p.position = {e.tfinger.x * static_cast<float>(m_logicalWidth), e.tfinger.y * static_cast<float>(m_logicalHeight)};
             if (onPointer) onPointer(p);
             break;
         }

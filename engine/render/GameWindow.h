@@ -4,9 +4,12 @@
 // drawing goes through its RenderDevice at the logical size, letterboxed.
 // PumpEvents turns mouse and touch input into pointer events in logical
 // pixels (origin top left), keys into key events (Escape is the back key) and
-// the close button into closeRequested. Opening fails cleanly (null and an
+// the close button into closeRequested. The renderer's logical size maps the
+// window's mouse and touch events onto the logical picture (letterbox bars
+// and all) as SDL queues them: the window maps them no further. Opening fails cleanly (null and an
 // error) where there is no display. One window per process; main thread.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +48,13 @@ public:
     RenderDevice& device() { return *m_device; }
     std::unique_ptr<RenderDevice> TakeDevice() { return std::move(m_device); }   // hand drawing to a scene renderer
     float scale() const { return m_scale; }                  // window pixels per logical pixel at opening
+    std::uint32_t id() const;                                // SDL's id of the window (its events carry it)
+    Vector2 ToWindow(Vector2 logical) const;                 // where a logical point is drawn, in window pixels
+    Vector2 ToLogical(Vector2 window) const;                 // the logical point drawn at a window pixel
+    void GetSize(int& width, int& height) const;             // window pixels (the desktop's, in full screen)
+    void Resize(int width, int height);                      // a windowed window's size; leaves full screen first
+    bool SetFullscreen(bool on);                             // full screen at the desktop's size; false when refused
+    bool fullscreen() const;
 
     std::function<void(const WindowPointerEvent&)> onPointer;
     std::function<void(const WindowKeyEvent&)> onKey;
@@ -55,7 +65,6 @@ public:
 
 private:
     GameWindow() = default;
-    Vector2 FromWindow(float x, float y) const;              // window pixels to logical pixels
 
     SDL_Window* m_window = nullptr;
     std::unique_ptr<RenderDevice> m_device;

@@ -313,6 +313,48 @@ TEST_F(MainMenuPresses, TheEnergyBarsOpenTheirAdvertPopupsOnceAdvertsAreOpen) {
     EXPECT_FALSE(Manager().IsIDSpawned("ui_media_popup"));
 }
 
+// A full-screen screen opened from the bars over another one replaces it, and the main menu does
+// not come back under it: the deck options, the mail and the story bring the menu back as they
+// close, which must not happen when the player went on to another screen.
+TEST_F(MainMenuPresses, AScreenOpenedFromTheBarsOverAnotherReplacesItWithoutTheMenuBehind) {
+    FinishIntro();
+    auto profile = Zeph::PlayerInfo::Get();
+    ASSERT_NE(profile, nullptr);
+    for (const char* content : {"MailAndInventoryScreen", "Frontend"}) profile->UnlockContent(content);
+    RunFrames(3);
+    struct Hop {
+        std::string control;
+        std::string opens;
+    };
+    const std::vector<Hop> hops = {
+        {std::string(kBase) + "/BottomBar/Decks", "ui_deck_options_screen"},
+        {std::string(kBase) + "/BottomBar/Shop", "ui_shop_screen"},
+        {std::string(kBase) + "/BottomBar/Versus", "ui_versus_screen"},
+        {std::string(kBase) + "/BottomBar/Decks", "ui_deck_options_screen"},
+        {std::string(kBase) + "/BottomBar/Versus", "ui_versus_screen"},
+        {std::string(kBase) + "/BottomBar/Shop", "ui_shop_screen"},
+        {std::string(kBase) + "/TopBar/Mail", "ui_mail_and_inventory_screen"},   // the mail covers the bottom bar
+    };
+    std::string from = "ui_main_menu_screen";
+    for (const auto& hop : hops) {
+        SCOPED_TRACE(from + " -> " + hop.opens);
+        ASSERT_TRUE(RunUntil([&] { return Press(hop.control) == TapResult::Tapped; }, 60)) << "cannot press " << hop.control;
+        RunFrames(60);   // past every in- and out-animation
+        EXPECT_TRUE(Manager().IsIDSpawned(hop.opens)) << "its screen did not open";
+        EXPECT_FALSE(Manager().IsIDSpawned("ui_main_menu_screen")) << "the main menu is open under it";
+        std::vector<std::string> screens;
+        for (const auto& handle : Manager().uiHandles()) {
+            auto* entity = handle && handle->isAlive() ? handle->entity() : nullptr;
+            if (entity && entity->entityData.category == "MainMenuScreen") screens.push_back(entity->id());
+        }
+        EXPECT_EQ(screens, std::vector<std::string>{hop.opens}) << "the screens of the menu's place";
+        from = hop.opens;
+    }
+    // Closed with the back key, the last one gives the menu back.
+    CloseWithBackKeyAndCheck({from}, from);
+    EXPECT_TRUE(Manager().IsIDSpawned("ui_main_menu_screen")) << "the menu did not come back";
+}
+
 // The coin and gem balances of the top bar stay on one line inside their fields, each digit
 // shown, however large they grow (a long number gets a smaller type, never a second line).
 TEST_F(MainMenuPresses, TheBalancesShowOnOneLineHoweverLarge) {

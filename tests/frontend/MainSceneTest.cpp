@@ -11,6 +11,8 @@
 #include "frontend/mainscene/MainMenuLoadedWithoutDistractionsDynamicNumber.h"
 #include "frontend/mainscene/MainScene.h"
 #include "profile/ChallengePrice.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "profile/ui/NewPlayerAssistant.h"
 
 namespace FrontendTests {
 namespace {
@@ -108,6 +110,9 @@ TEST_F(MainSceneTest, ARecordWithoutPrototypeWarnsAndStillCallsBack) {
 
 TEST_F(MainSceneTest, TheQuietTestFailsOnEachDistraction) {
     ASSERT_TRUE(MainScene::isMainSceneOpenWithoutDistractions());
+    Engine::SceneObject* assistant = nullptr;
+    Hexling::Core::LoadModuleContext context;
+    Engine::RoutineHandle asking;
     struct Case {
         const char* what;
         std::function<void()> make;
@@ -119,6 +124,11 @@ TEST_F(MainSceneTest, TheQuietTestFailsOnEachDistraction) {
         {"an overlay", [&] { manager->Spawn("ui_test_overlay"); }},
         {"a distraction screen", [&] { MainScene::distractionScreenIDs = {"ui_test_overlay"}; manager->Spawn("ui_test_overlay"); }},
         {"no main menu", [&] { manager->DespawnCategory("MainMenuScreen"); }},
+        {"a fresh install's question to come", [&] {
+             Engine::PlayerPrefs::DeleteKey(Zeph::PlayerInfo::LOCAL_SETTINGS_KEY);
+             assistant = Engine::SceneObject::Create("Assistant");
+             asking = runtime().StartRoutine(assistant->AddComponent<Zeph::NewPlayerAssistant>()->LoadModule(context), "assistant");
+         }},
     };
     for (const auto& c : cases) {
         c.make();
@@ -130,6 +140,8 @@ TEST_F(MainSceneTest, TheQuietTestFailsOnEachDistraction) {
         manager->DespawnAllIDs("ui_test_popup");
         manager->DespawnAllIDs("ui_test_overlay");
         MainScene::distractionScreenIDs.clear();
+        if (assistant) Engine::Object::Destroy(assistant);
+        assistant = nullptr;
         if (!manager->IsIDSpawned("ui_main_menu_screen")) manager->Spawn("ui_main_menu_screen");
         Step();
         ASSERT_TRUE(MainScene::isMainSceneOpenWithoutDistractions()) << "after " << c.what;

@@ -55,6 +55,7 @@ TEST_F(NewPlayerAssistantTest, AFreshInstallIsAskedAfterTheLaunchAndTheAnswerIsT
         auto loading = runtime().StartRoutine(assistant->LoadModule(context), "assistant");
         Step();
         EXPECT_TRUE(context.isSuccessful) << "the launch never waits for the answer";
+        EXPECT_TRUE(NewPlayerAssistant::isQuestionPending()) << "the menu is not quiet before the question";
         for (int i = 0; i < 12; ++i) Step(1.0f);
         EXPECT_EQ(ui().Find(kQuestion), nullptr) << "nothing is asked while the splash covers the popups";
 
@@ -65,6 +66,7 @@ TEST_F(NewPlayerAssistantTest, AFreshInstallIsAskedAfterTheLaunchAndTheAnswerIsT
         EXPECT_FALSE(ReadText(std::string(kQuestion) + "/Description").empty());
         EXPECT_EQ(Tap(std::string(kQuestion) + "/" + c.button), Engine::UI::TapResult::Tapped);
         ASSERT_TRUE(WaitFor([&] { return assistant->stage() == NewPlayerAssistant::Stage::Done; }));
+        EXPECT_FALSE(NewPlayerAssistant::isQuestionPending()) << "answered, the tutorial may start";
         EXPECT_EQ(Hexling::Unity::VuPlayFabClient::last() != nullptr, c.makesClient);
         if (c.makesClient) {
             EXPECT_TRUE(Logged("is not available")) << "no cloud-account popup is registered here";
@@ -76,6 +78,16 @@ TEST_F(NewPlayerAssistantTest, AFreshInstallIsAskedAfterTheLaunchAndTheAnswerIsT
         Engine::Object::Destroy(object);
         Step();
     }
+    // An assistant that goes before it could ask leaves nothing pending behind it.
+    auto* object = Engine::SceneObject::Create("Assistant");
+    auto* assistant = object->AddComponent<NewPlayerAssistant>();
+    Hexling::Core::LoadModuleContext context;
+    auto loading = runtime().StartRoutine(assistant->LoadModule(context), "assistant");
+    Step();
+    ASSERT_TRUE(NewPlayerAssistant::isQuestionPending());
+    Engine::Object::Destroy(object);
+    Step();
+    EXPECT_FALSE(NewPlayerAssistant::isQuestionPending());
 }
 
 

@@ -29,7 +29,7 @@ protected:
 TEST_F(DialogTest, OkayDialogPrefersTextsThenKeysThenItsAuthoredText) {
     auto localizer = Pemble::Core::Localization::VuLocalizer::Create();
     localizer->SetStringTable(std::make_shared<Pemble::Core::Localization::VuLocalizer::StringTable>(
-        Pemble::Core::Localization::VuLocalizer::StringTable{{"saveTitle", "Saved!"}}));
+        Pemble::Core::Localization::VuLocalizer::StringTable{{"saveTitle", "Saved!"}, {"ui_okay", "OK"}}));
     struct Case { const char* title; const char* key; const char* okay; std::string shownTitle; std::string shownOkay; };
     const Case cases[] = {
         {"", "saveTitle", "", "Saved!", "OK"},
@@ -75,6 +75,25 @@ TEST_F(DialogTest, YesNoReportsTheAnswerInOnDespawned) {
         EXPECT_EQ(*answer, c.expected) << c.how;
         RunFor(0.3f);
     }
+}
+
+TEST_F(DialogTest, TheDialogsButtonsSpeakThePlayersLanguage) {
+    auto localizer = Pemble::Core::Localization::VuLocalizer::Create();
+    localizer->SetStringTable(std::make_shared<Pemble::Core::Localization::VuLocalizer::StringTable>(
+        Pemble::Core::Localization::VuLocalizer::StringTable{{"ui_yes", "Ja"}, {"ui_no", "Nein"}, {"ui_okay", "Okay"}}));
+    EventParamsInfo args;
+    args.Add("title", std::string("Beenden?"));
+    auto question = manager->Spawn<VuUISimpleYesNo>("ui_simple_yesno_popup", args);
+    ASSERT_NE(question->entity(), nullptr);
+    EXPECT_EQ(TextOf(question->entity()->yesLabel), "Ja");
+    EXPECT_EQ(TextOf(question->entity()->noLabel), "Nein");
+    question->entity()->noButton->onClick.Invoke();
+    auto notice = manager->Spawn<VuUISimpleOkay>("ui_simple_okay_popup", args);
+    ASSERT_NE(notice->entity(), nullptr);
+    EXPECT_EQ(TextOf(notice->entity()->okayLabel), "Okay");
+    args.Add("yes", std::string("Sicher"));
+    auto named = manager->Spawn<VuUISimpleYesNo>("ui_simple_yesno_popup", args);
+    EXPECT_EQ(TextOf(named->entity()->yesLabel), "Sicher") << "a caller's own word still wins";
 }
 
 TEST_F(DialogTest, PromptShowsOneOptionPerTextAndReportsTheIndex) {

@@ -12,12 +12,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <set>
+#include <thread>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Display.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Texture.h"
@@ -30,6 +35,9 @@
 namespace WalkKit {
 
 // Where the walk draws: nowhere, off-screen, or in a window (ZEPH_WALK_WINDOW=1, under xvfb in CI).
+// In the window the game takes the window's input as it does when a person plays, and the walk's
+// presses are real pointer events through the window; ZEPH_WALK_WINDOW_SIZE=WxH resizes the
+// window after it opens (a landscape size letterboxes the picture).
 // Off-screen, a picture is drawn at a stop only: the frames between stops are simulated, never
 // drawn (a 1080x1920 software frame costs far more than the frame it shows). In the window, the
 // game is drawn as a watcher sees it, at most kWindowFramesPerSecond times a second of real time,
@@ -44,6 +52,14 @@ struct Pictures {
     Engine::Subscription drawing;
     Engine::Subscription pumping;
     std::chrono::steady_clock::time_point lastDrawn{};
+    std::vector<Engine::WindowPointerEvent> delivered;   // the window's pointer events since the last clear
+
+    static std::optional<std::pair<int, int>> AskedWindowSize() {
+        const char* size = std::getenv("ZEPH_WALK_WINDOW_SIZE");
+        int w = 0, h = 0;
+        if (!size || std::sscanf(size, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return std::nullopt;
+        return std::make_pair(w, h);
+    }
 
     static std::filesystem::path ConfiguredFolder() {
         const char* folder = std::getenv("ZEPH_WALK_PICTURES");
@@ -69,6 +85,22 @@ struct Pictures {
             gameWindow = Engine::GameWindow::Open(1080, 1920, "Zephyra walk", &error);
             if (!gameWindow) return false;
             renderer = std::make_unique<Engine::SceneRenderer>(gameWindow->TakeDevice());
+            Zeph::ConnectWindowInput(*gameWindow, 1920);
+            gameWindow->onPointer = [this, post = gameWindow->onPointer](const Engine::WindowPointerEvent& e) {
+                delivered.push_back(e);
+                post(e);
+            };
+            if (const auto size = AskedWindowSize()) {
+                gameWindow->Resize(size->first, size->second);
+                // The display server answers a resize on its own time.
+                for (int i = 0; i < 200; ++i) {
+                    gameWindow->PumpEvents();
+                    int w = 0, h = 0;
+                    gameWindow->GetSize(w, h);
+                    if (w == size->first && h == size->second) break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+            }
             pumping = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Dispatch, [this] { gameWindow->PumpEvents(); });
             drawing = Engine::Runtime::Get().AddStageHook(Engine::FrameStage::Draw, [this] {
                 const auto now = std::chrono::steady_clock::now();

@@ -45,7 +45,10 @@
 #include "core/loader/VuSingletonUtility.h"
 #include "engine/scene/RectTransform.h"
 #include "engine/scene/Scene.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/EventSystem.h"
 #include "fixtures/ShippedData.h"
@@ -69,7 +72,11 @@
 #include "tests/support/LocalBackend.h"
 #include "tests/walk/WalkSession.h"
 #include "ui/manager/VuUIActions.h"
+#include "ui/localization/VuLocalizationManager.h"
+#include "ui/manager/VuUIEntityInstance.h"
 #include "ui/manager/VuUIManager.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -249,6 +256,113 @@ protected:
     void AwaitGone(const std::string& path, double seconds = 20.0) {
         ASSERT_TRUE(WaitFor([&] { return ui().Find(path) == nullptr; }, seconds)) << "never went: " << path << "\n  clickable:" << Clickable();
     }
+    // --- Presses in the window ------------------------------------------------------------
+    // In the window every press of the session is a real pointer event pushed into the window at
+    // the window pixel where the control's centre is drawn (the window's own transform), taken
+    // back by the window as a person's press is; off the window, the UI driver's press.
+
+    bool InTheWindow() const { return pictures.gameWindow != nullptr; }
+
+    void PushMouse(Uint32 type, Engine::Vector2 pixel) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.windowID = pictures.gameWindow->id();
+            e.motion.x = static_cast<int>(pixel.x);
+            e.motion.y = static_cast<int>(pixel.y);
+            e.motion.state = 0;
+        } else {
+            e.button.windowID = pictures.gameWindow->id();
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = static_cast<int>(pixel.x);
+            e.button.y = static_cast<int>(pixel.y);
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Where a screen point (origin bottom left) is drawn in the window.
+    Engine::Vector2 WindowPixel(Engine::Vector2 at) const {
+        return pictures.gameWindow->ToWindow({at.x, static_cast<float>(Engine::Screen::height()) - at.y});
+    }
+    // The window's events since the last check reached the game within a window pixel of `at`.
+    void ExpectDeliveredAt(Engine::Vector2 at, std::size_t count, const char* what) {
+        const float slack = 1.5f / std::max(0.05f, pictures.gameWindow->scale()) + 1.0f;
+        const Engine::Vector2 logical{at.x, static_cast<float>(Engine::Screen::height()) - at.y};
+        EXPECT_EQ(pictures.delivered.size(), count) << what << ": the window's events did not all reach the game";
+        for (const auto& e : pictures.delivered) {
+            EXPECT_NEAR(e.position.x, logical.x, slack) << what << " at window pixel " << WindowPixel(at).x << "," << WindowPixel(at).y;
+            EXPECT_NEAR(e.position.y, logical.y, slack) << what << " at window pixel " << WindowPixel(at).x << "," << WindowPixel(at).y;
+        }
+        pictures.delivered.clear();
+    }
+    // A press at a screen point and one frame, as the driver's TapPoint.
+    void PressAt(Engine::Vector2 at) {
+        if (!InTheWindow()) {
+            ui().TapPoint(at);
+            return;
+        }
+        const auto pixel = WindowPixel(at);
+        pictures.delivered.clear();
+        PushMouse(SDL_MOUSEMOTION, pixel);
+        PushMouse(SDL_MOUSEBUTTONDOWN, pixel);
+        PushMouse(SDL_MOUSEBUTTONUP, pixel);
+        Step();
+        ExpectDeliveredAt(at, 3, "a press");
+    }
+    // The control at path pressed at its centre: what the driver's Tap answers, pressed for real
+    // in the window.
+    TapResult Tap(std::string_view path) {
+        if (!InTheWindow()) return ui().Tap(path);
+        auto* target = ui().Find(path);
+        if (target == nullptr) return ui().Tap(path);   // not shown: the driver says why, presses nothing
+        const auto at = ui().CenterOf(*target);
+        auto* events = Engine::UI::EventSystem::current();
+        auto* hit = events ? events->RaycastTop(at) : nullptr;
+        bool reached = false;
+        for (auto* o = hit; o && !reached; o = o->parent()) reached = o == target;
+        PressAt(at);
+        return reached ? TapResult::Tapped : TapResult::Blocked;
+    }
+    // Press, move in steps (a frame each), release.
+    void DragFrom(Engine::Vector2 from, Engine::Vector2 to, int steps = 8) {
+        if (!InTheWindow()) {
+            ui().Drag(from, to, steps);
+            return;
+        }
+        pictures.delivered.clear();
+        PushMouse(SDL_MOUSEMOTION, WindowPixel(from));
+        PushMouse(SDL_MOUSEBUTTONDOWN, WindowPixel(from));
+        Step();
+        ExpectDeliveredAt(from, 2, "a drag's start");
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(steps);
+            PushMouse(SDL_MOUSEMOTION, WindowPixel(from + (to - from) * t));
+            Step();
+        }
+        pictures.delivered.clear();
+        PushMouse(SDL_MOUSEBUTTONUP, WindowPixel(to));
+        Step();
+        ExpectDeliveredAt(to, 1, "a drag's end");
+    }
+    // The back key, through the window's keyboard in the window.
+    void PressBackKey() {
+        if (!InTheWindow()) {
+            ui().PressKey(Engine::KeyCode::Escape);
+            return;
+        }
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = pictures.gameWindow->id();
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        }
+        Step();
+    }
+
     // The control at path, once it shows, tapped at its centre as a finger does.
     void Press(const std::string& path, double seconds = 20.0) {
         ASSERT_NO_FATAL_FAILURE(Await(path, seconds));
@@ -271,13 +385,13 @@ protected:
         auto* rect = object ? dynamic_cast<Engine::RectTransform*>(object->transform()) : nullptr;
         ASSERT_NE(rect, nullptr) << "no " << what << "\n  clickable:" << Clickable();
         const auto r = rect->worldRect();
-        ui().TapPoint({r.x + r.width / 2, r.y + r.height / 2});
+        PressAt({r.x + r.width / 2, r.y + r.height / 2});
     }
     // The back key, as a player presses it: presses closer together than the listener's minimum
     // time count once.
     void Back() {
         RunFor(0.6f);
-        ui().PressKey(Engine::KeyCode::Escape);
+        PressBackKey();
     }
     template <class T>
     T* Entity(const std::string& id) {
@@ -315,9 +429,116 @@ protected:
         view.picture = pictures.Draw();
         if (view.picture && !pictures.folder.empty()) view.picture->SavePng(pictures.folder / (name + ".png"));
         stops.push_back(view.name);
+        if (drawPictures) CheckLayout(name, root);
         if (onStop) onStop(view, root);
         return view;
     }
+    // --- What a player sees of a screen's layout ---------------------------------------------
+
+    static bool Within(const Engine::SceneObject* ancestor, const Engine::SceneObject* o) {
+        for (; o; o = o->parent())
+            if (o == ancestor) return true;
+        return false;
+    }
+    // The faults of the top screen at root as drawn now: two of its controls a press reaches that
+    // overlap, a text of it cut (lines cut at its bottom, or wider than what shows of it), and,
+    // for a screen that fills the menu's place, another such screen drawn through it.
+    std::vector<std::string> LayoutFaults(const std::string& root) {
+        std::vector<std::string> faults;
+        auto* top = ui().Find(root);
+        if (top == nullptr) return faults;
+        ui().CenterOf(*top);   // lays out what is pending
+        const float width = static_cast<float>(Engine::Screen::width()), height = static_cast<float>(Engine::Screen::height());
+        const auto onScreen = [&](const Engine::Rect& r) {
+            return r.width > 0 && r.height > 0 && r.x < width && r.y < height && r.x + r.width > 0 && r.y + r.height > 0;
+        };
+        auto* events = Engine::UI::EventSystem::current();
+        struct Control {
+            Engine::SceneObject* object;
+            Engine::Rect rect;
+        };
+        std::vector<Control> controls;
+        for (auto* selectable : runtime().FindObjectsOfType<Engine::UI::Selectable>()) {
+            auto* object = selectable->sceneObject();
+            if (!selectable->isActiveAndEnabled() || !Within(top, object)) continue;
+            auto* rect = dynamic_cast<Engine::RectTransform*>(selectable->transform());
+            if (rect == nullptr) continue;
+            const auto r = rect->worldRect();
+            if (!onScreen(r)) continue;
+            // Shown where a press reaches it (a row scrolled out of its viewport is not).
+            if (!Within(object, events ? events->RaycastTop({r.x + r.width / 2, r.y + r.height / 2}) : nullptr)) continue;
+            controls.push_back({object, r});
+        }
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                const auto& a = controls[i];
+                const auto& b = controls[j];
+                if (Within(a.object, b.object) || Within(b.object, a.object)) continue;
+                const float w = std::min(a.rect.x + a.rect.width, b.rect.x + b.rect.width) - std::max(a.rect.x, b.rect.x);
+                const float h = std::min(a.rect.y + a.rect.height, b.rect.y + b.rect.height) - std::max(a.rect.y, b.rect.y);
+                if (w > 4.0f && h > 4.0f) faults.push_back("controls overlap: " + a.object->path() + " and " + b.object->path());
+            }
+        std::vector<Engine::UI::DrawnGraphic> drawn;
+        if (auto* system = Engine::UI::UISystem::Current()) system->CollectDrawOrder(drawn);
+        for (const auto& d : drawn) {
+            auto* text = dynamic_cast<Engine::UI::Text*>(d.graphic);
+            if (text == nullptr || d.alpha <= 0.0f || text->color().a <= 0.0f || !Within(top, text->sceneObject())) continue;
+            const std::string shown = text->shownText();
+            if (shown.find_first_not_of(" \n") == std::string::npos) continue;
+            auto* rect = text->rectTransform();
+            if (rect == nullptr) continue;
+            const auto r = rect->worldRect();
+            const auto& c = d.clip;
+            if (!onScreen(r) || r.x >= c.x + c.width || r.y >= c.y + c.height || r.x + r.width <= c.x || r.y + r.height <= c.y) continue;
+            const auto& layout = text->layout();
+            // What it needs across, placed by its alignment, against what the screen and its masks show.
+            const float spill = std::max(0.0f, layout.contentWidth - r.width);
+            const int column = static_cast<int>(text->alignment()) % 3;
+            const float left = r.x - (column == 0 ? 0.0f : column == 1 ? spill / 2 : spill);
+            const float right = left + std::max(r.width, layout.contentWidth);
+            const bool clipped = left < std::max(0.0f, c.x) - 1.0f || right > std::min(width, c.x + c.width) + 1.0f;
+            if (layout.truncated || clipped) faults.push_back("text cut: " + text->sceneObject()->path() + " \"" + shown + "\"");
+        }
+        auto* entity = top->GetComponent<Pemble::Unity::UI::VuUIEntityInstance>();
+        auto manager = Pemble::Unity::UI::VuUIManager::Get();
+        if (entity && manager && entity->entityData.category == "MainMenuScreen") {
+            std::size_t cover = 0;   // one past the last opaque picture of the screen filling the whole screen
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                const auto& d = drawn[i];
+                auto* rect = d.graphic->rectTransform();
+                if (!rect || !Within(top, d.graphic->sceneObject()) || d.alpha * d.graphic->color().a < 0.99f) continue;
+                const auto r = rect->worldRect();
+                if (r.x <= 0.5f && r.y <= 0.5f && r.x + r.width >= width - 0.5f && r.y + r.height >= height - 0.5f) cover = i + 1;
+            }
+            for (const auto& handle : manager->uiHandles()) {
+                auto* other = handle && handle->isAlive() ? handle->entity() : nullptr;
+                if (!other || other == entity || other->entityData.category != "MainMenuScreen") continue;
+                for (std::size_t i = cover; i < drawn.size(); ++i) {
+                    const auto& d = drawn[i];
+                    auto* rect = d.graphic->rectTransform();
+                    if (d.alpha <= 0.0f || d.graphic->color().a <= 0.0f || !rect || !onScreen(rect->worldRect()) ||
+                        !Within(other->sceneObject(), d.graphic->sceneObject()))
+                        continue;
+                    faults.push_back("covers not: " + other->id() + " shows through (" + d.graphic->sceneObject()->path() + ")");
+                    break;
+                }
+            }
+        }
+        return faults;
+    }
+    // The layout checks of a stop, in English and then in German (the language put back after).
+    void CheckLayout(const std::string& stop, const std::string& root) {
+        for (const auto& fault : LayoutFaults(root)) layoutFaults.push_back(stop + " [en]: " + fault);
+        static const std::set<std::string> passing = {"ui_duel_loading_screen", "duel", "duel_pvp", "ui_quest_completed_overlay"};
+        auto languages = Pemble::Unity::VuLocalizationManager::Get();
+        if (passing.count(stop) || !languages || !languages->HasLanguage("de")) return;
+        languages->LoadLanguage("de");
+        RunFor(0.2f);
+        for (const auto& fault : LayoutFaults(root)) layoutFaults.push_back(stop + " [de]: " + fault);
+        languages->LoadLanguage("en");
+        RunFor(0.2f);
+    }
+
     // Pixel checks run only where the walk draws.
     void ExpectShare(const WalkKit::StopView& view, float x, float top, float w, float h, const std::function<bool(const Engine::Color&)>& test,
                      float atLeast, const char* what) {
@@ -364,14 +585,13 @@ protected:
             ASSERT_NO_FATAL_FAILURE(Press(std::string(kTutorial) + "/TouchTarget"));
             ASSERT_TRUE(WaitFor([&] { return events.Count("simpleSequenceClipCompleted") >= step; }, 10.0)) << "tutorial step " << step;
         }
-        RunFor(1.0f);
     }
 
     void LegFirstBattle(Gains& gains) {
         auto profile = Zeph::PlayerInfo::Get();
         ASSERT_TRUE(profile);
         const double soft = profile->SoftCurrency();
-        ASSERT_NO_FATAL_FAILURE(Press(std::string(kMenu) + "/PlayButton"));
+        // The tutorial's last step showed Play, and its touch pressed it: the battle is loading.
         ASSERT_NO_FATAL_FAILURE(Await(kLoading));
         StopAt("ui_duel_loading_screen", kLoading, 0.0f);
         Zeph::MainCombatBehaviour* battle = nullptr;
@@ -410,7 +630,7 @@ protected:
             if (hud && combat && combat->phase() == Zeph::CombatPhase::WaitingForCard && combat->turn() == Zeph::PlayerTeam::HomeTeam &&
                 hud->isHandRaised && !hud->isHandAnimating && !hud->handCards().empty() && hud->handCards().front().Get()) {
                 const auto from = ui().CenterOf(*hud->handCards().front().Get()->sceneObject());
-                ui().Drag(from, {540.0f, 1000.0f});
+                DragFrom(from, {540.0f, 1000.0f});
             }
             return false;
         }, 60 * 60 * 20)) << "the battle ends\n  clickable:" << Clickable();
@@ -558,7 +778,7 @@ protected:
     // A widget's card dragged up (into the deck) or down (out of it), past the pointer's threshold.
     void DragCard(Zeph::CardUI* widget, float dy) {
         const auto from = ui().CenterOf(*widget->sceneObject());
-        ui().Drag(from, {from.x, from.y + dy}, 10);
+        DragFrom(from, {from.x, from.y + dy}, 10);
         RunFor(0.3f);
     }
 
@@ -966,6 +1186,7 @@ protected:
     TestSupport::EventRecorder events;
     WalkKit::Pictures pictures;
     std::vector<std::string> stops;
+    std::vector<std::string> layoutFaults;   // what the layout checks found at the stops
     std::function<void(const WalkKit::StopView&, const std::string& root)> onStop;
     int scratch = 0;
     Engine::Subscription waitForBackend;   // the frame hook that waits for the backend's answers
@@ -1022,6 +1243,7 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
 #endif
     Gains gains;
     ASSERT_NO_FATAL_FAILURE(Session(gains));
+    std::cout << "[Walk] " << layoutFaults.size() << " layout faults:" << WalkKit::Listed(layoutFaults) << std::endl;
     ASSERT_NO_FATAL_FAILURE(Restart());
 
     auto profile = Zeph::PlayerInfo::Get();

@@ -26,6 +26,7 @@
 #include "engine/resources/Resources.h"
 #include "persistence/save/VuSaveSystem.h"
 #include "profile/ChallengePrice.h"
+#include "profile/ui/NewPlayerAssistant.h"
 #include "profile/PlayerInfo.h"
 #include "profile/ReferralService.h"
 #include "rules/stats/RaiseStat.h"
@@ -221,6 +222,8 @@ bool MainScene::isMainSceneOpenWithoutDistractions() {
     auto profile = PlayerInfo::Get();
     if (!profile) return false;
     if (profile->delayedPopupQueue.Count() != 0 || profile->popupQueueLock.IsLocked()) return false;
+    // A fresh install's restore question comes first: the tutorial must not open under it.
+    if (NewPlayerAssistant::isQuestionPending()) return false;
     auto manager = VuUIManager::Get();
     if (!manager || !manager->IsIDSpawned("ui_main_menu_screen") || manager->IsIDSpawned(kDuelLoadingScreen)) return false;
     auto* popups = LayerAt(kPopupLayer);
@@ -292,8 +295,22 @@ VuUIHandlePtr MainScene::SpawnScreen(const std::string& id, const EventParamsInf
 
 namespace {
 
-// Opens a full-screen front-end screen: dismissable popups close first, and the main menu
-// closes when the screen is spawned. A screen this build does not have changes nothing.
+// Closes every screen of a category but the one given.
+void CloseCategoryExcept(const std::string& category, const VuUIHandlePtr& kept) {
+    auto manager = VuUIManager::Get();
+    if (!manager) return;
+    const std::vector<VuUIHandlePtr> snapshot(manager->uiHandles().begin(), manager->uiHandles().end());
+    for (const auto& handle : snapshot) {
+        auto* entity = handle && handle != kept && handle->isAlive() ? handle->entity() : nullptr;
+        if (entity && entity->entityData.category == category) manager->DespawnHandle(handle);
+    }
+}
+
+// Opens a full-screen front-end screen: dismissable popups close first, then the screen is
+// spawned and the menu's screens it replaces close. In that order: a screen that brings the
+// main menu back as it closes (the deck options, the mail, the story) finds its successor
+// already open; closed first, it would put the menu back under the new screen, drawn through
+// it. A screen this build does not have changes nothing.
 void OpenFullScreen(const std::string& id, const EventParamsInfo& arguments = {}, bool closeMainMenu = true) {
     if (!MainScene::IsScreenAvailable(id)) {
         MainScene::ReportMissingScreen(id);
@@ -301,8 +318,8 @@ void OpenFullScreen(const std::string& id, const EventParamsInfo& arguments = {}
     }
     MainScene::CloseCategory("DismissablePopup");
     if (MainScene::IsOpen(id)) return;
-    if (closeMainMenu) MainScene::CloseCategory("MainMenuScreen");
-    MainScene::SpawnScreen(id, arguments);
+    auto handle = MainScene::SpawnScreen(id, arguments);
+    if (closeMainMenu && handle) CloseCategoryExcept("MainMenuScreen", handle);
 }
 
 void PresentQuestRewards() {

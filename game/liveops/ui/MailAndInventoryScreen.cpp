@@ -177,8 +177,16 @@ void MailAndInventoryScreen::SetupMail() {
     UpdateMailSubTitle();
 }
 
-// The view's words while no letter is shown: none to read, or one to choose.
+// The view's words while no letter is shown: none to read, or one to choose. A letter that is
+// open keeps the view to itself.
 void MailAndInventoryScreen::UpdateMailPlaceholder() {
+    auto* view = mailViewItem.Get();
+    const bool letterShown = view && view->letter() &&
+        std::any_of(mailListItems.begin(), mailListItems.end(), [&](const auto& e) { return SameLetter(e, view->letter()); });
+    if (letterShown) {
+        UT::SetText(mailViewPlaceholderLabel, "");
+        return;
+    }
     UT::SetText(mailViewPlaceholderLabel, UT::Translate(mailListItems.empty() ? "mail_body_no_mail" : "mail_body_placeholder"));
 }
 

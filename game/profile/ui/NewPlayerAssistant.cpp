@@ -35,18 +35,38 @@ std::optional<Pemble::Unity::UI::VuUIEntityData> Registered(const VuUIManager& m
 
 bool IsRegistered(const VuUIManager& manager, const std::string& id) { return Registered(manager, id).has_value(); }
 
+// Assistants between the decision to ask and the answer (one in a game; a count, so a restart's
+// new assistant and the old one's destruction cannot clear each other).
+int pendingQuestions = 0;
+
+bool IsPending(NewPlayerAssistant::Stage stage) {
+    return stage == NewPlayerAssistant::Stage::WaitingForLaunch || stage == NewPlayerAssistant::Stage::Asking;
+}
+
 }  // namespace
 
 bool NewPlayerAssistant::isNewSave() { return Engine::PlayerPrefs::GetString(PlayerInfo::LOCAL_SETTINGS_KEY).empty(); }
+
+bool NewPlayerAssistant::isQuestionPending() { return pendingQuestions > 0; }
 
 void NewPlayerAssistant::Start() {
     if (auto* loader = Hexling::Unity::HexlingLoader::Get()) loader->Register(*this, loadPriority);
 }
 
+void NewPlayerAssistant::OnDestroy() {
+    SetStage(Stage::Done);
+    VuBaseMonoBehaviour::OnDestroy();
+}
+
+void NewPlayerAssistant::SetStage(Stage stage) {
+    pendingQuestions += (IsPending(stage) ? 1 : 0) - (IsPending(m_stage) ? 1 : 0);
+    m_stage = stage;
+}
+
 Engine::Routine NewPlayerAssistant::LoadModule(Hexling::Core::LoadModuleContext& context) {
     // Decided now: the profile, loading after this module, writes the local settings.
     if (m_stage == Stage::Idle && isNewSave()) {
-        m_stage = Stage::WaitingForLaunch;
+        SetStage(Stage::WaitingForLaunch);
         Hexling::Core::VuEvents::RegisterEventListener(EVENT_LAUNCH_COMPLETED, *this, [this] { OnLaunchCompleted(); });
     }
     context.isSuccessful = true;
@@ -55,7 +75,7 @@ Engine::Routine NewPlayerAssistant::LoadModule(Hexling::Core::LoadModuleContext&
 
 void NewPlayerAssistant::OnLaunchCompleted() {
     if (m_stage != Stage::WaitingForLaunch) return;
-    m_stage = Stage::Asking;
+    SetStage(Stage::Asking);
     StartCoroutine(Ask(), "NewPlayerAssistant.Ask");
 }
 
@@ -106,7 +126,7 @@ Engine::Routine NewPlayerAssistant::Ask() {
             Hexling::Core::VuLogger::LogWarningFormat("UI", "[NewPlayerAssistant] The cloud-account popup \"{0}\" is not available", CLOUD_SETTINGS_POPUP);
         }
     }
-    m_stage = Stage::Done;
+    SetStage(Stage::Done);
 }
 
 }  // namespace Zeph

@@ -6,8 +6,9 @@
 // writes its local settings) and always ends at once, successfully. The question itself waits
 // for the end of the launch ("bootstrapCompleted"), since during loading the splash covers
 // every popup, then two seconds more, so nobody can miss it and the start never waits on an
-// answer. It never replaces the game's backend client: it makes one only when none exists.
-// Main thread only.
+// answer. Until it has been answered the main menu does not count as quiet, so the tutorial's
+// first dialogue waits for it instead of being covered by it. It never replaces the game's
+// backend client: it makes one only when none exists. Main thread only.
 #include <memory>
 
 #include "core/events/IEventListener.h"
@@ -42,13 +43,16 @@ public:
     int loadPriority = 0;                      // the priority it registers with; set on the scene object
 
     static bool isNewSave();                   // no local settings are stored on this device
+    static bool isQuestionPending();           // an assistant will ask, or is asking: the menu is not yet quiet
     Engine::Routine LoadModule(Hexling::Core::LoadModuleContext& context) override;
     Stage stage() const { return m_stage; }
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
+    void SetStage(Stage stage);
     void OnLaunchCompleted();
     Engine::Routine Ask();                     // the question and, on yes, the cloud-account popup
 

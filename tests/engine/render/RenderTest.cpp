@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -331,6 +333,93 @@ TEST(GameWindowSize, APhoneShapedWindowFitsTheDesktopWithoutGrowing) {
         Engine::GameWindow::FitToDesktop(1080, 1920, c.desktopW, c.desktopH, w, h);
         EXPECT_EQ(w, c.w) << c.desktopW << "x" << c.desktopH;
         EXPECT_EQ(h, c.h) << c.desktopW << "x" << c.desktopH;
+    }
+}
+
+// The window opened on SDL's display-less driver, chosen on purpose (the variable put back after).
+struct DummyVideo {
+    DummyVideo() {
+        const char* old = SDL_getenv("SDL_VIDEODRIVER");
+        if (old) saved = old, had = true;
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    }
+    ~DummyVideo() {
+        if (had) SDL_setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+        else unsetenv("SDL_VIDEODRIVER");
+    }
+    std::string saved;
+    bool had = false;
+};
+
+// Real mouse and touch events pushed into the window at a window pixel reach the game at the
+// logical pixel drawn there, once mapped: at a scale of 1, 0.9 and 0.5, letterboxed in a
+// landscape window, and after resizes back and forth.
+TEST(GameWindowPointer, AnEventAtAWindowPixelReachesTheLogicalPixelDrawnThere) {
+    DummyVideo video;
+    std::string error;
+    auto window = Engine::GameWindow::Open(1080, 1920, "pointer", &error);
+    ASSERT_TRUE(window) << error;
+    std::vector<Engine::WindowPointerEvent> seen;
+    window->onPointer = [&seen](const Engine::WindowPointerEvent& e) { seen.push_back(e); };
+    struct Case {
+        const char* what;
+        int width, height;        // the window
+        float x, y;               // the window pixel pressed
+        float logicalX, logicalY; // the game's pixel drawn there
+    };
+    const Case cases[] = {
+        {"scale 1", 1080, 1920, 540, 960, 540, 960},
+        {"scale 1, a corner", 1080, 1920, 10, 1900, 10, 1900},
+        {"scale 0.9", 972, 1728, 486, 946, 540, 1051.1f},
+        {"scale 0.9, off centre", 972, 1728, 90, 180, 100, 200},
+        {"scale 0.5", 540, 960, 100, 50, 200, 100},
+        {"landscape, letterboxed (bars left and right)", 1280, 720, 475, 150, 100, 400},
+        {"landscape, the picture's centre", 1280, 720, 640, 360, 540, 960},
+        {"wider than tall the other way (bars above and below)", 1080, 2400, 540, 1200, 540, 960},
+        {"back to scale 0.5 after a resize", 540, 960, 270, 480, 540, 960},
+        {"back to scale 1", 1080, 1920, 300, 700, 300, 700},
+    };
+    int finger = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->Resize(c.width, c.height);
+        window->PumpEvents();
+        int w = 0, h = 0;
+        window->GetSize(w, h);
+        ASSERT_EQ(w, c.width);
+        ASSERT_EQ(h, c.height);
+        seen.clear();
+        SDL_Event mouse{};
+        mouse.type = SDL_MOUSEBUTTONDOWN;
+        mouse.button.windowID = window->id();
+        mouse.button.button = SDL_BUTTON_LEFT;
+        mouse.button.state = SDL_PRESSED;
+        mouse.button.x = static_cast<int>(c.x);
+        mouse.button.y = static_cast<int>(c.y);
+        ASSERT_EQ(SDL_PushEvent(&mouse), 1);
+        SDL_Event touch{};
+        touch.type = SDL_FINGERDOWN;
+        touch.tfinger.windowID = window->id();
+        touch.tfinger.touchId = 1;
+        touch.tfinger.fingerId = ++finger;
+        touch.tfinger.x = c.x / static_cast<float>(c.width);
+        touch.tfinger.y = c.y / static_cast<float>(c.height);
+        ASSERT_EQ(SDL_PushEvent(&touch), 1);
+        window->PumpEvents();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].phase, Engine::WindowPointerEvent::Phase::Down);
+        EXPECT_EQ(seen[0].pointer, 0);
+        // Mouse events arrive in whole pixels: within a window pixel of the point.
+        const float slack = 1.5f * 1920.0f / static_cast<float>(std::min(c.height, c.width * 1920 / 1080));
+        EXPECT_NEAR(seen[0].position.x, c.logicalX, slack) << "the mouse";
+        EXPECT_NEAR(seen[0].position.y, c.logicalY, slack) << "the mouse";
+        EXPECT_GE(seen[1].pointer, 100);
+        EXPECT_NEAR(seen[1].position.x, c.logicalX, slack) << "the finger";
+        EXPECT_NEAR(seen[1].position.y, c.logicalY, slack) << "the finger";
+        // The window's own transform finds the pixel again.
+        const auto back = window->ToWindow({c.logicalX, c.logicalY});
+        EXPECT_NEAR(back.x, c.x, 1.5f);
+        EXPECT_NEAR(back.y, c.y, 1.5f);
     }
 }
 
