@@ -123,6 +123,7 @@ struct Gains {
     double hard = 0;
     int ranking = 0;
     int league = 0;
+    std::string playerName;
 };
 
 class Walk : public TestSupport::EngineTest {
@@ -467,6 +468,8 @@ protected:
             if (!onScreen(r)) continue;
             // Shown where a press reaches it (a row scrolled out of its viewport is not).
             if (!Within(object, events ? events->RaycastTop({r.x + r.width / 2, r.y + r.height / 2}) : nullptr)) continue;
+            // A tap area behind a whole popup lies under its buttons by design.
+            if (r.width * r.height >= 0.9f * width * height) continue;
             controls.push_back({object, r});
         }
         for (std::size_t i = 0; i < controls.size(); ++i)
@@ -496,7 +499,9 @@ protected:
             const int column = static_cast<int>(text->alignment()) % 3;
             const float left = r.x - (column == 0 ? 0.0f : column == 1 ? spill / 2 : spill);
             const float right = left + std::max(r.width, layout.contentWidth);
-            const bool clipped = left < std::max(0.0f, c.x) - 1.0f || right > std::min(width, c.x + c.width) + 1.0f;
+            // Only a text wider than its own rectangle counts: a row half scrolled out of its
+            // list is cut by the list, as it should be.
+            const bool clipped = spill > 1.0f && (left < std::max(0.0f, c.x) - 1.0f || right > std::min(width, c.x + c.width) + 1.0f);
             if (layout.truncated || clipped) faults.push_back("text cut: " + text->sceneObject()->path() + " \"" + shown + "\"");
         }
         auto* entity = top->GetComponent<Pemble::Unity::UI::VuUIEntityInstance>();
@@ -1194,6 +1199,19 @@ protected:
     bool drawPictures = true;   // the dead-control check draws none
 };
 
+// What the layout checks find today and is mended elsewhere (each a part of the fault's line):
+// reported by every walk, failing none. A fault not listed fails the walk.
+constexpr const char* kKnownLayoutFaults[] = {
+    "text cut: UIRoot/Fullscreen/Popups/ui_campaign_popup/MissionTitle",
+    "QuestEntry/Header/Unselected \"",
+    "QuestEntry/Header/SelectedHeader \"",
+    "ParagonTeamProficiencyEntry/Header and UIRoot/Fullscreen/Screens/ui_paragon_screen/Panel/Detail/Select",
+    "/NameBanner/Name \"",
+    "MailListEntry/Title \"",
+    "ShopItemmonthly_pass/Title \"",
+    "Opponent0/WinCaption \"",
+};
+
 // What a press can change, seen from outside: what is drawn and clickable, the texts and pictures
 // shown, the sounds played, the information lines logged (a control's action names itself there).
 struct Fingerprint {
@@ -1244,11 +1262,26 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
 #endif
     Gains gains;
     ASSERT_NO_FATAL_FAILURE(Session(gains));
-    std::cout << "[Walk] " << layoutFaults.size() << " layout faults:" << WalkKit::Listed(layoutFaults) << std::endl;
+    std::vector<std::string> known, unknown;
+    for (const auto& fault : layoutFaults)
+        (std::any_of(std::begin(kKnownLayoutFaults), std::end(kKnownLayoutFaults), [&](const char* k) { return fault.find(k) != std::string::npos; })
+             ? known : unknown).push_back(fault);
+    std::cout << "[Walk] " << known.size() << " known layout faults:" << WalkKit::Listed(known) << std::endl;
+    EXPECT_TRUE(unknown.empty()) << "layout faults (overlapping controls, cut texts, screens drawn through):" << WalkKit::Listed(unknown);
+    // The player goes on in German: the language changes, the name does not.
+    gains.playerName = Zeph::PlayerInfo::Get()->playerName();
+    EXPECT_FALSE(gains.playerName.empty()) << "the new player has a name";
+    Pemble::Unity::VuLocalizationManager::Get()->LoadLanguage("de");
+    RunFor(0.5f);
+    EXPECT_EQ(Zeph::PlayerInfo::Get()->playerName(), gains.playerName) << "renamed by a language change";
     ASSERT_NO_FATAL_FAILURE(Restart());
 
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->playerName(), gains.playerName) << "the name after a restart in German";
+    EXPECT_TRUE(WaitFor([&] { return ReadText(std::string(kBase) + "/TopBar/PlayerWidget/Name").rfind(gains.playerName, 0) == 0; }, 5.0))
+        << "the top bar shows " << ReadText(std::string(kBase) + "/TopBar/PlayerWidget/Name");
+    EXPECT_EQ(logs().Count(Engine::LogLevel::Warning, "do not have a display name"), 0u);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
     EXPECT_DOUBLE_EQ(profile->HardCurrency(), gains.hard) << "the gems, the real-money pack's among them";
     EXPECT_EQ(Zeph::PlayerRanking::Get().ranking, gains.ranking) << "the PvP rank";
