@@ -5,6 +5,7 @@
 // walk opens and lists the controls that do nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
@@ -288,7 +289,10 @@ protected:
     }
     // The window's events since the last check reached the game within a window pixel of `at`.
     void ExpectDeliveredAt(Engine::Vector2 at, std::size_t count, const char* what) {
-        const float slack = 1.5f / std::max(0.05f, pictures.gameWindow->scale()) + 1.0f;
+        int w = 0, h = 0;
+        pictures.gameWindow->GetSize(w, h);
+        const float scale = std::min(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f);
+        const float slack = 1.5f / std::max(0.05f, scale) + 1.0f;   // a window pixel, in the game's
         const Engine::Vector2 logical{at.x, static_cast<float>(Engine::Screen::height()) - at.y};
         EXPECT_EQ(pictures.delivered.size(), count) << what << ": the window's events did not all reach the game";
         for (const auto& e : pictures.delivered) {
@@ -1152,6 +1156,12 @@ protected:
         auto settings = StopAt("ui_settings_popup", kSettings);
         ExpectNotBlank(settings);
         EXPECT_EQ(ReadText(title), "Settings");
+        // The window's size is chosen here where the game has a window; elsewhere the row is hidden.
+        if (InTheWindow()) {
+            ASSERT_NO_FATAL_FAILURE(ChooseWindowSize(std::string(kRows) + "/Resolution/Choice"));
+        } else {
+            EXPECT_FALSE(Shown(std::string(kRows) + "/Resolution")) << "a window size offered without a window";
+        }
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kRows) + "/Language/Go"));
         ASSERT_NO_FATAL_FAILURE(Await(kLanguages));
         StopAt("ui_language_select_popup", kLanguages);
@@ -1167,6 +1177,35 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kSettings) + "/Close"));
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kSettings));
         RunFor(1.0f);
+    }
+
+    // The settings' window size: the dropdown lists the sizes offered, the window shown among
+    // them; choosing the smallest resizes the window, and the presses after it land as before.
+    void ChooseWindowSize(const std::string& choice) {
+        int before = 0, beforeHeight = 0;
+        pictures.gameWindow->GetSize(before, beforeHeight);
+        const std::string current = std::to_string(before) + "x" + std::to_string(beforeHeight);
+        EXPECT_EQ(ReadText(choice + "/Caption"), current) << "the window's own size is shown";
+        ASSERT_NO_FATAL_FAILURE(Press(choice));
+        std::string item;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const auto& path : ui().ListClickable())
+                if (path.rfind(choice + "/Dropdown List/Item 0: ", 0) == 0) item = path;
+            return !item.empty();
+        }, 5.0)) << "the sizes offered\n  clickable:" << Clickable();
+        const std::string size = item.substr(item.rfind(": ") + 2);
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(size.c_str(), "%dx%d", &width, &height), 2) << size;
+        EXPECT_LT(width, before) << "the smallest size offered is " << size;
+        EXPECT_NEAR(static_cast<float>(width) / static_cast<float>(height), 1080.0f / 1920.0f, 0.01f) << "the game's shape";
+        ASSERT_NO_FATAL_FAILURE(Press(item));
+        ASSERT_TRUE(WaitFor([&] {
+            int w = 0, h = 0;
+            pictures.gameWindow->GetSize(w, h);
+            return w == width && h == height;
+        }, 5.0)) << "the window did not become " << size;
+        EXPECT_EQ(ReadText(choice + "/Caption"), size);
+        StopAt("ui_settings_popup_window_size", kSettings, 0.3f);
     }
 
     // The legs in the order a player meets them; a new area adds its leg here.
