@@ -1,12 +1,17 @@
 #include "engine/platform/Screen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/internal/RuntimeState.h"
 
 namespace Engine {
 
 namespace {
+Screen::WindowHost& Host() {
+    static Screen::WindowHost host;
+    return host;
+}
 const ScreenState& Read() {
     static const ScreenState defaults;
     auto* s = CurrentStateOrNull();
@@ -42,5 +47,15 @@ void Screen::SetSafeAreaInsets(float top, float bottom) {
     screen.safeArea = {0.0f, bottom, static_cast<float>(screen.width), height - top - bottom};
 }
 void Screen::SetSleepTimeout(int timeout) { CurrentState().screen.sleepTimeout = timeout; }
+
+void Screen::SetWindowHost(WindowHost host) { Host() = std::move(host); }
+bool Screen::hasWindow() { return static_cast<bool>(Host().mode) && static_cast<bool>(Host().apply); }
+Screen::WindowMode Screen::windowMode() { return hasWindow() ? Host().mode() : WindowMode{}; }
+Screen::WindowMode Screen::desktopSize() { return hasWindow() && Host().desktop ? Host().desktop() : WindowMode{}; }
+
+bool Screen::SetWindowMode(const WindowMode& mode) {
+    if (!hasWindow() || (!mode.fullScreen && (mode.width <= 0 || mode.height <= 0))) return false;
+    return Host().apply(mode);
+}
 
 } // namespace Engine

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "engine/scene/Math.h"
 
 namespace Engine {
@@ -26,6 +29,24 @@ public:
     static void SetSafeAreaInsets(float top, float bottom);  // the full width, inset from the top and bottom edges
     static int sleepTimeout();
     static void SetSleepTimeout(int timeout);             // NeverSleep, SystemSetting or seconds
+
+    // The desktop window the game is shown in, where there is one (the screen's pixels above
+    // stay the game's own; the window scales them). Its size is in window pixels.
+    struct WindowMode {
+        int width = 0, height = 0;
+        bool fullScreen = false;
+        bool operator==(const WindowMode&) const = default;
+    };
+    struct WindowHost {
+        std::function<WindowMode()> mode;                        // the window's size and state now
+        std::function<bool(const WindowMode&)> apply;            // resize, or fill the desktop; false when refused
+        std::function<WindowMode()> desktop;                     // the desktop's usable size
+    };
+    static void SetWindowHost(WindowHost host);           // by the window as it opens; an empty host as it closes
+    static bool hasWindow();
+    static WindowMode windowMode();                       // {0, 0, false} without a window
+    static WindowMode desktopSize();                      // {0, 0, false} without a window
+    static bool SetWindowMode(const WindowMode& mode);    // false without a window or when refused
 };
 
 } // namespace Engine

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "engine/platform/Screen.h"
+
 namespace Engine {
 
 void GameWindow::FitToDesktop(int logicalWidth, int logicalHeight, int desktopWidth, int desktopHeight, int& width, int& height) {
@@ -77,10 +79,31 @@ std::unique_ptr<GameWindow> GameWindow::Open(int logicalWidth, int logicalHeight
         return nullptr;
     }
     SDL_StartTextInput();
+    // The game's settings choose the window's size and full screen through the screen.
+    GameWindow* self = window.get();
+    Screen::SetWindowHost({
+        .mode = [self] {
+            Screen::WindowMode mode;
+            self->GetSize(mode.width, mode.height);
+            mode.fullScreen = self->fullscreen();
+            return mode;
+        },
+        .apply = [self](const Screen::WindowMode& mode) {
+            if (mode.fullScreen) return self->SetFullscreen(true);
+            self->Resize(mode.width, mode.height);
+            return true;
+        },
+        .desktop = [] {
+            SDL_Rect bounds{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) bounds = {0, 0, 1280, 800};
+            return Screen::WindowMode{bounds.w, bounds.h, false};
+        },
+    });
     return window;
 }
 
 GameWindow::~GameWindow() {
+    Screen::SetWindowHost({});
     m_device.reset();
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "backend/client/VuPlayFabClient.h"
 #include "cards/CardData.h"
@@ -76,8 +77,10 @@ IProfilePvpRanking& PlayerInfo::playerRanking() {
     return standIn;
 }
 
+// The backend's name when it has one, else the one saved on this device (a backend that has not
+// answered yet, or knows none, never makes the player nameless).
 std::string PlayerInfo::playerName() const {
-    if (const auto client = LoggedInClient()) return client->displayName();
+    if (const auto client = LoggedInClient(); client && !client->displayName().empty()) return client->displayName();
     return lastKnownPlayerName.value_or("");
 }
 
@@ -137,18 +140,28 @@ Engine::Routine PlayerInfo::GiveDefaultDisplayName() {
         co_return;
     }
     const auto client = LoggedInClient();
-    // Only a player the backend knows no name for, and who never had one on this device.
-    if (!client || !client->displayName().empty() || !lastKnownPlayerName.value_or("").empty() || !client->playFabID()) co_return;
+    // Only a player the backend knows no name for.
+    if (!client || !client->displayName().empty() || !client->playFabID()) co_return;
     m_givingDefaultName = true;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string name = DefaultDisplayName(*client->playFabID(), attempt);
+    // The name saved on this device goes to the backend first, so the player keeps it; a new
+    // player's default is chosen here once, then saved and sent like any name.
+    const std::string saved = lastKnownPlayerName.value_or("");
+    std::vector<std::string> candidates;
+    if (!saved.empty()) candidates.push_back(saved);
+    for (int attempt = 0; attempt < 3; ++attempt) candidates.push_back(DefaultDisplayName(*client->playFabID(), attempt));
+    for (const auto& name : candidates) {
         auto taken = std::make_shared<bool>(false);
         auto setting = client->SetDisplayNameAsync(name, [taken](const std::optional<std::string>&, const VuPlayFabClient::Error& error) {
             *taken = error && static_cast<int>(error->Error) == 1058;
         });
         co_yield std::move(setting);
         if (!client->displayName().empty()) {
-            VuLogger::Log(kCategory, "[PlayerInfo] Gave the new player the display name " + client->displayName());
+            VuLogger::Log(kCategory, name == saved ? "[PlayerInfo] Gave the backend the saved display name " + client->displayName()
+                                                   : "[PlayerInfo] Gave the new player the display name " + client->displayName());
+            if (lastKnownPlayerName != client->displayName()) {
+                lastKnownPlayerName = client->displayName();
+                if (const auto saveSystem = Hexling::Core::Serialization::VuSaveSystem::instance()) saveSystem->Save();
+            }
             break;
         }
         if (!*taken) break;   // refused for another reason: the warning below says the upload stopped
@@ -158,11 +171,11 @@ Engine::Routine PlayerInfo::GiveDefaultDisplayName() {
 
 Engine::Routine PlayerInfo::UploadPVPDeck() {
     if (!UploadsAllowed()) co_return;
-    if (playerName().empty()) {
-        auto naming = GiveDefaultDisplayName();
+    {
+        auto naming = GiveDefaultDisplayName();   // nothing to do when the backend knows the player's name
         co_yield std::move(naming);
     }
-    if (playerName().empty()) {
+    if (const auto client = LoggedInClient(); !client || client->displayName().empty()) {
         VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
         co_return;
     }
@@ -189,11 +202,11 @@ Engine::Routine PlayerInfo::UploadMatchMakingDeck() {
         }
     }
     if (!UploadsAllowed()) co_return;
-    if (playerName().empty()) {
-        auto naming = GiveDefaultDisplayName();
+    {
+        auto naming = GiveDefaultDisplayName();   // nothing to do when the backend knows the player's name
         co_yield std::move(naming);
     }
-    if (playerName().empty()) {
+    if (const auto client = LoggedInClient(); !client || client->displayName().empty()) {
         VuLogger::LogWarning(kCategory, "[PlayerInfo] Did not upload PVP deck because they do not have a display name");
         co_return;
     }
@@ -278,6 +291,8 @@ void PlayerInfo::ChangePlayerName(const std::string& newName, std::function<void
 
 // The stored name, not the notification's old one, is announced as the previous name.
 void PlayerInfo::OnDisplayNameChanged(const std::string&, const std::string& newDisplayName) {
+    // A login whose answer carries no name forgets nothing: the saved name stays the player's.
+    if (newDisplayName.empty()) return;
     Hexling::Core::VuEvents::DispatchEventWithNamedParameters(EVENT_NAME_CHANGED, std::string("previousName"), lastKnownPlayerName.value_or(""),
                                                               std::string("newName"), newDisplayName);
     lastKnownPlayerName = newDisplayName;

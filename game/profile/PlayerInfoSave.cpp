@@ -22,7 +22,7 @@ std::vector<SerializedDeckInfo> PlayerInfo::CreateDeckInfos() const {
 void PlayerInfo::SaveActiveVersion(VuSavingContext& context) {
     auto displayName = lastKnownPlayerName;
     if (const auto* session = ProfileSeams::backendSession().get(); session && session->IsLoggedIn()) {
-        if (auto name = session->DisplayName()) displayName = name;
+        if (auto name = session->DisplayName(); name && !name->empty()) displayName = name;
     }
     std::map<std::string, UniformRandomizerState> randomizers;
     for (const auto& [name, randomizer] : m_uniformRandomizers) randomizers.emplace(name, randomizer.state());

@@ -180,10 +180,28 @@ TEST_F(PvpUploadTest, ANewPlayerGetsOneDefaultNameAndItsDecksUpload) {
     EXPECT_FALSE(Logged("do not have a display name"));
     EXPECT_TRUE(Logged("[PlayerInfo] Gave the new player the display name " + expected));
 
-    client->setDisplayName("");
-    profile->lastKnownPlayerName = "Mittens";   // known on this device: the backend's answer was only late
     ASSERT_TRUE(Run(profile->GiveDefaultDisplayName()));
+    EXPECT_EQ(backend.server().callCount("UpdateUserTitleDisplayName"), 1) << "a name the backend knows is kept";
+}
+
+// The player's name outlives a restart whose login brings none back (a backend that lost it, a
+// login answered without the profile) and a change of language: the saved name is shown, sent
+// back to the backend rather than replaced by a new default, and the decks upload under it.
+TEST_F(PvpUploadTest, TheSavedNameIsKeptAcrossARestartAndALanguageChange) {
+    profile->lastKnownPlayerName = "Cat55117";
+    profile->ConnectBackendClient();
+    client->setDisplayName("");   // the restart's login: no name in its answer
+    EXPECT_EQ(profile->lastKnownPlayerName, "Cat55117") << "forgotten on a nameless login";
+    EXPECT_EQ(profile->playerName(), "Cat55117");
+    logged->Clear();
+    profile->BeginPvpUploads();
+    ASSERT_TRUE(WaitFor([&] { return Uploads() == 2; }));
+    EXPECT_EQ(client->displayName(), "Cat55117") << "the saved name went back to the backend";
+    EXPECT_EQ(nlohmann::json::parse(backend.server().LastRequest("UpdateUserTitleDisplayName"))["DisplayName"], "Cat55117");
     EXPECT_EQ(backend.server().callCount("UpdateUserTitleDisplayName"), 1);
+    EXPECT_FALSE(Logged("do not have a display name"));
+    EXPECT_EQ(profile->lastKnownPlayerName, "Cat55117");
+    EXPECT_EQ(profile->playerName(), "Cat55117");
 }
 
 TEST_F(PvpUploadTest, DefaultNamesAreWithinWhatTheBackendAccepts) {

@@ -5,6 +5,7 @@
 // walk opens and lists the controls that do nothing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <algorithm>
@@ -123,6 +124,7 @@ struct Gains {
     double hard = 0;
     int ranking = 0;
     int league = 0;
+    std::string playerName;
 };
 
 class Walk : public TestSupport::EngineTest {
@@ -287,7 +289,10 @@ protected:
     }
     // The window's events since the last check reached the game within a window pixel of `at`.
     void ExpectDeliveredAt(Engine::Vector2 at, std::size_t count, const char* what) {
-        const float slack = 1.5f / std::max(0.05f, pictures.gameWindow->scale()) + 1.0f;
+        int w = 0, h = 0;
+        pictures.gameWindow->GetSize(w, h);
+        const float scale = std::min(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f);
+        const float slack = 1.5f / std::max(0.05f, scale) + 1.0f;   // a window pixel, in the game's
         const Engine::Vector2 logical{at.x, static_cast<float>(Engine::Screen::height()) - at.y};
         EXPECT_EQ(pictures.delivered.size(), count) << what << ": the window's events did not all reach the game";
         for (const auto& e : pictures.delivered) {
@@ -467,6 +472,8 @@ protected:
             if (!onScreen(r)) continue;
             // Shown where a press reaches it (a row scrolled out of its viewport is not).
             if (!Within(object, events ? events->RaycastTop({r.x + r.width / 2, r.y + r.height / 2}) : nullptr)) continue;
+            // A tap area behind a whole popup lies under its buttons by design.
+            if (r.width * r.height >= 0.9f * width * height) continue;
             controls.push_back({object, r});
         }
         for (std::size_t i = 0; i < controls.size(); ++i)
@@ -496,7 +503,9 @@ protected:
             const int column = static_cast<int>(text->alignment()) % 3;
             const float left = r.x - (column == 0 ? 0.0f : column == 1 ? spill / 2 : spill);
             const float right = left + std::max(r.width, layout.contentWidth);
-            const bool clipped = left < std::max(0.0f, c.x) - 1.0f || right > std::min(width, c.x + c.width) + 1.0f;
+            // Only a text wider than its own rectangle counts: a row half scrolled out of its
+            // list is cut by the list, as it should be.
+            const bool clipped = spill > 1.0f && (left < std::max(0.0f, c.x) - 1.0f || right > std::min(width, c.x + c.width) + 1.0f);
             if (layout.truncated || clipped) faults.push_back("text cut: " + text->sceneObject()->path() + " \"" + shown + "\"");
         }
         auto* entity = top->GetComponent<Pemble::Unity::UI::VuUIEntityInstance>();
@@ -1146,6 +1155,12 @@ protected:
         auto settings = StopAt("ui_settings_popup", kSettings);
         ExpectNotBlank(settings);
         EXPECT_EQ(ReadText(title), "Settings");
+        // The window's size is chosen here where the game has a window; elsewhere the row is hidden.
+        if (InTheWindow()) {
+            ASSERT_NO_FATAL_FAILURE(ChooseWindowSize(std::string(kRows) + "/Resolution/Choice"));
+        } else {
+            EXPECT_FALSE(Shown(std::string(kRows) + "/Resolution")) << "a window size offered without a window";
+        }
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kRows) + "/Language/Go"));
         ASSERT_NO_FATAL_FAILURE(Await(kLanguages));
         StopAt("ui_language_select_popup", kLanguages);
@@ -1161,6 +1176,35 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Press(std::string(kSettings) + "/Close"));
         ASSERT_NO_FATAL_FAILURE(AwaitGone(kSettings));
         RunFor(1.0f);
+    }
+
+    // The settings' window size: the dropdown lists the sizes offered, the window shown among
+    // them; choosing the smallest resizes the window, and the presses after it land as before.
+    void ChooseWindowSize(const std::string& choice) {
+        int before = 0, beforeHeight = 0;
+        pictures.gameWindow->GetSize(before, beforeHeight);
+        const std::string current = std::to_string(before) + "x" + std::to_string(beforeHeight);
+        EXPECT_EQ(ReadText(choice + "/Caption"), current) << "the window's own size is shown";
+        ASSERT_NO_FATAL_FAILURE(Press(choice));
+        std::string item;
+        ASSERT_TRUE(WaitFor([&] {
+            for (const auto& path : ui().ListClickable())
+                if (path.rfind(choice + "/Dropdown List/Item 0: ", 0) == 0) item = path;
+            return !item.empty();
+        }, 5.0)) << "the sizes offered\n  clickable:" << Clickable();
+        const std::string size = item.substr(item.rfind(": ") + 2);
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(size.c_str(), "%dx%d", &width, &height), 2) << size;
+        EXPECT_LT(width, before) << "the smallest size offered is " << size;
+        EXPECT_NEAR(static_cast<float>(width) / static_cast<float>(height), 1080.0f / 1920.0f, 0.01f) << "the game's shape";
+        ASSERT_NO_FATAL_FAILURE(Press(item));
+        ASSERT_TRUE(WaitFor([&] {
+            int w = 0, h = 0;
+            pictures.gameWindow->GetSize(w, h);
+            return w == width && h == height;
+        }, 5.0)) << "the window did not become " << size;
+        EXPECT_EQ(ReadText(choice + "/Caption"), size);
+        StopAt("ui_settings_popup_window_size", kSettings, 0.3f);
     }
 
     // The legs in the order a player meets them; a new area adds its leg here.
@@ -1191,6 +1235,19 @@ protected:
     int scratch = 0;
     Engine::Subscription waitForBackend;   // the frame hook that waits for the backend's answers
     bool drawPictures = true;   // the dead-control check draws none
+};
+
+// What the layout checks find today and is mended elsewhere (each a part of the fault's line):
+// reported by every walk, failing none. A fault not listed fails the walk.
+constexpr const char* kKnownLayoutFaults[] = {
+    "text cut: UIRoot/Fullscreen/Popups/ui_campaign_popup/MissionTitle",
+    "QuestEntry/Header/Unselected \"",
+    "QuestEntry/Header/SelectedHeader \"",
+    "ParagonTeamProficiencyEntry/Header and UIRoot/Fullscreen/Screens/ui_paragon_screen/Panel/Detail/Select",
+    "/NameBanner/Name \"",
+    "MailListEntry/Title \"",
+    "ShopItemmonthly_pass/Title \"",
+    "Opponent0/WinCaption \"",
 };
 
 // What a press can change, seen from outside: what is drawn and clickable, the texts and pictures
@@ -1243,11 +1300,26 @@ TEST_F(Walk, AFirstSessionThroughEveryScreenAndARestartKeepsWhatWasGained) {
 #endif
     Gains gains;
     ASSERT_NO_FATAL_FAILURE(Session(gains));
-    std::cout << "[Walk] " << layoutFaults.size() << " layout faults:" << WalkKit::Listed(layoutFaults) << std::endl;
+    std::vector<std::string> known, unknown;
+    for (const auto& fault : layoutFaults)
+        (std::any_of(std::begin(kKnownLayoutFaults), std::end(kKnownLayoutFaults), [&](const char* k) { return fault.find(k) != std::string::npos; })
+             ? known : unknown).push_back(fault);
+    std::cout << "[Walk] " << known.size() << " known layout faults:" << WalkKit::Listed(known) << std::endl;
+    EXPECT_TRUE(unknown.empty()) << "layout faults (overlapping controls, cut texts, screens drawn through):" << WalkKit::Listed(unknown);
+    // The player goes on in German: the language changes, the name does not.
+    gains.playerName = Zeph::PlayerInfo::Get()->playerName();
+    EXPECT_FALSE(gains.playerName.empty()) << "the new player has a name";
+    Pemble::Unity::VuLocalizationManager::Get()->LoadLanguage("de");
+    RunFor(0.5f);
+    EXPECT_EQ(Zeph::PlayerInfo::Get()->playerName(), gains.playerName) << "renamed by a language change";
     ASSERT_NO_FATAL_FAILURE(Restart());
 
     auto profile = Zeph::PlayerInfo::Get();
     ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->playerName(), gains.playerName) << "the name after a restart in German";
+    EXPECT_TRUE(WaitFor([&] { return ReadText(std::string(kBase) + "/TopBar/PlayerWidget/Name").rfind(gains.playerName, 0) == 0; }, 5.0))
+        << "the top bar shows " << ReadText(std::string(kBase) + "/TopBar/PlayerWidget/Name");
+    EXPECT_EQ(logs().Count(Engine::LogLevel::Warning, "do not have a display name"), 0u);
     EXPECT_DOUBLE_EQ(profile->SoftCurrency(), gains.soft) << "the wallet";
     EXPECT_DOUBLE_EQ(profile->HardCurrency(), gains.hard) << "the gems, the real-money pack's among them";
     EXPECT_EQ(Zeph::PlayerRanking::Get().ranking, gains.ranking) << "the PvP rank";

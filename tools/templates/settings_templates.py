@@ -119,6 +119,13 @@ def language_row():
     return action_row("Language", "settings_language", "Language", "LanguageSelect", "settings_change", "Change",
                       extra_children=[obj("Flag", rect((0.62, 0.5), (0.62, 0.5), (90, 60), (-20, 0)),
                                           [img("flag_en" + F, extra={"preserveAspect": True}), {"type": "Zeph.LanguageWidget", "fields": {"languageFlag": "Flag"}}])])
+# The desktop window's size and full screen: hidden by the popup where the game has no window.
+def resolution_row():
+    return row_frame("Resolution", [], [
+        row_label("settings_resolution", "Window size"),
+        obj("Choice", rect((1, 0.5), (1, 0.5), (300, 80), (-170, 0)), [img("button_secondary" + W, typ=1, raycast=True),
+            {"type": "Engine.UI.Dropdown", "fields": {"targetGraphic": "Choice", "captionText": "Choice/Caption", "itemHeight": 72.0, "itemFontSize": 26}}],
+            [obj("Caption", rect((0, 0), (1, 1), (-30, -10)), [txt("", 26, "#ffffffff", 4, bold=True)])])])
 def account_rows():
     return [section("AccountSection", "settings_section_account", "Account"), account_row(),
             sign_in_row("Google", "settings_google", "Google", source="GoogleAuthenticationSource"),
@@ -132,6 +139,7 @@ main_rows = audio_rows() + [
     action_row("Notifications", "settings_notifications", "Notification kinds", "Notifications", "settings_choose", "Choose"),
     section("GameSection", "settings_section_game", "Game"),
     language_row(),
+    resolution_row(),
     action_row("Name", "settings_name", "Player name", "ChangeName", "settings_change", "Change"),
     action_row("Portrait", "settings_portrait", "Portrait", "Portrait", "settings_change", "Change"),
     action_row("HQCards", "settings_hq_cards", "High-quality card art", "DownloadHQCards", "settings_download", "Download"),
@@ -146,7 +154,8 @@ main_rows = audio_rows() + [
     action_row("Credits", "settings_credits", "Credits", "Credits", "settings_show", "Show"),
     version_row(),
 ]
-settings = popup_frame("ui_settings_popup", (900, 1560), [{"type": "Zeph.SettingsPopup", "fields": entity({"topLevelPanels": ["Body/Viewport/Content"]})}],
+settings = popup_frame("ui_settings_popup", (900, 1560), [{"type": "Zeph.SettingsPopup", "fields": entity({
+                           "topLevelPanels": ["Body/Viewport/Content"], "ResolutionDropdown": "Body/Viewport/Content/Resolution"})}],
                        [close_button(), rows_list(main_rows, 1380)], "settings_title", "Settings")
 write(settings)
 battle = popup_frame("ui_settings_popup_battle", (900, 1100), [{"type": "Zeph.SettingsPopup", "fields": entity({"topLevelPanels": ["Body/Viewport/Content"]})}],

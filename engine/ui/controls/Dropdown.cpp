@@ -1,5 +1,7 @@
 #include "engine/ui/controls/Dropdown.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <algorithm>
 
 #include "engine/scene/RectTransform.h"
@@ -61,6 +63,12 @@ void Dropdown::Show() {
     listRect->pivot = {0.5f, 1.0f};
     listRect->sizeDelta = {0, height};
     listRect->anchoredPosition = {0, 0};
+    // The open list is drawn, and pressed, over whatever lies below the dropdown (the rows after
+    // it in a list are drawn later): a canvas of its own, sorted above the dropdown's.
+    const auto* own = GetComponentInParent<Canvas>();
+    auto* canvas = list->AddComponent<Canvas>();
+    canvas->overrideSorting = true;
+    canvas->sortingOrder = (own != nullptr ? own->effectiveSortingOrder() : 0) + kListSortingAbove;
     list->AddComponent<Image>();
     for (std::size_t i = 0; i < options.size(); ++i) {
         auto* item = SceneObject::Create("Item " + std::to_string(i) + ": " + options[i].text, list);

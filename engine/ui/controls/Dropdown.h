@@ -2,7 +2,8 @@
 // A dropdown: a caption showing the chosen option and, when clicked, a list
 // of the options ("Dropdown List" under the dropdown, one button per option
 // named "Item <index>: <text>"); choosing one sets the value and closes the
-// list.
+// list. The open list has a canvas of its own sorted above the dropdown's, so
+// what lies after the dropdown neither covers it nor takes its presses.
 
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace Engine::UI {
 
 class Dropdown : public Selectable, public IPointerClickHandler {
 public:
+    static constexpr int kListSortingAbove = 100;          // the open list's canvas order above the dropdown's
     struct OptionData {
         std::string text;
         std::shared_ptr<Sprite> image;

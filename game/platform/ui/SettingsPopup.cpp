@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "campaign/ui/CampaignUiSeams.h"
 #include "content/sideloader/VuSideloader.h"
@@ -20,6 +22,7 @@
 #include "core/settings/VuPlatformConstants.h"
 #include "engine/frame/Time.h"
 #include "engine/platform/Screen.h"
+#include "engine/ui/controls/Dropdown.h"
 #include "platform/ui/SupportPopups.h"
 #include "profile/PlayerInfo.h"
 #include "rewards/ui/UiTools.h"
@@ -84,6 +87,7 @@ void SettingsPopup::BeginInitialize() {
     settingsController = arguments.GetParameter<std::shared_ptr<VuSettingsController>>(ARG_SETTINGS_CONTROLLER, nullptr);
     if (!settingsController) settingsController = VuSettingsController::FromProfile();
     BindActions();
+    SetUpResolutionChoice();
     for (auto& panel : topLevelPanels)
         if (auto* p = panel.Get()) p->Initialize(settingsController);
     Refresh();
@@ -200,7 +204,39 @@ void SettingsPopup::RestorePurchases() {
 void SettingsPopup::ShowPackOdds() { SpawnIfRegistered("ui_gachapon_odds_popup"); }
 void SettingsPopup::Credits() { SpawnIfRegistered(CreditsPopup::PROTOTYPE_ID); }
 void SettingsPopup::LanguageSelect() { SpawnIfRegistered(LanguageSelectPopup::PROTOTYPE_ID); }
-void SettingsPopup::SetNewResolution(int) {}
+void SettingsPopup::SetNewResolution(int resolutionIndex) {
+    auto* manager = ResolutionManager::Instance;
+    if (manager == nullptr) return;
+    if (manager->resolutionValues.empty()) manager->InitResolutions();
+    manager->SetResolution(resolutionIndex);
+}
+
+// The resolution row: where the game has a window, its choices in the dropdown, the window's
+// own one shown; elsewhere the row is hidden.
+void SettingsPopup::SetUpResolutionChoice() {
+    auto* row = ResolutionDropdown.Get();
+    if (row == nullptr) return;
+    if (!Engine::Screen::hasWindow()) {
+        row->SetActive(false);
+        return;
+    }
+    if (ResolutionManager::Instance == nullptr && gameObject() != nullptr) gameObject()->AddComponent<ResolutionManager>();
+    auto* manager = ResolutionManager::Instance;
+    auto* dropdown = row->GetComponentInChildren<Engine::UI::Dropdown>();
+    if (manager == nullptr || dropdown == nullptr) return;
+    manager->InitResolutions();
+    std::vector<std::string> shown;
+    for (const auto& value : manager->resolutionValues)
+        shown.push_back(value.fullscreen ? UT::Translate("settings_full_screen") : value.resolutionKey);
+    dropdown->ClearOptions();
+    dropdown->AddOptions(shown);
+    dropdown->SetValueWithoutNotify(std::max(0, manager->GetCurrentResolutionIndex()));
+    initialResolution = false;
+    const std::weak_ptr<bool> alive = m_alive;
+    dropdown->onValueChanged.AddListener([this, alive](int index) {
+        if (const auto live = alive.lock(); live && *live) SetNewResolution(index);
+    });
+}
 
 void SettingsPopup::DownloadHQCards() {
     using Pemble::Unity::Sideloading::SLAssetState;
@@ -334,13 +370,79 @@ void ResolutionManager::OnDestroy() {
 }
 
 int ResolutionManager::GetCurrentResolutionIndex() const {
+    // The window's pixels where there is a window; the screen's otherwise.
+    const bool window = Engine::Screen::hasWindow();
+    const auto mode = window ? Engine::Screen::windowMode() : Engine::Screen::WindowMode{Engine::Screen::width(), Engine::Screen::height(), false};
     for (std::size_t i = 0; i < resolutionValues.size(); ++i) {
         const auto& value = resolutionValues[i];
-        if (static_cast<int>(value.resolutionValues.x) == Engine::Screen::width() && static_cast<int>(value.resolutionValues.y) == Engine::Screen::height() &&
-            !value.fullscreen)
+        if (value.fullscreen != mode.fullScreen) continue;
+        if (value.fullscreen || (static_cast<int>(value.resolutionValues.x) == mode.width && static_cast<int>(value.resolutionValues.y) == mode.height))
             return static_cast<int>(i);
     }
     return -1;
+}
+
+void ResolutionManager::InitResolutions() {
+    resolutionValues.clear();
+    WindowedResolutions.clear();
+    FullscreenResolutions.clear();
+    done = false;
+    if (!Engine::Screen::hasWindow()) return;
+    const auto desktop = Engine::Screen::desktopSize();
+    DisplayResolution = {static_cast<float>(desktop.width), static_cast<float>(desktop.height)};
+    // The game's own shape (its screen's pixels) at sizes that fit the desktop, and the window's
+    // size as it is when it is none of them (the size it opened at, or was dragged to).
+    const float gameWidth = static_cast<float>(Engine::Screen::width()), gameHeight = static_cast<float>(Engine::Screen::height());
+    WindowedAspectRatio = TargetAspectRatio = gameHeight > 0 ? gameWidth / gameHeight : TargetAspectRatio;
+    std::vector<Engine::Vector2> sizes;
+    for (const float scale : {0.25f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.75f, 1.0f}) {
+        const Engine::Vector2 size{std::round(gameWidth * scale), std::round(gameHeight * scale)};
+        if (size.x <= static_cast<float>(desktop.width) && size.y <= static_cast<float>(desktop.height)) sizes.push_back(size);
+    }
+    const auto now = Engine::Screen::windowMode();
+    const Engine::Vector2 current{static_cast<float>(now.width), static_cast<float>(now.height)};
+    if (!now.fullScreen && now.width > 0 && std::none_of(sizes.begin(), sizes.end(), [&](const Engine::Vector2& s) { return s.x == current.x && s.y == current.y; }))
+        sizes.push_back(current);
+    std::sort(sizes.begin(), sizes.end(), [](const Engine::Vector2& a, const Engine::Vector2& b) { return a.x * a.y < b.x * b.y; });
+    for (const auto& size : sizes) {
+        WindowedResolutions.push_back(size);
+        resolutionValues.push_back({std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)), size, false, "windowed"});
+    }
+    FullscreenResolutions.push_back(DisplayResolution);
+    resolutionValues.push_back({"fullscreen", DisplayResolution, true, "fullscreen"});
+    done = true;
+}
+
+bool ResolutionManager::SetResolution(int width, int height, bool fullscreen) {
+    if (!Engine::Screen::SetWindowMode({width, height, fullscreen})) {
+        VuLogger::LogWarning("[ResolutionManager] The window did not take " + std::to_string(width) + "x" + std::to_string(height) +
+                             (fullscreen ? " (full screen)" : ""));
+        return false;
+    }
+    const auto mode = Engine::Screen::windowMode();
+    VuLogger::Log("[ResolutionManager] The window is " + (fullscreen ? std::string("full screen") : std::to_string(mode.width) + "x" + std::to_string(mode.height)));
+    return true;
+}
+
+bool ResolutionManager::SetResolution(int resolutionIndex, bool fullscreen) {
+    if (resolutionIndex < 0 || static_cast<std::size_t>(resolutionIndex) >= resolutionValues.size()) return false;
+    const auto& value = resolutionValues[static_cast<std::size_t>(resolutionIndex)];
+    return SetResolution(static_cast<int>(value.resolutionValues.x), static_cast<int>(value.resolutionValues.y), fullscreen);
+}
+
+bool ResolutionManager::SetResolution(int resolutionIndex) {
+    if (resolutionIndex < 0 || static_cast<std::size_t>(resolutionIndex) >= resolutionValues.size()) return false;
+    return SetResolution(resolutionIndex, resolutionValues[static_cast<std::size_t>(resolutionIndex)].fullscreen);
+}
+
+// Full screen, or back to the largest window size offered.
+bool ResolutionManager::ToggleFullscreen() {
+    if (!Engine::Screen::hasWindow()) return false;
+    if (resolutionValues.empty()) InitResolutions();
+    if (!Engine::Screen::windowMode().fullScreen) return SetResolution(0, 0, true);
+    if (WindowedResolutions.empty()) return false;
+    const auto& size = WindowedResolutions.back();
+    return SetResolution(static_cast<int>(size.x), static_cast<int>(size.y), false);
 }
 
 void ResolutionManager::printResolution() const {

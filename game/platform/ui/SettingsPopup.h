@@ -12,7 +12,9 @@
 //                         it and rebuilds the main menu in it
 //   LanguageWidget        a flag that follows the current language
 //   CreditsPopup          "ui_credits_popup"
-//   ResolutionManager     the desktop window's resolution choice (nothing on this platform)
+//   ResolutionManager     the desktop window's size choice: the game's shape at a few sizes that
+//                         fit the desktop, the window's own size, and full screen; nothing
+//                         where the game has no window
 // Main thread only.
 #include <memory>
 #include <string>
@@ -56,7 +58,7 @@ public:
     void Credits();
     void LanguageSelect();
     void DownloadHQCards();
-    void SetNewResolution(int resolutionIndex);
+    void SetNewResolution(int resolutionIndex);                  // the window takes the choice of that index
     void OnNotificationSettingChanged(const Hexling::Core::HashedString& setting, bool value);
     void Refresh();
 
@@ -67,6 +69,7 @@ public:
 
 private:
     void BindActions();
+    void SetUpResolutionChoice();
     void SpawnIfRegistered(const char* prototypeID);
     std::vector<std::pair<std::shared_ptr<Hexling::Core::Serialization::IPersistentTable>, std::uint64_t>> m_notificationSubscriptions;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -126,11 +129,11 @@ public:
     int GetCurrentResolutionIndex() const;
     Engine::Routine SetResolutionAfterResize(Engine::Vector2 r);
     void printResolution() const;
-    void SetResolution(int, bool) {}
-    void SetResolution(int, int, bool) {}
-    void SetResolution(int) {}
-    void InitResolutions() {}
-    void ToggleFullscreen() {}
+    bool SetResolution(int resolutionIndex, bool fullscreen);   // false for an index out of range or a refused change
+    bool SetResolution(int width, int height, bool fullscreen);
+    bool SetResolution(int resolutionIndex);
+    void InitResolutions();                                        // the choices for the window as it is now
+    bool ToggleFullscreen();
     std::optional<Engine::Routine> StartRoutine() { return std::nullopt; }
 
 protected:
