@@ -161,7 +161,8 @@ void BattleTemplates::Register() {
         .With(Member("mSpeedSlow", &CardShieldAnimator::mSpeedSlow));
     ComponentTypes::Register<CardFieldUI>("CardFieldUI")
         .With(Reference("fieldCardContainer", &CardFieldUI::fieldCardContainer))
-        .With(Reference("fieldScrollRect", &CardFieldUI::fieldScrollRect));
+        .With(Reference("fieldScrollRect", &CardFieldUI::fieldScrollRect))
+        .With(Reference("laneSlotContainer", &CardFieldUI::laneSlotContainer));
     ComponentTypes::Register<BattlefieldTouchArea>("Zeph.BattlefieldTouchArea").With(Reference("combatUI", &BattlefieldTouchArea::combatUI));
     ComponentTypes::Register<TeamSkillLevelContainer>("TeamSkillLevelContainer")
         .With(Member("teamSkillLevelPrefab", &TeamSkillLevelContainer::teamSkillLevelPrefab))

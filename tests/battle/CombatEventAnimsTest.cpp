@@ -39,8 +39,11 @@ TEST_F(CombatEventAnimsTest, AttacksMoveTheCardsOnTheFieldAndPutThemBack) {
                 auto* content = card ? card->draggableContent() : nullptr;
                 if (!content) continue;
                 // Where the card is drawn: its content's place on the screen, from the widget's
-                // own place (which slides when the lanes close up).
-                const auto drawn = content->position() - card->transform()->position();
+                // own place (which slides when the lanes close up), as drawn at four lanes (a
+                // row of more than four cards is drawn smaller).
+                auto* container = field->fieldCardContainer.Get();
+                const float scale = container && container->localScale.x > 0.0f ? container->localScale.x : 1.0f;
+                const auto drawn = (content->position() - card->transform()->position()) * (1.0f / scale);
                 if (std::abs(drawn.x) > 10000.0f) continue;   // hidden off the screen for a frame, or gone to the pool
                 // A card still gliding from the hand into its lane has not reached its place yet.
                 const bool landed = std::hypot(content->anchoredPosition.x, content->anchoredPosition.y) < 0.5f;

@@ -148,6 +148,51 @@ void CardFieldUI::CalculateFieldWidth() {
     // The container spans the viewport; its size delta is the width beyond it.
     const int widest = static_cast<int>(std::max(homeTeamCards.size(), awayTeamCards.size()));
     container->sizeDelta.x = cardSpacing() * static_cast<float>(std::max(0, widest - 4));
+    FitRowsToScreen();
+}
+
+int CardFieldUI::laneCount() const { return std::max(4, static_cast<int>(std::max(homeTeamCards.size(), awayTeamCards.size()))); }
+
+// Four lanes fill the viewport's width less its margins; a wider row is drawn smaller so that
+// its last card ends where the fourth one would.
+float CardFieldUI::rowScale(int lanes) const {
+    const float spacing = cardSpacing();
+    const float card = cardSize > 0.0f ? cardSize : spacing;
+    if (lanes <= 4 || spacing <= 0.0f) return 1.0f;
+    return (3.0f * spacing + card) / (static_cast<float>(lanes - 1) * spacing + card);
+}
+
+void CardFieldUI::FitRowsToScreen() {
+    const int lanes = laneCount();
+    const float scale = rowScale(lanes);
+    for (auto* rect : {fieldCardContainer.Get(), laneSlotContainer.Get()})
+        if (rect != nullptr) rect->localScale = {scale, scale, 1.0f};
+    auto* slots = laneSlotContainer.Get();
+    if (slots == nullptr || lanes == m_slotsShown) return;
+    if (m_slots.empty()) {
+        // The template's slots, lane by lane for each side, found once.
+        for (const char* side : {"Home", "Away"}) {
+            std::vector<Engine::Ref<Engine::RectTransform>> row;
+            for (int i = 0;; ++i) {
+                auto* rect = RectOf(slots->sceneObject()->FindChild(std::string(side) + "Lane" + std::to_string(i)));
+                if (rect == nullptr) break;
+                row.emplace_back(rect);
+            }
+            m_slots.push_back(std::move(row));
+        }
+    }
+    const float spacing = cardSpacing();
+    for (const auto& row : m_slots) {
+        auto* first = row.empty() ? nullptr : row.front().Get();
+        if (first == nullptr) continue;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            auto* slot = row[i].Get();
+            if (slot == nullptr) continue;
+            slot->anchoredPosition = {first->anchoredPosition.x + spacing * static_cast<float>(i), first->anchoredPosition.y};
+            slot->sceneObject()->SetActive(static_cast<int>(i) < lanes);
+        }
+    }
+    m_slotsShown = lanes;
 }
 
 const std::vector<Engine::Ref<CardUI>>& CardFieldUI::cards(PlayerTeam side) const {
@@ -225,6 +270,9 @@ void CardFieldUI::FinishPlacingCard(CardUI& card, PlayerTeam team, const WorldPo
         // The card is drawn "cardHeight" tall from its lower-left corner; scaling it keeps the
         // template's own proportions (texts, badges) where stretching its rectangle would not.
         rect->pivot = {0.0f, 0.0f};
+        // Anchored where the container's pivot is: a container widened for a further lane
+        // leaves the cards where their lanes are.
+        rect->anchorMin = rect->anchorMax = {0.0f, 0.5f};
         const float height = rect->size().y;
         const float scale = height > 0.0f && cardHeight() > 0.0f ? cardHeight() / height : 1.0f;
         rect->localScale = {scale, scale, 1.0f};
@@ -278,10 +326,17 @@ float CardFieldUI::PushScrollTarget(int index) const {
     if (container == nullptr) return 0.0f;
     const float width = viewport ? viewport->size().x : 0.0f;
     const float current = LocalOf(container->sceneObject()).x;
-    const float lane = current + cardSize * static_cast<float>(index);
+    const float lane = current + laneWidth() * static_cast<float>(index);
     if (lane >= 0.0f && lane < 0.9f * width) return current;
-    return std::max(-cardSize * static_cast<float>(index), -(container->size().x - width));
+    return std::max(-laneWidth() * static_cast<float>(index), -(container->size().x * containerScale() - width));
 }
+
+float CardFieldUI::containerScale() const {
+    auto* container = fieldCardContainer.Get();
+    return container != nullptr && container->localScale.x > 0.0f ? container->localScale.x : 1.0f;
+}
+
+float CardFieldUI::laneWidth() const { return cardSize * containerScale(); }
 
 float CardFieldUI::CalcDesiredOffset(int index) {
     const auto* field = instance();
@@ -301,7 +356,7 @@ bool CardFieldUI::CardInView(int index) const {
     auto* container = fieldCardContainer.Get();
     if (container == nullptr) return true;
     const float width = fieldScrollRect.Get() ? fieldScrollRect->size().x : 0.0f;
-    const float lane = LocalOf(container->sceneObject()).x + cardSize * static_cast<float>(index);
+    const float lane = LocalOf(container->sceneObject()).x + laneWidth() * static_cast<float>(index);
     return lane >= 0.0f && lane < 0.9f * width;
 }
 
@@ -310,7 +365,8 @@ Engine::Routine CardFieldUI::CentreCard(int index) {
     auto* container = fieldCardContainer.Get();
     const auto start = LocalOf(container->sceneObject());
     const float width = fieldScrollRect.Get() ? fieldScrollRect->size().x : 0.0f;
-    const Engine::Vector3 target{std::max(-cardSize * static_cast<float>(index), -(container->size().x - width)), start.y, start.z};
+    const Engine::Vector3 target{std::max(-laneWidth() * static_cast<float>(index), -(container->size().x * containerScale() - width)), start.y,
+                                 start.z};
     const float duration = Tuning("fieldLerpDuration");
     float elapsed = 0.0f;
     while (elapsed < duration) {

@@ -41,6 +41,8 @@ public:
     // ---- scene references ----
     Engine::Ref<Engine::RectTransform> fieldCardContainer;   // parent of the field cards; moved sideways to scroll
     Engine::Ref<Engine::RectTransform> fieldScrollRect;      // the visible viewport (only its width is read)
+    Engine::Ref<Engine::RectTransform> laneSlotContainer;    // optional: the lanes' slot pictures ("HomeLane0", "AwayLane0", ...),
+                                                             // placed as the card container is and scaled with it
 
     // ---- state ----
     float cardSize = 0.0f;                                   // width of the last played card: one lane when scrolling
@@ -65,8 +67,15 @@ public:
 
     // ---- layout ----
     Engine::Vector3 CalculateCardLocalPosition(bool playerOwned, int column, float arenaHeight) const;
-    void CalculateFieldWidth();
+    void CalculateFieldWidth();                              // also fits the widest row to the viewport (FitRowsToScreen)
     float arenaHeight() const;                               // the height of the field's parent
+    // Rows wider than four lanes are drawn smaller, so that every lane of the widest row stays on
+    // the screen at the margins four lanes leave: the card container and the lane slots are
+    // scaled alike by rowScale(lanes), and a slot is shown for each lane (as many as the
+    // template has).
+    float rowScale(int lanes) const;
+    int laneCount() const;                                   // lanes shown: four, or the widest row's cards
+    void FitRowsToScreen();
 
     // ---- lookups and scrolling ----
     CardUI* FindCardUIForGUID(const std::string& guid) const;
@@ -112,6 +121,8 @@ private:
     float PushScrollTarget(int index) const;                 // where centring the lane puts the container
     Engine::Routine CentreCard(int index);
     bool CardInView(int index) const;  // the card's lane is on screen: centring it moves nothing
+    float laneWidth() const;           // a lane's width on the screen: cardSize at the container's scale
+    float containerScale() const;
     Engine::Routine ClearDeadCards();
     void FinishPlacingCard(CardUI& card, PlayerTeam team, const WorldPosition& worldPos);
     void UpdateScrollOffset(bool firstPass);
@@ -126,6 +137,8 @@ private:
     Engine::RoutineHandle m_cleanup;
     bool m_clearing = false;
     float m_lastMoveDuration = 0.0f;
+    std::vector<std::vector<Engine::Ref<Engine::RectTransform>>> m_slots;   // the lane slots of each side, found on first use
+    int m_slotsShown = -1;                                                  // lanes the slots were last laid out for
 };
 
 }  // namespace Zeph

@@ -163,7 +163,7 @@ private:
     std::vector<Engine::Ref<CardUI>> m_handCards;
     // Fan holders of played cards, out of the fan and inactive, for the next drawn cards.
     std::vector<Engine::Ref<Engine::SceneObject>> m_spareHolders;
-    static constexpr const char* kHandHolderTemplate = "UI/Cards/ui_fannable_card";
+    static constexpr const char* kHandHolderTemplate = "UI/Battle/ui_hand_card_holder";
     static constexpr int kMostPreparedHolders = 12;  // bounds the holders built at the start, whatever the tuning says
     std::shared_ptr<Engine::Prototype> m_holderTemplate;  // held from the start: see Start
     std::unordered_map<std::string, double> m_roundNumbers;  // the round label's number, kept between turns

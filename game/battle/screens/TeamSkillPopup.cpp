@@ -45,7 +45,10 @@ void TeamSkillCardEntry::Initialize(const std::shared_ptr<CardInstance>& card, b
     catalogue->LoadCardImage(*card->data(), [self, animateDownwards](std::shared_ptr<Engine::Sprite> sprite) {
         auto* entry = self.Get();
         if (entry == nullptr) return;
-        if (auto* image = entry->cardImage.Get(); image && sprite) image->setTexture(sprite->texture());
+        if (auto* image = entry->cardImage.Get(); image && sprite && sprite->texture()) {
+            image->setTexture(sprite->texture());
+            image->SetEnabled(true);
+        }
         if (auto* animator = entry->animator.Get()) animator->Play(animateDownwards ? "FallDown" : "FallUp");
     });
 }
@@ -59,7 +62,10 @@ void TeamSkillCardEntry::NoteTemplateLook() {
 
 void TeamSkillCardEntry::RestoreTemplateLook() {
     if (!m_noted) return;
-    if (auto* image = cardImage.Get(); image && image->texture() != m_templateTexture) image->setTexture(m_templateTexture);
+    if (auto* image = cardImage.Get()) {
+        if (image->texture() != m_templateTexture) image->setTexture(m_templateTexture);
+        image->SetEnabled(true);
+    }
     if (auto* layout = layoutElement.Get()) layout->normalizedSpacing = m_templateSpacing;
     if (auto* state = animator.Get(); state && state->controller()) state->SetController(state->controller());   // its first pose
 }
@@ -231,7 +237,12 @@ void TeamSkillPopup::InitializeWithCards(const std::vector<std::shared_ptr<CardI
 }
 
 Engine::Routine TeamSkillPopup::DelayedStart(std::vector<std::shared_ptr<CardInstance>> cards) {
-    for (std::size_t i = 0; i < cardEntries.size(); ++i) Show(cardEntries[i].Get(), i < cards.size());
+    for (std::size_t i = 0; i < cardEntries.size(); ++i) {
+        auto* entry = cardEntries[i].Get();
+        Show(entry, i < cards.size());
+        // A slot without its card's art yet is left empty, not drawn as a blank square.
+        if (auto* image = entry ? entry->cardImage.Get() : nullptr; image && !image->texture()) image->SetEnabled(false);
+    }
     for (std::size_t i = 0; i < cardEntries.size() && i < cards.size(); ++i) {
         auto wait = Engine::WaitForSeconds(0.1f);
         co_yield wait;
